@@ -1,0 +1,31 @@
+# Shared helpers for the project's targets.
+
+# placeon_library(NAME SOURCES... [QT components...]) is spelled out with
+# plain add_library calls in each folder; this file only holds what every
+# target shares.
+
+# Precompiled Qt headers: the few that nearly every file includes.
+function(placeon_precompile target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QString>
+    <QtCore/QByteArray>
+    <QtCore/QList>
+    <QtCore/QStringList>)
+endfunction()
+
+# placeon_test(NAME [GUI] SOURCES... LIBS libs...): a GoogleTest binary
+# whose cases are registered one by one with CTest. Every test runs without
+# a display; GUI binaries get a QApplication for the whole run.
+function(placeon_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_GUI)
+    set(test_main ${PROJECT_SOURCE_DIR}/tests/support/gui_test_main.cpp)
+    set(gtest_main Qt6::Widgets)
+  else()
+    set(gtest_main GTest::gtest_main)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${test_main})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest ${gtest_main})
+  placeon_precompile(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+endfunction()

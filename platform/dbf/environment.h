@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+
+namespace dbf {
+
+// The engine's process-wide settings, shared by every table of the process.
+// Defaults: deleted rows hidden, soft seek on, record-lock time-out 60 s.
+// Not thread-safe: the system uses the engine from the user-interface thread.
+class Environment {
+ public:
+  static bool deletedHidden();
+  static void setDeletedHidden(bool hidden);
+
+  static bool softSeek();
+  static void setSoftSeek(bool on);
+
+  // How long a lock request waits for another process before it fails.
+  static std::chrono::milliseconds lockTimeout();
+  static void setLockTimeout(std::chrono::milliseconds timeout);
+};
+
+// Shows deleted rows for its lifetime and hides them again when it ends,
+// whatever way the scope is left. Only the record restorers use it.
+class ShowDeletedRows {
+ public:
+  ShowDeletedRows();
+  ~ShowDeletedRows();
+  ShowDeletedRows(const ShowDeletedRows&) = delete;
+  ShowDeletedRows& operator=(const ShowDeletedRows&) = delete;
+
+ private:
+  bool m_wasHidden;
+};
+
+}  // namespace dbf

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <chrono>
+
+// Byte-range locks on an open table file. They are open-file-description
+// locks on Linux (held per open file, not per process, so two cursors of one
+// process exclude each other as two processes do) and sit at the offsets a
+// Windows build takes with LockFileEx, so PCs on a network share exclude
+// each other too. The offsets lie far beyond any table's data, so they never
+// block reading or writing the file itself.
+namespace dbf::lock {
+
+// Row n (1-based) is locked at kRowBase + n. Offset kRowBase itself (row 0)
+// is the append lock, taken while the header's record count changes.
+constexpr qint64 kRowBase = 1'000'000'000;
+// The table lock covers every row lock and the append lock.
+constexpr qint64 kTableLength = 1'000'000'000;
+// Every open holds this byte: shared opens with a read lock, exclusive
+// opens with a write lock.
+constexpr qint64 kOpenMode = 2'100'000'000;
+
+enum class Mode { Read, Write };
+
+// Takes the lock when no other open file holds a conflicting one; returns
+// false at once otherwise. Throws Failure(IoError) when the file system
+// refuses locks altogether.
+bool tryLock(int fd, qint64 offset, qint64 length, Mode mode);
+// As tryLock, retrying until timeout has passed; false at time-out.
+bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout);
+// Releases [offset, offset + length) held by this open file.
+void unlock(int fd, qint64 offset, qint64 length);
+
+}  // namespace dbf::lock

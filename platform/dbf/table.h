@@ -1,0 +1,190 @@
+#pragma once
+
+#include "field.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace dbf {
+
+enum class CommitLevel {
+  Normal,  // a write reaches the file (and every other process) when the call returns
+  Full,    // ... and is on disk (fsync'd) when the call returns
+};
+
+// A cursor over one dBASE III+ table (.DBF) and its memo file (.SMT), shared
+// with other processes on this PC and on other PCs through a network share.
+//
+// Set the folder, the table file name, the exclusive flag and the commit
+// level, then open(). Every failure of the engine or of I/O throws Failure
+// with a message for the user naming the table; expected outcomes (no such
+// record, at the end) are return values.
+//
+// What another process writes is seen at this cursor's next read: the
+// record count is read from the file at each call, and moving to a row
+// reads it from the file.
+//
+// Changes to fields are buffered in the current row until commit(), until
+// the cursor moves, or until close(); then the whole row is written at
+// once, under its record lock, so no reader ever sees half a row. When the
+// row is not locked by this cursor, the write takes the lock for itself and
+// releases it after.
+//
+// Not thread-safe: one cursor belongs to one thread.
+class Table {
+ public:
+  Table();
+  // Closes the table. A change not yet written is discarded (a destructor
+  // cannot report a failure): commit before.
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  // Creates an empty table at path from fields, and its memo file (same
+  // name, extension .SMT) when a field is of type M. The file takes the
+  // spelling of path; its folder is found without regard to case.
+  // Throws Failure(InvalidArgument) for a bad field list (no fields, a
+  // duplicate or over-long name, an unknown type, a bad width) and
+  // Failure(IoError) when the file exists or cannot be written; nothing is
+  // left behind on failure.
+  static void create(const QString& path, const QList<FieldDef>& fields);
+
+  // --- Opening ---------------------------------------------------------
+
+  void setFolder(const QString& folder);
+  QString folder() const;
+  void setTableName(const QString& fileName);  // "SLC.DBF"
+  QString tableName() const;
+  // The file this cursor opens: folder and table name, with each component
+  // found on disk without regard to letter case.
+  QString path() const;
+
+  void setExclusive(bool exclusive);
+  bool isExclusive() const;
+  // Takes effect at once, open or not.
+  void setCommitLevel(CommitLevel level);
+  CommitLevel commitLevel() const;
+
+  // Opens the table and goes to the first row.
+  // Throws Failure(NotFound) when the file does not exist,
+  // Failure(Corruption) when it is not a DBF table or its header is cut
+  // short, and Failure(Busy), at once, when another cursor (in this or any
+  // process) holds it exclusively, or when this cursor asks for exclusive
+  // use while another holds it open.
+  void open();
+  // Writes a pending change, releases every lock and closes. A table that
+  // is not open is left as it is.
+  void close();
+  bool isOpen() const;
+
+  // Non-empty after open() when the header counted more rows than the file
+  // holds whole (a table cut short by a crash): says how many rows are
+  // readable. The table opens with those rows.
+  QString recoveryNote() const;
+
+  // --- Fields ----------------------------------------------------------
+
+  const QList<FieldDef>& fields() const;
+  // The index of the field named name without regard to case, or -1.
+  int fieldIndex(QStringView name) const;
+
+  // The value of a field of the current row. C: the whole field, trailing
+  // blanks included; N: the stored digits, as right-aligned in the field;
+  // D: "YYYYMMDD" or blanks; L: "T", "F" or "?"; M: the memo text.
+  // Throws Failure(NotFound) for a field the table lacks.
+  QString text(QStringView field) const;
+  // N: the number (0 for blanks); C: the text read as a number, 0 when it
+  // is not one.
+  double number(QStringView field) const;
+  QDate date(QStringView field) const;  // D; a null date for blanks
+  bool logical(QStringView field) const;  // L; true for T, t, Y, y
+
+  // Sets a field of the current row (buffered; see the class comment).
+  // C: padded with blanks, or cut to the field's width without splitting a
+  // two-byte character; N: a number, right-aligned with the field's
+  // decimals; D: "YYYYMMDD" or empty; L: "T"/"F"/"Y"/"N"/"?"; M: memo text.
+  // Throws Failure(InvalidArgument) for a character CP949 cannot hold, a
+  // number that does not fit its field or text that is not a number or date
+  // of the field's type. A failed set changes nothing.
+  void setText(QStringView field, QStringView value);
+  void setNumber(QStringView field, double value);
+  void setDate(QStringView field, QDate value);
+  void setLogical(QStringView field, bool value);
+
+  // The raw bytes of the current row: the deleted flag, then the fields at
+  // their offsets (for the expression evaluator and the grids).
+  QByteArrayView recordBytes() const;
+  int fieldOffset(int index) const;
+
+  // --- Position --------------------------------------------------------
+
+  // 1-based number of the current row; recordCount() + 1 at the end.
+  qint64 recNo() const;
+  // Rows in the file, deleted rows included, read from the file now.
+  qint64 recordCount() const;
+
+  // Moves in natural order; rows with the deleted flag are passed over
+  // while the environment hides them. Each move first writes a pending
+  // change.
+  void goTop();
+  void goBottom();
+  // Goes to the row by number, deleted or not; a number past the end goes
+  // to the end.
+  void go(qint64 recNo);
+  void skip(qint64 count = 1);
+  bool eof() const;  // past the last row, or the table is empty
+  bool bof() const;  // a skip went before the first row
+
+  // --- Rows ------------------------------------------------------------
+
+  // Appends a blank row, makes it current and locks it. The row is written
+  // whole before the header's count grows. Waits for another appender up to
+  // the lock time-out; Failure(Busy) then.
+  void append();
+  // Writes the pending change of the current row; with CommitLevel::Full the
+  // table and memo files are on disk when it returns.
+  void commit();
+
+  void deleteRecord();  // sets the deleted flag of the current row
+  void recall();        // clears it
+  bool isDeleted() const;
+
+  // Both need the table open exclusively; Failure(Busy) otherwise.
+  // pack() removes the rows with the deleted flag; zap() removes every row.
+  void pack();
+  void zap();
+
+  // --- Locks -----------------------------------------------------------
+  // Byte-range locks on the table file: they exclude other cursors of this
+  // process and of other processes and PCs alike.
+
+  // Locks the current row and reads it again from the file. Waits for
+  // another holder up to Environment::lockTimeout(), then throws
+  // Failure(Busy); nothing is written in that case.
+  void lockRecord();
+  // Writes a pending change of the row, then releases its lock.
+  void unlockRecord();
+  bool isRecordLocked() const;
+  // Locks the whole table against writers (the record locks of others
+  // included). Same waiting rule as lockRecord().
+  void lockTable();
+  void unlockTable();
+  void unlockAll();
+
+  // --- Bulk work -------------------------------------------------------
+
+  // While on, writes are not forced to disk one by one (the commit level is
+  // taken as Normal) and the record count is read once per move; leaving
+  // the mode commits once at the level set.
+  void setFastMode(bool on);
+  bool fastMode() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> d;
+};
+
+}  // namespace dbf

@@ -1,0 +1,6 @@
+#include "failure.h"
+
+Failure::Failure(Kind kind, const QString& text)
+    : std::runtime_error(text.toStdString()), m_kind(kind) {}
+
+QString Failure::text() const { return QString::fromUtf8(what()); }

@@ -1,0 +1,132 @@
+#include "cp949.h"
+
+#include "failure.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace cp949 {
+namespace {
+
+constexpr unsigned kLeadFirst = 0x81, kLeadLast = 0xFE;
+constexpr unsigned kTrailFirst = 0x41, kTrailLast = 0xFE;
+constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
+
+// Two-byte pairs to UTF-16 code units; 0 where CP949 defines nothing.
+const std::uint16_t kDecode[][kTrailCount] = {
+#include "cp949_table.inc"
+};
+static_assert(std::size(kDecode) == kLeadLast - kLeadFirst + 1);
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+std::uint16_t decodePair(unsigned char lead, unsigned char trail) {
+  if (trail < kTrailFirst || trail > kTrailLast) return 0;
+  return kDecode[lead - kLeadFirst][trail - kTrailFirst];
+}
+
+// The reverse table, built once on first use: UTF-16 code unit to the
+// two-byte code (lead << 8 | trail), 0 where CP949 has no such character.
+const std::array<std::uint16_t, 0x10000>& encodeTable() {
+  static const auto table = [] {
+    auto t = std::make_unique<std::array<std::uint16_t, 0x10000>>();
+    t->fill(0);
+    for (unsigned lead = kLeadFirst; lead <= kLeadLast; ++lead)
+      for (unsigned trail = kTrailFirst; trail <= kTrailLast; ++trail)
+        if (std::uint16_t ch = kDecode[lead - kLeadFirst][trail - kTrailFirst])
+          (*t)[ch] = static_cast<std::uint16_t>(lead << 8 | trail);
+    return t;
+  }();
+  return *table;
+}
+
+// The code of one UTF-16 unit: the byte itself for ASCII, the pair for a
+// two-byte character, 0 when CP949 cannot hold it (a NUL is ASCII and
+// handled before the table is asked).
+std::uint16_t codeOf(char16_t ch) {
+  if (ch < 0x80) return ch;
+  return encodeTable()[ch];
+}
+
+}  // namespace
+
+qsizetype firstUnencodable(QStringView text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    if (ch >= 0x80 && codeOf(ch) == 0) return i;
+  }
+  return -1;
+}
+
+QByteArray encode(QStringView text) {
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    if (ch < 0x80) {
+      out.append(static_cast<char>(ch));
+      continue;
+    }
+    const std::uint16_t code = codeOf(ch);
+    if (code == 0) {
+      const char32_t point = text.mid(i).toUcs4().value(0);
+      throw Failure(Failure::Kind::InvalidArgument,
+                    QStringLiteral("'%1' (U+%2) 문자는 CP949로 저장할 수 없습니다.")
+                        .arg(QString::fromUcs4(&point, 1),
+                             QString::number(point, 16).toUpper().rightJustified(4, u'0')));
+    }
+    out.append(static_cast<char>(code >> 8));
+    out.append(static_cast<char>(code & 0xFF));
+  }
+  return out;
+}
+
+QString decode(QByteArrayView bytes) {
+  QString out;
+  out.reserve(bytes.size());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      out.append(QChar(b));
+    } else if (isLeadByte(b) && i + 1 < n) {
+      const std::uint16_t ch = decodePair(b, p[++i]);
+      out.append(QChar(ch ? char16_t(ch) : kReplacement));
+    } else {
+      out.append(QChar(kReplacement));
+    }
+  }
+  return out;
+}
+
+qsizetype byteWidth(QStringView text) {
+  qsizetype width = 0;
+  for (QChar ch : text) width += ch.unicode() < 0x80 ? 1 : 2;
+  return width;
+}
+
+qsizetype cutPoint(QByteArrayView bytes, qsizetype width) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype limit = std::min(width, bytes.size());
+  qsizetype i = 0;
+  while (i < limit) {
+    const qsizetype step = isLeadByte(p[i]) ? 2 : 1;
+    if (i + step > limit) break;
+    i += step;
+  }
+  return i;
+}
+
+QString cutToWidth(QStringView text, qsizetype width) {
+  qsizetype used = 0, i = 0;
+  for (; i < text.size(); ++i) {
+    const qsizetype w = text[i].unicode() < 0x80 ? 1 : 2;
+    if (used + w > width) break;
+    used += w;
+  }
+  return text.left(i).toString();
+}
+
+}  // namespace cp949
