@@ -1,0 +1,64 @@
+#include "file_lock.h"
+
+#include "failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+
+namespace dbf::lock {
+namespace {
+
+// Open-file-description locks where the system has them; elsewhere the
+// process-wide POSIX locks, which do not exclude two opens of one process.
+#ifdef F_OFD_SETLK
+constexpr int kSetLock = F_OFD_SETLK;
+#else
+constexpr int kSetLock = F_SETLK;
+#endif
+
+bool setLock(int fd, qint64 offset, qint64 length, short type) {
+  struct flock request;
+  std::memset(&request, 0, sizeof request);
+  request.l_type = type;
+  request.l_whence = SEEK_SET;
+  request.l_start = offset;
+  request.l_len = length;
+  while (::fcntl(fd, kSetLock, &request) == -1) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return false;
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("파일 잠금을 할 수 없습니다: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool tryLock(int fd, qint64 offset, qint64 length, Mode mode) {
+  return setLock(fd, offset, length, mode == Mode::Read ? F_RDLCK : F_WRLCK);
+}
+
+bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
+  // Short waits first, so a lock held for a moment costs little; then a
+  // steady poll that keeps a waiting PC from flooding a network share.
+  auto pause = std::chrono::milliseconds(1);
+  while (!tryLock(fd, offset, length, mode)) {
+    const auto now = Clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void unlock(int fd, qint64 offset, qint64 length) {
+  // Releasing cannot conflict with anyone; a failure here means the file is
+  // gone, and the close that follows drops every lock anyway.
+  setLock(fd, offset, length, F_UNLCK);
+}
+
+}  // namespace dbf::lock
