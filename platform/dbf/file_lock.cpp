@@ -18,13 +18,18 @@ constexpr int kSetLock = F_OFD_SETLK;
 constexpr int kSetLock = F_SETLK;
 #endif
 
-bool setLock(int fd, qint64 offset, qint64 length, short type) {
+struct flock lockRequest(qint64 offset, qint64 length, short type) {
   struct flock request;
   std::memset(&request, 0, sizeof request);
   request.l_type = type;
   request.l_whence = SEEK_SET;
   request.l_start = offset;
   request.l_len = length;
+  return request;
+}
+
+bool setLock(int fd, qint64 offset, qint64 length, short type) {
+  struct flock request = lockRequest(offset, length, type);
   while (::fcntl(fd, kSetLock, &request) == -1) {
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EACCES) return false;
@@ -57,8 +62,11 @@ bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::millisec
 
 void unlock(int fd, qint64 offset, qint64 length) {
   // Releasing cannot conflict with anyone; a failure here means the file is
-  // gone, and the close that follows drops every lock anyway.
-  setLock(fd, offset, length, F_UNLCK);
+  // gone, and the close that follows drops every lock anyway, so it is not
+  // reported (unlock runs on close and in destructors).
+  struct flock request = lockRequest(offset, length, F_UNLCK);
+  while (::fcntl(fd, kSetLock, &request) == -1 && errno == EINTR) {
+  }
 }
 
 }  // namespace dbf::lock

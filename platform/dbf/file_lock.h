@@ -29,7 +29,7 @@ enum class Mode { Read, Write };
 bool tryLock(int fd, qint64 offset, qint64 length, Mode mode);
 // As tryLock, retrying until timeout has passed; false at time-out.
 bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout);
-// Releases [offset, offset + length) held by this open file.
+// Releases [offset, offset + length) held by this open file. Never throws.
 void unlock(int fd, qint64 offset, qint64 length);
 
 }  // namespace dbf::lock
