@@ -1,0 +1,201 @@
+#include "ini_file.h"
+
+#include "failure.h"
+#include "fs/path_case.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+// Lines are parsed on their CP949 bytes, so a line that does not decode
+// cleanly is still kept byte for byte. That is safe because the bytes the
+// format cares about ('[', ']', '=', ';' and blanks) never occur as the
+// second byte of a two-byte character.
+namespace ini {
+namespace {
+
+struct Line {
+  QByteArray text;  // without its line end
+  QByteArray end;   // "\r\n", "\n", or empty for a last line without one
+};
+
+enum class Kind { Other, Section, Key };
+
+struct Entry {
+  Kind kind = Kind::Other;
+  QString name;
+  qsizetype valueAt = 0;  // of a key: where its value starts, just past '='
+};
+
+// Where a key stands in a file, or would be added.
+struct Place {
+  qsizetype section = -1;  // the header of the first matching section
+  qsizetype last = -1;     // that section's last key line, or its header
+  qsizetype key = -1;      // the first matching key line in it
+};
+
+// The blanks that Windows trims around names and values: the ASCII white
+// space, as QByteArrayView::trimmed() sees it.
+bool isBlank(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+QString trimBlanks(const QString& s) {
+  qsizetype from = 0, to = s.size();
+  while (from < to && isBlank(s[from])) ++from;
+  while (to > from && isBlank(s[to - 1])) --to;
+  return s.sliced(from, to - from);
+}
+
+bool isQuoted(QStringView v) {
+  return v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
+}
+
+bool hasLineBreak(QStringView s) { return s.contains(u'\n') || s.contains(u'\r'); }
+
+Entry parse(QByteArrayView line) {
+  const QByteArrayView text = line.trimmed();
+  if (text.startsWith('[')) {
+    const qsizetype close = text.lastIndexOf(']');
+    if (close > 0) return {Kind::Section, cp949::decode(text.sliced(1, close - 1).trimmed()), 0};
+  }
+  if (text.startsWith(';')) return {};
+  const qsizetype equals = line.indexOf('=');
+  if (equals < 0) return {};
+  const QByteArrayView name = line.first(equals).trimmed();
+  if (name.isEmpty()) return {};
+  return {Kind::Key, cp949::decode(name), equals + 1};
+}
+
+QString valueOf(QByteArrayView line) {
+  const QString value = cp949::decode(line.sliced(parse(line).valueAt).trimmed());
+  return isQuoted(value) ? value.sliced(1, value.size() - 2) : value;
+}
+
+Place locate(const QList<Line>& lines, const QString& section, const QString& key) {
+  Place place;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const Entry entry = parse(lines[i].text);
+    if (entry.kind == Kind::Section) {
+      if (place.section >= 0) break;  // a later section of the same name is never used
+      if (fs::sameNameIgnoringCase(entry.name, section)) place.section = place.last = i;
+    } else if (entry.kind == Kind::Key && place.section >= 0) {
+      place.last = i;
+      if (fs::sameNameIgnoringCase(entry.name, key)) {
+        place.key = i;
+        break;
+      }
+    }
+  }
+  return place;
+}
+
+QList<Line> splitLines(const QByteArray& bytes) {
+  QList<Line> lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    const qsizetype newline = bytes.indexOf('\n', start);
+    if (newline < 0) {
+      lines.append({bytes.sliced(start), {}});
+      break;
+    }
+    const qsizetype end = (newline > start && bytes[newline - 1] == '\r') ? newline - 1 : newline;
+    lines.append({bytes.sliced(start, end - start), bytes.sliced(end, newline + 1 - end)});
+    start = newline + 1;
+  }
+  return lines;
+}
+
+// The line end a file uses: that of its first line, CRLF as on Windows for
+// a new one.
+QByteArray lineEndOf(const QList<Line>& lines) {
+  return lines.isEmpty() || lines.first().end.isEmpty() ? QByteArrayLiteral("\r\n") : lines.first().end;
+}
+
+void insertLine(QList<Line>& lines, qsizetype at, const QByteArray& text, const QByteArray& end) {
+  if (at > 0 && lines[at - 1].end.isEmpty()) lines[at - 1].end = end;
+  lines.insert(at, {text, end});
+}
+
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The bytes of the file, or none when it does not exist.
+QByteArray load(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return {};
+  QByteArray bytes;
+  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)")
+                                              .arg(shown(path), file.errorString()));
+  return bytes;
+}
+
+void save(const QString& path, const QList<Line>& lines) {
+  QByteArray bytes;
+  for (const Line& line : lines) bytes += line.text + line.end;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)")
+                                              .arg(shown(path), file.errorString()));
+}
+
+bool isWritableSection(QStringView name) {
+  return !name.isEmpty() && !name.contains(u'[') && !name.contains(u']') && !hasLineBreak(name);
+}
+
+bool isWritableKey(QStringView name) {
+  return !name.isEmpty() && !name.contains(u'=') && !name.startsWith(u';') && !name.startsWith(u'[') &&
+         !hasLineBreak(name);
+}
+
+// How value must stand in the file for valueOf() to give it back.
+QString stored(const QString& value) {
+  const bool trimmedOnRead = !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()));
+  return trimmedOnRead || isQuoted(value) ? u'"' + value + u'"' : value;
+}
+
+}  // namespace
+
+QString readValue(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue) {
+  const QList<Line> lines = splitLines(load(fs::resolveCase(file)));
+  const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
+  return place.key < 0 ? defaultValue : valueOf(lines[place.key].text);
+}
+
+void writeValue(const QString& file, const QString& section, const QString& key,
+                const QString& value) {
+  const QString path = fs::resolveCase(file);
+  const QString sectionName = trimBlanks(section), keyName = trimBlanks(key);
+  if (!isWritableSection(sectionName) || !isWritableKey(keyName))
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("설정 항목의 이름으로 쓸 수 없습니다: [%1] %2 (%3)")
+                      .arg(section, key, shown(path)));
+  if (hasLineBreak(value))
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("설정 값에는 줄바꿈을 넣을 수 없습니다: [%1] %2 (%3)")
+                      .arg(sectionName, keyName, shown(path)));
+  const QByteArray keyBytes = cp949::encode(keyName);
+  const QByteArray valueBytes = cp949::encode(stored(value));
+  const QByteArray sectionBytes = cp949::encode(sectionName);
+
+  QList<Line> lines = splitLines(load(path));
+  const QByteArray end = lineEndOf(lines);
+  const Place place = locate(lines, sectionName, keyName);
+  if (place.key >= 0) {
+    // Keep the line's own spelling of the key and its spacing around '='.
+    QByteArray& text = lines[place.key].text;
+    qsizetype at = parse(text).valueAt;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    text = text.first(at) + valueBytes;
+  } else if (place.section >= 0) {
+    insertLine(lines, place.last + 1, keyBytes + '=' + valueBytes, end);
+  } else {
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty()) insertLine(lines, lines.size(), {}, end);
+    insertLine(lines, lines.size(), '[' + sectionBytes + ']', end);
+    insertLine(lines, lines.size(), keyBytes + '=' + valueBytes, end);
+  }
+  save(path, lines);
+}
+
+}  // namespace ini

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+// Settings files in the Windows INI format, read and written the way the
+// Windows profile functions do, so that files copied from or shared with
+// Windows PCs keep working.
+//
+// Format: a line "[name]" opens a section; a line "key=value" holds a key of
+// the section above it. Lines starting with ';' are comments; blank lines,
+// keys before the first section and lines without '=' mean nothing. Section
+// and key names are compared without regard to ASCII letter case and to the
+// blanks around them. When a name occurs twice, the first one wins: the
+// first matching section, and the first matching key in it. A value loses
+// the blanks around it, and then one pair of matching quotes (" or ') that
+// encloses it. Files are CP949 text without a byte-order mark, with CRLF or
+// LF line ends.
+//
+// The file is found without regard to the letter case of its path
+// (fs::resolveCase); a new file takes the caller's spelling.
+//
+// Stateless: every call opens, reads or writes, and closes the file, so a
+// change made by another program is seen at the next read. Calls share no
+// state; two writers of the same file at the same moment may lose one of
+// the two updates.
+namespace ini {
+
+// The value of key in section of file. Gives defaultValue, as it is, when
+// the file, the section or the key is missing, and the empty text for a key
+// present with an empty value.
+// Throws Failure(IoError) naming the file when it exists but cannot be read.
+QString readValue(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultValue);
+
+// Sets key in section of file to value: the first matching key in place,
+// else a new key line after the last key of the section, else a new section
+// at the end of the file; the file is created when missing (its folder must
+// exist). Every other byte of the file stays as it was; lines added take the
+// file's line end (CRLF for a new file). The value is written so that
+// readValue gives it back exactly: one with blanks around it, or one that is
+// itself enclosed in matching quotes, is written in double quotes.
+// The new file replaces the old one only when it is complete, so a failure
+// never leaves half a file behind.
+// Throws, leaving the file as it was:
+// - Failure(InvalidArgument) for a value with a line break, a text that
+//   CP949 cannot hold, or a name that would not read back as itself (empty,
+//   a line break, '[' or ']' in a section, '=' in a key, a key starting with
+//   ';' or '[');
+// - Failure(IoError) naming the file when it cannot be read or written.
+void writeValue(const QString& file, const QString& section, const QString& key,
+                const QString& value);
+
+}  // namespace ini

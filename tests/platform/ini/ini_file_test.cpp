@@ -1,0 +1,228 @@
+#include "failure.h"
+#include "ini/ini_file.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return m_dir.path() + u'/' + name; }
+
+  void put(const QString& name, const QByteArray& bytes) const {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QByteArray bytesOf(const QString& name) const {
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QStringList files() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+  QTemporaryDir m_dir;
+};
+
+TEST_F(IniFileTest, ReadsTheWayWindowsDoes) {
+  put(QStringLiteral("SLUSER.INI"),
+      "orphan=before any section\r\n"
+      "[Server]\r\n"
+      "ServerName = d:\\data  \r\n"
+      "Empty=\r\n"
+      "Spaced   =\t two words   \r\n"
+      "Quoted=\" padded \"\r\n"
+      "Single='x'\r\n"
+      "Half=\"x\r\n"
+      "NoEquals\r\n"
+      ";Hidden=1\r\n"
+      "Dup=first\r\n"
+      "Dup=second\r\n"
+      "Color=1\r\n"
+      "  [ next ]  ; trailing text\r\n"
+      "Key=next\r\n"
+      "[SERVER]\r\n"
+      "Later=never read\r\n"
+      "Dup=third");
+  const QString def = QStringLiteral("default");
+  struct Case {
+    const char* section;
+    const char* key;
+    QString value;
+  } cases[] = {
+      {"SERVER", "SERVERNAME", QStringLiteral("d:\\data")},
+      {"server", "empty", QString()},
+      {"Server", "spaced", QStringLiteral("two words")},
+      {"Server", "Quoted", QStringLiteral(" padded ")},
+      {"Server", "Single", QStringLiteral("x")},
+      {"Server", "Half", QStringLiteral("\"x")},
+      {"Server", "NoEquals", def},
+      {"Server", "Hidden", def},
+      {"Server", ";Hidden", def},
+      {"Server", "Dup", QStringLiteral("first")},
+      {"Server", "COLOR", QStringLiteral("1")},
+      {"NEXT", "key", QStringLiteral("next")},
+      {" next ", " Key\t", QStringLiteral("next")},
+      {"Server", "Later", def},  // only the first section of a name is used
+      {"", "orphan", def},
+      {"Missing", "Key", def},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ini::readValue(path(QStringLiteral("SLUSER.INI")), QString::fromUtf8(c.section),
+                             QString::fromUtf8(c.key), def),
+              c.value)
+        << c.section << " / " << c.key;
+  EXPECT_EQ(ini::readValue(path(QStringLiteral("NONE.INI")), QStringLiteral("A"), QStringLiteral("B"), def), def);
+  EXPECT_EQ(ini::readValue(path(QStringLiteral("NO/NONE.INI")), QStringLiteral("A"), QStringLiteral("B"), def), def);
+}
+
+TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
+  const QByteArray original =
+      "; written by another program\r\n"
+      "\r\n"
+      "[Server]\r\n"
+      "Spaced   =   old\r\n"
+      "odd line\r\n"
+      "Color=1\r\n"
+      "Dup=first\r\n"
+      "Dup=second\r\n"
+      "\r\n"
+      "; about the next section\r\n"
+      "[Other]\r\n"
+      "K=v";
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+    QByteArray before;  // the part of the file that changes ...
+    QByteArray after;   // ... and what it becomes
+  } cases[] = {
+      {"SERVER", "spaced", "new", "Spaced   =   old", "Spaced   =   new"},
+      {"server", "COLOR", "7", "Color=1", "Color=7"},
+      {"Server", "Dup", "x", "Dup=first", "Dup=x"},
+      {"Server", "New", "1", "Dup=second\r\n", "Dup=second\r\nNew=1\r\n"},
+      {"Other", "New", "", "K=v", "K=v\r\nNew=\r\n"},
+      {"Third", "A", "b", "K=v", "K=v\r\n\r\n[Third]\r\nA=b\r\n"},
+  };
+  for (const Case& c : cases) {
+    put(QStringLiteral("SET.INI"), original);
+    ini::writeValue(path(QStringLiteral("SET.INI")), QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                    QString::fromUtf8(c.value));
+    QByteArray expected = original;
+    expected.replace(original.indexOf(c.before), c.before.size(), c.after);
+    EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), expected) << c.section << " / " << c.key;
+    EXPECT_EQ(ini::readValue(path(QStringLiteral("SET.INI")), QString::fromUtf8(c.section),
+                             QString::fromUtf8(c.key), QStringLiteral("?")),
+              QString::fromUtf8(c.value));
+  }
+}
+
+TEST_F(IniFileTest, FollowsTheLineEndsOfTheFile) {
+  put(QStringLiteral("LF.INI"), "[A]\nx=1\n");
+  ini::writeValue(path(QStringLiteral("LF.INI")), QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
+  ini::writeValue(path(QStringLiteral("LF.INI")), QStringLiteral("B"), QStringLiteral("z"), QStringLiteral("3"));
+  EXPECT_EQ(bytesOf(QStringLiteral("LF.INI")), "[A]\nx=1\ny=2\n\n[B]\nz=3\n");
+
+  put(QStringLiteral("EMPTY.INI"), {});
+  ini::writeValue(path(QStringLiteral("EMPTY.INI")), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+  ini::writeValue(path(QStringLiteral("NEW.INI")), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+  EXPECT_EQ(bytesOf(QStringLiteral("EMPTY.INI")), "[S]\r\nK=v\r\n");
+  EXPECT_EQ(bytesOf(QStringLiteral("NEW.INI")), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(IniFileTest, StoresKoreanAsCp949) {
+  const QString file = path(QStringLiteral("KO.INI"));
+  ini::writeValue(file, QStringLiteral("설정"), QStringLiteral("이름"), QStringLiteral("홍길동 똠방각하"));
+  EXPECT_EQ(bytesOf(QStringLiteral("KO.INI")), cp949::encode(u"[설정]\r\n이름=홍길동 똠방각하\r\n"));
+  EXPECT_EQ(ini::readValue(file, QStringLiteral("설정"), QStringLiteral("이름"), {}), QStringLiteral("홍길동 똠방각하"));
+}
+
+TEST_F(IniFileTest, GivesBackEveryValueExactly) {
+  const QString file = path(QStringLiteral("RT.INI"));
+  for (const QString& value : {QString(), QStringLiteral(" padded "), QStringLiteral("\ttab"), QStringLiteral("  "),
+                              QStringLiteral("\"quoted\""), QStringLiteral("'single'"), QStringLiteral("\""),
+                              QStringLiteral("a=b"), QStringLiteral("; not a comment"), QStringLiteral("[x]")}) {
+    ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), value);
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("?")), value)
+        << value.toStdString();
+  }
+  ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral(" padded "));
+  EXPECT_EQ(bytesOf(QStringLiteral("RT.INI")), "[S]\r\nK=\" padded \"\r\n");
+}
+
+TEST_F(IniFileTest, RefusesWhatWouldNotReadBackAndLeavesTheFile) {
+  const QByteArray original = "[S]\r\nK=old\r\n";
+  struct Case {
+    QString section, key, value;
+  } cases[] = {
+      {QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("two\nlines")},
+      {QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("two\r\nlines")},
+      {QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("cr\r")},
+      {QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("이모지 😀")},
+      {QStringLiteral("S"), QStringLiteral("New"), QStringLiteral("\u0E01")},
+      {QStringLiteral("S"), QStringLiteral("a=b"), QStringLiteral("v")},
+      {QStringLiteral("S"), QStringLiteral(";K"), QStringLiteral("v")},
+      {QStringLiteral("S"), QStringLiteral("[K]"), QStringLiteral("v")},
+      {QStringLiteral("S"), QStringLiteral(" "), QStringLiteral("v")},
+      {QStringLiteral("a]b"), QStringLiteral("K"), QStringLiteral("v")},
+      {QString(), QStringLiteral("K"), QStringLiteral("v")},
+      {QStringLiteral("S\nT"), QStringLiteral("K"), QStringLiteral("v")},
+  };
+  put(QStringLiteral("SET.INI"), original);
+  for (const Case& c : cases) {
+    for (const QString& name : {QStringLiteral("SET.INI"), QStringLiteral("NEW.INI")}) {
+      try {
+        ini::writeValue(path(name), c.section, c.key, c.value);
+        ADD_FAILURE() << "written: " << c.key.toStdString() << "=" << c.value.toStdString();
+      } catch (const Failure& f) {
+        EXPECT_EQ(f.kind(), Failure::Kind::InvalidArgument) << f.text().toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), original);
+  EXPECT_EQ(files(), QStringList{QStringLiteral("SET.INI")});  // no new file, no temporary left behind
+}
+
+TEST_F(IniFileTest, FindsFilesAndFoldersInAnyCase) {
+  ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Log")));
+  put(QStringLiteral("Log/sluser.ini"), "[PASS]\r\nPassNoUse=N\r\n");
+  const QString spelled = path(QStringLiteral("LOG/SLUSER.INI"));
+  EXPECT_EQ(ini::readValue(spelled, QStringLiteral("PASS"), QStringLiteral("PassNoUse"), {}), QStringLiteral("N"));
+  ini::writeValue(spelled, QStringLiteral("PASS"), QStringLiteral("PassNoUse"), QStringLiteral("Y"));
+  EXPECT_EQ(bytesOf(QStringLiteral("Log/sluser.ini")), "[PASS]\r\nPassNoUse=Y\r\n");
+  // A new file takes the caller's spelling.
+  ini::writeValue(path(QStringLiteral("LOG/SlNew.Ini")), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("c"));
+  EXPECT_EQ(QDir(path(QStringLiteral("Log"))).entryList(QDir::Files),
+            (QStringList{QStringLiteral("SlNew.Ini"), QStringLiteral("sluser.ini")}));
+}
+
+TEST_F(IniFileTest, ReportsIoFailuresWithTheFileName) {
+  struct Case {
+    QString file;
+    bool write;
+  } cases[] = {
+      {path(QStringLiteral("MISSING/SET.INI")), true},
+      {m_dir.path(), false},  // a folder where a file should be
+      {m_dir.path(), true},
+  };
+  for (const Case& c : cases) {
+    try {
+      if (c.write)
+        ini::writeValue(c.file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+      else
+        ini::readValue(c.file, QStringLiteral("S"), QStringLiteral("K"), {});
+      ADD_FAILURE() << "no failure for " << c.file.toStdString();
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), Failure::Kind::IoError);
+      EXPECT_TRUE(f.text().contains(c.file)) << f.text().toStdString();
+    }
+  }
+}
+
+}  // namespace
