@@ -22,7 +22,7 @@ TEST(Cp949, RoundTripsKoreanAndAscii) {
 }
 
 TEST(Cp949, RefusesWhatItCannotHold) {
-  for (const QString text : {QStringLiteral("ok \u0E01"), QStringLiteral("😀"), QStringLiteral("ẞ")}) {
+  for (const QString& text : {QStringLiteral("ok \u0E01"), QStringLiteral("😀"), QStringLiteral("ẞ")}) {
     EXPECT_GE(cp949::firstUnencodable(text), 0) << text.toStdString();
     try {
       cp949::encode(text);

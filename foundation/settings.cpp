@@ -1,0 +1,78 @@
+#include "settings.h"
+
+#include "fs/path_case.h"
+#include "ini/ini_file.h"
+#include "program_folder.h"
+#include "text_routines.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The path of fileName in the per-PC settings folder, which is created when
+// missing (one level). When that fails (no program folder, no rights) a read
+// gives its default and the write that follows reports the failure with the
+// file's name.
+QString perPcStore(const QString& fileName) {
+  const QString folder = perPcSettingsFolder();
+  if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+  return folder + u'/' + fileName;
+}
+
+QString serverSetting(const QString& key, const QString& defaultValue) {
+  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), QStringLiteral("SERVER"), key,
+                             defaultValue);
+}
+
+}  // namespace
+
+QString perPcSettingsFolder() { return fs::resolveCase(programFolder() + QStringLiteral("LOG")); }
+
+QString sharedSettingsFolder() { return fs::resolveCase(xDataPath() + QStringLiteral("/LOG")); }
+
+QString readSettingInFolder(const QString& folder, const QString& fileName, const QString& section,
+                            const QString& key, const QString& defaultValue) {
+  const QString found = fs::resolveCase(folder);
+  if (!QFileInfo(found).isDir()) return defaultValue;
+  return ini::readValue(found + u'/' + fileName, section, key, defaultValue);
+}
+
+QString xDataPath() {
+  const QString program = programFolder();
+  QString path = serverSetting(QStringLiteral("ServerName"), program);
+  if (xIsBlank(path)) path = program;
+  // Data folders are named in capitals, as on Windows; on a case-sensitive
+  // file system the capitals are mapped back to the folder's real spelling.
+  // A folder that exists as configured, and not in capitals, is the one meant
+  // even when another folder differs from it only in letter case.
+  const QString upper = toUpperAscii(path);
+  if (!QFileInfo::exists(upper) && QFileInfo::exists(path)) return path;
+  return fs::resolveCase(upper);
+}
+
+bool xAutoSaveMode() {
+  return serverSetting(QStringLiteral("AutoSaveMode"), QStringLiteral("1")) != u"0";
+}
+
+QString xIniRead(const QString& section, const QString& key, const QString& defaultValue) {
+  const QString fallback = xIsBlank(defaultValue) ? QStringLiteral("_") : defaultValue;
+  const QString value =
+      toUpperAscii(ini::readValue(perPcStore(QStringLiteral("SLSTRING.INI")), section, key, fallback));
+  return key == u"SORT" && value == u"0" ? QStringLiteral("1") : value;
+}
+
+bool xIniWrite(const QString& section, const QString& key, const QString& value) {
+  ini::writeValue(perPcStore(QStringLiteral("SLSTRING.INI")), section, key, value);
+  return true;
+}
+
+int xFoundRead(const QString& key) {
+  // toInt() gives 0 for a value that is not an integer.
+  return ini::readValue(perPcStore(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, {}).toInt();
+}
+
+bool xFoundWrite(const QString& key, int value) {
+  ini::writeValue(perPcStore(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, QString::number(value));
+  return true;
+}

@@ -1,0 +1,53 @@
+#include "mask_routines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string u8(const QString& s) { return s.toStdString(); }
+
+struct Case {
+  QString value, mask, want;
+};
+
+TEST(MaskRoutines, LaysNumbersIntoNumberMasks) {
+  const Case cases[] = {
+      {QStringLiteral("7654321"), QStringLiteral(",999,999,999"), QStringLiteral("   7,654,321")},
+      // Too short a mask loses the leftmost digit.
+      {QStringLiteral("7654321"), QStringLiteral(",999,999"), QStringLiteral(",654,321")},
+      {QStringLiteral("-5678"), QStringLiteral(",999,999"), QStringLiteral("  -5,678")},
+      // The value's own point is not used.
+      {QStringLiteral("12.5"), QStringLiteral("999.99"), QStringLiteral("  1.25")},
+      {QStringLiteral("1250"), QStringLiteral("9,999.99"), QStringLiteral("   12.50")},
+      {QString(), QStringLiteral(",999"), QStringLiteral("   0")},
+      // Trimmed for the walk, but the result takes the mask's width as given.
+      {QStringLiteral("1234"), QStringLiteral(" ,999,999 "), QStringLiteral("     1,234")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(u8(xFormatNumberMask(c.value, c.mask)), u8(c.want)) << u8(c.value) << " " << u8(c.mask);
+}
+
+TEST(MaskRoutines, LaysTextsIntoPictures) {
+  const Case cases[] = {
+      {QStringLiteral("20240105"), QStringLiteral("9999.99.99"), QStringLiteral("2024.01.05")},
+      {QStringLiteral("2024.01.05"), QStringLiteral("9999.99.99"), QStringLiteral("2024.01.05")},
+      {QStringLiteral("2024"), QStringLiteral("9999.99.99"), QStringLiteral("2024")},
+      {QStringLiteral("1230"), QStringLiteral("99:99"), QStringLiteral("12:30")},
+      {QStringLiteral("12:30"), QStringLiteral("99:99"), QStringLiteral("12:30")},
+      {QStringLiteral("1234567"), QStringLiteral("999-9999"), QStringLiteral("123-4567")},
+      {QStringLiteral("123-4567"), QStringLiteral("999-9999"), QStringLiteral("123-4567")},
+      {QStringLiteral("ab"), QStringLiteral("9X9"), QStringLiteral("ab")},
+      {QString(), QStringLiteral("99"), QString()},
+      {QStringLiteral("12"), QString(), QString()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(u8(xFormatPictureMask(c.value, c.mask)), u8(c.want)) << u8(c.value) << " " << u8(c.mask);
+}
+
+TEST(MaskRoutines, ChoosesTheKindOfMask) {
+  EXPECT_EQ(u8(xFormatMask(u"1234567", u"9,999,999")), "1,234,567");
+  EXPECT_EQ(u8(xFormatMask(u"20240105", u"9999.99.99")), "2024.01.05");
+  EXPECT_EQ(u8(xFormatMask(u"12345", u"99,99")), "1234");  // no ",999": a picture
+}
+
+}  // namespace
