@@ -21,7 +21,8 @@ class Environment {
 };
 
 // Shows deleted rows for its lifetime and hides them again when it ends,
-// whatever way the scope is left. Only the record restorers use it.
+// whatever way the scope is left (one inside another leaves them shown until
+// the outer one ends). Only the record restorers use it.
 class ShowDeletedRows {
  public:
   ShowDeletedRows();

@@ -31,7 +31,12 @@ enum class CommitLevel {
 // the cursor moves, or until close(); then the whole row is written at
 // once, under its record lock, so no reader ever sees half a row. When the
 // row is not locked by this cursor, the write takes the lock for itself and
-// releases it after.
+// releases it after. Only the fields this cursor changed are written over
+// the row as it then stands in the file, so changes another PC made to
+// other fields of the row meanwhile are kept.
+//
+// A cursor holds at most one record lock, that of its current row: moving
+// to another row releases it (after writing the pending change).
 //
 // Not thread-safe: one cursor belongs to one thread.
 class Table {
@@ -96,6 +101,9 @@ class Table {
   // D: "YYYYMMDD" or blanks; L: "T", "F" or "?"; M: the memo text.
   // Throws Failure(NotFound) for a field the table lacks.
   QString text(QStringView field) const;
+  // The same by the field's index in fields(), without a name lookup;
+  // Failure(NotFound) for an index out of range.
+  QString text(int index) const;
   // N: the number (0 for blanks); C: the text read as a number, 0 when it
   // is not one.
   double number(QStringView field) const;
@@ -110,6 +118,7 @@ class Table {
   // number that does not fit its field or text that is not a number or date
   // of the field's type. A failed set changes nothing.
   void setText(QStringView field, QStringView value);
+  void setText(int index, QStringView value);
   void setNumber(QStringView field, double value);
   void setDate(QStringView field, QDate value);
   void setLogical(QStringView field, bool value);
@@ -135,7 +144,7 @@ class Table {
   // to the end.
   void go(qint64 recNo);
   void skip(qint64 count = 1);
-  bool eof() const;  // past the last row, or the table is empty
+  bool eof() const;  // the last move went past the last row, or the table is empty
   bool bof() const;  // a skip went before the first row
 
   // --- Rows ------------------------------------------------------------
@@ -145,15 +154,23 @@ class Table {
   // the lock time-out; Failure(Busy) then.
   void append();
   // Writes the pending change of the current row; with CommitLevel::Full the
-  // table and memo files are on disk when it returns.
+  // table and memo files are on disk when it returns. When it fails (the row
+  // is locked elsewhere) the change stays pending, and moving fails the same
+  // way, until a later write succeeds or cancel() drops the change.
   void commit();
+  // Drops the pending change of the current row and reads it again.
+  void cancel();
 
-  void deleteRecord();  // sets the deleted flag of the current row
-  void recall();        // clears it
+  // Set and clear the deleted flag of the current row, and write the row at
+  // once (with any pending change). Failure(NotFound) at the end.
+  void deleteRecord();
+  void recall();
   bool isDeleted() const;
 
   // Both need the table open exclusively; Failure(Busy) otherwise.
-  // pack() removes the rows with the deleted flag; zap() removes every row.
+  // pack() removes the rows with the deleted flag; zap() removes every row
+  // and every memo. Both go to the first row after. Memo blocks of the rows
+  // pack() removes stay unused in the memo file until zap().
   void pack();
   void zap();
 
@@ -161,9 +178,10 @@ class Table {
   // Byte-range locks on the table file: they exclude other cursors of this
   // process and of other processes and PCs alike.
 
-  // Locks the current row and reads it again from the file. Waits for
-  // another holder up to Environment::lockTimeout(), then throws
-  // Failure(Busy); nothing is written in that case.
+  // Locks the current row and reads it again from the file (a pending
+  // change of this cursor stays on top). Waits for another holder up to
+  // Environment::lockTimeout(), then throws Failure(Busy); nothing is
+  // written in that case. Failure(NotFound) at the end.
   void lockRecord();
   // Writes a pending change of the row, then releases its lock.
   void unlockRecord();

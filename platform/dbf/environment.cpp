@@ -1,0 +1,28 @@
+#include "environment.h"
+
+namespace dbf {
+namespace {
+
+// The process-wide settings; the engine runs on the user-interface thread only.
+bool g_deletedHidden = true;
+bool g_softSeek = true;
+std::chrono::milliseconds g_lockTimeout = std::chrono::seconds(60);
+
+}  // namespace
+
+bool Environment::deletedHidden() { return g_deletedHidden; }
+void Environment::setDeletedHidden(bool hidden) { g_deletedHidden = hidden; }
+
+bool Environment::softSeek() { return g_softSeek; }
+void Environment::setSoftSeek(bool on) { g_softSeek = on; }
+
+std::chrono::milliseconds Environment::lockTimeout() { return g_lockTimeout; }
+void Environment::setLockTimeout(std::chrono::milliseconds timeout) { g_lockTimeout = timeout; }
+
+ShowDeletedRows::ShowDeletedRows() : m_wasHidden(Environment::deletedHidden()) {
+  Environment::setDeletedHidden(false);
+}
+
+ShowDeletedRows::~ShowDeletedRows() { Environment::setDeletedHidden(m_wasHidden); }
+
+}  // namespace dbf
