@@ -1,0 +1,116 @@
+// A child process for the table engine's sharing tests. It opens one table
+// and runs the commands it reads on stdin, one per line, answering each with
+// one line on stdout, flushed at once, so a parent that kills it knows
+// exactly which rows it had committed:
+//
+//   open shared|exclusive   ok
+//   close                   ok
+//   timeout MS              ok          the lock time-out of this process
+//   count                   count N
+//   go N                    ok
+//   read FIELD              value TEXT
+//   set FIELD TEXT          ok          (buffered until commit)
+//   commit                  ok
+//   lock | unlock           ok          the current row's lock
+//   append WORKER N         "row WORKER SEQ RECNO" after each committed row,
+//                           then "done"
+//
+// A command that throws answers "fail KIND MS": the Failure's kind and how
+// long the command ran. The worker ends at the end of its input.
+//
+// Usage: dbf_worker TABLE-PATH
+#include "dbf/environment.h"
+#include "dbf/table.h"
+#include "failure.h"
+#include "sharing_rows.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void answer(const QString& line) {
+  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+  std::fflush(stdout);
+}
+
+QString kindName(Failure::Kind kind) {
+  switch (kind) {
+    case Failure::Kind::IoError: return QStringLiteral("IoError");
+    case Failure::Kind::NotFound: return QStringLiteral("NotFound");
+    case Failure::Kind::Corruption: return QStringLiteral("Corruption");
+    case Failure::Kind::Busy: return QStringLiteral("Busy");
+    case Failure::Kind::InvalidArgument: return QStringLiteral("InvalidArgument");
+  }
+  return QStringLiteral("Unknown");
+}
+
+void appendRows(dbf::Table& table, int worker, int count) {
+  for (int seq = 1; seq <= count; ++seq) {
+    sharing::appendRow(table, worker, seq);
+    answer(QStringLiteral("row %1 %2 %3").arg(worker).arg(seq).arg(table.recNo()));
+  }
+  answer(QStringLiteral("done"));
+}
+
+void run(dbf::Table& table, const QString& line) {
+  const QString verb = line.section(QLatin1Char(' '), 0, 0);
+  const QString first = line.section(QLatin1Char(' '), 1, 1);
+  const QString rest = line.section(QLatin1Char(' '), 2);
+  if (verb == u"open") {
+    table.setExclusive(first == u"exclusive");
+    table.open();
+  } else if (verb == u"close") {
+    table.close();
+  } else if (verb == u"timeout") {
+    dbf::Environment::setLockTimeout(std::chrono::milliseconds(first.toInt()));
+  } else if (verb == u"count") {
+    return answer(QStringLiteral("count %1").arg(table.recordCount()));
+  } else if (verb == u"go") {
+    table.go(first.toLongLong());
+  } else if (verb == u"read") {
+    return answer(QStringLiteral("value ") + table.text(first));
+  } else if (verb == u"set") {
+    table.setText(first, rest);
+  } else if (verb == u"commit") {
+    table.commit();
+  } else if (verb == u"lock") {
+    table.lockRecord();
+  } else if (verb == u"unlock") {
+    table.unlockRecord();
+  } else if (verb == u"append") {
+    return appendRows(table, first.toInt(), rest.toInt());
+  } else {
+    return answer(QStringLiteral("unknown command: ") + line);
+  }
+  answer(QStringLiteral("ok"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: dbf_worker TABLE-PATH\n", stderr);
+    return 2;
+  }
+  const QFileInfo file(QString::fromLocal8Bit(argv[1]));
+  dbf::Table table;
+  table.setFolder(file.absolutePath());
+  table.setTableName(file.fileName());
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      run(table, QString::fromStdString(line));
+    } catch (const Failure& failure) {
+      answer(QStringLiteral("fail %1 %2").arg(kindName(failure.kind())).arg(timer.elapsed()));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,312 @@
+// Several processes on one table: each test drives worker processes
+// (dbf_worker) and, where it helps, a cursor of its own, and checks what the
+// others see. Waits are on the workers' answers, never fixed sleeps.
+#include "dbf/table.h"
+#include "sharing_rows.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Generous, for a loaded two-core machine; a healthy run answers in
+// milliseconds.
+constexpr int kAnswerTimeoutMs = 30'000;
+
+// One dbf_worker process on a table, driven a line at a time.
+class Worker {
+ public:
+  explicit Worker(const QString& tablePath) {
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(DBF_WORKER_PATH), {tablePath});
+    EXPECT_TRUE(m_process.waitForStarted(kAnswerTimeoutMs)) << DBF_WORKER_PATH;
+  }
+  // Ends the worker by closing its input, as a parent that goes away would.
+  ~Worker() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kAnswerTimeoutMs)) kill();
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  void send(const QString& command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
+  // The next line the worker answers, without its line end; empty when it
+  // fell silent or ended.
+  QString nextLine() {
+    while (!m_process.canReadLine()) {
+      if (!m_process.waitForReadyRead(kAnswerTimeoutMs)) return {};
+    }
+    return QString::fromUtf8(m_process.readLine()).chopped(1);
+  }
+  QString ask(const QString& command) {
+    send(command);
+    return nextLine();
+  }
+  // Kills the worker with SIGKILL and returns the whole lines it had
+  // written that were not read yet.
+  QStringList kill() {
+    m_process.kill();
+    m_process.waitForFinished(kAnswerTimeoutMs);
+    QStringList lines = QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeLast();  // the part after the last line end: empty or cut short
+    return lines;
+  }
+
+ private:
+  QProcess m_process;
+};
+
+// A row as the tests write it: which worker, which of its rows, and
+// whether the note made from both is intact.
+struct Row {
+  int worker = 0;
+  int seq = 0;
+  bool whole = false;
+  bool blank = false;
+
+  bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out) {
+  *out << "row " << row.worker << "/" << row.seq << (row.whole ? "" : " (note does not match)");
+}
+
+Row currentRow(const dbf::Table& table) {
+  Row row;
+  row.worker = int(table.number(u"WORKER"));
+  row.seq = int(table.number(u"SEQ"));
+  const QString note = table.text(u"NOTE").trimmed();
+  row.whole = note == sharing::noteFor(row.worker, row.seq);
+  row.blank = row.worker == 0 && row.seq == 0 && note.isEmpty();
+  return row;
+}
+
+Row rowOf(int worker, int seq) { return {worker, seq, true, false}; }
+
+// A "row WORKER SEQ RECNO" answer: the row and the record number.
+std::pair<Row, qint64> parseRowAnswer(const QString& line) {
+  const QStringList parts = line.split(QLatin1Char(' '));
+  if (parts.size() != 4 || parts[0] != u"row") return {};
+  return {rowOf(parts[1].toInt(), parts[2].toInt()), parts[3].toLongLong()};
+}
+
+// A "fail KIND MS" answer.
+struct FailAnswer {
+  QString kind;
+  int elapsedMs = -1;
+};
+
+FailAnswer parseFailAnswer(const QString& line) {
+  const QStringList parts = line.split(QLatin1Char(' '));
+  if (parts.size() != 3 || parts[0] != u"fail") return {};
+  return {parts[1], parts[2].toInt()};
+}
+
+class SharingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_folder.isValid());
+    dbf::Table::create(tablePath(), sharing::fields());
+  }
+
+  QString tablePath() const { return m_folder.filePath(QStringLiteral("SHARED.DBF")); }
+
+  void openHere(dbf::Table& table, bool exclusive = false) const {
+    table.setFolder(m_folder.path());
+    table.setTableName(QStringLiteral("SHARED.DBF"));
+    table.setExclusive(exclusive);
+    table.open();
+  }
+
+  // Every row of the table by record number, deleted or not.
+  std::vector<Row> rowsOnDisk() const {
+    dbf::Table table;
+    openHere(table);
+    std::vector<Row> rows;
+    const qint64 count = table.recordCount();
+    for (qint64 recNo = 1; recNo <= count; ++recNo) {
+      table.go(recNo);
+      rows.push_back(currentRow(table));
+    }
+    return rows;
+  }
+
+  QTemporaryDir m_folder;
+};
+
+TEST_F(SharingTest, RowsAppendedBySeveralProcessesAreEachThereOnce) {
+  constexpr int kWorkers = 4;
+  constexpr int kRowsEach = 150;
+  std::vector<std::unique_ptr<Worker>> workers;
+  for (int id = 1; id <= kWorkers; ++id) {
+    workers.push_back(std::make_unique<Worker>(tablePath()));
+    ASSERT_EQ(workers.back()->ask(QStringLiteral("open shared")), u"ok");
+    ASSERT_EQ(workers.back()->ask(QStringLiteral("timeout 30000")), u"ok");
+  }
+  // Every worker is open before any starts, so the appends overlap.
+  for (int id = 1; id <= kWorkers; ++id) workers[id - 1]->send(QStringLiteral("append %1 %2").arg(id).arg(kRowsEach));
+
+  std::map<qint64, Row> acknowledged;
+  for (auto& worker : workers) {
+    for (QString line = worker->nextLine(); line != u"done"; line = worker->nextLine()) {
+      const auto [row, recNo] = parseRowAnswer(line);
+      ASSERT_TRUE(row.whole) << "unexpected answer: " << line.toStdString();
+      EXPECT_TRUE(acknowledged.emplace(recNo, row).second) << "record " << recNo << " given to two rows";
+    }
+  }
+
+  const std::vector<Row> rows = rowsOnDisk();
+  ASSERT_EQ(rows.size(), size_t(kWorkers * kRowsEach));
+  std::set<std::pair<int, int>> seen;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& row = rows[i];
+    EXPECT_TRUE(row.whole) << "record " << i + 1 << " is not a whole row";
+    EXPECT_TRUE(seen.emplace(row.worker, row.seq).second)
+        << "row " << row.worker << "/" << row.seq << " is there twice";
+    EXPECT_EQ(row, acknowledged[qint64(i + 1)]) << "record " << i + 1 << " is not the row its writer reported";
+  }
+}
+
+TEST_F(SharingTest, WaitingForARowLockedByAnotherProcessTimesOut) {
+  {
+    dbf::Table table;
+    openHere(table);
+    sharing::appendRow(table, 1, 1);
+  }
+  Worker holder(tablePath());
+  Worker waiter(tablePath());
+  for (const char* command : {"open shared", "go 1", "lock"}) ASSERT_EQ(holder.ask(QString::fromLatin1(command)), u"ok");
+  for (const char* command : {"open shared", "timeout 300", "go 1"}) ASSERT_EQ(waiter.ask(QString::fromLatin1(command)), u"ok");
+
+  const FailAnswer refused = parseFailAnswer(waiter.ask(QStringLiteral("lock")));
+  EXPECT_EQ(refused.kind, u"Busy");
+  EXPECT_GE(refused.elapsedMs, 290) << "gave up before the lock time-out";
+  EXPECT_LT(refused.elapsedMs, 10'000) << "waited far past the lock time-out";
+
+  // A write to the locked row waits the same way and writes nothing; the
+  // change stays pending and goes in once the holder lets go.
+  ASSERT_EQ(waiter.ask(QStringLiteral("set SEQ 2")), u"ok");
+  ASSERT_EQ(waiter.ask(QStringLiteral("set NOTE ") + sharing::noteFor(1, 2)), u"ok");
+  EXPECT_EQ(parseFailAnswer(waiter.ask(QStringLiteral("commit"))).kind, u"Busy");
+  EXPECT_EQ(rowsOnDisk(), std::vector<Row>{rowOf(1, 1)});
+
+  ASSERT_EQ(holder.ask(QStringLiteral("unlock")), u"ok");
+  EXPECT_EQ(waiter.ask(QStringLiteral("commit")), u"ok");
+  EXPECT_EQ(waiter.ask(QStringLiteral("lock")), u"ok");
+  EXPECT_EQ(rowsOnDisk(), std::vector<Row>{rowOf(1, 2)});
+}
+
+TEST_F(SharingTest, OpenModesOfTwoProcessesExcludeEachOtherAtOnce) {
+  struct Case {
+    const char* holder;
+    const char* requester;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"shared", "shared", false},
+      {"shared", "exclusive", true},
+      {"exclusive", "shared", true},
+      {"exclusive", "exclusive", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.holder) + " holder, " + c.requester + " requester");
+    const QString openHolder = QStringLiteral("open ") + QLatin1String(c.holder);
+    const QString openRequester = QStringLiteral("open ") + QLatin1String(c.requester);
+    // Both keep the default lock time-out of a minute: a refusal must not
+    // wait for it.
+    Worker holder(tablePath());
+    Worker requester(tablePath());
+    ASSERT_EQ(holder.ask(openHolder), u"ok");
+    if (!c.refused) {
+      EXPECT_EQ(requester.ask(openRequester), u"ok");
+      continue;
+    }
+    const FailAnswer refused = parseFailAnswer(requester.ask(openRequester));
+    EXPECT_EQ(refused.kind, u"Busy");
+    EXPECT_LT(refused.elapsedMs, 5'000) << "refused only after waiting";
+    ASSERT_EQ(holder.ask(QStringLiteral("close")), u"ok");
+    EXPECT_EQ(requester.ask(openRequester), u"ok") << "still refused after the holder closed";
+  }
+}
+
+TEST_F(SharingTest, WritesOfOneProcessAreSeenAtTheOthersNextRead) {
+  dbf::Table here;
+  openHere(here);
+  ASSERT_EQ(here.recordCount(), 0);
+  Worker other(tablePath());
+  ASSERT_EQ(other.ask(QStringLiteral("open shared")), u"ok");
+
+  other.send(QStringLiteral("append 7 3"));
+  QString answer;
+  do {
+    answer = other.nextLine();
+  } while (answer.startsWith(u"row "));
+  ASSERT_EQ(answer, u"done");
+  EXPECT_EQ(here.recordCount(), 3);
+  here.go(2);
+  EXPECT_EQ(currentRow(here), rowOf(7, 2));
+
+  // A row this cursor has read already, changed by the other.
+  for (const char* command : {"go 2", "set SEQ 99", "set NOTE 작업7 행99", "commit"})
+    ASSERT_EQ(other.ask(QString::fromUtf8(command)), u"ok");
+  here.go(2);
+  EXPECT_EQ(currentRow(here), rowOf(7, 99));
+  here.goTop();
+  here.skip();
+  EXPECT_EQ(currentRow(here), rowOf(7, 99));
+
+  // And the other way round.
+  sharing::appendRow(here, 8, 1);
+  EXPECT_EQ(other.ask(QStringLiteral("count")), u"count 4");
+  ASSERT_EQ(other.ask(QStringLiteral("go 4")), u"ok");
+  EXPECT_EQ(other.ask(QStringLiteral("read NOTE")).trimmed(), QStringLiteral("value ") + sharing::noteFor(8, 1));
+}
+
+TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole) {
+  constexpr int kRowsBeforeKill = 40;
+  QStringList answers;
+  {
+    Worker appender(tablePath());
+    ASSERT_EQ(appender.ask(QStringLiteral("open shared")), u"ok");
+    appender.send(QStringLiteral("append 1 1000000"));
+    while (answers.size() < kRowsBeforeKill) {
+      answers << appender.nextLine();
+      ASSERT_TRUE(answers.last().startsWith(u"row ")) << answers.last().toStdString();
+    }
+    answers << appender.kill();
+  }
+  const qsizetype acknowledged = answers.size();
+  for (qsizetype i = 0; i < acknowledged; ++i) {
+    ASSERT_EQ(parseRowAnswer(answers[i]), std::make_pair(rowOf(1, int(i + 1)), qint64(i + 1))) << answers[i].toStdString();
+  }
+
+  // The killed process holds nothing any more.
+  {
+    dbf::Table table;
+    openHere(table, true);
+    EXPECT_EQ(table.recoveryNote(), QString());
+  }
+  const std::vector<Row> rows = rowsOnDisk();
+  ASSERT_GE(rows.size(), size_t(acknowledged));
+  // At most the row it was busy with when it died: blank, or whole but not
+  // yet reported.
+  ASSERT_LE(rows.size(), size_t(acknowledged + 1));
+  for (qsizetype i = 0; i < acknowledged; ++i) EXPECT_EQ(rows[i], rowOf(1, int(i + 1))) << "record " << i + 1;
+  if (rows.size() > size_t(acknowledged)) {
+    const Row& last = rows.back();
+    EXPECT_TRUE(last.blank || last == rowOf(1, int(acknowledged + 1)))
+        << "half a row: " << ::testing::PrintToString(last);
+  }
+}
+
+}  // namespace
