@@ -4,6 +4,7 @@
 #include "dbf/environment.h"
 #include "dbf/table.h"
 #include "failure.h"
+#include "failure_kind.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,16 +30,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(bytes);
-}
-
-Failure::Kind failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  ADD_FAILURE() << "no failure";
-  return Failure::Kind::IoError;
 }
 
 // A table as another dBASE writer lays it out: descriptors, then extra

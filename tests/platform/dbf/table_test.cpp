@@ -4,6 +4,7 @@
 #include "dbf/environment.h"
 #include "dbf/table.h"
 #include "failure.h"
+#include "failure_kind.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,16 +20,6 @@ using dbf::Environment;
 using dbf::FieldDef;
 using dbf::Table;
 using namespace std::chrono_literals;
-
-Failure::Kind failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.kind();
-  }
-  ADD_FAILURE() << "no failure";
-  return Failure::Kind::IoError;
-}
 
 class TableTest : public ::testing::Test {
  protected:
