@@ -223,8 +223,8 @@ TEST_F(InteropTest, TablesPythonDbfWritesReadTheSameInTheEngine) {
     for (int field = 0; field < kFields.size(); ++field) values.append(jsonValue(sample, field));
     rows.append(QJsonObject{{QStringLiteral("deleted"), sample.deleted}, {QStringLiteral("values"), values}});
   }
-  const QJsonObject spec{{QStringLiteral("fields"), jsonFields()}, {QStringLiteral("rows"), rows}};
-  const ProcessOutput write = runProcess(kPython, {kPeer, QStringLiteral("write"), tablePath()}, QJsonDocument(spec).toJson());
+  const QJsonObject request{{QStringLiteral("fields"), jsonFields()}, {QStringLiteral("rows"), rows}};
+  const ProcessOutput write = runProcess(kPython, {kPeer, QStringLiteral("write"), tablePath()}, QJsonDocument(request).toJson());
   ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
 
   std::vector<Sample> samples = kSamples;

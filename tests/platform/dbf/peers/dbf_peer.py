@@ -53,15 +53,15 @@ def dump(path):
 
 
 def write(path):
-    spec = json.load(sys.stdin)
-    fields = spec['fields']
+    request = json.load(sys.stdin)
+    fields = request['fields']
     layout = '; '.join(
         '%s %s(%d,%d)' % (n, t, w, d) if t == 'N' else
         '%s C(%d)' % (n, w) if t == 'C' else '%s %s' % (n, t)
         for n, t, w, d in fields)
     table = dbf.Table(path, layout, dbf_type='db3', codepage=CODEPAGE)
     with table.open(dbf.READ_WRITE):
-        for row in spec['rows']:
+        for row in request['rows']:
             table.append(tuple(from_json(v, f[1]) for v, f in zip(row['values'], fields)))
             if row['deleted']:
                 dbf.delete(table[-1])
