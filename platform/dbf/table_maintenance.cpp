@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -36,6 +37,7 @@ void Table::State::pack() {
   const QString temporaryPath = path + QStringLiteral(".pack");
   QFile::remove(temporaryPath);  // left by a pack that died; no one else packs while we hold the table
   DataFile packed = DataFile::createNew(temporaryPath);
+  auto discard = qScopeGuard([&] { QFile::remove(temporaryPath); });
   struct stat info;
   if (::fstat(file.handle(), &info) == 0) ::fchmod(packed.handle(), info.st_mode & 07777);
 
@@ -66,6 +68,7 @@ void Table::State::pack() {
   if (!lock::tryLock(packed.handle(), lock::kOpenMode, 1, lock::Mode::Write))
     fail(Failure::Kind::Busy, QStringLiteral("%1 표를 다른 사용자가 사용 중입니다.").arg(name));
   packed.renameTo(path);
+  discard.dismiss();
   syncFolder(QFileInfo(path).path());
   file = std::move(packed);
   lockedRow = 0;
