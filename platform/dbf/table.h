@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.h"
+#include "tag.h"
 
 #include <QDate>
 #include <QList>
@@ -199,6 +200,60 @@ class Table {
   // the mode commits once at the level set.
   void setFastMode(bool on);
   bool fastMode() const;
+
+  // --- Index tags and order ---------------------------------------------
+  // The tags live in the table's compound index file: same name, extension
+  // .NSX, beside the table. Every write of any cursor of any process keeps
+  // every tag current. An index file that is not ours, is damaged, or does
+  // not match its table is not trusted: open() rebuilds it when the table is
+  // opened exclusively, and fails with Failure(Corruption) naming it when
+  // shared (the openers then rebuild it exclusively).
+
+  // Adds a tag to the index file (creating the file when missing) and builds
+  // it from the table. Needs the table open exclusively (Failure(Busy)).
+  // Failure(InvalidArgument) for a bad name, a duplicate name, or a key or
+  // condition that does not compile against the table's fields.
+  void createTag(const TagDef& tag);
+  // The tags in creation order; tag number n (1-based) is order n.
+  QList<TagDef> tags() const;
+  // The order of the tag named name without regard to case, or 0 when the
+  // index has no such tag.
+  int orderOf(QStringView tagName) const;
+  // Selects the order by number: 0 is natural order, n the n-th tag. The
+  // cursor stays on its row. Failure(NotFound) for a number past the tags.
+  void setOrder(int order);
+  int order() const;
+  // The name of the current order's tag; empty in natural order.
+  QString orderTagName() const;
+
+  // Goes to the first row, in the current order, whose key starts with key
+  // (CP949 bytes, cut to the tag's key width). Returns whether one was
+  // found. When none was: with soft seek on (Environment) the cursor stands
+  // on the first row whose key is greater, or at the end when there is none;
+  // with soft seek off, at the end. Failure(NotFound) in natural order.
+  bool seek(QStringView key);
+  // Whether the last seek found its key.
+  bool found() const;
+
+  // The 1-based position of the current row among the rows of the current
+  // order and filter; 0 at the end.
+  qint64 position() const;
+  // Goes to the row at that position (1-based), or to the end past the last.
+  void goPosition(qint64 position);
+  // The rows of the current order and filter, deleted rows left out while
+  // the environment hides them. Without a filter in an indexed order this
+  // costs no scan.
+  qint64 visibleCount() const;
+
+  // --- Filter ------------------------------------------------------------
+
+  // A logical xBase expression that every row the cursor moves to must
+  // satisfy; empty for none. The cursor stays where it is until it moves.
+  // Failure(InvalidArgument) naming the expression and the position for one
+  // that does not compile. Text typed or imported by users reaches a filter
+  // only as a literal made by quoteLiteral() (expression.h).
+  void setFilter(const QString& expression);
+  QString filter() const;
 
  private:
   struct State;
