@@ -1,0 +1,179 @@
+#include "message_boxes.h"
+#include "message_forms.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kDbErrorStart = QStringLiteral("데이타베이스파일의 조작에 문제가 발생하였습니다.\r\r");
+const QString kContinueQuestion = QStringLiteral("문제발생을 무시하고 계속작업을 하시겠습니까 ?");
+
+QPushButton* button(const QWidget& form, const char* name) {
+  return form.findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+// Runs action on the box that the next modal call opens, once it is up.
+void onModalBox(std::function<void(QWidget*)> action) {
+  QTimer::singleShot(0, qApp, [action] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    action(box);
+  });
+}
+
+TEST(MessageBoxes, ScriptedAnswersRecordTheTextsAsShown) {
+  ScriptedMessageBoxes boxes;
+  boxes.queueAnswers({true, false});
+
+  EXPECT_TRUE(xShowMsg(QStringLiteral("C:\\DATA\\SLC.DBF 파일이 없습니다")));
+  EXPECT_TRUE(xAsk(QStringLiteral("C:\\DATA\\SLC.DBF ?")));
+  EXPECT_FALSE(xAsk(QStringLiteral("둘째")));
+  EXPECT_FALSE(xAsk(QStringLiteral("셋째: 기본 대답")));
+
+  ASSERT_EQ(boxes.shown().size(), 4);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("C:/DATA/SLC.DBF 파일이 없습니다"));
+  EXPECT_EQ(boxes.shown()[1].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("C:\\DATA\\SLC.DBF ?"));
+}
+
+TEST(MessageBoxes, ScriptsNestAndPutBackTheAnswererBefore) {
+  ScriptedMessageBoxes outer(true);
+  {
+    ScriptedMessageBoxes inner;
+    EXPECT_FALSE(xAsk(QStringLiteral("안쪽")));
+    EXPECT_EQ(inner.shown().size(), 1);
+  }
+  EXPECT_TRUE(xAsk(QStringLiteral("바깥")));
+  ASSERT_EQ(outer.shown().size(), 1);
+  EXPECT_EQ(outer.shown()[0].message, QStringLiteral("바깥"));
+}
+
+TEST(MessageBoxes, DatabaseProblemTellsTheCallerWhetherToStop) {
+  ScriptedMessageBoxes boxes;
+  EXPECT_TRUE(xDbErrorMsg(false));
+  boxes.queueAnswers({true, false});
+  EXPECT_FALSE(xDbErrorMsg(true)) << "Yes: go on despite the problem";
+  EXPECT_TRUE(xDbErrorMsg(true)) << "No: stop the current work";
+
+  ASSERT_EQ(boxes.shown().size(), 3);
+  const QString told = boxes.shown()[0].message;
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_TRUE(told.startsWith(kDbErrorStart)) << told.toStdString();
+  EXPECT_TRUE(told.endsWith(QStringLiteral("보내주시면 신속한 문제해결이 가능합니다.\r\r")));
+  EXPECT_EQ(boxes.shown()[1].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(boxes.shown()[1].message, told + kContinueQuestion);
+}
+
+TEST(MessageBoxes, RightRefusalsShowTheirFixedTexts) {
+  ScriptedMessageBoxes boxes;
+  EXPECT_TRUE(xNoAdminMsg());
+  EXPECT_TRUE(xNoMoneyMsg());
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message,
+            QStringLiteral("관리자 권한이 없습니다. 전산관리자에게 문의하여 관리자 권한여부를\r"
+                           "확인하십시오.  시스템에 영향을 미치는 중요한 기능에 대해서는\r"
+                           "관리자만이 조작이 가능합니다"));
+  EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("금전관리 사용권한이 없습니다.\r"
+                                                     "전산관리자에게 문의하여 권한여부를 확인하십시오."));
+}
+
+TEST(MessageForms, ButtonShiftRoundsHalvesToEven) {
+  EXPECT_EQ(MessageForm::buttonShift(0), 0);
+  EXPECT_EQ(MessageForm::buttonShift(3), 8);
+  EXPECT_EQ(MessageForm::buttonShift(5), 12);
+  EXPECT_EQ(MessageForm::buttonShift(40), 100);
+}
+
+// Sizes and button places of both boxes for messages of several shapes.
+TEST(MessageForms, SizeThemselvesToTheMessage) {
+  const QString forty(40, u'x');
+  struct Case {
+    QString message;
+    QSize ok;
+    int okLeft;
+    QSize yesNo;
+    int yesLeft;
+  };
+  const Case cases[] = {
+      {QString(), {290, 132}, 90, {340, 132}, 32},
+      {QStringLiteral("ab\r") + forty + QStringLiteral("\rcd"), {490, 156}, 190, {540, 156}, 132},
+      {QStringLiteral("abc"), {305, 132}, 98, {355, 132}, 40},
+      {QStringLiteral("가나다\r\n확인"), {320, 144}, 105, {370, 144}, 47},  // CR LF ends one line
+      {QStringLiteral("\r\r"), {290, 156}, 90, {340, 156}, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    TFormSLMessage ok;
+    ok.setMessage(c.message);
+    EXPECT_EQ(ok.size(), c.ok);
+    EXPECT_EQ(button(ok, "AdvSmoothButtonOK")->x(), c.okLeft);
+
+    TFormSLMessageYN yesNo;
+    yesNo.setMessage(c.message);
+    EXPECT_EQ(yesNo.size(), c.yesNo);
+    EXPECT_EQ(button(yesNo, "AdvSmoothButtonYes")->x(), c.yesLeft);
+    EXPECT_EQ(button(yesNo, "AdvSmoothButtonNo")->x(), c.yesLeft + 128);
+  }
+}
+
+TEST(MessageForms, ShowTwoEmptyLinesThenTheMessageOnYellow) {
+  TFormSLMessage form;
+  form.setMessage(QStringLiteral("첫째\r둘째"));
+  EXPECT_EQ(form.findChild<QLabel*>()->text(), QStringLiteral("\n\n첫째\n둘째"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral(" 확인"));
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
+  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(button(form, "AdvSmoothButtonOK")->text(), QStringLiteral("     확인[Esc]"));
+}
+
+TEST(MessageForms, YesNoBoxAnswersToYAndNAndIgnoresEscape) {
+  struct Case {
+    Qt::Key key;
+    bool stillOpen;
+    int result;
+  };
+  const Case cases[] = {
+      {Qt::Key_Y, false, QDialog::Accepted},
+      {Qt::Key_N, false, QDialog::Rejected},
+      {Qt::Key_Escape, true, QDialog::Rejected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    TFormSLMessageYN form;
+    form.setMessage(QStringLiteral("삭제하시겠습니까 ?"));
+    form.show();
+    // Keys reach the box through the button that has the focus.
+    QTest::keyClick(button(form, "AdvSmoothButtonYes"), c.key);
+    EXPECT_EQ(form.isVisible(), c.stillOpen);
+    EXPECT_EQ(form.result(), c.result);
+  }
+}
+
+TEST(MessageForms, OkBoxClosesOnEscape) {
+  TFormSLMessage form;
+  form.show();
+  QTest::keyClick(button(form, "AdvSmoothButtonOK"), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST(MessageBoxes, ClosingTheYesNoWindowAnswersNo) {
+  onModalBox([](QWidget* box) { box->close(); });
+  EXPECT_FALSE(xAsk(QStringLiteral("닫기 단추로 닫으면 ?")));
+
+  onModalBox([](QWidget* box) { QTest::keyClick(box, Qt::Key_Y); });
+  EXPECT_TRUE(xAsk(QStringLiteral("예 ?")));
+
+  onModalBox([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_TRUE(xShowMsg(QStringLiteral("확인 상자")));
+}
+
+}  // namespace
