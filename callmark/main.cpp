@@ -1,9 +1,8 @@
+#include "application.h"
 #include "callmark_window.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("발신자표시(CID)"));
   TFormMainCallmark window;
   window.show();

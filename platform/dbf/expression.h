@@ -38,15 +38,32 @@ struct Value {
 // side), ==, <>, #, !=, <, >, <=, >=, .AND., .OR., .NOT. and !, parentheses,
 // and the functions DELETED(), RECNO(), SUBSTR(), UPPER(), TRIM(), RTRIM(),
 // LTRIM(), ALLTRIM(), LEFT(), RIGHT(), STR(), VAL(), DTOS(), EMPTY(), IIF().
+// Also * and / on numbers (a division by zero gives 0).
 //
-// Thread-safe for evaluation once compiled.
+// Values: a C field is its raw CP949 bytes, blank-padded (NULs read as
+// blanks); N the number it holds (0 when blank); D its date; L its logical.
+// M fields cannot be used. Character values compare byte by byte, and as
+// xBase does with exactness off: = <> # != < <= > >= compare the left side
+// only up to the length of the right side (so X = "" holds for every X);
+// == is exact (same length, same bytes). A $ B holds when the text A
+// occurs in B starting at a character boundary of B (never across two
+// characters); an empty A occurs nowhere. UPPER changes ASCII letters only;
+// SUBSTR, LEFT and RIGHT count bytes from 1.
+//
+// A default-constructed Expression is empty: a Logical condition that holds
+// for every row.
+//
+// Thread-safe for evaluation once compiled. Evaluating the usual shapes
+// (fields, literals, comparisons, $, .AND./.OR., concatenations of fields)
+// allocates nothing but the Value or key it returns.
 class Expression {
  public:
   // Compiles text against fields (in table order). Throws
   // Failure(InvalidArgument) whose message names the expression and the
   // 1-based position of the fault: a syntax error, an unknown field or
-  // function, a wrong argument, a type mismatch, or a literal CP949 cannot
-  // hold.
+  // function, a wrong argument, a type mismatch, a literal CP949 cannot
+  // hold, a memo field, or an expression nested more than 100 deep or
+  // with a text value over 65,535 bytes.
   static Expression compile(QStringView text, const QList<FieldDef>& fields);
 
   Expression();
@@ -56,11 +73,14 @@ class Expression {
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
 
+  // True for a default-constructed Expression.
+  bool isEmpty() const;
   QString text() const;
   Value::Type type() const;
   // For a Character expression, the width of its value in bytes when every
   // row gives the same width (field concatenations: the sum of the widths);
-  // the width of the longest value otherwise.
+  // the width of the longest value otherwise. For the other types, the
+  // width of their keys: Numeric 8, Date 8, Logical 1.
   int width() const;
 
   Value evaluate(const RowView& row) const;
@@ -69,9 +89,15 @@ class Expression {
   // compileLogical).
   bool isTrue(const RowView& row) const;
   // For index keys: the value as bytes that sort, compared with memcmp, in
-  // the value's order (Character as is, Numeric and Date in an
-  // order-preserving encoding, Logical "F" < "T").
+  // the value's order, always width() bytes:
+  // - Character: as is, padded with blanks to width();
+  // - Numeric: numericKey();
+  // - Date: "YYYYMMDD" (as DTOS), 8 blanks for the empty date, which sorts
+  //   first;
+  // - Logical: "F" or "T".
   QByteArray key(const RowView& row) const;
+  // The same into into, reusing its memory: no allocation per row.
+  void key(const RowView& row, QByteArray& into) const;
 
   // compile(), also requiring a Logical result.
   static Expression compileLogical(QStringView text, const QList<FieldDef>& fields);
@@ -90,7 +116,10 @@ class Expression {
 QString quoteLiteral(QStringView text);
 
 // The same key encoding Expression::key() gives a Numeric value, for
-// seeking a number in a tag whose key is numeric.
+// seeking a number in a tag whose key is numeric: 8 bytes, the IEEE 754
+// bits of value big-endian, with the sign bit set for a positive value and
+// every bit inverted for a negative one, so that memcmp orders them as the
+// numbers. -0 is stored as 0 (and NaN, which no field holds, as 0 too).
 QByteArray numericKey(double value);
 
 }  // namespace dbf

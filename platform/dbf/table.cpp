@@ -10,7 +10,18 @@ namespace dbf {
 
 Table::Table() : d(std::make_unique<State>()) {}
 
-Table::~Table() { d->closeFiles(); }
+Table::~Table() {
+  // The blank row of an append is in the table already: it enters the tags
+  // here if it has not yet. A failure cannot be reported from here; the next
+  // exclusive open then finds a tag short of a row and rebuilds the index.
+  if (d->unindexedRow != 0) {
+    try {
+      d->indexAppendedRow();
+    } catch (const Failure&) {
+    }
+  }
+  d->closeFiles();
+}
 
 void Table::setFolder(const QString& folder) { d->folder = folder; }
 QString Table::folder() const { return d->folder; }

@@ -207,12 +207,35 @@ class Table {
   // every tag current. An index file that is not ours, is damaged, or does
   // not match its table is not trusted: open() rebuilds it when the table is
   // opened exclusively, and fails with Failure(Corruption) naming it when
-  // shared (the openers then rebuild it exclusively).
+  // shared (the openers then rebuild it exclusively). An exclusive open
+  // reads the whole index through to find damage; a shared open checks its
+  // header (and that it matches the table's record count) only, and damage
+  // met later makes that move fail with Failure(Corruption).
+  //
+  // A tag's keys are the key expression's bytes (expression.h), cut to the
+  // tag's width without splitting a two-byte character, compared as bytes:
+  // CP949 order. A descending tag walks its keys from the highest; rows of
+  // one key stand in record-number order in either direction. A unique tag
+  // holds, of each key, the row of the lowest number among those its
+  // condition takes; when that row leaves the key (its key changes, or the
+  // condition no longer holds), the next row with the key takes its place.
+  // Deleted rows stay in the tags: while the environment hides them, moves
+  // pass over them as over rows the filter refuses.
+  //
+  // A row append() adds enters the tags with its first written change (or
+  // when the cursor moves, unlocks or closes), so no reader meets it under
+  // blank keys. Moves in a tag's order hold the index's shared lock, writes
+  // its exclusive lock (waiting up to the lock time-out: Failure(Busy)).
+  // A write that finds the index damaged, or behind its table (a program
+  // that does not keep it added rows), still stores its row, and marks the
+  // index for rebuilding.
 
   // Adds a tag to the index file (creating the file when missing) and builds
   // it from the table. Needs the table open exclusively (Failure(Busy)).
-  // Failure(InvalidArgument) for a bad name, a duplicate name, or a key or
-  // condition that does not compile against the table's fields.
+  // Failure(InvalidArgument) for a bad name (1 to 10 ASCII letters, digits
+  // or '_'), a duplicate name (without regard to case), a key or condition
+  // that does not compile against the table's fields, or an index file
+  // with no room left for the definition. The current order stays.
   void createTag(const TagDef& tag);
   // The tags in creation order; tag number n (1-based) is order n.
   QList<TagDef> tags() const;
@@ -231,18 +254,30 @@ class Table {
   // found. When none was: with soft seek on (Environment) the cursor stands
   // on the first row whose key is greater, or at the end when there is none;
   // with soft seek off, at the end. Failure(NotFound) in natural order.
+  // In a descending tag "greater" means further in the tag's direction: the
+  // next lower key. Rows that deleted rows hidden or the filter leave out
+  // are passed over. For a tag whose key is Numeric, key is read as a number
+  // (numericKey()); a Date key is "YYYYMMDD". Failure(InvalidArgument) for a
+  // character CP949 cannot hold.
   bool seek(QStringView key);
   // Whether the last seek found its key.
   bool found() const;
 
   // The 1-based position of the current row among the rows of the current
-  // order and filter; 0 at the end.
+  // order and filter; 0 at the end. A row they leave out (a hidden deleted
+  // row reached with go(), a row the filter refuses) has the position the
+  // next row they keep has: the rows kept before it, plus one.
   qint64 position() const;
-  // Goes to the row at that position (1-based), or to the end past the last.
+  // Goes to the row at that position (1-based; below 1, the first), or to
+  // the end past the last.
   void goPosition(qint64 position);
   // The rows of the current order and filter, deleted rows left out while
   // the environment hides them. Without a filter in an indexed order this
-  // costs no scan.
+  // costs no scan: the index's pages count their entries and their deleted
+  // entries. Under a filter, or in natural order while deleted rows are
+  // hidden, the rows are read once and what they gave is kept until the
+  // table's record count or the index's change stamp moves (a table without
+  // an index reads them at every call).
   qint64 visibleCount() const;
 
   // --- Filter ------------------------------------------------------------

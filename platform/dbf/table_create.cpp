@@ -13,17 +13,10 @@
 namespace dbf {
 namespace {
 
-QString temporaryName(const QString& target) {
-  return QStringLiteral("%1.%2-%3.tmp")
-      .arg(target)
-      .arg(QCoreApplication::applicationPid())
-      .arg(QRandomGenerator::global()->generate(), 0, 16);
-}
-
 // Writes contents to a new file under a temporary name beside target and
 // puts it on disk; returns that name.
 QString writeTemporary(const QString& target, const QByteArray& contents) {
-  const QString name = temporaryName(target);
+  const QString name = temporaryNameFor(target);
   DataFile file = DataFile::createNew(name);
   try {
     file.writeAt(0, contents);
@@ -37,6 +30,13 @@ QString writeTemporary(const QString& target, const QByteArray& contents) {
 }
 
 }  // namespace
+
+QString temporaryNameFor(const QString& target) {
+  return QStringLiteral("%1.%2-%3.tmp")
+      .arg(target)
+      .arg(QCoreApplication::applicationPid())
+      .arg(QRandomGenerator::global()->generate(), 0, 16);
+}
 
 void Table::create(const QString& path, const QList<FieldDef>& fields) {
   const QList<FieldDef> checked = header::checkedFieldList(fields);

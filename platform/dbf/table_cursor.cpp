@@ -1,5 +1,6 @@
-// Moving the cursor: rows are read from the file at each move, one pread
-// each, so what other processes wrote is seen at once.
+// Moving the cursor in natural order: rows are read from the file at each
+// move, so what other processes wrote is seen at once. Moves in the order
+// of a tag are in table_order.cpp.
 
 #include "table_state.h"
 
@@ -30,31 +31,67 @@ void Table::State::readRowInto(qint64 n, QByteArray& target) const {
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(n));
 }
 
+bool Table::State::rowVisible(QByteArrayView bytes, qint64 n) const {
+  if (bytes[0] == header::kDeletedFlag && Environment::deletedHidden()) return false;
+  return filter.isTrue(RowView{bytes, n});
+}
+
+bool Table::State::hidesRows() const { return Environment::deletedHidden() || !filter.isEmpty(); }
+
 bool Table::State::readRow(qint64 n) {
   readRowInto(n, row);
   recNo = n;
   atEnd = false;
-  return !(row[0] == header::kDeletedFlag && Environment::deletedHidden());
+  orderKnown = false;
+  return rowVisible(row, n);
 }
 
 void Table::State::toEnd(qint64 rows) {
   recNo = rows + 1;
   atEnd = true;
+  orderKnown = false;
   row.fill(' ');
 }
 
+qint64 Table::State::findVisible(qint64 from, qint64 to, int step) {
+  // One row at a time at first, then in runs that double up to 64 KiB, so
+  // a move to the next row costs one read and a long stretch of hidden rows
+  // costs few.
+  const qint64 longest = std::max<qint64>(1, (qint64(1) << 16) / layout.recordLength);
+  qint64 run = 1;
+  for (qint64 n = from; step > 0 ? n <= to : n >= to;) {
+    const qint64 take = std::min(run, (step > 0 ? to - n : n - to) + 1);
+    if (take == 1) {
+      if (readRow(n)) return n;
+    } else {
+      const qint64 low = step > 0 ? n : n - take + 1;
+      probe.resize(take * layout.recordLength);
+      if (!file.readExactAt(rowOffset(low), probe.data(), probe.size()))
+        fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(low));
+      for (qint64 i = 0; i < take; ++i) {
+        const qint64 at = n + i * step;
+        const QByteArrayView bytes = QByteArrayView(probe).sliced((at - low) * layout.recordLength, layout.recordLength);
+        if (!rowVisible(bytes, at)) continue;
+        row = bytes.toByteArray();
+        recNo = at;
+        atEnd = false;
+        orderKnown = false;
+        return at;
+      }
+    }
+    n += take * step;
+    run = std::min(run * 2, longest);
+  }
+  return 0;
+}
+
 qint64 Table::State::scanForward(qint64 from, qint64 rows) {
-  for (qint64 n = from; n <= rows; ++n)
-    if (readRow(n)) return n;
+  if (const qint64 n = findVisible(from, rows, 1); n != 0) return n;
   toEnd(rows);
   return rows + 1;
 }
 
-qint64 Table::State::scanBackward(qint64 from) {
-  for (qint64 n = from; n >= 1; --n)
-    if (readRow(n)) return n;
-  return 0;
-}
+qint64 Table::State::scanBackward(qint64 from) { return findVisible(from, 1, -1); }
 
 void Table::State::beginMove() {
   requireOpen();
@@ -69,17 +106,25 @@ void Table::State::endMove() {
 
 void Table::goTop() {
   d->beginMove();
-  const qint64 rows = d->count();
-  d->bof = d->scanForward(1, rows) > rows;
+  if (d->order > 0) {
+    d->readingIndex([&] { d->orderTop(); });
+  } else {
+    const qint64 rows = d->count();
+    d->bof = d->scanForward(1, rows) > rows;
+  }
   d->endMove();
 }
 
 void Table::goBottom() {
   d->beginMove();
-  const qint64 rows = d->count();
-  if (d->scanBackward(rows) == 0) {
-    d->toEnd(rows);
-    d->bof = true;
+  if (d->order > 0) {
+    d->readingIndex([&] { d->orderBottom(); });
+  } else {
+    const qint64 rows = d->count();
+    if (d->scanBackward(rows) == 0) {
+      d->toEnd(rows);
+      d->bof = true;
+    }
   }
   d->endMove();
 }
@@ -96,8 +141,13 @@ void Table::go(qint64 recNo) {
 
 void Table::skip(qint64 count) {
   d->beginMove();
+  if (d->order > 0 && count != 0) {
+    d->readingIndex([&] { d->orderSkip(count); });
+    d->endMove();
+    return;
+  }
   const qint64 rows = d->count();
-  const bool hidden = Environment::deletedHidden();
+  const bool hidden = d->hidesRows();
   const qint64 start = d->atEnd ? rows + 1 : d->recNo;
   if (count == 0 || (count > 0 && d->atEnd)) {
     if (d->atEnd) d->toEnd(rows);

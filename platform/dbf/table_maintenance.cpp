@@ -41,23 +41,18 @@ void Table::State::pack() {
   struct stat info;
   if (::fstat(file.handle(), &info) == 0) ::fchmod(packed.handle(), info.st_mode & 07777);
 
-  const qint64 rowsPerChunk = std::max<qint64>(1, kCopyBuffer / layout.recordLength);
-  QByteArray chunk, kept;
-  qint64 live = 0;
-  for (qint64 first = 1; first <= rows; first += rowsPerChunk) {
-    const qint64 n = std::min(rowsPerChunk, rows - first + 1);
-    chunk.resize(n * layout.recordLength);
-    if (!file.readExactAt(rowOffset(first), chunk.data(), chunk.size()))
-      fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+  QByteArray kept;
+  qint64 written = 0;
+  scanRows(1, rows, [&](qint64, QByteArrayView bytes) {
+    if (bytes[0] == header::kDeletedFlag) return;
+    kept.append(bytes);
+    if (kept.size() < kCopyBuffer) return;
+    packed.writeAt(layout.headerLength + written, kept);
+    written += kept.size();
     kept.clear();
-    for (qint64 i = 0; i < n; ++i) {
-      const char* r = chunk.constData() + i * layout.recordLength;
-      if (*r != header::kDeletedFlag) kept.append(r, layout.recordLength);
-    }
-    packed.writeAt(layout.headerLength + live * layout.recordLength, kept);
-    live += kept.size() / layout.recordLength;
-  }
-  packed.writeAt(layout.headerLength + live * layout.recordLength, QByteArray(1, header::kEndMarker));
+  });
+  packed.writeAt(layout.headerLength + written, kept + header::kEndMarker);
+  const qint64 live = (written + kept.size()) / layout.recordLength;
   head.replace(header::kDateOffset, 3, header::dateBytes(QDate::currentDate()));
   head.replace(header::kCountOffset, 4, header::countBytes(live));
   packed.writeAt(0, head);
@@ -74,11 +69,13 @@ void Table::State::pack() {
   lockedRow = 0;
   dateWritten = QDate::currentDate();
   recoveryNote.clear();
+  if (index) rebuildIndex(tagDefs());
 }
 
 void Table::State::zap() {
   requireExclusive(QStringLiteral("모든 행을 지울"));
   clearChanges();
+  unindexedRow = 0;
   // The count first: a crash before the truncation leaves an empty table.
   file.writeAt(header::kDateOffset, header::dateBytes(QDate::currentDate()) + header::countBytes(0));
   file.truncate(layout.headerLength);
@@ -89,6 +86,7 @@ void Table::State::zap() {
   lockedRow = 0;
   dateWritten = QDate::currentDate();
   recoveryNote.clear();
+  if (index) rebuildIndex(tagDefs());
 }
 
 void Table::pack() {

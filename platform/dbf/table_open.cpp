@@ -12,11 +12,6 @@ namespace {
 
 constexpr qint64 kFirstHeaderRead = 4096;  // the whole header of nearly every table
 
-QString memoPathOf(const QString& tablePath) {
-  const QFileInfo info(tablePath);
-  return fs::resolveCase(info.path() + u'/' + info.completeBaseName() + QStringLiteral(".SMT"));
-}
-
 std::string fieldKey(QStringView name) {
   std::string key;
   for (QChar c : name) {
@@ -28,6 +23,11 @@ std::string fieldKey(QStringView name) {
 }
 
 }  // namespace
+
+QString siblingPath(const QString& tablePath, QStringView extension) {
+  const QFileInfo info(tablePath);
+  return fs::resolveCase(info.path() + u'/' + info.completeBaseName() + extension.toString());
+}
 
 void Table::State::fail(Failure::Kind kind, const QString& text) const { throw Failure(kind, text); }
 
@@ -66,7 +66,7 @@ void Table::State::open(const QString& path) {
 
   file = std::move(opened);
   if (std::any_of(parsed.fields.begin(), parsed.fields.end(), [](const FieldDef& f) { return f.type == 'M'; })) {
-    memoPath = memoPathOf(path);
+    memoPath = siblingPath(path, u".SMT");
     // A table from another writer may keep its memos elsewhere: it opens,
     // and only reading or writing one of its memos fails.
     if (QFileInfo::exists(memoPath)) memoFile();
@@ -82,6 +82,7 @@ void Table::State::open(const QString& path) {
                                       "%3개의 행으로 열었습니다.")
                            .arg(name).arg(layout.recordCount).arg(whole)
                      : QString();
+  openIndex(path);
   const qint64 rows = count();
   bof = scanForward(1, rows) > rows;
 }
@@ -97,6 +98,8 @@ MemoFile& Table::State::memoFile() const {
 
 void Table::State::closeFiles() {
   // Closing the descriptors releases every lock this cursor holds.
+  closeIndex();
+  filter = Expression();
   memo.close();
   file.close();
   memoPath.clear();

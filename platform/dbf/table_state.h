@@ -4,12 +4,18 @@
 
 #include "data_file.h"
 #include "dbf_header.h"
+#include "expression.h"
 #include "failure.h"
+#include "index_file.h"
+#include "index_tag.h"
+#include "index_tree.h"
 #include "memo_file.h"
 #include "table.h"
 
 #include <QHash>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +24,13 @@ namespace dbf {
 
 // Throws Failure(InvalidArgument): field is not of the kind a setter writes.
 [[noreturn]] void refuseType(const FieldDef& field, const QString& kind);
+
+// The file beside a table that shares its name: "SLC.DBF" -> "SLC.NSX",
+// found on disk without regard to case.
+QString siblingPath(const QString& tablePath, QStringView extension);
+// A name for a file to be renamed to target once complete: beside it,
+// unique to this process.
+QString temporaryNameFor(const QString& target);
 
 struct Table::State {
   // --- Settings --------------------------------------------------------
@@ -53,6 +66,42 @@ struct Table::State {
   // --- Locks -----------------------------------------------------------
   qint64 lockedRow = 0;  // the row this cursor holds locked, 0 for none
   bool tableLocked = false;
+
+  // --- The index -------------------------------------------------------
+  QString indexPath;                     // the table's .NSX, there or not
+  std::optional<nsx::IndexFile> index;   // open while the table has one
+  std::vector<nsx::IndexTag> tags;       // in creation order
+  // Held from before a row write until the tags are current with it.
+  std::optional<nsx::IndexFile::Update> tagWrite;
+  // The row this cursor appended that is not in the tags yet, 0 for none.
+  qint64 unindexedRow = 0;
+
+  // --- Order and filter --------------------------------------------------
+  int order = 0;  // 0: natural order
+  // On the current row in the current tag, while the index's tree stamp is
+  // orderStamp and orderKnown is set.
+  nsx::TreeCursor orderCursor;
+  quint64 orderStamp = 0;
+  bool orderKnown = false;
+  bool found = false;
+  qint64 walkRows = 0;  // the table's rows, read when a move in a tag begins
+  Expression filter;  // empty: none
+  QByteArray probe;   // a row read to test it before the cursor lands on it
+  qint64 probeRecNo = 0;
+
+  // The rows of an order that the filter and the deleted rows leave, by
+  // their ordinal in the order (natural order: record number; a tag: the
+  // entry's rank in its tree), kept while nothing is written.
+  struct Selection {
+    bool valid = false;
+    int order = 0;
+    QString filter;
+    bool deletedHidden = true;
+    quint64 stamp = 0;
+    qint64 count = 0;
+    std::vector<qint64> ordinals;
+  };
+  Selection selection;
 
   // table_open.cpp
   void open(const QString& path);
@@ -94,16 +143,116 @@ struct Table::State {
   qint64 countFromFile() const;
   qint64 rowOffset(qint64 n) const { return layout.headerLength + (n - 1) * qint64(layout.recordLength); }
   void readRowInto(qint64 n, QByteArray& target) const;
+  // Whether the environment and the filter let the cursor stop on a row.
+  bool rowVisible(QByteArrayView bytes, qint64 n) const;
+  bool hidesRows() const;
   bool readRow(qint64 n);  // into row; true when visible
   void toEnd(qint64 count);
+  // The first visible row from from on toward to (step 1 or -1), made
+  // current; 0 when there is none (the cursor is then left anywhere).
+  qint64 findVisible(qint64 from, qint64 to, int step);
   qint64 scanForward(qint64 from, qint64 count);
   qint64 scanBackward(qint64 from);
   void beginMove();  // writes the pending change first
   void endMove();    // releases the record lock of a row left behind
+  // Calls visit(n, bytes) for the rows first to last, read in large runs,
+  // or, while the table is held exclusively, straight from the file mapped
+  // into memory.
+  template <typename Visit>
+  void scanRows(qint64 first, qint64 last, Visit visit) const {
+    if (first > last) return;
+    if (exclusive) {
+      const DataFile::Mapping mapping = file.map(rowOffset(first), (last - first + 1) * layout.recordLength);
+      if (!mapping.bytes().isEmpty() && qint64(file.size()) >= rowOffset(last + 1)) {
+        for (qint64 n = first; n <= last; ++n)
+          visit(n, mapping.bytes().sliced((n - first) * layout.recordLength, layout.recordLength));
+        return;
+      }
+    }
+    constexpr qint64 kRunBytes = 1 << 20;
+    const qint64 perRun = std::max<qint64>(1, kRunBytes / layout.recordLength);
+    QByteArray run;
+    for (qint64 from = first; from <= last; from += perRun) {
+      const qint64 n = std::min(perRun, last - from + 1);
+      run.resize(n * layout.recordLength);
+      if (!file.readExactAt(rowOffset(from), run.data(), run.size()))
+        fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(from));
+      for (qint64 i = 0; i < n; ++i)
+        visit(from + i, QByteArrayView(run.constData() + i * layout.recordLength, layout.recordLength));
+    }
+  }
+
+  // table_index.cpp
+  void openIndex(const QString& tablePath);
+  // Builds added (new tags, records in the same order) from every row in
+  // one pass and adds them to target.
+  void buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
+                 std::vector<nsx::TagRecord>& records) const;
+  void closeIndex();
+  // Replaces the index file with one built from the table's rows for defs.
+  void rebuildIndex(const QList<TagDef>& defs);
+  void createTag(const TagDef& def);
+  QList<TagDef> tagDefs() const;
+
+  // Runs op, a move or a count that reads the index; an index found
+  // damaged on the way is marked for rebuilding before the Failure goes
+  // on, so that the next open refuses it and the openers rebuild it.
+  template <typename Op>
+  auto readingIndex(Op op) -> decltype(op()) {
+    try {
+      return op();
+    } catch (const Failure& failure) {
+      if (failure.kind() == Failure::Kind::Corruption) markIndexStale();
+      throw;
+    }
+  }
+  void markIndexStale();
+
+  // table_order.cpp: moving in the order of a tag.
+  const nsx::IndexTag& orderTag() const { return tags[size_t(order - 1)]; }
+  nsx::Tree walkTree() { return orderTag().walkTree(*index); }
+  // Reads the index's state under its lock for the length of one move.
+  std::optional<nsx::IndexFile::Reading> readIndex();
+  // The current tag's cursor at the current row: on its entry (*exact), or
+  // on the entry after where it would be.
+  nsx::TreeCursor cursorAtRow(bool* exact);
+  bool entryVisible(const nsx::TreeCursor& cursor);
+  // Steps over entries the cursor may not stop on; false at either end.
+  bool passHidden(nsx::TreeCursor& cursor, bool forward);
+  void land(const nsx::TreeCursor& cursor);
+  void orderTop();
+  void orderBottom();
+  void orderSkip(qint64 count);
+  bool orderSeek(QStringView key);
+
+  // table_position.cpp
+  // Whether counts and positions come without a pass over the rows.
+  bool countsFromTree() const;
+  bool countsFromRecNo() const;
+  qint64 position();
+  void goPosition(qint64 position);
+  qint64 visibleCount();
+  const Selection& currentSelection();
+  void setFilter(const QString& expression);
 
   // table_write.cpp
   void flush();
-  void storeRow(qint64 n, const QByteArray& after, bool appending);
+  // Every row reaches the file here, whole, in one write, and every tag is
+  // brought in line with it: before is the row as the tags hold it (null
+  // when they do not hold it yet). A new row (appending) enters the tags
+  // with its first change. Between beginTagWrite() and endTagWrite().
+  void storeRow(qint64 n, const QByteArray* before, const QByteArray& after, bool appending);
+  // Takes the index's write lock when the table has an index that can be
+  // kept, and returns the table's rows, read under it (-1 without an
+  // index). An index found stale or damaged, or matching another count of
+  // rows, is marked so and left alone.
+  qint64 beginTagWrite();
+  void updateTags(qint64 n, const QByteArray* before, const QByteArray& after);
+  // Puts the row this cursor appended, unchanged since, into the tags.
+  void indexAppendedRow();
+  // Writes the changed pages and the stamp; the index then matches a table
+  // of recordCount rows.
+  void endTagWrite(qint64 recordCount);
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();

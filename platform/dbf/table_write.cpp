@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace dbf {
 namespace {
 
@@ -78,13 +80,67 @@ void Table::State::unlockAll() {
   lockedRow = 0;
 }
 
-void Table::State::storeRow(qint64 n, const QByteArray& after, bool appending) {
-  // Every row reaches the file here, whole, in one write: the place where
-  // index tags are to be kept current with it.
-  if (appending)
+qint64 Table::State::beginTagWrite() {
+  if (!index) return -1;
+  try {
+    tagWrite.emplace(*index);
+  } catch (const Failure& failure) {
+    // An index already known to be stale or half written is rebuilt at the
+    // next exclusive open; the rows are written without it meanwhile.
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    return countFromFile();
+  }
+  // Read under the lock, which appenders hold while the count grows. A
+  // program that does not keep the index has added or removed rows.
+  const qint64 rows = countFromFile();
+  if (index->recordCount() != rows) {
+    tagWrite->markStale();
+    tagWrite.reset();
+  }
+  return rows;
+}
+
+void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArray& after) {
+  if (!tagWrite) return;
+  const RowView old{before ? QByteArrayView(*before) : QByteArrayView(), n};
+  const RowView now{after, n};
+  try {
+    for (const nsx::IndexTag& tag : tags) tag.update(*index, before ? &old : nullptr, now);
+    if (index->hasChanges()) tagWrite->begin();
+  } catch (const Failure& failure) {
+    // A damaged index must not keep the row from being written: it is
+    // marked stale, to be rebuilt.
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    tagWrite->markStale();
+    tagWrite.reset();
+  }
+}
+
+void Table::State::storeRow(qint64 n, const QByteArray* before, const QByteArray& after, bool appending) {
+  if (appending) {
     file.writeAt(rowOffset(n), after + header::kEndMarker);
-  else
-    file.writeAt(rowOffset(n), after);
+    return;
+  }
+  updateTags(n, before, after);
+  file.writeAt(rowOffset(n), after);
+}
+
+void Table::State::indexAppendedRow() {
+  const qint64 n = std::exchange(unindexedRow, 0);
+  if (!index) return;
+  QByteArray bytes;
+  readRowInto(n, bytes);
+  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  beginTagWrite();
+  updateTags(n, nullptr, bytes);
+  endTagWrite(index->recordCount());
+}
+
+void Table::State::endTagWrite(qint64 recordCount) {
+  if (!tagWrite) return;
+  tagWrite->commit(recordCount);
+  tagWrite.reset();
+  if (commitLevel == CommitLevel::Full && !fastMode) index->syncData();
 }
 
 void Table::State::touchDate() {
@@ -101,7 +157,10 @@ void Table::State::syncForCommit(bool memoChanged) {
 }
 
 void Table::State::flush() {
-  if (!dirty) return;
+  if (!dirty) {
+    if (unindexedRow != 0) indexAppendedRow();
+    return;
+  }
   requireWritable();
   const qint64 n = recNo;
   const bool temporary = !holdsRow(n);
@@ -115,8 +174,9 @@ void Table::State::flush() {
   // Only the fields this cursor changed are written over the row as it is
   // now in the file, so a change another PC made meanwhile to other fields
   // is kept.
-  QByteArray after;
-  readRowInto(n, after);
+  QByteArray before;
+  readRowInto(n, before);
+  QByteArray after = before;
   overlayChanges(after);
   for (auto it = pendingMemos.cbegin(); it != pendingMemos.cend(); ++it) {
     const int offset = layout.offsets[it.key()];
@@ -125,7 +185,12 @@ void Table::State::flush() {
     const quint32 block = memoFile().write(old, it.value(), Environment::lockTimeout());
     after.replace(offset, width, codec::encodeMemoBlock(block));
   }
-  storeRow(n, after, false);
+  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  beginTagWrite();
+  // A row this cursor appended enters the tags now, with its first change.
+  storeRow(n, unindexedRow == n ? nullptr : &before, after, false);
+  if (unindexedRow == n) unindexedRow = 0;
+  endTagWrite(index ? index->recordCount() : 0);
   touchDate();
   syncForCommit(!pendingMemos.isEmpty());
   row = after;
@@ -143,10 +208,16 @@ void Table::State::append() {
   });
 
   // The row and the end marker first, then the count: a crash in between
-  // leaves a table that opens with its old rows.
-  const qint64 n = countFromFile() + 1;
+  // leaves a table that opens with its old rows. The index is held from
+  // before the row until after the count, so no reader sees one without
+  // the other. The blank row enters the tags with its first change (see
+  // flush()), so no reader meets it under blank keys and the tags change
+  // once per new row, not twice.
+  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  const qint64 rows = beginTagWrite();
+  const qint64 n = (rows >= 0 ? rows : countFromFile()) + 1;
   const QByteArray blank(layout.recordLength, ' ');
-  storeRow(n, blank, true);
+  storeRow(n, nullptr, blank, true);
   syncForCommit(false);
   // Locked before the count shows it, so no one else gets it first.
   if (!holdsRow(n) && !takeLock(rowLock(n), 1))
@@ -157,11 +228,14 @@ void Table::State::append() {
   const QDate today = QDate::currentDate();
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
   dateWritten = today;
+  endTagWrite(n);
   syncForCommit(false);
 
   row = blank;
   recNo = n;
   atEnd = false;
+  orderKnown = false;
+  if (index) unindexedRow = n;
   if (fastMode) cachedCount = n;
 }
 

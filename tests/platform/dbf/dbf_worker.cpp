@@ -14,6 +14,9 @@
 //   lock | unlock           ok          the current row's lock
 //   append WORKER N         "row WORKER SEQ RECNO" after each committed row,
 //                           then "done"
+//   script SEED N MAXROWS   done        N random writes to the indexed table
+//                           of index_rows.h, from SEED, while it grows to
+//                           about MAXROWS rows
 //
 // A command that throws answers "fail KIND MS": the Failure's kind and how
 // long the command ran. The worker ends at the end of its input.
@@ -22,10 +25,12 @@
 #include "dbf/environment.h"
 #include "dbf/table.h"
 #include "failure.h"
+#include "index_rows.h"
 #include "sharing_rows.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <chrono>
 #include <cstdio>
@@ -58,6 +63,14 @@ void appendRows(dbf::Table& table, int worker, int count) {
   answer(QStringLiteral("done"));
 }
 
+void runScript(dbf::Table& table, quint32 seed, int count, qint64 maxRows) {
+  QRandomGenerator random(seed);
+  for (int n = 0; n < count; ++n) {
+    indexrows::apply(table, indexrows::randomStep(random, table.recordCount(), maxRows, false));
+  }
+  answer(QStringLiteral("done"));
+}
+
 void run(dbf::Table& table, const QString& line) {
   const QString verb = line.section(QLatin1Char(' '), 0, 0);
   const QString first = line.section(QLatin1Char(' '), 1, 1);
@@ -85,6 +98,9 @@ void run(dbf::Table& table, const QString& line) {
     table.unlockRecord();
   } else if (verb == u"append") {
     return appendRows(table, first.toInt(), rest.toInt());
+  } else if (verb == u"script") {
+    return runScript(table, first.toUInt(), rest.section(QLatin1Char(' '), 0, 0).toInt(),
+                     rest.section(QLatin1Char(' '), 1, 1).toLongLong());
   } else {
     return answer(QStringLiteral("unknown command: ") + line);
   }

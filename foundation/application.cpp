@@ -1,0 +1,44 @@
+#include "application.h"
+
+#include "message_boxes.h"
+
+#include "failure.h"
+
+#include <QScopedValueRollback>
+
+#include <exception>
+
+namespace {
+
+// True while the boundary shows a message. A handler that throws again
+// while the message box runs its own event loop (a repaint that fails every
+// time) must not stack box upon box: such a failure goes to the log.
+bool s_reporting = false;
+
+void report(const QString& message) {
+  if (s_reporting) {
+    qCritical("%s", qUtf8Printable(message));
+    return;
+  }
+  const QScopedValueRollback reporting(s_reporting, true);
+  xShowMsg(message);
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) { return deliver(this, receiver, event); }
+
+bool Application::deliver(QApplication* application, QObject* receiver, QEvent* event) {
+  try {
+    return application->QApplication::notify(receiver, event);
+  } catch (const Failure& failure) {
+    report(failure.text());
+  } catch (const std::exception& exception) {
+    report(kUnexpectedMessage + QString::fromLocal8Bit(exception.what()));
+  } catch (...) {
+    report(kUnexpectedMessage.trimmed());
+  }
+  return false;
+}

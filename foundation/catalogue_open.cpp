@@ -1,0 +1,126 @@
+#include "catalogue_open.h"
+
+#include "failure.h"
+#include "fs/path_case.h"
+#include "settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <optional>
+
+namespace {
+
+QString indexPathOf(const QString& folder, const QString& tableName) {
+  return fs::resolveCase(folder + u'/' + QFileInfo(tableName).completeBaseName() + QStringLiteral(".NSX"));
+}
+
+// Holds a dataset open exclusively for the length of a scope, then closes
+// it and clears the flag, however the scope is left.
+class ExclusiveHold {
+ public:
+  explicit ExclusiveHold(dbf::Table& dataset) : m_dataset(dataset) {
+    m_dataset.setExclusive(true);
+    try {
+      m_dataset.open();
+    } catch (...) {
+      m_dataset.setExclusive(false);
+      throw;
+    }
+  }
+  // Nothing is written while held, so closing has nothing to fail on.
+  ~ExclusiveHold() {
+    m_dataset.close();
+    m_dataset.setExclusive(false);
+  }
+  ExclusiveHold(const ExclusiveHold&) = delete;
+  ExclusiveHold& operator=(const ExclusiveHold&) = delete;
+
+ private:
+  dbf::Table& m_dataset;
+};
+
+// Another process that has the table open may be reading and writing its
+// index: deleting it then would let that process go on with the old index
+// while this one builds a new one. So the index is deleted only while this
+// process holds the table alone; when the table is in use, the existing
+// index is kept, as a failed deletion would keep it.
+void deleteIndexWhileHeld(dbf::Table& dataset, const QString& folder, const QString& tableName) {
+  std::optional<ExclusiveHold> hold;
+  try {
+    hold.emplace(dataset);
+  } catch (const Failure& failure) {
+    if (failure.kind() == Failure::Kind::Busy) return;
+    throw;
+  }
+  // Not checked: an index that cannot be deleted stays in use, as above.
+  QFile::remove(indexPathOf(folder, tableName));
+}
+
+void buildIndexWhileHeld(dbf::Table& dataset, const QString& folder, const QString& tableName,
+                         const QList<dbf::TagDef>& tags) {
+  const ExclusiveHold hold(dataset);
+  // Another process may have built the index between the test and the open.
+  if (!dataset.tags().isEmpty()) return;
+  // A half-built index would be trusted by every later open: it goes, while
+  // the table is still held.
+  auto discard = qScopeGuard([&] { QFile::remove(indexPathOf(folder, tableName)); });
+  for (const dbf::TagDef& tag : tags) dataset.createTag(tag);
+  discard.dismiss();
+}
+
+// Opens the table exclusively, which makes the engine rebuild a damaged
+// index from its own tags. False when another process has the table open.
+bool rebuiltWhileHeld(dbf::Table& dataset) {
+  try {
+    const ExclusiveHold hold(dataset);
+  } catch (const Failure& failure) {
+    if (failure.kind() == Failure::Kind::Busy) return false;
+    throw;
+  }
+  return true;
+}
+
+void openShared(dbf::Table& dataset, const QString& indexPath) {
+  try {
+    dataset.open();
+    return;
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::Corruption || !QFileInfo::exists(indexPath) || !rebuiltWhileHeld(dataset))
+      throw;
+  }
+  dataset.open();
+}
+
+}  // namespace
+
+QString openerDataFolder() {
+  QString folder = xDataPath();
+  while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+  return folder;
+}
+
+dbf::CommitLevel openerCommitLevel(bool commitFlag) {
+  return commitFlag && xAutoSaveMode() ? dbf::CommitLevel::Full : dbf::CommitLevel::Normal;
+}
+
+void openIndexedTable(dbf::Table& dataset, const QString& folder, const QString& tableName,
+                      const QList<dbf::TagDef>& tags, int order, bool commitFlag, bool deleteIndexFirst) {
+  dataset.close();
+  dataset.setExclusive(false);
+  dataset.setFolder(folder);
+  dataset.setTableName(tableName);
+  if (deleteIndexFirst && QFileInfo::exists(indexPathOf(folder, tableName)))
+    deleteIndexWhileHeld(dataset, folder, tableName);
+  if (!QFileInfo::exists(indexPathOf(folder, tableName))) buildIndexWhileHeld(dataset, folder, tableName, tags);
+  dataset.setCommitLevel(openerCommitLevel(commitFlag));
+  openShared(dataset, indexPathOf(folder, tableName));
+  dataset.setOrder(order);
+}
+
+void openCatalogued(const CatalogueRow& row, const QString& dataFolder, dbf::Table& dataset, bool commitFlag,
+                    bool rebuild) {
+  openIndexedTable(dataset, dataFolder, row.fileName, row.tags, row.defaultOrder, commitFlag,
+                   rebuild && row.honoursRebuild);
+}

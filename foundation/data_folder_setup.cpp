@@ -1,0 +1,100 @@
+#include "data_folder_setup.h"
+
+#include "catalogue_open.h"
+#include "dbf/table.h"
+#include "failure.h"
+#include "fs/path_case.h"
+#include "table_catalogue.h"
+#include "table_layouts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+QString pathIn(const QString& folder, const QString& fileName) {
+  return fs::resolveCase(folder + u'/' + fileName);
+}
+
+QStringList systemTableNames() {
+  QStringList names;
+  for (const TableLayout& layout : tableLayouts())
+    if (!layout.isPeriodTable()) names.append(layout.name);
+  for (const CatalogueRow& row : catalogueRows()) names.append(row.fileName);
+  return names;
+}
+
+// The table's file and the memo and index files beside it whose names are
+// free (a link to nowhere takes its name too): what creating it may add to
+// the folder.
+QStringList filesNotThere(const QString& folder, const QString& fileName) {
+  const QString base = QFileInfo(fileName).completeBaseName();
+  QStringList paths;
+  for (const QString& name : {fileName, base + QStringLiteral(".SMT"), base + QStringLiteral(".NSX")}) {
+    const QString path = pathIn(folder, name);
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) paths.append(path);
+  }
+  return paths;
+}
+
+void createWithIndex(const QString& folder, const TableLayout& layout) {
+  dbf::Table::create(pathIn(folder, layout.name), layout.fields);
+  if (const std::optional<CatalogueRow> row = findCatalogueRow(layout.name)) {
+    dbf::Table table;
+    openCatalogued(*row, folder, table, false, false);
+  }
+}
+
+}  // namespace
+
+DataFolderState dataFolderState(const QString& dataFolder) {
+  if (!QFileInfo(fs::resolveCase(dataFolder)).isDir()) return DataFolderState::Missing;
+  const QStringList names = systemTableNames();
+  const bool holdsOne = std::any_of(names.begin(), names.end(),
+                                    [&](const QString& name) { return QFileInfo::exists(pathIn(dataFolder, name)); });
+  return holdsOne ? DataFolderState::InUse : DataFolderState::Empty;
+}
+
+QString newDataFolderQuestion(const QString& dataFolder) {
+  return QStringLiteral("자료폴더에 자료화일이 하나도 없습니다.\r\r%1\r\r이 위치에 새로운 빈 자료폴더를 만들겠습니까 ?")
+      .arg(dataFolder);
+}
+
+QStringList createDataFolderTables(const QString& dataFolder) {
+  QStringList created;
+  QStringList newFiles;
+  // A data folder made half-way would count as one in use at the next
+  // start, with its missing tables failing one by one: all or nothing.
+  auto undo = qScopeGuard([&] {
+    for (const QString& path : newFiles) QFile::remove(path);
+  });
+  for (const TableLayout& layout : tableLayouts()) {
+    if (layout.isPeriodTable() || QFileInfo::exists(pathIn(dataFolder, layout.name))) continue;
+    newFiles += filesNotThere(dataFolder, layout.name);
+    createWithIndex(dataFolder, layout);
+    created.append(layout.name);
+  }
+  undo.dismiss();
+  return created;
+}
+
+bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask) {
+  switch (dataFolderState(dataFolder)) {
+    case DataFolderState::InUse:
+      return false;
+    case DataFolderState::Missing:
+      throw Failure(Failure::Kind::NotFound,
+                    QStringLiteral("자료폴더 %1 을(를) 찾을 수 없습니다.\r\r서버지정에서 자료폴더의 경로를 확인 후 "
+                                   "다시 작업바랍니다.")
+                        .arg(dataFolder));
+    case DataFolderState::Empty:
+      break;
+  }
+  if (!ask(newDataFolderQuestion(dataFolder))) return false;
+  createDataFolderTables(dataFolder);
+  return true;
+}

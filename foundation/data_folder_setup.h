@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// A new, empty data folder. The system's tables come with the data folder;
+// where a data folder holds none of them, the program offers to make a new
+// one there: every table whose layout is registered (table_layouts.h),
+// with the index of its catalogue row (table_catalogue.h). Period tables
+// are made later, when their period is first opened. Where the folder holds
+// some of the tables, nothing is made: a missing table is the engine's
+// NotFound naming its file when a screen opens it, never an empty table.
+//
+// User-interface thread only. Register every module's layouts and catalogue
+// rows before calling.
+
+enum class DataFolderState {
+  Missing,  // the folder does not exist (or cannot be reached)
+  Empty,    // it exists and holds none of the system's tables
+  InUse,    // it holds at least one of them
+};
+
+// Whether dataFolder holds any table of the system: a registered layout or
+// a catalogue row, found without regard to letter case.
+DataFolderState dataFolderState(const QString& dataFolder);
+
+// The question asked before a new data folder is made in dataFolder.
+QString newDataFolderQuestion(const QString& dataFolder);
+
+// Creates every registered table (period tables aside) that dataFolder
+// lacks, each with the tags of its catalogue row, and returns their file
+// names. On a failure, the files made by this call are removed again and
+// the Failure passes on (IoError for a read-only folder).
+QStringList createDataFolderTables(const QString& dataFolder);
+
+// At program start: for an Empty data folder, asks ask(newDataFolderQuestion())
+// and on yes creates the tables; returns whether it did. A Missing folder
+// throws Failure(NotFound) with a message that names it; InUse does nothing.
+bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask);

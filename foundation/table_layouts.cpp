@@ -1,0 +1,54 @@
+#include "table_layouts.h"
+
+#include "audit_log.h"
+#include "fs/path_case.h"
+#include "lookup_list_layout.h"
+#include "period_tables.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<TableLayout>& registry() {
+  static QList<TableLayout> layouts = [] {
+    QList<TableLayout> own{auditLogLayout(), lookupListLayout()};
+    own += periodTableLayouts();
+    return own;
+  }();
+  return layouts;
+}
+
+}  // namespace
+
+void registerTableLayouts(const QList<TableLayout>& layouts) {
+  QList<TableLayout>& known = registry();
+  for (const TableLayout& layout : layouts) {
+    const auto same = std::find_if(known.begin(), known.end(), [&](const TableLayout& old) {
+      return fs::sameNameIgnoringCase(old.name, layout.name);
+    });
+    if (same == known.end())
+      known.append(layout);
+    else
+      *same = layout;
+  }
+}
+
+std::optional<TableLayout> findTableLayout(QStringView name) {
+  for (const TableLayout& layout : registry())
+    if (fs::sameNameIgnoringCase(layout.name, name)) return layout;
+  return std::nullopt;
+}
+
+QList<TableLayout> tableLayouts() { return registry(); }
+
+QList<dbf::FieldDef> fieldList(std::initializer_list<const char*> fields) {
+  constexpr int kMemoWidth = 10;
+  QList<dbf::FieldDef> defs;
+  for (const char* text : fields) {
+    const QString spec = QString::fromLatin1(text);
+    const QString kind = spec.section(u' ', 1, 1);
+    const char type = char(kind.at(0).unicode());
+    defs.append({spec.section(u' ', 0, 0), type, type == 'M' ? kMemoWidth : kind.mid(1).toInt(), 0});
+  }
+  return defs;
+}

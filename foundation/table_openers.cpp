@@ -1,0 +1,86 @@
+#include "table_openers.h"
+
+#include "catalogue_open.h"
+#include "fs/path_case.h"
+#include "program_folder.h"
+#include "settings.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// Every standard opener, generated from the catalogue: the opener of table T
+// opens T.DBF with the tags and order of its row.
+#define PLACEON_SHARED_TABLES(X)                                                                               \
+  X(SLC) X(SLBANK) X(SLG) X(SLLENT) X(SLL) X(SLCARD) X(SLD) X(SLMS) X(SLLST) X(SLFAM) X(SLM) X(SLCOM) X(ASDOC)  \
+  X(ASDOCLST) X(SLCMEM) X(SLRASA) X(SLFRONT) X(SLSMS) X(SLCIDT) X(SLCID) X(SLMODEL) X(SLREL) X(SLTAX) X(SLTAXB) \
+  X(SLDOC) X(SLCCM) X(SLSONG) X(SLCMS) X(SLCMSH) X(SLCMSB) X(SLCMSP) X(SLCMSD) X(SLCMSBK) X(SLTRANS) X(SLMAIL)   \
+  X(SLGJ) X(SLGJS) X(SLBACK) X(SLECASH) X(SLSYNC)
+
+const CatalogueRow& sharedRow(QStringView fileName) {
+  for (const CatalogueRow& row : sharedCatalogue())
+    if (row.fileName == fileName) return row;
+  Q_UNREACHABLE();  // every opener below has its row in the catalogue
+}
+
+QString zipcodeFolder() { return fs::resolveCase(programFolder() + QStringLiteral("ZIPCODE")); }
+
+const QList<dbf::TagDef>& postcodeTags() {
+  static const QList<dbf::TagDef> tags = tagList({"ZIPCODE", "ETC"});
+  return tags;
+}
+
+}  // namespace
+
+#define PLACEON_DEFINE_OPENER(table)                                                               \
+  void xOpen##table(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool rebuild) { \
+    openCatalogued(sharedRow(u"" #table ".DBF"), dataFolder, dataset, commitFlag, rebuild);          \
+  }
+PLACEON_SHARED_TABLES(PLACEON_DEFINE_OPENER)
+#undef PLACEON_DEFINE_OPENER
+
+const QList<NamedOpener>& sharedTableOpeners() {
+#define PLACEON_NAMED_OPENER(table) NamedOpener{QStringLiteral(#table ".DBF"), xOpen##table},
+  static const QList<NamedOpener> openers = {PLACEON_SHARED_TABLES(PLACEON_NAMED_OPENER)};
+#undef PLACEON_NAMED_OPENER
+  return openers;
+}
+
+#undef PLACEON_SHARED_TABLES
+
+void xOpenPOSTCODE(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool /*rebuild*/) {
+  const QString programZipcode = zipcodeFolder();
+  const bool inProgram = QFileInfo::exists(fs::resolveCase(programZipcode + QStringLiteral("/ZIPCODE.DBF")));
+  openIndexedTable(dataset, inProgram ? programZipcode : dataFolder, QStringLiteral("POSTCODE.DBF"), postcodeTags(), 1,
+                   commitFlag, false);
+}
+
+void xOpenZIPCODE(const QString& /*dataFolder*/, dbf::Table& dataset, bool commitFlag, bool /*rebuild*/) {
+  openIndexedTable(dataset, zipcodeFolder(), QStringLiteral("ZIPCODE.DBF"), postcodeTags(), 1, commitFlag, false);
+}
+
+void xOpenZipProvince(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool /*rebuild*/) {
+  static const QList<dbf::TagDef> tags = tagList({"ETC"});
+  openIndexedTable(dataset, fs::resolveCase(dataFolder + QStringLiteral("/ZIPCODE")), dataset.tableName(), tags, 1,
+                   commitFlag, false);
+}
+
+void xAttachTable(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool /*rebuild*/) {
+  dataset.setCommitLevel(openerCommitLevel(commitFlag));
+  dataset.setFolder(dataFolder);
+  dataset.open();
+}
+
+void xAttachTableShared(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool /*rebuild*/) {
+  dataset.setCommitLevel(openerCommitLevel(commitFlag));
+  dataset.setFolder(dataFolder);
+  dataset.close();
+  dataset.setExclusive(false);
+  dataset.open();
+}
+
+void xAttachTableAuto(const QString& dataFolder, dbf::Table& dataset, bool /*commitFlag*/, bool /*rebuild*/) {
+  dataset.setCommitLevel(xAutoSaveMode() ? dbf::CommitLevel::Full : dbf::CommitLevel::Normal);
+  dataset.setFolder(dataFolder);
+  dataset.open();
+}

@@ -1,0 +1,228 @@
+// The header page of an index file: its signature, its numbers and the tag
+// definitions, read, checked and written.
+
+#include "index_file.h"
+
+#include "failure.h"
+#include "index_layout.h"
+#include "text/cp949.h"
+
+#include <array>
+
+namespace dbf::nsx {
+
+using namespace layout;
+
+namespace {
+
+const QByteArray kSignature = QByteArrayLiteral("PLCNSX01");
+constexpr int kMaxNameLength = 10;
+
+quint32 crc32(QByteArrayView bytes) {
+  static const std::array<quint32, 256> table = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 i = 0; i < 256; ++i) {
+      quint32 c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  quint32 c = 0xFFFFFFFFu;
+  for (char b : bytes) c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+template <typename T>
+void appendLe(QByteArray& out, T value) {
+  char bytes[sizeof(T)];
+  qToLittleEndian<T>(value, bytes);
+  out.append(bytes, sizeof(T));
+}
+
+QByteArray definitionBytes(const TagRecord& tag) {
+  QByteArray out;
+  const QByteArray name = tag.def.name.toLatin1();
+  const QByteArray key = cp949::encode(tag.def.key);
+  const QByteArray condition = cp949::encode(tag.def.condition);
+  out.append(char(name.size())).append(name);
+  appendLe<quint16>(out, quint16(key.size()));
+  out.append(key);
+  appendLe<quint16>(out, quint16(condition.size()));
+  out.append(condition);
+  out.append(char((tag.def.descending ? 1 : 0) | (tag.def.unique ? 2 : 0)));
+  out.append(char(tag.keyType));
+  appendLe<quint16>(out, quint16(tag.width));
+  return out;
+}
+
+// Reads the definitions; false when they are damaged.
+class DefinitionReader {
+ public:
+  DefinitionReader(const char* bytes, int size) : m_p(bytes), m_end(bytes + size) {}
+
+  bool read(TagRecord& tag) {
+    QByteArrayView name, key, condition;
+    quint8 flags = 0, type = 0;
+    quint16 width = 0;
+    if (!take(name, byte()) || !isTagName(QString::fromLatin1(name)) || !take(key, word()) || key.isEmpty() || !take(condition, word()))
+      return false;
+    flags = byte();
+    type = byte();
+    width = word();
+    if (!m_ok || flags > 3 || type > quint8(Value::Type::Date) || width < 1 || width > kMaxKeyWidth) return false;
+    tag.def = {QString::fromLatin1(name), cp949::decode(key), cp949::decode(condition), (flags & 1) != 0, (flags & 2) != 0};
+    tag.keyType = Value::Type(type);
+    tag.width = width;
+    return true;
+  }
+  bool atEnd() const { return m_p == m_end; }
+
+ private:
+  quint8 byte() {
+    if (m_end - m_p < 1) return m_ok = false, 0;
+    return quint8(*m_p++);
+  }
+  quint16 word() {
+    if (m_end - m_p < 2) return m_ok = false, 0;
+    const quint16 value = readLe<quint16>(m_p);
+    m_p += 2;
+    return value;
+  }
+  bool take(QByteArrayView& out, int size) {
+    if (!m_ok || m_end - m_p < size) return m_ok = false;
+    out = QByteArrayView(m_p, size);
+    m_p += size;
+    return true;
+  }
+
+  const char* m_p;
+  const char* m_end;
+  bool m_ok = true;
+};
+}  // namespace
+
+bool isTagName(QStringView name) {
+  if (name.isEmpty() || name.size() > kMaxNameLength) return false;
+  for (QChar c : name) {
+    const char16_t u = c.unicode();
+    if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_')) return false;
+  }
+  return true;
+}
+
+void IndexFile::corrupt(const QString& what) const {
+  throw Failure(Failure::Kind::Corruption, QStringLiteral("%1 색인 파일을 쓸 수 없습니다: %2.").arg(path(), what));
+}
+
+IndexFile IndexFile::create(const QString& path, qint64 recordCount) {
+  IndexFile index;
+  index.m_file = DataFile::createNew(path);
+  index.m_recordCount = quint64(recordCount);
+  index.m_file.writeAt(0, index.headerPage());
+  return index;
+}
+
+IndexFile IndexFile::open(const QString& path, DataFile::Access access) {
+  return fromFile(DataFile::open(path, access));
+}
+
+IndexFile IndexFile::fromFile(DataFile file) {
+  IndexFile index;
+  index.m_file = std::move(file);
+  QByteArray header(kPageSize, Qt::Uninitialized);
+  if (!index.m_file.readExactAt(0, header.data(), kPageSize) || !header.startsWith(kSignature) ||
+      readLe<quint32>(header.constData() + kPageSizeOffset) != quint32(kPageSize))
+    index.corrupt(QStringLiteral("이 프로그램의 색인 파일이 아닙니다"));
+  const quint32 tagCount = readLe<quint32>(header.constData() + kTagCountOffset);
+  const quint32 length = readLe<quint32>(header.constData() + kDefinitionsSizeOffset);
+  if (tagCount > quint32(kMaxTags) || length > quint32(kPageSize - kDefinitionsOffset) ||
+      crc32(QByteArrayView(header).sliced(kDefinitionsOffset, length)) != readLe<quint32>(header.constData() + kChecksumOffset))
+    index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
+  index.m_definitionsSize = int(length);
+  DefinitionReader reader(header.constData() + kDefinitionsOffset, int(length));
+  for (quint32 i = 0; i < tagCount; ++i) {
+    TagRecord tag;
+    if (!reader.read(tag)) index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
+    index.m_tags.append(tag);
+  }
+  if (!reader.atEnd()) index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
+  index.readVolatile(header.constData());
+  return index;
+}
+
+void IndexFile::readVolatile(const char* header) {
+  m_stamp = readLe<quint64>(header + kStampOffset);
+  m_treeStamp = readLe<quint64>(header + kTreeStampOffset);
+  m_recordCount = readLe<quint64>(header + kCountOffset);
+  m_pageCount = readLe<quint32>(header + kPageCountOffset);
+  m_freeHead = readLe<quint32>(header + kFreeHeadOffset);
+  m_problem.clear();
+  const auto rootOk = [&](const TreeRoot& root) {
+    return root.page >= 1 && root.page < m_pageCount && root.height >= 1 && root.height <= kMaxHeight;
+  };
+  for (qsizetype i = 0; i < m_tags.size(); ++i) {
+    const char* slot = header + kSlotsOffset + kSlotSize * i;
+    TagRecord& tag = m_tags[i];
+    tag.all = {readLe<quint32>(slot), quint8(slot[8])};
+    tag.firsts = {readLe<quint32>(slot + 4), quint8(slot[9])};
+    if (!rootOk(tag.all) || (tag.def.unique ? !rootOk(tag.firsts) : tag.firsts.page != 0))
+      m_problem = QStringLiteral("태그 %1의 뿌리가 파일 밖을 가리킵니다").arg(tag.def.name);
+  }
+  if (m_pageCount < 1 || qint64(m_pageCount) * kPageSize > m_file.size() || m_freeHead >= m_pageCount)
+    m_problem = QStringLiteral("페이지 수가 파일 크기와 맞지 않습니다");
+  if (m_stamp % 2 != 0) m_problem = QStringLiteral("고치던 중에 멈춘 흔적이 있습니다");
+  if (isStale()) m_problem = QStringLiteral("표와 맞지 않습니다");
+}
+
+QByteArray IndexFile::volatileBytes(quint64 stamp) const {
+  QByteArray out;
+  out.reserve(kSlotsOffset + kSlotSize * m_tags.size() - kStampOffset);
+  appendLe<quint64>(out, stamp);
+  appendLe<quint64>(out, m_recordCount);
+  appendLe<quint32>(out, m_pageCount);
+  appendLe<quint32>(out, m_freeHead);
+  appendLe<quint32>(out, quint32(m_tags.size()));
+  appendLe<quint32>(out, quint32(m_definitionsSize));
+  appendLe<quint64>(out, m_treeStamp);
+  out.append(kSlotsOffset - kStampOffset - out.size(), '\0');
+  for (const TagRecord& tag : m_tags) {
+    appendLe<quint32>(out, tag.all.page);
+    appendLe<quint32>(out, tag.firsts.page);
+    out.append(char(tag.all.height)).append(char(tag.firsts.height)).append(kSlotSize - 10, '\0');
+  }
+  return out;
+}
+
+QByteArray IndexFile::headerPage() {
+  QByteArray definitions;
+  for (const TagRecord& tag : m_tags) definitions += definitionBytes(tag);
+  m_definitionsSize = int(definitions.size());
+  QByteArray page = kSignature;
+  appendLe<quint32>(page, quint32(kPageSize));
+  appendLe<quint32>(page, crc32(definitions));
+  page += volatileBytes(m_stamp);
+  page.append(kDefinitionsOffset - page.size(), '\0');
+  page += definitions;
+  page.append(kPageSize - page.size(), '\0');
+  return page;
+}
+
+void IndexFile::checkRoomFor(const TagDef& def) const {
+  qsizetype used = 0;
+  for (const TagRecord& tag : m_tags) used += definitionBytes(tag).size();
+  TagRecord candidate;
+  candidate.def = def;
+  if (m_tags.size() >= kMaxTags || kDefinitionsOffset + used + definitionBytes(candidate).size() > kPageSize)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("%1 색인 파일에 태그 %2을(를) 더 둘 자리가 없습니다.").arg(path(), def.name));
+}
+
+void IndexFile::addTag(const TagRecord& tag) {
+  m_tags.append(tag);
+  m_stamp += 2;
+  ++m_treeStamp;
+  m_file.writeAt(0, headerPage());
+}
+
+}  // namespace dbf::nsx

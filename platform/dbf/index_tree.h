@@ -1,0 +1,92 @@
+#pragma once
+
+#include "index_file.h"
+
+#include <array>
+
+// One B+tree of an index file: walking it, finding entries and ordinal
+// positions, and keeping it current entry by entry. Every page is reached
+// through IndexFile::page(), which checks it, so a damaged tree throws
+// Failure(Corruption) rather than leading a walk astray; walks always end.
+namespace dbf::nsx {
+
+// A tree of a file, for the length of one operation (the root lives in the
+// file's header and moves when the root splits).
+struct Tree {
+  IndexFile* file = nullptr;
+  TreeRoot* root = nullptr;
+  quint16 id = 0;
+  Geometry g;
+};
+
+// A place in a tree: on an entry, before the first or after the last. It
+// stays meaningful while the tree does not change (the file's stamp); the
+// owner keeps it across operations only that long.
+class TreeCursor {
+ public:
+  enum class At { Entry, Start, End };
+
+  TreeCursor() = default;
+  explicit TreeCursor(const Tree& tree) : m_tree(tree) {}
+  // The same place in a tree rebound for another operation.
+  void rebind(const Tree& tree) { m_tree = tree; }
+
+  void first();
+  void last();
+  // The first entry whose sort bytes are at or after target (size bytes,
+  // up to the sort size: a shorter target is a prefix).
+  void lowerBound(const char* target, int size);
+  // To the next and previous entry; false when that leaves the entries.
+  bool next();
+  bool prev();
+
+  At at() const { return m_at; }
+  bool onEntry() const { return m_at == At::Entry; }
+  // The leaf entry at the cursor (onEntry() only).
+  const char* entry() const;
+  qint64 recNo() const { return entryRecNo(entry(), m_tree.g); }
+  bool deleted() const { return entryDeleted(entry(), m_tree.g); }
+
+  // Entries before the cursor (all of them after the last), deleted ones
+  // left out when skipDeleted.
+  qint64 rank(bool skipDeleted) const;
+  // To the entry of that rank, counted as rank() counts; after the last
+  // when there is none.
+  void toRank(qint64 rank, bool skipDeleted);
+
+ private:
+  struct Level {
+    quint32 page = 0;
+    int slot = 0;
+  };
+
+  int height() const { return m_tree.root->height; }
+  Page& pageAt(int level) const;
+  void descend(int fromLevel, bool leftmost);
+  bool stepLeaf(bool forward);
+  bool step(bool forward);
+
+  Tree m_tree;
+  std::array<Level, kMaxHeight> m_path{};
+  At m_at = At::Start;
+};
+
+// The number of entries and of deleted entries in the tree.
+Totals treeTotals(const Tree& tree);
+
+// Whether the entry with these sort bytes is in the tree; its deleted flag
+// in *deleted when it is.
+bool treeFind(const Tree& tree, const char* sortBytes, bool* deleted = nullptr);
+// Adds a leaf entry; false when one with its sort bytes is there already.
+bool treeInsert(const Tree& tree, const char* leafEntry);
+// Removes the entry with these sort bytes; false when there is none.
+bool treeRemove(const Tree& tree, const char* sortBytes);
+// Sets the deleted flag of an entry; false when there is none.
+bool treeSetDeleted(const Tree& tree, const char* sortBytes, bool deleted);
+
+// Reads the whole tree and checks it: page kinds and levels, entries in
+// order and within their parents' bounds, counts that add up, record
+// numbers up to maxRecNo, no page reached twice. Failure(Corruption) else.
+void verifyTree(const Tree& tree, qint64 maxRecNo);
+
+}  // namespace dbf::nsx

@@ -1,0 +1,205 @@
+// The table's compound index file: found and checked at open, rebuilt when
+// it cannot be trusted, grown by new tags; and the choice of order.
+
+#include "table_state.h"
+
+#include "environment.h"
+#include "fs/path_case.h"
+#include "index_build.h"
+#include "parallel_parts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+namespace dbf {
+void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
+                             std::vector<nsx::TagRecord>& records) const {
+  const qint64 rows = countFromFile();
+  // Large tables are read by several threads at once, each over its share
+  // of the rows; the keys are worked out where the rows are read.
+  const int parts = partsFor(rows);
+  std::vector<std::vector<nsx::TagBuilder>> builders(static_cast<size_t>(parts));
+  for (std::vector<nsx::TagBuilder>& part : builders) {
+    part.reserve(added.size());
+    for (const nsx::IndexTag& tag : added) part.emplace_back(tag, rows / parts + 1);
+  }
+  runParts(parts, [&](int part) {
+    std::vector<nsx::TagBuilder>& mine = builders[size_t(part)];
+    scanRows(1 + rows * part / parts, rows * (part + 1) / parts, [&](qint64 n, QByteArrayView bytes) {
+      const RowView row{bytes, n};
+      for (nsx::TagBuilder& builder : mine) builder.add(row);
+    });
+  });
+  const int first = int(target.tags().size());
+  for (size_t i = 0; i < added.size(); ++i) {
+    for (int part = 1; part < parts; ++part) builders[0][i].append(std::move(builders[size_t(part)][i]));
+    builders[0][i].finish(target, records[i], first + int(i));
+    target.addTag(records[i]);
+  }
+}
+
+void Table::State::openIndex(const QString& tablePath) {
+  indexPath = siblingPath(tablePath, u".NSX");
+  if (!QFileInfo::exists(indexPath)) return;
+  nsx::IndexFile opened =
+      nsx::IndexFile::open(indexPath, file.isReadOnly() ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite);
+  opened.setPrivate(exclusive);
+  std::vector<nsx::IndexTag> compiled;
+  try {
+    for (qsizetype i = 0; i < opened.tags().size(); ++i) compiled.emplace_back(opened.tags()[i], layout.fields, int(i));
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::InvalidArgument) throw;
+    opened.corrupt(QStringLiteral("태그의 식이 표의 필드와 맞지 않습니다"));
+  }
+
+  QString problem = opened.problem();
+  for (size_t i = 0; i < compiled.size() && problem.isEmpty(); ++i)
+    if (!compiled[i].matches(opened.tags()[qsizetype(i)])) problem = QStringLiteral("키의 폭이 바뀌었습니다");
+  if (!exclusive) {
+    // The header is read again under the lock: a writer may have been at
+    // work when it was read first.
+    const nsx::IndexFile::Reading reading(opened);
+    if (opened.recordCount() != countFromFile()) opened.corrupt(QStringLiteral("표의 행 수와 맞지 않습니다"));
+    if (!problem.isEmpty()) opened.corrupt(problem);
+  } else {
+    if (problem.isEmpty() && opened.recordCount() != countFromFile())
+      problem = QStringLiteral("표의 행 수와 맞지 않습니다");
+    // Held alone, the index is read through once: a damaged page, or a tag
+    // without a condition that lacks a row (an append cut short), is found
+    // now, while it can still be rebuilt.
+    try {
+      const qint64 rows = countFromFile();
+      for (size_t i = 0; i < compiled.size() && problem.isEmpty(); ++i) {
+        const nsx::Tree all = compiled[i].allTree(opened);
+        nsx::verifyTree(all, rows);
+        if (compiled[i].def().unique) nsx::verifyTree(compiled[i].walkTree(opened), rows);
+        if (compiled[i].def().condition.isEmpty() && nsx::treeTotals(all).count != rows)
+          problem = QStringLiteral("태그 %1에 빠진 행이 있습니다").arg(compiled[i].def().name);
+      }
+    } catch (const Failure& failure) {
+      if (failure.kind() != Failure::Kind::Corruption) throw;
+      problem = failure.text();
+    }
+    if (!problem.isEmpty()) {
+      QList<TagDef> defs;
+      for (const nsx::TagRecord& record : opened.tags()) defs.append(record.def);
+      opened.close();
+      rebuildIndex(defs);
+      return;
+    }
+  }
+  index = std::move(opened);
+  tags = std::move(compiled);
+}
+
+void Table::State::closeIndex() {
+  tagWrite.reset();
+  unindexedRow = 0;
+  index.reset();
+  tags.clear();
+  order = 0;
+  orderKnown = false;
+  found = false;
+  selection = {};
+}
+
+void Table::State::rebuildIndex(const QList<TagDef>& defs) {
+  const QString temporary = temporaryNameFor(indexPath);
+  nsx::IndexFile fresh = nsx::IndexFile::create(temporary, countFromFile());
+  auto discard = qScopeGuard([&] {
+    fresh.close();
+    QFile::remove(temporary);
+  });
+  fresh.setPrivate(true);
+  std::vector<nsx::TagRecord> records;
+  std::vector<nsx::IndexTag> compiled;
+  for (const TagDef& def : defs) {
+    records.push_back(nsx::IndexTag::define(def, layout.fields));
+    compiled.emplace_back(records.back(), layout.fields, int(compiled.size()));
+  }
+  buildTags(fresh, compiled, records);
+  fresh.syncData();
+  const int keptOrder = order;
+  closeIndex();
+  fresh.renameTo(indexPath);
+  discard.dismiss();
+  syncFolder(QFileInfo(indexPath).path());
+  index = std::move(fresh);
+  tags = std::move(compiled);
+  order = keptOrder <= int(tags.size()) ? keptOrder : 0;
+}
+
+void Table::State::createTag(const TagDef& def) {
+  requireExclusive(QStringLiteral("색인 태그를 만들"));
+  flush();
+  const nsx::TagRecord record = nsx::IndexTag::define(def, layout.fields);
+  for (const nsx::IndexTag& tag : tags)
+    if (fs::sameNameIgnoringCase(tag.def().name, def.name))
+      fail(Failure::Kind::InvalidArgument, QStringLiteral("%1 표에 태그 %2이(가) 이미 있습니다.").arg(name, def.name));
+  if (!index) {
+    index = nsx::IndexFile::create(indexPath, countFromFile());
+    index->setPrivate(true);
+  }
+  index->checkRoomFor(def);
+  std::vector<nsx::TagRecord> records{record};
+  std::vector<nsx::IndexTag> added;
+  added.emplace_back(record, layout.fields, int(tags.size()));
+  buildTags(*index, added, records);
+  tags.push_back(std::move(added.front()));
+}
+
+void Table::State::markIndexStale() {
+  if (!index) return;
+  try {
+    nsx::IndexFile::Update update(*index);
+    update.markStale();
+  } catch (const Failure&) {
+    // Marked already (or left half written), or the lock was not to be had:
+    // either way the index is refused again where it is next used.
+  }
+}
+
+QList<TagDef> Table::State::tagDefs() const {
+  QList<TagDef> defs;
+  for (const nsx::IndexTag& tag : tags) defs.append(tag.def());
+  return defs;
+}
+
+void Table::createTag(const TagDef& tag) { d->createTag(tag); }
+
+QList<TagDef> Table::tags() const { return d->tagDefs(); }
+
+int Table::orderOf(QStringView tagName) const {
+  for (size_t i = 0; i < d->tags.size(); ++i)
+    if (fs::sameNameIgnoringCase(d->tags[i].def().name, tagName)) return int(i) + 1;
+  return 0;
+}
+
+void Table::setOrder(int order) {
+  d->requireOpen();
+  if (order < 0 || order > int(d->tags.size()))
+    d->fail(Failure::Kind::NotFound,
+            QStringLiteral("%1 표에 %2번 순서가 없습니다 (태그 %3개).").arg(d->name).arg(order).arg(d->tags.size()));
+  d->order = order;
+  d->orderKnown = false;
+}
+
+int Table::order() const { return d->order; }
+
+QString Table::orderTagName() const { return d->order > 0 ? d->orderTag().def().name : QString(); }
+
+bool Table::seek(QStringView key) {
+  d->requireOpen();
+  if (d->order == 0)
+    d->fail(Failure::Kind::NotFound,
+            QStringLiteral("%1 표가 자연 순서라서 키를 찾을 수 없습니다: 태그 순서를 먼저 고르십시오.").arg(d->name));
+  d->beginMove();
+  d->found = d->readingIndex([&] { return d->orderSeek(key); });
+  d->endMove();
+  return d->found;
+}
+
+bool Table::found() const { return d->found; }
+
+}  // namespace dbf

@@ -1,0 +1,145 @@
+// Moving in the order of a tag. Each move holds the index's shared lock
+// from the first page it reads to the row it lands on, so it meets a whole
+// tree and rows as the last writer left them; every row it lands on must
+// carry the key its entry says, and every step must go on in the tag's
+// order, so a damaged index is refused rather than followed.
+
+#include "table_state.h"
+
+#include "environment.h"
+
+namespace dbf {
+
+std::optional<nsx::IndexFile::Reading> Table::State::readIndex() {
+  probeRecNo = 0;
+  if (!index) return std::nullopt;
+  return std::optional<nsx::IndexFile::Reading>(std::in_place, *index);
+}
+
+nsx::TreeCursor Table::State::cursorAtRow(bool* exact) {
+  const nsx::Tree tree = walkTree();
+  if (orderKnown && orderStamp == index->treeStamp()) {
+    orderCursor.rebind(tree);
+    *exact = true;
+    return orderCursor;
+  }
+  nsx::TreeCursor cursor(tree);
+  nsx::SortBytes sort;
+  orderTag().sortBytes(RowView{row, recNo}, sort.data());
+  const int size = tree.g.sortSize();
+  cursor.lowerBound(sort.data(), size);
+  *exact = cursor.onEntry() && std::memcmp(cursor.entry(), sort.data(), size_t(size)) == 0;
+  return cursor;
+}
+
+bool Table::State::entryVisible(const nsx::TreeCursor& cursor) {
+  if (cursor.deleted() && Environment::deletedHidden()) return false;
+  if (filter.isEmpty()) return true;
+  const qint64 n = cursor.recNo();
+  if (n < 1 || n > walkRows) index->corrupt(QStringLiteral("없는 %1번 행을 가리킵니다").arg(n));
+  readRowInto(n, probe);
+  probeRecNo = n;
+  return filter.isTrue(RowView{probe, n});
+}
+
+bool Table::State::passHidden(nsx::TreeCursor& cursor, bool forward) {
+  while (cursor.onEntry() && !entryVisible(cursor)) forward ? cursor.next() : cursor.prev();
+  return cursor.onEntry();
+}
+
+void Table::State::land(const nsx::TreeCursor& cursor) {
+  const qint64 n = cursor.recNo();
+  if (n < 1 || n > walkRows) index->corrupt(QStringLiteral("없는 %1번 행을 가리킵니다").arg(n));
+  if (probeRecNo == n) row.swap(probe);
+  else readRowInto(n, row);
+  probeRecNo = 0;
+  recNo = n;
+  atEnd = false;
+  const RowView view{row, n};
+  nsx::SortBytes sort;
+  orderTag().sortBytes(view, sort.data());
+  if (std::memcmp(sort.data(), cursor.entry(), size_t(orderTag().width() + nsx::kRecNoSize)) != 0 ||
+      cursor.deleted() != (row[0] == header::kDeletedFlag) || !orderTag().includes(view))
+    index->corrupt(QStringLiteral("%1번 행의 키가 색인과 다릅니다").arg(n));
+  orderCursor = cursor;
+  orderStamp = index->treeStamp();
+  orderKnown = true;
+}
+
+void Table::State::orderTop() {
+  const auto reading = readIndex();
+  walkRows = count();
+  nsx::TreeCursor cursor(walkTree());
+  cursor.first();
+  if (passHidden(cursor, true)) {
+    land(cursor);
+  } else {
+    toEnd(walkRows);
+    bof = true;
+  }
+}
+
+void Table::State::orderBottom() {
+  const auto reading = readIndex();
+  walkRows = count();
+  nsx::TreeCursor cursor(walkTree());
+  cursor.last();
+  if (passHidden(cursor, false)) {
+    land(cursor);
+  } else {
+    toEnd(walkRows);
+    bof = true;
+  }
+}
+
+void Table::State::orderSkip(qint64 count) {
+  const auto reading = readIndex();
+  walkRows = this->count();
+  if (count > 0) {
+    if (atEnd) return toEnd(walkRows);
+    bool exact = false;
+    nsx::TreeCursor cursor = cursorAtRow(&exact);
+    for (qint64 i = 0; i < count; ++i) {
+      // Off its entry, the cursor already stands on the next one.
+      if (i > 0 || exact) cursor.next();
+      if (!passHidden(cursor, true)) return toEnd(walkRows);
+    }
+    return land(cursor);
+  }
+
+  nsx::TreeCursor cursor(walkTree());
+  qint64 steps = -count;
+  if (atEnd) {
+    cursor.last();
+    passHidden(cursor, false);
+    --steps;
+  } else {
+    bool exact = false;
+    cursor = cursorAtRow(&exact);
+  }
+  for (; steps > 0; --steps) {
+    cursor.prev();
+    if (!passHidden(cursor, false)) break;
+  }
+  if (cursor.onEntry()) return land(cursor);
+  // Before the first row: the cursor stays on it.
+  bof = true;
+  cursor.first();
+  if (passHidden(cursor, true)) land(cursor);
+  else toEnd(walkRows);
+}
+
+bool Table::State::orderSeek(QStringView key) {
+  const QByteArray target = orderTag().seekBytes(key);
+  const auto reading = readIndex();
+  walkRows = count();
+  nsx::TreeCursor cursor(walkTree());
+  cursor.lowerBound(target.constData(), int(target.size()));
+  const bool visible = passHidden(cursor, true);
+  const bool hit = visible && std::memcmp(cursor.entry(), target.constData(), size_t(target.size())) == 0;
+  if (hit || (visible && Environment::softSeek())) land(cursor);
+  else toEnd(walkRows);
+  return hit;
+}
+
+}  // namespace dbf

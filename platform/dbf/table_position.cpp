@@ -1,0 +1,127 @@
+// Ordinal positions and the filter. In the order of a tag without a filter,
+// positions and counts come from the counts the tree's pages keep, deleted
+// entries included. Under a filter, or in natural order while deleted rows
+// are hidden, they need the rows themselves: the rows the cursor may stop
+// on are found by one pass and kept until the table's record count or the
+// index's change stamp moves, so a grid scrolling over them reads the table
+// once. A table without an index has no stamp: the pass is made at every
+// call.
+
+#include "table_state.h"
+
+#include "environment.h"
+
+namespace dbf {
+
+bool Table::State::countsFromTree() const { return order > 0 && filter.isEmpty(); }
+
+bool Table::State::countsFromRecNo() const {
+  return order == 0 && filter.isEmpty() && !Environment::deletedHidden();
+}
+
+const Table::State::Selection& Table::State::currentSelection() {
+  const qint64 rows = count();
+  const bool hidden = Environment::deletedHidden();
+  Selection& s = selection;
+  if (s.valid && index && s.order == order && s.filter == filter.text() && s.deletedHidden == hidden &&
+      s.stamp == index->stamp() && s.count == rows)
+    return s;
+  s.valid = false;
+  s.ordinals.clear();
+  if (order == 0) {
+    scanRows(1, rows, [&](qint64 n, QByteArrayView bytes) {
+      if (rowVisible(bytes, n)) s.ordinals.push_back(n);
+    });
+  } else {
+    walkRows = rows;
+    nsx::TreeCursor cursor(walkTree());
+    cursor.first();
+    for (qint64 rank = 0; cursor.onEntry(); cursor.next(), ++rank)
+      if (entryVisible(cursor)) s.ordinals.push_back(rank);
+  }
+  s.valid = index.has_value();
+  s.order = order;
+  s.filter = filter.text();
+  s.deletedHidden = hidden;
+  s.stamp = index ? index->stamp() : 0;
+  s.count = rows;
+  return s;
+}
+
+qint64 Table::State::position() {
+  requireOpen();
+  if (atEnd) return 0;
+  if (countsFromRecNo()) return recNo;
+  const auto reading = readIndex();
+  walkRows = count();
+  bool exact = false;
+  if (countsFromTree()) return cursorAtRow(&exact).rank(Environment::deletedHidden()) + 1;
+  const qint64 ordinal = order == 0 ? recNo : cursorAtRow(&exact).rank(false);
+  const std::vector<qint64>& ordinals = currentSelection().ordinals;
+  return std::lower_bound(ordinals.begin(), ordinals.end(), ordinal) - ordinals.begin() + 1;
+}
+
+void Table::State::goPosition(qint64 position) {
+  position = std::max<qint64>(position, 1);
+  if (countsFromRecNo()) {
+    const qint64 rows = count();
+    if (position <= rows) readRow(position);
+    else toEnd(rows);
+    return;
+  }
+  const auto reading = readIndex();
+  walkRows = count();
+  nsx::TreeCursor cursor;
+  if (countsFromTree()) {
+    cursor = nsx::TreeCursor(walkTree());
+    cursor.toRank(position - 1, Environment::deletedHidden());
+  } else {
+    const std::vector<qint64>& ordinals = currentSelection().ordinals;
+    if (position > qint64(ordinals.size())) return toEnd(walkRows);
+    const qint64 ordinal = ordinals[size_t(position - 1)];
+    if (order == 0) {
+      readRow(ordinal);
+      return;
+    }
+    cursor = nsx::TreeCursor(walkTree());
+    cursor.toRank(ordinal, false);
+  }
+  if (cursor.onEntry()) land(cursor);
+  else toEnd(walkRows);
+}
+
+qint64 Table::State::visibleCount() {
+  requireOpen();
+  if (countsFromRecNo()) return count();
+  const auto reading = readIndex();
+  if (countsFromTree()) {
+    const nsx::Totals totals = nsx::treeTotals(walkTree());
+    return totals.count - (Environment::deletedHidden() ? totals.deleted : 0);
+  }
+  return qint64(currentSelection().ordinals.size());
+}
+
+void Table::State::setFilter(const QString& expression) {
+  requireOpen();
+  filter = expression.trimmed().isEmpty() ? Expression() : Expression::compileLogical(expression, layout.fields);
+}
+
+qint64 Table::position() const {
+  return d->readingIndex([&] { return d->position(); });
+}
+
+void Table::goPosition(qint64 position) {
+  d->beginMove();
+  d->readingIndex([&] { d->goPosition(position); });
+  d->endMove();
+}
+
+qint64 Table::visibleCount() const {
+  return d->readingIndex([&] { return d->visibleCount(); });
+}
+
+void Table::setFilter(const QString& expression) { d->setFilter(expression); }
+
+QString Table::filter() const { return d->filter.text(); }
+
+}  // namespace dbf

@@ -1,0 +1,66 @@
+// A child process for the catalogue's tests, answering on stdout one line
+// at a time, flushed at once:
+//
+//   catalogue_worker hold TABLE-PATH
+//       opens the table exclusively, answers "held" and holds it until its
+//       input ends;
+//   catalogue_worker log DATA-FOLDER WORKER COUNT
+//       opens SLEVENT.DBF with xOpenSLEVENT and writes COUNT audit rows
+//       (kind "W", action "TEST", before WORKER, after the row's number
+//       1..COUNT), then answers "done".
+//
+// A failure answers "fail" and the Failure's text.
+#include "audit_log.h"
+#include "dbf/table.h"
+#include "failure.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void answer(const QString& line) {
+  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
+  std::fflush(stdout);
+}
+
+void hold(const QString& tablePath) {
+  dbf::Table table;
+  table.setTableName(tablePath);
+  table.setExclusive(true);
+  table.open();
+  answer(QStringLiteral("held"));
+  std::string line;
+  while (std::getline(std::cin, line)) {
+  }
+}
+
+void log(const QString& dataFolder, const QString& worker, int count) {
+  dbf::Table audit;
+  xOpenSLEVENT(dataFolder, audit, true, false);
+  for (int n = 1; n <= count; ++n)
+    xLogEvent(QStringLiteral("W"), QStringLiteral("TEST"), worker, QString::number(n), audit);
+  answer(QStringLiteral("done"));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const QString verb = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+  try {
+    if (verb == u"hold" && argc == 3) {
+      hold(QString::fromLocal8Bit(argv[2]));
+    } else if (verb == u"log" && argc == 5) {
+      log(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    } else {
+      std::fputs("usage: catalogue_worker hold TABLE-PATH | log DATA-FOLDER WORKER COUNT\n", stderr);
+      return 2;
+    }
+  } catch (const Failure& failure) {
+    answer(QStringLiteral("fail ") + failure.text());
+    return 1;
+  }
+  return 0;
+}

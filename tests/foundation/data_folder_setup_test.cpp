@@ -1,0 +1,89 @@
+#include "data_folder_setup.h"
+
+#include "audit_log.h"
+#include "catalogue_fixture.h"
+
+namespace {
+
+class DataFolderSetupTest : public CatalogueTest {
+ protected:
+  QStringList filesOf(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+};
+
+TEST_F(DataFolderSetupTest, AnEmptyFolderBecomesADataFolderOnlyWhenTheUserSaysYes) {
+  EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::Empty);
+  QStringList asked;
+  const auto answer = [&](bool yes) {
+    return [&asked, yes](const QString& question) {
+      asked.append(question);
+      return yes;
+    };
+  };
+  EXPECT_FALSE(prepareDataFolder(dataFolder(), answer(false)));
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(dataFolder()));
+  EXPECT_TRUE(asked[0].endsWith(u"만들겠습니까 ?"));
+  EXPECT_TRUE(filesOf(dataFolder()).isEmpty());
+
+  EXPECT_TRUE(prepareDataFolder(dataFolder(), answer(true)));
+  // The foundation's own tables: the audit log with its index, the lookup
+  // lists without one. Period tables wait for their period.
+  EXPECT_EQ(filesOf(dataFolder()),
+            (QStringList{QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLEVENT.NSX"), QStringLiteral("SLWITH.DBF")}));
+  EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::InUse);
+  dbf::Table audit;
+  xOpenSLEVENT(dataFolder(), audit, false, false);
+  EXPECT_EQ(audit.tags().size(), 2);
+
+  EXPECT_FALSE(prepareDataFolder(dataFolder(), answer(true)));  // in use: no question
+  EXPECT_EQ(asked.size(), 2);
+}
+
+// A folder holding any of the system's tables, in any letter case, is a
+// data folder: a table it lacks is not made, and opening it names the file.
+TEST_F(DataFolderSetupTest, AFolderInUseGetsNoNewTables) {
+  dbf::Table::create(dataPath(QStringLiteral("slcmsbk.dbf")), {{QStringLiteral("CMSBK01"), 'C', 4, 0}});
+  EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::InUse);
+  EXPECT_FALSE(prepareDataFolder(dataFolder(), [](const QString&) -> bool {
+    ADD_FAILURE() << "asked";
+    return true;
+  }));
+  EXPECT_EQ(filesOf(dataFolder()), QStringList{QStringLiteral("slcmsbk.dbf")});
+  dbf::Table audit;
+  try {
+    xOpenSLEVENT(dataFolder(), audit, false, false);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::NotFound);
+    EXPECT_TRUE(failure.text().contains(u"SLEVENT.DBF")) << failure.text().toStdString();
+  }
+}
+
+TEST_F(DataFolderSetupTest, UnreachableOrUnwritableFoldersFailClearlyAndLeaveNothing) {
+  const QString missing = root() + QStringLiteral("/server/share");
+  EXPECT_EQ(dataFolderState(missing), DataFolderState::Missing);
+  try {
+    prepareDataFolder(missing, [](const QString&) { return true; });
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::NotFound);
+    EXPECT_TRUE(failure.text().contains(missing));
+  }
+  EXPECT_FALSE(QFileInfo::exists(missing));
+
+  // No one may write into /proc, root included.
+  EXPECT_EQ(dataFolderState(QStringLiteral("/proc")), DataFolderState::Empty);
+  EXPECT_EQ(failureOf([] { prepareDataFolder(QStringLiteral("/proc"), [](const QString&) { return true; }); }),
+            Failure::Kind::IoError);
+
+  // A table that cannot be made half-way through (its name is taken by a
+  // link to nowhere): the tables made before it go again.
+  ASSERT_TRUE(QFile::link(root() + QStringLiteral("/nowhere"), dataPath(QStringLiteral("SLWITH.DBF"))));
+  EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::Empty);
+  EXPECT_EQ(failureOf([&] { createDataFolderTables(dataFolder()); }), Failure::Kind::IoError);
+  EXPECT_EQ(filesOf(dataFolder()), QStringList{QStringLiteral("SLWITH.DBF")});
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "damaged_indexes.h"
+
+#include "dbf/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <functional>
+
+namespace fuzz {
+namespace {
+
+// Enough rows, with keys wide enough, for the tags of names to fill several
+// pages.
+constexpr int kRows = 150;
+// Damage aims at pages: the index file's page size.
+constexpr int kBlock = 8192;
+// The header's ranges spoilt byte by byte: its numbers and the tags' roots,
+// every byte; the tags' definitions, which a checksum guards, every 8th.
+struct Range {
+  int from;
+  int to;
+  int step;
+};
+constexpr Range kHeaderRanges[] = {{0, 128, 1}, {1088, 1344, 8}};
+constexpr int kPageHeader = 8;
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString nameOf(int row) {
+  static const QStringList parts = {QStringLiteral("가"), QStringLiteral("나다"), QStringLiteral("갂"),
+                                    QStringLiteral("똠"),  QStringLiteral("韓"),  QStringLiteral("Kim"),
+                                    QStringLiteral("lee"), QStringLiteral(" ")};
+  QString name;
+  for (int n = row; n > 0; n /= int(parts.size())) name += parts[n % parts.size()];
+  return name;
+}
+
+// Appends rows first to last of the sample to an open table.
+void appendRows(dbf::Table& table, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    table.append();
+    table.setText(u"CODE", QString::number(row * 37 % 1000).rightJustified(6));
+    table.setText(u"NAME", nameOf(row).repeated(9));
+    table.setText(u"FLAG", row % 3 ? QStringLiteral("Y") : QStringLiteral("N"));
+    if (row % 7 == 0) table.deleteRecord();
+    table.commit();
+    table.unlockRecord();
+  }
+}
+
+void makeTable(const QString& folder, const QString& name, int rows, int rowsBeforeTags) {
+  dbf::Table::create(QDir(folder).filePath(name + QStringLiteral(".DBF")),
+                     {{QStringLiteral("CODE"), 'C', 6, 0}, {QStringLiteral("NAME"), 'C', 100, 0}, {QStringLiteral("FLAG"), 'C', 1, 0}});
+  dbf::Table table;
+  table.setFolder(folder);
+  table.setTableName(name + QStringLiteral(".DBF"));
+  table.setExclusive(true);
+  table.open();
+  appendRows(table, 1, rowsBeforeTags);
+  for (const dbf::TagDef& tag : sampleTags()) table.createTag(tag);
+  appendRows(table, rowsBeforeTags + 1, rows);
+}
+
+QByteArray indexOf(const QString& folder, const QString& name) {
+  return readFile(QDir(folder).filePath(name + QStringLiteral(".NSX")));
+}
+
+void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
+  const auto change = [&](const std::function<void(QByteArray&)>& how) {
+    QByteArray index = sound;
+    how(index);
+    inputs << index;
+  };
+  for (qsizetype cut : {qsizetype(1), qsizetype(16), qsizetype(64), qsizetype(1088), qsizetype(kBlock),
+                        qsizetype(2 * kBlock - 1), qsizetype(2 * kBlock), qsizetype(2 * kBlock + 1), sound.size() / 2,
+                        sound.size() - 1}) {
+    if (cut < sound.size()) inputs << sound.first(cut);
+  }
+  inputs << sound + QByteArray(kBlock, '\0');
+  const auto flip = [&](qsizetype at) {
+    if (at < sound.size()) change([&](QByteArray& index) { index[at] = char(~quint8(index[at])); });
+  };
+  for (const Range& range : kHeaderRanges) {
+    for (int at = range.from; at < range.to; at += range.step) flip(at);
+  }
+  for (qsizetype block = kBlock; block < sound.size(); block += kBlock) {
+    for (int at = 0; at < kPageHeader; ++at) flip(block + at);
+    // A page over the next but one: a tree that reaches one page twice, or
+    // pages of one tree in another.
+    const qsizetype target = block + 2 * kBlock;
+    if (target < sound.size()) {
+      change([&](QByteArray& index) { index.replace(target, kBlock, sound.sliced(block, qMin<qsizetype>(kBlock, sound.size() - target))); });
+    }
+  }
+  QRandomGenerator random(20240604);
+  for (int n = 0; n < 120; ++n) {
+    change([&](QByteArray& index) {
+      for (int changes = random.bounded(1, 9); changes > 0; --changes) {
+        index[random.bounded(int(index.size()))] = char(random.bounded(256));
+      }
+    });
+  }
+}
+
+}  // namespace
+
+QList<dbf::TagDef> sampleTags() {
+  return {
+      {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
+      {QStringLiteral("NAMEDESC"), QStringLiteral("NAME"), {}, true, false},
+      {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
+      {QStringLiteral("LIVE"), QStringLiteral("CODE+NAME"), QStringLiteral("FLAG = \"Y\" .AND. .NOT. DELETED()"), false, false},
+  };
+}
+
+IndexedTable indexedTable(const QString& workFolder, const QString& name) {
+  makeTable(workFolder, name, kRows, kRows / 2);
+  return {readFile(QDir(workFolder).filePath(name + QStringLiteral(".DBF"))), indexOf(workFolder, name)};
+}
+
+QList<QByteArray> damagedIndexes(const QString& workFolder) {
+  const IndexedTable sample = indexedTable(workFolder, QStringLiteral("SAMPLE"));
+  makeTable(workFolder, QStringLiteral("OTHER"), kRows / 3, 0);
+  // The sample's index as it stood five rows before the end: older than the
+  // table.
+  makeTable(workFolder, QStringLiteral("OLDER"), kRows - 5, kRows / 2);
+  QList<QByteArray> inputs = {sample.index, indexOf(workFolder, QStringLiteral("OTHER")),
+                              indexOf(workFolder, QStringLiteral("OLDER")), QByteArray()};
+  damage(inputs, sample.index);
+  return inputs;
+}
+
+}  // namespace fuzz

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dbf/tag.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The indexed table the index fuzz target reads, and the damaged index
+// files it starts from.
+namespace fuzz {
+
+// A sound table (.DBF) with Hangul and ASCII keys and some deleted rows,
+// and its compound index (.NSX) holding tags, as the engine writes them.
+struct IndexedTable {
+  QByteArray table;
+  QByteArray index;
+};
+
+// The tags of the sample: ascending, descending, unique and conditional,
+// keys of one field and of two.
+QList<dbf::TagDef> sampleTags();
+
+// Makes the sample in workFolder (files named name + ".DBF" and ".NSX",
+// which stay there) and returns its files. The same call always gives the
+// same table. Throws Failure when the engine cannot write it.
+IndexedTable indexedTable(const QString& workFolder, const QString& name);
+
+// Index files for the sample table (built in workFolder): the sound one, an
+// index of another table, one older than the table, and damaged copies: cut
+// short, each byte of the header's numbers, roots and tag definitions
+// spoilt in turn, page headers spoilt, pages copied over others, and random
+// changes from a fixed seed. The same call always gives the same inputs.
+QList<QByteArray> damagedIndexes(const QString& workFolder);
+
+}  // namespace fuzz

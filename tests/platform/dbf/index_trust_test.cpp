@@ -1,0 +1,171 @@
+// An index file that is not ours, is damaged, or does not match its table
+// is never trusted: an exclusive open rebuilds it from the tag definitions
+// it can still read, a shared open refuses it, and a write that meets it
+// stores the row and marks the index for rebuilding.
+
+#include "failure_kind.h"
+#include "index_test_table.h"
+
+#include <QtEndian>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using dbf::Table;
+using dbf::TagDef;
+using indextest::IndexTest;
+
+const QList<TagDef> kTags = {
+    {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
+    {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
+};
+constexpr int kPage = 8192;
+
+class IndexTrustTest : public IndexTest {
+ protected:
+  void SetUp() override {
+    IndexTest::SetUp();
+    fill({{QStringLiteral("   3"), QStringLiteral("Cho"), QStringLiteral("A")},
+          {QStringLiteral("   1"), QStringLiteral("Ahn"), QStringLiteral("B")},
+          {QStringLiteral("   2"), QStringLiteral("Baek"), QStringLiteral("A")}});
+    createTags(kTags);
+  }
+
+  // The rows of each tag, walked by a fresh shared cursor.
+  QList<QList<qint64>> orders() const {
+    Table table;
+    open(table);
+    QList<QList<qint64>> all;
+    for (int order = 1; order <= table.tags().size(); ++order) {
+      table.setOrder(order);
+      all.append(walk(table));
+    }
+    return all;
+  }
+
+  // Appends a row as a program that knows nothing of the index does.
+  void appendBehindTheIndex() const {
+    QFile file(tablePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QByteArray row = QByteArrayLiteral(" ") + "     0" + "Ahn       " + "A " + "    0";
+    bytes.insert(bytes.size() - 1, row);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + 4) + 1, bytes.data() + 4);
+    file.seek(0);
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  // Each tag with the row of code "   0" (row 4) in its place.
+  static QList<QList<qint64>> ordersWithRow4() { return {{4, 2, 3, 1}, {2, 3, 1}}; }
+};
+
+struct Damage {
+  const char* what;
+  std::function<void(QByteArray&)> spoil;
+  bool definitionsRead;  // an exclusive open can rebuild it
+  bool sharedOpens;      // the damage lies where a shared open does not look
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
+
+class IndexDamageTest : public IndexTrustTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(IndexDamageTest, IsRebuiltWhenHeldAloneAndRefusedWhenShared) {
+  const Damage& damage = GetParam();
+  const QList<QList<qint64>> sound = orders();
+  QByteArray bytes = indexBytes();
+  damage.spoil(bytes);
+  writeIndex(bytes);
+
+  {
+    Table shared;
+    if (damage.sharedOpens) {
+      open(shared);
+      shared.setOrder(1);
+      EXPECT_EQ(failureOf([&] { walk(shared); }), Failure::Kind::Corruption);
+      // Found damaged, the index is marked: the next open refuses it.
+      shared.close();
+      EXPECT_EQ(failureOf([&] { open(shared); }), Failure::Kind::Corruption);
+    } else {
+      try {
+        open(shared);
+        ADD_FAILURE() << "a shared open trusted the index";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::Corruption);
+        EXPECT_TRUE(failure.text().contains(QStringLiteral("SLC.NSX"))) << failure.text().toStdString();
+      }
+    }
+  }
+
+  Table exclusive;
+  if (!damage.definitionsRead) {
+    EXPECT_EQ(failureOf([&] { open(exclusive, true); }), Failure::Kind::Corruption);
+    return;
+  }
+  open(exclusive, true);
+  EXPECT_EQ(exclusive.tags(), kTags);
+  exclusive.close();
+  EXPECT_EQ(orders(), sound);
+}
+
+const auto kDamages = ::testing::Values(
+    Damage{"not an index of ours", [](QByteArray& b) { b.fill('x'); }, false, false},
+    Damage{"cut short", [](QByteArray& b) { b.truncate(100); }, false, false},
+    Damage{"tag definitions spoilt", [](QByteArray& b) { b[1088 + 3] = '?'; }, false, false},
+    Damage{"a write cut short", [](QByteArray& b) { b[16] = char(b[16] | 1); }, true, false},
+    Damage{"marked stale", [](QByteArray& b) { b.replace(24, 8, QByteArray(8, '\xFF')); }, true, false},
+    Damage{"a root outside the file", [](QByteArray& b) { qToLittleEndian<quint32>(9999, b.data() + 64); }, true, false},
+    Damage{"a page of the first tag spoilt", [](QByteArray& b) { b[kPage] = '\x7F'; }, true, true});
+
+INSTANTIATE_TEST_SUITE_P(Damages, IndexDamageTest, kDamages);
+
+TEST_F(IndexTrustTest, AnIndexOlderThanItsTableIsRebuilt) {
+  appendBehindTheIndex();
+  Table table;
+  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+  open(table, true);
+  table.close();
+  EXPECT_EQ(orders(), ordersWithRow4());
+}
+
+TEST_F(IndexTrustTest, AWriteThatFindsTheIndexBehindStoresTheRowAndMarksIt) {
+  Table open1;
+  open(open1);
+  appendBehindTheIndex();
+  open1.go(1);
+  open1.lockRecord();
+  open1.setText(u"NAME", QStringLiteral("Zhu"));
+  open1.commit();
+  open1.unlockRecord();
+  open1.setOrder(1);
+  EXPECT_EQ(failureOf([&] { open1.goTop(); }), Failure::Kind::Corruption);
+  open1.close();
+
+  Table table;
+  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+  open(table, true);
+  EXPECT_EQ(table.text(u"NAME"), QStringLiteral("Zhu       "));
+  table.close();
+  EXPECT_EQ(orders(), (QList<QList<qint64>>{{4, 2, 3, 1}, {2, 3, 1}}));
+}
+
+TEST_F(IndexTrustTest, AnotherTablesIndexCannotBeRead) {
+  Table::create(m_dir.filePath(QStringLiteral("OTHER.DBF")), {{QStringLiteral("PART"), 'C', 4, 0}});
+  {
+    Table other;
+    other.setFolder(folder());
+    other.setTableName(QStringLiteral("OTHER.DBF"));
+    other.setExclusive(true);
+    other.open();
+    other.createTag({QStringLiteral("PART"), QStringLiteral("PART"), {}});
+  }
+  QFile::remove(indexPath());
+  ASSERT_TRUE(QFile::copy(m_dir.filePath(QStringLiteral("OTHER.NSX")), indexPath()));
+  Table table;
+  EXPECT_EQ(failureOf([&] { open(table, true); }), Failure::Kind::Corruption);
+  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// Keeping tags current: appends, key changes, deletes and recalls by any
+// cursor, unique tags, pack and zap, and trees large enough to split and
+// empty their pages.
+
+#include "failure_kind.h"
+#include "index_test_table.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using dbf::Environment;
+using dbf::Table;
+using dbf::TagDef;
+using indextest::IndexTest;
+using indextest::Row;
+
+const QList<TagDef> kTags = {
+    {QStringLiteral("NAME"), QStringLiteral("NAME"), {}, false, false},
+    {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
+    {QStringLiteral("LIVEA"), QStringLiteral("NAME"), QStringLiteral("GRP = \"A\" .AND. .NOT. DELETED()"), false, false},
+};
+
+class IndexUpkeepTest : public IndexTest {
+ protected:
+  // The rows of each order, as a second cursor walks them.
+  QList<QList<qint64>> orders(Table& table) {
+    QList<QList<qint64>> all;
+    for (int order = 1; order <= kTags.size(); ++order) {
+      table.setOrder(order);
+      all.append(walk(table));
+    }
+    return all;
+  }
+
+  static void change(Table& table, qint64 recNo, QStringView field, const QString& value) {
+    table.go(recNo);
+    table.lockRecord();
+    table.setText(field, value);
+    table.commit();
+    table.unlockRecord();
+  }
+};
+
+TEST_F(IndexUpkeepTest, EveryWriteOfAnyCursorKeepsTheTagsCurrent) {
+  fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
+        {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B")},
+        {QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")}});
+  createTags(kTags);
+  Table writer, reader;
+  open(writer);
+  open(reader);
+  using Orders = QList<QList<qint64>>;
+  EXPECT_EQ(orders(reader), (Orders{{2, 1, 3}, {2, 1}, {1, 3}}));
+
+  append(writer, {QStringLiteral("4"), QStringLiteral("Baek"), QStringLiteral("A")});
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 1, 3}, {2, 4, 1}, {4, 1, 3}}));
+
+  change(writer, 1, u"NAME", QStringLiteral("Yoo"));  // the first Cho leaves: row 3 takes the key
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 3, 1}, {2, 4, 3, 1}, {4, 3, 1}}));
+
+  change(writer, 1, u"NAME", QStringLiteral("Cho"));  // and back
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 1, 3}, {2, 4, 1}, {4, 1, 3}}));
+
+  writer.go(1);
+  writer.deleteRecord();  // hidden everywhere; leaves LIVEA by its condition
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 3}, {2, 4}, {4, 3}}));
+  {
+    dbf::ShowDeletedRows shown;
+    EXPECT_EQ(orders(reader), (Orders{{2, 4, 1, 3}, {2, 4, 1}, {4, 3}}));
+  }
+  writer.recall();
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 1, 3}, {2, 4, 1}, {4, 1, 3}}));
+
+  change(writer, 3, u"GRP", QStringLiteral("B"));  // leaves LIVEA only
+  EXPECT_EQ(orders(reader), (Orders{{2, 4, 1, 3}, {2, 4, 1}, {4, 1}}));
+
+  // The reader's own write is seen by the writer.
+  change(reader, 2, u"NAME", QStringLiteral("Zhu"));
+  EXPECT_EQ(orders(writer), (Orders{{4, 1, 3, 2}, {4, 1, 2}, {4, 1}}));
+}
+
+TEST_F(IndexUpkeepTest, AnAppendedRowEntersTheTagsEvenWhenLeftBlank) {
+  fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")}});
+  createTags(kTags);
+  {
+    Table table;
+    open(table);
+    table.append();  // left blank, the cursor closed
+    table.close();
+    open(table);
+    table.append();
+    table.unlockRecord();
+  }
+  {
+    Table table;
+    open(table);
+    table.append();  // the cursor ends without a word
+  }
+  Table reader;
+  open(reader);
+  reader.setOrder(1);
+  EXPECT_EQ(walk(reader), (QList<qint64>{2, 3, 4, 1}));  // blank keys first
+  EXPECT_EQ(reader.visibleCount(), 4);
+}
+
+TEST_F(IndexUpkeepTest, FilteredCountsFollowOtherCursorsWrites) {
+  fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
+        {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B")}});
+  createTags(kTags);
+  Table writer, natural, tagged;
+  open(writer);
+  open(natural);
+  open(tagged);
+  tagged.setOrder(1);
+  for (Table* reader : {&natural, &tagged}) reader->setFilter(QStringLiteral("GRP = \"A\""));
+  const auto counts = [&] { return QList<qint64>{natural.visibleCount(), tagged.visibleCount()}; };
+  EXPECT_EQ(counts(), (QList<qint64>{1, 1}));
+  change(writer, 2, u"GRP", QStringLiteral("A"));  // no key changes: only the stamp moves
+  EXPECT_EQ(counts(), (QList<qint64>{2, 2}));
+  append(writer, {QStringLiteral("3"), QStringLiteral("Lim"), QStringLiteral("A")});
+  EXPECT_EQ(counts(), (QList<qint64>{3, 3}));
+  for (Table* reader : {&natural, &tagged}) {
+    reader->goPosition(3);
+    EXPECT_EQ(reader->recNo(), 3);
+  }
+}
+
+TEST_F(IndexUpkeepTest, PackAndZapRebuildTheTags) {
+  fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
+        {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B"), 0, true},
+        {QStringLiteral("3"), QStringLiteral("Baek"), QStringLiteral("A")}});
+  createTags(kTags);
+  Table table;
+  open(table, true);
+  table.setOrder(1);
+  table.pack();
+  EXPECT_EQ(table.order(), 1);
+  EXPECT_EQ(walk(table), (QList<qint64>{2, 1}));
+  EXPECT_EQ(table.tags(), kTags);
+  table.zap();
+  EXPECT_EQ(walk(table), QList<qint64>());
+  EXPECT_EQ(table.visibleCount(), 0);
+  append(table, {QStringLiteral("9"), QStringLiteral("Kim"), QStringLiteral("A")});
+  table.close();
+  open(table);
+  table.setOrder(3);
+  EXPECT_EQ(walk(table), QList<qint64>{1});
+}
+
+// Keys of 200 bytes put 39 rows on a leaf page, so a few thousand rows make
+// a tree of three levels: pages split as rows come in at random places, and
+// empty and go as keys move away.
+class IndexBigTreeTest : public IndexTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_dir.isValid());
+    Table::create(tablePath(), {{QStringLiteral("NAME"), 'C', 200, 0}, {QStringLiteral("GRP"), 'C', 1, 0}});
+  }
+
+  static QString nameOf(int value) { return QStringLiteral("K%1").arg(value, 6, 10, QLatin1Char('0')); }
+
+  // What every tag must hold: the record numbers by key, then number.
+  static QList<qint64> sorted(const std::map<qint64, int>& keys, bool descending) {
+    QList<std::pair<int, qint64>> pairs;
+    for (const auto& [recNo, key] : keys) pairs.append({descending ? -key : key, recNo});
+    std::sort(pairs.begin(), pairs.end());
+    QList<qint64> rows;
+    for (const auto& pair : pairs) rows.append(pair.second);
+    return rows;
+  }
+
+  void expectOrders(const std::map<qint64, int>& keys) {
+    Table table;
+    open(table);
+    for (bool descending : {false, true}) {
+      SCOPED_TRACE(descending ? "descending" : "ascending");
+      table.setOrder(descending ? 2 : 1);
+      const QList<qint64> rows = sorted(keys, descending);
+      ASSERT_EQ(walk(table), rows);
+      ASSERT_EQ(table.visibleCount(), rows.size());
+      for (qsizetype i = 0; i < rows.size(); i += 97) {
+        table.goPosition(i + 1);
+        ASSERT_EQ(table.recNo(), rows[i]);
+        ASSERT_EQ(table.position(), i + 1);
+      }
+      ASSERT_TRUE(table.seek(nameOf(keys.at(rows.last()))));
+      ASSERT_EQ(keys.at(table.recNo()), keys.at(rows.last()));
+    }
+  }
+};
+
+TEST_F(IndexBigTreeTest, PagesSplitAndEmptyWithoutLosingOrderOrPositions) {
+  createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}},
+              {QStringLiteral("NAMEDESC"), QStringLiteral("NAME"), {}, true}});
+  QRandomGenerator random(42);
+  std::map<qint64, int> keys;  // record number -> key
+  {
+    Table table;
+    open(table);
+    for (qint64 recNo = 1; recNo <= 3000; ++recNo) {
+      const int key = int(random.bounded(1'000'000));
+      table.append();
+      table.setText(u"NAME", nameOf(key));
+      table.commit();
+      table.unlockRecord();
+      keys[recNo] = key;
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(expectOrders(keys));
+
+  // Two thirds of the keys crowd into one narrow band: the pages they
+  // leave empty go, the band splits again and again.
+  {
+    Table table;
+    open(table);
+    for (auto& [recNo, key] : keys) {
+      if (recNo % 3 == 0) continue;
+      key = 500'000 + int(recNo);
+      table.go(recNo);
+      table.lockRecord();
+      table.setText(u"NAME", nameOf(key));
+      table.commit();
+      table.unlockRecord();
+    }
+  }
+  ASSERT_NO_FATAL_FAILURE(expectOrders(keys));
+
+  // A sound index opens exclusively as it is: the check of every page
+  // finds nothing to rebuild.
+  const QByteArray before = indexBytes();
+  Table table;
+  open(table, true);
+  table.close();
+  EXPECT_EQ(indexBytes(), before);
+}
+
+}  // namespace

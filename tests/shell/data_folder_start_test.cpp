@@ -1,0 +1,68 @@
+#include "data_folder_start.h"
+
+#include "catalogue_open.h"
+#include "data_folder_setup.h"
+#include "job_agency_openers.h"
+#include "message_boxes.h"
+#include "program_folder_fixture.h"
+
+namespace {
+
+// The data folder is the program folder unless the settings name another.
+class DataFolderStartTest : public ProgramFolderTest {
+ protected:
+  QStringList tablesOf(const QString& folder) const {
+    return QDir(folder).entryList({QStringLiteral("*.DBF")}, QDir::Files, QDir::Name);
+  }
+};
+
+TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
+  {
+    ScriptedMessageBoxes boxes(false);
+    prepareDataFolderAtStart();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::YesNo);
+    EXPECT_EQ(boxes.shown()[0].message, newDataFolderQuestion(openerDataFolder()));
+    EXPECT_TRUE(tablesOf(home()).isEmpty());
+  }
+  {
+    ScriptedMessageBoxes boxes(true);
+    prepareDataFolderAtStart();
+    EXPECT_EQ(boxes.shown().size(), 1);
+  }
+  QStringList expected = {QStringLiteral("ILH.DBF"),     QStringLiteral("ILM.DBF"),    QStringLiteral("ILN.DBF"),
+                          QStringLiteral("ILS.DBF"),     QStringLiteral("ILY.DBF"),    QStringLiteral("SLBACK.DBF"),
+                          QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLPASS21.DBF"), QStringLiteral("SLWITH.DBF")};
+  for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
+    expected.append(QStringLiteral("ILTABLE%1.DBF").arg(n, 2, 10, QLatin1Char('0')));
+  expected.sort();
+  EXPECT_EQ(tablesOf(home()), expected);
+  // Each with its index built: opening it needs nothing exclusive.
+  for (const NamedOpener& opener : jobAgencyOpeners()) {
+    SCOPED_TRACE(opener.fileName.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(home() + QFileInfo(opener.fileName).completeBaseName() + QStringLiteral(".NSX")));
+    dbf::Table other;
+    other.setTableName(home() + opener.fileName);
+    other.open();
+    dbf::Table dataset;
+    EXPECT_NO_THROW(opener.open(openerDataFolder(), dataset, true, false));
+  }
+
+  ScriptedMessageBoxes boxes(true);
+  prepareDataFolderAtStart();
+  EXPECT_TRUE(boxes.shown().isEmpty());  // a data folder in use: no question
+}
+
+TEST_F(DataFolderStartTest, AnUnreachableDataFolderIsShownAndNothingIsMade) {
+  const QString server = root() + QStringLiteral("/SERVER/SHARE");
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=%1\r\n").arg(server));
+  ScriptedMessageBoxes boxes(true);
+  prepareDataFolderAtStart();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(server)) << boxes.shown()[0].message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(server));
+  EXPECT_TRUE(tablesOf(home()).isEmpty());
+}
+
+}  // namespace
