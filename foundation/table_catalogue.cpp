@@ -24,12 +24,12 @@ QList<dbf::TagDef> tagList(std::initializer_list<const char*> tags) {
   static const QString kDescending = QStringLiteral(" DESCENDING");
   QList<dbf::TagDef> defs;
   for (const char* text : tags) {
-    QString spec = QString::fromLatin1(text);
+    QString entry = QString::fromLatin1(text);
     dbf::TagDef def;
-    def.descending = spec.endsWith(kDescending);
-    if (def.descending) spec.chop(kDescending.size());
-    def.name = spec.section(u'=', 0, 0);
-    def.key = spec.contains(u'=') ? spec.section(u'=', 1) : def.name;
+    def.descending = entry.endsWith(kDescending);
+    if (def.descending) entry.chop(kDescending.size());
+    def.name = entry.section(u'=', 0, 0);
+    def.key = entry.contains(u'=') ? entry.section(u'=', 1) : def.name;
     defs.append(def);
   }
   return defs;

@@ -45,10 +45,10 @@ QList<dbf::FieldDef> fieldList(std::initializer_list<const char*> fields) {
   constexpr int kMemoWidth = 10;
   QList<dbf::FieldDef> defs;
   for (const char* text : fields) {
-    const QString spec = QString::fromLatin1(text);
-    const QString kind = spec.section(u' ', 1, 1);
+    const QString entry = QString::fromLatin1(text);
+    const QString kind = entry.section(u' ', 1, 1);
     const char type = char(kind.at(0).unicode());
-    defs.append({spec.section(u' ', 0, 0), type, type == 'M' ? kMemoWidth : kind.mid(1).toInt(), 0});
+    defs.append({entry.section(u' ', 0, 0), type, type == 'M' ? kMemoWidth : kind.mid(1).toInt(), 0});
   }
   return defs;
 }

@@ -7,8 +7,9 @@
 namespace dbf::nsx {
 
 // Builds a tag's trees from the rows of a table at once: the entries are
-// collected row by row, sorted, and written as full pages bottom-up, each
-// level in one write, far faster than inserting them one at a time.
+// collected row by row, sorted, and written as nearly full pages bottom-up,
+// a level at a time in a few large writes, far faster than inserting them
+// one at a time.
 class TagBuilder {
  public:
   // rows: how many rows there are, to size the memory once.

@@ -2,7 +2,6 @@
 // cursor, unique tags, pack and zap, and trees large enough to split and
 // empty their pages.
 
-#include "failure_kind.h"
 #include "index_test_table.h"
 
 #include <QRandomGenerator>
@@ -12,7 +11,6 @@
 
 namespace {
 
-using dbf::Environment;
 using dbf::Table;
 using dbf::TagDef;
 using indextest::IndexTest;
