@@ -70,25 +70,23 @@ void buildIndexWhileHeld(dbf::Table& dataset, const QString& folder, const QStri
   discard.dismiss();
 }
 
-// Opens the table exclusively, which makes the engine rebuild a damaged
-// index from its own tags. False when another process has the table open.
-bool rebuiltWhileHeld(dbf::Table& dataset) {
-  try {
-    const ExclusiveHold hold(dataset);
-  } catch (const Failure& failure) {
-    if (failure.kind() == Failure::Kind::Busy) return false;
-    throw;
-  }
-  return true;
-}
-
-void openShared(dbf::Table& dataset, const QString& indexPath) {
+// Opens the table shared. An index the engine does not trust is mended
+// while the table is held alone: the engine rebuilds it from its own tags,
+// or, when those cannot be read, the catalogue's tags are built anew. When
+// another process has the table open, the engine's failure stands.
+void openShared(dbf::Table& dataset, const QString& folder, const QString& tableName,
+                const QList<dbf::TagDef>& tags) {
   try {
     dataset.open();
     return;
   } catch (const Failure& failure) {
-    if (failure.kind() != Failure::Kind::Corruption || !QFileInfo::exists(indexPath) || !rebuiltWhileHeld(dataset))
+    if (failure.kind() != Failure::Kind::Corruption || !QFileInfo::exists(indexPathOf(folder, tableName))) throw;
+    try {
+      buildIndexWhileHeld(dataset, folder, tableName, tags);
+    } catch (const Failure& held) {
+      if (held.kind() == Failure::Kind::Busy) throw failure;
       throw;
+    }
   }
   dataset.open();
 }
@@ -115,7 +113,7 @@ void openIndexedTable(dbf::Table& dataset, const QString& folder, const QString&
     deleteIndexWhileHeld(dataset, folder, tableName);
   if (!QFileInfo::exists(indexPathOf(folder, tableName))) buildIndexWhileHeld(dataset, folder, tableName, tags);
   dataset.setCommitLevel(openerCommitLevel(commitFlag));
-  openShared(dataset, indexPathOf(folder, tableName));
+  openShared(dataset, folder, tableName, tags);
   dataset.setOrder(order);
 }
 

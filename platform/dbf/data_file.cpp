@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -125,29 +124,6 @@ void DataFile::truncate(qint64 size) {
 void DataFile::syncData() {
   while (::fdatasync(m_fd) == -1)
     if (errno != EINTR) fail(QStringLiteral("디스크에 기록할"));
-}
-
-DataFile::Mapping::~Mapping() {
-  if (m_base) ::munmap(m_base, m_length);
-}
-
-DataFile::Mapping::Mapping(Mapping&& other) noexcept
-    : m_base(std::exchange(other.m_base, nullptr)), m_length(other.m_length), m_bytes(other.m_bytes) {}
-
-DataFile::Mapping DataFile::map(qint64 offset, qint64 length) const {
-  Mapping mapping;
-  if (length <= 0) return mapping;
-  const qint64 page = ::sysconf(_SC_PAGESIZE);
-  const qint64 start = offset / page * page;
-  const size_t size = size_t(offset - start + length);
-  void* base = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, m_fd, off_t(start));
-  // A file system that cannot map files is read the ordinary way instead.
-  if (base == MAP_FAILED) return mapping;
-  ::madvise(base, size, MADV_SEQUENTIAL);
-  mapping.m_base = base;
-  mapping.m_length = size;
-  mapping.m_bytes = QByteArrayView(static_cast<const char*>(base) + (offset - start), length);
-  return mapping;
 }
 
 void DataFile::close() {

@@ -44,27 +44,6 @@ class DataFile {
   void truncate(qint64 size);
   // Puts the written data on disk (fdatasync).
   void syncData();
-  // A read-only view of bytes of the file, mapped into memory, for reading a
-  // whole table once without copying it. Only for a file no other process
-  // writes meanwhile (a table held exclusively).
-  class Mapping {
-   public:
-    Mapping() = default;
-    ~Mapping();
-    Mapping(Mapping&& other) noexcept;
-    Mapping& operator=(Mapping&&) = delete;
-    Mapping(const Mapping&) = delete;
-    // The mapped bytes; empty when the file system cannot map the file.
-    QByteArrayView bytes() const { return m_bytes; }
-
-   private:
-    friend class DataFile;
-    void* m_base = nullptr;
-    size_t m_length = 0;
-    QByteArrayView m_bytes;
-  };
-  // [offset, offset + length) of the file, which must lie within it.
-  Mapping map(qint64 offset, qint64 length) const;
 
   // Closes the descriptor; never throws.
   void close();

@@ -112,7 +112,7 @@ bool isTagName(QStringView name) {
 }
 
 void IndexFile::corrupt(const QString& what) const {
-  throw Failure(Failure::Kind::Corruption, QStringLiteral("%1 색인 파일을 쓸 수 없습니다: %2.").arg(path(), what));
+  throw Failure(Failure::Kind::Corruption, QStringLiteral("%1 색인 파일을 사용할 수 없습니다: %2.").arg(path(), what));
 }
 
 IndexFile IndexFile::create(const QString& path, qint64 recordCount) {

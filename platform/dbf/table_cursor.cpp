@@ -9,13 +9,16 @@
 namespace dbf {
 
 qint64 Table::State::countFromFile() const {
+  if (exclusive && heldCount >= 0) return heldCount;
   char bytes[4];
   if (!file.readExactAt(header::kCountOffset, bytes, 4))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 머리부가 잘려 있습니다.").arg(name));
   // Rows past the end of the file (a table cut short by a crash) and a
   // partly written last row are not counted.
   const qint64 whole = std::max<qint64>(0, (file.size() - layout.headerLength) / layout.recordLength);
-  return std::min(header::readCount(bytes), whole);
+  const qint64 rows = std::min(header::readCount(bytes), whole);
+  if (exclusive) heldCount = rows;
+  return rows;
 }
 
 qint64 Table::State::count() {

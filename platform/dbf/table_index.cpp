@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace dbf {
 void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
                              std::vector<nsx::TagRecord>& records) const {
@@ -42,8 +44,20 @@ void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::Inde
 void Table::State::openIndex(const QString& tablePath) {
   indexPath = siblingPath(tablePath, u".NSX");
   if (!QFileInfo::exists(indexPath)) return;
-  nsx::IndexFile opened =
-      nsx::IndexFile::open(indexPath, file.isReadOnly() ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite);
+  std::optional<nsx::IndexFile> readable;
+  try {
+    readable.emplace(
+        nsx::IndexFile::open(indexPath, file.isReadOnly() ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite));
+  } catch (const Failure& failure) {
+    // An index whose tags cannot even be read cannot be rebuilt from
+    // itself. Held alone, the table opens without it, so that whoever knows
+    // the tags can delete the file and build them anew; shared, the failure
+    // stands.
+    if (!exclusive || failure.kind() != Failure::Kind::Corruption) throw;
+    recoveryNote += (recoveryNote.isEmpty() ? QString() : QStringLiteral(" ")) + failure.text();
+    return;
+  }
+  nsx::IndexFile& opened = *readable;
   opened.setPrivate(exclusive);
   std::vector<nsx::IndexTag> compiled;
   try {
@@ -89,7 +103,7 @@ void Table::State::openIndex(const QString& tablePath) {
       return;
     }
   }
-  index = std::move(opened);
+  index = std::move(*readable);
   tags = std::move(compiled);
 }
 
@@ -138,6 +152,9 @@ void Table::State::createTag(const TagDef& def) {
     if (fs::sameNameIgnoringCase(tag.def().name, def.name))
       fail(Failure::Kind::InvalidArgument, QStringLiteral("%1 표에 태그 %2이(가) 이미 있습니다.").arg(name, def.name));
   if (!index) {
+    // Held alone: a file left there is one this table could not read, and
+    // gives way to the new index.
+    QFile::remove(indexPath);
     index = nsx::IndexFile::create(indexPath, countFromFile());
     index->setPrivate(true);
   }

@@ -66,6 +66,7 @@ void Table::State::pack() {
   discard.dismiss();
   syncFolder(QFileInfo(path).path());
   file = std::move(packed);
+  heldCount = live;
   lockedRow = 0;
   dateWritten = QDate::currentDate();
   recoveryNote.clear();
@@ -78,6 +79,7 @@ void Table::State::zap() {
   unindexedRow = 0;
   // The count first: a crash before the truncation leaves an empty table.
   file.writeAt(header::kDateOffset, header::dateBytes(QDate::currentDate()) + header::countBytes(0));
+  heldCount = 0;
   file.truncate(layout.headerLength);
   file.writeAt(layout.headerLength, QByteArray(1, header::kEndMarker));
   const bool hasMemo = !memoPath.isEmpty() && QFileInfo::exists(memoPath);

@@ -114,6 +114,7 @@ void Table::State::closeFiles() {
   lockedRow = 0;
   tableLocked = false;
   cachedCount = -1;
+  heldCount = -1;
   dateWritten = {};
 }
 

@@ -60,7 +60,10 @@ struct Table::State {
   bool flagChanged = false;
   bool dirty = false;
   QHash<int, QByteArray> pendingMemos;  // field index -> CP949 text
-  qint64 cachedCount = -1;  // fast mode: the count read at the last move
+  qint64 cachedCount = -1;
+  // While the table is held exclusively no one else changes its count: it
+  // is read from the file once and then kept here; -1 until read.
+  mutable qint64 heldCount = -1;  // fast mode: the count read at the last move
   QDate dateWritten;         // the header's date, once this cursor wrote it
 
   // --- Locks -----------------------------------------------------------
@@ -75,6 +78,9 @@ struct Table::State {
   std::optional<nsx::IndexFile::Update> tagWrite;
   // The row this cursor appended that is not in the tags yet, 0 for none.
   qint64 unindexedRow = 0;
+  // The row this cursor appended and has not written since: the file holds
+  // it blank, and no one else can write it while this cursor holds its lock.
+  qint64 blankRow = 0;
 
   // --- Order and filter --------------------------------------------------
   int order = 0;  // 0: natural order
@@ -155,20 +161,11 @@ struct Table::State {
   qint64 scanBackward(qint64 from);
   void beginMove();  // writes the pending change first
   void endMove();    // releases the record lock of a row left behind
-  // Calls visit(n, bytes) for the rows first to last, read in large runs,
-  // or, while the table is held exclusively, straight from the file mapped
-  // into memory.
+  // Calls visit(n, bytes) for the rows first to last, read in runs of about
+  // a megabyte, so a scan of any table keeps little of it in memory.
   template <typename Visit>
   void scanRows(qint64 first, qint64 last, Visit visit) const {
     if (first > last) return;
-    if (exclusive) {
-      const DataFile::Mapping mapping = file.map(rowOffset(first), (last - first + 1) * layout.recordLength);
-      if (!mapping.bytes().isEmpty() && qint64(file.size()) >= rowOffset(last + 1)) {
-        for (qint64 n = first; n <= last; ++n)
-          visit(n, mapping.bytes().sliced((n - first) * layout.recordLength, layout.recordLength));
-        return;
-      }
-    }
     constexpr qint64 kRunBytes = 1 << 20;
     const qint64 perRun = std::max<qint64>(1, kRunBytes / layout.recordLength);
     QByteArray run;

@@ -8,10 +8,25 @@
 
 #include <QScopeGuard>
 
+#include <ctime>
+
 #include <utility>
 
 namespace dbf {
 namespace {
+
+// The date the header records, read from the clock at most once a second:
+// the local date costs a look at the time zone.
+QDate currentDay() {
+  thread_local std::time_t checked = 0;
+  thread_local QDate date;
+  const std::time_t now = std::time(nullptr);
+  if (now != checked) {
+    checked = now;
+    date = QDate::currentDate();
+  }
+  return date;
+}
 
 constexpr qint64 kAppendLock = lock::kRowBase;
 
@@ -144,7 +159,7 @@ void Table::State::endTagWrite(qint64 recordCount) {
 }
 
 void Table::State::touchDate() {
-  const QDate today = QDate::currentDate();
+  const QDate today = currentDay();
   if (dateWritten == today) return;
   file.writeAt(header::kDateOffset, header::dateBytes(today));
   dateWritten = today;
@@ -175,7 +190,11 @@ void Table::State::flush() {
   // now in the file, so a change another PC made meanwhile to other fields
   // is kept.
   QByteArray before;
-  readRowInto(n, before);
+  if (blankRow == n && holdsRow(n))
+    before.fill(' ', layout.recordLength);
+  else
+    readRowInto(n, before);
+  blankRow = 0;
   QByteArray after = before;
   overlayChanges(after);
   for (auto it = pendingMemos.cbegin(); it != pendingMemos.cend(); ++it) {
@@ -225,8 +244,9 @@ void Table::State::append() {
          QStringLiteral("%1 표의 %2번 행을 다른 사용자가 사용 중입니다. 잠시 후 다시 하십시오.").arg(name).arg(n));
   releaseRow();
   lockedRow = n;
-  const QDate today = QDate::currentDate();
+  const QDate today = currentDay();
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
+  if (exclusive) heldCount = n;
   dateWritten = today;
   endTagWrite(n);
   syncForCommit(false);
@@ -236,6 +256,7 @@ void Table::State::append() {
   atEnd = false;
   orderKnown = false;
   if (index) unindexedRow = n;
+  blankRow = n;
   if (fastMode) cachedCount = n;
 }
 

@@ -129,6 +129,23 @@ TEST_F(TableOpenersTest, AnIndexOutOfStepWithItsTableIsRebuilt) {
   EXPECT_EQ(dataset.text(u"SLD01"), u"K0    ");
 }
 
+// An index that cannot be read at all (not ours, cut short) gives its
+// tags back to no one: the opener builds the catalogue's tags anew.
+TEST_F(TableOpenersTest, AnUnreadableIndexIsReplacedWithTheCataloguesTags) {
+  const QString path = dataPath(QStringLiteral("SLG.DBF"));
+  createTableFor(path, findCatalogueRow(u"SLG.DBF")->tags);
+  QFile index(indexPathOf(path));
+  ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  index.write(QByteArray(8192, '\0'));
+  index.close();
+
+  dbf::Table dataset;
+  xOpenSLG(dataFolder(), dataset, false, false);
+  EXPECT_FALSE(dataset.isExclusive());
+  EXPECT_EQ(dataset.tags(), findCatalogueRow(u"SLG.DBF")->tags);
+  EXPECT_EQ(dataset.order(), 1);
+}
+
 // Bad input: the opener's message names the table, the dataset is never
 // left open exclusively, and no half-built index stays behind.
 TEST_F(TableOpenersTest, FailuresNameTheTableAndLeaveNothingHeld) {

@@ -101,7 +101,14 @@ TEST_P(IndexDamageTest, IsRebuiltWhenHeldAloneAndRefusedWhenShared) {
 
   Table exclusive;
   if (!damage.definitionsRead) {
-    EXPECT_EQ(failureOf([&] { open(exclusive, true); }), Failure::Kind::Corruption);
+    // Nothing to rebuild from: held alone, the table opens without the
+    // index, says so, and new tags replace the file.
+    open(exclusive, true);
+    EXPECT_TRUE(exclusive.tags().isEmpty());
+    EXPECT_TRUE(exclusive.recoveryNote().contains(QStringLiteral("SLC.NSX"))) << exclusive.recoveryNote().toStdString();
+    for (const dbf::TagDef& tag : kTags) exclusive.createTag(tag);
+    exclusive.close();
+    EXPECT_EQ(orders(), sound);
     return;
   }
   open(exclusive, true);

@@ -14,7 +14,6 @@ namespace {
 using dbf::Table;
 using dbf::TagDef;
 using indextest::IndexTest;
-using indextest::Row;
 
 const QList<TagDef> kTags = {
     {QStringLiteral("NAME"), QStringLiteral("NAME"), {}, false, false},
