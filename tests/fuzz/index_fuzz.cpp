@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -121,7 +120,8 @@ void exercise(bool exclusive) {
   const qsizetype tags = table.tags().size();
   for (int order = 0; order <= tags; ++order) {
     // A rebuilt index is sound: once is enough for it.
-    for (bool showDeleted : exclusive ? std::initializer_list<bool>{false} : std::initializer_list<bool>{false, true}) {
+    for (int pass = 0; pass < (exclusive ? 1 : 2); ++pass) {
+      const bool showDeleted = pass == 1;
       std::optional<dbf::ShowDeletedRows> shown;
       if (showDeleted) shown.emplace();
       attempt([&] {

@@ -667,7 +667,12 @@ TEST_F(DataScreenTest, HundredThousandRowsOpenAtOnceAndScrollWithoutLoadingTheTa
   // Reading the table would take a read per row at least.
   EXPECT_LT(openReads, kRowCount / 20);
   EXPECT_LT(scrollReads, kRowCount / 20);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory aside, so growth says little there.
+  EXPECT_LT(growth, tableKilobytes * 2);
+#else
   EXPECT_LT(growth, tableKilobytes / 2);
+#endif
 }
 
 }  // namespace
