@@ -1,13 +1,14 @@
-// The table fuzz target without libFuzzer, for the ordinary build:
-//   dbf_table_fuzz_replay                     runs the built-in corpus of damaged tables
-//   dbf_table_fuzz_replay FILE...             runs these inputs (a crash the fuzzer saved)
-//   dbf_table_fuzz_replay --write-seeds DIR   writes the built-in corpus to DIR, one file each
-// A fault shows as a crash, a sanitizer report or an uncaught exception.
-#include "damaged_tables.h"
+// A fuzz target without libFuzzer, for the ordinary build. Each replay
+// binary links one target with its own seeds (replaySeeds()):
+//   <target>_replay                     runs the built-in seeds
+//   <target>_replay FILE...             runs these inputs (a crash the fuzzer saved)
+//   <target>_replay --write-seeds DIR   writes the built-in seeds to DIR, one file each
+// A fault shows as a crash, a sanitizer report, an uncaught exception or a
+// fatal message.
+#include "replay_seeds.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -25,22 +26,16 @@ void runInput(const QByteArray& input) {
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
 }
 
-QList<QByteArray> builtInCorpus() {
-  QTemporaryDir folder;
-  if (!folder.isValid()) qFatal("cannot make a temporary folder");
-  return fuzz::damagedTables(folder.path());
-}
-
 int writeSeeds(const QString& folder) {
   if (!QDir().mkpath(folder)) return fail("make", folder);
-  const QList<QByteArray> corpus = builtInCorpus();
-  for (qsizetype i = 0; i < corpus.size(); ++i) {
+  const QList<QByteArray> seeds = replaySeeds();
+  for (qsizetype i = 0; i < seeds.size(); ++i) {
     QFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(i, 4, 10, QLatin1Char('0'))));
-    if (!file.open(QIODevice::WriteOnly) || file.write(corpus[i]) != corpus[i].size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(seeds[i]) != seeds[i].size()) {
       return fail("write", file.fileName());
     }
   }
-  std::printf("%lld seeds in %s\n", qlonglong(corpus.size()), qPrintable(folder));
+  std::printf("%lld seeds in %s\n", qlonglong(seeds.size()), qPrintable(folder));
   return 0;
 }
 
@@ -49,9 +44,9 @@ int writeSeeds(const QString& folder) {
 int main(int argc, char** argv) {
   if (argc == 3 && QByteArrayView(argv[1]) == "--write-seeds") return writeSeeds(QString::fromLocal8Bit(argv[2]));
   if (argc == 1) {
-    const QList<QByteArray> corpus = builtInCorpus();
-    for (const QByteArray& input : corpus) runInput(input);
-    std::printf("%lld damaged tables read without a fault\n", qlonglong(corpus.size()));
+    const QList<QByteArray> seeds = replaySeeds();
+    for (const QByteArray& input : seeds) runInput(input);
+    std::printf("%lld seeds run without a fault\n", qlonglong(seeds.size()));
     return 0;
   }
   for (int i = 1; i < argc; ++i) {

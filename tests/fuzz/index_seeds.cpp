@@ -1,0 +1,11 @@
+// Seeds of the index fuzz target: damaged index files of one sound table.
+#include "damaged_indexes.h"
+#include "replay_seeds.h"
+
+#include <QTemporaryDir>
+
+QList<QByteArray> replaySeeds() {
+  QTemporaryDir folder;
+  if (!folder.isValid()) qFatal("cannot make a temporary folder");
+  return fuzz::damagedIndexes(folder.path());
+}
