@@ -60,12 +60,14 @@ qsizetype firstUnencodable(QStringView text) {
 }
 
 QByteArray encode(QStringView text) {
-  QByteArray out;
-  out.reserve(text.size() * 2);
+  // Written through a pointer into room for the widest result: encoding
+  // fills every field of every row a table writes.
+  QByteArray out(text.size() * 2, Qt::Uninitialized);
+  char* next = out.data();
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t ch = text[i].unicode();
     if (ch < 0x80) {
-      out.append(static_cast<char>(ch));
+      *next++ = static_cast<char>(ch);
       continue;
     }
     const std::uint16_t code = codeOf(ch);
@@ -76,9 +78,10 @@ QByteArray encode(QStringView text) {
                         .arg(QString::fromUcs4(&point, 1),
                              QString::number(point, 16).toUpper().rightJustified(4, u'0')));
     }
-    out.append(static_cast<char>(code >> 8));
-    out.append(static_cast<char>(code & 0xFF));
+    *next++ = static_cast<char>(code >> 8);
+    *next++ = static_cast<char>(code & 0xFF);
   }
+  out.truncate(next - out.constData());
   return out;
 }
 

@@ -9,6 +9,7 @@
 // another.
 #include "dbf/environment.h"
 #include "dbf/table.h"
+#include "worker_process.h"
 #include "failure.h"
 #include "index_rows.h"
 #include "text/cp949.h"
@@ -494,42 +495,7 @@ TEST_F(IndexModelTest, RandomWritesKeepEveryTagAsTheModelComputesIt) {
   }
 }
 
-// One dbf_worker process on the table, driven a line at a time.
-class Worker {
- public:
-  explicit Worker(const QString& tablePath) {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(DBF_WORKER_PATH), {tablePath});
-    EXPECT_TRUE(m_process.waitForStarted(kAnswerTimeoutMs)) << DBF_WORKER_PATH;
-  }
-  ~Worker() {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kAnswerTimeoutMs)) m_process.kill();
-  }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-
-  void send(const QString& command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
-  // The next line the worker answers; empty when it fell silent or ended.
-  QString nextLine() {
-    while (!m_process.canReadLine()) {
-      if (!m_process.waitForReadyRead(kAnswerTimeoutMs)) return {};
-    }
-    return QString::fromUtf8(m_process.readLine()).chopped(1);
-  }
-  QString ask(const QString& command) {
-    send(command);
-    return nextLine();
-  }
-  // The next line when the worker has answered one, else at once empty.
-  QString lineIfAny() {
-    if (!m_process.canReadLine()) m_process.waitForReadyRead(0);
-    return m_process.canReadLine() ? QString::fromUtf8(m_process.readLine()).chopped(1) : QString();
-  }
-
- private:
-  QProcess m_process;
-};
+using Worker = WorkerProcess;
 
 TEST_F(IndexModelTest, TwoProcessesWritingOneTableLeaveEveryTagAsItsRowsGiveIt) {
   constexpr int kWorkerSteps = 3000;

@@ -2,6 +2,7 @@
 // (dbf_worker) and, where it helps, a cursor of its own, and checks what the
 // others see. Waits are on the workers' answers, never fixed sleeps.
 #include "dbf/table.h"
+#include "worker_process.h"
 #include "sharing_rows.h"
 
 #include <QProcess>
@@ -22,49 +23,7 @@ namespace {
 // milliseconds.
 constexpr int kAnswerTimeoutMs = 30'000;
 
-// One dbf_worker process on a table, driven a line at a time.
-class Worker {
- public:
-  explicit Worker(const QString& tablePath) {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(DBF_WORKER_PATH), {tablePath});
-    EXPECT_TRUE(m_process.waitForStarted(kAnswerTimeoutMs)) << DBF_WORKER_PATH;
-  }
-  // Ends the worker by closing its input, as a parent that goes away would.
-  ~Worker() {
-    if (m_process.state() == QProcess::NotRunning) return;
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kAnswerTimeoutMs)) kill();
-  }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-
-  void send(const QString& command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
-  // The next line the worker answers, without its line end; empty when it
-  // fell silent or ended.
-  QString nextLine() {
-    while (!m_process.canReadLine()) {
-      if (!m_process.waitForReadyRead(kAnswerTimeoutMs)) return {};
-    }
-    return QString::fromUtf8(m_process.readLine()).chopped(1);
-  }
-  QString ask(const QString& command) {
-    send(command);
-    return nextLine();
-  }
-  // Kills the worker with SIGKILL and returns the whole lines it had
-  // written that were not read yet.
-  QStringList kill() {
-    m_process.kill();
-    m_process.waitForFinished(kAnswerTimeoutMs);
-    QStringList lines = QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'));
-    lines.removeLast();  // the part after the last line end: empty or cut short
-    return lines;
-  }
-
- private:
-  QProcess m_process;
-};
+using Worker = WorkerProcess;
 
 // A row as the tests write it: which worker, which of its rows, and
 // whether the note made from both is intact.
