@@ -55,7 +55,7 @@ bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::millisec
     const auto now = Clock::now();
     if (now >= deadline) return false;
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    pause = std::min(pause * 2, std::chrono::milliseconds(16));
   }
   return true;
 }
