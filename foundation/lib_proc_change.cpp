@@ -5,19 +5,9 @@
 #include "message_boxes.h"
 #include "progress_windows.h"
 #include "renumbering_dialogs.h"
-
-#include <QGuiApplication>
+#include "wait_cursor.h"
 
 namespace {
-
-// The hourglass for the length of a scope.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString endMessage(RenumberingEnd end) {
   switch (end) {
