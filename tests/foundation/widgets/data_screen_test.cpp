@@ -15,6 +15,7 @@
 #include "dbf/environment.h"
 #include "failure.h"
 #include "ini/ini_file.h"
+#include "process_figures.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
@@ -559,15 +560,6 @@ TEST_F(DataScreenTest, ScreenshotShowsPanelGridAndYellowOrderColumn) {
 }
 
 // --- 100,000 rows ------------------------------------------------------------
-
-// Read calls this process has made; -1 when the system does not say.
-qint64 readCalls() {
-  QFile io(QStringLiteral("/proc/self/io"));
-  if (!io.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
-  return -1;
-}
 
 // The process's peak resident memory since the last resetPeak(); -1 when
 // the system does not say.

@@ -6,6 +6,7 @@
 #include "dbf/table_model.h"
 #include "failure.h"
 #include "failure_kind.h"
+#include "process_figures.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
@@ -331,15 +332,6 @@ TEST_F(TableModelTest, FailureWhilePaintingLeavesTheCellEmptyAndIsToldOnce) {
 }
 
 // --- 100,000 rows ----------------------------------------------------------
-
-// Read calls this process has made (reads of files, whatever their size).
-qint64 readCalls() {
-  QFile io(QStringLiteral("/proc/self/io"));
-  if (!io.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
-  return -1;
-}
 
 qint64 peakKilobytes() {
   struct rusage usage {};
