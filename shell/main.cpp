@@ -1,12 +1,9 @@
 #include "application.h"
-#include "data_folder_start.h"
 #include "main_window.h"
+#include "program_start.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("구인구직관리"));
-  prepareDataFolderAtStart();
-  TFormMainIK mainWindow;
-  mainWindow.show();
-  return QApplication::exec();
+  const std::unique_ptr<TFormMainIK> mainWindow = startPlaceon();
+  return mainWindow ? QApplication::exec() : 0;
 }

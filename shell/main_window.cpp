@@ -1,6 +1,225 @@
 #include "main_window.h"
 
-TFormMainIK::TFormMainIK(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle(QStringLiteral("구인구직관리"));
-  resize(1024, 720);
+#include "about_box.h"
+#include "callmark_launch.h"
+#include "caption_modes.h"
+#include "dbf/environment.h"
+#include "failure.h"
+#include "maker_contacts.h"
+#include "message_boxes.h"
+#include "public_ip_screen.h"
+#include "session_rights.h"
+#include "settings.h"
+#include "sms_handover.h"
+#include "system_check.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <chrono>
+
+namespace {
+
+constexpr int kBarWidth = 1006;
+constexpr int kToolbarHeight = 35;
+
+// Runs work and shows a Failure it throws: the boundary of one command.
+template <typename Work>
+void showingFailures(Work&& work) {
+  try {
+    work();
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
 }
+
+void setEngineEnvironment() {
+  dbf::Environment::setDeletedHidden(true);
+  dbf::Environment::setSoftSeek(true);
+  dbf::Environment::setLockTimeout(std::chrono::seconds(60));
+}
+
+}  // namespace
+
+TFormMainIK::TFormMainIK(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("TFormMainIK"));
+  setWindowTitle(kProgramTitle);
+  setEngineEnvironment();
+  buildMenus();
+  buildToolbar();
+  installRoutines();
+  resize(kBarWidth, menuBar()->sizeHint().height() + kToolbarHeight);
+  move(0, 0);
+  m_screens.createScreens(*this);
+  updateCommandStates();
+}
+
+void TFormMainIK::buildMenus() {
+  for (const MainMenu& menuSpec : mainMenuTree()) {
+    QMenu* menu = menuBar()->addMenu(menuSpec.caption);
+    menu->setObjectName(menuSpec.component);
+    for (const MainMenuItem& item : menuSpec.items) {
+      if (item.isSeparator()) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(item.caption);
+      action->setObjectName(item.component);
+      const QString component = item.component;
+      connect(action, &QAction::triggered, this, [this, component] { runCommand(component); });
+    }
+  }
+}
+
+void TFormMainIK::buildToolbar() {
+  QToolBar* toolbar = addToolBar(QStringLiteral("Toolbar"));
+  toolbar->setObjectName(QStringLiteral("ToolBar"));
+  toolbar->setMovable(false);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const MainToolbarButton& button : mainToolbar()) {
+    QAction* action = toolbar->addAction(button.caption);
+    action->setObjectName(button.component);
+    if (button.caption.isEmpty() && !button.command.isEmpty())
+      action->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    if (QWidget* widget = toolbar->widgetForAction(action)) {
+      widget->setFixedSize(100, 30);
+      if (!action->icon().isNull()) static_cast<QToolButton*>(widget)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    const QString component = button.command;
+    connect(action, &QAction::triggered, this, [this, component] { runCommand(component); });
+  }
+}
+
+void TFormMainIK::installRoutines() {
+  m_routines.insert(routine::kStartCallmark, [this] { startCallmarkProgram(); });
+  m_routines.insert(routine::kRemoteSupport, [] {
+    QDesktopServices::openUrl(QUrl(kRemoteSupportSite + QStringLiteral("/RemoteUser.htm")));
+  });
+  m_routines.insert(routine::kAbout, [this] {
+    TFormLogoVer about(QStringLiteral("구인/구직 회원관리를 위한"), QStringLiteral("펠노르 구인구직관리"),
+                       QStringLiteral("Version 2.16"), this);
+    about.exec();
+  });
+  m_routines.insert(routine::kExit, [this] { close(); });
+}
+
+void TFormMainIK::updateCommandStates() {
+  for (const MainMenu& menu : mainMenuTree())
+    for (const MainMenuItem& item : menu.items) {
+      if (item.isSeparator()) continue;
+      const MainCommand* command = findMainCommand(item.component);
+      componentAction(item.component)->setEnabled(command && isCommandAvailable(*command, *this));
+    }
+  for (const MainToolbarButton& button : mainToolbar()) {
+    const MainCommand* command = findMainCommand(button.command);
+    componentAction(button.component)->setEnabled(command && isCommandAvailable(*command, *this));
+  }
+}
+
+QAction* TFormMainIK::componentAction(const QString& component) const {
+  return component.isEmpty() ? nullptr : findChild<QAction*>(component);
+}
+
+void TFormMainIK::setSmsHandover(SmsHandover* handover) {
+  m_smsHandover = handover;
+  if (auto* notifier = dynamic_cast<TFormSLMyIP*>(m_screens.screen(QStringLiteral("TFormSLMyIP"))))
+    notifier->setSmsHandover(handover);
+  if (handover)
+    m_routines.insert(routine::kSendSms, [this] { sendEmptySms(); });
+  else
+    m_routines.remove(routine::kSendSms);
+  updateCommandStates();
+}
+
+void TFormMainIK::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (m_shownOnce) return;
+  m_shownOnce = true;
+  LoadStartupSettings();
+}
+
+void TFormMainIK::LoadStartupSettings() {
+  try {
+    m_settings = readStartupSettings();
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    m_settings = StartupSettings{};
+    showingFailures([this] { m_settings.dataPath = xDataPath(); });
+  }
+  QString userName = QStringLiteral("사용자");
+  showingFailures([&userName] { userName = xUserName(); });
+  setWindowTitle(mainCaption(m_settings, QDate::currentDate(), userName));
+  QCoreApplication::setApplicationName(m_settings.title());
+  setWindowState(m_settings.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
+  ApplyCaptionModes();
+}
+
+void TFormMainIK::ApplyCaptionModes() {
+  showingFailures([this] {
+    for (const CaptionChange& change : captionModes(perPcSettingsFolder()))
+      setComponentCaption(change.component, change.caption);
+  });
+}
+
+void TFormMainIK::setComponentCaption(const QString& component, const QString& caption) {
+  if (auto* menu = findChild<QMenu*>(component))
+    menu->setTitle(caption);
+  else if (QAction* action = componentAction(component))
+    action->setText(caption);
+  else if (QWidget* screen = m_screens.screen(component))
+    screen->setWindowTitle(caption);
+}
+
+void TFormMainIK::runCommand(const QString& component) {
+  if (const MainCommand* command = findMainCommand(component))
+    showingFailures([this, command] { runMainCommand(*command, *this); });
+}
+
+void TFormMainIK::startCallmarkProgram() {
+  switch (startCallmark(QCoreApplication::applicationDirPath())) {
+    case CallmarkStart::Started:
+      return;
+    case CallmarkStart::Missing:
+      xShowMsg(callmarkMissingMessage());
+      return;
+    case CallmarkStart::Failed:
+      xShowMsg(QStringLiteral("발신자표시 프로그램을 실행할 수 없습니다.\r") +
+               callmarkProgram(QCoreApplication::applicationDirPath()));
+      return;
+  }
+}
+
+void TFormMainIK::sendEmptySms() {
+  TxSMS request;
+  request.Mode = QStringLiteral("N");
+  m_smsHandover->SmsPrepare(request);
+}
+
+bool TFormMainIK::hasScreen(const QString& name) const { return m_screens.screen(name) != nullptr; }
+
+bool TFormMainIK::hasDialog(const QString& name) const { return m_screens.hasDialog(name); }
+
+bool TFormMainIK::hasRoutine(const QString& name) const { return m_routines.contains(name); }
+
+void TFormMainIK::showScreen(const QString& name, const QString& setup) { m_screens.show(name, setup, *this); }
+
+int TFormMainIK::runDialog(const QString& name) { return m_screens.exec(name, *this); }
+
+void TFormMainIK::runRoutine(const QString& name) {
+  // A copy: the routine may change the table of routines.
+  const std::function<void()> routine = m_routines.value(name);
+  if (routine) routine();
+}
+
+void TFormMainIK::refuse(CommandRight right) {
+  if (right == CommandRight::Sup) xNoAdminMsg();
+  if (right == CommandRight::Cos) xNoMoneyMsg();
+}
+
+void TFormMainIK::deleteIndexFiles() { DeleteIndexFiles(m_settings.dataPath); }

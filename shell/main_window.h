@@ -1,11 +1,88 @@
 #pragma once
 
+#include "main_commands.h"
+#include "screen_registry.h"
+#include "startup_settings.h"
+
+#include <QHash>
 #include <QMainWindow>
 
-// The main window of placeon.
-class TFormMainIK : public QMainWindow {
+#include <functional>
+
+class QAction;
+class SmsHandover;
+
+// The main window of placeon: a bar at the top of the desktop with the main
+// menu and the toolbar. Its caption shows the date, the program title and
+// the user names; every command of the program goes through it to the
+// screen that carries it out (main_commands.h). It owns the screens that
+// live for the whole run (screen_registry.h), creates them when it is
+// created, and keeps the data folder. Closing it ends the program.
+//
+// A failure of a command ends the command and is shown in the OK box.
+// User-interface thread only.
+class TFormMainIK : public QMainWindow, private MainCommandHost {
   Q_OBJECT
 
  public:
   explicit TFormMainIK(QWidget* parent = nullptr);
+
+  // The data folder as last read by LoadStartupSettings.
+  QString DataPath() const { return m_settings.dataPath; }
+
+  // Reads the start-up settings again and rebuilds the caption, the
+  // application title and the window state from scratch, then renames the
+  // commands (ApplyCaptionModes). Run at the first show and after the
+  // administration commands. Never throws: a settings file that cannot be
+  // read is reported and its defaults are used.
+  void LoadStartupSettings() override;
+
+  // Renames the company, job-seeker and job-offer menus, items, toolbar
+  // buttons and screens after the words of CORPMAIN.INI, iKSup.INI and
+  // iKCli.INI in the per-PC settings folder. Never throws.
+  void ApplyCaptionModes();
+
+  // Runs the command of menu item component (main_commands.h), as its menu
+  // item does. Failures are shown.
+  void runCommand(const QString& component);
+
+  // The action of a menu item or toolbar button, by component name; nullptr
+  // when there is none.
+  QAction* componentAction(const QString& component) const;
+
+  // The screens of this run.
+  ScreenRegistry& screens() { return m_screens; }
+
+  // The SMS hand-over of the messaging screens; with one, the SMS command
+  // hands it an empty request of mode "N". Not owned; must outlive the
+  // window or be reset to nullptr.
+  void setSmsHandover(SmsHandover* handover);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildToolbar();
+  void installRoutines();
+  void updateCommandStates();
+  void setComponentCaption(const QString& component, const QString& caption);
+  void startCallmarkProgram();
+  void sendEmptySms();
+
+  // MainCommandHost
+  bool hasScreen(const QString& name) const override;
+  bool hasDialog(const QString& name) const override;
+  bool hasRoutine(const QString& name) const override;
+  void showScreen(const QString& name, const QString& setup) override;
+  int runDialog(const QString& name) override;
+  void runRoutine(const QString& name) override;
+  void refuse(CommandRight right) override;
+  void deleteIndexFiles() override;
+
+  StartupSettings m_settings;
+  ScreenRegistry m_screens;
+  QHash<QString, std::function<void()>> m_routines;
+  SmsHandover* m_smsHandover = nullptr;
+  bool m_shownOnce = false;
 };

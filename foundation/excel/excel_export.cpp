@@ -1,0 +1,283 @@
+#include "excel/excel_export.h"
+
+#include "dbf/table.h"
+#include "failure.h"
+#include "form_memory.h"
+#include "help_pages.h"
+#include "ini/ini_file.h"
+#include "message_boxes.h"
+#include "program_folder.h"
+#include "progress_windows.h"
+#include "settings.h"
+#include "sheet/sheet_writer.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("DBF2Excel");
+const QString kNoChoice = QStringLiteral("_");
+
+QString choicesFile() { return perPcSettingsFolder() + QStringLiteral("/DBF2XLS.INI"); }
+
+QString choiceKey(int column) { return QStringLiteral("F%1").arg(column + 1, 2, 10, QLatin1Char('0')); }
+
+// "A" to "Z", then "AA" to "AN".
+QString columnLetters(int column) {
+  const QChar last(u'A' + column % 26);
+  return column < 26 ? QString(last) : QString(QChar(u'A' + column / 26 - 1)) + last;
+}
+
+QString countMessage(qint64 n) { return QStringLiteral("해당자료가 %1개 존재합니다").arg(n); }
+
+}  // namespace
+
+TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral(" 엑셀(Excel)로 저장하기"));
+  buildLayout();
+}
+
+TFormDBF2Excel::~TFormDBF2Excel() = default;
+
+void TFormDBF2Excel::buildLayout() {
+  auto* layout = new QVBoxLayout(this);
+  auto* boxes = new QGridLayout;
+  constexpr int kRowsPerColumn = 10;
+  for (int column = 0; column < kMaxExportColumns; ++column) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("column") + columnLetters(column));
+    box->setMinimumContentsLength(12);
+    const int row = column % kRowsPerColumn;
+    const int pair = column / kRowsPerColumn * 2;
+    boxes->addWidget(new QLabel(columnLetters(column), this), row, pair);
+    boxes->addWidget(box, row, pair + 1);
+    m_boxes.append(box);
+  }
+  layout->addLayout(boxes);
+
+  auto* buttons = new QHBoxLayout;
+  m_saveButton = new QPushButton(QStringLiteral("   엑셀(XLS)로 저장하기[F6] "), this);
+  m_saveButton->setShortcut(Qt::Key_F6);
+  auto* help = new QPushButton(QStringLiteral("    도움말[F1]"), this);
+  help->setShortcut(Qt::Key_F1);
+  auto* close = new QPushButton(QStringLiteral("   작업완료[Esc]"), this);
+  buttons->addWidget(m_saveButton);
+  buttons->addStretch();
+  buttons->addWidget(help);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+
+  connect(m_saveButton, &QPushButton::clicked, this, [this] { SaveToExcel(); });
+  connect(help, &QPushButton::clicked, this,
+          [] { xOpenHelpPage(QStringLiteral("u_cow134"), QStringLiteral("u")); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QComboBox* TFormDBF2Excel::columnBox(int column) const { return m_boxes.value(column); }
+
+bool TFormDBF2Excel::saveEnabled() const { return m_saveButton->isEnabled(); }
+
+void TFormDBF2Excel::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_loaded) return;
+  m_loaded = true;
+  try {
+    setFormColor(this, xColor());
+    xReadPosition(this, kPositionKey, 100, 100);
+    loadSource();
+  } catch (const Failure& failure) {
+    m_saveButton->setEnabled(false);
+    xShowMsg(failure.text());
+  }
+}
+
+void TFormDBF2Excel::loadSource() {
+  if (SourceKind == QLatin1StringView("DBF")) {
+    if (!Table) throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("내보낼 자료가 없습니다."));
+    xShowMsg(countMessage(Table->visibleCount()));
+    m_sourceCaptions = fieldCaptions(Fields);
+  } else if (SourceKind == QLatin1StringView("ADV")) {
+    if (!SourceGrid) throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("내보낼 자료가 없습니다."));
+    xShowMsg(countMessage(SourceGrid->rowCount()));
+    m_sourceCaptions = gridCaptions(*SourceGrid);
+  } else {
+    m_workCells = workFileCells(WorkFileName);
+    if (m_workCells.isEmpty()) {
+      m_saveButton->setEnabled(false);
+      xShowMsg(QStringLiteral("엑셀로 전환할 자료가 존재하지 않아서 더 이상의 진행이 불가능합니다."));
+      return;
+    }
+    m_sourceCaptions = workFileCaptions(m_workCells);
+    if (m_sourceCaptions.isEmpty()) {
+      m_saveButton->setEnabled(false);
+      xShowMsg(QStringLiteral("셀이 존재하지 않아서 엑셀로의 전환이 불가능합니다."));
+      return;
+    }
+  }
+  const QString section = exportSection(ExportName);
+  const QStringList entries = QStringList{QString()} + m_sourceCaptions;
+  for (int column = 0; column < kMaxExportColumns; ++column) {
+    QComboBox* box = m_boxes[column];
+    box->clear();
+    box->addItems(entries);
+    const QString chosen = ini::readValue(choicesFile(), section, choiceKey(column), kNoChoice).trimmed();
+    const qsizetype index = chosen == kNoChoice ? -1 : entries.indexOf(chosen, 1);
+    box->setCurrentIndex(index > 0 ? static_cast<int>(index) : 0);
+  }
+}
+
+void TFormDBF2Excel::done(int result) {
+  try {
+    writeChoices();
+    xWritePosition(this, kPositionKey, y(), x());
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+  QDialog::done(result);
+}
+
+void TFormDBF2Excel::writeChoices() {
+  if (!m_loaded || m_sourceCaptions.isEmpty()) return;
+  QDir().mkpath(perPcSettingsFolder());
+  const QString section = exportSection(ExportName);
+  for (int column = 0; column < kMaxExportColumns; ++column) {
+    const QString text = m_boxes[column]->currentText().trimmed();
+    ini::writeValue(choicesFile(), section, choiceKey(column), text.isEmpty() ? kNoChoice : text);
+  }
+}
+
+QString TFormDBF2Excel::chooseTarget() {
+  const QString folder = programFolder() + QStringLiteral("DOC");
+  QDir().mkpath(folder);
+  const QString source = SourceKind == QLatin1StringView("DBF")
+                             ? exportSection(QFileInfo(Table->tableName()).fileName())
+                         : SourceKind == QLatin1StringView("ADV") ? QStringLiteral("ADV")
+                                                                  : QStringLiteral("SDF");
+  const QString proposed = QDir(folder).filePath(defaultExportFileName(source, QDate::currentDate()));
+  QString chosen =
+      QFileDialog::getSaveFileName(this, windowTitle(), proposed, QStringLiteral("Excel Files (*.xlsx)"),
+                                   nullptr, QFileDialog::DontConfirmOverwrite);
+  if (!chosen.isEmpty() && QFileInfo(chosen).suffix().isEmpty()) chosen += QStringLiteral(".xlsx");
+  return chosen;
+}
+
+QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
+  QStringList texts;
+  for (const QComboBox* box : m_boxes) texts.append(box->currentText());
+  const QList<int> chosen = chosenColumns(texts, m_sourceCaptions);
+
+  TFormProgressTerm progress;
+  progress.show();
+  progress.SetTitle(QStringLiteral("셀(Cell)전환작업 진행중"));
+  const RowProgress step = [&progress](int row) {
+    progress.SetPosition(row + 1);
+    return !progress.Stopped();
+  };
+  ExportRows rows;
+  if (SourceKind == QLatin1StringView("DBF")) {
+    const qint64 count = Table->visibleCount();
+    if (count > kMaxTableExportRows)
+      xShowMsg(
+          QStringLiteral("엑셀로 저장가능한 자료갯수는 65,530개 입니다.\r\n"
+                         "나머지 자료는 엑셀로 저장되지 않으니 주의 바랍니다."));
+    progress.SetMax(static_cast<int>(qMin<qint64>(count, kMaxTableExportRows)));
+    rows = tableExportRows(*Table, Fields, chosen, UdfContext{xDataPath(), UdfTag, UdfFunction, OnUdfValue},
+                           step);
+  } else if (SourceKind == QLatin1StringView("ADV")) {
+    progress.SetMax(SourceGrid->rowCount());
+    rows = gridExportRows(*SourceGrid, chosen, step);
+  } else {
+    xShowMsg(countMessage(m_workCells.size() - 1));
+    progress.SetMax(static_cast<int>(m_workCells.size() - 1));
+    rows = workFileExportRows(m_workCells, chosen, step);
+  }
+  stopped = rows.stopped;
+  return rows.rows;
+}
+
+bool TFormDBF2Excel::SaveToExcel() {
+  if (!saveEnabled()) return false;
+  try {
+    QString target = TargetFileName.trimmed();
+    if (target.isEmpty()) {
+      target = chooseTarget();
+      if (target.isEmpty()) return false;
+    } else {
+      QDir().mkpath(QFileInfo(target).absolutePath());
+    }
+    bool stopped = false;
+    const QList<QStringList> rows = buildRows(stopped);
+    if (stopped) {
+      xShowMsg(QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
+      return false;
+    }
+    if (QFileInfo::exists(target) &&
+        !xAsk(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target)))
+      return false;
+
+    TFormProgress progress;
+    progress.show();
+    progress.SetTitle(QStringLiteral("엑셀파일로 저장중입니다."));
+    progress.SetMax(static_cast<int>(rows.size()));
+    sheet::writeXlsx(target, rows, [&progress](int written) { progress.SetPosition(written); });
+    progress.hide();
+
+    m_savedFileName = target;
+    QApplication::beep();
+    if (xAsk(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
+             QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
+      QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    return true;
+  } catch (const Failure& failure) {
+    QApplication::beep();
+    xShowMsg(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다.\r") + failure.text());
+    return false;
+  }
+}
+
+bool TFormDBF2Excel::exportTable(QWidget* parent, dbf::Table& table, const QList<ExportField>& fields,
+                                 const QString& exportName, const QString& targetFileName) {
+  TFormDBF2Excel form(parent);
+  form.SourceKind = QStringLiteral("DBF");
+  form.Table = &table;
+  form.Fields = fields;
+  form.ExportName = exportName;
+  form.TargetFileName = targetFileName;
+  form.exec();
+  return !form.savedFileName().isEmpty();
+}
+
+bool TFormDBF2Excel::exportGrid(QWidget* parent, QAbstractItemModel* grid, const QString& exportName,
+                                const QString& targetFileName) {
+  TFormDBF2Excel form(parent);
+  form.SourceKind = QStringLiteral("ADV");
+  form.SourceGrid = grid;
+  form.ExportName = exportName;
+  form.TargetFileName = targetFileName;
+  form.exec();
+  return !form.savedFileName().isEmpty();
+}
+
+bool TFormDBF2Excel::exportWorkFile(QWidget* parent, const QString& workFileName, const QString& exportName,
+                                    const QString& targetFileName) {
+  TFormDBF2Excel form(parent);
+  form.SourceKind = QStringLiteral("SDF");
+  form.WorkFileName = workFileName;
+  form.ExportName = exportName;
+  form.TargetFileName = targetFileName;
+  form.exec();
+  return !form.savedFileName().isEmpty();
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "excel/export_rows.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QComboBox;
+class QPushButton;
+
+namespace dbf {
+class Table;
+}
+
+// " 엑셀(Excel)로 저장하기": exports one source to an ".xlsx" file. The
+// user picks up to 40 columns (A to AN) among the source's columns; the
+// choice is kept per export name in the per-PC DBF2XLS.INI (section = the
+// export name cut at its first ".", keys F01 to F40 = the caption of
+// column A to AN, "_" for none) and written back whenever the form closes.
+// No choice at all exports every source column in order.
+//
+// Sources (SourceKind):
+// - "DBF": Table with Fields (field name, caption; the list ends at the
+//   first blank name). A field named "UDF-nn" takes its value from
+//   UdfFunction, then OnUdfValue. At most kMaxTableExportRows rows.
+// - "ADV": SourceGrid, a model whose horizontal header gives the captions.
+// - anything else ("SDF"): WorkFileName, a report work file in its Excel
+//   form (first record the captions, then one record per row).
+//
+// The file is TargetFileName when set (its folder is created), else the one
+// the user picks, proposed as DOC/"PELNOR-" + source + "-YY-MM-DD.xlsx" in
+// the program folder. A stopped or failed export writes no file (and leaves
+// an existing one as it was) and never reports success.
+//
+// Usual call:
+//   TFormDBF2Excel::exportTable(this, table, fields, QStringLiteral("SLC.DBF"));
+// User-interface thread only.
+class TFormDBF2Excel : public QDialog {
+ public:
+  explicit TFormDBF2Excel(QWidget* parent = nullptr);
+  ~TFormDBF2Excel() override;
+
+  // Shows the form modally for a table, a screen grid or a work file.
+  // Returns true when a file was written.
+  static bool exportTable(QWidget* parent, dbf::Table& table, const QList<ExportField>& fields,
+                          const QString& exportName, const QString& targetFileName = {});
+  static bool exportGrid(QWidget* parent, QAbstractItemModel* grid, const QString& exportName,
+                         const QString& targetFileName = {});
+  static bool exportWorkFile(QWidget* parent, const QString& workFileName, const QString& exportName,
+                             const QString& targetFileName = {});
+
+  // --- Set by the caller before exec() ------------------------------------
+  QString SourceKind = QStringLiteral("SDF");
+  QString ExportName;
+  dbf::Table* Table = nullptr;  // not owned
+  QList<ExportField> Fields;
+  QAbstractItemModel* SourceGrid = nullptr;  // not owned
+  QString WorkFileName;
+  QString TargetFileName;
+  int UdfTag = 0;
+  UdfFunctionType UdfFunction;
+  UdfValueType OnUdfValue;
+
+  // --- Commands -------------------------------------------------------------
+  // F6: builds the rows and saves them; true when a file was written.
+  bool SaveToExcel();
+  // The file written by the last successful save; empty before.
+  QString savedFileName() const { return m_savedFileName; }
+  // The column box of column A (0) to AN (39).
+  QComboBox* columnBox(int column) const;
+  bool saveEnabled() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void buildLayout();
+  void loadSource();
+  void writeChoices();
+  QString chooseTarget();
+  QList<QStringList> buildRows(bool& stopped);
+
+  QList<QComboBox*> m_boxes;
+  QPushButton* m_saveButton = nullptr;
+  QStringList m_sourceCaptions;
+  QList<QStringList> m_workCells;
+  QString m_savedFileName;
+  bool m_loaded = false;
+};

@@ -1,0 +1,255 @@
+#include "excel/excel_import.h"
+
+#include "dbf/table.h"
+#include "failure.h"
+#include "form_memory.h"
+#include "help_pages.h"
+#include "message_boxes.h"
+#include "sheet/sheet_reader.h"
+#include "wait_cursor.h"
+
+#include <QAbstractTableModel>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// --- TFormExcel2Stat -----------------------------------------------------------
+
+namespace {
+const QString kStatPositionKey = QStringLiteral("Excel2Stat");
+const QStringList kModes = {QStringLiteral("skip"), QStringLiteral("over"), QStringLiteral("init")};
+}  // namespace
+
+TFormExcel2Stat::TFormExcel2Stat(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral(" 엑셀자료저장"));
+  auto* layout = new QVBoxLayout(this);
+  for (const QString& text : {QStringLiteral("1. 중복된 자료가 있으면 건너 뜁니다"),
+                              QStringLiteral("2. 중복된 자료가 있으면 덮어씁니다"),
+                              QStringLiteral("3. 기존 자료를 모두 삭제하고 새로 저장합니다")}) {
+    auto* button = new QRadioButton(text, this);
+    layout->addWidget(button);
+    m_modes.append(button);
+  }
+  m_modes.first()->setChecked(true);
+  auto* choose = new QPushButton(QStringLiteral("선택[F12]"), this);
+  choose->setShortcut(Qt::Key_F12);
+  choose->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(choose);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(choose, &QPushButton::clicked, this, &TFormExcel2Stat::Choose);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormExcel2Stat::Choose() {
+  for (qsizetype i = 0; i < m_modes.size(); ++i)
+    if (m_modes[i]->isChecked()) ImportMode = kModes[i];
+  accept();
+}
+
+void TFormExcel2Stat::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ImportMode = QStringLiteral("stop");
+  try {
+    setFormColor(this, xColor());
+    xReadPosition(this, kStatPositionKey, 200, 200);
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+}
+
+void TFormExcel2Stat::done(int result) {
+  try {
+    xWritePosition(this, kStatPositionKey, y(), x());
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+  QDialog::done(result);
+}
+
+// --- TFormExcel2DBF --------------------------------------------------------------
+
+// The loaded sheet as the grid shows it; the rows are the form's.
+class TFormExcel2DBF::SheetModel : public QAbstractTableModel {
+ public:
+  SheetModel(const QList<QStringList>& rows, QObject* parent) : QAbstractTableModel(parent), m_rows(rows) {}
+
+  void reload() {
+    beginResetModel();
+    m_columns = 0;
+    for (const QStringList& row : m_rows) m_columns = qMax(m_columns, static_cast<int>(row.size()));
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_columns; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= m_rows.size() || role != Qt::DisplayRole) return {};
+    return m_rows[index.row()].value(index.column());
+  }
+
+ private:
+  const QList<QStringList>& m_rows;
+  int m_columns = 0;
+};
+
+TFormExcel2DBF::TFormExcel2DBF(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral(" XLS 관리"));
+  auto* layout = new QVBoxLayout(this);
+  m_title = new QLabel(QStringLiteral("표준 엑셀포맷을 지원합니다."), this);
+  layout->addWidget(m_title);
+  m_model = new SheetModel(m_rows, this);
+  m_grid = new QTableView(this);
+  m_grid->setModel(m_model);
+  m_grid->verticalHeader()->setDefaultSectionSize(16);
+  m_grid->setWordWrap(true);
+  layout->addWidget(m_grid);
+  m_progress = new QProgressBar(this);
+  m_progress->hide();
+  layout->addWidget(m_progress);
+
+  auto* open = new QPushButton(QStringLiteral("XLS열기[F2]"), this);
+  open->setShortcut(Qt::Key_F2);
+  m_saveButton = new QPushButton(QStringLiteral("자료저장[F12]"), this);
+  m_saveButton->setShortcut(Qt::Key_F12);
+  m_saveButton->setEnabled(false);
+  auto* help = new QPushButton(QStringLiteral("도움말[F1]"), this);
+  auto* close = new QPushButton(QStringLiteral("닫기[Esc]"), this);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {open, m_saveButton, help, close}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+
+  connect(open, &QPushButton::clicked, this, &TFormExcel2DBF::OpenFile);
+  connect(m_saveButton, &QPushButton::clicked, this, &TFormExcel2DBF::SaveData);
+  connect(help, &QPushButton::clicked, this,
+          [] { xOpenHelpPage(QStringLiteral("u_cow135"), QStringLiteral("u")); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormExcel2DBF::~TFormExcel2DBF() = default;
+
+bool TFormExcel2DBF::saveEnabled() const { return m_saveButton->isEnabled(); }
+
+void TFormExcel2DBF::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_shown) return;
+  m_shown = true;
+  if (!Title.isEmpty()) m_title->setText(Title);
+  try {
+    setFormColor(this, xColor());
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+  // Once the window stands, as if the user had pressed F2.
+  QTimer::singleShot(0, this, [this] {
+    if (InitialFile.isEmpty())
+      OpenFile();
+    else
+      LoadFile(InitialFile);
+  });
+}
+
+void TFormExcel2DBF::OpenFile() {
+  const QString path = QFileDialog::getOpenFileName(this, windowTitle(), QString(),
+                                                    QStringLiteral("Excel Files (*.xls *.xlsx)"));
+  if (!path.isEmpty()) LoadFile(path);
+}
+
+bool TFormExcel2DBF::LoadFile(const QString& path) {
+  try {
+    WaitCursor wait;
+    m_rows = sheet::readFirstSheet(path);
+    m_model->reload();
+    m_grid->resizeColumnsToContents();
+    m_saveButton->setEnabled(true);
+    return true;
+  } catch (const Failure& failure) {
+    m_rows.clear();
+    m_model->reload();
+    m_saveButton->setEnabled(false);
+    xShowMsg(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r") + failure.text());
+    return false;
+  }
+}
+
+void TFormExcel2DBF::SaveData() {
+  if (!saveEnabled()) return;
+  TFormExcel2Stat stat(this);
+  stat.exec();
+  QCoreApplication::processEvents();
+  SaveWithMode(stat.ImportMode);
+}
+
+bool TFormExcel2DBF::confirmInit() {
+  if (m_rows.size() < 2) {
+    xShowMsg(QStringLiteral("저장할 자료가 없어서 기존 자료를 삭제하지 않았습니다."));
+    return false;
+  }
+  return xAsk(QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?"));
+}
+
+ImportCounts TFormExcel2DBF::importReplacing() {
+  const bool linkedOpen = LinkedDataSet && LinkedDataSet->isOpen();
+  if (linkedOpen) LinkedDataSet->close();
+  bool emptied = false;
+  try {
+    const ImportCounts counts = importRowsReplacing(
+        *TargetTable, m_rows, OnImportRow,
+        [&emptied] {
+          emptied = true;
+          xShowMsg(QStringLiteral("관련 자료를 삭제하였습니다"));
+        },
+        [this](int row) {
+          QCoreApplication::processEvents();
+          m_progress->setValue(row);
+        });
+    if (linkedOpen) LinkedDataSet->open();
+    return counts;
+  } catch (const Failure& failure) {
+    if (linkedOpen) LinkedDataSet->open();
+    if (!emptied && failure.kind() == Failure::Kind::Busy)
+      throw Failure(Failure::Kind::Busy,
+                    QStringLiteral("데이타베이스를 다른곳에서 사용중이라 실패하였습니다.\r"
+                                   "모든 프로그램을 종료하고 네트웍상에서 다른 사용자가 있는지 확인하시고\r"
+                                   "컴퓨터를 껏다 키신후에 다시 실행하십시오."));
+    throw Failure(failure.kind(), failure.text() + QStringLiteral("\r\r기존 자료는 원래대로 되돌렸습니다."));
+  }
+}
+
+void TFormExcel2DBF::SaveWithMode(const QString& mode) {
+  if (!saveEnabled() || !OnImportRow || mode == QLatin1StringView("stop")) return;
+  const bool init = mode == QLatin1StringView("init");
+  if (init && (!TargetTable || !confirmInit())) return;
+  try {
+    ImportCounts counts;
+    {
+      WaitCursor wait;
+      m_progress->setRange(0, static_cast<int>(m_rows.size()));
+      m_progress->show();
+      counts = init ? importReplacing() : importRows(m_rows, mode, OnImportRow, [this](int row) {
+        QCoreApplication::processEvents();
+        m_progress->setValue(row);
+      });
+      m_progress->hide();
+    }
+    xShowMsg(importReport(counts));
+    accept();
+  } catch (const Failure& failure) {
+    m_progress->hide();
+    xShowMsg(failure.text());
+  }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "excel/import_rows.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace dbf {
+class Table;
+}
+
+// " 엑셀자료저장": asks how rows that already exist are treated. ImportMode
+// is "skip", "over" or "init" after "선택[F12]", and stays "stop" when the
+// dialog is cancelled. Its position is kept under "Excel2Stat".
+class TFormExcel2Stat : public QDialog {
+ public:
+  explicit TFormExcel2Stat(QWidget* parent = nullptr);
+
+  QString ImportMode = QStringLiteral("stop");
+
+  // The radio button of mode 0 ("skip"), 1 ("over") or 2 ("init").
+  QRadioButton* modeButton(int index) const { return m_modes.value(index); }
+  void Choose();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  QList<QRadioButton*> m_modes;
+};
+
+// " XLS 관리": the one screen through which every importer reads a
+// spreadsheet. It loads the first sheet of an ".xls" or ".xlsx" file into
+// its grid (spreadsheet row 1 in grid row 0, column A in column 0), asks the
+// mode, and hands the rows below the caption row one by one to OnImportRow;
+// then it reports the counts and closes.
+//
+// Set before exec(): OnImportRow, Title, TargetTable (the table the
+// importer writes, open shared; emptied in mode "init"), LinkedDataSet
+// (optional, another cursor over that table, closed while it is emptied).
+// Neither table is owned. When InitialFile is set, it is loaded on show in
+// place of asking for a file.
+//
+// A sheet that cannot be read leaves the save command disabled. "init"
+// refuses a sheet without data rows, and an "init" import that fails puts
+// the table back as it was (import_rows.h). Failures are shown at the
+// command and never pass on. User-interface thread only.
+class TFormExcel2DBF : public QDialog {
+ public:
+  explicit TFormExcel2DBF(QWidget* parent = nullptr);
+  ~TFormExcel2DBF() override;
+
+  ImportRowFunction OnImportRow;
+  QString Title;
+  dbf::Table* LinkedDataSet = nullptr;
+  dbf::Table* TargetTable = nullptr;
+  QString InitialFile;
+
+  // "XLS열기[F2]": asks for a file and loads it.
+  void OpenFile();
+  // Loads path into the grid; true when it could be read. On failure the
+  // grid is emptied, the user told why and saving disabled.
+  bool LoadFile(const QString& path);
+  // "자료저장[F12]": asks the mode and imports.
+  void SaveData();
+  // The import in mode ("skip", "over", "init"); "stop" does nothing.
+  void SaveWithMode(const QString& mode);
+
+  const QList<QStringList>& rows() const { return m_rows; }
+  bool saveEnabled() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  class SheetModel;
+
+  bool confirmInit();
+  ImportCounts importReplacing();
+
+  QLabel* m_title = nullptr;
+  QTableView* m_grid = nullptr;
+  SheetModel* m_model = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QPushButton* m_saveButton = nullptr;
+  QList<QStringList> m_rows;
+  bool m_shown = false;
+};

@@ -1,0 +1,190 @@
+#include "excel/export_rows.h"
+
+#include "dbf/table.h"
+#include "failure.h"
+#include "print/report_work_file.h"
+
+#include <QAbstractItemModel>
+
+namespace {
+
+const QString kCellSeparator = QStringLiteral("||");
+
+bool isBlankChoice(const QString& text) {
+  const QString trimmed = text.trimmed();
+  return trimmed.isEmpty() || trimmed == QLatin1StringView("_");
+}
+
+// Restores the table's row however the copy ends.
+class RowKeeper {
+ public:
+  explicit RowKeeper(dbf::Table& table) : m_table(table), m_recNo(table.recNo()) {}
+  ~RowKeeper() {
+    try {
+      m_table.go(m_recNo);
+    } catch (const Failure&) {
+      // The row cannot be read back; the export's own failure (if any) is
+      // the one that reaches the user, and the grid re-reads on its next move.
+    }
+  }
+  RowKeeper(const RowKeeper&) = delete;
+  RowKeeper& operator=(const RowKeeper&) = delete;
+
+ private:
+  dbf::Table& m_table;
+  qint64 m_recNo;
+};
+
+QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) {
+  const int nn = name.mid(4, 2).toInt();
+  QString value = QStringLiteral("UDF");
+  if (udf.function) udf.function(udf.dataFolder, nn, table, value, udf.tag);
+  if (udf.onValue) udf.onValue(nn, table, value, udf.tag);
+  return value;
+}
+
+}  // namespace
+
+QString exportSection(const QString& exportName) {
+  const qsizetype dot = exportName.indexOf(u'.');
+  return dot < 0 ? exportName : exportName.left(dot);
+}
+
+QString defaultExportFileName(const QString& source, QDate day) {
+  return QStringLiteral("PELNOR-") + source + day.toString(QStringLiteral("-yy-MM-dd")) +
+         QStringLiteral(".xlsx");
+}
+
+QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& captions) {
+  QList<int> chosen;
+  for (const QString& text : boxTexts) {
+    if (isBlankChoice(text)) continue;
+    const qsizetype index = captions.indexOf(text.trimmed());
+    if (index >= 0) chosen.append(static_cast<int>(index));
+  }
+  if (chosen.isEmpty())
+    for (qsizetype i = 0; i < captions.size(); ++i) chosen.append(static_cast<int>(i));
+  return chosen;
+}
+
+QString guardFormula(const QString& value) {
+  if (value.startsWith(u'=') || value.startsWith(u'@')) return QStringLiteral(" ") + value;
+  return value;
+}
+
+QString guardReportCell(const QString& cell) {
+  if (cell.size() == 5 && cell[2] == u':') return u'"' + cell + u'"';
+  return guardFormula(cell);
+}
+
+QStringList fieldCaptions(const QList<ExportField>& fields) {
+  QStringList captions;
+  for (const ExportField& field : fields) {
+    if (field.name.trimmed().isEmpty() || captions.size() == kMaxSourceColumns) break;
+    captions.append(field.caption.trimmed());
+  }
+  return captions;
+}
+
+ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
+                           const UdfContext& udf, const RowProgress& progress) {
+  const QStringList captions = fieldCaptions(fields);
+  ExportRows result;
+  QStringList header;
+  for (int index : chosen) header.append(captions.value(index));
+  result.rows.append(header);
+  result.sourceRows = static_cast<int>(qMin<qint64>(table.visibleCount(), INT_MAX));
+  const int rowCount = qMin(result.sourceRows, kMaxTableExportRows);
+
+  RowKeeper keeper(table);
+  table.goTop();
+  for (int row = 0; row < rowCount && !table.eof(); ++row) {
+    if (progress && !progress(row)) {
+      result.stopped = true;
+      break;
+    }
+    QStringList cells;
+    for (int index : chosen) {
+      const QString& name = fields[index].name;
+      const QString value = name.startsWith(QLatin1StringView("UDF-"), Qt::CaseInsensitive)
+                                ? udfValue(table, name, udf)
+                                : table.text(name.trimmed());
+      cells.append(guardFormula(value.trimmed()));
+    }
+    result.rows.append(cells);
+    table.skip();
+  }
+  return result;
+}
+
+QStringList gridCaptions(const QAbstractItemModel& grid) {
+  QStringList captions;
+  for (int c = 0; c < grid.columnCount() && c < kMaxSourceColumns; ++c)
+    captions.append(grid.headerData(c, Qt::Horizontal).toString().trimmed());
+  return captions;
+}
+
+ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
+                          const RowProgress& progress) {
+  const QStringList captions = gridCaptions(grid);
+  ExportRows result;
+  QStringList header;
+  for (int index : chosen) header.append(captions.value(index));
+  result.rows.append(header);
+  result.sourceRows = grid.rowCount();
+  for (int row = 0; row < result.sourceRows; ++row) {
+    if (progress && !progress(row)) {
+      result.stopped = true;
+      break;
+    }
+    QStringList cells;
+    for (int index : chosen) cells.append(grid.index(row, index).data().toString().trimmed());
+    result.rows.append(cells);
+  }
+  return result;
+}
+
+QList<QStringList> workFileCells(const QString& workFileName) {
+  ReportWorkFileReader reader;
+  reader.open(workFileName);
+  QList<QStringList> records;
+  const qint64 count = reader.recordCount();
+  for (qint64 i = 0; i < count; ++i) {
+    QStringList cells = reader.rowText(i).split(kCellSeparator);
+    // Every cell is followed by the separator: the text after the last one
+    // is no cell.
+    if (cells.size() > 1 && cells.last().isEmpty()) cells.removeLast();
+    if (cells.size() > kMaxSourceColumns) cells.resize(kMaxSourceColumns);
+    records.append(cells);
+  }
+  return records;
+}
+
+QStringList workFileCaptions(const QList<QStringList>& cells) {
+  QStringList captions;
+  if (cells.isEmpty()) return captions;
+  for (const QString& cell : cells.first()) captions.append(cell.trimmed());
+  while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
+  return captions;
+}
+
+ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
+                              const RowProgress& progress) {
+  const QStringList captions = workFileCaptions(cells);
+  ExportRows result;
+  QStringList header;
+  for (int index : chosen) header.append(captions.value(index));
+  result.rows.append(header);
+  result.sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
+  for (int row = 0; row < result.sourceRows; ++row) {
+    if (progress && !progress(row)) {
+      result.stopped = true;
+      break;
+    }
+    const QStringList& record = cells[row + 1];
+    QStringList out;
+    for (int index : chosen) out.append(guardReportCell(record.value(index)));
+    result.rows.append(out);
+  }
+  return result;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemModel;
+
+namespace dbf {
+class Table;
+}
+
+// The rows of a spreadsheet export: which source columns the user chose,
+// and the cells of every source row, with the guards every exported cell
+// gets. Plain logic, no windows; the export form shows and saves them.
+
+// One source column of a table export: the field and its caption.
+struct ExportField {
+  QString name;
+  QString caption;
+};
+
+// Fill a column whose field is "UDF-nn": (data folder, nn, dataset, value to
+// set, tag) and (nn, dataset, value to set, tag). The value starts as "UDF".
+using UdfFunctionType =
+    std::function<void(const QString& dataFolder, int nn, dbf::Table& dataset, QString& value, int tag)>;
+using UdfValueType = std::function<void(int nn, dbf::Table& dataset, QString& value, int tag)>;
+
+constexpr int kMaxExportColumns = 40;       // columns A to AN
+constexpr int kMaxSourceColumns = 90;       // source columns the form offers
+constexpr int kMaxTableExportRows = 65530;  // data rows of a table export
+
+// Called before each source row with its 0-based number; false stops.
+using RowProgress = std::function<bool(int row)>;
+
+struct ExportRows {
+  QList<QStringList> rows;  // rows[0] the captions, then one row per source row
+  bool stopped = false;     // the progress asked to stop: the rows are incomplete
+  int sourceRows = 0;       // data rows the source holds (before any cut)
+};
+
+// The section of DBF2XLS.INI for an export name: the name cut at its first
+// "." ("SLC.DBF" gives "SLC").
+QString exportSection(const QString& exportName);
+
+// The default file name of an export of source ("SLC", "ADV", "SDF") on
+// day: "PELNOR-" + source + "-YY-MM-DD.xlsx".
+QString defaultExportFileName(const QString& source, QDate day);
+
+// The source columns chosen by the texts of the column boxes A to AN, as
+// indices into captions: boxes in order, a blank or "_" text and a caption
+// not found skipped, the first equal caption taken. No box chosen: every
+// caption in order.
+QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& captions);
+
+// A value beginning with "=" or "@" gets a leading blank, so the sheet
+// never takes it for a formula.
+QString guardFormula(const QString& value);
+// guardFormula, and a five-character time such as "09:30" put in double
+// quotes so the sheet keeps it as written.
+QString guardReportCell(const QString& cell);
+
+// The trimmed captions of fields up to the first blank name, at most
+// kMaxSourceColumns.
+QStringList fieldCaptions(const QList<ExportField>& fields);
+
+// Context of a table export's "UDF-nn" columns.
+struct UdfContext {
+  QString dataFolder;
+  int tag = 0;
+  UdfFunctionType function;
+  UdfValueType onValue;
+};
+
+// The rows of table in its current order and filter, from its first row,
+// at most kMaxTableExportRows: the chosen fields' values, guarded and
+// trimmed. The table's row is put back afterwards. Engine failures throw.
+ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
+                           const UdfContext& udf, const RowProgress& progress);
+
+// The rows of a grid model: captions from its horizontal header, trimmed
+// cells of the chosen columns.
+QStringList gridCaptions(const QAbstractItemModel& grid);
+ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
+                          const RowProgress& progress);
+
+// The cells of every record of a report work file in its Excel form,
+// split at "||" (at most kMaxSourceColumns each). Failure(IoError) when the
+// file cannot be read; Failure(Corruption) when it is not a work file.
+QList<QStringList> workFileCells(const QString& workFileName);
+// The captions (trimmed cells of the first record) of those cells; empty
+// when there is none.
+QStringList workFileCaptions(const QList<QStringList>& cells);
+ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
+                              const RowProgress& progress);

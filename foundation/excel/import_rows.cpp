@@ -1,0 +1,50 @@
+#include "excel/import_rows.h"
+
+#include "text/cp949.h"
+
+#include <algorithm>
+
+QStringList importCells(const QStringList& row) {
+  QStringList cells = row.mid(0, kImportColumns);
+  cells.resize(kImportCells);
+  return cells;
+}
+
+ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
+                        const ImportRowFunction& importRow, const ImportProgress& progress) {
+  ImportCounts counts;
+  for (qsizetype row = 1; row < grid.size(); ++row) {
+    if (progress) progress(static_cast<int>(row));
+    ++counts.rows;
+    const QStringList cells = importCells(grid[row]);
+    const bool storable = std::all_of(cells.cbegin(), cells.cend(),
+                                      [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
+    if (!storable) {
+      counts.refusedRows.append(static_cast<int>(row + 1));
+      continue;
+    }
+    const QString result = importRow(mode, cells);
+    if (result == QLatin1StringView("E"))
+      ++counts.empty;
+    else if (result == QLatin1StringView("D"))
+      ++counts.existing;
+  }
+  return counts;
+}
+
+QString importReport(const ImportCounts& counts) {
+  QString report = QStringLiteral(
+                       "전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r"
+                       "기존에 존재하는 자료라서 제외된 자료가 %3개 입니다.")
+                       .arg(counts.rows)
+                       .arg(counts.empty)
+                       .arg(counts.existing);
+  if (!counts.refusedRows.isEmpty()) {
+    QStringList numbers;
+    for (int row : counts.refusedRows) numbers.append(QString::number(row));
+    report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
+                  .arg(counts.refusedRows.size())
+                  .arg(numbers.join(QStringLiteral(", ")));
+  }
+  return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
+}

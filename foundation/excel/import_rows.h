@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace dbf {
+class Table;
+}
+
+// Handing the rows of an imported sheet to an importer, one by one, and
+// counting its answers. Plain logic, no windows; the import screen loads
+// the sheet and shows the counts.
+//
+// The importer gets the mode ("skip", "over" or "init") and the row's
+// cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
+// beyond the hundredth column are not passed) and returns its result:
+// "E" the row's key is blank and nothing was written, "D" the record
+// exists and was skipped, anything else: the row was written.
+
+constexpr int kImportColumns = 100;
+constexpr int kImportCells = 101;
+
+using ImportRowFunction = std::function<QString(const QString& mode, const QStringList& cells)>;
+// Called before each row with its grid row number (1 for the first data row).
+using ImportProgress = std::function<void(int row)>;
+
+struct ImportCounts {
+  int rows = 0;      // data rows of the sheet
+  int empty = 0;     // answered "E"
+  int existing = 0;  // answered "D"
+  // Sheet row numbers (1 is the caption row) of rows holding a character
+  // CP949 cannot hold; they were not passed to the importer.
+  QList<int> refusedRows;
+  int processed() const { return rows - empty - existing - static_cast<int>(refusedRows.size()); }
+};
+
+// The kImportCells cells passed for a grid row.
+QStringList importCells(const QStringList& row);
+
+// Passes rows 1 to the end of grid (row 0 holds the captions) to
+// importRow, in order, and counts the answers. A row with a character CP949
+// cannot hold is counted in refusedRows and not passed. Whatever importRow
+// throws passes on; the rows it wrote before stay.
+ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
+                        const ImportRowFunction& importRow, const ImportProgress& progress = {});
+
+// The report of an import for the user.
+QString importReport(const ImportCounts& counts);
+
+// An "init" import: empties target and imports into it, or leaves it as it
+// was. target (open, shared) is reopened exclusively for the whole import;
+// its files (table, memo and index) are copied aside, then it is emptied and
+// importRows runs; emptied, when given, is called once the table is empty.
+// When the import fails, the copies are put back before the failure passes
+// on. Either way target ends open shared, in the order and
+// with the filter it had, on its first row.
+// Throws Failure(Busy) when another program or PC has the table open: then
+// nothing was changed. A failure to put the copies back throws
+// Failure(IoError) naming the folder that keeps them.
+ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
+                                 const ImportRowFunction& importRow,
+                                 const std::function<void()>& emptied = {},
+                                 const ImportProgress& progress = {});

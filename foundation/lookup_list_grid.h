@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lookup_list_dialogs.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace dbf {
+class TableModel;
+}
+class QPushButton;
+class QTableView;
+class QWidget;
+
+// Pieces the lookup list screens share. User-interface thread only.
+
+// A read-only grid over model that selects whole rows, showing the
+// calculated column SEQ (lookupSeq) in its first column.
+QTableView* lookupListGrid(dbf::TableModel* model, QWidget* parent);
+
+// The columns of a list's grid: SEQ on yellow, then one column per field.
+// The model is opened by the caller.
+void setLookupListColumns(dbf::TableModel* model, const QStringList& fields);
+
+// Makes the grid row of record recNo current; a number past the rows
+// selects the last row, and an empty grid selects nothing. Failure from
+// the engine.
+void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo);
+
+// Runs work inside an event of a lookup list screen: a Failure ends it with
+// its message (xShowMsg) and never crosses the event loop. Returns whether
+// work ran through.
+bool runReporting(const std::function<void()>& work);
+
+// A command button named name that is never the dialog's default button.
+QPushButton* lookupCommandButton(const QString& name, const QString& text);
+
+// The file filter of the spreadsheets a list is imported from.
+inline const QString kLookupSheetFilter = QStringLiteral("Excel Files (*.xls *.xlsx *.XLS *.XLSX)");
+
+// The default LookupExport: the spreadsheet export form over table with
+// fields (empty captions), source "DBF", export name "TableData".
+void exportLookupList(QWidget* parent, dbf::Table& table, const QStringList& fields);

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "print/report_engine_run.h"
+
+class TFormPrtStat;
+class TxPrtOn;
+class ReportStatusWindow;
+
+namespace dbf {
+class Table;
+}
+
+// TxDBReport: the list report engine. A report class loads its template,
+// fills the fields below (at least Title, ReportKey, FooterLines, Table,
+// ScopeChoosable and its bands), calls Run and frees the engine. The engine
+// shows the print-job dialog, walks Table record by record calling the
+// bands, breaks pages by row count and sends the output to the target the
+// user chose: the printer, the preview, a text file or a spreadsheet.
+//
+// Bands print through PrtOn, valid while they run. Unassigned bands and
+// tests are skipped. Failures of the engine, of the printer (a job that
+// cannot begin) or of I/O throw Failure out of Run; the engine's windows
+// and files are closed on the way out. User-interface thread only.
+class TxDBReport {
+ public:
+  TxDBReport();
+  ~TxDBReport();
+  TxDBReport(const TxDBReport&) = delete;
+  TxDBReport& operator=(const TxDBReport&) = delete;
+
+  QString Title;                      // print-job title
+  QString ReportKey;                  // SLPRINT.INI section, template name, export name
+  int FooterLines = 0;                // rows kept free at the bottom for the page footer
+  dbf::Table* Table = nullptr;        // the records to list; not owned
+  dbf::Table* DetailTable = nullptr;  // walked by OnSubDetail; not owned
+  QString Mode;                       // empty: list; "ONE": only the current record
+  bool Landscape = false;
+  bool ScopeChoosable = false;
+  bool FromStartOnly = false;
+  bool NoPreview = false;
+  bool OwnOutput = false;    // the bands produce their own output
+  TxPrtOn* PrtOn = nullptr;  // set by the engine while it runs
+  QString FontName;
+  int FontSize = 0;
+  int LPI = 0;
+  QString CPI;
+  QString WorkFileName;  // set by the engine: this process's work file
+  int LeftMargin = 0;    // 0: not forced, -1: forced 0
+  int TopMargin = 0;
+  int BottomMargin = 0;
+  TFormPrtStat* StatusForm = nullptr;  // set by the engine during a body run
+
+  ReportBand OnPageHeader;
+  ReportBand OnDetail;
+  ReportBand OnPageFooter;
+  ReportBand OnSummary;         // when set, replaces the page footer at breaks and at the end
+  ReportBand OnStart;           // before the first record of each copy
+  ReportTest OnGroupBreak;      // true: close the page and start a new one
+  ReportTest OnSummaryNewPage;  // true: the summary goes on a new page
+  ReportTest OnNextTable;       // at the end of Table: true after switching Table
+  ReportBand OnSubDetail;       // one record of DetailTable, after each detail
+  ReportBand OnSubFooter;       // end of DetailTable, and before a break inside it
+
+  // Runs the report: the dialog, then the body from the first record (scope
+  // "처음부터"), from the record current when Run began ("현재이하") or for
+  // that record alone ("현재위치"); again after each run while the user
+  // keeps "반복표시" checked. REQUIRES: Table set, and DetailTable when
+  // OnSubDetail is. Throws Failure as above.
+  void Run();
+
+ private:
+  void runBody(qint64 start, bool single);
+  void runCopy(qint64 start, bool single);
+  void runSubList();
+  bool stopped() const;
+  void breakPage();
+  void showStatus();
+  void band(const ReportBand& b) const;
+  bool test(const ReportTest& t) const;
+  bool rowsFull() const;
+
+  std::unique_ptr<TxPrtOn> m_prtOn;
+  std::unique_ptr<ReportStatusWindow> m_status;
+};

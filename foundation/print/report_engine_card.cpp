@@ -1,0 +1,121 @@
+#include "print/report_engine_card.h"
+
+#include <QScopeGuard>
+
+#include "dbf/table.h"
+#include "print/line_printer.h"
+#include "print/print_canvas.h"
+#include "print/report_work_file.h"
+
+TxDBReport2::TxDBReport2() = default;
+TxDBReport2::~TxDBReport2() = default;
+
+void TxDBReport2::Run() {
+  WorkFileName = reportWorkFilePath();
+  const qint64 remembered = Table->recNo();
+
+  m_prtOn = std::make_unique<TxPrtOn>();
+  PrtOn = m_prtOn.get();
+  const auto release = qScopeGuard([this] {
+    PrtOn = nullptr;
+    m_prtOn.reset();
+  });
+  PrtOn->ScopeMode = QStringLiteral("ONE");
+  PrtOn->AutoPrint = AutoPrint;
+  PrtOn->FontName = FontName;
+  PrtOn->FontSize = FontSize;
+  PrtOn->LPI = LPI;
+  PrtOn->CPI = CPI;
+  PrtOn->TopMargin = TopMargin;
+  PrtOn->LeftMargin = LeftMargin;
+  PrtOn->BottomMargin = BottomMargin;
+  PrtOn->Landscape = Landscape;
+  PrtOn->ScopeChoosable = ScopeChoosable;
+  PrtOn->FromStartOnly = FromStartOnly;
+  PrtOn->NoPreview = NoPreview;
+  PrtOn->ExcelAllowed = false;
+  PrtOn->NoAutoBreak = NoAutoBreak;
+
+  const ReportScreens screens = reportScreens();
+  for (;;) {
+    letReportMessagesRun();
+    screens.setup(*PrtOn, ReportKey);
+    if (PrtOn->Target == QStringLiteral("LOOP")) continue;
+    if (PrtOn->Target == QStringLiteral("EXIT")) break;
+    if (isReportTarget(PrtOn->Target, false)) {
+      if (PrtOn->Scope == QStringLiteral("처음부터")) {
+        Table->goTop();
+        runBody(true);
+      } else if (PrtOn->Scope == QStringLiteral("현재위치")) {
+        runBody(false);
+      } else if (PrtOn->Scope == QStringLiteral("현재이하")) {
+        if (remembered > 0) Table->go(remembered);
+        runBody(true);
+      }
+    }
+    // Only an explicit "Y" repeats the menu; with auto-print it would print
+    // again without end, so auto-print runs once.
+    if (PrtOn->LoopMenu != QStringLiteral("Y") || AutoPrint) break;
+    letReportMessagesRun();
+  }
+}
+
+void TxDBReport2::runBody(bool overRecords) {
+  PrtOn->PageNo = 1;
+  if (!OwnOutput) {
+    PrtOn->OpenTarget(Title, WorkFileName);
+    markBoldPrinting();
+  }
+  m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
+  {
+    const auto closeStatus = qScopeGuard([this] { m_status.reset(); });
+    const int copies = qMax(1, PrtOn->Copies);
+    if (overRecords)
+      runCards(copies);
+    else
+      runOneCard(copies);
+  }
+  if (!OwnOutput) finishReportTarget(*PrtOn, ReportKey, WorkFileName);
+}
+
+void TxDBReport2::runCards(int copies) {
+  const qint64 start = Table->recNo();
+  bool firstCard = true;
+  for (int copy = 1; copy <= copies && !stopped(); ++copy) {
+    if (start > 0) Table->go(start);
+    while (!Table->eof() && !stopped()) {
+      m_status->showPage(PrtOn->PageNo);
+      if (OnStart) OnStart();
+      if (OwnOutput || wanted()) {
+        if (!firstCard && !OwnOutput) PrtOn->NewPage();
+        firstCard = false;
+        if (OnCard) OnCard();
+      }
+      Table->skip();
+    }
+  }
+}
+
+void TxDBReport2::runOneCard(int copies) {
+  for (int copy = 1; copy <= copies; ++copy) {
+    m_status->showPage(PrtOn->PageNo);
+    if (stopped()) break;
+    if (OnStart) OnStart();
+    if ((OwnOutput || wanted()) && OnCard) OnCard();
+    if (!OwnOutput && copy < copies && !stopped()) PrtOn->NewPage();
+  }
+}
+
+// Printers of the two impact families take ESC "E" 0x01 for emphasised print.
+void TxDBReport2::markBoldPrinting() {
+  if (PrtOn->Target != QStringLiteral("PRT") || !PrtOn->Bold || PrtOn->Printer == nullptr) return;
+  const QString name = PrtOn->PrinterName.toUpper();
+  if (name.contains(QStringLiteral("ADP")) || name.contains(QStringLiteral("WTP")))
+    PrtOn->Printer->drawText(0, 0,
+                             QStringLiteral("\x1b"
+                                            "E\x01"));
+}
+
+bool TxDBReport2::stopped() const { return m_status && m_status->stopped(); }
+
+bool TxDBReport2::wanted() const { return !OnFilter || OnFilter(); }

@@ -1,0 +1,82 @@
+#include "print/report_engine_run.h"
+
+#include <QCoreApplication>
+
+#include "excel/excel_export.h"
+#include "message_boxes.h"
+#include "print/line_printer.h"
+#include "print/print_preview.h"
+#include "print/print_status.h"
+
+namespace {
+
+ReportScreens& installed() {
+  static ReportScreens screens;
+  return screens;
+}
+
+void systemPreview(int pageCount, const QString& workFileName) {
+  TFormPrtBoard board;
+  board.PageCount = pageCount;
+  board.FileName = workFileName;
+  board.exec();
+}
+
+void systemExcel(const QString& exportName, const QString& workFileName) {
+  TFormDBF2Excel::exportWorkFile(nullptr, workFileName, exportName);
+}
+
+}  // namespace
+
+ReportScreens installReportScreens(ReportScreens screens) {
+  std::swap(installed(), screens);
+  return screens;
+}
+
+ReportScreens reportScreens() {
+  ReportScreens screens = installed();
+  if (!screens.setup) screens.setup = [](TxPrtOn& prtOn, const QString& key) { prtOn.Setup(key); };
+  if (!screens.preview) screens.preview = systemPreview;
+  if (!screens.excel) screens.excel = systemExcel;
+  return screens;
+}
+
+void letReportMessagesRun() { QCoreApplication::processEvents(); }
+
+bool isReportTarget(const QString& target, bool excelAllowed) {
+  return target == QStringLiteral("PRT") || target == QStringLiteral("SCR") ||
+         target == QStringLiteral("TXT") || (excelAllowed && target == QStringLiteral("EXC"));
+}
+
+ReportStatusWindow::ReportStatusWindow(const QString& jobTitle)
+    : m_form(std::make_unique<TFormPrtStat>(jobTitle)) {
+  m_form->Stopped = false;
+  m_form->show();
+}
+
+ReportStatusWindow::~ReportStatusWindow() {
+  m_form->hide();
+  m_form.reset();
+  letReportMessagesRun();
+}
+
+bool ReportStatusWindow::stopped() const { return m_form->Stopped; }
+
+void ReportStatusWindow::showPage(int pageNo) {
+  m_form->SetStatus(QStringLiteral("현재 인쇄중인 페이지 : ") + QString::number(pageNo));
+}
+
+void finishReportTarget(TxPrtOn& prtOn, const QString& exportName, const QString& workFileName) {
+  prtOn.CloseTarget();
+  const QString& target = prtOn.Target;
+  if (target == QStringLiteral("SCR")) {
+    reportScreens().preview(prtOn.PageNo, workFileName);
+  } else if (target == QStringLiteral("TXT")) {
+    xShowMsg(QStringLiteral(
+                 "보고서가 텍스트 화일로 생성되었습니다.\r편집기(Editor)나 워드프로세서(WordProcessor)에서\r"
+                 "불러들여 재구성이나 인쇄작업이 가능합니다.\r\r") +
+             prtOn.TextFileName);
+  } else if (target == QStringLiteral("EXC")) {
+    reportScreens().excel(exportName, workFileName);
+  }
+}

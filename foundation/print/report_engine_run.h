@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class TFormPrtStat;
+class TxPrtOn;
+
+// What the two template report engines share: the band types, the windows a
+// run shows the user, and the pieces of a run that both engines take alike.
+// User-interface thread only.
+
+// A band: prints its part of the report through the engine's PrtOn.
+using ReportBand = std::function<void()>;
+// A test a report answers before the engine goes on.
+using ReportTest = std::function<bool()>;
+
+// The windows of a report run. The engines reach them only through this
+// table, so a host (or a test) can answer them without a person. A member
+// left empty stands for the system's own window.
+struct ReportScreens {
+  // The print-job dialog: fills prtOn's choices (Target, Scope, Copies, page,
+  // LoopMenu ...) for the report key. Default: TxPrtOn::Setup.
+  std::function<void(TxPrtOn& prtOn, const QString& key)> setup;
+  // The preview of a finished run's work file. Default: TFormPrtBoard, modal.
+  std::function<void(int pageCount, const QString& workFileName)> preview;
+  // The spreadsheet export of a run's work file under the report key.
+  // Default: TFormDBF2Excel, modal.
+  std::function<void(const QString& exportName, const QString& workFileName)> excel;
+};
+
+// Installs screens for the whole process and returns those it replaces.
+ReportScreens installReportScreens(ReportScreens screens);
+// The installed screens with the system's windows in the empty members.
+ReportScreens reportScreens();
+
+// Lets pending window messages run (the stop button, repaints).
+void letReportMessagesRun();
+
+// A target the engines send a body to: "PRT", "SCR", "TXT" or "EXC".
+bool isReportTarget(const QString& target, bool excelAllowed);
+
+// The status window of one body run: created and shown on construction,
+// hidden and freed on destruction.
+class ReportStatusWindow {
+ public:
+  explicit ReportStatusWindow(const QString& jobTitle);
+  ~ReportStatusWindow();
+  ReportStatusWindow(const ReportStatusWindow&) = delete;
+  ReportStatusWindow& operator=(const ReportStatusWindow&) = delete;
+
+  TFormPrtStat* form() const { return m_form.get(); }
+  bool stopped() const;
+  // "현재 인쇄중인 페이지 : " + pageNo.
+  void showPage(int pageNo);
+
+ private:
+  std::unique_ptr<TFormPrtStat> m_form;
+};
+
+// Ends a body run on prtOn's target: closes it, then shows the preview
+// ("SCR"), the text-file notice ("TXT") or the spreadsheet export ("EXC").
+void finishReportTarget(TxPrtOn& prtOn, const QString& exportName, const QString& workFileName);

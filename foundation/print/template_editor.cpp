@@ -1,0 +1,84 @@
+#include "print/template_editor.h"
+
+#include "message_boxes.h"
+
+#include "failure.h"
+#include "text/cp949.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw Failure(Failure::Kind::IoError, QStringLiteral("양식 파일을 읽을 수 없습니다: %1 (%2)")
+                                              .arg(path, file.errorString()));
+  return file.readAll();
+}
+
+}  // namespace
+
+TemplateEditor::TemplateEditor(const QString& path, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_path(path), m_edit(new QPlainTextEdit(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QFileInfo(path).fileName());
+  const QByteArray bytes = readAll(path);
+  m_lineEnd = bytes.contains("\r\n") || !bytes.contains('\n') ? QByteArray("\r\n") : QByteArray("\n");
+  QString text = cp949::decode(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_edit->setPlainText(text);
+  m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  QFont font(QStringLiteral("NanumGothicCoding"));
+  font.setFixedPitch(true);
+  font.setStyleHint(QFont::TypeWriter);
+  m_edit->setFont(font);
+
+  auto* save = new QPushButton(QStringLiteral("저장"), this);
+  auto* close = new QPushButton(QStringLiteral("닫기"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_edit, 1);
+  layout->addLayout(buttons);
+  connect(save, &QPushButton::clicked, this, &TemplateEditor::save);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+  resize(800, 600);
+}
+
+bool TemplateEditor::save() {
+  const qsizetype bad = cp949::firstUnencodable(m_edit->toPlainText());
+  if (bad >= 0) {
+    xShowMsg(QStringLiteral("양식 파일에 저장할 수 없는 문자가 있습니다: ") +
+             m_edit->toPlainText().mid(bad, 1));
+    return false;
+  }
+  QByteArray bytes = cp949::encode(m_edit->toPlainText());
+  bytes.replace("\n", m_lineEnd);
+  QSaveFile file(m_path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    xShowMsg(QStringLiteral("양식 파일을 저장할 수 없습니다: %1 (%2)").arg(m_path, file.errorString()));
+    return false;
+  }
+  m_edit->document()->setModified(false);
+  return true;
+}
+
+TemplateEditor* xOpenTemplateEditor(const QString& path) {
+  try {
+    auto* editor = new TemplateEditor(path);
+    editor->show();
+    return editor;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return nullptr;
+  }
+}

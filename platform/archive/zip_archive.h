@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Zip archives protected by the traditional PKWARE encryption, the one that
+// every common zip tool opens ("unzip -P"). Entry names are relative paths
+// with '/' separators, stored in UTF-8; names of archives made elsewhere
+// that are not UTF-8 are read as CP949.
+//
+// Blocking calls on the calling thread; progress, when given, is called with
+// a percentage (0 to 100) as the work goes on.
+namespace archive {
+
+using Progress = std::function<void(int percent)>;
+
+// A file to add: its path on disk and its name in the archive.
+struct ZipSource {
+  QString filePath;
+  QString entryName;
+};
+
+// One entry of an archive's directory.
+struct ZipEntry {
+  QString name;            // relative path, '/' separators; a folder ends in '/'
+  QDateTime modified;      // local time
+  qint64 size = 0;         // unpacked
+  qint64 compressedSize = 0;
+};
+
+// How reading a whole archive ended.
+enum class ReadOutcome {
+  Complete,       // every entry read and checked
+  WrongPassword,  // an entry did not open with the password given
+  Damaged,        // not a zip archive, or an entry failed its check
+  UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:")
+};
+
+struct ReadResult {
+  ReadOutcome outcome = ReadOutcome::Complete;
+  int fileCount = 0;   // files read (folders not counted)
+  QString entryName;   // the entry that ended the read when not Complete
+};
+
+// True when name is a relative path that stays inside the folder it is
+// unpacked into: not empty, not absolute, no drive, no ".." component.
+// '\' counts as a separator.
+bool isSafeEntryName(const QString& name);
+
+// Writes the files into a new archive at target, each encrypted with
+// password (none when it is empty). The archive is written under a
+// temporary name beside target and renamed when complete, so an existing
+// target stays whole until then and a failure leaves no half archive.
+// Throws Failure(IoError) naming target when a file cannot be read or the
+// archive cannot be written, Failure(InvalidArgument) when sources is empty
+// or an entry name is not safe.
+void writeZip(const QString& target, const QList<ZipSource>& sources, const QString& password,
+              const Progress& progress = {});
+
+// The entries of archive in their stored order.
+// Throws Failure(Corruption) when it is not a readable zip archive,
+// Failure(NotFound) when it does not exist.
+QList<ZipEntry> listZip(const QString& archive);
+
+// Reads and checks every entry with password, writing nothing.
+ReadResult testZip(const QString& archive, const QString& password, const Progress& progress = {});
+
+// Unpacks every entry into stagingFolder (created when missing), re-creating
+// sub-folders and overwriting files there. Every name is checked before
+// anything is written: one unsafe name refuses the whole archive. When the
+// outcome is not Complete the staging folder may hold part of the archive;
+// the caller discards it. Throws Failure(IoError) when a file of the staging
+// folder cannot be written.
+ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
+                      const Progress& progress = {});
+
+}  // namespace archive

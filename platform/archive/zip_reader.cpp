@@ -1,0 +1,171 @@
+#include "zip_archive.h"
+
+#include "failure.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <zip.h>
+
+#include <memory>
+
+namespace archive {
+namespace {
+
+struct ZipCloser {
+  void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+struct EntryCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
+
+ZipHandle openArchive(const QString& archive) {
+  const QByteArray path = QFile::encodeName(archive);
+  int error = 0;
+  return ZipHandle(zip_open(path.constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+}
+
+// Names flagged or written as UTF-8 read as such; others come from Korean
+// Windows tools and are CP949.
+QString entryName(zip_t* zip, zip_uint64_t index) {
+  const char* raw = zip_get_name(zip, index, ZIP_FL_ENC_RAW);
+  if (raw == nullptr) return {};
+  const QByteArray bytes(raw);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes);
+  return utf8.hasError() ? cp949::decode(bytes) : text;
+}
+
+bool isFolder(const QString& name) { return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')); }
+
+ReadResult stopped(ReadOutcome outcome, int count, const QString& name) { return {outcome, count, name}; }
+
+ReadOutcome outcomeOf(int zipErrorCode) {
+  return zipErrorCode == ZIP_ER_WRONGPASSWD || zipErrorCode == ZIP_ER_NOPASSWD ? ReadOutcome::WrongPassword
+                                                                               : ReadOutcome::Damaged;
+}
+
+// Where a read entry goes: a file in the staging folder, or nowhere when
+// the archive is only tested.
+class EntrySink {
+ public:
+  explicit EntrySink(const QString& folder) : m_folder(folder) {}
+  void begin(const QString& name);
+  void write(const char* data, qint64 size);
+  void end();
+
+ private:
+  [[noreturn]] void fail(const QString& path) const;
+  QString m_folder;
+  std::unique_ptr<QSaveFile> m_file;
+};
+
+void EntrySink::fail(const QString& path) const {
+  throw Failure(Failure::Kind::IoError,
+                QStringLiteral("복구할 파일을 쓸 수 없습니다: %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void EntrySink::begin(const QString& name) {
+  if (m_folder.isEmpty()) return;
+  QString relative = name;
+  relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString path = QDir(m_folder).filePath(relative);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(path);
+  m_file = std::make_unique<QSaveFile>(path);
+  if (!m_file->open(QIODevice::WriteOnly)) fail(path);
+}
+
+void EntrySink::write(const char* data, qint64 size) {
+  if (m_file && m_file->write(data, size) != size) fail(m_file->fileName());
+}
+
+void EntrySink::end() {
+  if (m_file && !m_file->commit()) fail(m_file->fileName());
+  m_file.reset();
+}
+
+// Reads one file entry to its end, so that its check (CRC) is verified.
+ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password, EntrySink& sink) {
+  EntryHandle file(zip_fopen_index_encrypted(zip, index, 0, password.isEmpty() ? nullptr : password.constData()));
+  if (!file) return outcomeOf(zip_error_code_zip(zip_get_error(zip)));
+  char buffer[64 * 1024];
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+    if (got < 0) return outcomeOf(zip_error_code_zip(zip_file_get_error(file.get())));
+    if (got == 0) return ReadOutcome::Complete;
+    sink.write(buffer, got);
+  }
+}
+
+ReadResult readAll(const QString& archive, const QString& password, EntrySink& sink, const Progress& progress) {
+  ZipHandle zip = openArchive(archive);
+  if (!zip) return stopped(ReadOutcome::Damaged, 0, {});
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const QString name = entryName(zip.get(), i);
+    if (!isSafeEntryName(name)) return stopped(ReadOutcome::UnsafeEntry, 0, name);
+  }
+  const QByteArray secret = password.toUtf8();
+  int files = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const QString name = entryName(zip.get(), i);
+    if (!isFolder(name)) {
+      sink.begin(name);
+      const ReadOutcome outcome = readEntry(zip.get(), i, secret, sink);
+      if (outcome != ReadOutcome::Complete) return stopped(outcome, files, name);
+      sink.end();
+      ++files;
+    }
+    if (progress) progress(static_cast<int>((i + 1) * 100 / count));
+  }
+  return {ReadOutcome::Complete, files, {}};
+}
+
+}  // namespace
+
+QList<ZipEntry> listZip(const QString& archive) {
+  if (!QFileInfo::exists(archive))
+    throw Failure(Failure::Kind::NotFound,
+                  QStringLiteral("압축파일이 없습니다: %1").arg(QDir::toNativeSeparators(archive)));
+  ZipHandle zip = openArchive(archive);
+  if (!zip)
+    throw Failure(Failure::Kind::Corruption,
+                  QStringLiteral("압축파일을 읽을 수 없습니다: %1").arg(QDir::toNativeSeparators(archive)));
+  QList<ZipEntry> entries;
+  const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip.get(), i, 0, &stat) != 0) continue;
+    ZipEntry entry;
+    entry.name = entryName(zip.get(), i);
+    entry.modified = QDateTime::fromSecsSinceEpoch(stat.mtime);
+    entry.size = static_cast<qint64>(stat.size);
+    entry.compressedSize = static_cast<qint64>(stat.comp_size);
+    entries.append(entry);
+  }
+  return entries;
+}
+
+ReadResult testZip(const QString& archive, const QString& password, const Progress& progress) {
+  EntrySink nowhere{QString()};
+  return readAll(archive, password, nowhere, progress);
+}
+
+ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
+                      const Progress& progress) {
+  if (!QDir().mkpath(stagingFolder))
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("복구할 폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(stagingFolder)));
+  EntrySink staging(stagingFolder);
+  return readAll(archive, password, staging, progress);
+}
+
+}  // namespace archive

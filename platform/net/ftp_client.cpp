@@ -1,0 +1,91 @@
+#include "ftp_client.h"
+
+#include "failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace net {
+namespace {
+
+struct CurlCloser {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+[[noreturn]] void fail(const FtpAccount& account, const QString& detail) {
+  throw Failure(Failure::Kind::IoError, QStringLiteral("웹서버(%1:%2)에 파일을 보낼 수 없습니다: %3")
+                                            .arg(account.host)
+                                            .arg(account.port)
+                                            .arg(detail));
+}
+
+size_t readFromFile(char* buffer, size_t size, size_t count, void* state) {
+  return static_cast<QFile*>(state)->read(buffer, static_cast<qint64>(size * count));
+}
+
+// "%2F" makes the path start at the server's root, not at the login folder.
+QByteArray remoteUrl(const FtpAccount& account, const QString& remoteFolder, const QString& remoteName) {
+  QString path = remoteFolder;
+  while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
+  if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  QUrl url;
+  url.setScheme(QStringLiteral("ftp"));
+  url.setHost(account.host);
+  url.setPort(account.port);
+  url.setPath(QStringLiteral("/") + path + remoteName);
+  QByteArray text = url.toEncoded();
+  const qsizetype pathStart = text.indexOf('/', text.indexOf("//") + 2);
+  return text.insert(pathStart + 1, "%2F");
+}
+
+void perform(CURL* curl, const FtpAccount& account) {
+  const CURLcode code = curl_easy_perform(curl);
+  if (code != CURLE_OK) fail(account, QString::fromUtf8(curl_easy_strerror(code)));
+}
+
+}  // namespace
+
+qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
+                 const QString& remoteName) {
+  QFile file(localFile);
+  if (!file.open(QIODevice::ReadOnly)) fail(account, QDir::toNativeSeparators(localFile));
+  std::unique_ptr<CURL, CurlCloser> curl(curl_easy_init());
+  if (!curl) fail(account, QStringLiteral("curl"));
+  CURL* handle = curl.get();
+  const QByteArray url = remoteUrl(account, remoteFolder, remoteName);
+  const QByteArray user = account.user.toUtf8();
+  const QByteArray password = account.password.toUtf8();
+  const long seconds = static_cast<long>((account.timeout.count() + 999) / 1000);
+  curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+  curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
+  curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, seconds);
+  curl_easy_setopt(handle, CURLOPT_FTP_RESPONSE_TIMEOUT, seconds);
+  // A stalled transfer ends after the same time without progress.
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, seconds);
+  curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(handle, CURLOPT_READFUNCTION, readFromFile);
+  curl_easy_setopt(handle, CURLOPT_READDATA, &file);
+  curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+  perform(handle, account);
+
+  // Ask the size of the stored file over the same connection.
+  curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
+  curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
+  perform(handle, account);
+  curl_off_t size = -1;
+  if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK || size < 0)
+    fail(account, QStringLiteral("SIZE"));
+  return static_cast<qint64>(size);
+}
+
+}  // namespace net

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+// Uploads a file to an FTP server: one blocking call on the calling thread,
+// passive mode, with its own connection.
+namespace net {
+
+struct FtpAccount {
+  QString host;
+  int port = 21;
+  QString user;
+  QString password;
+  // Longest wait for the server at any step (connect, transfer, answer).
+  std::chrono::milliseconds timeout{50000};
+};
+
+// Stores localFile as remoteFolder + "/" + remoteName, creating the remote
+// folder and the folders above it when missing and overwriting a file of
+// that name; remoteFolder is an absolute path ("/WEB-BACK/2024-03-03").
+// Returns the size the server reports for the stored file afterwards, which
+// the caller compares with the local size before trusting the copy.
+// Throws Failure(IoError) naming the server when the local file cannot be
+// read, the login, the folder creation or the transfer fails, or the server
+// gives no size; the password never appears in the message.
+qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
+                 const QString& remoteName);
+
+}  // namespace net

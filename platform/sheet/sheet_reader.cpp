@@ -1,0 +1,73 @@
+#include "sheet/sheet_reader.h"
+
+#include "failure.h"
+#include "sheet/sheet_formats.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+namespace sheet {
+namespace detail {
+
+void placeCell(QList<QStringList>& rows, qint64 row, qint64 column, const QString& text, const QString& path,
+               int rowLimit) {
+  if (row >= rowLimit) throwTooManyRows(path, rowLimit);
+  if (column >= kMaxColumns || text.isEmpty()) return;
+  if (rows.size() <= row) rows.resize(row + 1);
+  QStringList& cells = rows[row];
+  while (cells.size() <= column) cells.append(QString());
+  cells[column] = text;
+}
+
+void throwNotSpreadsheet(const QString& path) {
+  throw Failure(Failure::Kind::Corruption,
+                QStringLiteral("엑셀 파일이 아니어서 읽을 수 없습니다: %1").arg(QFileInfo(path).fileName()));
+}
+
+void throwDamaged(const QString& path) {
+  throw Failure(Failure::Kind::Corruption,
+                QStringLiteral("엑셀 파일이 손상되어 읽을 수 없습니다: %1").arg(QFileInfo(path).fileName()));
+}
+
+void throwEncrypted(const QString& path) {
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("암호가 걸린 엑셀 파일은 읽을 수 없습니다. 암호를 풀고 다시 저장하십시오: %1")
+                    .arg(QFileInfo(path).fileName()));
+}
+
+void throwTooManyRows(const QString& path, int rowLimit) {
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("엑셀 파일의 행이 %1개를 넘어서 읽을 수 없습니다: %2")
+                    .arg(QLocale(QLocale::C).toString(rowLimit), QFileInfo(path).fileName()));
+}
+
+QString numberText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+    return QString::number(static_cast<qint64>(value));
+  return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+}  // namespace detail
+
+QList<QStringList> readFirstSheet(const QString& path, int rowLimit) {
+  QFile file(path);
+  if (!file.exists())
+    throw Failure(Failure::Kind::NotFound,
+                  QStringLiteral("엑셀 파일이 없습니다: %1").arg(QFileInfo(path).fileName()));
+  if (!file.open(QIODevice::ReadOnly))
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("엑셀 파일을 열 수 없습니다: %1").arg(QFileInfo(path).fileName()));
+  const QByteArray magic = file.read(8);
+  file.close();
+  // The binary workbook (and a password-protected ".xlsx", which is stored in
+  // the same compound container) starts with the compound-file signature.
+  static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (magic == kCompound) return detail::readXls(path, rowLimit);
+  if (magic.startsWith("PK\x03\x04")) return detail::readXlsx(path, rowLimit);
+  detail::throwNotSpreadsheet(path);
+}
+
+}  // namespace sheet

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "archive/zip_archive.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// What a backup archive holds and how archives are named.
+
+// The files of dataFolder that a backup takes, in this order: the folder's
+// own tables ("*.DBF" with their ".SMT" memo files, except POSTCODE.DBF and
+// tables whose name starts with "SLSONG"); the tables with memo files of
+// COIN, TIME and DATA; every file of MONTH and, with includeImages, of IMAGE;
+// the tables of BILL, DocPay and DocMem without memo files; the "*.TXT" files
+// of SYS and MEMO; the "*.INI" files of LOG. Names match without regard to
+// letter case; index files (".NSX") are never taken. Entry names are the
+// paths relative to dataFolder as spelled on disk. listed, when given, is
+// called once per file looked at, with the number looked at so far and the
+// total. Only files that exist are returned.
+QList<archive::ZipSource> backupSources(const QString& dataFolder, bool includeImages,
+                                        const std::function<void(int done, int total)>& listed = {});
+
+// "pelnor-YYYY-MM-DD-HHMM.zip"
+QString localArchiveName(const QDateTime& time);
+
+// The trimmed site code + "-YY-MM-DD-HHMM-" + the job-seeker count in six
+// digits + ".zip".
+QString webArchiveName(const QString& siteCode, const QDateTime& time, qint64 jobSeekerCount);
+
+// The record count of ILM.DBF in dataFolder; 0 when the table is missing.
+// Throws Failure when it exists but cannot be opened.
+qint64 jobSeekerCount(const QString& dataFolder);
+
+// Megabytes of size as text with at most one digit after the point, cut,
+// not rounded: 1572864 bytes give "1.5", 3145728 give "3".
+QString megabyteText(qint64 size);

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "backup_run.h"
+#include "dbf/table.h"
+#include "dbf/table_model.h"
+
+#include <QDialog>
+
+class GridModelAdapter;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+// " 자료보관(백업)": the history of earlier backups (SLBACK.DBF, newest
+// first), the options "마지막 저장위치에 백업을 합니다" and "웹서버에 백업을
+// 합니다" (kept in SLSTRING.INI section uBackDiskette), and "작업진행[F12]",
+// which runs a backup (TFormSLBackDone) and closes the dialog accepted.
+// The main window shows it modally to the administrator. A failure of the
+// history table is shown in the OK box and ends the command. User-interface
+// thread only.
+class TFormSLBackDisk : public QDialog, private BackupView {
+  Q_OBJECT
+
+ public:
+  explicit TFormSLBackDisk(QWidget* parent = nullptr);
+  ~TFormSLBackDisk() override;
+
+  // Runs the backup with the options as ticked, then accepts the dialog.
+  void runBackup();
+  // Deletes the current history row after the question (pop-up item 1).
+  void deleteHistoryRow();
+
+  QCheckBox* skipDialogOption() const { return m_skip; }
+  QCheckBox* webBackupOption() const { return m_web; }
+  QLabel* statusLabel() const { return m_status; }
+  QTableView* historyGrid() const { return m_grid; }
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void openHistory();
+  void closeHistory();
+  void chooseFont();
+  void showPopup(const QPoint& position);
+
+  // BackupView
+  void showProgress(const QString& format, int value, int maximum) override;
+  void hideProgress() override;
+  void showStatus(const QString& text) override;
+  void hideStatus() override;
+  QString chooseTarget(const QString& proposedPath) override;
+  void showMessage(const QString& text) override;
+
+  dbf::Table m_history;
+  dbf::TableModel* m_model;
+  GridModelAdapter* m_adapter;
+  QTableView* m_grid;
+  QLabel* m_status;
+  QProgressBar* m_progress;
+  QCheckBox* m_skip;
+  QCheckBox* m_web;
+  QPushButton* m_ok;
+  bool m_closed = false;
+};

@@ -1,0 +1,152 @@
+#include "backup_restore_dialog.h"
+
+#include "archive/zip_archive.h"
+#include "backup_restore.h"
+#include "backup_settings.h"
+#include "catalogue_open.h"
+#include "failure.h"
+#include "form_memory.h"
+#include "message_boxes.h"
+#include "session_rights.h"
+#include "settings.h"
+#include "wait_cursor.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("uBackHard");
+
+}  // namespace
+
+TFormSLBackHard::TFormSLBackHard(QWidget* parent)
+    : QDialog(parent),
+      m_entries(new QListWidget),
+      m_status(new QLabel),
+      m_progress(new QProgressBar),
+      m_ok(new QPushButton(QStringLiteral("복구하기[F12]"))) {
+  setWindowTitle(QStringLiteral(" 자료복구"));
+  m_entries->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  m_progress->setRange(0, 100);
+  m_progress->setValue(0);
+  m_ok->setEnabled(false);
+
+  auto* open = new QPushButton(QStringLiteral("백업파일 열기[F5]"));
+  auto* cancel = new QPushButton(QStringLiteral("작업완료[Esc]"));
+  connect(open, &QPushButton::clicked, this, &TFormSLBackHard::chooseArchive);
+  connect(m_ok, &QPushButton::clicked, this, &TFormSLBackHard::restoreArchive);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(new QShortcut(Qt::Key_F5, this), &QShortcut::activated, open, &QPushButton::click);
+  connect(new QShortcut(Qt::Key_F12, this), &QShortcut::activated, this, [this] {
+    if (m_ok->isEnabled()) m_ok->click();
+  });
+
+  auto* heading = new QLabel(QStringLiteral("화일명            작성일자    시간       화일크기  경로"));
+  heading->setFont(m_entries->font());
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(open);
+  buttons->addStretch();
+  buttons->addWidget(m_ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(notice());
+  layout->addWidget(heading);
+  layout->addWidget(m_entries, 1);
+  layout->addWidget(m_status);
+  layout->addWidget(m_progress);
+  layout->addLayout(buttons);
+  resize(640, 520);
+}
+
+QWidget* TFormSLBackHard::notice() {
+  auto* box = new QGroupBox(QStringLiteral(" 주의사항 "));
+  auto* lines = new QVBoxLayout(box);
+  for (const QString& line :
+       {QStringLiteral("1. 고객자료와 관련된 데이타베이스를 백업파일로부터 복구합니다."),
+        QStringLiteral("2. 손실된 자료만 복구되는것이 아니라 백업된 자료전체가 복구되므로"),
+        QStringLiteral("작업시 유의하셔야 합니다."),
+        QStringLiteral("3. 네트워크버전 사용자는 서버(Server)에서만 복구 작업이 가능합니다."),
+        QStringLiteral("4. 이 작업을 하려면 모든 창이 닫혀있어야만 하며 네트워크(LAN)상의 "),
+        QStringLiteral("다른 사용자가 있어서는 안됩니다."),
+        QStringLiteral("5. 복구작업이  정상적으로 완료되면 시스템점검을 반드시 실행하십시요."),
+        QStringLiteral("6. 보관작업시 여러장의 플로피 디스켓을 사용한 경우 마지막 번호의 "),
+        QStringLiteral("디스켓을 넣고 작업하셔야 합니다.")})
+    lines->addWidget(new QLabel(line));
+  return box;
+}
+
+void TFormSLBackHard::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  try {
+    setFormColor(this, xColor());
+    m_startFolder = folderPart(backupDirectory());
+    xReadPosition(this, kFormKey, 200, 200);
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+}
+
+void TFormSLBackHard::done(int result) {
+  try {
+    xWritePosition(this, kFormKey, y(), x());
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+  }
+  QDialog::done(result);
+}
+
+void TFormSLBackHard::chooseArchive() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, windowTitle(), m_startFolder, QStringLiteral("백업화일 (*.ZIP *.zip)"));
+  if (!path.isEmpty()) openArchive(path);
+}
+
+void TFormSLBackHard::openArchive(const QString& path) {
+  m_archive = path;
+  m_status->setText(path);
+  m_entries->clear();
+  try {
+    m_ok->setEnabled(xCanSUP());
+    for (const archive::ZipEntry& entry : archive::listZip(path)) m_entries->addItem(backupEntryLine(entry));
+  } catch (const Failure& failure) {
+    m_ok->setEnabled(false);
+    xShowMsg(failure.text());
+  }
+}
+
+void TFormSLBackHard::restoreArchive() {
+  const QString dataFolder = openerDataFolder();
+  RestoreResult result;
+  try {
+    WaitCursor hourglass;
+    m_progress->setValue(0);
+    result = restoreBackup(m_archive, dataFolder, backupArchivePassword(), [this](int percent) {
+      m_progress->setValue(percent);
+      QCoreApplication::processEvents();
+    });
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    reject();
+    return;
+  }
+  if (result.outcome != RestoreOutcome::Restored) {
+    xShowMsg(restoreRefusalText(result, m_archive, dataFolder));
+    reject();
+    return;
+  }
+  const QString count = QString::number(result.fileCount);
+  m_status->setText(m_archive + QStringLiteral("  파일복구 갯수:  ") + count + QStringLiteral("개"));
+  xShowMsg(m_archive + QStringLiteral("으로부터 \r") + count + QStringLiteral("개의 파일을 복구하였습니다.\r"));
+  m_entries->setFocus();
+  accept();
+}

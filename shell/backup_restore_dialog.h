@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+// " 자료복구": choose a backup archive ("백업파일 열기[F5]"), see its entries,
+// and restore it into the data folder ("복구하기[F12]", enabled only for the
+// administrator). The dialog is accepted only when the archive was restored
+// whole; a refused or failed restore (a client PC, a wrong password, a
+// damaged archive, entries outside the data folder) is told in the OK box
+// and rejects the dialog, so the caller deletes no index files. The main
+// window shows it modally. User-interface thread only.
+class TFormSLBackHard : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormSLBackHard(QWidget* parent = nullptr);
+
+  // Takes path as the chosen archive: shows it, lists its entries and
+  // enables the restore for the administrator. An archive that cannot be
+  // read is told in the OK box.
+  void openArchive(const QString& path);
+  // Restores the chosen archive and closes the dialog.
+  void restoreArchive();
+
+  QListWidget* entryList() const { return m_entries; }
+  QPushButton* restoreButton() const { return m_ok; }
+  QLabel* statusLabel() const { return m_status; }
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* notice();
+  void chooseArchive();
+
+  QString m_startFolder;
+  QString m_archive;
+  QListWidget* m_entries;
+  QLabel* m_status;
+  QProgressBar* m_progress;
+  QPushButton* m_ok;
+};

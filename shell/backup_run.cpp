@@ -1,0 +1,151 @@
+#include "backup_run.h"
+
+#include "archive/zip_archive.h"
+#include "backup_contents.h"
+#include "backup_report.h"
+#include "backup_settings.h"
+#include "catalogue_open.h"
+#include "dbf/table.h"
+#include "failure.h"
+#include "net/ftp_client.h"
+#include "program_folder.h"
+#include "table_openers.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+
+namespace {
+
+const qsizetype kLocationWidth = 50;  // SLBACK04
+
+QString computerName() { return QSysInfo::machineHostName().left(256); }
+
+QString backUpFolder() { return programFolder() + QStringLiteral("BackUp"); }
+
+}  // namespace
+
+TFormSLBackDone::TFormSLBackDone(BackupView& view) : m_view(view) {}
+
+QString TFormSLBackDone::BackupTarget(const QDateTime& now) {
+  const QString proposed = folderPart(backupDirectory()) + localArchiveName(now);
+  if (SkipDialog) return proposed;
+  const QString chosen = m_view.chooseTarget(proposed);
+  if (!chosen.isEmpty()) setBackupDirectory(folderPart(QDir::fromNativeSeparators(chosen)));
+  return chosen;
+}
+
+QList<archive::ZipSource> TFormSLBackDone::CollectFiles() {
+  return backupSources(openerDataFolder(), IncludeImages, [this](int done, int total) {
+    m_view.showProgress(QStringLiteral("%.0f%% Ready"), done, total);
+  });
+}
+
+bool TFormSLBackDone::ZipFiles(const QString& target, const QList<archive::ZipSource>& sources) {
+  m_view.showProgress(QStringLiteral("%.0f%% Compress"), 0, 100);
+  QDir().mkpath(backUpFolder());
+  const QString workFile = QDir(backUpFolder()).filePath(QStringLiteral("PELNOR.ZIP"));
+  if (QFile::exists(workFile)) QFile::remove(workFile);
+  try {
+    archive::writeZip(target, sources, backupArchivePassword(),
+                      [this](int percent) { m_view.showProgress(QStringLiteral("%.0f%% Compress"), percent, 100); });
+  } catch (const Failure&) {
+    // The outcome tells the user; the earlier archive at target is untouched.
+    return false;
+  }
+  return true;
+}
+
+QString TFormSLBackDone::UploadWebBackup(const QString& archiveName, const QString& localPath,
+                                         const QDateTime& runTime) {
+  m_view.hideProgress();
+  m_view.showStatus(QStringLiteral("전송작업"));
+  const WebBackupAccount account = webBackupAccount();
+  net::FtpAccount ftp;
+  ftp.host = account.host;
+  ftp.port = account.port;
+  ftp.user = account.user;
+  ftp.password = account.password;
+  const QString folder = QStringLiteral("/WEB-BACK/") + runTime.toString(QStringLiteral("yyyy-MM-dd"));
+  try {
+    if (ftp.host.trimmed().isEmpty()) return QStringLiteral("0");
+    const qint64 held = net::ftpUpload(ftp, localPath, folder, archiveName.trimmed());
+    // Only a copy of the whole archive counts: the local one is deleted after.
+    if (held <= 0 || held != QFileInfo(localPath).size()) return QStringLiteral("0");
+  } catch (const Failure&) {
+    return QStringLiteral("0");
+  }
+  return QStringLiteral("1|") + runTime.toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+}
+
+void TFormSLBackDone::appendHistoryRow(const QString& date, const QString& time, const QString& computer,
+                                       const QString& location, const QString& sizeText, qint64 jobSeekers) {
+  dbf::Table history;
+  xOpenSLBACK(openerDataFolder(), history, true, false);
+  history.append();
+  history.setText(u"SLBACK01", date);
+  history.setText(u"SLBACK02", time);
+  history.setText(u"SLBACK03", computer);
+  history.setText(u"SLBACK04", location);
+  history.setText(u"SLBACK05", sizeText);
+  history.setNumber(u"SLBACK11", static_cast<double>(jobSeekers));
+  history.commit();
+  history.unlockRecord();
+  history.close();
+}
+
+BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
+  BackupResult result;
+  m_view.hideStatus();
+  m_view.showProgress(QStringLiteral("%.0f%% Ready"), 0, 100);
+  const qint64 jobSeekers = jobSeekerCount(openerDataFolder());
+  const QString webName = webArchiveName(backupSiteCode(), now, jobSeekers);
+  const QString target =
+      (WebBackup ? QDir(backUpFolder()).filePath(webName) : BackupTarget(now)).trimmed();
+  if (target.isEmpty()) return result;
+
+  if (!ZipFiles(target, CollectFiles())) {
+    result.outcome = BackupOutcome::ZipFailed;
+    m_view.hideProgress();
+    m_view.showStatus(QStringLiteral("파일압축에 실패하였습니다"));
+    return result;
+  }
+  result.archivePath = target;
+  const QString computer = computerName();
+  const QString sizeText = megabyteText(QFileInfo(target).size());
+
+  QString date = now.toString(QStringLiteral("yyyy.MM.dd"));
+  QString time = now.toString(QStringLiteral("HH:mm"));
+  QString location = QString(target).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (WebBackup) {
+    const QString uploaded = UploadWebBackup(webName, target, now);
+    if (!uploaded.startsWith(QLatin1Char('1'))) {
+      result.outcome = BackupOutcome::UploadFailed;
+      result.statusText = QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요");
+      result.reply = uploaded;
+      m_view.showMessage(QStringLiteral("백업서버 접속오류 : ") + uploaded);
+      m_view.hideProgress();
+      return result;
+    }
+    date = uploaded.mid(2, 10);
+    time = uploaded.mid(13, 5);
+    location = QStringLiteral("웹") + webName;
+    result.statusText = QStringLiteral("웹서버에 [") + webName + QStringLiteral("] 보관하였습니다.\r");
+    QFile::remove(target);
+  } else {
+    result.statusText = QStringLiteral("저장위치 [ ") + target + QStringLiteral(" ] 파일을 보관하였습니다.\r");
+  }
+  // The report names the location as the history row holds it.
+  location = cp949::cutToWidth(location, kLocationWidth);
+  appendHistoryRow(date, time, computer, location, sizeText, jobSeekers);
+  result.outcome = BackupOutcome::Done;
+
+  const BackupReport report{backupSiteCode(), date, time, computer, location, sizeText, jobSeekers};
+  result.reply = sendBackupReport(backupReportSite(), report);
+  if (backupReplyCode(result.reply) != 9) m_view.showMessage(QStringLiteral("백업서버 접속오류 : ") + result.reply);
+  m_view.hideProgress();
+  result.statusText.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return result;
+}

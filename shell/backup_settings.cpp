@@ -1,0 +1,53 @@
+#include "backup_settings.h"
+
+#include "catalogue_open.h"
+#include "ini/ini_file.h"
+#include "maker_contacts.h"
+#include "secret/secret_store.h"
+#include "settings.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kBackupIni = QStringLiteral("SLBACK.INI");
+
+QString secret(const QString& key, const QString& defaultValue) {
+  return SecretStore(perPcSettingsFolder()).value(key, defaultValue);
+}
+
+}  // namespace
+
+QString backupArchivePassword() { return secret(kBackupPasswordKey, QStringLiteral("90817263")); }
+
+WebBackupAccount webBackupAccount() {
+  WebBackupAccount account;
+  account.host = secret(kWebBackupHostKey, QStringLiteral("backup.placeon.co.kr"));
+  account.port = secret(kWebBackupPortKey, QStringLiteral("3387")).trimmed().toInt();
+  account.user = secret(kWebBackupUserKey, QStringLiteral("user"));
+  account.password = secret(kWebBackupPasswordKey, QStringLiteral("mint7261"));
+  return account;
+}
+
+QString backupReportSite() { return secret(kBackupReportSiteKey, kSupportWebSite); }
+
+QString backupSiteCode() {
+  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), QStringLiteral("SERVER"),
+                             QStringLiteral("SiteCode"), QString());
+}
+
+QString backupDirectory() {
+  return readSettingInFolder(perPcSettingsFolder(), kBackupIni, QStringLiteral("BACKUP"),
+                             QStringLiteral("DIRECTORY"), openerDataFolder() + QStringLiteral("/BackUp"));
+}
+
+void setBackupDirectory(const QString& folder) {
+  const QString settings = perPcSettingsFolder();
+  QDir().mkpath(settings);
+  ini::writeValue(QDir(settings).filePath(kBackupIni), QStringLiteral("BACKUP"), QStringLiteral("DIRECTORY"), folder);
+}
+
+QString folderPart(const QString& path) {
+  const qsizetype last = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+  return last < 0 ? QString() : path.left(last + 1);
+}

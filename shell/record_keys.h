@@ -1,0 +1,18 @@
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QString>
+
+// Keys of the ledger records as the callbacks look them up.
+
+// A record code as the ledgers store it: 10 characters, right-aligned with
+// blanks. A code given trimmed is aligned; a longer one stays as it is.
+QString storedCode(const QString& code);
+
+// Selects the order of the tag named tag. Failure(NotFound) naming the tag
+// and the table when the index lacks it.
+void selectTag(dbf::Table& table, const QString& tag);
+
+// Whether the field of the current row holds key, trailing blanks aside.
+bool fieldHolds(const dbf::Table& table, const QString& field, const QString& key);

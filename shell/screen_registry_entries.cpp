@@ -1,0 +1,147 @@
+// The screens and dialogs of placeon, one entry each. A screen is wired by
+// giving its entry a factory (and, when the main window configures it before
+// showing it, a prepare step); until then its commands stay disabled.
+#include "backup_dialog.h"
+#include "backup_restore_dialog.h"
+#include "calendar_dialog.h"
+#include "counsellor_screen.h"
+#include "job_agency_openers.h"
+#include "lookup_table_editor.h"
+#include "main_window.h"
+#include "public_ip_screen.h"
+#include "screen_registry.h"
+#include "server_settings_dialog.h"
+#include "system_check_screen.h"
+#include "user_registry_dialog.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+ScreenEntry planned(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption};
+}
+
+DialogEntry plannedDialog(const char* className) { return {QString::fromLatin1(className)}; }
+
+// A screen created with the main window as owner.
+template <typename Screen>
+ScreenEntry ownedScreen(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption, [](TFormMainIK& main) -> QWidget* { return new Screen(&main); }};
+}
+
+// A dialog created with the main window as owner, shown modally and freed.
+template <typename Dialog>
+DialogEntry ownedDialog(const char* className) {
+  return {QString::fromLatin1(className), [](TFormMainIK& main) {
+            Dialog dialog(&main);
+            return dialog.exec();
+          }};
+}
+
+QList<ScreenEntry> buildScreenEntries() {
+  const QString smsSender = QStringLiteral(" 문자메시지 보내기");
+  return {
+      planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
+      planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
+      planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
+      planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
+      planned("TFormBankMain", QStringLiteral(" 예금관리")),
+      planned("TFormCardMain", QStringLiteral(" 카드관리")),
+      planned("TFormCoinMain", QStringLiteral(" 금전관리")),
+      planned("TFormLentMain", QStringLiteral(" 대출관리")),
+      planned("TFormYearData", QStringLiteral(" 연중행사")),
+      planned("TFormYearMain", QStringLiteral(" 일정계획관리")),
+      planned("TFormSLFront", QStringLiteral(" 상담관리")),
+      planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
+      planned("TFormCorpRep", QStringLiteral(" 업체자료 관리대장")),
+      planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
+      ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
+      planned("TFormSLImage", QStringLiteral(" 그림참조")),
+      planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
+      planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
+      planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
+      planned("TFormIKSerData", QStringLiteral(" 구인상담관리")),
+      planned("TFormIKSerHisData", QStringLiteral(" 상담이력")),
+      planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
+      planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
+      planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
+      planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),
+      planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
+      planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
+      planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
+      planned("TFormSLCashData", QStringLiteral(" 자동이체CMS")),
+      planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
+      planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
+      planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
+      planned("TFormSLSmsNamooCall", smsSender),
+      planned("TFormSLSmsSuremCall", smsSender),
+      planned("TFormSLSmsMSoftCall", smsSender),
+      planned("TFormSLTaxPri", QStringLiteral(" 개별 발행이력")),
+      planned("TFormSLSmsMunjane", smsSender),
+      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
+      planned("TFormSLECashPri", QStringLiteral(" 개별 발행이력")),
+      planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
+      planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
+      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
+      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
+      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+  };
+}
+
+// The system check on the main window's data folder, with the job-agency
+// tables after the shared ones.
+int runSystemCheck(TFormMainIK& main) {
+  TFormSLSystem check(&main);
+  check.setDataFolder(main.DataPath());
+  check.setSkipDatedFolders(false);
+  for (const NamedOpener& opener : jobAgencyOpeners()) {
+    const bool hasMemo = opener.fileName == u"ILM.DBF" || opener.fileName == u"ILY.DBF" || opener.fileName == u"ILN.DBF";
+    check.addTable(hasMemo ? opener.fileName + QStringLiteral("/SMT") : opener.fileName, opener.open);
+  }
+  return check.exec();
+}
+
+QList<DialogEntry> buildDialogEntries() {
+  QList<DialogEntry> dialogs{ownedDialog<TFormIKDriver>("TFormIKDriver")};
+  for (const LookupTableMember& table : lookupTableMembers())
+    dialogs.append({QStringLiteral("TFormIKTable%1").arg(table.number, 2, 10, QLatin1Char('0')),
+                     [number = table.number](TFormMainIK& main) {
+                       TFormIKTable editor(number, &main);
+                       editor.exec();
+                       return 0;
+                     }});
+  dialogs += {
+      plannedDialog("TFormSLCashBankTable"),
+      plannedDialog("TFormSLCashHelp"),
+      plannedDialog("TFormPostMain"),
+      plannedDialog("TFormSLSmsHelp"),
+      // The calendar has no owner.
+      {QStringLiteral("TFormSLCalendar"), [](TFormMainIK&) {
+         TFormSLCalendar calendar;
+         return calendar.exec();
+       }},
+      ownedDialog<TFormSLPass21>("TFormSLPass21"),
+      {QStringLiteral("TFormSLServer"), [](TFormMainIK& main) {
+         TFormSLServer server(QCoreApplication::applicationName(), &main);
+         return server.exec();
+       }},
+      {QStringLiteral("TFormSLSystem"), runSystemCheck},
+      ownedDialog<TFormSLBackDisk>("TFormSLBackDisk"),
+      ownedDialog<TFormSLBackHard>("TFormSLBackHard"),
+  };
+  return dialogs;
+}
+
+}  // namespace
+
+const QList<ScreenEntry>& screenEntries() {
+  static const QList<ScreenEntry> entries = buildScreenEntries();
+  return entries;
+}
+
+const QList<DialogEntry>& dialogEntries() {
+  static const QList<DialogEntry> entries = buildDialogEntries();
+  return entries;
+}

@@ -1,0 +1,314 @@
+#include "dbf/table.h"
+#include "excel/excel_export.h"
+#include "excel/excel_import.h"
+#include "failure.h"
+#include "ini/ini_file.h"
+#include "message_boxes.h"
+#include "print/report_work_file.h"
+#include "progress_windows.h"
+#include "sheet/sheet_writer.h"
+
+#include "../program_folder_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTest>
+
+namespace {
+
+QString fixture(const char* name) {
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures/")) +
+         QLatin1String(name);
+}
+
+// The first sheet as openpyxl reads it, each row as a list of texts.
+QList<QStringList> openpyxlRows(const QString& path) {
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral(
+                    "import json, sys, openpyxl\n"
+                    "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                    "print(json.dumps([[c or '' for c in r] for r in sheet.iter_rows(values_only=True)]))\n"),
+                path});
+  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  QList<QStringList> rows;
+  for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
+    QStringList cells;
+    for (const QJsonValue& cell : row.toArray()) cells.append(cell.toString());
+    rows.append(cells);
+  }
+  return rows;
+}
+
+class ExcelForms : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    dbf::Table::create(home() + QStringLiteral("SLC.DBF"),
+                       {{QStringLiteral("CODE"), 'C', 5, 0}, {QStringLiteral("NAME"), 'C', 20, 0}});
+    m_table.setFolder(home());
+    m_table.setTableName(QStringLiteral("SLC.DBF"));
+    m_table.open();
+    for (const auto& [code, name] : {std::pair{"007", "홍길동"}, std::pair{"0100", "김민수"}}) {
+      m_table.append();
+      m_table.setText(QStringLiteral("CODE"), QString::fromLatin1(code));
+      m_table.setText(QStringLiteral("NAME"), QString::fromUtf8(name));
+      m_table.commit();
+    }
+  }
+  void TearDown() override {
+    m_table.close();
+    ProgramFolderTest::TearDown();
+  }
+
+  void prepare(TFormDBF2Excel& form, const QString& target, const QList<ExportField>& extra = {}) {
+    form.SourceKind = QStringLiteral("DBF");
+    form.Table = &m_table;
+    form.Fields = {{QStringLiteral("CODE"), QStringLiteral("코드")},
+                   {QStringLiteral("NAME"), QStringLiteral("성명")}};
+    form.Fields += extra;
+    form.ExportName = QStringLiteral("SLC.DBF");
+    form.TargetFileName = target;
+    form.show();
+  }
+
+  QString target() const { return home() + QStringLiteral("DOC/out.xlsx"); }
+
+  dbf::Table m_table;
+};
+
+TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
+  ScriptedMessageBoxes boxes;
+  {
+    TFormDBF2Excel form;
+    prepare(form, target());
+    EXPECT_EQ(boxes.shown().first().message, QStringLiteral("해당자료가 2개 존재합니다"));
+    form.columnBox(0)->setCurrentText(QStringLiteral("성명"));
+    form.columnBox(2)->setCurrentText(QStringLiteral("코드"));
+    EXPECT_TRUE(form.SaveToExcel());
+    EXPECT_EQ(boxes.shown().last().message, QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") +
+                                                target() +
+                                                QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?"));
+    form.reject();
+  }
+  EXPECT_EQ(openpyxlRows(target()),
+            (QList<QStringList>{{"성명", "코드"}, {"홍길동", "007"}, {"김민수", "0100"}}));
+  const QString ini = home() + QStringLiteral("LOG/DBF2XLS.INI");
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F01"), {}), QStringLiteral("성명"));
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F02"), {}), QStringLiteral("_"));
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F03"), {}), QStringLiteral("코드"));
+
+  TFormDBF2Excel again;
+  prepare(again, target());
+  EXPECT_EQ(again.columnBox(0)->currentText(), QStringLiteral("성명"));
+  EXPECT_EQ(again.columnBox(1)->currentText(), QString());
+  EXPECT_EQ(again.columnBox(2)->currentText(), QStringLiteral("코드"));
+}
+
+TEST_F(ExcelForms, AStoppedExportWritesNothingAndReportsNoSuccess) {
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.UdfFunction = [](const QString&, int, dbf::Table&, QString&, int) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = dynamic_cast<TFormProgressTerm*>(window)) progress->close();  // the stop key
+  };
+  prepare(form, target(), {{QStringLiteral("UDF-01"), QStringLiteral("기타")}});
+  EXPECT_FALSE(form.SaveToExcel());
+  EXPECT_FALSE(QFileInfo::exists(target()));
+  EXPECT_EQ(boxes.shown().last().message,
+            QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
+  for (const auto& shown : boxes.shown()) EXPECT_FALSE(shown.message.contains(QStringLiteral("정상적으로")));
+}
+
+TEST_F(ExcelForms, ATargetThatCannotBeWrittenIsReported) {
+  writeFile(home() + QStringLiteral("DOC"), QStringLiteral("a file where the folder should be"));
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  prepare(form, target());
+  EXPECT_FALSE(form.SaveToExcel());
+  EXPECT_TRUE(
+      boxes.shown().last().message.startsWith(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다.")));
+  EXPECT_TRUE(form.savedFileName().isEmpty());
+}
+
+TEST_F(ExcelForms, AnEmptyWorkFileDisablesSaving) {
+  const QString work = home() + QStringLiteral("DOC/PELNOR.TXT");
+  ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("DOC")));
+  ReportWorkFileWriter writer;
+  writer.open(work);
+  writer.close();
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.WorkFileName = work;
+  form.TargetFileName = target();
+  form.show();
+  EXPECT_FALSE(form.saveEnabled());
+  EXPECT_EQ(boxes.shown().last().message,
+            QStringLiteral("엑셀로 전환할 자료가 존재하지 않아서 더 이상의 진행이 불가능합니다."));
+  EXPECT_FALSE(form.SaveToExcel());
+}
+
+TEST_F(ExcelForms, AReportWorkFileBecomesASheet) {
+  const QString work = home() + QStringLiteral("DOC/PELNOR.TXT");
+  ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("DOC")));
+  ReportWorkFileWriter writer;
+  writer.open(work);
+  writer.writeRecord({QStringLiteral("시간||성명||")});
+  writer.writeRecord({QStringLiteral("09:30||홍길동||")});
+  writer.close();
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.WorkFileName = work;
+  form.TargetFileName = target();
+  form.show();
+  EXPECT_EQ(boxes.shown().size(), 0);  // a work file shows no count on show
+  ASSERT_TRUE(form.SaveToExcel());
+  EXPECT_EQ(boxes.shown().first().message, QStringLiteral("해당자료가 1개 존재합니다"));
+  EXPECT_EQ(openpyxlRows(target()), (QList<QStringList>{{"시간", "성명"}, {"\"09:30\"", "홍길동"}}));
+}
+
+TEST_F(ExcelForms, AScreenGridExportsItsHeaderAndCells) {
+  QStandardItemModel grid(2, 2);
+  grid.setHorizontalHeaderLabels({QStringLiteral(" 코드 "), QStringLiteral("성명")});
+  grid.setItem(0, 0, new QStandardItem(QStringLiteral("0001")));
+  grid.setItem(0, 1, new QStandardItem(QStringLiteral(" 김민수 ")));
+  grid.setItem(1, 1, new QStandardItem(QStringLiteral("=x")));
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.SourceKind = QStringLiteral("ADV");
+  form.SourceGrid = &grid;
+  form.TargetFileName = target();
+  form.show();
+  form.columnBox(0)->setCurrentText(QStringLiteral("성명"));
+  form.columnBox(1)->setCurrentText(QStringLiteral("코드"));
+  ASSERT_TRUE(form.SaveToExcel());
+  EXPECT_EQ(openpyxlRows(target()), (QList<QStringList>{{"성명", "코드"}, {"김민수", "0001"}, {"=x", ""}}));
+}
+
+// --- Import ----------------------------------------------------------------------
+
+TEST_F(ExcelForms, ASheetThatCannotBeReadLeavesSavingDisabled) {
+  ScriptedMessageBoxes boxes;
+  TFormExcel2DBF form;
+  form.InitialFile = fixture("damaged.xlsx");
+  form.show();
+  QTRY_VERIFY(!boxes.shown().isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(
+      QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r")));
+  EXPECT_FALSE(form.saveEnabled());
+
+  EXPECT_TRUE(form.LoadFile(fixture("seekers.xls")));
+  EXPECT_TRUE(form.saveEnabled());
+  EXPECT_EQ(form.rows().size(), 11);
+  EXPECT_FALSE(form.LoadFile(fixture("not_a_sheet.xlsx")));
+  EXPECT_FALSE(form.saveEnabled());
+  EXPECT_TRUE(form.rows().isEmpty());
+}
+
+TEST_F(ExcelForms, InitIsRefusedOnAnEmptyGridAndWhenTheUserSaysNo) {
+  const QString captionsOnly = home() + QStringLiteral("captions.xlsx");
+  sheet::writeXlsx(captionsOnly, {{QStringLiteral("코드"), QStringLiteral("성명")}});
+  int calls = 0;
+  TFormExcel2DBF form;
+  form.TargetTable = &m_table;
+  form.OnImportRow = [&](const QString&, const QStringList&) {
+    ++calls;
+    return QStringLiteral("N");
+  };
+  ScriptedMessageBoxes boxes;  // answers No
+  ASSERT_TRUE(form.LoadFile(captionsOnly));
+  form.SaveWithMode(QStringLiteral("init"));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+
+  ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+  form.SaveWithMode(QStringLiteral("init"));
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[1].message,
+            QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?"));
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(m_table.recordCount(), 2);
+  EXPECT_TRUE(m_table.isOpen());
+}
+
+TEST_F(ExcelForms, AnInitImportEmptiesTheTableOrPutsItBack) {
+  dbf::Table target;
+  target.setFolder(home());
+  target.setTableName(QStringLiteral("SLC.DBF"));
+  target.open();
+  for (const bool fail : {true, false}) {
+    SCOPED_TRACE(fail);
+    TFormExcel2DBF form;
+    form.TargetTable = &target;
+    form.LinkedDataSet = &m_table;  // the screen's own cursor over the table
+    form.OnImportRow = [&](const QString&, const QStringList& cells) {
+      if (fail && cells[0] == QLatin1StringView("0005"))
+        throw Failure(Failure::Kind::IoError, QStringLiteral("쓰기 실패"));
+      target.append();
+      target.setText(QStringLiteral("CODE"), cells[0]);
+      target.commit();
+      return QStringLiteral("N");
+    };
+    ScriptedMessageBoxes boxes;
+    boxes.queueAnswers({true});
+    ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+    form.SaveWithMode(QStringLiteral("init"));
+    EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("관련 자료를 삭제하였습니다"));
+    EXPECT_TRUE(m_table.isOpen());
+    EXPECT_FALSE(target.isExclusive());
+    if (fail) {
+      EXPECT_TRUE(
+          boxes.shown().last().message.endsWith(QStringLiteral("기존 자료는 원래대로 되돌렸습니다.")));
+      EXPECT_EQ(target.recordCount(), 2);
+      EXPECT_EQ(target.text(QStringLiteral("NAME")).trimmed(), QStringLiteral("홍길동"));
+    } else {
+      EXPECT_EQ(target.recordCount(), 10);
+      EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+  }
+}
+
+TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
+  TFormExcel2DBF form;
+  QStringList modes;
+  form.OnImportRow = [&](const QString& mode, const QStringList& cells) {
+    modes.append(mode);
+    return cells[0].isEmpty()                   ? QStringLiteral("E")
+           : cells[0] <= QStringLiteral("0003") ? QStringLiteral("D")
+                                                : QStringLiteral("N");
+  };
+  ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+  form.SaveWithMode(QStringLiteral("skip"));
+  EXPECT_EQ(modes.size(), 10);
+  EXPECT_EQ(modes.first(), QStringLiteral("skip"));
+  EXPECT_TRUE(
+      boxes.shown().last().message.endsWith(QStringLiteral("정상적으로 5개의 자료가 처리되었습니다.")));
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(ExcelForms, TheModeDialogGivesTheCheckedModeOrStop) {
+  TFormExcel2Stat stat;
+  stat.show();
+  EXPECT_EQ(stat.ImportMode, QStringLiteral("stop"));
+  EXPECT_TRUE(stat.modeButton(0)->isChecked());
+  stat.modeButton(2)->setChecked(true);
+  stat.findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)->click();  // "선택[F12]"
+  EXPECT_EQ(stat.ImportMode, QStringLiteral("init"));
+
+  TFormExcel2Stat cancelled;
+  cancelled.show();
+  QTest::keyClick(&cancelled, Qt::Key_Escape);
+  EXPECT_EQ(cancelled.ImportMode, QStringLiteral("stop"));
+  EXPECT_FALSE(cancelled.isVisible());
+}
+
+}  // namespace

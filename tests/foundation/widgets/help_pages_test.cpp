@@ -1,0 +1,69 @@
+#include "help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "message_boxes.h"
+
+namespace {
+
+// Catches the addresses the desktop is asked to open, so no browser starts.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  UrlCatcher() {
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+  }
+  ~UrlCatcher() override {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+  }
+  QStringList opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.append(url.toString()); }
+};
+
+TEST(HelpPages, OpensTheManualAndUpgradeRooms) {
+  UrlCatcher catcher;
+  ScriptedMessageBoxes boxes;
+  EXPECT_TRUE(xOpenHelpPage(QStringLiteral("/list.htm"), QStringLiteral("h")));
+  EXPECT_TRUE(xOpenHelpPage(QStringLiteral("u_cow132"), QStringLiteral("u")));
+  EXPECT_EQ(catcher.opened, (QStringList{xHelpSite() + QStringLiteral("/manualRoom/list.htm"),
+                                         xHelpSite() + QStringLiteral("/dataRoom/upgrade/co/u_cow132.htm")}));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST(RegisterDLL, NeverReportsSuccess) {
+  ScriptedMessageBoxes boxes;
+  QTemporaryDir dir;
+  const QString missing = dir.filePath(QStringLiteral("none.dll"));
+  EXPECT_FALSE(xRegisterDLL(missing));
+
+  const QString present = dir.filePath(QStringLiteral("sms.dll"));
+  QFile file(present);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_FALSE(xRegisterDLL(present));
+
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(
+      boxes.shown()[0].message,
+      missing + QStringLiteral(
+                    "을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다"));
+  EXPECT_TRUE(
+      boxes.shown()[1].message.startsWith(present + QStringLiteral("를 레지스터에 등록할 수 없습니다.")));
+  EXPECT_FALSE(boxes.shown()[1].message.contains(QStringLiteral("정상적으로")));
+}
+
+TEST(OSVersion, IsNotTheOldWindowsFamilyHere) { EXPECT_EQ(xOSVersion(), QStringLiteral("98")); }
+
+}  // namespace
+
+#include "help_pages_test.moc"

@@ -1,0 +1,68 @@
+#include "secret/secret_store.h"
+
+#include "failure_kind.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+// No session bus answers in these tests, so the store keeps its values in
+// its file and never touches a real keyring.
+class SecretStoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"); }
+
+  QString storeFile() const { return QDir(m_folder.path()).filePath(SecretStore::fileName()); }
+
+  QTemporaryDir m_folder;
+};
+
+TEST_F(SecretStoreTest, KeepsValuesByKeyAndGivesTheDefaultForOthers) {
+  SecretStore store(m_folder.path() + QStringLiteral("/LOG"));
+  EXPECT_EQ(store.value(QStringLiteral("BackupPassword"), QStringLiteral("90817263")), QStringLiteral("90817263"));
+
+  store.setValue(QStringLiteral("BackupPassword"), QStringLiteral("새 암호 = x\t\n"));
+  store.setValue(QStringLiteral("WebBackupUser"), QString());
+  store.setValue(QStringLiteral("BackupPassword"), QStringLiteral("두번째 = x\t\n"));
+
+  const SecretStore reread(m_folder.path() + QStringLiteral("/LOG"));
+  EXPECT_EQ(reread.value(QStringLiteral("BackupPassword"), QStringLiteral("d")), QStringLiteral("두번째 = x\t\n"));
+  EXPECT_EQ(reread.value(QStringLiteral("WebBackupUser"), QStringLiteral("user")), QString());
+  EXPECT_EQ(reread.value(QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("d"));
+}
+
+TEST_F(SecretStoreTest, FileIsReadableByTheUserOnlyAndHoldsNoValueInClear) {
+  SecretStore store(m_folder.path());
+  store.setValue(QStringLiteral("WebBackupPassword"), QStringLiteral("mint7261"));
+
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(storeFile()).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  QFile file(storeFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(file.readAll().contains("mint7261"));
+  EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{SecretStore::fileName()});
+}
+
+TEST_F(SecretStoreTest, RefusesBadKeysAndForeignFiles) {
+  SecretStore store(m_folder.path());
+  EXPECT_EQ(failureOf([&] { store.setValue(QString(), QStringLiteral("x")); }), Failure::Kind::InvalidArgument);
+  EXPECT_EQ(failureOf([&] { store.setValue(QStringLiteral("a\tb"), QStringLiteral("x")); }),
+            Failure::Kind::InvalidArgument);
+
+  QFile file(storeFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[SECRETS]\nBackupPassword=1234\n");
+  file.close();
+  EXPECT_EQ(failureOf([&] { store.value(QStringLiteral("BackupPassword"), QString()); }), Failure::Kind::Corruption);
+  EXPECT_EQ(failureOf([&] { store.setValue(QStringLiteral("BackupPassword"), QStringLiteral("x")); }),
+            Failure::Kind::Corruption);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "backup_dialog.h"
+#include "backup_fixture.h"
+#include "backup_restore_dialog.h"
+#include "message_boxes.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace backup_fixture;
+
+namespace {
+
+class BackupDialogTest : public BackupTest {
+ protected:
+  void SetUp() override {
+    BackupTest::SetUp();
+    secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  }
+
+  QString makeArchive() {
+    RecordingView view;
+    return localBackup(view).archivePath;
+  }
+
+  QString ilm() const { return data() + QStringLiteral("/ILM.DBF"); }
+};
+
+TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
+  const QString archivePath = makeArchive();
+  const QByteArray original = bytesOf(ilm());
+  writeFile(ilm(), QStringLiteral("changed"));
+
+  ScriptedMessageBoxes boxes;
+  TFormSLBackHard dialog;
+  dialog.openArchive(archivePath);
+  EXPECT_EQ(dialog.entryList()->count(), 12);
+  EXPECT_TRUE(dialog.entryList()->item(0)->text().startsWith(QStringLiteral("ILM.DBF           20")));
+  ASSERT_TRUE(dialog.restoreButton()->isEnabled());
+  dialog.restoreArchive();
+
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(bytesOf(ilm()), original);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message,
+            archivePath + QStringLiteral("으로부터 \r12개의 파일을 복구하였습니다.\r"));
+  EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  12개"));
+}
+
+TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
+  const QString archivePath = makeArchive();
+  writeFile(ilm(), QStringLiteral("changed"));
+  const Snapshot before = snapshot(data());
+
+  secrets().setValue(kBackupPasswordKey, QStringLiteral("another"));
+  ScriptedMessageBoxes boxes;
+  TFormSLBackHard wrongPassword;
+  wrongPassword.openArchive(archivePath);
+  wrongPassword.restoreArchive();
+  EXPECT_EQ(wrongPassword.result(), QDialog::Rejected);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("암호가 맞지 않습니다")));
+
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=//server/data\r\n"));
+  TFormSLBackHard client;
+  client.openArchive(archivePath);
+  client.restoreArchive();
+  EXPECT_EQ(client.result(), QDialog::Rejected);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(boxes.shown()[1].message.startsWith(QStringLiteral("이 작업은 서버(Server)에서만 가능합니다.")));
+  EXPECT_EQ(snapshot(data()), before);
+}
+
+TEST_F(BackupDialogTest, RestoreNeedsTheAdministratorRight) {
+  const QString archivePath = makeArchive();
+  writeFile(data() + QStringLiteral("/LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nSUP=N\r\n"));
+  TFormSLBackHard dialog;
+  dialog.openArchive(archivePath);
+  EXPECT_EQ(dialog.entryList()->count(), 12);
+  EXPECT_FALSE(dialog.restoreButton()->isEnabled());
+}
+
+TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[uBackDiskette]\r\nSKIP=Y\r\n"));
+  ScriptedMessageBoxes boxes;
+  {
+    TFormSLBackDisk dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.skipDialogOption()->isChecked());
+    EXPECT_FALSE(dialog.webBackupOption()->isChecked());
+    EXPECT_EQ(dialog.historyGrid()->model()->rowCount(), 0);
+    dialog.runBackup();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  // No SLBACK.INI and no question: the archive is in the data folder.
+  EXPECT_EQ(QDir(data()).entryList({QStringLiteral("pelnor-*.zip")}).size(), 1);
+  EXPECT_EQ(historyRows().size(), 1);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("백업서버 접속오류 : -21|접속오류|0"));
+  EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("SKIP"), QString()), QStringLiteral("Y"));
+  EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("WEB"), QString()), QStringLiteral("N"));
+
+  // The pop-up's delete asks first, then removes the row from the grid.
+  TFormSLBackDisk dialog;
+  dialog.show();
+  ASSERT_EQ(dialog.historyGrid()->model()->rowCount(), 1);
+  boxes.queueAnswers({true});
+  dialog.deleteHistoryRow();
+  EXPECT_EQ(dialog.historyGrid()->model()->rowCount(), 0);
+  dialog.deleteHistoryRow();
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
+  dialog.reject();
+}
+
+}  // namespace

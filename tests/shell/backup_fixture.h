@@ -1,0 +1,165 @@
+#pragma once
+
+#include "backup_run.h"
+#include "backup_settings.h"
+#include "dbf/table.h"
+#include "loopback_peer.h"
+#include "program_folder_fixture.h"
+#include "secret/secret_store.h"
+#include "settings.h"
+#include "shell_table_layouts.h"
+#include "table_layouts.h"
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Texts in the failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace backup_fixture {
+
+inline const QString kFtpPeer = QStringLiteral(FTP_PEERS_DIR "/ftp_peer.py");
+inline const QString kReportPeer = QStringLiteral(SHELL_PEERS_DIR "/report_peer.py");
+inline const QString kPassword = QStringLiteral("pw-4711");
+inline const QDateTime kRunTime(QDate(2024, 3, 3), QTime(9, 5));
+
+using Snapshot = QMap<QString, QByteArray>;
+
+// Every file under folder by its relative path.
+inline Snapshot snapshot(const QString& folder) {
+  Snapshot files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+  }
+  return files;
+}
+
+inline std::pair<int, QString> run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  process.waitForFinished(30000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
+}
+
+class RecordingView : public BackupView {
+ public:
+  void showProgress(const QString&, int, int) override {}
+  void hideProgress() override {}
+  void showStatus(const QString& text) override { statuses.append(text); }
+  void hideStatus() override {}
+  QString chooseTarget(const QString& proposedPath) override {
+    proposed = proposedPath;
+    return chosen;
+  }
+  void showMessage(const QString& text) override { messages.append(text); }
+
+  QString chosen;
+  QString proposed;
+  QStringList statuses;
+  QStringList messages;
+};
+
+// A program folder whose data folder is root()/data, holding tables,
+// period folders, templates, settings and files a backup must leave out.
+// Secrets go to the store's file: no keyring answers in the tests.
+class BackupTest : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+              QStringLiteral("[SERVER]\r\nServerName=%1\r\nSiteCode=\"A1 \"\r\n").arg(data()));
+    ASSERT_TRUE(QDir().mkpath(data()));
+    const auto history = findLayout(QStringLiteral("SLBACK.DBF"));
+    dbf::Table::create(data() + QStringLiteral("/SLBACK.DBF"), history);
+    createSeekers(3);
+    for (const char* name : {"SLM.NSX", "POSTCODE.DBF", "SLSONG01.DBF", "notes.doc", "Coin/COIN2024.DBF",
+                             "Coin/COIN2024.SMT", "Coin/COIN2024.NSX", "TIME/T2024.DBF", "MONTH/M202403.DAT",
+                             "IMAGE/M0000000001.OLE", "BILL/B2024.DBF", "BILL/B2024.SMT", "SYS/IKPRT#02.TXT",
+                             "SYS/readme.doc", "MEMO/M1.TXT", "LOG/SLSTRING.INI", "LOG/KEEP.TXT"})
+      writeFile(data() + QLatin1Char('/') + QLatin1String(name), QStringLiteral("%1 내용\r\n").arg(QLatin1String(name)));
+    secrets().setValue(kBackupPasswordKey, kPassword);
+  }
+
+  static QList<dbf::FieldDef> findLayout(const QString& name) {
+    for (const TableLayout& layout : shellTableLayouts())
+      if (layout.name == name) return layout.fields;
+    ADD_FAILURE() << "no layout " << name.toStdString();
+    return {};
+  }
+
+  void createSeekers(int count) {
+    dbf::Table::create(data() + QStringLiteral("/ILM.DBF"), fieldList({"ILM01 C10", "ILM02 C20", "ILM09 M"}));
+    dbf::Table table;
+    table.setFolder(data());
+    table.setTableName(QStringLiteral("ILM.DBF"));
+    table.open();
+    for (int i = 1; i <= count; ++i) {
+      table.append();
+      table.setText(u"ILM01", QString::number(i));
+      table.setText(u"ILM02", QStringLiteral("구직자%1").arg(i));
+      table.setText(u"ILM09", QStringLiteral("메모 %1").arg(i));
+      table.commit();
+      table.unlockRecord();
+    }
+    table.close();
+  }
+
+  QString data() const { return root() + QStringLiteral("/data"); }
+  SecretStore secrets() const { return SecretStore(perPcSettingsFolder()); }
+
+  // The rows of SLBACK.DBF, each as its six fields joined by "|".
+  QStringList historyRows() const {
+    dbf::Table table;
+    table.setFolder(data());
+    table.setTableName(QStringLiteral("SLBACK.DBF"));
+    table.open();
+    QStringList rows;
+    for (table.goTop(); !table.eof(); table.skip()) {
+      QStringList fields;
+      for (const char* name : {"SLBACK01", "SLBACK02", "SLBACK03", "SLBACK04", "SLBACK05", "SLBACK11"})
+        fields.append(table.text(QString::fromLatin1(name)).trimmed());
+      rows.append(fields.join(QLatin1Char('|')));
+    }
+    return rows;
+  }
+
+  // A report server answering reply; its requests are read by reports().
+  std::unique_ptr<LoopbackPeer> startReportServer(const QString& reply) {
+    auto peer = std::make_unique<LoopbackPeer>(kReportPeer, QStringList{reportLog(), reply});
+    EXPECT_GT(peer->port(), 0);
+    secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(peer->port()));
+    return peer;
+  }
+  QString reportLog() const { return root() + QStringLiteral("/reports.jsonl"); }
+  QList<QJsonObject> reports() const {
+    QList<QJsonObject> requests;
+    for (const QByteArray& line : bytesOf(reportLog()).split('\n'))
+      if (!line.isEmpty()) requests.append(QJsonDocument::fromJson(line).object());
+    return requests;
+  }
+
+  // The host name as the report sends it (host names need no encoding).
+  static QString user() { return QSysInfo::machineHostName(); }
+
+  BackupResult localBackup(RecordingView& view) {
+    TFormSLBackDone backup(view);
+    backup.SkipDialog = true;
+    return backup.RunBackup(kRunTime);
+  }
+};
+
+}  // namespace backup_fixture

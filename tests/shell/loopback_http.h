@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+// The loopback HTTP peer (peers/http_peer.py) serving the files of a
+// temporary folder on 127.0.0.1 for the length of a test; stopped by the
+// destructor or by stop().
+class LoopbackHttp {
+ public:
+  LoopbackHttp() {
+    m_server.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral(HTTP_PEER), m_folder.path()});
+    EXPECT_TRUE(m_server.waitForStarted(10'000));
+    EXPECT_TRUE(m_server.waitForReadyRead(10'000)) << m_server.readAllStandardError().toStdString();
+    m_port = m_server.readLine().trimmed().toInt();
+    EXPECT_GT(m_port, 0);
+  }
+  ~LoopbackHttp() { stop(); }
+
+  // The page at path answers body from now on.
+  void serve(const QString& path, const QByteArray& body) {
+    QFile file(m_folder.filePath(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(body);
+  }
+  QUrl url(const QString& path) const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
+  }
+  void stop() {
+    if (m_server.state() == QProcess::NotRunning) return;
+    m_server.kill();
+    m_server.waitForFinished(10'000);
+  }
+
+ private:
+  QTemporaryDir m_folder;
+  QProcess m_server;
+  int m_port = 0;
+};

@@ -1,0 +1,203 @@
+#include "about_box.h"
+#include "callmark_launch.h"
+#include "main_commands.h"
+#include "main_window.h"
+#include "message_boxes.h"
+#include "program_start.h"
+#include "screen_registry.h"
+
+#include "../foundation/program_folder_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+class MainWindowTest : public ProgramFolderTest {
+ protected:
+  static QStringList menuTitles(const TFormMainIK& window) {
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions()) titles << action->text();
+    return titles;
+  }
+  static QString today() {
+    static const QString kWeekdays = QStringLiteral("일월화수목금토");
+    const QDate date = QDate::currentDate();
+    return QStringLiteral("【 ") + date.toString(QStringLiteral("yyyy.MM.dd")) + u'/' +
+           kWeekdays.at(date.dayOfWeek() % 7) + QStringLiteral(" 】 ");
+  }
+};
+
+TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
+  ScriptedMessageBoxes boxes(false);  // no new data folder
+  const std::unique_ptr<TFormMainIK> window = startPlaceon();
+  ASSERT_EQ(boxes.shown().size(), 1);  // only the new data folder question
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::YesNo);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(window->windowTitle(), today() + QStringLiteral("구인구직관리   사용자명: _ / 사용자"));
+  EXPECT_EQ(window->pos(), QPoint(0, 0));
+  EXPECT_EQ(menuTitles(*window),
+            (QStringList{QStringLiteral("구인관리(&S)    "), QStringLiteral("구직관리(&T)    "),
+                         QStringLiteral(" 자료관리(&U)  "), QStringLiteral("업체관리(&V)    "),
+                         QStringLiteral("CMS업무(&W)   "), QStringLiteral("일정/금전관리(&X)    "),
+                         QStringLiteral("부가서비스(&Y)    "), QStringLiteral("환경정보(&Z)  ")}));
+  int items = 0;
+  for (const MainMenu& menu : mainMenuTree())
+    for (const MainMenuItem& item : menu.items)
+      if (!item.isSeparator()) {
+        ++items;
+        EXPECT_NE(window->componentAction(item.component), nullptr) << item.component.toStdString();
+      }
+  EXPECT_EQ(items, 56);
+  const QList<QToolBar*> toolbars = window->findChildren<QToolBar*>();
+  ASSERT_EQ(toolbars.size(), 1);
+  QStringList buttons;
+  for (QAction* action : toolbars[0]->actions()) buttons << action->text();
+  EXPECT_EQ(buttons, (QStringList{QStringLiteral("구인/구직알선"), QStringLiteral("구인원장"), QStringLiteral("구인관리대장"),
+                                  QStringLiteral("구직원장"), QStringLiteral("구직관리대장"), QStringLiteral("발신자표시"),
+                                  QString(), QString(), QStringLiteral("작업종료")}));
+
+  // Commands whose screens are not in the program yet are there but disabled.
+  const auto enabled = [&](const char* component) {
+    return window->componentAction(QString::fromLatin1(component))->isEnabled();
+  };
+  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCoinMain", "MenuSLArreo",
+                                "SpeedButtonSLArreo", "SpeedButtonBlank", "MenuDelete", "MenuSLTaxHelp"})
+    EXPECT_FALSE(enabled(component)) << component;
+  for (const char* component : {"MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
+                                "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
+                                "MenuMyIP"})
+    EXPECT_TRUE(enabled(component)) << component;
+
+  const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(screenshot));
+  }
+}
+
+TEST_F(MainWindowTest, TheStartupSettingsAreReadAgainFromScratch) {
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+            QStringLiteral("[SERVER]\r\nDispFullMode=0\r\nAppMode=1\r\nAppName=행복인력\r\nDateShowMode=0\r\n"
+                           "[SET]\r\nUSERNAME=본점\r\n"));
+  writeFile(home() + QStringLiteral("LOG/iKSup.INI"), QStringLiteral("[BASE]\r\nCSupMode=Y\r\nFSupMode= 회원 \r\n"));
+  ScriptedMessageBoxes boxes(false);
+  TFormMainIK window;
+  window.show();
+  const QString caption = QStringLiteral("행복인력   사용자명: 본점 / 사용자");
+  EXPECT_EQ(window.windowTitle(), caption);
+  EXPECT_FALSE(window.isMaximized());
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("행복인력"));
+  EXPECT_EQ(menuTitles(window)[1], QStringLiteral("회원관리(&W)   "));
+  EXPECT_EQ(window.componentAction(QStringLiteral("MenuIKSupDay"))->text(), QStringLiteral("&3. 회원 기념일현황"));
+  EXPECT_EQ(window.componentAction(QStringLiteral("SpeedButtonIKSupRep"))->text(), QStringLiteral("회원관리대장"));
+
+  window.LoadStartupSettings();
+  window.LoadStartupSettings();
+  EXPECT_EQ(window.windowTitle(), caption);
+
+  // A file removed leaves the last captions; a changed one renames again.
+  QFile::remove(home() + QStringLiteral("LOG/iKSup.INI"));
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nDispFullMode=1\r\n"));
+  window.LoadStartupSettings();
+  EXPECT_EQ(window.windowTitle(), today() + QStringLiteral("구인구직관리   사용자명: _ / 사용자"));
+  EXPECT_TRUE(window.isMaximized());
+  EXPECT_EQ(menuTitles(window)[1], QStringLiteral("회원관리(&W)   "));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  QCoreApplication::setApplicationName(QStringLiteral("구인구직관리"));
+}
+
+TEST_F(MainWindowTest, AMissingDataFolderIsToldAndTheProgramStarts) {
+  const QString server = root() + QStringLiteral("/SERVER/SHARE");
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=%1\r\n").arg(server));
+  ScriptedMessageBoxes boxes(true);
+  const std::unique_ptr<TFormMainIK> window = startPlaceon();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(server));
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->DataPath(), server);
+  EXPECT_FALSE(QFileInfo::exists(server));
+}
+
+TEST_F(MainWindowTest, AMissingCompanionProgramIsTold) {
+  // The test program's folder holds no companion.
+  ASSERT_TRUE(callmarkProgram(QCoreApplication::applicationDirPath()).isEmpty());
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  window.componentAction(QStringLiteral("SpeedButtonSLCaller"))->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, callmarkMissingMessage());
+}
+
+TEST_F(MainWindowTest, AScreenOfTheRunIsShownAgainAsTheSameInstance) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  EXPECT_TRUE(window.screens().created().contains(QStringLiteral("TFormSLMyIP")));
+  QWidget* notifier = window.screens().screen(QStringLiteral("TFormSLMyIP"));
+  ASSERT_NE(notifier, nullptr);
+  EXPECT_FALSE(notifier->isVisible());
+  window.runCommand(QStringLiteral("MenuMyIP"));
+  EXPECT_TRUE(notifier->isVisible());
+  EXPECT_TRUE(notifier->isWindow());
+  notifier->close();
+  window.runCommand(QStringLiteral("MenuMyIP"));
+  EXPECT_TRUE(notifier->isVisible());
+  EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("TFormSLMyIP")).size(), 1);
+  notifier->close();
+}
+
+TEST_F(MainWindowTest, AdministrationWithoutTheRightIsRefused) {
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nSUP=N\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  for (const char* component : {"MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard"})
+    window.componentAction(QString::fromLatin1(component))->trigger();
+  ASSERT_EQ(boxes.shown().size(), 5);  // one refusal each, and no dialog opened
+  for (const ScriptedMessageBoxes::Shown& shown : boxes.shown())
+    EXPECT_TRUE(shown.message.startsWith(QStringLiteral("관리자 권한이 없습니다.")));
+}
+
+TEST_F(MainWindowTest, TheAboutBoxClosesWithOkAlsoOnEscape) {
+  TFormLogoVer about(QStringLiteral("구인/구직 회원관리를 위한"), QStringLiteral("펠노르 구인구직관리"),
+                     QStringLiteral("Version 2.16"));
+  QTimer::singleShot(0, &about, [&about] {
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&about, &escape);
+  });
+  EXPECT_EQ(about.exec(), kModalOk);
+  EXPECT_TRUE(TFormLogoVer::linkText().startsWith(QStringLiteral("☞ 고객지원실( ")));
+  EXPECT_TRUE(TFormLogoVer::linkText().endsWith(QStringLiteral(" )로 접속합니다")));
+}
+
+TEST(ScreenRegistry, HoldsTheScreensInCreationOrderAndEveryCommandTarget) {
+  QStringList order;
+  for (const ScreenEntry& entry : screenEntries()) order << entry.className;
+  ASSERT_EQ(order.size(), 45);  // the main window is the first of 46
+  EXPECT_EQ(order.first(), QStringLiteral("TFormIKCliMain"));
+  EXPECT_EQ(order[14], QStringLiteral("TFormSLMyIP"));  // the 16th screen
+  EXPECT_EQ(order.last(), QStringLiteral("TFormSLCardBillAuto"));
+  // The four SMS senders stand at 34, 35, 36 and 38.
+  for (const int position : {34, 35, 36, 38}) EXPECT_TRUE(order[position - 2].startsWith(QStringLiteral("TFormSLSms")));
+  EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), order.size());
+
+  QStringList dialogs;
+  for (const DialogEntry& entry : dialogEntries()) dialogs << entry.className;
+  for (const MainCommand& command : mainCommands()) {
+    SCOPED_TRACE(command.component.toStdString());
+    if (command.action == CommandAction::Show) {
+      EXPECT_TRUE(order.contains(command.target));
+    } else if (command.action == CommandAction::Modal) {
+      EXPECT_TRUE(dialogs.contains(command.target));
+    }
+  }
+}
+
+}  // namespace

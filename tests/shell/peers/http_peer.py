@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""A loopback HTTP server for the tests: GET serves the files of a folder
+(404 for others; "/slow" answers only after 5 seconds), POST answers with the request's content type, user agent
+and body, each on a line. Prints its port, then serves until killed.
+
+  http_peer.py FOLDER
+"""
+import http.server
+import pathlib
+import sys
+import time
+
+root = pathlib.Path(sys.argv[1])
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def answer(self, body):
+        self.send_response(200)
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        if self.path == '/slow':
+            time.sleep(5)
+        path = root / self.path.lstrip('/')
+        if not path.is_file():
+            self.send_error(404)
+            return
+        self.answer(path.read_bytes())
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers['Content-Length']))
+        head = '%s\n%s\n' % (self.headers.get('Content-Type', ''), self.headers.get('User-Agent', ''))
+        self.answer(head.encode() + body)
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()

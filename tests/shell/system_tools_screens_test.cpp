@@ -1,0 +1,131 @@
+// The system check dialog and the public-IP notifier screen, driven
+// offscreen with scripted message boxes.
+#include "catalogue_fixture.h"
+#include "loopback_http.h"
+#include "message_boxes.h"
+#include "public_ip_screen.h"
+#include "system_check_screen.h"
+
+#include "ini/ini_file.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class SystemToolsScreenTest : public CatalogueTest {
+ protected:
+  void writeIni(const char* file, const char* section, const char* key, const QString& value) {
+    QDir().mkpath(home() + QStringLiteral("LOG"));
+    ini::writeValue(home() + QStringLiteral("LOG/") + QLatin1String(file), QLatin1String(section),
+                    QLatin1String(key), value);
+  }
+};
+
+TEST_F(SystemToolsScreenTest, TheApprovalCodeEnablesDeleteAllOnlyAsTypedInFull) {
+  TFormSLSystem dialog;
+  dialog.show();
+  auto* code = dialog.findChild<QLineEdit*>(QStringLiteral("EditPassWord"));
+  auto* clear = dialog.findChild<QPushButton*>(QStringLiteral("BitBtnClearOk"));
+  EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+  for (const char* typed : {"9081726", "90817263 ", " 90817263", "908172630"}) {
+    code->setText(QLatin1String(typed));
+    EXPECT_FALSE(clear->isEnabled()) << typed;
+  }
+  code->setText(QStringLiteral("90817263"));
+  EXPECT_TRUE(clear->isEnabled());
+  code->setText(QStringLiteral("x"));
+  EXPECT_TRUE(clear->isEnabled());  // nothing disables it again
+  EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("BitBtnEvents"))->isEnabled());
+}
+
+TEST_F(SystemToolsScreenTest, NetworkFoldersAndUsersWithoutTheRightAreRefused) {
+  createTableFor(dataPath(QStringLiteral("SLC.DBF")), tagList({"A"}));
+  for (const char* folder : {"\\\\server\\data", "//server/data"}) {
+    ScriptedMessageBoxes boxes;
+    TFormSLSystem dialog;
+    dialog.setDataFolder(QLatin1String(folder));
+    dialog.RunCheck();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"이 작업은 서버(Server)에서만 가능합니다."));
+    EXPECT_TRUE(boxes.shown()[0].message.endsWith(u"//server/data"));
+    EXPECT_EQ(dialog.result(), 1);
+  }
+
+  writeIni("SLUSER.INI", "PASS", "PassNoUse", QStringLiteral("N"));
+  writeIni("SLSTRING.INI", "PASS", "SUP", QStringLiteral("N"));
+  ScriptedMessageBoxes boxes;
+  TFormSLSystem dialog;
+  dialog.setDataFolder(dataFolder());
+  dialog.ClearAll();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, u"모든자료삭제는 관리자 권한이 있는 사용자만 할 수 있습니다.");
+  dbf::Table slc;
+  slc.setTableName(dataPath(QStringLiteral("SLC.DBF")));
+  slc.open();
+  EXPECT_EQ(slc.recordCount(), 3);
+}
+
+TEST_F(SystemToolsScreenTest, TheCheckListsMissingTablesAndStops) {
+  ScriptedMessageBoxes boxes;
+  TFormSLSystem dialog;
+  dialog.setDataFolder(dataFolder() + u'/');
+  dialog.RunCheck();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  const QString message = boxes.shown()[0].message;
+  EXPECT_TRUE(message.startsWith(u"시스템점검을 중지하였습니다.")) << message.toStdString();
+  EXPECT_TRUE(message.contains(QString(63, u'-') + QStringLiteral("\r인덱스검사 : ASDOC.DBF (not exists)\r")));
+  EXPECT_TRUE(message.endsWith(u"인덱스검사 : SLSYNC.DBF (not exists)\r"));
+}
+
+class RecordingSms : public SmsHandover {
+ public:
+  bool SmsPrepare(const TxSMS& request) override {
+    requests.append(request);
+    return true;
+  }
+  QList<TxSMS> requests;
+};
+
+TEST_F(SystemToolsScreenTest, TheNotifierSavesWhatItShowsAndSendsOnlyWithAHandOver) {
+  LoopbackHttp server;
+  server.serve(QStringLiteral("ip.html"), "Current IP Address: 203.0.113.5</body>");
+  writeIni("SLIP.INI", "SET", "URL", server.url(QStringLiteral("ip.html")).toString());
+  writeIni("SLIP.INI", "SET", "PHONE", QStringLiteral("010-1111-2222"));
+
+  ScriptedMessageBoxes boxes;
+  TFormSLMyIP screen;
+  EXPECT_FALSE(screen.isTimerOn());
+  screen.show();
+  EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("LabelIP"))->text(), u"203.0.113.5");
+  EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("LabelStat"))->text(), u"멈춤");
+  screen.findChild<QCheckBox*>(QStringLiteral("CheckBoxOK"))->click();
+  EXPECT_TRUE(screen.isTimerOn());
+  EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("LabelStat"))->text(), u"동작중");
+  const QString slip = home() + QStringLiteral("LOG/SLIP.INI");
+  EXPECT_EQ(ini::readValue(slip, QStringLiteral("SET"), QStringLiteral("OKIP"), {}), u"Y");
+  EXPECT_EQ(ini::readValue(slip, QStringLiteral("SET"), QStringLiteral("IP"), {}), u"203.0.113.5");
+
+  // Saving counted as today's message for the address shown.
+  RecordingSms sms;
+  screen.setSmsHandover(&sms);
+  EXPECT_EQ(screen.tick(), IpTick::AlreadyNotified);
+  EXPECT_EQ(screen.tick(QDate::currentDate().addDays(1)), IpTick::Notified);
+  EXPECT_EQ(sms.requests.size(), 1);
+  EXPECT_TRUE(screen.isTimerOn());
+
+  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonTest"))->click();
+  ASSERT_EQ(sms.requests.size(), 2);
+  EXPECT_FALSE(sms.requests[1].SendAtOnce);  // the sender screen waits for the user
+  EXPECT_EQ(sms.requests[1].PhoneText, u"010-1111-2222");
+
+  screen.setSmsHandover(nullptr);
+  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonTest"))->click();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(screen.tick(QDate::currentDate().addDays(2)), IpTick::NotHandedOver);
+  EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("LabelStat"))->text().contains(u"문자 보내기 기능이 없습니다"));
+}
+
+}  // namespace
