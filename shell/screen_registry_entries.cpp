@@ -4,8 +4,8 @@
 #include "backup_dialog.h"
 #include "backup_restore_dialog.h"
 #include "calendar_dialog.h"
-#include "counsellor_screen.h"
 #include "job_agency_openers.h"
+#include "lookup_table_editor.h"
 #include "main_window.h"
 #include "public_ip_screen.h"
 #include "screen_registry.h"
@@ -103,9 +103,14 @@ int runSystemCheck(TFormMainIK& main) {
 }
 
 QList<DialogEntry> buildDialogEntries() {
-  QList<DialogEntry> dialogs{ownedDialog<TFormIKDriver>("TFormIKDriver")};
-  for (int number : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
-    dialogs.append({QStringLiteral("TFormIKTable%1").arg(number, 2, 10, QLatin1Char('0'))});
+  QList<DialogEntry> dialogs{plannedDialog("TFormIKDriver")};
+  for (const LookupTableMember& table : lookupTableMembers())
+    dialogs.append({QStringLiteral("TFormIKTable%1").arg(table.number, 2, 10, QLatin1Char('0')),
+                     [number = table.number](TFormMainIK& main) {
+                       TFormIKTable editor(number, &main);
+                       editor.exec();
+                       return 0;
+                     }});
   dialogs += {
       plannedDialog("TFormSLCashBankTable"),
       plannedDialog("TFormSLCashHelp"),

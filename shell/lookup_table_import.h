@@ -1,0 +1,67 @@
+#pragma once
+
+#include "lookup_tables.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace dbf {
+class Table;
+}
+
+// " 엑셀(EXCEL)에서 불러오기": loads a spreadsheet of two columns (order,
+// value) into a lookup table, after showing it in a grid for the user to
+// check. Every grid row is data (a title line is imported like any other).
+// "자료저장[F12]" writes the rows (importLookupRows(), lookup_tables.h: a
+// value the table holds is updated, any other added; a value with leading
+// blanks is found as well) and closes the window; "엑셀열기[F2]" loads
+// another file; "닫기[Esc]" closes without writing.
+//
+// Set ExcelFile and TargetTable (open, not owned, a table of the member
+// given) before showing it. When ExcelFile cannot be read the window says
+// so and closes, the table untouched. A failure of the engine during the
+// import ends it at that row with its message; the rows before stay
+// written. The window position is kept under "ILTableImport".
+//
+// User-interface thread only.
+class TFormILTableImport : public QDialog {
+  Q_OBJECT
+
+ public:
+  static inline const QString kFileFilter = QStringLiteral("Excel Files (*.XLS *.xls *.XLSX *.xlsx)");
+  static inline const QString kCannotOpen =
+      QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.");
+
+  explicit TFormILTableImport(const LookupTableMember& member, QWidget* parent = nullptr);
+
+  QString ExcelFile;
+  dbf::Table* TargetTable = nullptr;
+
+  // The file chooser of "엑셀열기[F2]"; by default the platform's dialog.
+  std::function<QString()> chooseFile;
+
+  // "엑셀열기[F2]" and "자료저장[F12]".
+  void openAnother();
+  void save();
+
+  QTableWidget* sheetGrid() const { return m_grid; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void loadSheet(const QString& path);
+  QList<QStringList> gridRows() const;
+
+  const LookupTableMember& m_member;
+  QTableWidget* m_grid;
+  QProgressBar* m_gauge;
+  bool m_shown = false;
+};

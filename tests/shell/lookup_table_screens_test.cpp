@@ -1,0 +1,297 @@
+// The lookup-table editor, picker and import window, driven under the
+// offscreen platform, with what they wrote read back through python3-dbf.
+#include "lookup_table_editor.h"
+#include "lookup_table_import.h"
+#include "lookup_table_picker.h"
+
+#include "lookup_fixture.h"
+
+#include "form_memory.h"
+#include "masked_edit.h"
+#include "message_boxes.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class LookupScreensTest : public LookupTableTest {
+ protected:
+  const QList<Row> kTwoRows = {{QStringLiteral("001"), QStringLiteral("한국")},
+                               {QStringLiteral("002"), QStringLiteral("미국")}};
+
+  // Refuses the rights named (keys of section PASS: ADD, REP, DEL).
+  void refuseRights(const QString& keys) {
+    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+    QString section = QStringLiteral("[PASS]\r\n");
+    for (const QString& key : keys.split(u','))
+      section += key + QStringLiteral("=N\r\n");
+    writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), section);
+  }
+
+  static QStringList gridValues(QTableView* grid, int column) {
+    QStringList values;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+      values.append(grid->model()->index(row, column).data().toString());
+    return values;
+  }
+
+  // A double click as the windowing system delivers it: a press, then the
+  // double click.
+  static void doubleClick(QTableView* grid, QPoint at) {
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  // The colour of the grid's cell (row, column) near its left edge, where
+  // no text is drawn.
+  static QColor groundOf(QTableView* grid, int row, int column) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    const QImage image = grid->viewport()->grab().toImage();
+    return image.pixelColor(cell.left() + 1, cell.bottom() - 1);
+  }
+};
+
+TEST_F(LookupScreensTest, EditorAddsModifiesAndDeletesRows) {
+  createTable(1, kTwoRows);
+  ScriptedMessageBoxes boxes;
+  TFormIKTable editor(1);
+  editor.show();
+  EXPECT_EQ(editor.windowTitle(), QStringLiteral(" 테이블:국적"));
+  EXPECT_EQ(editor.panel()->title(), QStringLiteral("자료조회"));
+  EXPECT_EQ(editor.dataEdit().text(), QStringLiteral("미국")) << "opens on the last row in display order";
+  EXPECT_EQ(editor.counter()->text(), QStringLiteral("2 / 2"));
+
+  // New: the order as typed is zero-filled even when saved from its field.
+  editor.run(ScreenCommand::New);
+  EXPECT_EQ(editor.panel()->title(), QStringLiteral("신규입력"));
+  EXPECT_TRUE(editor.dataEdit().text().isEmpty());
+  editor.seqEdit().setText(QStringLiteral("3"));
+  editor.dataEdit().setText(QStringLiteral("일본"));
+  editor.run(ScreenCommand::Save);
+  EXPECT_EQ(editor.panel()->title(), QStringLiteral("자료조회"));
+  EXPECT_EQ(liveRows(1), QStringList({QStringLiteral("001|한국      "), QStringLiteral("002|미국      "),
+                                      QStringLiteral("003|일본      ")}));
+
+  // A cancelled entry writes nothing; leaving the order field zero-fills it.
+  QApplication::setActiveWindow(&editor);
+  editor.run(ScreenCommand::New);
+  editor.seqEdit().setText(QStringLiteral("5"));
+  editor.dataEdit().setFocus();
+  EXPECT_EQ(editor.seqEdit().text(), QStringLiteral("005"));
+  editor.dataEdit().setText(QStringLiteral("취소됨"));
+  editor.run(ScreenCommand::Cancel);
+  EXPECT_EQ(dump(1).size(), 3);
+  EXPECT_EQ(editor.dataEdit().text(), QStringLiteral("일본"));
+
+  // A double click on a row modifies it.
+  const QRect shown = editor.grid()->visualRect(editor.grid()->currentIndex());
+  doubleClick(editor.grid(), shown.center());
+  EXPECT_EQ(editor.panel()->title(), QStringLiteral("자료수정"));
+  editor.seqEdit().setText(QStringLiteral("0"));
+  editor.dataEdit().setText(QStringLiteral("일본국"));
+  editor.run(ScreenCommand::Save);
+  EXPECT_EQ(liveRows(1)[2], QStringLiteral("000|일본국    "));
+
+  // Delete asks with the value as stored; No keeps the row.
+  boxes.queueAnswers({false, true});
+  editor.deleteCurrentRow();
+  EXPECT_EQ(dump(1).size(), 3);
+  editor.deleteCurrentRow();
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("일본국    \r\r확실히 삭제하겠습니까?"));
+  const QList<Row> rows = dump(1);
+  EXPECT_TRUE(rows[2].deleted);
+  EXPECT_EQ(gridValues(editor.grid(), 1), QStringList({QStringLiteral("한국"), QStringLiteral("미국")}));
+  EXPECT_FALSE(editor.dataEdit().text().isEmpty()) << "a neighbour of the deleted row is shown";
+  editor.close();
+}
+
+TEST_F(LookupScreensTest, EditorCommandsFollowTheSessionRights) {
+  createTable(1, kTwoRows);
+  refuseRights(QStringLiteral("REP,DEL"));
+  ScriptedMessageBoxes boxes(true);
+  TFormIKTable editor(1);
+  editor.show();
+  EXPECT_TRUE(editor.button(ScreenCommand::New)->isEnabled());
+  EXPECT_FALSE(editor.button(ScreenCommand::Modify)->isEnabled());
+  EXPECT_FALSE(editor.deleteButton()->isEnabled());
+
+  // Neither a double click nor F4 gets past the refused rights.
+  const QRect row = editor.grid()->visualRect(editor.grid()->model()->index(0, 1));
+  doubleClick(editor.grid(), row.center());
+  EXPECT_EQ(editor.mode(), ScreenMode::Browse);
+  editor.deleteCurrentRow();
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_EQ(liveRows(1).size(), 2);
+  editor.close();
+}
+
+TEST_F(LookupScreensTest, EditorRenumbersInValueOrderFromItsPopup) {
+  createTable(19, {{QStringLiteral("0001"), QStringLiteral("진로")},
+                   {QStringLiteral("0002"), QStringLiteral("가족")},
+                   {QStringLiteral("0003"), QStringLiteral("건강")}});
+  TFormIKTable editor(19);
+  editor.show();
+  editor.PopUpSeq();
+  EXPECT_EQ(liveRows(19), QStringList({QStringLiteral("0003|진로      "), QStringLiteral("0001|가족      "),
+                                       QStringLiteral("0002|건강      ")}));
+  EXPECT_EQ(gridValues(editor.grid(), 1),
+            QStringList({QStringLiteral("가족"), QStringLiteral("건강"), QStringLiteral("진로")}));
+  EXPECT_EQ(editor.dataEdit().text(), QStringLiteral("건강")) << "stays on the row it showed";
+  editor.close();
+}
+
+TEST_F(LookupScreensTest, StateColoursRoundTripThroughTheEditorAndPaintTheLists) {
+  const LookupColors waiting{0x00C0FFFF, 0x00000080};  // dark red on light yellow
+  createTable(15, {{QStringLiteral("001"), QStringLiteral("대기"), false, waiting}});
+  TFormIKTable editor(15);
+  editor.resize(420, 360);
+  editor.show();
+  ASSERT_NE(editor.colorSample(), nullptr);
+  EXPECT_EQ(editor.colorSample()->palette().color(QPalette::Base), fromWindowsColor(waiting.background));
+  EXPECT_EQ(editor.colorSample()->palette().color(QPalette::Text), fromWindowsColor(waiting.text));
+
+  // A new state keeps the colours shown before it until others are chosen.
+  editor.run(ScreenCommand::New);
+  editor.seqEdit().setText(QStringLiteral("002"));
+  editor.dataEdit().setText(QStringLiteral("면접"));
+  editor.run(ScreenCommand::Save);
+  QList<QColor> answers = {QColor(255, 0, 0), QColor(0, 0, 255)};
+  editor.chooseColor = [&](const QColor&) -> std::optional<QColor> { return answers.takeFirst(); };
+  editor.run(ScreenCommand::New);
+  editor.seqEdit().setText(QStringLiteral("003"));
+  editor.dataEdit().setText(QStringLiteral("취업"));
+  editor.chooseBackground();
+  editor.chooseTextColor();
+  editor.run(ScreenCommand::Save);
+
+  const QList<Row> rows = dump(15);
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[1].colors->background, waiting.background);
+  EXPECT_EQ(rows[1].colors->text, waiting.text);
+  EXPECT_EQ(rows[2].colors->background, 0x000000FFu) << "red as 0x00BBGGRR";
+  EXPECT_EQ(rows[2].colors->text, 0x00FF0000u) << "blue as 0x00BBGGRR";
+
+  // Rows not selected stand on their own ground; the selected one (the
+  // new row) keeps the grid's.
+  EXPECT_EQ(groundOf(editor.grid(), 0, 1), fromWindowsColor(waiting.background));
+  EXPECT_NE(groundOf(editor.grid(), 2, 1), QColor(255, 0, 0));
+  if (qEnvironmentVariableIsSet("PLACEON_SCREENSHOT_DIR"))
+    editor.grab().save(qEnvironmentVariable("PLACEON_SCREENSHOT_DIR") + QStringLiteral("/lookup_editor.png"));
+  editor.close();
+
+  TFormIKItem picker(15);
+  picker.show();
+  EXPECT_EQ(groundOf(picker.list(), 2, 0), QColor(255, 0, 0));
+  picker.reject();
+}
+
+TEST_F(LookupScreensTest, EditorImportsASheetAndShowsIt) {
+  createTable(1, kTwoRows);
+  TFormIKTable editor(1);
+  editor.show();
+  editor.chooseImportFile = [] { return fixture("lookup_import.xlsx"); };
+  QTimer::singleShot(0, [] {
+    auto* form = qobject_cast<TFormILTableImport*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->sheetGrid()->rowCount(), 8);
+    form->save();
+  });
+  editor.PopUpImport();
+  EXPECT_EQ(liveRows(1).size(), 6);
+  EXPECT_EQ(editor.grid()->model()->rowCount(), 6);
+  editor.close();
+}
+
+TEST_F(LookupScreensTest, ImportWindowRefusesAFileItCannotRead) {
+  createTable(1, kTwoRows);
+  writeFile(home() + QStringLiteral("broken.xlsx"), QStringLiteral("not a spreadsheet"));
+  ScriptedMessageBoxes boxes;
+  dbf::Table table;
+  open(1, table);
+  TFormILTableImport form(member(1));
+  form.ExcelFile = home() + QStringLiteral("broken.xlsx");
+  form.TargetTable = &table;
+  form.show();
+  QTRY_VERIFY(!form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, TFormILTableImport::kCannotOpen);
+  EXPECT_EQ(dump(1).size(), 2);
+}
+
+TEST_F(LookupScreensTest, PickersGiveTheChosenValue) {
+  const struct {
+    int number;
+    Qt::Key key;  // 0: the OK button's command
+    QString chosen;
+  } cases[] = {
+      {1, Qt::Key(0), QStringLiteral("미국      ")},  // padded to the field's width
+      {1, Qt::Key_Return, QStringLiteral("미국      ")},
+      {18, Qt::Key_Return, QStringLiteral("미국")},  // trimmed by the picker
+  };
+  createTable(1, kTwoRows);
+  createTable(18, kTwoRows);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    TFormIKItem picker(c.number);
+    picker.show();
+    EXPECT_EQ(gridValues(picker.list(), 0), QStringList({QStringLiteral("한국"), QStringLiteral("미국")}));
+    picker.list()->setCurrentIndex(picker.list()->model()->index(1, 0));
+    if (c.key)
+      QTest::keyClick(picker.list(), c.key);
+    else
+      picker.choose();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.ChosenData, c.chosen);
+  }
+
+  // Cancel after moving leaves nothing chosen; an empty list gives an
+  // empty value.
+  TFormIKItem cancelled(1);
+  cancelled.show();
+  cancelled.list()->setCurrentIndex(cancelled.list()->model()->index(1, 0));
+  QTest::keyClick(cancelled.list(), Qt::Key_Escape);
+  EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+  EXPECT_TRUE(cancelled.ChosenData.isEmpty());
+  createTable(2, {});
+  TFormIKItem empty(2);
+  empty.show();
+  empty.choose();
+  EXPECT_EQ(empty.result(), QDialog::Accepted);
+  EXPECT_TRUE(empty.ChosenData.isEmpty());
+}
+
+TEST_F(LookupScreensTest, AValueAddedInTheEditorFromThePickerCanBeChosenAtOnce) {
+  createTable(7, kTwoRows);
+  TFormIKItem picker(7);
+  picker.runEditor = [](int number) {
+    TFormIKTable editor(number);
+    editor.show();
+    editor.run(ScreenCommand::New);
+    editor.seqEdit().setText(QStringLiteral("003"));
+    editor.dataEdit().setText(QStringLiteral("불교"));
+    editor.run(ScreenCommand::Save);
+    editor.close();
+  };
+  picker.show();
+  picker.PopUpTable();
+  ASSERT_EQ(picker.list()->model()->rowCount(), 3);
+  picker.list()->setCurrentIndex(picker.list()->model()->index(2, 0));
+  picker.choose();
+  EXPECT_EQ(picker.ChosenData.trimmed(), QStringLiteral("불교"));
+  EXPECT_EQ(liveRows(7).last(), QStringLiteral("003|불교      "));
+}
+
+}  // namespace
