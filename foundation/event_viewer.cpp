@@ -4,7 +4,6 @@
 #include "catalogue_open.h"
 #include "dbf/table_model.h"
 #include "excel/excel_export.h"
-#include "failure.h"
 #include "font_dialog.h"
 #include "form_memory.h"
 #include "grid_model_adapter.h"
@@ -135,20 +134,10 @@ TFormSLEvent::TFormSLEvent(QWidget* parent)
 
 TFormSLEvent::~TFormSLEvent() = default;
 
-bool TFormSLEvent::run(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
-}
-
 void TFormSLEvent::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = run([this] { openLog(); });
+  m_open = runShowingFailure([this] { openLog(); });
   // Closed once exec() runs its loop: a dialog rejected while it is being
   // shown would leave exec() waiting.
   if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
@@ -167,7 +156,7 @@ void TFormSLEvent::openLog() {
 
 void TFormSLEvent::done(int result) {
   if (m_open) {
-    run([this] {
+    runShowingFailure([this] {
       xWritePosition(this, kFormKey, y(), x());
       xSaveGridLayout(kFormKey, m_grid);
     });
@@ -200,7 +189,7 @@ void TFormSLEvent::onRowChanged() {
   const QModelIndex current = m_grid->currentIndex();
   const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
   bool deletion = false;
-  run([&] {
+  runShowingFailure([&] {
     if (recNo == 0) return;
     m_log.go(recNo);
     deletion = m_log.text(u"SLEVENT04").trimmed() == kDeleted;
@@ -210,7 +199,7 @@ void TFormSLEvent::onRowChanged() {
 
 void TFormSLEvent::restoreCurrent() {
   if (!m_restore->isEnabled()) return;
-  run([this] {
+  runShowingFailure([this] {
     if (restoreDeletedRecord(m_log, OnRestore) == EventRestore::Unsupported) {
       xShowMsg(kUnsupported);
       return;
@@ -221,7 +210,7 @@ void TFormSLEvent::restoreCurrent() {
 }
 
 void TFormSLEvent::orderBy(const QString& tagName) {
-  run([&] {
+  runShowingFailure([&] {
     const int order = m_log.orderOf(tagName);
     m_log.setOrder(order);
     m_model->setOrder(order);
@@ -233,7 +222,7 @@ void TFormSLEvent::orderBy(const QString& tagName) {
 void TFormSLEvent::exportRange() {
   TFormSLScope92 scope(this);
   if (scope.exec() != QDialog::Accepted || scope.ScopeMode == 0) return;
-  run([&] {
+  runShowingFailure([&] {
     const QString filter = eventPeriodFilter(scope.ScopeMode, scope.FromDate, scope.ToDate);
     const int order = m_log.order();
     const qint64 recNo = m_log.recNo();
@@ -266,7 +255,7 @@ void TFormSLEvent::changeFont() {
 }
 
 void TFormSLEvent::resetLayout() {
-  run([] { xResetGridLayout(kFormKey); });
+  runShowingFailure([] { xResetGridLayout(kFormKey); });
 }
 
 void TFormSLEvent::keyPressEvent(QKeyEvent* event) {

@@ -61,7 +61,6 @@ class TFormSLEvent : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool run(const std::function<void()>& work);
   void openLog();
   void followCursor();
   void onRowChanged();

@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "failure.h"
 #include "message_forms.h"
 
 #include <utility>
@@ -58,6 +59,16 @@ bool xNoAdminMsg() {
 bool xNoMoneyMsg() {
   return xShowMsg(QStringLiteral("금전관리 사용권한이 없습니다.\r"
                                  "전산관리자에게 문의하여 권한여부를 확인하십시오."));
+}
+
+bool runShowingFailure(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return false;
+  }
 }
 
 MessageBoxAnswerer installMessageBoxAnswerer(MessageBoxAnswerer answerer) {

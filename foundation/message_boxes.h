@@ -32,6 +32,12 @@ bool xDbErrorMsg(bool ask);
 bool xNoAdminMsg();
 bool xNoMoneyMsg();
 
+// The boundary of one command inside an event of a window: runs work, and
+// when it throws a Failure shows the failure's text in the OK box instead
+// of letting it cross the event loop. Returns whether work ran through.
+// Any other exception passes on untouched.
+bool runShowingFailure(const std::function<void()>& work);
+
 // --- Answering the boxes without a person (tests) ---------------------------
 //
 // While an answerer is installed, xShowMsg and xAsk show no window: they

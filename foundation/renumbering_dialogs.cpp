@@ -1,7 +1,6 @@
 #include "renumbering_dialogs.h"
 
 #include "dbf/table.h"
-#include "failure.h"
 #include "form_memory.h"
 #include "masked_edit.h"
 #include "message_boxes.h"
@@ -55,19 +54,6 @@ QHBoxLayout* buttonRow(QDialog* dialog, const std::function<void()>& confirm) {
   row->addWidget(ok);
   row->addWidget(cancel);
   return row;
-}
-
-// Runs work inside a slot of the dialog: an engine or settings failure is
-// shown to the user there and never crosses the event loop. Returns
-// whether work ran through.
-bool runReporting(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
 }
 
 }  // namespace
@@ -125,7 +111,7 @@ void TFormChangeNo::prepare(dbf::Table& table, const QString& keyField, const QS
 bool TFormChangeNo::moveToNext() const { return m_moveToNext->isChecked(); }
 
 void TFormChangeNo::showEvent(QShowEvent* event) {
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kChangeNoKey, kDefaultTop, kDefaultLeft);
   });
@@ -144,7 +130,7 @@ void TFormChangeNo::keyPressEvent(QKeyEvent* event) {
 void TFormChangeNo::confirm() {
   const QString code = renumberingCode(m_newCodeEdit->text());
   NewCodeCheck check = NewCodeCheck::Blank;
-  if (!runReporting([&] { check = checkNewCode(*m_table, m_keyField, code); })) return;
+  if (!runShowingFailure([&] { check = checkNewCode(*m_table, m_keyField, code); })) return;
   switch (check) {
     case NewCodeCheck::Blank:
       m_result->setText(kBlankCode);
@@ -161,7 +147,7 @@ void TFormChangeNo::confirm() {
 }
 
 void TFormChangeNo::done(int result) {
-  runReporting([this] {
+  runShowingFailure([this] {
     xFoundWrite(kChangeNoKey, moveToNext() ? 1 : 0);
     xWritePosition(this, kChangeNoKey, y(), x());
   });
@@ -202,7 +188,7 @@ void TFormChangeNoAuto::prepare(const QString& oldCode) {
 }
 
 void TFormChangeNoAuto::showEvent(QShowEvent* event) {
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kChangeNoAutoKey, kDefaultTop, kDefaultLeft);
   });
@@ -228,6 +214,6 @@ void TFormChangeNoAuto::confirm() {
 }
 
 void TFormChangeNoAuto::done(int result) {
-  runReporting([this] { xWritePosition(this, kChangeNoAutoKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kChangeNoAutoKey, y(), x()); });
   QDialog::done(result);
 }

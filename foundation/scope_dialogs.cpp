@@ -1,6 +1,5 @@
 #include "scope_dialogs.h"
 
-#include "failure.h"
 #include "form_memory.h"
 #include "lookup_list_dialogs.h"
 #include "masked_edit.h"
@@ -25,16 +24,6 @@ constexpr int kDefaultTop = 200;
 constexpr int kDefaultLeft = 200;
 constexpr int kCategoryWidth = 10;
 constexpr int kDescriptionWidth = 20;
-
-// Form memory inside an event of the dialog: a settings failure is shown
-// there and never crosses the event loop.
-void keepPosition(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
-}
 
 TxEdit* dateEdit(const QString& name, const QString& mask) {
   auto* edit = new TxEdit;
@@ -124,7 +113,7 @@ void TFormSLScope92::showEvent(QShowEvent* event) {
   m_month->setText(m_today.toString(QStringLiteral("yyyy.MM")));
   m_from->setText(m_today.toString(QStringLiteral("yyyy.MM.01")));
   m_to->setText(m_today.toString(QStringLiteral("yyyy.MM.dd")));
-  keepPosition([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kScope92Key, kDefaultTop, kDefaultLeft);
   });
@@ -178,7 +167,7 @@ void TFormSLScope92::confirm() {
 
 void TFormSLScope92::done(int result) {
   if (result != Accepted) ScopeMode = 0;
-  keepPosition([this] { xWritePosition(this, kScope92Key, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kScope92Key, y(), x()); });
   QDialog::done(result);
 }
 
@@ -236,7 +225,7 @@ void TFormSLScope94::showEvent(QShowEvent* event) {
   m_to->setText(ToDate);
   m_description->setText(Description);
   m_category->setText(Category);
-  keepPosition([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kScope94Key, kDefaultTop, kDefaultLeft);
   });
@@ -254,12 +243,10 @@ bool TFormSLScope94::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormSLScope94::pick(const QString& code, TxEdit* box) {
-  QString value;
-  try {
+  runShowingFailure([&] {
+    QString value;
     if (m_picker(code, value)) box->setText(value);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   box->setFocus();
 }
 
@@ -281,6 +268,6 @@ void TFormSLScope94::confirm() {
 }
 
 void TFormSLScope94::done(int result) {
-  keepPosition([this] { xWritePosition(this, kScope94Key, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kScope94Key, y(), x()); });
   QDialog::done(result);
 }

@@ -1,7 +1,6 @@
 #include "backup_dialog.h"
 
 #include "catalogue_open.h"
-#include "failure.h"
 #include "font_dialog.h"
 #include "form_memory.h"
 #include "grid_model_adapter.h"
@@ -88,16 +87,14 @@ TFormSLBackDisk::~TFormSLBackDisk() = default;
 
 void TFormSLBackDisk::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  try {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     m_skip->setChecked(xIniRead(kFormKey, QStringLiteral("SKIP"), QStringLiteral("N")) == QLatin1String("Y"));
     m_web->setChecked(xIniRead(kFormKey, QStringLiteral("WEB"), QStringLiteral("N")) == QLatin1String("Y"));
     xReadPosition(this, kFormKey, 200, 200);
     openHistory();
     xLoadGridLayout(kFormKey, m_grid);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormSLBackDisk::openHistory() {
@@ -117,34 +114,30 @@ void TFormSLBackDisk::closeHistory() {
 void TFormSLBackDisk::done(int result) {
   if (!m_closed) {
     m_closed = true;
-    try {
+    runShowingFailure([this] {
       closeHistory();
       xWritePosition(this, kFormKey, y(), x());
       xIniWrite(kFormKey, QStringLiteral("SKIP"), m_skip->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
       xIniWrite(kFormKey, QStringLiteral("WEB"), m_web->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    } catch (const Failure& failure) {
-      xShowMsg(failure.text());
-    }
+    });
   }
   QDialog::done(result);
 }
 
 void TFormSLBackDisk::runBackup() {
-  try {
+  runShowingFailure([this] {
     TFormSLBackDone work(*this);
     work.SkipDialog = m_skip->isChecked();
     work.WebBackup = m_web->isChecked();
     work.IncludeImages = true;
     const BackupResult result = work.RunBackup();
     m_status->setText(result.statusText);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   accept();
 }
 
 void TFormSLBackDisk::deleteHistoryRow() {
-  try {
+  runShowingFailure([this] {
     const QModelIndex current = m_grid->currentIndex();
     if (!m_history.isOpen() || m_model->rowCount() == 0) {
       xShowMsg(QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
@@ -158,9 +151,7 @@ void TFormSLBackDisk::deleteHistoryRow() {
     m_history.unlockRecord();
     m_history.commit();
     m_model->refresh();
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormSLBackDisk::chooseFont() {

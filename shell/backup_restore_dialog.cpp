@@ -87,21 +87,15 @@ QWidget* TFormSLBackHard::notice() {
 
 void TFormSLBackHard::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  try {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     m_startFolder = folderPart(backupDirectory());
     xReadPosition(this, kFormKey, 200, 200);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormSLBackHard::done(int result) {
-  try {
-    xWritePosition(this, kFormKey, y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
   QDialog::done(result);
 }
 
@@ -127,15 +121,15 @@ void TFormSLBackHard::openArchive(const QString& path) {
 void TFormSLBackHard::restoreArchive() {
   const QString dataFolder = openerDataFolder();
   RestoreResult result;
-  try {
+  const bool ran = runShowingFailure([&] {
     WaitCursor hourglass;
     m_progress->setValue(0);
     result = restoreBackup(m_archive, dataFolder, backupArchivePassword(), [this](int percent) {
       m_progress->setValue(percent);
       QCoreApplication::processEvents();
     });
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
+  });
+  if (!ran) {
     reject();
     return;
   }

@@ -2,7 +2,6 @@
 
 #include "catalogue_open.h"
 #include "data_folder_setup.h"
-#include "failure.h"
 #include "message_boxes.h"
 #include "placement_table_layouts.h"
 #include "shell_table_layouts.h"
@@ -10,9 +9,5 @@
 void prepareDataFolderAtStart() {
   registerShellTables();
   registerPlacementTables();
-  try {
-    prepareDataFolder(openerDataFolder(), xAsk);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([] { prepareDataFolder(openerDataFolder(), xAsk); });
 }

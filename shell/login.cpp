@@ -1,7 +1,6 @@
 #include "login.h"
 
 #include "catalogue_open.h"
-#include "failure.h"
 #include "login_check.h"
 #include "message_boxes.h"
 #include "session_rights.h"
@@ -27,12 +26,9 @@ QLineEdit* alphanumericEdit(QWidget* parent) {
 }  // namespace
 
 bool logIn(QWidget* parent) {
-  try {
-    if (xPassNoUse()) return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
+  bool passNoUse = false;
+  if (!runShowingFailure([&passNoUse] { passNoUse = xPassNoUse(); })) return false;
+  if (passNoUse) return true;
   TFormLogin dialog(parent);
   return dialog.exec() == QDialog::Accepted;
 }
@@ -59,15 +55,13 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent), m_id(alphanumericEdit
 
 bool TFormLogin::tryLogIn(const QString& id, const QString& password) {
   LoginResult result;
-  try {
+  const bool checked = runShowingFailure([&] {
     dbf::Table registry;
     openUserRegistry(openerDataFolder(), registry);
     result = checkLogin(registry, id, password);
     if (result.outcome == LoginOutcome::Granted) writeSessionUser(result.user);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
+  });
+  if (!checked) return false;
   if (result.outcome != LoginOutcome::Granted) {
     xShowMsg(result.outcome == LoginOutcome::Stopped ? loginStoppedMessage() : loginRefusedMessage());
     m_password->clear();

@@ -4,7 +4,6 @@
 #include "callmark_launch.h"
 #include "caption_modes.h"
 #include "dbf/environment.h"
-#include "failure.h"
 #include "maker_contacts.h"
 #include "message_boxes.h"
 #include "public_ip_screen.h"
@@ -28,16 +27,6 @@ namespace {
 
 constexpr int kBarWidth = 1006;
 constexpr int kToolbarHeight = 35;
-
-// Runs work and shows a Failure it throws: the boundary of one command.
-template <typename Work>
-void showingFailures(Work&& work) {
-  try {
-    work();
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
-}
 
 void setEngineEnvironment() {
   dbf::Environment::setDeletedHidden(true);
@@ -145,15 +134,12 @@ void TFormMainIK::showEvent(QShowEvent* event) {
 }
 
 void TFormMainIK::LoadStartupSettings() {
-  try {
-    m_settings = readStartupSettings();
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
+  if (!runShowingFailure([this] { m_settings = readStartupSettings(); })) {
     m_settings = StartupSettings{};
-    showingFailures([this] { m_settings.dataPath = xDataPath(); });
+    runShowingFailure([this] { m_settings.dataPath = xDataPath(); });
   }
   QString userName = QStringLiteral("사용자");
-  showingFailures([&userName] { userName = xUserName(); });
+  runShowingFailure([&userName] { userName = xUserName(); });
   setWindowTitle(mainCaption(m_settings, QDate::currentDate(), userName));
   QCoreApplication::setApplicationName(m_settings.title());
   setWindowState(m_settings.maximised() ? Qt::WindowMaximized : Qt::WindowNoState);
@@ -161,7 +147,7 @@ void TFormMainIK::LoadStartupSettings() {
 }
 
 void TFormMainIK::ApplyCaptionModes() {
-  showingFailures([this] {
+  runShowingFailure([this] {
     for (const CaptionChange& change : captionModes(perPcSettingsFolder()))
       setComponentCaption(change.component, change.caption);
   });
@@ -178,7 +164,7 @@ void TFormMainIK::setComponentCaption(const QString& component, const QString& c
 
 void TFormMainIK::runCommand(const QString& component) {
   if (const MainCommand* command = findMainCommand(component))
-    showingFailures([this, command] { runMainCommand(*command, *this); });
+    runShowingFailure([this, command] { runMainCommand(*command, *this); });
 }
 
 void TFormMainIK::startCallmarkProgram() {

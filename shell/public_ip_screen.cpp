@@ -72,20 +72,14 @@ TFormSLMyIP::TFormSLMyIP(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Windo
   connect(&TimerOK, &QTimer::timeout, this, [this] { tick(); });
   connect(SpeedButtonTest, &QPushButton::clicked, this, &TFormSLMyIP::sendTest);
   connect(CheckBoxOK, &QCheckBox::clicked, this, [this] {
-    try {
-      SaveSettings();
-    } catch (const Failure& failure) {
-      xShowMsg(failure.text());
-    }
+    runShowingFailure([this] { SaveSettings(); });
     showState();
   });
   connect(BitBtnOk, &QPushButton::clicked, this, [this] {
-    try {
+    runShowingFailure([this] {
       SaveSettings();
       close();
-    } catch (const Failure& failure) {
-      xShowMsg(failure.text());
-    }
+    });
   });
   connect(BitBtnCancel, &QPushButton::clicked, this, &QWidget::close);
 
@@ -149,21 +143,17 @@ void TFormSLMyIP::sendTest() {
     xShowMsg(QStringLiteral("문자 보내기 기능이 설치되어 있지 않아 문자를 보낼 수 없습니다."));
     return;
   }
-  try {
+  runShowingFailure([this] {
     if (!m_sms->SmsPrepare(ipMessageRequest(xEditPhone->text(), LabelIP->text(), xEditMessage->text(), false)))
       xShowMsg(QStringLiteral("문자 보내기 화면을 열지 못했습니다."));
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormSLMyIP::showEvent(QShowEvent* event) {
-  try {
+  runShowingFailure([this] {
     LoadSettings();
     xReadPosition(this, kPositionKey, 120, 40);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   LabelIP->setText(FetchPublicIP(QUrl(m_settings.URL)));
   xEditPhone->setText(m_settings.PHONE);
   xEditMessage->setText(m_settings.MSG);

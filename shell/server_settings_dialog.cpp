@@ -1,7 +1,6 @@
 #include "server_settings_dialog.h"
 
 #include "color_table.h"
-#include "failure.h"
 #include "form_memory.h"
 #include "help_pages.h"
 #include "message_boxes.h"
@@ -70,12 +69,10 @@ TFormSLServer::TFormSLServer(const QString& currentTitle, QWidget* parent)
   layout->addWidget(m_tabs);
   layout->addLayout(buttons);
 
-  try {
+  runShowingFailure([&] {
     setFormColor(this, xColor());
     showSettings(LoadSettings(currentTitle));
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   m_tabs->setCurrentIndex(1);
 }
 
@@ -216,12 +213,7 @@ ServerSettings TFormSLServer::settings() const {
 }
 
 bool TFormSLServer::saveSettings() {
-  try {
-    SaveSettings(settings());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
+  if (!runShowingFailure([this] { SaveSettings(settings()); })) return false;
   accept();
   return true;
 }

@@ -1,7 +1,6 @@
 #include "user_registry_dialog.h"
 
 #include "catalogue_open.h"
-#include "failure.h"
 #include "form_memory.h"
 #include "message_boxes.h"
 #include "password_hash.h"
@@ -79,7 +78,7 @@ TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysO
   layout->addLayout(buttons);
 
   m_ok->setEnabled(false);
-  try {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     const QString dataFolder = openerDataFolder();
     openUserRegistry(dataFolder, m_registry);
@@ -89,9 +88,7 @@ TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysO
     m_users = LoadUsers(m_registry);
     showUsers();
     m_ok->setEnabled(xCanSUP());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 QWidget* TFormSLPass21::slotGrid() {
@@ -202,18 +199,18 @@ QString TFormSLPass21::refusal(const QList<tUserRec>& users) const {
 }
 
 bool TFormSLPass21::saveUsers() {
-  try {
+  bool saved = false;
+  runShowingFailure([this, &saved] {
     const QList<tUserRec> users = collectUsers();
     if (const QString why = refusal(users); !why.isEmpty()) {
       xShowMsg(why);
-      return false;
+      return;
     }
     SaveUsers(m_registry, users);
     writeRegistrySwitches(openerDataFolder(), {m_noUse->isChecked(), m_seekLog->isChecked()});
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
+    saved = true;
+  });
+  if (!saved) return false;
   accept();
   return true;
 }

@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kPositionKey = QStringLiteral("DBF2Excel");
@@ -140,12 +142,10 @@ void TFormDBF2Excel::loadSource() {
 }
 
 void TFormDBF2Excel::done(int result) {
-  try {
+  runShowingFailure([this] {
     writeChoices();
     xWritePosition(this, kPositionKey, y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   QDialog::done(result);
 }
 
@@ -248,36 +248,43 @@ bool TFormDBF2Excel::SaveToExcel() {
   }
 }
 
-bool TFormDBF2Excel::exportTable(QWidget* parent, dbf::Table& table, const QList<ExportField>& fields,
-                                 const QString& exportName, const QString& targetFileName) {
+namespace {
+
+// Shows the form modally for the source that setSource names; true when a
+// file was written.
+bool exportModally(QWidget* parent, const QString& exportName, const QString& targetFileName,
+                   const std::function<void(TFormDBF2Excel& form)>& setSource) {
   TFormDBF2Excel form(parent);
-  form.SourceKind = QStringLiteral("DBF");
-  form.Table = &table;
-  form.Fields = fields;
+  setSource(form);
   form.ExportName = exportName;
   form.TargetFileName = targetFileName;
   form.exec();
   return !form.savedFileName().isEmpty();
+}
+
+}  // namespace
+
+bool TFormDBF2Excel::exportTable(QWidget* parent, dbf::Table& table, const QList<ExportField>& fields,
+                                 const QString& exportName, const QString& targetFileName) {
+  return exportModally(parent, exportName, targetFileName, [&](TFormDBF2Excel& form) {
+    form.SourceKind = QStringLiteral("DBF");
+    form.Table = &table;
+    form.Fields = fields;
+  });
 }
 
 bool TFormDBF2Excel::exportGrid(QWidget* parent, QAbstractItemModel* grid, const QString& exportName,
                                 const QString& targetFileName) {
-  TFormDBF2Excel form(parent);
-  form.SourceKind = QStringLiteral("ADV");
-  form.SourceGrid = grid;
-  form.ExportName = exportName;
-  form.TargetFileName = targetFileName;
-  form.exec();
-  return !form.savedFileName().isEmpty();
+  return exportModally(parent, exportName, targetFileName, [grid](TFormDBF2Excel& form) {
+    form.SourceKind = QStringLiteral("ADV");
+    form.SourceGrid = grid;
+  });
 }
 
 bool TFormDBF2Excel::exportWorkFile(QWidget* parent, const QString& workFileName, const QString& exportName,
                                     const QString& targetFileName) {
-  TFormDBF2Excel form(parent);
-  form.SourceKind = QStringLiteral("SDF");
-  form.WorkFileName = workFileName;
-  form.ExportName = exportName;
-  form.TargetFileName = targetFileName;
-  form.exec();
-  return !form.savedFileName().isEmpty();
+  return exportModally(parent, exportName, targetFileName, [&workFileName](TFormDBF2Excel& form) {
+    form.SourceKind = QStringLiteral("SDF");
+    form.WorkFileName = workFileName;
+  });
 }

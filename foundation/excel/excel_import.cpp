@@ -63,20 +63,14 @@ void TFormExcel2Stat::Choose() {
 void TFormExcel2Stat::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ImportMode = QStringLiteral("stop");
-  try {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kStatPositionKey, 200, 200);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormExcel2Stat::done(int result) {
-  try {
-    xWritePosition(this, kStatPositionKey, y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { xWritePosition(this, kStatPositionKey, y(), x()); });
   QDialog::done(result);
 }
 
@@ -149,11 +143,7 @@ void TFormExcel2DBF::showEvent(QShowEvent* event) {
   if (m_shown) return;
   m_shown = true;
   if (!Title.isEmpty()) m_title->setText(Title);
-  try {
-    setFormColor(this, xColor());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { setFormColor(this, xColor()); });
   // Once the window stands, as if the user had pressed F2.
   QTimer::singleShot(0, this, [this] {
     if (InitialFile.isEmpty())

@@ -6,6 +6,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 namespace {
 
 const QString kCellSeparator = QStringLiteral("||");
@@ -41,6 +43,33 @@ QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) 
   if (udf.function) udf.function(udf.dataFolder, nn, table, value, udf.tag);
   if (udf.onValue) udf.onValue(nn, table, value, udf.tag);
   return value;
+}
+
+// The export's first row: the captions of the chosen columns.
+QStringList chosenCaptions(const QStringList& captions, const QList<int>& chosen) {
+  QStringList header;
+  for (int index : chosen) header.append(captions.value(index));
+  return header;
+}
+
+// The rows of a source of sourceRows rows that can be read at any row: the
+// chosen captions, then cell(row, column) of the chosen columns, row by row
+// while progress lets the copy go on.
+ExportRows chosenCellRows(const QStringList& captions, int sourceRows, const QList<int>& chosen,
+                          const RowProgress& progress, const std::function<QString(int row, int column)>& cell) {
+  ExportRows result;
+  result.rows.append(chosenCaptions(captions, chosen));
+  result.sourceRows = sourceRows;
+  for (int row = 0; row < sourceRows; ++row) {
+    if (progress && !progress(row)) {
+      result.stopped = true;
+      break;
+    }
+    QStringList cells;
+    for (int index : chosen) cells.append(cell(row, index));
+    result.rows.append(cells);
+  }
+  return result;
 }
 
 }  // namespace
@@ -88,11 +117,8 @@ QStringList fieldCaptions(const QList<ExportField>& fields) {
 
 ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
                            const UdfContext& udf, const RowProgress& progress) {
-  const QStringList captions = fieldCaptions(fields);
   ExportRows result;
-  QStringList header;
-  for (int index : chosen) header.append(captions.value(index));
-  result.rows.append(header);
+  result.rows.append(chosenCaptions(fieldCaptions(fields), chosen));
   result.sourceRows = static_cast<int>(qMin<qint64>(table.visibleCount(), INT_MAX));
   const int rowCount = qMin(result.sourceRows, kMaxTableExportRows);
 
@@ -126,22 +152,9 @@ QStringList gridCaptions(const QAbstractItemModel& grid) {
 
 ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
                           const RowProgress& progress) {
-  const QStringList captions = gridCaptions(grid);
-  ExportRows result;
-  QStringList header;
-  for (int index : chosen) header.append(captions.value(index));
-  result.rows.append(header);
-  result.sourceRows = grid.rowCount();
-  for (int row = 0; row < result.sourceRows; ++row) {
-    if (progress && !progress(row)) {
-      result.stopped = true;
-      break;
-    }
-    QStringList cells;
-    for (int index : chosen) cells.append(grid.index(row, index).data().toString().trimmed());
-    result.rows.append(cells);
-  }
-  return result;
+  return chosenCellRows(gridCaptions(grid), grid.rowCount(), chosen, progress, [&grid](int row, int column) {
+    return grid.index(row, column).data().toString().trimmed();
+  });
 }
 
 QList<QStringList> workFileCells(const QString& workFileName) {
@@ -170,21 +183,8 @@ QStringList workFileCaptions(const QList<QStringList>& cells) {
 
 ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
                               const RowProgress& progress) {
-  const QStringList captions = workFileCaptions(cells);
-  ExportRows result;
-  QStringList header;
-  for (int index : chosen) header.append(captions.value(index));
-  result.rows.append(header);
-  result.sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
-  for (int row = 0; row < result.sourceRows; ++row) {
-    if (progress && !progress(row)) {
-      result.stopped = true;
-      break;
-    }
-    const QStringList& record = cells[row + 1];
-    QStringList out;
-    for (int index : chosen) out.append(guardReportCell(record.value(index)));
-    result.rows.append(out);
-  }
-  return result;
+  const int sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
+  return chosenCellRows(workFileCaptions(cells), sourceRows, chosen, progress, [&cells](int row, int column) {
+    return guardReportCell(cells[row + 1].value(column));
+  });
 }

@@ -6,7 +6,6 @@
 #include "print/line_printer.h"
 #include "print/print_canvas.h"
 #include "print/print_status.h"
-#include "print/report_work_file.h"
 
 namespace {
 
@@ -20,28 +19,11 @@ TxDBReport::TxDBReport() = default;
 TxDBReport::~TxDBReport() = default;
 
 void TxDBReport::Run() {
-  WorkFileName = reportWorkFilePath();
   const qint64 remembered = Table->recNo();
-
-  m_prtOn = std::make_unique<TxPrtOn>();
-  PrtOn = m_prtOn.get();
-  const auto release = qScopeGuard([this] {
-    PrtOn = nullptr;
-    m_prtOn.reset();
-  });
+  openPrintJob();
+  const auto release = qScopeGuard([this] { closePrintJob(); });
   PrtOn->ScopeMode = QStringLiteral("ALL");
   PrtOn->AutoPrint = false;
-  PrtOn->FontName = FontName;
-  PrtOn->FontSize = FontSize;
-  PrtOn->LPI = LPI;
-  PrtOn->CPI = CPI;
-  PrtOn->TopMargin = TopMargin;
-  PrtOn->LeftMargin = LeftMargin;
-  PrtOn->BottomMargin = BottomMargin;
-  PrtOn->Landscape = Landscape;
-  PrtOn->ScopeChoosable = ScopeChoosable;
-  PrtOn->FromStartOnly = FromStartOnly;
-  PrtOn->NoPreview = NoPreview;
   PrtOn->ExcelAllowed = true;
 
   const ReportScreens screens = reportScreens();

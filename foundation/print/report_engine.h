@@ -6,12 +6,7 @@
 #include "print/report_engine_run.h"
 
 class TFormPrtStat;
-class TxPrtOn;
 class ReportStatusWindow;
-
-namespace dbf {
-class Table;
-}
 
 // TxDBReport: the list report engine. A report class loads its template,
 // fills the fields below (at least Title, ReportKey, FooterLines, Table,
@@ -24,33 +19,17 @@ class Table;
 // tests are skipped. Failures of the engine, of the printer (a job that
 // cannot begin) or of I/O throw Failure out of Run; the engine's windows
 // and files are closed on the way out. User-interface thread only.
-class TxDBReport {
+//
+// The fields both engines share (Title, ReportKey, Table, the page and scope
+// choices, PrtOn, WorkFileName) are those of ReportJob.
+class TxDBReport : public ReportJob {
  public:
   TxDBReport();
   ~TxDBReport();
-  TxDBReport(const TxDBReport&) = delete;
-  TxDBReport& operator=(const TxDBReport&) = delete;
 
-  QString Title;                      // print-job title
-  QString ReportKey;                  // SLPRINT.INI section, template name, export name
-  int FooterLines = 0;                // rows kept free at the bottom for the page footer
-  dbf::Table* Table = nullptr;        // the records to list; not owned
-  dbf::Table* DetailTable = nullptr;  // walked by OnSubDetail; not owned
-  QString Mode;                       // empty: list; "ONE": only the current record
-  bool Landscape = false;
-  bool ScopeChoosable = false;
-  bool FromStartOnly = false;
-  bool NoPreview = false;
-  bool OwnOutput = false;    // the bands produce their own output
-  TxPrtOn* PrtOn = nullptr;  // set by the engine while it runs
-  QString FontName;
-  int FontSize = 0;
-  int LPI = 0;
-  QString CPI;
-  QString WorkFileName;  // set by the engine: this process's work file
-  int LeftMargin = 0;    // 0: not forced, -1: forced 0
-  int TopMargin = 0;
-  int BottomMargin = 0;
+  int FooterLines = 0;                 // rows kept free at the bottom for the page footer
+  dbf::Table* DetailTable = nullptr;   // walked by OnSubDetail; not owned
+  QString Mode;                        // empty: list; "ONE": only the current record
   TFormPrtStat* StatusForm = nullptr;  // set by the engine during a body run
 
   ReportBand OnPageHeader;
@@ -82,6 +61,5 @@ class TxDBReport {
   bool test(const ReportTest& t) const;
   bool rowsFull() const;
 
-  std::unique_ptr<TxPrtOn> m_prtOn;
   std::unique_ptr<ReportStatusWindow> m_status;
 };

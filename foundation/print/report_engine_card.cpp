@@ -5,34 +5,16 @@
 #include "dbf/table.h"
 #include "print/line_printer.h"
 #include "print/print_canvas.h"
-#include "print/report_work_file.h"
 
 TxDBReport2::TxDBReport2() = default;
 TxDBReport2::~TxDBReport2() = default;
 
 void TxDBReport2::Run() {
-  WorkFileName = reportWorkFilePath();
   const qint64 remembered = Table->recNo();
-
-  m_prtOn = std::make_unique<TxPrtOn>();
-  PrtOn = m_prtOn.get();
-  const auto release = qScopeGuard([this] {
-    PrtOn = nullptr;
-    m_prtOn.reset();
-  });
+  openPrintJob();
+  const auto release = qScopeGuard([this] { closePrintJob(); });
   PrtOn->ScopeMode = QStringLiteral("ONE");
   PrtOn->AutoPrint = AutoPrint;
-  PrtOn->FontName = FontName;
-  PrtOn->FontSize = FontSize;
-  PrtOn->LPI = LPI;
-  PrtOn->CPI = CPI;
-  PrtOn->TopMargin = TopMargin;
-  PrtOn->LeftMargin = LeftMargin;
-  PrtOn->BottomMargin = BottomMargin;
-  PrtOn->Landscape = Landscape;
-  PrtOn->ScopeChoosable = ScopeChoosable;
-  PrtOn->FromStartOnly = FromStartOnly;
-  PrtOn->NoPreview = NoPreview;
   PrtOn->ExcelAllowed = false;
   PrtOn->NoAutoBreak = NoAutoBreak;
 

@@ -5,12 +5,7 @@
 
 #include "print/report_engine_run.h"
 
-class TxPrtOn;
 class ReportStatusWindow;
-
-namespace dbf {
-class Table;
-}
 
 // TxDBReport2: the card report engine. One card per record, each on its own
 // page, or one card of the current record. A report class fills the fields
@@ -21,32 +16,17 @@ class Table;
 // Failures of the engine, of the printer (a job that cannot begin: "프린터를
 // 사용할 수 없습니다") or of I/O throw Failure out of Run; nothing is drawn
 // after a failed begin. User-interface thread only.
-class TxDBReport2 {
+//
+// The fields both engines share (Title, ReportKey, Table, the page and scope
+// choices, PrtOn, WorkFileName) are those of ReportJob; with OwnOutput the
+// card writes its output itself.
+class TxDBReport2 : public ReportJob {
  public:
   TxDBReport2();
   ~TxDBReport2();
-  TxDBReport2(const TxDBReport2&) = delete;
-  TxDBReport2& operator=(const TxDBReport2&) = delete;
 
-  QString Title;
-  QString ReportKey;
-  dbf::Table* Table = nullptr;  // not owned
-  bool Landscape = false;
-  bool ScopeChoosable = false;
-  bool FromStartOnly = false;
-  bool NoPreview = false;
-  bool OwnOutput = false;    // the card writes its output itself
-  TxPrtOn* PrtOn = nullptr;  // set by the engine while it runs
-  QString FontName;
-  int FontSize = 0;
-  int LPI = 0;
-  QString CPI;
-  int LeftMargin = 0;
-  int TopMargin = 0;
-  int BottomMargin = 0;
   bool AutoPrint = false;    // the dialog prints at once
   bool NoAutoBreak = false;  // no page break by row count
-  QString WorkFileName;      // set by the engine
 
   ReportBand OnCard;    // prints one card; always called
   ReportBand OnStart;   // before each card
@@ -66,6 +46,5 @@ class TxDBReport2 {
   bool stopped() const;
   bool wanted() const;
 
-  std::unique_ptr<TxPrtOn> m_prtOn;
   std::unique_ptr<ReportStatusWindow> m_status;
 };

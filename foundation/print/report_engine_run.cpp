@@ -7,6 +7,7 @@
 #include "print/line_printer.h"
 #include "print/print_preview.h"
 #include "print/print_status.h"
+#include "print/report_work_file.h"
 
 namespace {
 
@@ -27,6 +28,31 @@ void systemExcel(const QString& exportName, const QString& workFileName) {
 }
 
 }  // namespace
+
+ReportJob::ReportJob() = default;
+ReportJob::~ReportJob() = default;
+
+void ReportJob::openPrintJob() {
+  WorkFileName = reportWorkFilePath();
+  m_prtOn = std::make_unique<TxPrtOn>();
+  PrtOn = m_prtOn.get();
+  PrtOn->FontName = FontName;
+  PrtOn->FontSize = FontSize;
+  PrtOn->LPI = LPI;
+  PrtOn->CPI = CPI;
+  PrtOn->TopMargin = TopMargin;
+  PrtOn->LeftMargin = LeftMargin;
+  PrtOn->BottomMargin = BottomMargin;
+  PrtOn->Landscape = Landscape;
+  PrtOn->ScopeChoosable = ScopeChoosable;
+  PrtOn->FromStartOnly = FromStartOnly;
+  PrtOn->NoPreview = NoPreview;
+}
+
+void ReportJob::closePrintJob() {
+  PrtOn = nullptr;
+  m_prtOn.reset();
+}
 
 ReportScreens installReportScreens(ReportScreens screens) {
   std::swap(installed(), screens);

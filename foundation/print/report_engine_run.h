@@ -7,6 +7,10 @@
 class TFormPrtStat;
 class TxPrtOn;
 
+namespace dbf {
+class Table;
+}
+
 // What the two template report engines share: the band types, the windows a
 // run shows the user, and the pieces of a run that both engines take alike.
 // User-interface thread only.
@@ -15,6 +19,46 @@ class TxPrtOn;
 using ReportBand = std::function<void()>;
 // A test a report answers before the engine goes on.
 using ReportTest = std::function<bool()>;
+
+// The fields a report class fills alike on both engines, and the print job
+// a run hands its bands through PrtOn. Each engine derives from it and adds
+// its own fields and bands.
+class ReportJob {
+ public:
+  ReportJob(const ReportJob&) = delete;
+  ReportJob& operator=(const ReportJob&) = delete;
+
+  QString Title;                // print-job title
+  QString ReportKey;            // SLPRINT.INI section, template name, export name
+  dbf::Table* Table = nullptr;  // the records to print; not owned
+  bool Landscape = false;
+  bool ScopeChoosable = false;
+  bool FromStartOnly = false;
+  bool NoPreview = false;
+  bool OwnOutput = false;    // the bands produce their own output
+  TxPrtOn* PrtOn = nullptr;  // set by the engine while it runs
+  QString FontName;
+  int FontSize = 0;
+  int LPI = 0;
+  QString CPI;
+  QString WorkFileName;  // set by the engine: this process's work file
+  int LeftMargin = 0;    // 0: not forced, -1: forced 0
+  int TopMargin = 0;
+  int BottomMargin = 0;
+
+ protected:
+  ReportJob();
+  ~ReportJob();
+
+  // Starts a run: WorkFileName names this process's work file and PrtOn a
+  // new print job that carries the page and scope fields above. The job
+  // lives until closePrintJob, which clears PrtOn.
+  void openPrintJob();
+  void closePrintJob();
+
+ private:
+  std::unique_ptr<TxPrtOn> m_prtOn;
+};
 
 // The windows of a report run. The engines reach them only through this
 // table, so a host (or a test) can answer them without a person. A member

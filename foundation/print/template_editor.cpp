@@ -73,12 +73,10 @@ bool TemplateEditor::save() {
 }
 
 TemplateEditor* xOpenTemplateEditor(const QString& path) {
-  try {
-    auto* editor = new TemplateEditor(path);
+  TemplateEditor* editor = nullptr;
+  runShowingFailure([&] {
+    editor = new TemplateEditor(path);
     editor->show();
-    return editor;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return nullptr;
-  }
+  });
+  return editor;
 }

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "message_boxes.h"
 #include "message_forms.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -84,6 +86,23 @@ TEST(MessageBoxes, RightRefusalsShowTheirFixedTexts) {
                            "관리자만이 조작이 가능합니다"));
   EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("금전관리 사용권한이 없습니다.\r"
                                                      "전산관리자에게 문의하여 권한여부를 확인하십시오."));
+}
+
+TEST(MessageBoxes, CommandBoundaryShowsAFailureAndLetsOtherErrorsPass) {
+  ScriptedMessageBoxes boxes;
+  bool ran = false;
+  EXPECT_TRUE(runShowingFailure([&ran] { ran = true; }));
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+
+  EXPECT_FALSE(runShowingFailure(
+      [] { throw Failure(Failure::Kind::IoError, QStringLiteral("C:\\DATA\\SLC.INI 파일을 쓸 수 없습니다")); }));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("C:/DATA/SLC.INI 파일을 쓸 수 없습니다"));
+
+  EXPECT_THROW(runShowingFailure([] { throw std::logic_error("not a failure"); }), std::logic_error);
+  EXPECT_EQ(boxes.shown().size(), 1);
 }
 
 TEST(MessageForms, ButtonShiftRoundsHalvesToEven) {

@@ -1,0 +1,80 @@
+#include "quick_search.h"
+
+#include "dbf/expression.h"
+#include "record_keys.h"
+#include "text_routines.h"
+
+namespace {
+
+constexpr int kCodeWidth = 10;
+
+const QString kNoRows = QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
+
+QString hostPart(const HostFilter& host) {
+  return host.inForce() ? QStringLiteral(" .and. ( ") + host.expression + QStringLiteral(" ) ") : QString();
+}
+
+QString withoutBlanks(const QString& text) { return xReplaceAll(text, u" ", u""); }
+
+}  // namespace
+
+bool HostFilter::inForce() const { return filterOn > 0 && !xIsBlank(expression); }
+
+QuickSearch::QuickSearch(const QuickSearchLedger& ledger, dbf::Table& dataset) : m_ledger(ledger), m_dataset(dataset) {}
+
+void QuickSearch::applyOrder(bool nameOrder) { selectTag(m_dataset, nameOrder ? m_ledger.nameTag : m_ledger.codeTag); }
+
+QString QuickSearch::containsFilter(const QString& text, const QStringList& fields, const HostFilter& host,
+                                    bool parenthesised) {
+  const QString literal = dbf::quoteLiteral(text);
+  QString condition;
+  if (fields.size() == 1) {
+    condition = literal + QStringLiteral(" $ ") + fields.first();
+  } else {
+    QStringList parts;
+    for (const QString& field : fields) parts.append(QStringLiteral("( %1 $ %2 )").arg(literal, field));
+    parenthesised = true;
+    condition = parts.join(QStringLiteral(" .or. "));
+  }
+  if (parenthesised) condition = QStringLiteral("( ") + condition + QStringLiteral(" )");
+  return condition + hostPart(host);
+}
+
+QuickSearchResult QuickSearch::search(const QString& text, int button, bool nameOrder, bool continueSearch,
+                                      const HostFilter& host) {
+  applyOrder(nameOrder);
+  m_dataset.setFilter(host.inForce() ? host.expression : QString());
+  // A blank text counts the rows of the host's filter: the count's message
+  // is the one the user sees.
+  if (xIsBlank(text)) return countRows();
+  QString wanted = withoutBlanks(text);
+  if (button == 0 && wanted.startsWith(u'/')) return seekCode(wanted.mid(1));
+  if (button == 0) wanted = xReplaceAll(wanted, u"-", u"");
+  wanted = toUpperAscii(wanted);
+
+  const QStringList fields = button == 0 ? m_ledger.nameFields : QStringList{m_ledger.buttonFields.value(button)};
+  m_dataset.setFilter(containsFilter(wanted, fields, host));
+  if (button == 0 && continueSearch) {
+    for (const QString& field : m_ledger.continueFields) {
+      if (m_dataset.visibleCount() > 0) break;
+      m_storedQuery = containsFilter(wanted, {field}, host, true);
+      m_dataset.setFilter(m_storedQuery);
+    }
+  }
+  return countRows();
+}
+
+QuickSearchResult QuickSearch::seekCode(const QString& code) {
+  selectTag(m_dataset, m_ledger.codeTag);
+  if (m_dataset.seek(xPadLeft(code, kCodeWidth)) && !m_dataset.isDeleted())
+    return {QuickSearchOutcome::Chosen, QString(), 0};
+  return {QuickSearchOutcome::NoCode, m_ledger.missingCodeMessage, 0};
+}
+
+QuickSearchResult QuickSearch::countRows() {
+  const qint64 count = m_dataset.visibleCount();
+  m_dataset.goTop();
+  if (count == 0) return {QuickSearchOutcome::None, kNoRows, 0};
+  if (count == 1) return {QuickSearchOutcome::Chosen, QString(), 1};
+  return {QuickSearchOutcome::Many, QStringLiteral("해당자료가 %1개 존재합니다.").arg(count), count};
+}

@@ -1,0 +1,368 @@
+#include "quick_search_dialog.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "catalogue_open.h"
+#include "dbf/table_model.h"
+#include "failure.h"
+#include "font_dialog.h"
+#include "form_memory.h"
+#include "masked_edit.h"
+#include "message_boxes.h"
+#include "quick_search_grid.h"
+#include "wait_cursor.h"
+
+namespace {
+
+const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다.");
+const QString kContinueCaption = QStringLiteral("1번 검색항목에 연속검색 기능을 사용합니다");
+constexpr int kDefaultTop = 230;
+constexpr int kDefaultLeft = 2;
+
+QList<dbf::GridColumn> gridColumns(const QStringList& fields) {
+  QList<dbf::GridColumn> columns;
+  for (const QString& field : fields) columns.append({field, field});
+  return columns;
+}
+
+QPushButton* commandButton(const QString& name, const QString& text) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* parent)
+    : QDialog(parent),
+      m_ledger(ledger),
+      m_search(ledger, m_dataset),
+      m_model(new dbf::TableModel(this)),
+      m_adapter(new QuickSearchGridModel(m_model, this)),
+      m_grid(new QTableView),
+      m_edit(new TxEdit),
+      m_message(new QLabel),
+      m_nameOrder(new QCheckBox(ledger.nameOrderCaption)),
+      m_continue(new QCheckBox(kContinueCaption)),
+      m_menu(new QMenu(this)) {
+  setWindowTitle(QStringLiteral(" 자료검색"));
+  m_model->setColumns(gridColumns(ledger.gridFields));
+
+  m_edit->setObjectName(QStringLiteral("xEditData"));
+  m_edit->setKeyEnter(false);
+  m_edit->setKeyArrow(false);
+  m_edit->installEventFilter(this);
+  m_message->setObjectName(QStringLiteral("LabelMsg"));
+
+  auto* keys = new QGroupBox(QStringLiteral("검색항목[ALT+?]"));
+  auto* keyLayout = new QVBoxLayout(keys);
+  for (qsizetype i = 0; i < ledger.buttonCaptions.size(); ++i) {
+    auto* button = new QRadioButton(ledger.buttonCaptions[i]);
+    button->setObjectName(QStringLiteral("RadioButtonR%1").arg(i));
+    connect(button, &QRadioButton::clicked, this, [this] {
+      showStartMessage();
+      m_edit->selectAll();
+      m_edit->setFocus();
+    });
+    keyLayout->addWidget(button);
+    m_buttons.append(button);
+  }
+  m_nameOrder->setObjectName(QStringLiteral("CheckBoxSort1"));
+  m_continue->setObjectName(QStringLiteral("CheckBoxNext"));
+  connect(m_nameOrder, &QCheckBox::clicked, this, &QuickSearchDialog::applyNameOrder);
+
+  m_grid->setObjectName(QStringLiteral("DBGrid1"));
+  m_grid->setModel(m_adapter);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->verticalHeader()->hide();
+  m_grid->installEventFilter(this);
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+  connect(m_grid, &QTableView::doubleClicked, this, &QuickSearchDialog::choose);
+  m_menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
+                    &QuickSearchDialog::changeFont);
+  m_menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
+                    this, &QuickSearchDialog::resetLayout);
+
+  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"));
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  connect(ok, &QPushButton::clicked, this, &QuickSearchDialog::choose);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* top = new QHBoxLayout;
+  auto* left = new QVBoxLayout;
+  left->addWidget(m_edit);
+  left->addWidget(m_message);
+  left->addWidget(m_nameOrder);
+  left->addWidget(m_continue);
+  top->addLayout(left, 1);
+  top->addWidget(keys);
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  top->addLayout(buttons);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(m_grid, 1);
+}
+
+QuickSearchDialog::~QuickSearchDialog() = default;
+
+bool QuickSearchDialog::run(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return false;
+  }
+}
+
+void QuickSearchDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = run([this] { openLedger(); });
+  // Closed once exec() runs its loop: a dialog rejected while it is being
+  // shown would leave exec() waiting.
+  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void QuickSearchDialog::openLedger() {
+  const QColor colour = xColor();
+  setFormColor(this, colour);
+  QPalette header = m_grid->horizontalHeader()->palette();
+  header.setColor(QPalette::Button, colour);
+  m_grid->horizontalHeader()->setPalette(header);
+  const QString folder = openerDataFolder();
+  m_ledger.open(folder, m_dataset, false, false);
+
+  m_state = readQuickSearchState(m_ledger.dialogKey);
+  selectButton(m_state.button);
+  m_nameOrder->setChecked(m_state.nameOrder);
+  m_continue->setChecked(m_state.continueSearch);
+  xLoadGridLayout(m_ledger.dialogKey, m_grid);
+  xReadPosition(this, m_ledger.dialogKey, kDefaultTop, kDefaultLeft);
+
+  m_search.applyOrder(m_state.nameOrder);
+  m_search.setStoredQuery(m_state.query);
+  restoreStart(m_state);
+  m_model->open(m_dataset.folder(), m_dataset.tableName(), m_dataset.order(), m_dataset.filter());
+  syncGrid();
+
+  m_edit->setText(m_state.searchText);
+  showStartMessage();
+  m_edit->selectAll();
+  m_edit->setFocus();
+
+  if (m_ledger.statusTable) {
+    QList<int> coloured;
+    for (const QString& field : m_ledger.statusColourFields) coloured.append(m_ledger.gridFields.indexOf(field));
+    m_adapter->setStatusColours(readStatusColours(m_ledger.statusTable, folder),
+                                int(m_ledger.gridFields.indexOf(m_ledger.statusField)), coloured);
+    followCursor();
+  }
+}
+
+// Without the restore switch the dialog starts at the last row in code
+// order, under the host's filter; with it, where it was left.
+void QuickSearchDialog::restoreStart(const QuickSearchState& state) {
+  if (!state.restoresPosition()) {
+    if (FilterOn > 0) m_dataset.setFilter(Filter);
+    m_search.applyOrder(false);
+    m_dataset.goBottom();
+    return;
+  }
+  m_dataset.setOrder(state.order);
+  m_dataset.setFilter(state.restoredQuery());
+  m_dataset.go(state.recNo);
+}
+
+void QuickSearchDialog::done(int result) {
+  if (m_open) {
+    m_state.button = checkedButton();
+    m_state.nameOrder = m_nameOrder->isChecked();
+    m_state.continueSearch = m_continue->isChecked();
+    m_state.order = m_dataset.order();
+    m_state.query = m_search.storedQuery();
+    m_state.searchText = m_edit->text();
+    m_state.recNo = m_dataset.recNo();
+    run([this] {
+      xSaveGridLayout(m_ledger.dialogKey, m_grid);
+      writeQuickSearchState(m_ledger.dialogKey, m_state);
+      xWritePosition(this, m_ledger.dialogKey, y(), x());
+    });
+    m_model->close();
+    m_dataset.close();
+    m_open = false;
+  }
+  QDialog::done(result);
+}
+
+void QuickSearchDialog::runSearch() {
+  WaitCursor hourglass;
+  run([this] {
+    const QuickSearchResult result = m_search.search(m_edit->text(), checkedButton(), m_nameOrder->isChecked(),
+                                                     m_continue->isChecked(), {FilterOn, Filter});
+    syncGrid();
+    if (result.outcome == QuickSearchOutcome::Chosen) {
+      choose();
+      return;
+    }
+    m_message->setText(result.message);
+    if (result.outcome == QuickSearchOutcome::Many) {
+      m_grid->setFocus();
+    } else {
+      m_edit->selectAll();
+    }
+  });
+}
+
+void QuickSearchDialog::choose() {
+  if (!m_open) return;
+  const QModelIndex current = m_grid->currentIndex();
+  const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
+  const bool chosen = run([&] {
+    if (recNo > 0) m_dataset.go(recNo);
+    if (m_dataset.eof()) {
+      ResultRecNo = 0;
+      return;
+    }
+    ResultRecNo = m_dataset.recNo();
+    ResultName = m_dataset.text(m_ledger.nameField);
+    ResultBlank.clear();
+    ResultCode = m_dataset.text(m_ledger.codeField);
+    ResultPhone1 = m_dataset.text(m_ledger.phone1Field);
+    ResultPhone2 = m_dataset.text(m_ledger.phone2Field);
+  });
+  if (chosen) accept();
+}
+
+void QuickSearchDialog::applyNameOrder() {
+  run([this] {
+    m_search.applyOrder(m_nameOrder->isChecked());
+    syncGrid();
+  });
+}
+
+// The grid shows the dataset's order and filter, with the column of the
+// order's tag marked, on the dataset's row.
+void QuickSearchDialog::syncGrid() {
+  if (m_model->order() != m_dataset.order()) m_model->setOrder(m_dataset.order());
+  if (m_model->filter() != m_dataset.filter()) m_model->setFilter(m_dataset.filter());
+  m_model->refresh();
+  m_model->setOrderColumn(int(m_ledger.gridFields.indexOf(m_dataset.orderTagName())));
+  followCursor();
+}
+
+void QuickSearchDialog::followCursor() {
+  const int row = m_dataset.eof() ? -1 : m_model->rowOf(m_dataset.recNo());
+  if (row < 0) {
+    m_grid->setCurrentIndex({});
+    return;
+  }
+  const QModelIndex index = m_adapter->index(row, 0);
+  m_grid->setCurrentIndex(index);
+  m_grid->selectRow(row);
+  m_grid->scrollTo(index);
+}
+
+void QuickSearchDialog::moveGridRow(int step) {
+  const int rows = m_adapter->rowCount();
+  if (rows > 0) {
+    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
+    const int row = std::clamp(current + step, 0, rows - 1);
+    m_grid->setCurrentIndex(m_adapter->index(row, 0));
+    m_grid->selectRow(row);
+  }
+  m_grid->setFocus();
+}
+
+void QuickSearchDialog::changeFont() {
+  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QFont font = m_grid->font();
+  font.setFamily(dialog.chosenFontName());
+  font.setPointSize(dialog.chosenFontSize());
+  m_grid->setFont(font);
+  m_grid->horizontalHeader()->setFont(font);
+}
+
+void QuickSearchDialog::resetLayout() {
+  run([this] { xResetGridLayout(m_ledger.dialogKey); });
+}
+
+void QuickSearchDialog::selectButton(int index) {
+  if (m_buttons.isEmpty()) return;
+  m_buttons[std::clamp<qsizetype>(index, 0, m_buttons.size() - 1)]->setChecked(true);
+}
+
+int QuickSearchDialog::checkedButton() const {
+  for (qsizetype i = 0; i < m_buttons.size(); ++i)
+    if (m_buttons[i]->isChecked()) return int(i);
+  return 0;
+}
+
+void QuickSearchDialog::showStartMessage() { m_message->setText(kStartMessage); }
+
+bool QuickSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || (watched != m_edit && watched != m_grid))
+    return QDialog::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (isEnter(key)) {
+    if (watched == m_edit)
+      runSearch();
+    else
+      choose();
+    return true;
+  }
+  if (key->key() == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
+  return handleKey(key);
+}
+
+void QuickSearchDialog::keyPressEvent(QKeyEvent* event) {
+  if (!handleKey(event)) QDialog::keyPressEvent(event);
+}
+
+bool QuickSearchDialog::handleKey(const QKeyEvent* key) {
+  const int digit = key->key() - Qt::Key_1;
+  if ((key->modifiers() & Qt::AltModifier) && digit >= 0 && digit < m_buttons.size()) {
+    m_buttons[digit]->click();
+    return true;
+  }
+  switch (key->key()) {
+    case Qt::Key_F12:
+      choose();
+      return true;
+    case Qt::Key_F8:
+      m_edit->selectAll();
+      m_edit->setFocus();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (m_grid->hasFocus()) return false;
+      moveGridRow(key->key() == Qt::Key_Up ? -1 : 1);
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,38 @@
+#include "seek_routines.h"
+
+#include "quick_search_dialog.h"
+
+namespace {
+
+bool seek(QuickSearchDialog& dialog, int filterOn, const QString& filter, SeekResult& result) {
+  dialog.FilterOn = filterOn;
+  dialog.Filter = filter;
+  if (dialog.exec() != QDialog::Accepted || dialog.ResultRecNo == 0) {
+    result.RecNo = 0;
+    return false;
+  }
+  result.RecNo = dialog.ResultRecNo;
+  result.Code = dialog.ResultCode;
+  result.Name = dialog.ResultName;
+  result.Blank = dialog.ResultBlank;
+  result.Phone1 = dialog.ResultPhone1;
+  result.Phone2 = dialog.ResultPhone2;
+  return true;
+}
+
+}  // namespace
+
+bool SeekJobSeeker(int filterOn, const QString& filter, SeekResult& result) {
+  TFormIkSupSeek dialog;
+  return seek(dialog, filterOn, filter, result);
+}
+
+bool SeekJobOffer(int filterOn, const QString& filter, SeekResult& result) {
+  TFormIkCliSeek dialog;
+  return seek(dialog, filterOn, filter, result);
+}
+
+bool SeekPlacement(int filterOn, const QString& filter, SeekResult& result) {
+  TFormIKSerSeek dialog;
+  return seek(dialog, filterOn, filter, result);
+}
