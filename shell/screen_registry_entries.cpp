@@ -4,6 +4,7 @@
 #include "backup_dialog.h"
 #include "backup_restore_dialog.h"
 #include "calendar_dialog.h"
+#include "counsellor_screen.h"
 #include "job_agency_openers.h"
 #include "lookup_table_editor.h"
 #include "main_window.h"
@@ -103,7 +104,7 @@ int runSystemCheck(TFormMainIK& main) {
 }
 
 QList<DialogEntry> buildDialogEntries() {
-  QList<DialogEntry> dialogs{plannedDialog("TFormIKDriver")};
+  QList<DialogEntry> dialogs{ownedDialog<TFormIKDriver>("TFormIKDriver")};
   for (const LookupTableMember& table : lookupTableMembers())
     dialogs.append({QStringLiteral("TFormIKTable%1").arg(table.number, 2, 10, QLatin1Char('0')),
                      [number = table.number](TFormMainIK& main) {

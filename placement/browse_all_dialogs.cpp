@@ -1,0 +1,353 @@
+#include "browse_all_dialogs.h"
+
+#include "dbf/table.h"
+#include "dbf/table_model.h"
+#include "failure.h"
+#include "font_dialog.h"
+#include "form_memory.h"
+#include "grid_model_adapter.h"
+#include "message_boxes.h"
+#include "seek_routines.h"
+#include "seeker_card_report.h"
+#include "session_rights.h"
+#include "sort_order_dialogs.h"
+#include "wait_cursor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QList<dbf::GridColumn> gridColumns(const BrowseAllSetup& setup) {
+  QList<dbf::GridColumn> columns;
+  for (const QString& field : setup.columns) {
+    // The seekers' code shows trimmed and left-aligned; the offers' keeps
+    // its stored right alignment.
+    const bool offerCode = !setup.cardPrint && field == setup.ledger.codeField;
+    columns.append({field, field, offerCode ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+  }
+  return columns;
+}
+
+// The quick search of a ledger without a host filter: the chosen record.
+std::function<qint64()> seekWith(SeekRoutine seek) {
+  return [seek] {
+    SeekResult result;
+    seek(0, QString(), result);
+    return result.RecNo;
+  };
+}
+
+}  // namespace
+
+BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
+    : QDialog(owner),
+      m_setup(std::move(setup)),
+      m_model(new dbf::TableModel(this)),
+      m_adapter(new GridModelAdapter(m_model, this)),
+      m_grid(new QTableView(this)),
+      m_counter(new QLabel(this)) {
+  setWindowTitle(QStringLiteral(" 전체보기"));
+  m_model->setColumns(gridColumns(m_setup));
+  m_grid->setObjectName(QStringLiteral("DBGrid1"));
+  m_grid->setModel(m_adapter);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->verticalHeader()->hide();
+  connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BrowseAllDialog::onRowChanged);
+  connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+
+  auto* menu = new QMenu(this);
+  menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
+                  &BrowseAllDialog::changeFont);
+  menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
+                  this, [this] { runCommand([this] { xResetGridLayout(m_setup.layoutKey); }); });
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_grid, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+
+  auto* navigator = new QHBoxLayout;
+  const auto addStep = [&](const QString& name, const QString& text, const std::function<void(dbf::Table&)>& step) {
+    auto* button = commandButton(this, name, text);
+    connect(button, &QPushButton::clicked, this, [this, step] { move(step); });
+    navigator->addWidget(button);
+  };
+  addStep(QStringLiteral("NavFirst"), QStringLiteral("|◀"), [](dbf::Table& t) { t.goTop(); });
+  addStep(QStringLiteral("NavPrior"), QStringLiteral("◀"), [](dbf::Table& t) {
+    t.skip(-1);
+    if (t.bof()) t.goTop();
+  });
+  addStep(QStringLiteral("NavNext"), QStringLiteral("▶"), [](dbf::Table& t) {
+    t.skip(1);
+    if (t.eof()) t.goBottom();
+  });
+  addStep(QStringLiteral("NavLast"), QStringLiteral("▶|"), [](dbf::Table& t) { t.goBottom(); });
+  auto* refreshButton = commandButton(this, QStringLiteral("NavRefresh"), QStringLiteral("↻"));
+  connect(refreshButton, &QPushButton::clicked, this, [this] { runCommand([this] { refresh(); }); });
+  navigator->addWidget(refreshButton);
+  m_counter->setObjectName(QStringLiteral("StaticTextRec"));
+  navigator->addWidget(m_counter);
+  navigator->addStretch();
+
+  auto* commands = new QHBoxLayout;
+  const auto addCommand = [&](const QString& name, const QString& text, void (BrowseAllDialog::*command)()) {
+    auto* button = commandButton(this, name, text);
+    connect(button, &QPushButton::clicked, this, command);
+    commands->addWidget(button);
+    return button;
+  };
+  addCommand(QStringLiteral("BitBtnDel"), QStringLiteral("자료삭제[F4]"), &BrowseAllDialog::deleteRecord);
+  addCommand(QStringLiteral("BitBtnSeek"), QStringLiteral("자료검색[F5]"), &BrowseAllDialog::seekRecord);
+  addCommand(QStringLiteral("BitBtnSort"), QStringLiteral("정렬순서[F6]"), &BrowseAllDialog::chooseOrder);
+  addCommand(QStringLiteral("BitBtnPrt"), QStringLiteral("신상카드[F9]"), &BrowseAllDialog::printCard)
+      ->setVisible(m_setup.cardPrint);
+  commands->addStretch();
+  auto* exit = commandButton(this, QStringLiteral("BitBtnExit"), QStringLiteral("작업완료[Esc]"));
+  connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+  commands->addWidget(exit);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(navigator);
+  layout->addWidget(m_grid);
+  layout->addLayout(commands);
+}
+
+BrowseAllDialog::~BrowseAllDialog() = default;
+
+QPushButton* BrowseAllDialog::button(const QString& objectName) const {
+  return findChild<QPushButton*>(objectName);
+}
+
+bool BrowseAllDialog::runCommand(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return false;
+  }
+}
+
+// --- Showing and closing --------------------------------------------------------
+
+void BrowseAllDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = runCommand([this] {
+    setFormColor(this, xColor());
+    openGrid();
+    xLoadGridLayout(m_setup.layoutKey, m_grid);
+    button(QStringLiteral("BitBtnDel"))->setEnabled(xCanDelete());
+    button(QStringLiteral("BitBtnPrt"))->setEnabled(xCanPrint());
+  });
+  // Closed once exec() runs its loop: a dialog closed while it is being
+  // shown would leave exec() waiting.
+  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void BrowseAllDialog::done(int result) {
+  if (m_open) {
+    m_open = false;
+    runCommand([this] { xSaveGridLayout(m_setup.layoutKey, m_grid); });
+    m_model->close();
+  }
+  QDialog::done(result);
+}
+
+void BrowseAllDialog::openGrid() {
+  if (!DataSet) throw Failure(Failure::Kind::NotFound, QStringLiteral("전체보기할 자료가 열려 있지 않습니다."));
+  m_model->open(DataSet->folder(), DataSet->tableName(), DataSet->order(), DataSet->filter());
+  followDataSet();
+}
+
+// --- Grid and data set in step ------------------------------------------------
+
+void BrowseAllDialog::followDataSet() {
+  if (m_model->order() != DataSet->order()) m_model->setOrder(DataSet->order());
+  if (m_model->filter() != DataSet->filter()) m_model->setFilter(DataSet->filter());
+  const QString tag = DataSet->orderTagName();
+  const auto column = std::find_if(m_setup.columns.begin(), m_setup.columns.end(),
+                                   [&](const QString& field) { return field.compare(tag, Qt::CaseInsensitive) == 0; });
+  m_model->setOrderColumn(tag.isEmpty() || column == m_setup.columns.end() ? -1
+                                                                            : int(column - m_setup.columns.begin()));
+  const int row = DataSet->eof() ? -1 : m_model->rowOf(DataSet->recNo());
+  {
+    const QScopedValueRollback following(m_following, true);
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    if (row < 0) {
+      selection->clear();
+    } else {
+      const QModelIndex index = m_adapter->index(row, std::max(m_grid->currentIndex().column(), 0));
+      selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      m_grid->scrollTo(index);
+    }
+  }
+  showCounter();
+}
+
+void BrowseAllDialog::onRowChanged(const QModelIndex& current) {
+  if (m_following || !current.isValid() || !m_open) return;
+  runCommand([&] {
+    // A row the model could not read has no record; the model reports it.
+    const qint64 recNo = m_model->recNo(current.row());
+    if (recNo <= 0) return;
+    DataSet->go(recNo);
+    showCounter();
+  });
+}
+
+void BrowseAllDialog::move(const std::function<void(dbf::Table&)>& step) {
+  if (!m_open) return;
+  runCommand([&] {
+    step(*DataSet);
+    followDataSet();
+  });
+}
+
+void BrowseAllDialog::refresh() {
+  m_model->refresh();
+  followDataSet();
+}
+
+void BrowseAllDialog::showCounter() {
+  m_counter->setText(QStringLiteral("%1 / %2").arg(DataSet->position()).arg(DataSet->recordCount()));
+}
+
+void BrowseAllDialog::changeFont() {
+  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QFont font = m_grid->font();
+  font.setFamily(dialog.chosenFontName());
+  font.setPointSize(dialog.chosenFontSize());
+  m_grid->setFont(font);
+  m_grid->horizontalHeader()->setFont(font);
+}
+
+// --- Commands --------------------------------------------------------------------
+
+void BrowseAllDialog::deleteRecord() {
+  if (!m_open || DataSet->eof()) return;
+  if (!xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.ledger.nameField)))) return;
+  const int row = m_grid->currentIndex().row();
+  runCommand([&] {
+    const WaitCursor hourglass;
+    deleteFromBrowse(m_setup.ledger, *DataSet, *EventTable);
+  });
+  // Whatever the delete reached, the grid shows the table as it now is; the
+  // deleted row's place goes to the row after it, or to the new last row.
+  runCommand([&] {
+    m_model->refresh();
+    if (DataSet->eof() || DataSet->isDeleted() || m_model->rowOf(DataSet->recNo()) < 0) {
+      const int rows = m_model->rowCount();
+      const qint64 recNo = rows > 0 ? m_model->recNo(std::clamp(row, 0, rows - 1)) : 0;
+      if (recNo > 0)
+        DataSet->go(recNo);
+      else
+        DataSet->goBottom();
+    }
+    followDataSet();
+  });
+}
+
+void BrowseAllDialog::seekRecord() {
+  if (!m_open || !Seek) return;
+  runCommand([this] {
+    const qint64 recNo = Seek();
+    if (recNo > 0) DataSet->go(recNo);
+    followDataSet();
+  });
+}
+
+void BrowseAllDialog::chooseOrder() {
+  if (!m_open || !ChooseOrder) return;
+  ChooseOrder(this, *DataSet);
+  runCommand([this] { followDataSet(); });
+}
+
+void BrowseAllDialog::printCard() {
+  if (!m_open || !m_setup.cardPrint) return;
+  runCommand([this] {
+    TIKPrt3C card;
+    card.DataSet = DataSet;
+    card.ScopeChoosable = true;
+    card.FromStartOnly = false;
+    card.Print(QStringLiteral("신상카드 인쇄"));
+  });
+  runCommand([this] { followDataSet(); });
+}
+
+void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
+  const auto whenEnabled = [this](const QString& name, void (BrowseAllDialog::*command)()) {
+    if (button(name)->isEnabled()) (this->*command)();
+  };
+  switch (event->key()) {
+    case Qt::Key_F4:
+      whenEnabled(QStringLiteral("BitBtnDel"), &BrowseAllDialog::deleteRecord);
+      return;
+    case Qt::Key_F5:
+      seekRecord();
+      return;
+    case Qt::Key_F6:
+      chooseOrder();
+      return;
+    case Qt::Key_F9:
+      whenEnabled(QStringLiteral("BitBtnPrt"), &BrowseAllDialog::printCard);
+      return;
+    case Qt::Key_Escape:
+      accept();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+// --- The two ledgers --------------------------------------------------------------
+
+TFormIkSupAll::TFormIkSupAll(QWidget* owner)
+    : BrowseAllDialog({jobSeekerBrowse(), QStringLiteral("iKSupAllx5"),
+                       {"ILM01", "ILM02", "ILM03", "ILM43", "ILM17", "ILM42", "ILM41", "ILM21", "ILM44", "ILM22",
+                        "ILM25", "ILM24", "ILM20", "ILM06", "ILM05", "ILM26", "ILM04", "ILM08", "ILM07", "ILM45",
+                        "ILM46", "ILM40", "ILM47", "ILM16", "ILM23", "ILM48", "ILM49", "SLM18", "ILM30", "ILM31",
+                        "ILM09", "ILM10", "ILM11", "ILM15", "ILM12", "ILM14", "ILM13", "ILM50", "ILM51"},
+                       true},
+                      owner) {
+  Seek = seekWith(SeekJobSeeker);
+  ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {
+    TFormIkSupSort dialog(host);
+    dialog.DataSet = &dataSet;
+    dialog.exec();
+  };
+}
+
+TFormIKCliAll::TFormIKCliAll(QWidget* owner)
+    : BrowseAllDialog({jobOfferBrowse(), QStringLiteral("IKCliAll"),
+                       {"ILY01", "ILY02", "ILY03", "ILY16", "ILY15", "ILY20", "ILY07", "ILY04", "ILY05", "ILY06",
+                        "ILY31", "ILY32", "ILY33", "ILY13", "ILY14", "ILY21", "SLM18", "ILY10", "ILY09", "ILY22",
+                        "ILY43", "ILY17", "ILY44", "ILY45", "ILY41", "ILY42", "ILY46", "ILY08"},
+                       false},
+                      owner) {
+  Seek = seekWith(SeekJobOffer);
+  ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {
+    TFormIKCliSort dialog(host);
+    dialog.DataSet = &dataSet;
+    dialog.exec();
+  };
+}

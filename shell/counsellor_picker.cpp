@@ -1,0 +1,228 @@
+#include "counsellor_picker.h"
+
+#include "counsellor_grid_menu.h"
+#include "counsellor_records.h"
+#include "form_memory.h"
+#include "grid_model_adapter.h"
+#include "job_agency_openers.h"
+#include "message_boxes.h"
+#include "settings.h"
+
+#include "dbf/table_model.h"
+#include "failure.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("IKDriverTable");
+
+QPushButton* commandButton(const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  // Enter belongs to the search field and the list, never to a button.
+  button->setAutoDefault(false);
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+}  // namespace
+
+TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
+    : QDialog(parent),
+      m_model(new dbf::TableModel(this)),
+      m_adapter(new GridModelAdapter(m_model, this)),
+      m_grid(new QTableView(this)),
+      m_nameOrder(new QCheckBox(QStringLiteral("성명순으로 정렬"), this)),
+      m_search(new QLineEdit(this)),
+      m_choose(commandButton(QStringLiteral("자료선택[F12]"), this)),
+      m_cancel(commandButton(QStringLiteral("선택취소[Esc]"), this)) {
+  setWindowTitle(QStringLiteral(" 상담원 선택"));
+  m_model->setColumns(counsellorPickerColumns());
+  m_grid->setModel(m_adapter);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->verticalHeader()->hide();
+  installCounsellorGridMenu(m_grid, kFormKey);
+
+  auto* searchBox = new QGroupBox(QStringLiteral("찾을 자료는[F8]"), this);
+  auto* searchLayout = new QVBoxLayout(searchBox);
+  searchLayout->addWidget(m_search);
+  searchLayout->addWidget(new QLabel(QStringLiteral("관리번호나 성명중 한가지로 검색할 수 있습니다."), searchBox));
+  searchLayout->addWidget(new QLabel(QStringLiteral("찾을 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다."), searchBox));
+
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(m_nameOrder);
+  bar->addStretch(1);
+  bar->addWidget(m_choose);
+  bar->addWidget(m_cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(searchBox);
+  layout->addLayout(bar);
+
+  connect(m_choose, &QPushButton::clicked, this, &QDialog::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+  m_search->installEventFilter(this);
+  connect(m_nameOrder, &QCheckBox::toggled, this, [this](bool byName) {
+    if (m_open) guarded([&] { applyOrder(byName); });
+  });
+  connect(m_model, &dbf::TableModel::failureRemembered, this, [this] {
+    const QString failure = m_model->takeFailure();
+    if (!failure.isEmpty()) xShowMsg(failure);
+  });
+}
+
+TFormIKDriverTable::~TFormIKDriverTable() = default;
+
+bool TFormIKDriverTable::guarded(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return false;
+  }
+}
+
+void TFormIKDriverTable::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = guarded([this] { openList(); });
+  // Rejected once exec() runs its loop: a dialog closed while it is being
+  // shown would leave exec() waiting.
+  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+}
+
+void TFormIKDriverTable::openList() {
+  setFormColor(this, xColor());
+  xOpenILN(xDataPath(), m_table, false, false);
+  m_model->open(m_table.folder(), m_table.tableName(), m_table.order());
+  const bool byName = readPickerNameOrder();
+  {
+    const QSignalBlocker quiet(m_nameOrder);
+    m_nameOrder->setChecked(byName);
+  }
+  applyOrder(byName);
+  m_table.goTop();
+  selectRow(0);
+  xLoadGridLayout(kFormKey, m_grid);
+  xReadPosition(this, kFormKey, 100, 200);
+  m_grid->setFocus();
+}
+
+void TFormIKDriverTable::applyOrder(bool byName) {
+  const QString tag = byName ? QStringLiteral("ILN03") : QStringLiteral("ILN01");
+  m_table.setOrder(m_table.orderOf(tag));
+  m_model->setOrder(m_table.order());
+  const QList<dbf::GridColumn>& columns = m_model->columns();
+  int orderColumn = -1;
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].field == tag) orderColumn = i;
+  m_model->setOrderColumn(orderColumn);
+  selectRow(0);
+}
+
+void TFormIKDriverTable::search() {
+  guarded([this] {
+    const QString filter = counsellorSearchFilter(m_search->text());
+    m_table.setFilter(filter);
+    m_model->setFilter(filter);
+    selectRow(0);
+    if (m_model->rowCount() == 1) m_grid->setFocus();
+  });
+}
+
+void TFormIKDriverTable::selectRow(int row) {
+  if (row < 0 || row >= m_model->rowCount()) {
+    m_grid->selectionModel()->clear();
+    return;
+  }
+  const QModelIndex index = m_adapter->index(row, std::max(m_grid->currentIndex().column(), 0));
+  m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_grid->scrollTo(index);
+}
+
+void TFormIKDriverTable::moveRow(int step) {
+  const int current = std::max(m_grid->currentIndex().row(), 0);
+  selectRow(std::clamp(current + step, 0, std::max(m_model->rowCount() - 1, 0)));
+  m_grid->setFocus();
+}
+
+// Enter in the search field searches, and goes no further: the list may
+// have the focus by the time the dialog would see the key.
+bool TFormIKDriverTable::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_search && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      search();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormIKDriverTable::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F8:
+      m_search->selectAll();
+      m_search->setFocus();
+      return;
+    case Qt::Key_F12:
+      accept();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (m_grid->hasFocus()) accept();
+      return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (!m_grid->hasFocus()) {
+        moveRow(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormIKDriverTable::takeChosenRow() {
+  const QModelIndex current = m_grid->currentIndex();
+  const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
+  if (recNo > 0) {
+    m_table.go(recNo);
+    ChosenName = m_table.text(u"ILN03");
+    ChosenMobile = m_table.text(u"ILN35");
+    ChosenRecNo = recNo;
+  } else {
+    ChosenName.clear();
+    ChosenMobile.clear();
+    ChosenRecNo = 0;
+  }
+}
+
+void TFormIKDriverTable::done(int result) {
+  if (m_open) {
+    m_open = false;
+    guarded([this] { xSaveGridLayout(kFormKey, m_grid); });
+    guarded([this] { takeChosenRow(); });
+    m_model->close();
+    guarded([this] { m_table.close(); });
+    guarded([this] { writePickerNameOrder(m_nameOrder->isChecked()); });
+  }
+  guarded([this] { xWritePosition(this, kFormKey, y(), x()); });
+  QDialog::done(result);
+}
