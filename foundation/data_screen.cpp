@@ -7,10 +7,12 @@
 #include "failure.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QShortcut>
@@ -94,7 +96,22 @@ DataScreen::DataScreen(DataScreenSetup setup, QWidget* parent)
   connect(m_model, &dbf::TableModel::failureRemembered, this, &DataScreen::showModelFailure);
 }
 
-DataScreen::~DataScreen() = default;
+DataScreen::~DataScreen() {
+  if (m_modalLoop) m_modalLoop->quit();
+}
+
+int DataScreen::exec() {
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  m_modalLoop = &loop;
+  const QPointer<DataScreen> alive(this);
+  show();
+  // A screen that cannot open its tables closes from the queue: the loop
+  // runs until then.
+  if (isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (alive) m_modalLoop = nullptr;
+  return 1;
+}
 
 QPushButton* DataScreen::button(ScreenCommand command) const {
   for (const auto& [bound, button] : m_buttons)
@@ -115,7 +132,7 @@ bool DataScreen::permitsQuietly(const CommandBinding& binding) const {
 void DataScreen::buildCommands() {
   QList<Qt::Key> keys;
   for (const CommandBinding& binding : m_setup.commands) {
-    if (binding.keyed && !keys.contains(commandKey(binding.command))) keys.append(commandKey(binding.command));
+    if (binding.key && !keys.contains(*binding.key)) keys.append(*binding.key);
     if (binding.caption.isEmpty()) continue;
     auto* button = new QPushButton(binding.caption, this);
     button->setFocusPolicy(Qt::NoFocus);
@@ -136,7 +153,7 @@ void DataScreen::buildCommands() {
 
 void DataScreen::runKey(Qt::Key key) {
   for (const CommandBinding& binding : m_setup.commands) {
-    if (binding.keyed && commandKey(binding.command) == key && offeredIn(binding.command, m_mode)) {
+    if (binding.key == key && offeredIn(binding.command, m_mode)) {
       run(binding.command);
       return;
     }
@@ -198,7 +215,7 @@ void DataScreen::cancelEdit() {
 }
 
 void DataScreen::deleteCurrent() {
-  if (!hasRecord() || !xAsk(m_setup.deleteQuestion)) return;
+  if (!hasRecord() || !xAsk(deleteQuestion())) return;
   const int row = m_row;
   deleteRecord();
   m_model->refresh();
@@ -211,7 +228,13 @@ void DataScreen::deleteCurrent() {
 
 void DataScreen::closeTables() { m_table.close(); }
 
-void DataScreen::deleteRecord() { m_table.deleteRecord(); }
+QString DataScreen::deleteQuestion() const { return m_setup.deleteQuestion; }
+
+void DataScreen::deleteRecord() {
+  m_table.lockRecord();
+  m_table.deleteRecord();
+  m_table.unlockRecord();
+}
 
 int DataScreen::orderColumn() const {
   const QString tag = m_table.isOpen() ? m_table.orderTagName() : QString();
@@ -345,6 +368,7 @@ void DataScreen::closeEvent(QCloseEvent* event) {
   attempt(failures, [this] { xWritePosition(this, m_setup.formKey, y(), x()); });
   showFailures(failures);
   QWidget::closeEvent(event);
+  if (m_modalLoop) m_modalLoop->quit();
 }
 
 // --- Mode, grid and record ---------------------------------------------------

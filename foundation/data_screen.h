@@ -16,6 +16,7 @@
 class GridModelAdapter;
 class QGroupBox;
 class QHBoxLayout;
+class QEventLoop;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -36,7 +37,8 @@ struct DataScreenSetup {
   ModeCaptions captions = ModeCaptions::ledger();
   // The commands the screen offers, in the order of their buttons.
   QList<CommandBinding> commands{};
-  // The Yes/No question asked before every delete.
+  // The Yes/No question asked before every delete, unless the screen
+  // builds its own from the record (DataScreen::deleteQuestion()).
   QString deleteQuestion{};
 };
 
@@ -50,7 +52,8 @@ struct DataScreenSetup {
 //   the mode as its caption;
 // - the record counter: the grid row of the record shown, " / ", the rows
 //   of the grid ("0 / n" when the record is not among them);
-// - a button and the key of each command the screen offers;
+// - a button and the key of each command the screen offers (the command's
+//   standard key, or one the screen names in its binding);
 // - form memory: colour, grid layout and window position when shown;
 //   grid layout and position when closed.
 //
@@ -62,9 +65,9 @@ struct DataScreenSetup {
 // Commands (run(), the buttons and the keys):
 // - New (browse): enters "insert" and calls prepareNew().
 // - Modify (browse, on a record): enters "modify", prepareModify().
-// - Delete (browse, on a record): asks deleteQuestion (xAsk); on Yes
+// - Delete (browse, on a record): asks deleteQuestion() (xAsk); on Yes
 //   deleteRecord(), and the grid shows the row that took the deleted
-//   row's place.
+//   row's place, or the new last row when it was the last.
 // - Find, Sort, All, Print (browse): findRecord(), chooseOrder(), showAll(),
 //   printRecords().
 // - Save (editing): saveRecord(); true returns to browse on the record the
@@ -92,6 +95,12 @@ class DataScreen : public QWidget {
 
   ScreenMode mode() const { return m_mode; }
 
+  // Shows the screen application-modal and returns once it has closed,
+  // whatever closed it (its commands, the window's close button, tables
+  // that could not be opened, or its destruction). Returns 1: a data
+  // screen has no result but its close. REQUIRES: not running already.
+  int exec();
+
   // Runs command as its button does. Nothing happens when the screen does
   // not offer the command, when the mode does not offer it, or while the
   // screen is not open; a refused right shows the command's refusal text.
@@ -99,6 +108,7 @@ class DataScreen : public QWidget {
 
   // The screen's table cursor: closed until openTables() opens it.
   dbf::Table& table() { return m_table; }
+  const dbf::Table& table() const { return m_table; }
 
   QTableView* grid() const { return m_grid; }
   QGroupBox* panel() const { return m_panel; }
@@ -128,7 +138,12 @@ class DataScreen : public QWidget {
   // unlocked. Returns false when the screen refuses to save (the mode
   // stays). Throws Failure when the engine fails.
   virtual bool saveRecord(ScreenMode mode) = 0;
-  // Deletes the cursor's record; here Table::deleteRecord(). Screens whose
+  // The Yes/No question asked before the cursor's record is deleted; here
+  // the setup's deleteQuestion. Screens whose question names the record
+  // build it here.
+  virtual QString deleteQuestion() const;
+  // Deletes the cursor's record; here under its record lock (another
+  // user's lock ends the command with Failure(Busy)). Screens whose
   // records have an audit row or dependants do those here.
   virtual void deleteRecord();
   // Find, sort (order choice), all rows (filters dropped) and print: each
@@ -211,4 +226,5 @@ class DataScreen : public QWidget {
   int m_row = -1;             // the grid row of the record shown; -1 for none
   qint64 m_editRecNo = 0;     // the record shown when the edit began; 0 at the end
   qint64 m_rowsBeforeSave = -1;  // the table's rows when the save began; -1 outside a save
+  QEventLoop* m_modalLoop = nullptr;  // the loop of exec() while it runs
 };

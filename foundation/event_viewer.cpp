@@ -7,6 +7,7 @@
 #include "font_dialog.h"
 #include "form_memory.h"
 #include "grid_model_adapter.h"
+#include "grid_rows.h"
 #include "message_boxes.h"
 #include "scope_dialogs.h"
 
@@ -172,16 +173,7 @@ void TFormSLEvent::recolourOrder() { m_model->setOrderColumn(m_log.fieldIndex(m_
 void TFormSLEvent::followCursor() {
   const int rows = m_model->rowCount();
   if (m_log.eof() && rows > 0) m_log.goBottom();
-  const int row = m_log.eof() ? -1 : m_model->rowOf(m_log.recNo());
-  if (row < 0) {
-    m_grid->setCurrentIndex({});
-    m_restore->setEnabled(false);
-    return;
-  }
-  const QModelIndex index = m_adapter->index(row, 0);
-  m_grid->setCurrentIndex(index);
-  m_grid->selectRow(row);
-  m_grid->scrollTo(index);
+  selectGridRow(m_grid, m_log.eof() ? -1 : m_model->rowOf(m_log.recNo()));
   onRowChanged();
 }
 

@@ -14,7 +14,6 @@ const QString kSection = QStringLiteral("COLOR");
 constexpr quint32 kFixedColor = 0xEBEBEB;
 constexpr quint32 kWhite = 0xFFFFFF;
 
-// The colours of rotate mode, index 1 first.
 constexpr std::array<quint32, 12> kPalette = {0xB8EBCA, 0xB7D0D7, 0xD1E2EF, 0x9BE8E0, 0xBBCDEA, 0x9CE2F1,
                                               0x82DFCC, 0xF0DFC4, 0xF4DBE9, 0xB7DBCB, 0xDED1C5, 0xCFD3BE};
 
@@ -67,3 +66,5 @@ void setFormColor(QWidget* form, const QColor& color) {
   form->setPalette(palette);
   form->setAutoFillBackground(true);
 }
+
+const std::array<quint32, 12>& automaticFormColors() { return kPalette; }

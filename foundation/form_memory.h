@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <array>
+
 class QTableView;
 class QWidget;
 
@@ -57,6 +59,10 @@ QPoint bringOntoScreens(QPoint topLeft, const QList<QRect>& screens);
 // Color and stores the new index; any other mode gives 0xEBEBEB. Creates the
 // settings folder when missing.
 QColor xColor();
+
+// The 12 colours that ColorMode "2" takes in turn, as 0x00BBGGRR values,
+// index 1 first.
+const std::array<quint32, 12>& automaticFormColors();
 
 // The colour of a 0x00BBGGRR value, as the settings files hold colours;
 // the high byte is ignored.

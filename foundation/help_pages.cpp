@@ -5,9 +5,10 @@
 #include <QOperatingSystemVersion>
 #include <QUrl>
 
+#include "maker_contacts.h"
 #include "message_boxes.h"
 
-QString xHelpSite() { return QStringLiteral("http://www.placeon.co.kr"); }
+QString xHelpSite() { return kSupportWebSite; }
 
 bool xOpenHelpPage(const QString& page, const QString& kind) {
   const QString address =

@@ -122,7 +122,7 @@ LookupChoice TFormSLTable::choice() {
 QString TFormSLTable::helpLine() const { return m_help->text(); }
 
 void TFormSLTable::showEvent(QShowEvent* event) {
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     m_prefixOnly->blockSignals(true);
     m_prefixOnly->setChecked(xIniRead(kPickerKey, kNoSeekKey, QStringLiteral("N")) == u"Y");
@@ -135,7 +135,7 @@ void TFormSLTable::showEvent(QShowEvent* event) {
 }
 
 void TFormSLTable::done(int result) {
-  runReporting([this] {
+  runShowingFailure([this] {
     xWritePosition(this, kPickerKey, y(), x());
     xIniWrite(kPickerKey, kNoSeekKey, m_prefixOnly->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
   });
@@ -148,7 +148,7 @@ void TFormSLTable::focusSearch() {
 }
 
 void TFormSLTable::search(bool fromNext) {
-  runReporting([&] {
+  runShowingFailure([&] {
     const qint64 start = fromNext ? currentRecNo() + 1 : 1;
     const qint64 found = searchLookupList(m_table, m_list.field, m_search->text(), start, m_prefixOnly->isChecked());
     // Past the last row the cursor stays on the last one, as at the end of a walk.
@@ -170,7 +170,7 @@ void TFormSLTable::manage() {
   maintenance.setExport(m_export);
   maintenance.exec();
   const qint64 recNo = currentRecNo();
-  runReporting([&] {
+  runShowingFailure([&] {
     m_model->refresh();
     selectRecNo(std::max<qint64>(recNo, 1));
   });

@@ -2,8 +2,7 @@
 
 #include "dbf/table_model.h"
 #include "excel/excel_export.h"
-#include "failure.h"
-#include "message_boxes.h"
+#include "grid_rows.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -57,10 +56,8 @@ void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo) {
   if (rows == 0) return;
   int row = model->rowOf(recNo);
   if (row < 0) row = static_cast<int>(std::clamp<qint64>(recNo - 1, 0, rows - 1));
-  const QModelIndex index = grid->model()->index(row, 1);
-  grid->setCurrentIndex(index);
-  grid->selectRow(row);
-  grid->scrollTo(index);
+  // The first cell of a row is SEQ, which is no field of the list.
+  selectGridRow(grid, row, 1);
 }
 
 QPushButton* lookupCommandButton(const QString& name, const QString& text) {
@@ -68,16 +65,6 @@ QPushButton* lookupCommandButton(const QString& name, const QString& text) {
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
-}
-
-bool runReporting(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
 }
 
 void exportLookupList(QWidget* parent, dbf::Table& table, const QStringList& fields) {

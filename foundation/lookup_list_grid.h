@@ -4,8 +4,6 @@
 
 #include <QStringList>
 
-#include <functional>
-
 namespace dbf {
 class TableModel;
 }
@@ -27,11 +25,6 @@ void setLookupListColumns(dbf::TableModel* model, const QStringList& fields);
 // selects the last row, and an empty grid selects nothing. Failure from
 // the engine.
 void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo);
-
-// Runs work inside an event of a lookup list screen: a Failure ends it with
-// its message (xShowMsg) and never crosses the event loop. Returns whether
-// work ran through.
-bool runReporting(const std::function<void()>& work);
 
 // A command button named name that is never the dialog's default button.
 QPushButton* lookupCommandButton(const QString& name, const QString& text);

@@ -69,7 +69,7 @@ void TFormSLTableImport::showEvent(QShowEvent* event) {
   m_progress->hide();
   if (m_loadedOnShow) return;
   m_loadedOnShow = true;
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
   });
@@ -87,7 +87,7 @@ void TFormSLTableImport::showEvent(QShowEvent* event) {
 bool TFormSLTableImport::loadFile(const QString& fileName) {
   m_save->setEnabled(false);
   m_cells->clear();
-  const bool read = runReporting([&] {
+  const bool read = runShowingFailure([&] {
     WaitCursor wait;
     m_rows = sheet::readFirstSheet(fileName);
   });
@@ -124,7 +124,7 @@ bool TFormSLTableImport::saveToTable() {
   m_progress->setRange(0, static_cast<int>(std::min<qint64>(m_rows.size(), kLookupImportCap)));
   m_progress->setValue(0);
   m_progress->show();
-  const bool written = runReporting([&] {
+  const bool written = runShowingFailure([&] {
     WaitCursor wait;
     result =
         importLookupEntries(*Table, fields, m_rows, [this](qint64 n) { m_progress->setValue(static_cast<int>(n)); });
@@ -140,7 +140,7 @@ bool TFormSLTableImport::saveToTable() {
 }
 
 void TFormSLTableImport::done(int result) {
-  runReporting([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
   QDialog::done(result);
 }
 

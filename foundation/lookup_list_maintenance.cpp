@@ -92,7 +92,7 @@ qint64 TFormSLTableData::currentRecNo() const {
 void TFormSLTableData::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  const bool opened = runReporting([this] {
+  const bool opened = runShowingFailure([this] {
     setFormColor(this, xColor());
     m_second->setVisible(fields().size() > 1);
     setLookupListColumns(m_model, fields());
@@ -100,7 +100,7 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
     xAttachTable(openerDataFolder(), m_table, true, false);
     m_model->open(m_table.folder(), m_table.tableName());
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-      if (m_mode == Mode::Browse) runReporting([this] { loadEntry(); });
+      if (m_mode == Mode::Browse) runShowingFailure([this] { loadEntry(); });
     });
     selectLookupRow(m_grid, m_model, 1);
     xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
@@ -110,13 +110,13 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
     return;
   }
   m_open = true;
-  runReporting([this] { loadEntry(); });
+  runShowingFailure([this] { loadEntry(); });
   setMode(Mode::Browse);
 }
 
 void TFormSLTableData::done(int result) {
   if (m_open) {
-    runReporting([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
     m_model->close();
     m_table.close();
     m_open = false;
@@ -165,10 +165,10 @@ void TFormSLTableData::refreshGrid(qint64 recNo) {
 }
 
 bool TFormSLTableData::runCommand(const std::function<void()>& work) {
-  if (runReporting(work)) return true;
+  if (runShowingFailure(work)) return true;
   // The command ended half-way: drop what it left pending and show the
   // list as it now stands.
-  runReporting([this] {
+  runShowingFailure([this] {
     m_table.cancel();
     m_table.unlockAll();
     refreshGrid(currentRecNo());
@@ -228,7 +228,7 @@ void TFormSLTableData::save() {
 }
 
 void TFormSLTableData::cancelEdit() {
-  runReporting([this] { loadEntry(); });
+  runShowingFailure([this] { loadEntry(); });
   setMode(Mode::Browse);
 }
 

@@ -1,14 +1,12 @@
 #include "message_boxes.h"
 
 #include "failure.h"
+#include "maker_contacts.h"
 #include "message_forms.h"
 
 #include <utility>
 
 namespace {
-
-// Where users of this installation get help with a damaged data folder.
-const QString kSupportSite = QStringLiteral("www.placeon.co.kr");
 
 MessageBoxAnswerer& installedAnswerer() {
   static MessageBoxAnswerer answerer;
@@ -27,7 +25,7 @@ QString dbErrorText() {
   return QStringLiteral("데이타베이스파일의 조작에 문제가 발생하였습니다.\r\r"
                         "임의의 자료가 강제로 삭제되었거나 다른 원인으로 인하여 찾지를 못합니다.\r"
                         "현재 작업중이던 내용을 기록하시어 고객지원팀 홈페이지(") +
-         kSupportSite +
+         kSupportSiteName +
          QStringLiteral(")에\r"
                         "문의하십시오\r\r"
                         "프로그램이 설치되어있는 폴더자체를 압축하여 홈페이지-수리센터로\r"

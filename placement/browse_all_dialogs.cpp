@@ -6,6 +6,7 @@
 #include "font_dialog.h"
 #include "form_memory.h"
 #include "grid_model_adapter.h"
+#include "grid_rows.h"
 #include "message_boxes.h"
 #include "seek_routines.h"
 #include "seeker_card_report.h"
@@ -79,7 +80,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
                   &BrowseAllDialog::changeFont);
   menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
-                  this, [this] { runCommand([this] { xResetGridLayout(m_setup.layoutKey); }); });
+                  this, [this] { runShowingFailure([this] { xResetGridLayout(m_setup.layoutKey); }); });
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
@@ -101,7 +102,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   });
   addStep(QStringLiteral("NavLast"), QStringLiteral("▶|"), [](dbf::Table& t) { t.goBottom(); });
   auto* refreshButton = commandButton(this, QStringLiteral("NavRefresh"), QStringLiteral("↻"));
-  connect(refreshButton, &QPushButton::clicked, this, [this] { runCommand([this] { refresh(); }); });
+  connect(refreshButton, &QPushButton::clicked, this, [this] { runShowingFailure([this] { refresh(); }); });
   navigator->addWidget(refreshButton);
   m_counter->setObjectName(QStringLiteral("StaticTextRec"));
   navigator->addWidget(m_counter);
@@ -136,22 +137,12 @@ QPushButton* BrowseAllDialog::button(const QString& objectName) const {
   return findChild<QPushButton*>(objectName);
 }
 
-bool BrowseAllDialog::runCommand(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
-}
-
 // --- Showing and closing --------------------------------------------------------
 
 void BrowseAllDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = runCommand([this] {
+  m_open = runShowingFailure([this] {
     setFormColor(this, xColor());
     openGrid();
     xLoadGridLayout(m_setup.layoutKey, m_grid);
@@ -166,7 +157,7 @@ void BrowseAllDialog::showEvent(QShowEvent* event) {
 void BrowseAllDialog::done(int result) {
   if (m_open) {
     m_open = false;
-    runCommand([this] { xSaveGridLayout(m_setup.layoutKey, m_grid); });
+    runShowingFailure([this] { xSaveGridLayout(m_setup.layoutKey, m_grid); });
     m_model->close();
   }
   QDialog::done(result);
@@ -191,21 +182,14 @@ void BrowseAllDialog::followDataSet() {
   const int row = DataSet->eof() ? -1 : m_model->rowOf(DataSet->recNo());
   {
     const QScopedValueRollback following(m_following, true);
-    QItemSelectionModel* selection = m_grid->selectionModel();
-    if (row < 0) {
-      selection->clear();
-    } else {
-      const QModelIndex index = m_adapter->index(row, std::max(m_grid->currentIndex().column(), 0));
-      selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-      m_grid->scrollTo(index);
-    }
+    selectGridRow(m_grid, row);
   }
   showCounter();
 }
 
 void BrowseAllDialog::onRowChanged(const QModelIndex& current) {
   if (m_following || !current.isValid() || !m_open) return;
-  runCommand([&] {
+  runShowingFailure([&] {
     // A row the model could not read has no record; the model reports it.
     const qint64 recNo = m_model->recNo(current.row());
     if (recNo <= 0) return;
@@ -216,7 +200,7 @@ void BrowseAllDialog::onRowChanged(const QModelIndex& current) {
 
 void BrowseAllDialog::move(const std::function<void(dbf::Table&)>& step) {
   if (!m_open) return;
-  runCommand([&] {
+  runShowingFailure([&] {
     step(*DataSet);
     followDataSet();
   });
@@ -247,13 +231,13 @@ void BrowseAllDialog::deleteRecord() {
   if (!m_open || DataSet->eof()) return;
   if (!xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.ledger.nameField)))) return;
   const int row = m_grid->currentIndex().row();
-  runCommand([&] {
+  runShowingFailure([&] {
     const WaitCursor hourglass;
     deleteFromBrowse(m_setup.ledger, *DataSet, *EventTable);
   });
   // Whatever the delete reached, the grid shows the table as it now is; the
   // deleted row's place goes to the row after it, or to the new last row.
-  runCommand([&] {
+  runShowingFailure([&] {
     m_model->refresh();
     if (DataSet->eof() || DataSet->isDeleted() || m_model->rowOf(DataSet->recNo()) < 0) {
       const int rows = m_model->rowCount();
@@ -269,7 +253,7 @@ void BrowseAllDialog::deleteRecord() {
 
 void BrowseAllDialog::seekRecord() {
   if (!m_open || !Seek) return;
-  runCommand([this] {
+  runShowingFailure([this] {
     const qint64 recNo = Seek();
     if (recNo > 0) DataSet->go(recNo);
     followDataSet();
@@ -279,19 +263,19 @@ void BrowseAllDialog::seekRecord() {
 void BrowseAllDialog::chooseOrder() {
   if (!m_open || !ChooseOrder) return;
   ChooseOrder(this, *DataSet);
-  runCommand([this] { followDataSet(); });
+  runShowingFailure([this] { followDataSet(); });
 }
 
 void BrowseAllDialog::printCard() {
   if (!m_open || !m_setup.cardPrint) return;
-  runCommand([this] {
+  runShowingFailure([this] {
     TIKPrt3C card;
     card.DataSet = DataSet;
     card.ScopeChoosable = true;
     card.FromStartOnly = false;
     card.Print(QStringLiteral("신상카드 인쇄"));
   });
-  runCommand([this] { followDataSet(); });
+  runShowingFailure([this] { followDataSet(); });
 }
 
 void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {

@@ -78,7 +78,6 @@ class BrowseAllDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  bool runCommand(const std::function<void()>& work);
   void openGrid();
   void followDataSet();
   void onRowChanged(const QModelIndex& current);

@@ -15,9 +15,9 @@
 
 #include "catalogue_open.h"
 #include "dbf/table_model.h"
-#include "failure.h"
 #include "font_dialog.h"
 #include "form_memory.h"
+#include "grid_rows.h"
 #include "masked_edit.h"
 #include "message_boxes.h"
 #include "quick_search_grid.h"
@@ -125,20 +125,10 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
 
 QuickSearchDialog::~QuickSearchDialog() = default;
 
-bool QuickSearchDialog::run(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
-}
-
 void QuickSearchDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = run([this] { openLedger(); });
+  m_open = runShowingFailure([this] { openLedger(); });
   // Closed once exec() runs its loop: a dialog rejected while it is being
   // shown would leave exec() waiting.
   if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
@@ -203,7 +193,7 @@ void QuickSearchDialog::done(int result) {
     m_state.query = m_search.storedQuery();
     m_state.searchText = m_edit->text();
     m_state.recNo = m_dataset.recNo();
-    run([this] {
+    runShowingFailure([this] {
       xSaveGridLayout(m_ledger.dialogKey, m_grid);
       writeQuickSearchState(m_ledger.dialogKey, m_state);
       xWritePosition(this, m_ledger.dialogKey, y(), x());
@@ -217,7 +207,7 @@ void QuickSearchDialog::done(int result) {
 
 void QuickSearchDialog::runSearch() {
   WaitCursor hourglass;
-  run([this] {
+  runShowingFailure([this] {
     const QuickSearchResult result = m_search.search(m_edit->text(), checkedButton(), m_nameOrder->isChecked(),
                                                      m_continue->isChecked(), {FilterOn, Filter});
     syncGrid();
@@ -238,7 +228,7 @@ void QuickSearchDialog::choose() {
   if (!m_open) return;
   const QModelIndex current = m_grid->currentIndex();
   const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
-  const bool chosen = run([&] {
+  const bool chosen = runShowingFailure([&] {
     if (recNo > 0) m_dataset.go(recNo);
     if (m_dataset.eof()) {
       ResultRecNo = 0;
@@ -255,7 +245,7 @@ void QuickSearchDialog::choose() {
 }
 
 void QuickSearchDialog::applyNameOrder() {
-  run([this] {
+  runShowingFailure([this] {
     m_search.applyOrder(m_nameOrder->isChecked());
     syncGrid();
   });
@@ -272,25 +262,11 @@ void QuickSearchDialog::syncGrid() {
 }
 
 void QuickSearchDialog::followCursor() {
-  const int row = m_dataset.eof() ? -1 : m_model->rowOf(m_dataset.recNo());
-  if (row < 0) {
-    m_grid->setCurrentIndex({});
-    return;
-  }
-  const QModelIndex index = m_adapter->index(row, 0);
-  m_grid->setCurrentIndex(index);
-  m_grid->selectRow(row);
-  m_grid->scrollTo(index);
+  selectGridRow(m_grid, m_dataset.eof() ? -1 : m_model->rowOf(m_dataset.recNo()));
 }
 
 void QuickSearchDialog::moveGridRow(int step) {
-  const int rows = m_adapter->rowCount();
-  if (rows > 0) {
-    const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : 0;
-    const int row = std::clamp(current + step, 0, rows - 1);
-    m_grid->setCurrentIndex(m_adapter->index(row, 0));
-    m_grid->selectRow(row);
-  }
+  stepGridRow(m_grid, step);
   m_grid->setFocus();
 }
 
@@ -305,7 +281,7 @@ void QuickSearchDialog::changeFont() {
 }
 
 void QuickSearchDialog::resetLayout() {
-  run([this] { xResetGridLayout(m_ledger.dialogKey); });
+  runShowingFailure([this] { xResetGridLayout(m_ledger.dialogKey); });
 }
 
 void QuickSearchDialog::selectButton(int index) {

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <functional>
 
 #include "dbf/table.h"
 #include "quick_search.h"
@@ -83,7 +82,6 @@ class QuickSearchDialog : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool run(const std::function<void()>& work);
   // The dialog's own keys (Alt+digit, F12, F8, Up and Down outside the
   // grid); false for a key it leaves to the focused control.
   bool handleKey(const QKeyEvent* key);

@@ -1,7 +1,7 @@
 #include "sex_choice_dialog.h"
 
 #include "form_memory.h"
-#include "lookup_list_grid.h"
+#include "message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -59,12 +59,12 @@ void TFormSLStatSex::accept() {
 }
 
 void TFormSLStatSex::done(int result) {
-  if (isVisible()) runReporting([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  if (isVisible()) runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
   QDialog::done(result);
 }
 
 void TFormSLStatSex::showEvent(QShowEvent* event) {
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
   });

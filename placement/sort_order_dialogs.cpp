@@ -2,7 +2,7 @@
 
 #include "dbf/table.h"
 #include "form_memory.h"
-#include "lookup_list_grid.h"
+#include "message_boxes.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -43,7 +43,7 @@ SortOrderDialog::SortOrderDialog(const SortOrderLedger& ledger, QWidget* owner)
   layout->addWidget(ok, 0, Qt::AlignRight);
 
   if (ledger.placeOnCreate)
-    runReporting([this] { xReadPosition(this, m_ledger.positionKey, kDefaultTop, kDefaultLeft); });
+    runShowingFailure([this] { xReadPosition(this, m_ledger.positionKey, kDefaultTop, kDefaultLeft); });
 }
 
 int SortOrderDialog::selectedItem() const { return m_items->checkedId(); }
@@ -51,12 +51,12 @@ int SortOrderDialog::selectedItem() const { return m_items->checkedId(); }
 QRadioButton* SortOrderDialog::item(int index) const { return static_cast<QRadioButton*>(m_items->button(index)); }
 
 void SortOrderDialog::done(int result) {
-  if (isVisible()) runReporting([this] { xWritePosition(this, m_ledger.positionKey, y(), x()); });
+  if (isVisible()) runShowingFailure([this] { xWritePosition(this, m_ledger.positionKey, y(), x()); });
   QDialog::done(result);
 }
 
 void SortOrderDialog::showEvent(QShowEvent* event) {
-  runReporting([this] {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     showItem(DataSet ? sortItemOfOrder(*DataSet, int(m_ledger.items.size())) : -1);
     if (!m_ledger.placeOnCreate) xReadPosition(this, m_ledger.positionKey, kDefaultTop, kDefaultLeft);
@@ -83,7 +83,7 @@ void SortOrderDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void SortOrderDialog::chooseItem(int index) {
-  if (DataSet) runReporting([&] { applySortItem(*DataSet, index); });
+  if (DataSet) runShowingFailure([&] { applySortItem(*DataSet, index); });
 }
 
 void SortOrderDialog::showItem(int index) {

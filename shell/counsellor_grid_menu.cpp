@@ -4,8 +4,6 @@
 #include "form_memory.h"
 #include "message_boxes.h"
 
-#include "failure.h"
-
 #include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
@@ -23,14 +21,6 @@ void chooseFont(QTableView* grid) {
   grid->horizontalHeader()->setFont(font);
 }
 
-void resetLayout(const QString& layoutKey) {
-  try {
-    xResetGridLayout(layoutKey);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
-}
-
 }  // namespace
 
 void installCounsellorGridMenu(QTableView* grid, const QString& layoutKey) {
@@ -38,7 +28,7 @@ void installCounsellorGridMenu(QTableView* grid, const QString& layoutKey) {
   menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), grid,
                   [grid] { chooseFont(grid); });
   menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"), grid,
-                  [layoutKey] { resetLayout(layoutKey); });
+                  [layoutKey] { runShowingFailure([&layoutKey] { xResetGridLayout(layoutKey); }); });
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
                    [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });

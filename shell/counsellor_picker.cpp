@@ -3,13 +3,13 @@
 #include "counsellor_grid_menu.h"
 #include "counsellor_records.h"
 #include "form_memory.h"
+#include "grid_rows.h"
 #include "grid_model_adapter.h"
 #include "job_agency_openers.h"
 #include "message_boxes.h"
 #include "settings.h"
 
 #include "dbf/table_model.h"
-#include "failure.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -76,7 +76,7 @@ TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
   connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
   m_search->installEventFilter(this);
   connect(m_nameOrder, &QCheckBox::toggled, this, [this](bool byName) {
-    if (m_open) guarded([&] { applyOrder(byName); });
+    if (m_open) runShowingFailure([&] { applyOrder(byName); });
   });
   connect(m_model, &dbf::TableModel::failureRemembered, this, [this] {
     const QString failure = m_model->takeFailure();
@@ -86,20 +86,10 @@ TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
 
 TFormIKDriverTable::~TFormIKDriverTable() = default;
 
-bool TFormIKDriverTable::guarded(const std::function<void()>& work) {
-  try {
-    work();
-    return true;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return false;
-  }
-}
-
 void TFormIKDriverTable::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = guarded([this] { openList(); });
+  m_open = runShowingFailure([this] { openList(); });
   // Rejected once exec() runs its loop: a dialog closed while it is being
   // shown would leave exec() waiting.
   if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
@@ -116,7 +106,7 @@ void TFormIKDriverTable::openList() {
   }
   applyOrder(byName);
   m_table.goTop();
-  selectRow(0);
+  selectGridRow(m_grid, 0);
   xLoadGridLayout(kFormKey, m_grid);
   xReadPosition(this, kFormKey, 100, 200);
   m_grid->setFocus();
@@ -131,32 +121,21 @@ void TFormIKDriverTable::applyOrder(bool byName) {
   for (int i = 0; i < columns.size(); ++i)
     if (columns[i].field == tag) orderColumn = i;
   m_model->setOrderColumn(orderColumn);
-  selectRow(0);
+  selectGridRow(m_grid, 0);
 }
 
 void TFormIKDriverTable::search() {
-  guarded([this] {
+  runShowingFailure([this] {
     const QString filter = counsellorSearchFilter(m_search->text());
     m_table.setFilter(filter);
     m_model->setFilter(filter);
-    selectRow(0);
+    selectGridRow(m_grid, 0);
     if (m_model->rowCount() == 1) m_grid->setFocus();
   });
 }
 
-void TFormIKDriverTable::selectRow(int row) {
-  if (row < 0 || row >= m_model->rowCount()) {
-    m_grid->selectionModel()->clear();
-    return;
-  }
-  const QModelIndex index = m_adapter->index(row, std::max(m_grid->currentIndex().column(), 0));
-  m_grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  m_grid->scrollTo(index);
-}
-
 void TFormIKDriverTable::moveRow(int step) {
-  const int current = std::max(m_grid->currentIndex().row(), 0);
-  selectRow(std::clamp(current + step, 0, std::max(m_model->rowCount() - 1, 0)));
+  stepGridRow(m_grid, step);
   m_grid->setFocus();
 }
 
@@ -217,12 +196,12 @@ void TFormIKDriverTable::takeChosenRow() {
 void TFormIKDriverTable::done(int result) {
   if (m_open) {
     m_open = false;
-    guarded([this] { xSaveGridLayout(kFormKey, m_grid); });
-    guarded([this] { takeChosenRow(); });
+    runShowingFailure([this] { xSaveGridLayout(kFormKey, m_grid); });
+    runShowingFailure([this] { takeChosenRow(); });
     m_model->close();
-    guarded([this] { m_table.close(); });
-    guarded([this] { writePickerNameOrder(m_nameOrder->isChecked()); });
+    runShowingFailure([this] { m_table.close(); });
+    runShowingFailure([this] { writePickerNameOrder(m_nameOrder->isChecked()); });
   }
-  guarded([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
   QDialog::done(result);
 }

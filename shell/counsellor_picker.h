@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class GridModelAdapter;
 class QCheckBox;
 class QLineEdit;
@@ -56,11 +54,9 @@ class TFormIKDriverTable : public QDialog {
   void done(int result) override;
 
  private:
-  bool guarded(const std::function<void()>& work);
   void openList();
   void applyOrder(bool byName);
   void search();
-  void selectRow(int row);
   void moveRow(int step);
   void takeChosenRow();
 

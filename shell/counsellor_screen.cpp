@@ -9,14 +9,12 @@
 #include "format_routines.h"
 #include "job_agency_openers.h"
 #include "masked_edit.h"
-#include "message_boxes.h"
 #include "session_rights.h"
 #include "settings.h"
 
 #include "failure.h"
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -44,16 +42,14 @@ DataScreenSetup screenSetup() {
           .captions = ModeCaptions::referenceData(),
           .commands = {{ScreenCommand::New, QStringLiteral("신규[F2]"), true, xCanAdd},
                        {ScreenCommand::Modify, QStringLiteral("수정[F3]"), true, xCanChange},
+                       {ScreenCommand::Delete, QStringLiteral("삭제[F4]"), true, xCanDelete},
                        {ScreenCommand::Find, QStringLiteral("검색[F5]")},
                        {ScreenCommand::Sort, QStringLiteral("정렬[F6]")},
-                       // F7 here, not the frame's F9 (the SMS to all has F9).
-                       {ScreenCommand::Print, QStringLiteral("출력[F7]"), false, xCanPrint},
+                       // On F7: F9 sends the SMS to all.
+                       {ScreenCommand::Print, QStringLiteral("출력[F7]"), Qt::Key_F7, xCanPrint},
                        {ScreenCommand::Save, QStringLiteral("저 장[F12]")},
                        {ScreenCommand::Cancel, QStringLiteral("취 소[Esc]")},
-                       {ScreenCommand::Close, QStringLiteral("완료[Esc]")}},
-          // The delete question names the counsellor: the screen asks it
-          // itself (deleteCurrent()).
-          .deleteQuestion = {}};
+                       {ScreenCommand::Close, QStringLiteral("완료[Esc]")}}};
 }
 
 TxEdit* newEdit(QWidget* parent, int maxLength, const QString& mask = {}) {
@@ -162,10 +158,6 @@ void TFormIKDriver::buildNavigator() {
 }
 
 void TFormIKDriver::buildExtraCommands() {
-  m_delete = new QPushButton(QStringLiteral("삭제[F4]"), this);
-  m_delete->setFocusPolicy(Qt::NoFocus);
-  buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Modify)) + 1, m_delete);
-  connect(m_delete, &QPushButton::clicked, this, &TFormIKDriver::deleteCurrent);
   m_smsOne = new QPushButton(QStringLiteral("개별문자[F8]"), this);
   m_smsAll = new QPushButton(QStringLiteral("전체문자[F9]"), this);
   const int at = buttonBar()->indexOf(button(ScreenCommand::Print)) + 1;
@@ -180,8 +172,6 @@ void TFormIKDriver::buildExtraCommands() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, slot);
   };
-  key(Qt::Key_F4, [this] { deleteCurrent(); });
-  key(Qt::Key_F7, [this] { run(ScreenCommand::Print); });
   key(Qt::Key_F8, [this] { sendSmsToOne(); });
   key(Qt::Key_F9, [this] { sendSmsToAll(); });
 }
@@ -190,13 +180,13 @@ void TFormIKDriver::setHints() {
   const QList<QPair<ScreenCommand, QString>> hints = {
       {ScreenCommand::New, QStringLiteral("새로운 상담원을 추가합니다.")},
       {ScreenCommand::Modify, QStringLiteral("현재위치의 상담원정보를 변경합니다.")},
+      {ScreenCommand::Delete, QStringLiteral("현재 위치의 상담원정보를 삭제합니다.")},
       {ScreenCommand::Find, QStringLiteral("특정 상담원의 위치로 이동합니다.")},
       {ScreenCommand::Sort, QStringLiteral("화면에 나타나는 자료의 정렬순서를 변경합니다.")},
       {ScreenCommand::Print, QStringLiteral("전체 상담원 목록을 프린터로 인쇄합니다.")},
       {ScreenCommand::Save, QStringLiteral("현재화면의 내용을 저장합니다.")},
       {ScreenCommand::Cancel, QStringLiteral("저장하지 않고 복귀합니다.")}};
   for (const auto& [command, hint] : hints) button(command)->setToolTip(hint);
-  m_delete->setToolTip(QStringLiteral("현재 위치의 상담원정보를 삭제합니다."));
   m_smsOne->setToolTip(QStringLiteral("현재위치의 상담원 한분에게 휴대폰으로 문자를 전송합니다."));
   m_smsAll->setToolTip(QStringLiteral("전체 상담원에게 휴대폰으로 문자를 전송합니다."));
 }
@@ -204,15 +194,6 @@ void TFormIKDriver::setHints() {
 void TFormIKDriver::setSmsHandover(SmsHandover* handover) {
   m_sms = handover;
   for (QPushButton* sms : {m_smsOne, m_smsAll}) sms->setEnabled(mode() == ScreenMode::Browse && m_sms);
-}
-
-int TFormIKDriver::exec() {
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  connect(this, &TFormIKDriver::closed, &loop, &QEventLoop::quit);
-  show();
-  if (isVisible()) loop.exec();
-  return 1;
 }
 
 // --- Hooks -------------------------------------------------------------------
@@ -276,17 +257,9 @@ bool TFormIKDriver::saveRecord(ScreenMode mode) {
   return true;
 }
 
-void TFormIKDriver::deleteCurrent() {
-  if (mode() != ScreenMode::Browse || !table().isOpen() || table().eof()) return;
-  runAction([this] {
-    if (!xCanDelete() || !xAsk(counsellorDeleteQuestion(table()))) return;
-    deleteCounsellor(table());
-    // The row after the deleted one takes its place; the new last row when
-    // it was the last.
-    table().skip(1);
-    if (table().eof()) table().goBottom();
-  });
-}
+QString TFormIKDriver::deleteQuestion() const { return counsellorDeleteQuestion(table()); }
+
+void TFormIKDriver::deleteRecord() { deleteCounsellor(table()); }
 
 void TFormIKDriver::findRecord() {
   TFormIKDriverTable picker(this);
@@ -323,7 +296,6 @@ void TFormIKDriver::modeChanged(ScreenMode mode) {
   memo.setColor(QPalette::Text, browsing ? QColor(Qt::blue) : QColor(Qt::white));
   m_memo->setPalette(memo);
   for (QPushButton* move : m_navigator) move->setEnabled(browsing);
-  m_delete->setEnabled(browsing && xCanDelete());
   for (QPushButton* sms : {m_smsOne, m_smsAll}) sms->setEnabled(browsing && m_sms);
 }
 
@@ -415,9 +387,4 @@ void TFormIKDriver::seekAddress() {
       takeChoice(*choice, m_zip, m_address, m_detail, m_phone);
   m_detail->setFocus();
   m_detail->home(false);
-}
-
-void TFormIKDriver::closeEvent(QCloseEvent* event) {
-  DataScreen::closeEvent(event);
-  emit closed();
 }

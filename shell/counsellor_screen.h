@@ -14,8 +14,7 @@ class TxEdit;
 // TFormIKDriver (" 상담원 자료관리"): the counsellor master screen over
 // ILN.DBF, on the shared data-screen frame: browse, add ("신규[F2]"), modify
 // ("수정[F3]", or a double click), delete ("삭제[F4]", after a question naming
-// the counsellor),
-// find through the picker ("검색[F5]"), sort through the sort dialog
+// the counsellor), find through the picker ("검색[F5]"), sort through the sort dialog
 // ("정렬[F6]"), print the list ("출력[F7]", TIKPrt02), and SMS to the
 // counsellor shown ("개별문자[F8]") or to all ("전체문자[F9]").
 //
@@ -41,15 +40,10 @@ class TFormIKDriver : public DataScreen {
   void setSmsHandover(SmsHandover* handover);
   void setPostcodeLookup(PostcodeLookup* lookup) { m_postcode = lookup; }
 
-  // Shows the screen modally and returns when it has closed; 1.
-  int exec();
-
   // The SMS commands, as their buttons run them; nothing without a
   // hand-over or outside browse mode.
   void sendSmsToOne();
   void sendSmsToAll();
-  // "삭제[F4]": asks the question naming the counsellor shown, then deletes.
-  void deleteCurrent();
 
   // The parts a host or a test reaches.
   TxEdit* numberEdit() const { return m_number; }
@@ -63,12 +57,8 @@ class TFormIKDriver : public DataScreen {
   TxEdit* spareEdit(int index) const { return m_spare.value(index); }
   QCheckBox* smsExclusionBox() const { return m_leftOut; }
   QPlainTextEdit* memoEdit() const { return m_memo; }
-  QPushButton* deleteButton() const { return m_delete; }
   QPushButton* smsToOneButton() const { return m_smsOne; }
   QPushButton* smsToAllButton() const { return m_smsAll; }
-
- signals:
-  void closed();
 
  protected:
   void openTables() override;
@@ -77,13 +67,14 @@ class TFormIKDriver : public DataScreen {
   void prepareNew() override;
   void prepareModify() override;
   bool saveRecord(ScreenMode mode) override;
+  QString deleteQuestion() const override;
+  void deleteRecord() override;
   void findRecord() override;
   void chooseOrder() override;
   void printRecords() override;
   void modeChanged(ScreenMode mode) override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void buildPanel();
@@ -111,7 +102,6 @@ class TFormIKDriver : public DataScreen {
   QCheckBox* m_leftOut;
   QPlainTextEdit* m_memo;
   QList<QPushButton*> m_navigator;
-  QPushButton* m_delete = nullptr;
   QPushButton* m_smsOne = nullptr;
   QPushButton* m_smsAll = nullptr;
 };

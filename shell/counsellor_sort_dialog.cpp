@@ -4,7 +4,6 @@
 #include "message_boxes.h"
 
 #include "dbf/table.h"
-#include "failure.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -39,23 +38,17 @@ TFormIKDriverSort::TFormIKDriverSort(dbf::Table& sortTable, QWidget* parent)
 }
 
 void TFormIKDriverSort::choose(int order) {
-  try {
-    m_table.setOrder(order);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([&] { m_table.setOrder(order); });
   if (QAbstractButton* item = m_items->button(m_table.order())) item->setChecked(true);
 }
 
 void TFormIKDriverSort::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (QAbstractButton* item = m_items->button(m_table.order())) item->setChecked(true);
-  try {
+  runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kFormKey, 300, 460);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormIKDriverSort::keyPressEvent(QKeyEvent* event) {
@@ -75,10 +68,6 @@ void TFormIKDriverSort::keyPressEvent(QKeyEvent* event) {
 
 void TFormIKDriverSort::done(int result) {
   Q_UNUSED(result);
-  try {
-    xWritePosition(this, kFormKey, y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
   QDialog::done(QDialog::Accepted);
 }

@@ -6,16 +6,14 @@
 #include "excel/excel_export.h"
 #include "form_memory.h"
 #include "masked_edit.h"
-#include "message_boxes.h"
 #include "program_folder.h"
 #include "session_rights.h"
 #include "settings.h"
 
 #include "dbf/table.h"
 
-#include <QCloseEvent>
 #include <QColorDialog>
-#include <QEventLoop>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 
@@ -57,6 +54,7 @@ DataScreenSetup TFormIKTable::setupOf(const LookupTableMember& member) {
           .captions = ModeCaptions::referenceData(),
           .commands = {{ScreenCommand::New, member.newCaption(), true, xCanAdd},
                        {ScreenCommand::Modify, QStringLiteral("수정[F3]"), true, xCanChange},
+                       {ScreenCommand::Delete, QStringLiteral("삭제[F4]"), true, xCanDelete},
                        {ScreenCommand::Close, QStringLiteral("완료[Esc]")},
                        {ScreenCommand::Save, QStringLiteral("저장[F12]")},
                        {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")}}};
@@ -76,17 +74,7 @@ TFormIKTable::TFormIKTable(int number, QWidget* parent)
 
   button(ScreenCommand::New)->setToolTip(QStringLiteral("테이블에 항목을 추가"));
   button(ScreenCommand::Modify)->setToolTip(QStringLiteral("현재위치의 내용을 변경"));
-  m_deleteButton = new QPushButton(QStringLiteral("삭제[F4]"), this);
-  m_deleteButton->setToolTip(QStringLiteral("현재위치의 내용을 삭제"));
-  m_deleteButton->setFocusPolicy(Qt::NoFocus);
-  // After the counter, the stretch and the buttons of new and modify.
-  buttonBar()->insertWidget(4, m_deleteButton);
-  connect(m_deleteButton, &QPushButton::clicked, this, &TFormIKTable::deleteCurrentRow);
-  auto* deleteKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
-  deleteKey->setContext(Qt::WindowShortcut);
-  connect(deleteKey, &QShortcut::activated, this, [this] {
-    if (m_deleteButton->isEnabled()) deleteCurrentRow();
-  });
+  button(ScreenCommand::Delete)->setToolTip(QStringLiteral("현재위치의 내용을 삭제"));
 
   grid()->setColumnWidth(0, 60);
   grid()->setColumnWidth(1, std::max(120, m_member.dataWidth * 9));
@@ -175,20 +163,6 @@ void TFormIKTable::buildPopup() {
           [this](const QPoint& at) { m_popup->popup(grid()->viewport()->mapToGlobal(at)); });
 }
 
-void TFormIKTable::exec() {
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  m_loop = &loop;
-  show();
-  if (isVisible()) loop.exec(QEventLoop::DialogExec);
-  m_loop = nullptr;
-}
-
-void TFormIKTable::closeEvent(QCloseEvent* event) {
-  DataScreen::closeEvent(event);
-  if (m_loop) m_loop->quit();
-}
-
 // --- The frame's hooks ---------------------------------------------------------
 
 void TFormIKTable::openTables() {
@@ -222,9 +196,12 @@ bool TFormIKTable::saveRecord(ScreenMode mode) {
   return true;
 }
 
+QString TFormIKTable::deleteQuestion() const {
+  return table().text(u"DATA") + QStringLiteral("\r\r확실히 삭제하겠습니까?");
+}
+
 void TFormIKTable::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  m_deleteButton->setEnabled(browsing && xCanDelete());
   for (QWidget* widget : m_navigator) widget->setEnabled(browsing);
   for (QWidget* widget : m_colorButtons) widget->setEnabled(!browsing);
   const QColor ground = browsing ? palette().color(QPalette::Button) : QColor(Qt::white);
@@ -247,20 +224,6 @@ bool TFormIKTable::eventFilter(QObject* watched, QEvent* event) {
 void TFormIKTable::navigate(const std::function<void()>& move) {
   if (mode() != ScreenMode::Browse) return;
   runAction(move);
-}
-
-void TFormIKTable::deleteCurrentRow() {
-  if (mode() != ScreenMode::Browse || !xCanDelete()) return;
-  runAction([this] {
-    if (!table().isOpen() || table().eof()) return;
-    if (!xAsk(table().text(u"DATA") + QStringLiteral("\r\r확실히 삭제하겠습니까?"))) return;
-    table().lockRecord();
-    table().deleteRecord();
-    table().unlockRecord();
-    // The row after the deleted one takes its place; the last when none.
-    table().skip();
-    if (table().eof()) table().goBottom();
-  });
 }
 
 void TFormIKTable::PopUpExcel() {

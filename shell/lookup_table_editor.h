@@ -8,10 +8,8 @@
 #include <functional>
 #include <optional>
 
-class QEventLoop;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 class TxEdit;
 
 // TFormIKTable01 to TFormIKTable19: the editor of one lookup table
@@ -23,8 +21,9 @@ class TxEdit;
 // written, committed and unlocked); there is nothing to return.
 //
 // Commands: "입력[F2]" ("신규[F2]" in 02 and 13), "수정[F3]" (also a double
-// click on a row) and "삭제[F4]" need the session rights to add, change and
-// delete; "저장[F12]", "취소[Esc]", "완료[Esc]". The grid's popup menu:
+// click on a row) and "삭제[F4]" (asking with the row's value) need the
+// session rights to add, change and delete; "저장[F12]", "취소[Esc]",
+// "완료[Esc]". exec() (the frame's) shows the editor modally. The grid's popup menu:
 // export to a spreadsheet, import one (TFormILTableImport) and renumber in
 // value order. A display order is zero-filled to its width when the focus
 // leaves its field and again when it is saved.
@@ -41,15 +40,10 @@ class TFormIKTable : public DataScreen {
 
   const LookupTableMember& member() const { return m_member; }
 
-  // Shows the editor modally and returns when it has closed.
-  void exec();
-
   // The popup menu's commands.
   void PopUpExcel();
   void PopUpImport();
   void PopUpSeq();
-  // "삭제[F4]": asks, then deletes the current row.
-  void deleteCurrentRow();
   // "배경색" and "글자색" (tables 15 and 16, while editing).
   void chooseBackground();
   void chooseTextColor();
@@ -59,7 +53,6 @@ class TFormIKTable : public DataScreen {
   // The colour sample of tables 15 and 16; nullptr in the others.
   QLineEdit* colorSample() const { return m_sample; }
   QMenu* popupMenu() const { return m_popup; }
-  QPushButton* deleteButton() const { return m_deleteButton; }
 
   // Choosers the commands ask; by default the platform's dialogs. A test
   // installs its own. The colour chooser gets the current colour and gives
@@ -73,8 +66,8 @@ class TFormIKTable : public DataScreen {
   void loadRecord() override;
   void prepareNew() override;
   bool saveRecord(ScreenMode mode) override;
+  QString deleteQuestion() const override;
   void modeChanged(ScreenMode mode) override;
-  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -91,8 +84,6 @@ class TFormIKTable : public DataScreen {
   QLineEdit* m_sample = nullptr;
   QList<QWidget*> m_colorButtons;
   QList<QWidget*> m_navigator;
-  QPushButton* m_deleteButton = nullptr;
   QMenu* m_popup = nullptr;
   LookupColors m_colors;
-  QEventLoop* m_loop = nullptr;
 };

@@ -106,12 +106,10 @@ void TFormILTableImport::openAnother() {
       chooseFile ? chooseFile() : QFileDialog::getOpenFileName(this, QString(), QString(), kFileFilter);
   if (file.isEmpty()) return;
   const WaitCursor hourglass;
-  try {
+  runShowingFailure([&] {
     loadSheet(file);
     ExcelFile = file;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormILTableImport::save() {
@@ -121,24 +119,18 @@ void TFormILTableImport::save() {
     const WaitCursor hourglass;
     m_gauge->setRange(0, int(rows.size()));
     m_gauge->show();
-    try {
+    runShowingFailure([&] {
       importLookupRows(*TargetTable, m_member, rows, [this](int row) {
         m_gauge->setValue(row);
         m_gauge->repaint();
       });
-    } catch (const Failure& failure) {
-      xShowMsg(failure.text());
-    }
+    });
     m_gauge->hide();
   }
   accept();
 }
 
 void TFormILTableImport::done(int result) {
-  try {
-    xWritePosition(this, kFormKey, y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
   QDialog::done(result);
 }

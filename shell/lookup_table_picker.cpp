@@ -111,15 +111,13 @@ void TFormIKItem::buildPopup() {
 void TFormIKItem::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  try {
+  const bool opened = runShowingFailure([this] {
     setFormColor(this, xColor());
     openList();
     xReadPosition(this, m_member.pickerKey(), 110, 360);
     xLoadGridLayout(m_member.pickerKey(), m_list);
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-  }
+  });
+  if (!opened) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
   m_list->setFocus();
 }
 
@@ -149,7 +147,7 @@ void TFormIKItem::closeList() {
 }
 
 void TFormIKItem::choose() {
-  try {
+  const bool chosen = runShowingFailure([this] {
     const QModelIndex current = m_list->currentIndex();
     const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
     QString value;
@@ -158,11 +156,8 @@ void TFormIKItem::choose() {
       value = m_table.text(u"DATA");
     }
     ChosenData = m_member.isConsultationList() ? value.trimmed() : value;
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-    return;
-  }
-  accept();
+  });
+  if (chosen) accept();
 }
 
 void TFormIKItem::PopUpTable() {
@@ -174,13 +169,11 @@ void TFormIKItem::PopUpTable() {
     editor.exec();
   }
   // Values added, changed or deleted there show at once.
-  try {
+  runShowingFailure([this] {
     const int row = std::max(m_list->currentIndex().row(), 0);
     m_model->refresh();
     m_list->selectRow(std::min(row, m_model->rowCount() - 1));
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
 }
 
 void TFormIKItem::PopUpFont() {
@@ -194,19 +187,13 @@ void TFormIKItem::PopUpFont() {
 }
 
 void TFormIKItem::PopUpReset() {
-  try {
-    xResetGridLayout(m_member.pickerKey());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  runShowingFailure([this] { xResetGridLayout(m_member.pickerKey()); });
 }
 
 void TFormIKItem::done(int result) {
-  try {
+  runShowingFailure([this] {
     closeList();
     xWritePosition(this, m_member.pickerKey(), y(), x());
-  } catch (const Failure& failure) {
-    xShowMsg(failure.text());
-  }
+  });
   QDialog::done(result);
 }

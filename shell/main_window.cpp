@@ -36,7 +36,10 @@ void setEngineEnvironment() {
 
 }  // namespace
 
-TFormMainIK::TFormMainIK(QWidget* parent) : QMainWindow(parent) {
+TFormMainIK::TFormMainIK(QWidget* parent)
+    : QMainWindow(parent),
+      m_recordCallbacks(
+          m_recordScreens, [this] { return DataPath(); }, [](const QString& text) { xShowMsg(text); }) {
   setObjectName(QStringLiteral("TFormMainIK"));
   setWindowTitle(kProgramTitle);
   setEngineEnvironment();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "main_commands.h"
+#include "main_record_screens.h"
+#include "record_callbacks.h"
 #include "screen_registry.h"
 #include "startup_settings.h"
 
@@ -57,6 +59,11 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   // hands it an empty request of mode "N". Not owned; must outlive the
   // window or be reset to nullptr.
   void setSmsHandover(SmsHandover* handover);
+  SmsHandover* smsHandover() const { return m_smsHandover; }
+
+  // The routines this window lends to the screens: jumps to a record, the
+  // business search, the seeker address and the record restorers.
+  RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -84,5 +91,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   ScreenRegistry m_screens;
   QHash<QString, std::function<void()>> m_routines;
   SmsHandover* m_smsHandover = nullptr;
+  MainRecordScreens m_recordScreens{*this};
+  RecordCallbacks m_recordCallbacks;
   bool m_shownOnce = false;
 };

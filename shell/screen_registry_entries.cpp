@@ -5,6 +5,7 @@
 #include "backup_restore_dialog.h"
 #include "calendar_dialog.h"
 #include "counsellor_screen.h"
+#include "event_viewer.h"
 #include "job_agency_openers.h"
 #include "lookup_table_editor.h"
 #include "main_window.h"
@@ -100,11 +101,23 @@ int runSystemCheck(TFormMainIK& main) {
     const bool hasMemo = opener.fileName == u"ILM.DBF" || opener.fileName == u"ILY.DBF" || opener.fileName == u"ILN.DBF";
     check.addTable(hasMemo ? opener.fileName + QStringLiteral("/SMT") : opener.fileName, opener.open);
   }
+  check.setOperationHistory([&main] {
+    TFormSLEvent viewer(&main);
+    viewer.OnRestore = main.recordCallbacks().restoreDeletedRecordCallback();
+    viewer.exec();
+  });
   return check.exec();
 }
 
+// The counsellors, with the SMS hand-over of this run.
+int runCounsellors(TFormMainIK& main) {
+  TFormIKDriver counsellors(&main);
+  counsellors.setSmsHandover(main.smsHandover());
+  return counsellors.exec();
+}
+
 QList<DialogEntry> buildDialogEntries() {
-  QList<DialogEntry> dialogs{ownedDialog<TFormIKDriver>("TFormIKDriver")};
+  QList<DialogEntry> dialogs{{QStringLiteral("TFormIKDriver"), runCounsellors}};
   for (const LookupTableMember& table : lookupTableMembers())
     dialogs.append({QStringLiteral("TFormIKTable%1").arg(table.number, 2, 10, QLatin1Char('0')),
                      [number = table.number](TFormMainIK& main) {

@@ -2,6 +2,8 @@
 
 #include "failure.h"
 
+#include <QList>
+
 #include <array>
 #include <cstdint>
 #include <memory>

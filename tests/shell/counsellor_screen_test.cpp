@@ -155,7 +155,7 @@ TEST_F(CounsellorScreenTest, AddModifyAndDeleteReachTheTable) {
   boxes.queueAnswers({false, true});
   press(Qt::Key_F4);
   EXPECT_FALSE(peerRows()[3].deleted);
-  screen.deleteButton()->click();
+  screen.button(ScreenCommand::Delete)->click();
   ASSERT_EQ(boxes.shown().size(), 2);
   EXPECT_EQ(boxes.shown()[1].message,
             QStringLiteral("관리번호:         K9\r성      명: 박민수    \r\r확실히 삭제하겠습니까?"));
@@ -250,7 +250,7 @@ TEST_F(CounsellorScreenTest, RightsDisableTheirCommands) {
   show(screen);
   EXPECT_FALSE(screen.button(ScreenCommand::New)->isEnabled());
   EXPECT_TRUE(screen.button(ScreenCommand::Modify)->isEnabled());
-  EXPECT_FALSE(screen.deleteButton()->isEnabled());
+  EXPECT_FALSE(screen.button(ScreenCommand::Delete)->isEnabled());
   EXPECT_FALSE(screen.button(ScreenCommand::Print)->isEnabled());
   EXPECT_TRUE(screen.button(ScreenCommand::Find)->isEnabled());
   boxes.queueAnswers({true});

@@ -105,9 +105,9 @@ TEST_F(LookupScreensTest, EditorAddsModifiesAndDeletesRows) {
 
   // Delete asks with the value as stored; No keeps the row.
   boxes.queueAnswers({false, true});
-  editor.deleteCurrentRow();
+  editor.run(ScreenCommand::Delete);
   EXPECT_EQ(dump(1).size(), 3);
-  editor.deleteCurrentRow();
+  editor.run(ScreenCommand::Delete);
   ASSERT_EQ(boxes.shown().size(), 2);
   EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("일본국    \r\r확실히 삭제하겠습니까?"));
   const QList<Row> rows = dump(1);
@@ -125,13 +125,13 @@ TEST_F(LookupScreensTest, EditorCommandsFollowTheSessionRights) {
   editor.show();
   EXPECT_TRUE(editor.button(ScreenCommand::New)->isEnabled());
   EXPECT_FALSE(editor.button(ScreenCommand::Modify)->isEnabled());
-  EXPECT_FALSE(editor.deleteButton()->isEnabled());
+  EXPECT_FALSE(editor.button(ScreenCommand::Delete)->isEnabled());
 
   // Neither a double click nor F4 gets past the refused rights.
   const QRect row = editor.grid()->visualRect(editor.grid()->model()->index(0, 1));
   doubleClick(editor.grid(), row.center());
   EXPECT_EQ(editor.mode(), ScreenMode::Browse);
-  editor.deleteCurrentRow();
+  editor.run(ScreenCommand::Delete);
   EXPECT_TRUE(boxes.shown().isEmpty());
   EXPECT_EQ(liveRows(1).size(), 2);
   editor.close();

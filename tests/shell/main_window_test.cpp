@@ -1,4 +1,5 @@
 #include "about_box.h"
+#include "event_viewer.h"
 #include "callmark_launch.h"
 #include "main_commands.h"
 #include "main_window.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -163,6 +165,31 @@ TEST_F(MainWindowTest, AdministrationWithoutTheRightIsRefused) {
   ASSERT_EQ(boxes.shown().size(), 5);  // one refusal each, and no dialog opened
   for (const ScriptedMessageBoxes::Shown& shown : boxes.shown())
     EXPECT_TRUE(shown.message.startsWith(QStringLiteral("관리자 권한이 없습니다.")));
+}
+
+TEST_F(MainWindowTest, TheSystemCheckOpensTheAuditLogWithTheWindowsRestorer) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  bool historyEnabled = false;
+  bool viewerHasRestorer = false;
+  QTimer::singleShot(0, &window, [&] {
+    QWidget* check = QApplication::activeModalWidget();
+    ASSERT_NE(check, nullptr);
+    auto* history = check->findChild<QPushButton*>(QStringLiteral("BitBtnEvents"));
+    ASSERT_NE(history, nullptr);
+    historyEnabled = history->isEnabled();
+    QTimer::singleShot(0, &window, [&, check] {
+      if (auto* viewer = dynamic_cast<TFormSLEvent*>(QApplication::activeModalWidget())) {
+        viewerHasRestorer = static_cast<bool>(viewer->OnRestore);
+        viewer->reject();
+      }
+      check->close();
+    });
+    history->click();
+  });
+  window.runCommand(QStringLiteral("MenuSystem"));
+  EXPECT_TRUE(historyEnabled);
+  EXPECT_TRUE(viewerHasRestorer);
 }
 
 TEST_F(MainWindowTest, TheAboutBoxClosesWithOkAlsoOnEscape) {

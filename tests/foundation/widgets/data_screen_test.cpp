@@ -26,10 +26,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -56,11 +58,16 @@ struct ScreenOptions {
   ModeCaptions captions = ModeCaptions::ledger();
   std::function<bool()> deleteRight{};
   QString deleteRefusal{};
+  // The key print is bound to; none: print is run only from its button.
+  std::optional<Qt::Key> printKey{};
+  // The delete question built from the record; none: the setup's.
+  std::function<QString(const dbf::Table&)> deleteQuestion{};
 };
 
 class PeopleScreen : public DataScreen {
  public:
-  explicit PeopleScreen(const ScreenOptions& options = {}) : DataScreen(setup(options)) {
+  explicit PeopleScreen(const ScreenOptions& options = {})
+      : DataScreen(setup(options)), m_deleteQuestion(options.deleteQuestion) {
     auto* form = new QFormLayout(panel());
     form->addRow(QStringLiteral("관리번호"), &m_code);
     form->addRow(QStringLiteral("성    명"), &m_name);
@@ -126,6 +133,9 @@ class PeopleScreen : public DataScreen {
     table().setOrder(table().order() == byCode ? table().orderOf(u"NAME") : byCode);
   }
   void printRecords() override { ++prints; }
+  QString deleteQuestion() const override {
+    return m_deleteQuestion ? m_deleteQuestion(table()) : DataScreen::deleteQuestion();
+  }
 
  private:
   static DataScreenSetup setup(const ScreenOptions& options) {
@@ -143,13 +153,15 @@ class PeopleScreen : public DataScreen {
                           options.deleteRefusal},
                          {ScreenCommand::Find, QStringLiteral("자료검색[F5]")},
                          {ScreenCommand::Sort, QStringLiteral("정렬[F6]")},
-                         {ScreenCommand::Print, QStringLiteral("출력"), false},
+                         options.printKey ? CommandBinding(ScreenCommand::Print, QStringLiteral("출력"), *options.printKey)
+                                          : CommandBinding(ScreenCommand::Print, QStringLiteral("출력"), false),
                          {ScreenCommand::Save, QStringLiteral("저장[F12]")},
                          {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
                          {ScreenCommand::Close, QStringLiteral("완료[Esc]")}},
             .deleteQuestion = kDeleteQuestion};
   }
 
+  std::function<QString(const dbf::Table&)> m_deleteQuestion;
   TxEdit m_code;
   TxEdit m_name;
   TxEdit m_age;
@@ -266,6 +278,21 @@ TEST_F(DataScreenTest, CommandsFollowTheModeAndTheKeysTheScreenBinds) {
   }
 }
 
+TEST_F(DataScreenTest, ScreenNamesItsOwnKeyForACommand) {
+  PeopleScreen screen({.printKey = Qt::Key_F7});
+  show(screen);
+  press(screen, Qt::Key_F9);
+  EXPECT_EQ(screen.prints, 0) << "the standard key is not bound beside the screen's";
+  press(screen, Qt::Key_F7);
+  EXPECT_EQ(screen.prints, 1);
+  press(screen, Qt::Key_F2);
+  press(screen, Qt::Key_F7);
+  EXPECT_EQ(screen.prints, 1) << "not offered while editing";
+  press(screen, Qt::Key_Escape);
+  press(screen, Qt::Key_F7);
+  EXPECT_EQ(screen.prints, 2);
+}
+
 // --- Save and delete ---------------------------------------------------------
 
 TEST_F(DataScreenTest, SavedRecordIsWrittenAndStaysSelected) {
@@ -332,6 +359,41 @@ TEST_F(DataScreenTest, DeleteAsksTheScreensQuestionAndShowsTheNextRow) {
   press(screen, Qt::Key_F4);
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("3 / 3"));
   EXPECT_EQ(screen.nameEdit().text(), QStringLiteral("나래"));
+}
+
+TEST_F(DataScreenTest, DeleteQuestionNamesTheRecordAndALockElsewhereStopsIt) {
+  dbf::Environment::setLockTimeout(50ms);
+  ScriptedMessageBoxes boxes(true);
+  PeopleScreen screen({.deleteQuestion = [](const dbf::Table& people) {
+    return people.text(u"NAME").trimmed() + QStringLiteral("\r\r확실히 삭제하겠습니까?");
+  }});
+  show(screen);
+  screen.grid()->setCurrentIndex(screen.grid()->model()->index(1, 0));  // code 2
+
+  // Another user holds the record: the delete stops with the engine's
+  // message and the record stays.
+  dbf::Table other;
+  open(other);
+  other.go(2);
+  other.lockRecord();
+  press(screen, Qt::Key_F4);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("가영\r\r확실히 삭제하겠습니까?"));
+  EXPECT_EQ(boxes.shown()[1].kind, MessageBoxKind::Ok);
+  EXPECT_FALSE(screen.table().isDeleted());
+  EXPECT_FALSE(screen.table().isRecordLocked());
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("2 / 5"));
+
+  other.unlockRecord();
+  press(screen, Qt::Key_F4);
+  ASSERT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(boxes.shown()[2].message, QStringLiteral("가영\r\r확실히 삭제하겠습니까?"));
+  EXPECT_EQ(screen.nameEdit().text(), QStringLiteral("마루")) << "code 3 took the place of code 2";
+  press(screen, Qt::Key_F4);
+  EXPECT_EQ(boxes.shown()[3].message, QStringLiteral("마루\r\r확실히 삭제하겠습니까?"));
+  EXPECT_FALSE(screen.table().isRecordLocked());
+  other.go(2);
+  EXPECT_TRUE(other.isDeleted());
 }
 
 // --- The command boundary ----------------------------------------------------
@@ -408,6 +470,53 @@ TEST_F(DataScreenTest, ScreenWhoseTableCannotOpenSaysWhyAndCloses) {
   EXPECT_FALSE(screen.isVisible());
   screen.run(ScreenCommand::New);
   EXPECT_EQ(screen.mode(), ScreenMode::Browse) << "a closed screen runs no command";
+}
+
+// --- Modal run ---------------------------------------------------------------
+
+TEST_F(DataScreenTest, ExecReturnsWhenTheScreenClosesWhateverClosesIt) {
+  ScriptedMessageBoxes boxes;
+  // Closes the screen should exec() not return by itself.
+  const auto rescue = [](QWidget* screen, bool& rescued) {
+    QTimer::singleShot(5000, screen, [screen, &rescued] {
+      rescued = true;
+      screen->close();
+    });
+  };
+  {
+    SCOPED_TRACE("closed by its command");
+    bool rescued = false;
+    PeopleScreen screen;
+    rescue(&screen, rescued);
+    bool wasModal = false;
+    QTimer::singleShot(0, &screen, [&] {
+      wasModal = screen.isVisible() && screen.windowModality() == Qt::ApplicationModal;
+      screen.button(ScreenCommand::Close)->click();
+    });
+    EXPECT_EQ(screen.exec(), 1);
+    EXPECT_TRUE(wasModal);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(rescued);
+  }
+  {
+    SCOPED_TRACE("its table cannot be opened");
+    ASSERT_TRUE(QFile::rename(home() + kPeople, home() + QStringLiteral("PEOPLE.OLD")));
+    bool rescued = false;
+    PeopleScreen screen;
+    rescue(&screen, rescued);
+    screen.exec();
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(boxes.shown().size(), 1);
+    ASSERT_TRUE(QFile::rename(home() + QStringLiteral("PEOPLE.OLD"), home() + kPeople));
+  }
+  {
+    // No widget is left to close here: a loop that outlived its screen
+    // would hang the test.
+    SCOPED_TRACE("destroyed while it runs");
+    auto* screen = new PeopleScreen;
+    QTimer::singleShot(0, [screen] { delete screen; });
+    screen->exec();
+  }
 }
 
 // --- Grid and panel ----------------------------------------------------------

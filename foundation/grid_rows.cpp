@@ -1,0 +1,25 @@
+#include "grid_rows.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include <algorithm>
+
+void selectGridRow(QTableView* grid, int row, int firstColumn) {
+  QItemSelectionModel* selection = grid->selectionModel();
+  if (row < 0 || row >= grid->model()->rowCount()) {
+    selection->clear();
+    return;
+  }
+  const int current = grid->currentIndex().column();
+  const QModelIndex index = grid->model()->index(row, current < 0 ? firstColumn : current);
+  selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid->scrollTo(index);
+}
+
+void stepGridRow(QTableView* grid, int step) {
+  const int rows = grid->model()->rowCount();
+  if (rows == 0) return;
+  const int current = std::max(grid->currentIndex().row(), 0);
+  selectGridRow(grid, std::clamp(current + step, 0, rows - 1));
+}

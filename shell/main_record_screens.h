@@ -1,0 +1,25 @@
+#pragma once
+
+#include "record_callbacks.h"
+
+class MainCommandHost;
+
+// The record screens as the main window lends them to the callbacks: a jump
+// shows the company, job-seeker or job-offer register when the program
+// carries it and does nothing while that screen has not come to the
+// program; the business-registration search has no screen yet and answers
+// "cancelled".
+class MainRecordScreens : public RecordScreens {
+ public:
+  explicit MainRecordScreens(MainCommandHost& host) : m_host(host) {}
+
+  void jumpToCompany(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
+  void jumpToSeeker(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
+  void jumpToOffer(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
+  std::optional<BusinessRegistration> searchBusiness() override { return std::nullopt; }
+
+ private:
+  void show(const QString& screen);
+
+  MainCommandHost& m_host;
+};
