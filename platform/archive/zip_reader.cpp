@@ -91,8 +91,19 @@ void EntrySink::end() {
   m_file.reset();
 }
 
-// Reads one file entry to its end, so that its check (CRC) is verified.
+// Whether the entry is stored without encryption.
+bool isStoredInClear(zip_t* zip, zip_uint64_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  return zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+         stat.encryption_method == ZIP_EM_NONE;
+}
+
+// Reads one file entry to its end, so that its check (CRC) is verified. An
+// entry read with a password must have been written with it: one stored in
+// the clear would let any archive made by hand pass for a backup.
 ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password, EntrySink& sink) {
+  if (!password.isEmpty() && isStoredInClear(zip, index)) return ReadOutcome::WrongPassword;
   EntryHandle file(zip_fopen_index_encrypted(zip, index, 0, password.isEmpty() ? nullptr : password.constData()));
   if (!file) return outcomeOf(zip_error_code_zip(zip_get_error(zip)));
   char buffer[64 * 1024];

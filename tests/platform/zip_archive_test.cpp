@@ -125,6 +125,11 @@ TEST_F(ZipArchiveTest, WrongPasswordDamageAndUnsafeNamesAreRefused) {
   EXPECT_EQ(failureOf([&] { archive::listZip(path(QStringLiteral("text.zip"))); }), Failure::Kind::Corruption);
   EXPECT_EQ(failureOf([&] { archive::listZip(path(QStringLiteral("none.zip"))); }), Failure::Kind::NotFound);
 
+  // An archive made without the password does not pass for one made with it.
+  const QString clear = foreignArchive({QStringLiteral("ILM.DBF")});
+  EXPECT_EQ(archive::testZip(clear, kPassword).outcome, archive::ReadOutcome::WrongPassword);
+  EXPECT_EQ(archive::testZip(clear, QString()).outcome, archive::ReadOutcome::Complete);
+
   const QString staging = path(QStringLiteral("staging"));
   const QString unsafe = foreignArchive({QStringLiteral("ILM.DBF"), QStringLiteral("../outside.txt")});
   const archive::ReadResult result = archive::extractZip(unsafe, QString(), staging);
