@@ -4,8 +4,9 @@
 #include "catalogue_open.h"
 #include "dbf/table_model.h"
 #include "excel/excel_export.h"
-#include "font_dialog.h"
+#include "dialog_open.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_model_adapter.h"
 #include "grid_rows.h"
 #include "message_boxes.h"
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,10 +115,7 @@ TFormSLEvent::TFormSLEvent(QWidget* parent)
   m_menu->addAction(QStringLiteral("&1. 작업일자순 정렬"), this, [this] { orderBy(QStringLiteral("SLEVENT01")); });
   m_menu->addAction(QStringLiteral("&2. 고객번호순 정렬"), this, [this] { orderBy(QStringLiteral("SLEVENT05")); });
   m_menu->addAction(QStringLiteral("&3. 범위설정 후 엑셀저장"), this, &TFormSLEvent::exportRange);
-  m_menu->addAction(QStringLiteral("&4. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
-                    &TFormSLEvent::changeFont);
-  m_menu->addAction(QStringLiteral("&5. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
-                    this, &TFormSLEvent::resetLayout);
+  addGridMenuEntries(m_menu, m_grid, kFormKey, 4);
 
   auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("확인[Esc]"));
   m_restore->setEnabled(false);
@@ -138,10 +135,7 @@ TFormSLEvent::~TFormSLEvent() = default;
 void TFormSLEvent::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = runShowingFailure([this] { openLog(); });
-  // Closed once exec() runs its loop: a dialog rejected while it is being
-  // shown would leave exec() waiting.
-  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+  m_open = openOnShow(this, [this] { openLog(); });
 }
 
 void TFormSLEvent::openLog() {
@@ -234,20 +228,6 @@ void TFormSLEvent::exportRange() {
     }
     restore();
   });
-}
-
-void TFormSLEvent::changeFont() {
-  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QFont font = m_grid->font();
-  font.setFamily(dialog.chosenFontName());
-  font.setPointSize(dialog.chosenFontSize());
-  m_grid->setFont(font);
-  m_grid->horizontalHeader()->setFont(font);
-}
-
-void TFormSLEvent::resetLayout() {
-  runShowingFailure([] { xResetGridLayout(kFormKey); });
 }
 
 void TFormSLEvent::keyPressEvent(QKeyEvent* event) {

@@ -46,8 +46,6 @@ class TFormSLEvent : public QDialog {
   void restoreCurrent();
   void orderBy(const QString& tagName);
   void exportRange();
-  void changeFont();
-  void resetLayout();
 
   QTableView* grid() const { return m_grid; }
   QPushButton* restoreButton() const { return m_restore; }

@@ -3,6 +3,7 @@
 
 #include "lookup_list_dialogs.h"
 
+#include "dialog_open.h"
 #include "failure.h"
 #include "form_memory.h"
 #include "lookup_list_grid.h"
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -78,7 +78,7 @@ void TFormSLTableImport::showEvent(QShowEvent* event) {
     m_rows = sheet::readFirstSheet(FileName);
   } catch (const Failure& failure) {
     xShowMsg(kCannotOpen + QStringLiteral("\r\r") + failure.text());
-    QTimer::singleShot(0, this, &QDialog::reject);
+    rejectOnceShown(this);
     return;
   }
   showRows();

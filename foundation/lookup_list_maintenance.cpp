@@ -4,6 +4,7 @@
 
 #include "catalogue_open.h"
 #include "dbf/table_model.h"
+#include "dialog_open.h"
 #include "failure.h"
 #include "form_memory.h"
 #include "lookup_list_grid.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,7 +92,7 @@ qint64 TFormSLTableData::currentRecNo() const {
 void TFormSLTableData::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  const bool opened = runShowingFailure([this] {
+  const bool opened = openOnShow(this, [this] {
     setFormColor(this, xColor());
     m_second->setVisible(fields().size() > 1);
     setLookupListColumns(m_model, fields());
@@ -105,10 +105,7 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
     selectLookupRow(m_grid, m_model, 1);
     xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
   });
-  if (!opened) {
-    QTimer::singleShot(0, this, &QDialog::reject);
-    return;
-  }
+  if (!opened) return;
   m_open = true;
   runShowingFailure([this] { loadEntry(); });
   setMode(Mode::Browse);

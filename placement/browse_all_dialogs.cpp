@@ -2,9 +2,10 @@
 
 #include "dbf/table.h"
 #include "dbf/table_model.h"
+#include "dialog_open.h"
 #include "failure.h"
-#include "font_dialog.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_model_adapter.h"
 #include "grid_rows.h"
 #include "message_boxes.h"
@@ -18,11 +19,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -76,14 +75,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BrowseAllDialog::onRowChanged);
   connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
 
-  auto* menu = new QMenu(this);
-  menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
-                  &BrowseAllDialog::changeFont);
-  menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
-                  this, [this] { runShowingFailure([this] { xResetGridLayout(m_setup.layoutKey); }); });
-  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_grid, &QWidget::customContextMenuRequested, this,
-          [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+  installGridMenu(m_grid, m_setup.layoutKey);
 
   auto* navigator = new QHBoxLayout;
   const auto addStep = [&](const QString& name, const QString& text, const std::function<void(dbf::Table&)>& step) {
@@ -142,16 +134,13 @@ QPushButton* BrowseAllDialog::button(const QString& objectName) const {
 void BrowseAllDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = runShowingFailure([this] {
+  m_open = openOnShow(this, [this] {
     setFormColor(this, xColor());
     openGrid();
     xLoadGridLayout(m_setup.layoutKey, m_grid);
     button(QStringLiteral("BitBtnDel"))->setEnabled(xCanDelete());
     button(QStringLiteral("BitBtnPrt"))->setEnabled(xCanPrint());
   });
-  // Closed once exec() runs its loop: a dialog closed while it is being
-  // shown would leave exec() waiting.
-  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
 }
 
 void BrowseAllDialog::done(int result) {
@@ -213,16 +202,6 @@ void BrowseAllDialog::refresh() {
 
 void BrowseAllDialog::showCounter() {
   m_counter->setText(QStringLiteral("%1 / %2").arg(DataSet->position()).arg(DataSet->recordCount()));
-}
-
-void BrowseAllDialog::changeFont() {
-  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QFont font = m_grid->font();
-  font.setFamily(dialog.chosenFontName());
-  font.setPointSize(dialog.chosenFontSize());
-  m_grid->setFont(font);
-  m_grid->horizontalHeader()->setFont(font);
 }
 
 // --- Commands --------------------------------------------------------------------

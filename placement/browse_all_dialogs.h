@@ -84,7 +84,6 @@ class BrowseAllDialog : public QDialog {
   void move(const std::function<void(dbf::Table&)>& step);
   void refresh();
   void showCounter();
-  void changeFont();
 
   BrowseAllSetup m_setup;
   dbf::TableModel* m_model;

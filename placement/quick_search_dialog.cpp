@@ -6,17 +6,16 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalogue_open.h"
 #include "dbf/table_model.h"
-#include "font_dialog.h"
+#include "dialog_open.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_rows.h"
 #include "masked_edit.h"
 #include "message_boxes.h"
@@ -57,8 +56,7 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
       m_edit(new TxEdit),
       m_message(new QLabel),
       m_nameOrder(new QCheckBox(ledger.nameOrderCaption)),
-      m_continue(new QCheckBox(kContinueCaption)),
-      m_menu(new QMenu(this)) {
+      m_continue(new QCheckBox(kContinueCaption)) {
   setWindowTitle(QStringLiteral(" 자료검색"));
   m_model->setColumns(gridColumns(ledger.gridFields));
 
@@ -92,14 +90,8 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->installEventFilter(this);
-  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_grid, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+  installGridMenu(m_grid, m_ledger.dialogKey);
   connect(m_grid, &QTableView::doubleClicked, this, &QuickSearchDialog::choose);
-  m_menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
-                    &QuickSearchDialog::changeFont);
-  m_menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"),
-                    this, &QuickSearchDialog::resetLayout);
 
   auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"));
   auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
@@ -128,10 +120,7 @@ QuickSearchDialog::~QuickSearchDialog() = default;
 void QuickSearchDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = runShowingFailure([this] { openLedger(); });
-  // Closed once exec() runs its loop: a dialog rejected while it is being
-  // shown would leave exec() waiting.
-  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+  m_open = openOnShow(this, [this] { openLedger(); });
 }
 
 void QuickSearchDialog::openLedger() {
@@ -268,20 +257,6 @@ void QuickSearchDialog::followCursor() {
 void QuickSearchDialog::moveGridRow(int step) {
   stepGridRow(m_grid, step);
   m_grid->setFocus();
-}
-
-void QuickSearchDialog::changeFont() {
-  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QFont font = m_grid->font();
-  font.setFamily(dialog.chosenFontName());
-  font.setPointSize(dialog.chosenFontSize());
-  m_grid->setFont(font);
-  m_grid->horizontalHeader()->setFont(font);
-}
-
-void QuickSearchDialog::resetLayout() {
-  runShowingFailure([this] { xResetGridLayout(m_ledger.dialogKey); });
 }
 
 void QuickSearchDialog::selectButton(int index) {

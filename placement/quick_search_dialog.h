@@ -15,7 +15,6 @@ class TableModel;
 }
 class QCheckBox;
 class QLabel;
-class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -68,8 +67,6 @@ class QuickSearchDialog : public QDialog {
   void runSearch();
   void choose();
   void applyNameOrder();
-  void changeFont();
-  void resetLayout();
 
   QTableView* grid() const { return m_grid; }
   dbf::Table& dataset() { return m_dataset; }
@@ -108,7 +105,6 @@ class QuickSearchDialog : public QDialog {
   QList<QRadioButton*> m_buttons;
   QCheckBox* m_nameOrder;
   QCheckBox* m_continue;
-  QMenu* m_menu;
 };
 
 // The dialogs of the three ledgers.

@@ -1,8 +1,8 @@
 #include "backup_dialog.h"
 
 #include "catalogue_open.h"
-#include "font_dialog.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_model_adapter.h"
 #include "mask_routines.h"
 #include "message_boxes.h"
@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -154,24 +153,11 @@ void TFormSLBackDisk::deleteHistoryRow() {
   });
 }
 
-void TFormSLBackDisk::chooseFont() {
-  TFormFontChange dialog(this, QString(), m_grid->font().family(), QString::number(m_grid->font().pointSize()));
-  dialog.exec();
-  QFont font = m_grid->font();
-  font.setFamily(dialog.chosenFontName());
-  font.setPointSize(dialog.chosenFontSize());
-  m_grid->setFont(font);
-  m_grid->horizontalHeader()->setFont(font);
-}
-
 void TFormSLBackDisk::showPopup(const QPoint& position) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("&1. 자료삭제 - 현재위치의 자료를 삭제합니다"), this,
                  &TFormSLBackDisk::deleteHistoryRow);
-  menu.addAction(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this,
-                 &TFormSLBackDisk::chooseFont);
-  menu.addAction(QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"), this,
-                 [] { xResetGridLayout(kFormKey); });
+  addGridMenuEntries(&menu, m_grid, kFormKey, 2);
   menu.exec(m_grid->viewport()->mapToGlobal(position));
 }
 

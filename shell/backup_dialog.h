@@ -45,7 +45,6 @@ class TFormSLBackDisk : public QDialog, private BackupView {
  private:
   void openHistory();
   void closeHistory();
-  void chooseFont();
   void showPopup(const QPoint& position);
 
   // BackupView

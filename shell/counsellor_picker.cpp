@@ -1,8 +1,9 @@
 #include "counsellor_picker.h"
 
-#include "counsellor_grid_menu.h"
 #include "counsellor_records.h"
+#include "dialog_open.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_rows.h"
 #include "grid_model_adapter.h"
 #include "job_agency_openers.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,7 +53,7 @@ TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->hide();
-  installCounsellorGridMenu(m_grid, kFormKey);
+  installGridMenu(m_grid, kFormKey);
 
   auto* searchBox = new QGroupBox(QStringLiteral("찾을 자료는[F8]"), this);
   auto* searchLayout = new QVBoxLayout(searchBox);
@@ -89,10 +89,7 @@ TFormIKDriverTable::~TFormIKDriverTable() = default;
 void TFormIKDriverTable::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  m_open = runShowingFailure([this] { openList(); });
-  // Rejected once exec() runs its loop: a dialog closed while it is being
-  // shown would leave exec() waiting.
-  if (!m_open) QTimer::singleShot(0, this, &QDialog::reject);
+  m_open = openOnShow(this, [this] { openList(); });
 }
 
 void TFormIKDriverTable::openList() {

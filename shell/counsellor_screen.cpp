@@ -1,12 +1,12 @@
 #include "counsellor_screen.h"
 
-#include "counsellor_grid_menu.h"
 #include "counsellor_list_print.h"
 #include "counsellor_picker.h"
 #include "counsellor_postcode_lookup.h"
 #include "counsellor_records.h"
 #include "counsellor_sort_dialog.h"
 #include "format_routines.h"
+#include "grid_menu.h"
 #include "job_agency_openers.h"
 #include "masked_edit.h"
 #include "session_rights.h"
@@ -70,7 +70,7 @@ TFormIKDriver::TFormIKDriver(QWidget* parent) : DataScreen(screenSetup(), parent
   buildNavigator();
   buildExtraCommands();
   setHints();
-  installCounsellorGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kFormKey);
   connect(grid(), &QTableView::doubleClicked, this, [this] {
     if (QPushButton* modify = button(ScreenCommand::Modify); modify && modify->isEnabled()) run(ScreenCommand::Modify);
   });

@@ -1,5 +1,6 @@
 #include "lookup_table_import.h"
 
+#include "dialog_open.h"
 #include "form_memory.h"
 #include "message_boxes.h"
 #include "wait_cursor.h"
@@ -11,7 +12,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -76,7 +76,7 @@ void TFormILTableImport::showEvent(QShowEvent* event) {
     loadSheet(ExcelFile);
   } catch (const Failure&) {
     xShowMsg(kCannotOpen);
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    rejectOnceShown(this);
   }
 }
 

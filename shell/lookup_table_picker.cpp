@@ -3,8 +3,9 @@
 #include "lookup_table_editor.h"
 #include "lookup_table_row_colors.h"
 
-#include "font_dialog.h"
+#include "dialog_open.h"
 #include "form_memory.h"
+#include "grid_menu.h"
 #include "grid_model_adapter.h"
 #include "message_boxes.h"
 #include "settings.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableView>
@@ -98,11 +98,7 @@ void TFormIKItem::buildPopup() {
     m_popup->addAction(QStringLiteral("1. 테이블관리 - 테이블 내용을 추가, 변경,  삭제 할 수 있습니다"), this,
                        &TFormIKItem::PopUpTable);
   const int first = m_member.isConsultationList() ? 1 : 2;
-  m_popup->addAction(QStringLiteral("&%1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다").arg(first),
-                     this, &TFormIKItem::PopUpFont);
-  m_popup->addAction(
-      QStringLiteral("&%1. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다").arg(first + 1),
-      this, &TFormIKItem::PopUpReset);
+  addGridMenuEntries(m_popup, m_list, m_member.pickerKey(), first);
   m_list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_list, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_popup->popup(m_list->viewport()->mapToGlobal(at)); });
@@ -111,13 +107,12 @@ void TFormIKItem::buildPopup() {
 void TFormIKItem::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (m_open) return;
-  const bool opened = runShowingFailure([this] {
+  openOnShow(this, [this] {
     setFormColor(this, xColor());
     openList();
     xReadPosition(this, m_member.pickerKey(), 110, 360);
     xLoadGridLayout(m_member.pickerKey(), m_list);
   });
-  if (!opened) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
   m_list->setFocus();
 }
 
@@ -174,20 +169,6 @@ void TFormIKItem::PopUpTable() {
     m_model->refresh();
     m_list->selectRow(std::min(row, m_model->rowCount() - 1));
   });
-}
-
-void TFormIKItem::PopUpFont() {
-  const QFont current = m_list->font();
-  TFormFontChange dialog(this, QString(), current.family(), QString::number(current.pointSize()));
-  if (dialog.exec() != QDialog::Accepted) return;
-  QFont chosen(dialog.chosenFontName());
-  chosen.setPointSize(dialog.chosenFontSize());
-  m_list->setFont(chosen);
-  m_list->horizontalHeader()->setFont(chosen);
-}
-
-void TFormIKItem::PopUpReset() {
-  runShowingFailure([this] { xResetGridLayout(m_member.pickerKey()); });
 }
 
 void TFormIKItem::done(int result) {

@@ -51,10 +51,9 @@ class TFormIKItem : public QDialog {
 
   // OK: takes the row under the cursor and closes with Accepted.
   void choose();
-  // The popup menu's commands.
+  // The popup menu's table command; its font and column-order entries are
+  // the grid menu's (grid_menu.h).
   void PopUpTable();
-  void PopUpFont();
-  void PopUpReset();
 
   QTableView* list() const { return m_list; }
   QMenu* popupMenu() const { return m_popup; }
