@@ -9,6 +9,7 @@
 #include "failure.h"
 #include "net/ftp_client.h"
 #include "program_folder.h"
+#include "server_settings.h"
 #include "table_openers.h"
 #include "text/cp949.h"
 
@@ -101,7 +102,7 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
   m_view.hideStatus();
   m_view.showProgress(QStringLiteral("%.0f%% Ready"), 0, 100);
   const qint64 jobSeekers = jobSeekerCount(openerDataFolder());
-  const QString webName = webArchiveName(backupSiteCode(), now, jobSeekers);
+  const QString webName = webArchiveName(xSiteCode(), now, jobSeekers);
   const QString target =
       (WebBackup ? QDir(backUpFolder()).filePath(webName) : BackupTarget(now)).trimmed();
   if (target.isEmpty()) return result;
@@ -142,7 +143,7 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
   appendHistoryRow(date, time, computer, location, sizeText, jobSeekers);
   result.outcome = BackupOutcome::Done;
 
-  const BackupReport report{backupSiteCode(), date, time, computer, location, sizeText, jobSeekers};
+  const BackupReport report{xSiteCode(), date, time, computer, location, sizeText, jobSeekers};
   result.reply = sendBackupReport(backupReportSite(), report);
   if (backupReplyCode(result.reply) != 9) m_view.showMessage(QStringLiteral("백업서버 접속오류 : ") + result.reply);
   m_view.hideProgress();

@@ -31,11 +31,6 @@ WebBackupAccount webBackupAccount() {
 
 QString backupReportSite() { return secret(kBackupReportSiteKey, kSupportWebSite); }
 
-QString backupSiteCode() {
-  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), QStringLiteral("SERVER"),
-                             QStringLiteral("SiteCode"), QString());
-}
-
 QString backupDirectory() {
   return readSettingInFolder(perPcSettingsFolder(), kBackupIni, QStringLiteral("BACKUP"),
                              QStringLiteral("DIRECTORY"), openerDataFolder() + QStringLiteral("/BackUp"));

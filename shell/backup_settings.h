@@ -38,9 +38,6 @@ WebBackupAccount webBackupAccount();
 // without a trailing "/" (the maker's web site unless set).
 QString backupReportSite();
 
-// The site code, untrimmed; empty when none is set.
-QString backupSiteCode();
-
 // Key DIRECTORY of SLBACK.INI: the folder of the last local backup, ending
 // in a separator; the data folder + "/BackUp" when it was never written.
 QString backupDirectory();

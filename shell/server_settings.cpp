@@ -13,6 +13,7 @@ namespace {
 
 const QString kServer = QStringLiteral("SERVER");
 const QString kColor = QStringLiteral("COLOR");
+const QString kSiteCode = QStringLiteral("SiteCode");
 constexpr quint32 kDefaultColorUser = 15461355;
 
 QString settingsFile(const QString& fileName) {
@@ -55,6 +56,7 @@ ServerSettings LoadSettings(const QString& currentTitle) {
   settings.dispFullMode = readFlag(user, QStringLiteral("DispFullMode"), true);
   settings.dateShowMode = readFlag(user, QStringLiteral("DateShowMode"), true);
   settings.autoBackMode = readFlag(user, QStringLiteral("AutoBackMode"), true);
+  settings.siteCode = ini::readValue(user, kServer, kSiteCode, {});
 
   const QString color = settingsFile(QStringLiteral("SLCOLOR.INI"));
   const QString mode = ini::readValue(color, kColor, QStringLiteral("ColorMode"), QStringLiteral("1"));
@@ -73,10 +75,15 @@ void SaveSettings(const ServerSettings& settings) {
   writeFlag(user, QStringLiteral("DispFullMode"), settings.dispFullMode);
   writeFlag(user, QStringLiteral("DateShowMode"), settings.dateShowMode);
   writeFlag(user, QStringLiteral("AutoBackMode"), settings.autoBackMode);
+  ini::writeValue(user, kServer, kSiteCode, settings.siteCode);
 
   const QString color = settingsFile(QStringLiteral("SLCOLOR.INI"));
   ini::writeValue(color, kColor, QStringLiteral("ColorMode"), QString::number(settings.colorMode));
   ini::writeValue(color, kColor, QStringLiteral("ColorUser"), QString::number(settings.colorUser));
+}
+
+QString xSiteCode() {
+  return ini::readValue(settingsFile(QStringLiteral("SLUSER.INI")), kServer, kSiteCode, {});
 }
 
 TServerInformation xServerInformation() {

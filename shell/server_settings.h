@@ -19,6 +19,7 @@ struct ServerSettings {
   bool dispFullMode = true;
   bool dateShowMode = true;
   bool autoBackMode = true;
+  QString siteCode;    // SiteCode: names this office to the web-backup server
   int colorMode = 1;             // ColorMode: 1, 2 or 3
   quint32 colorUser = 0xEBEBEB;  // ColorUser: a 0x00BBGGRR colour
 };
@@ -28,12 +29,13 @@ struct ServerSettings {
 // the program folder; a missing AppName gives currentTitle; a flag is on
 // exactly when it reads "1" (missing: AppMode and HomePageMode "0", the
 // others "1"); ColorMode "1" and "2" as read, any other value 3 (missing:
-// 1); ColorUser an integer 0 to 0xFFFFFF, else 15461355 (0xEBEBEB).
+// 1); ColorUser an integer 0 to 0xFFFFFF, else 15461355 (0xEBEBEB);
+// SiteCode blank when missing.
 ServerSettings LoadSettings(const QString& currentTitle);
 
 // Writes ServerName (as given), AppName, AppMode, HomePageMode,
-// AutoSaveMode, DispFullMode, DateShowMode, AutoBackMode ("1" or "0") to
-// section SERVER, then ColorMode and ColorUser to section COLOR, creating
+// AutoSaveMode, DispFullMode, DateShowMode, AutoBackMode ("1" or "0") and
+// SiteCode to section SERVER, then ColorMode and ColorUser to section COLOR, creating
 // the per-PC LOG folder when missing.
 void SaveSettings(const ServerSettings& settings);
 
@@ -47,6 +49,10 @@ struct TServerInformation {
 // SLUSER.INI (creating the LOG folder when missing) and tells whether this
 // PC holds the data (holdsData).
 TServerInformation xServerInformation();
+
+// The site code of this PC (SiteCode of section SERVER of the per-PC
+// SLUSER.INI), the prefix of its web-backup archives; blank when missing.
+QString xSiteCode();
 
 // True when serverName names the program folder itself: not a network path
 // (two leading separators, "\\" or "//" in either spelling) and, in ASCII

@@ -180,6 +180,12 @@ QWidget* TFormSLServer::backupTab() {
                               QStringLiteral("보관된 자료는 백업/복구 화면에서 내려받아 복구할 수 있습니다."),
                               QStringLiteral("인터넷에 연결되어 있지 않으면 보관하지 않습니다.")})
     layout->addWidget(new QLabel(line, tab));
+  m_siteCode = new QLineEdit(tab);
+  m_siteCode->setObjectName(QStringLiteral("xEditSiteCode"));
+  auto* site = new QHBoxLayout;
+  site->addWidget(new QLabel(QStringLiteral("2. 사이트코드 (웹백업 서버에 등록된 우리 사무실의 코드)"), tab));
+  site->addWidget(m_siteCode);
+  layout->addLayout(site);
   layout->addStretch();
   return tab;
 }
@@ -193,6 +199,7 @@ void TFormSLServer::showSettings(const ServerSettings& s) {
   m_dispFull->setChecked(s.dispFullMode);
   m_dateShow->setChecked(s.dateShowMode);
   m_autoBack->setChecked(s.autoBackMode);
+  m_siteCode->setText(s.siteCode);
   m_colorModes[qBound(1, s.colorMode, 3) - 1]->setChecked(true);
   setUserColor(s.colorUser);
 }
@@ -207,6 +214,7 @@ ServerSettings TFormSLServer::settings() const {
   s.dispFullMode = m_dispFull->isChecked();
   s.dateShowMode = m_dateShow->isChecked();
   s.autoBackMode = m_autoBack->isChecked();
+  s.siteCode = m_siteCode->text().trimmed();
   s.colorMode = m_colorModes[0]->isChecked() ? 1 : m_colorModes[1]->isChecked() ? 2 : 3;
   s.colorUser = m_colorUser;
   return s;

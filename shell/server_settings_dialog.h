@@ -49,6 +49,7 @@ class TFormSLServer : public QDialog {
   QCheckBox* m_dispFull;
   QCheckBox* m_dateShow;
   QCheckBox* m_autoBack;
+  QLineEdit* m_siteCode;
   QRadioButton* m_colorModes[3];
   QLabel* m_colorBox;
   quint32 m_colorUser = 0xEBEBEB;

@@ -116,12 +116,14 @@ TEST_F(AdminDialogsTest, SettingsDialogShowsOddValuesByTheirRulesAndSavesOnlyOnS
   TFormSLServer dialog(QStringLiteral("구인구직관리"));
   child<QRadioButton>(&dialog, "RadioButtonC2")->setChecked(true);
   child<QPushButton>(&dialog, "BitBtnAuto")->click();
+  child<QLineEdit>(&dialog, "xEditSiteCode")->setText(QStringLiteral(" 강남01 "));
   child<QPushButton>(&dialog, "BitBtnOK")->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(ini::readValue(userIni(), QStringLiteral("SERVER"), QStringLiteral("ServerName"), {}), home());
   EXPECT_EQ(ini::readValue(home() + QStringLiteral("LOG/SLCOLOR.INI"), QStringLiteral("COLOR"),
                            QStringLiteral("ColorMode"), {}),
             u"2");
+  EXPECT_EQ(xSiteCode(), u"강남01");  // the prefix of the web-backup archives
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 

@@ -65,6 +65,7 @@ TEST_F(ServerSettingsTest, SavingWhatWasReadMakesEveryKeyExplicit) {
       {"SLUSER.INI", "SERVER", "AppMode", "0"},       {"SLUSER.INI", "SERVER", "HomePageMode", "0"},
       {"SLUSER.INI", "SERVER", "AutoSaveMode", "1"},  {"SLUSER.INI", "SERVER", "DispFullMode", "1"},
       {"SLUSER.INI", "SERVER", "DateShowMode", "1"},  {"SLUSER.INI", "SERVER", "AutoBackMode", "1"},
+      {"SLUSER.INI", "SERVER", "SiteCode", ""},
       {"SLCOLOR.INI", "COLOR", "ColorMode", "3"},     {"SLCOLOR.INI", "COLOR", "ColorUser", "15461355"},
   };
   for (const auto& e : expected)
