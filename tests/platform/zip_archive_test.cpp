@@ -1,10 +1,10 @@
 #include "archive/zip_archive.h"
 
 #include "failure_kind.h"
+#include "run_program.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,16 +23,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
-}
-
-// Runs a program; its exit code and its output.
-std::pair<int, QString> run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  process.waitForFinished(30000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAll())};
 }
 
 class ZipArchiveTest : public ::testing::Test {
@@ -66,7 +56,7 @@ class ZipArchiveTest : public ::testing::Test {
         "import sys, zipfile\n"
         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
         "    for n in sys.argv[2:]: z.writestr(n, 'x')\n");
-    EXPECT_EQ(run(QStringLiteral("/usr/bin/python3"), QStringList{"-c", script, target} + names).first, 0);
+    EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), QStringList{"-c", script, target} + names).first, 0);
     return target;
   }
 
@@ -77,15 +67,15 @@ class ZipArchiveTest : public ::testing::Test {
 
 TEST_F(ZipArchiveTest, OtherToolsListAndTestTheArchiveWithItsPassword) {
   const QString target = writeArchive();
-  const auto [listCode, listing] = run(QStringLiteral("unzip"), {QStringLiteral("-l"), target});
+  const auto [listCode, listing] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-l"), target});
   ASSERT_EQ(listCode, 0) << listing.toStdString();
   for (const auto& [name, bytes] : m_files) EXPECT_TRUE(listing.contains(QStringLiteral(" ") + name)) << name.toStdString();
   EXPECT_FALSE(QString(listing).remove(target).contains(m_dir.path())) << listing.toStdString();
 
-  const auto [goodCode, goodText] = run(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kPassword, target});
+  const auto [goodCode, goodText] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kPassword, target});
   EXPECT_EQ(goodCode, 0) << goodText.toStdString();
-  EXPECT_NE(run(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("wrong"), target}).first, 0);
-  EXPECT_NE(run(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QString(), target}).first, 0);
+  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("wrong"), target}).first, 0);
+  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QString(), target}).first, 0);
 
   const QList<archive::ZipEntry> entries = archive::listZip(target);
   ASSERT_EQ(entries.size(), m_files.size());

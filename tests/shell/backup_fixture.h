@@ -5,6 +5,7 @@
 #include "dbf/table.h"
 #include "loopback_peer.h"
 #include "program_folder_fixture.h"
+#include "run_program.h"
 #include "secret/secret_store.h"
 #include "settings.h"
 #include "shell_table_layouts.h"
@@ -14,7 +15,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -44,14 +44,6 @@ inline Snapshot snapshot(const QString& folder) {
     files.insert(QDir(folder).relativeFilePath(path), file.readAll());
   }
   return files;
-}
-
-inline std::pair<int, QString> run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(program, arguments);
-  process.waitForFinished(30000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll())};
 }
 
 class RecordingView : public BackupView {

@@ -38,13 +38,13 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(QLatin1Char(';')).toStdString();
   EXPECT_EQ(result.statusText, QStringLiteral("저장위치 [ %1 ] 파일을 보관하였습니다.\r").arg(archivePath));
 
-  const auto [listCode, listing] = run(QStringLiteral("unzip"), {QStringLiteral("-l"), archivePath});
+  const auto [listCode, listing] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-l"), archivePath});
   ASSERT_EQ(listCode, 0);
   for (const QString& name : kArchived) EXPECT_TRUE(listing.contains(QStringLiteral("   ") + name)) << name.toStdString();
   EXPECT_FALSE(listing.contains(QStringLiteral(".NSX"), Qt::CaseInsensitive));
   EXPECT_FALSE(QString(listing).remove(archivePath).contains(data()));
-  EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, archivePath}).first, 0);
-  EXPECT_NE(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), QStringLiteral("90817263"), archivePath}).first, 0);
+  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, archivePath}).first, 0);
+  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), QStringLiteral("90817263"), archivePath}).first, 0);
 
   // The location is cut to the width of SLBACK04, in the row and the report.
   const QString size = megabyteText(QFileInfo(archivePath).size());
@@ -97,7 +97,7 @@ TEST_F(BackupTest, RefusedRestoresChangeNothing) {
       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
       "    z.writestr('ILM.DBF', 'replaced')\n"
       "    z.writestr('../escaped.txt', 'x')\n");
-  ASSERT_EQ(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, outside + QStringLiteral("/escape.zip")}).first, 0);
+  ASSERT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, outside + QStringLiteral("/escape.zip")}).first, 0);
 
   const Snapshot before = snapshot(data());
   const struct {
@@ -188,7 +188,7 @@ TEST_F(WebBackupTest, UploadsIntoTheDayFolderAndReportsIt) {
 
   const QString uploaded = ftpRoot() + QStringLiteral("/WEB-BACK/2024-03-03/") + m_name;
   ASSERT_TRUE(QFile::exists(uploaded));
-  EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, uploaded}).first, 0);
+  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, uploaded}).first, 0);
   EXPECT_FALSE(QFile::exists(home() + QStringLiteral("BackUp/") + m_name));
 
   const QString size = megabyteText(QFileInfo(uploaded).size());
@@ -210,7 +210,7 @@ TEST_F(WebBackupTest, TruncatedUploadKeepsTheLocalArchiveAndAddsNoHistory) {
   EXPECT_EQ(view.messages, QStringList{QStringLiteral("백업서버 접속오류 : 0")});
   const QString local = home() + QStringLiteral("BackUp/") + m_name;
   ASSERT_TRUE(QFile::exists(local));
-  EXPECT_EQ(run(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, local}).first, 0);
+  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, local}).first, 0);
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_TRUE(reports().isEmpty());
 }

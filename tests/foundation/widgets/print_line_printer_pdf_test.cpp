@@ -5,19 +5,11 @@
 
 #include "print/print_canvas.h"
 #include "print/printer.h"
+#include "run_program.h"
 
 #include <QImage>
-#include <QProcess>
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class LinePrinterPdfTest : public ProgramFolderTest {
  protected:
@@ -62,7 +54,7 @@ TEST_F(LinePrinterPdfTest, ListReportOnThePrinterLinesUpItsColumns) {
   prt.CloseTarget();
 
   // The default face is 7 points: a cell of 3.5 points, a Hangul letter two.
-  const QString text = run(QStringLiteral("pdftotext"),
+  const QString text = programOutput(QStringLiteral("pdftotext"),
                            {QStringLiteral("-layout"), QStringLiteral("-fixed"), QStringLiteral("3.5"),
                             pdf(), QStringLiteral("-")});
   const QStringList pages = text.split(u'\f');
@@ -83,7 +75,7 @@ TEST_F(LinePrinterPdfTest, ListReportOnThePrinterLinesUpItsColumns) {
 
   // Page 1 as a picture: text in its upper part, white at the bottom.
   const QString png = root() + QStringLiteral("/page");
-  run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+  programOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
                                    QStringLiteral("1"), QStringLiteral("-singlefile"), pdf(), png});
   const QImage page(png + QStringLiteral(".png"));

@@ -1,20 +1,13 @@
 #include "print/printer.h"
 
+#include "run_program.h"
+
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString run(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-  EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-  return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -58,7 +51,7 @@ TEST_F(PrinterTest, FixedPitchHangulKeepsColumnsOnTwoPages) {
 
   // With the cell pitch given (a 10-point face: 5 points a cell), pdftotext
   // puts every letter at the column of its x position.
-  const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
+  const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-fixed"),
                                                          QStringLiteral("5"), pdf(), QStringLiteral("-")});
   const QStringList pages = text.split(u'\f');
   ASSERT_GE(pages.size(), 2);
