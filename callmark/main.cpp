@@ -1,6 +1,6 @@
-#include "application.h"
 #include "callmark_window.h"
-#include "login.h"
+#include "screens/application.h"
+#include "users/login.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);

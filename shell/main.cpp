@@ -1,6 +1,6 @@
-#include "application.h"
-#include "main_window.h"
-#include "program_start.h"
+#include "screens/application.h"
+#include "start/program_start.h"
+#include "window/main_window.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the spreadsheet the lookup-table import tests load, with openpyxl
-(a spreadsheet library that is not ours), into tests/shell/fixtures/.
+(a spreadsheet library that is not ours), into tests/office/lookup_tables/fixtures/.
 
   /usr/bin/python3 tools/make_lookup_sheet_fixture.py
 
@@ -15,7 +15,7 @@ import os
 import openpyxl
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, '..', 'tests', 'shell', 'fixtures', 'lookup_import.xlsx')
+OUT = os.path.join(HERE, '..', 'tests', 'office', 'lookup_tables', 'fixtures', 'lookup_import.xlsx')
 
 ROWS = [
     ['순번', '국적'],

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes the small spreadsheets the import and reader tests load, with
 spreadsheet programs' libraries that are not ours (openpyxl for ".xlsx",
-xlwt for ".xls"), into tests/foundation/fixtures/.
+xlwt for ".xls"), into tests/foundation/excel/fixtures/.
 
   /usr/bin/python3 tools/make_sheet_fixtures.py
 
@@ -16,7 +16,7 @@ import xlwt
 from xlwt import CompoundDoc
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, '..', 'tests', 'foundation', 'fixtures')
+OUT = os.path.join(HERE, '..', 'tests', 'foundation', 'excel', 'fixtures')
 
 CAPTIONS = ['코드', '성명', '전화', '나이', '메모']
 ROWS = [

@@ -1,9 +1,9 @@
-#include "audit_log.h"
+#include "audit/audit_log.h"
 
-#include "catalogue_open.h"
-#include "date_routines.h"
-#include "session_rights.h"
-#include "table_catalogue.h"
+#include "routines/date_routines.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_catalogue.h"
 #include "text/cp949.h"
 
 #include <QTime>

@@ -1,16 +1,16 @@
-#include "event_viewer.h"
+#include "audit/event_viewer.h"
 
-#include "audit_log.h"
-#include "catalogue_open.h"
+#include "audit/audit_log.h"
 #include "dbf/table_model.h"
 #include "excel/excel_export.h"
-#include "dialog_open.h"
-#include "form_memory.h"
-#include "grid_menu.h"
-#include "grid_model_adapter.h"
-#include "grid_rows.h"
-#include "message_boxes.h"
-#include "scope_dialogs.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "grids/grid_model_adapter.h"
+#include "grids/grid_rows.h"
+#include "tables/catalogue_open.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/scope_dialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "event_viewer_rules.h"
+#include "audit/event_viewer_rules.h"
 
 #include "dbf/expression.h"
 

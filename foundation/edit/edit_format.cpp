@@ -1,8 +1,8 @@
-#include "edit_format.h"
+#include "edit/edit_format.h"
 
+#include "routines/mask_routines.h"
+#include "routines/text_routines.h"
 #include "text/cp949.h"
-#include "mask_routines.h"
-#include "text_routines.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "edit_mask.h"
+#include "edit/edit_mask.h"
 
+#include "routines/text_routines.h"
 #include "text/cp949.h"
-#include "text_routines.h"
 
 #include <algorithm>
 

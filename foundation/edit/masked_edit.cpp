@@ -1,7 +1,7 @@
-#include "masked_edit.h"
+#include "edit/masked_edit.h"
 
 #include "text/cp949.h"
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "edit_format.h"
-#include "edit_mask.h"
-#include "masked_text.h"
+#include "edit/edit_format.h"
+#include "edit/edit_mask.h"
+#include "edit/masked_text.h"
 
 #include <QColor>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "masked_text.h"
+#include "edit/masked_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit_mask.h"
+#include "edit/edit_mask.h"
 
 #include <QString>
 

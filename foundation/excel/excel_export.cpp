@@ -2,14 +2,14 @@
 
 #include "dbf/table.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "help_pages.h"
+#include "forms/form_memory.h"
 #include "ini/ini_file.h"
-#include "message_boxes.h"
-#include "program_folder.h"
-#include "progress_windows.h"
-#include "settings.h"
+#include "settings/program_folder.h"
+#include "settings/settings.h"
 #include "sheet/sheet_writer.h"
+#include "widgets/help_pages.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

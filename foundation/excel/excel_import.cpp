@@ -2,11 +2,11 @@
 
 #include "dbf/table.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "help_pages.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
 #include "sheet/sheet_reader.h"
-#include "wait_cursor.h"
+#include "widgets/help_pages.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

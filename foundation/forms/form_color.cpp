@@ -1,6 +1,6 @@
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
-#include "form_memory_store.h"
+#include "forms/form_memory_store.h"
 #include "ini/ini_file.h"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "form_memory_store.h"
+#include "forms/form_memory_store.h"
 
 #include "failure.h"
-#include "number_routines.h"
-#include "settings.h"
+#include "routines/number_routines.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

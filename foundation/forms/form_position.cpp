@@ -1,8 +1,8 @@
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
-#include "form_memory_store.h"
+#include "forms/form_memory_store.h"
 #include "ini/ini_file.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

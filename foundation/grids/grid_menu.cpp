@@ -1,8 +1,8 @@
-#include "grid_menu.h"
+#include "grids/grid_menu.h"
 
-#include "font_dialog.h"
-#include "form_memory.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "widgets/font_dialog.h"
+#include "widgets/message_boxes.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "grid_model_adapter.h"
+#include "grids/grid_model_adapter.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 GridModelAdapter::GridModelAdapter(dbf::TableModel* source, QObject* parent)
     : QIdentityProxyModel(parent), m_table(source) {

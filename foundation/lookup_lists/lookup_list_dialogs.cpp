@@ -1,14 +1,14 @@
-#include "lookup_list_dialogs.h"
+#include "lookup_lists/lookup_list_dialogs.h"
 
-#include "catalogue_open.h"
 #include "dbf/table_model.h"
+#include "edit/masked_edit.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "lookup_list_grid.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "settings.h"
-#include "table_openers.h"
+#include "forms/form_memory.h"
+#include "lookup_lists/lookup_list_grid.h"
+#include "settings/settings.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

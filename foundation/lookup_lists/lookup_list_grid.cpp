@@ -1,8 +1,8 @@
-#include "lookup_list_grid.h"
+#include "lookup_lists/lookup_list_grid.h"
 
 #include "dbf/table_model.h"
 #include "excel/excel_export.h"
-#include "grid_rows.h"
+#include "grids/grid_rows.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>

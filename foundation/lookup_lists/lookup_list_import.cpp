@@ -1,15 +1,15 @@
 // TFormSLTableImport: fills a lookup list from the first sheet of a
 // spreadsheet.
 
-#include "lookup_list_dialogs.h"
+#include "lookup_lists/lookup_list_dialogs.h"
 
-#include "dialog_open.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "lookup_list_grid.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "lookup_lists/lookup_list_grid.h"
 #include "sheet/sheet_reader.h"
-#include "wait_cursor.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 #include <QDir>
 #include <QFileDialog>

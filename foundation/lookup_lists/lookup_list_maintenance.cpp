@@ -1,16 +1,16 @@
 // TFormSLTableData: the maintenance dialog of one lookup list.
 
-#include "lookup_list_dialogs.h"
+#include "lookup_lists/lookup_list_dialogs.h"
 
-#include "catalogue_open.h"
 #include "dbf/table_model.h"
-#include "dialog_open.h"
+#include "edit/masked_edit.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "lookup_list_grid.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "table_openers.h"
+#include "forms/form_memory.h"
+#include "lookup_lists/lookup_list_grid.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
-#include "lookup_lists.h"
+#include "lookup_lists/lookup_lists.h"
 
 #include "failure.h"
+#include "routines/text_routines.h"
 #include "text/cp949.h"
-#include "text_routines.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "print/line_printer.h"
 
 #include "print/print_canvas.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 #include "failure.h"
 #include "text/cp949.h"

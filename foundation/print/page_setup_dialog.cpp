@@ -1,11 +1,11 @@
 #include "print/page_setup_dialog.h"
 
-#include "form_memory.h"
-#include "message_boxes.h"
-#include "number_routines.h"
-#include "program_folder.h"
-#include "settings.h"
+#include "forms/form_memory.h"
 #include "print/template_editor.h"
+#include "routines/number_routines.h"
+#include "settings/program_folder.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
 #include "fs/path_case.h"
 #include "print/printer.h"

@@ -1,6 +1,6 @@
 #include "print/print_preview.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 #include "print/printer.h"
 

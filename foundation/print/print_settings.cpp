@@ -1,8 +1,8 @@
 #include "print/print_settings.h"
 
 #include "ini/ini_file.h"
-#include "number_routines.h"
-#include "settings.h"
+#include "routines/number_routines.h"
+#include "settings/settings.h"
 
 #include "failure.h"
 

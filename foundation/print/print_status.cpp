@@ -1,6 +1,6 @@
 #include "print/print_status.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
-#include "print_templates.h"
+#include "print/print_templates.h"
 
 #include <QFile>
 
 #include "failure.h"
 #include "fs/path_case.h"
-#include "help_pages.h"
-#include "message_boxes.h"
+#include "routines/text_routines.h"
 #include "text/cp949.h"
-#include "text_routines.h"
+#include "widgets/help_pages.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 
 #include "excel/excel_export.h"
-#include "message_boxes.h"
 #include "print/line_printer.h"
 #include "print/print_preview.h"
 #include "print/print_status.h"
 #include "print/report_work_file.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "print/report_work_file.h"
 
-#include "program_folder.h"
+#include "settings/program_folder.h"
 
 #include "failure.h"
 #include "text/cp949.h"

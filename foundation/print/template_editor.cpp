@@ -1,6 +1,6 @@
 #include "print/template_editor.h"
 
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include "failure.h"
 #include "text/cp949.h"

@@ -1,11 +1,11 @@
-#include "lib_proc_change.h"
+#include "records/lib_proc_change.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "dbf/table.h"
-#include "message_boxes.h"
-#include "progress_windows.h"
-#include "renumbering_dialogs.h"
-#include "wait_cursor.h"
+#include "records/renumbering_dialogs.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
+#include "widgets/wait_cursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_renumbering.h"
+#include "records/record_renumbering.h"
 
 #include <QString>
 

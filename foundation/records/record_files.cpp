@@ -1,8 +1,8 @@
-#include "record_files.h"
+#include "records/record_files.h"
 
 #include "failure.h"
 #include "fs/path_case.h"
-#include "settings.h"
+#include "settings/settings.h"
 #include "text/cp949.h"
 
 #include <QDateTime>

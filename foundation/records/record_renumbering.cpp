@@ -1,9 +1,9 @@
-#include "record_renumbering.h"
+#include "records/record_renumbering.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "failure.h"
-#include "number_routines.h"
-#include "text_routines.h"
+#include "routines/number_routines.h"
+#include "routines/text_routines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "renumbering_dialogs.h"
+#include "records/renumbering_dialogs.h"
 
 #include "dbf/table.h"
-#include "form_memory.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "record_renumbering.h"
-#include "settings.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "records/record_renumbering.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

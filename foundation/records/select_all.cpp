@@ -1,7 +1,7 @@
-#include "select_all.h"
+#include "records/select_all.h"
 
-#include "selection_marks.h"
-#include "wait_cursor.h"
+#include "records/selection_marks.h"
+#include "widgets/wait_cursor.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "selection_marks.h"
+#include "records/selection_marks.h"
 
 #include "dbf/expression.h"
 #include "failure.h"

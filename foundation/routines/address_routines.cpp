@@ -1,8 +1,8 @@
-#include "address_routines.h"
+#include "routines/address_routines.h"
 
 #include "dbf/table.h"
-#include "table_openers.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
+#include "tables/table_openers.h"
 
 #include <QStringList>
 

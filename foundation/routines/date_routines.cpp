@@ -1,9 +1,9 @@
-#include "date_routines.h"
+#include "routines/date_routines.h"
 
 #include <algorithm>
 
-#include "number_routines.h"
-#include "text_routines.h"
+#include "routines/number_routines.h"
+#include "routines/text_routines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "format_routines.h"
+#include "routines/format_routines.h"
 
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "mask_routines.h"
+#include "routines/mask_routines.h"
 
 #include <algorithm>
 
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 QString xFormatMask(QStringView value, QStringView mask) {
   return mask.contains(u",999") ? xFormatNumberMask(value, mask) : xFormatPictureMask(value, mask);

@@ -1,9 +1,9 @@
-#include "number_routines.h"
+#include "routines/number_routines.h"
 
 #include <cmath>
 
 #include "failure.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 namespace {
 

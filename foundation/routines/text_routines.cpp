@@ -1,4 +1,4 @@
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "time_routines.h"
+#include "routines/time_routines.h"
 
-#include "number_routines.h"
-#include "text_routines.h"
+#include "routines/number_routines.h"
+#include "routines/text_routines.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "wrap_routines.h"
+#include "routines/wrap_routines.h"
 
 #include <algorithm>
 
+#include "routines/text_routines.h"
 #include "text/cp949.h"
-#include "text_routines.h"
 
 namespace {
 

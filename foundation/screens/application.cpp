@@ -1,6 +1,6 @@
-#include "application.h"
+#include "screens/application.h"
 
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include "failure.h"
 

@@ -1,8 +1,8 @@
-#include "data_screen.h"
+#include "screens/data_screen.h"
 
-#include "form_memory.h"
-#include "grid_model_adapter.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "grids/grid_model_adapter.h"
+#include "widgets/message_boxes.h"
 
 #include "failure.h"
 

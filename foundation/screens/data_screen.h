@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screen_command.h"
-#include "screen_mode.h"
+#include "screens/screen_command.h"
+#include "screens/screen_mode.h"
 
 #include "dbf/table.h"
 #include "dbf/table_model.h"

@@ -1,4 +1,4 @@
-#include "screen_command.h"
+#include "screens/screen_command.h"
 
 Qt::Key commandKey(ScreenCommand command) {
   switch (command) {

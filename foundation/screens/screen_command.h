@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screen_mode.h"
+#include "screens/screen_mode.h"
 
 #include <QString>
 #include <qnamespace.h>

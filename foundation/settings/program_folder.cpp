@@ -1,4 +1,4 @@
-#include "program_folder.h"
+#include "settings/program_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "session_rights.h"
+#include "settings/session_rights.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace {
 

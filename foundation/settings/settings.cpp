@@ -1,9 +1,9 @@
-#include "settings.h"
+#include "settings/settings.h"
 
 #include "fs/path_case.h"
 #include "ini/ini_file.h"
-#include "program_folder.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
+#include "settings/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

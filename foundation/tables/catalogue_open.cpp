@@ -1,8 +1,8 @@
-#include "catalogue_open.h"
+#include "tables/catalogue_open.h"
 
 #include "failure.h"
 #include "fs/path_case.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "table_catalogue.h"
+#include "tables/table_catalogue.h"
 
 #include <QString>
 

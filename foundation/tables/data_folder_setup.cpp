@@ -1,11 +1,11 @@
-#include "data_folder_setup.h"
+#include "tables/data_folder_setup.h"
 
-#include "catalogue_open.h"
 #include "dbf/table.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "table_catalogue.h"
-#include "table_layouts.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_catalogue.h"
+#include "tables/table_layouts.h"
 
 #include <QFile>
 #include <QFileInfo>

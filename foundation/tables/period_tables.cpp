@@ -1,9 +1,9 @@
-#include "period_tables.h"
+#include "tables/period_tables.h"
 
-#include "catalogue_open.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "table_catalogue.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "table_layouts.h"
+#include "tables/table_layouts.h"
 
 #include <QList>
 #include <QString>

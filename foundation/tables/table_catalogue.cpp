@@ -1,4 +1,4 @@
-#include "table_catalogue.h"
+#include "tables/table_catalogue.h"
 
 #include "fs/path_case.h"
 

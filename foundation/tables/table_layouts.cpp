@@ -1,9 +1,9 @@
-#include "table_layouts.h"
+#include "tables/table_layouts.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "fs/path_case.h"
-#include "lookup_list_layout.h"
-#include "period_tables.h"
+#include "lookup_lists/lookup_list_layout.h"
+#include "tables/period_tables.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
-#include "catalogue_open.h"
 #include "fs/path_case.h"
-#include "program_folder.h"
-#include "settings.h"
+#include "settings/program_folder.h"
+#include "settings/settings.h"
+#include "tables/catalogue_open.h"
 
 #include <QFileInfo>
 

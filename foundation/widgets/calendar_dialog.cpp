@@ -1,8 +1,8 @@
-#include "calendar_dialog.h"
+#include "widgets/calendar_dialog.h"
 
-#include "date_routines.h"
-#include "form_memory.h"
-#include "lunar_calendar.h"
+#include "forms/form_memory.h"
+#include "routines/date_routines.h"
+#include "routines/lunar_calendar.h"
 
 #include <QEvent>
 #include <QGridLayout>

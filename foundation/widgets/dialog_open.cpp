@@ -1,6 +1,6 @@
-#include "dialog_open.h"
+#include "widgets/dialog_open.h"
 
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,9 +1,9 @@
-#include "font_dialog.h"
+#include "widgets/font_dialog.h"
 
 #include "failure.h"
-#include "form_memory.h"
-#include "number_routines.h"
-#include "text_routines.h"
+#include "forms/form_memory.h"
+#include "routines/number_routines.h"
+#include "routines/text_routines.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

@@ -1,12 +1,12 @@
-#include "help_pages.h"
+#include "widgets/help_pages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QUrl>
 
-#include "maker_contacts.h"
-#include "message_boxes.h"
+#include "settings/maker_contacts.h"
+#include "widgets/message_boxes.h"
 
 QString xHelpSite() { return kSupportWebSite; }
 

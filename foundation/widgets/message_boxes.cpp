@@ -1,8 +1,8 @@
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include "failure.h"
-#include "maker_contacts.h"
-#include "message_forms.h"
+#include "settings/maker_contacts.h"
+#include "widgets/message_forms.h"
 
 #include <utility>
 

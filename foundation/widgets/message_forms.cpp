@@ -1,6 +1,6 @@
-#include "message_forms.h"
+#include "widgets/message_forms.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 #include "text/cp949.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "progress_windows.h"
+#include "widgets/progress_windows.h"
 
-#include "form_memory.h"
-#include "text_routines.h"
+#include "forms/form_memory.h"
+#include "routines/text_routines.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "scope_dialogs.h"
+#include "widgets/scope_dialogs.h"
 
-#include "form_memory.h"
-#include "lookup_list_dialogs.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "lookup_lists/lookup_list_dialogs.h"
+#include "widgets/message_boxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
-#include "color_table.h"
+#include "admin/color_table.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "server_settings.h"
+#include "admin/server_settings.h"
 
 #include "failure.h"
 #include "ini/ini_file.h"
-#include "program_folder.h"
-#include "settings.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
+#include "settings/program_folder.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "server_settings_dialog.h"
+#include "admin/server_settings_dialog.h"
 
-#include "color_table.h"
-#include "form_memory.h"
-#include "help_pages.h"
-#include "message_boxes.h"
-#include "program_folder.h"
+#include "admin/color_table.h"
+#include "forms/form_memory.h"
+#include "settings/program_folder.h"
+#include "widgets/help_pages.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_settings.h"
+#include "admin/server_settings.h"
 
 #include <QColor>
 #include <QDialog>

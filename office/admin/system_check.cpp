@@ -1,11 +1,11 @@
-#include "system_check.h"
+#include "admin/system_check.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "period_tables.h"
 #include "secret/secret_store.h"
-#include "settings.h"
+#include "settings/settings.h"
+#include "tables/period_tables.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
-#include "system_check_messages.h"
+#include "admin/system_check_messages.h"
 
-#include "maker_contacts.h"
+#include "settings/maker_contacts.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "audit_log.h"
-#include "system_check.h"
+#include "admin/system_check.h"
+#include "audit/audit_log.h"
 
 QList<SystemCheckEntry> systemCheckRegistry() {
   // "/SMT" marks a table with a memo file; the check shows the mark.

@@ -1,12 +1,12 @@
-#include "system_check_screen.h"
+#include "admin/system_check_screen.h"
 
+#include "admin/server_settings.h"
+#include "admin/system_check_messages.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "message_boxes.h"
-#include "server_settings.h"
-#include "session_rights.h"
-#include "system_check_messages.h"
-#include "wait_cursor.h"
+#include "forms/form_memory.h"
+#include "settings/session_rights.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QLabel>

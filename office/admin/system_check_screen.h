@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system_check.h"
+#include "admin/system_check.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
-#include "job_agency_openers.h"
+#include "agency/job_agency_openers.h"
 
-#include "catalogue_open.h"
+#include "tables/catalogue_open.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "table_catalogue.h"
-#include "table_openers.h"
+#include "tables/table_catalogue.h"
+#include "tables/table_openers.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "record_keys.h"
+#include "agency/record_keys.h"
 
 #include "failure.h"
 

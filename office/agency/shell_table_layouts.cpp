@@ -1,7 +1,7 @@
-#include "shell_table_layouts.h"
+#include "agency/shell_table_layouts.h"
 
-#include "job_agency_openers.h"
-#include "table_catalogue.h"
+#include "agency/job_agency_openers.h"
+#include "tables/table_catalogue.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table_layouts.h"
+#include "tables/table_layouts.h"
 
 #include <QList>
 

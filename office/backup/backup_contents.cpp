@@ -1,4 +1,4 @@
-#include "backup_contents.h"
+#include "backup/backup_contents.h"
 
 #include "dbf/table.h"
 #include "fs/path_case.h"

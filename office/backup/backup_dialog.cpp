@@ -1,13 +1,13 @@
-#include "backup_dialog.h"
+#include "backup/backup_dialog.h"
 
-#include "catalogue_open.h"
-#include "form_memory.h"
-#include "grid_menu.h"
-#include "grid_model_adapter.h"
-#include "mask_routines.h"
-#include "message_boxes.h"
-#include "settings.h"
-#include "table_openers.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "grids/grid_model_adapter.h"
+#include "routines/mask_routines.h"
+#include "settings/settings.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "backup_run.h"
+#include "backup/backup_run.h"
 #include "dbf/table.h"
 #include "dbf/table_model.h"
 

@@ -1,4 +1,4 @@
-#include "backup_report.h"
+#include "backup/backup_report.h"
 
 #include "failure.h"
 #include "text/cp949.h"

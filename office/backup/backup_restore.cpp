@@ -1,10 +1,10 @@
-#include "backup_restore.h"
+#include "backup/backup_restore.h"
 
+#include "admin/system_check.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "mask_routines.h"
-#include "system_check.h"
-#include "text_routines.h"
+#include "routines/mask_routines.h"
+#include "routines/text_routines.h"
 
 #include <QDir>
 #include <QDirIterator>

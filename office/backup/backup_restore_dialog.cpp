@@ -1,15 +1,15 @@
-#include "backup_restore_dialog.h"
+#include "backup/backup_restore_dialog.h"
 
 #include "archive/zip_archive.h"
-#include "backup_restore.h"
-#include "backup_settings.h"
-#include "catalogue_open.h"
+#include "backup/backup_restore.h"
+#include "backup/backup_settings.h"
 #include "failure.h"
-#include "form_memory.h"
-#include "message_boxes.h"
-#include "session_rights.h"
-#include "settings.h"
-#include "wait_cursor.h"
+#include "forms/form_memory.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "tables/catalogue_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

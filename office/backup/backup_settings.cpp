@@ -1,10 +1,10 @@
-#include "backup_settings.h"
+#include "backup/backup_settings.h"
 
-#include "catalogue_open.h"
 #include "ini/ini_file.h"
-#include "maker_contacts.h"
 #include "secret/secret_store.h"
-#include "settings.h"
+#include "settings/maker_contacts.h"
+#include "settings/settings.h"
+#include "tables/catalogue_open.h"
 
 #include <QDir>
 

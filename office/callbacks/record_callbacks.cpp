@@ -1,7 +1,7 @@
-#include "record_callbacks.h"
+#include "callbacks/record_callbacks.h"
 
-#include "job_agency_openers.h"
-#include "record_keys.h"
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
 
 RecordCallbacks::RecordCallbacks(RecordScreens& screens, std::function<QString()> dataFolder,
                                  std::function<void(const QString&)> showMessage)

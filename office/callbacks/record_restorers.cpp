@@ -1,8 +1,8 @@
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
+#include "callbacks/record_callbacks.h"
 #include "dbf/environment.h"
-#include "job_agency_openers.h"
-#include "record_callbacks.h"
-#include "record_keys.h"
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
-#include "counsellor_list_print.h"
+#include "counsellors/counsellor_list_print.h"
 
-#include "date_routines.h"
 #include "print/line_printer.h"
+#include "print/print_templates.h"
 #include "print/report_engine.h"
-#include "print_templates.h"
-#include "settings.h"
-#include "text_routines.h"
+#include "routines/date_routines.h"
+#include "routines/text_routines.h"
+#include "settings/settings.h"
 
 #include "dbf/table.h"
 

@@ -1,8 +1,8 @@
-#include "counsellor_records.h"
+#include "counsellors/counsellor_records.h"
 
-#include "number_routines.h"
-#include "settings.h"
-#include "text_routines.h"
+#include "routines/number_routines.h"
+#include "routines/text_routines.h"
+#include "settings/settings.h"
 
 #include "dbf/expression.h"
 #include "dbf/table.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms_handover.h"
+#include "callbacks/sms_handover.h"
 
 #include "dbf/table_model.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_screen.h"
-#include "sms_handover.h"
+#include "callbacks/sms_handover.h"
+#include "screens/data_screen.h"
 
 #include <QList>
 

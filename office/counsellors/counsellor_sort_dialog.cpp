@@ -1,7 +1,7 @@
-#include "counsellor_sort_dialog.h"
+#include "counsellors/counsellor_sort_dialog.h"
 
-#include "form_memory.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "widgets/message_boxes.h"
 
 #include "dbf/table.h"
 

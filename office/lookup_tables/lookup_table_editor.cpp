@@ -1,14 +1,14 @@
-#include "lookup_table_editor.h"
+#include "lookup_tables/lookup_table_editor.h"
 
-#include "lookup_table_import.h"
-#include "lookup_table_row_colors.h"
+#include "lookup_tables/lookup_table_import.h"
+#include "lookup_tables/lookup_table_row_colors.h"
 
+#include "edit/masked_edit.h"
 #include "excel/excel_export.h"
-#include "form_memory.h"
-#include "masked_edit.h"
-#include "program_folder.h"
-#include "session_rights.h"
-#include "settings.h"
+#include "forms/form_memory.h"
+#include "settings/program_folder.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
 
 #include "dbf/table.h"
 

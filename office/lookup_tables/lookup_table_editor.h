@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data_screen.h"
-#include "lookup_tables.h"
+#include "lookup_tables/lookup_tables.h"
+#include "screens/data_screen.h"
 
 #include <QColor>
 

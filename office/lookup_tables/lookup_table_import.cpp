@@ -1,9 +1,9 @@
-#include "lookup_table_import.h"
+#include "lookup_tables/lookup_table_import.h"
 
-#include "dialog_open.h"
-#include "form_memory.h"
-#include "message_boxes.h"
-#include "wait_cursor.h"
+#include "forms/form_memory.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 #include "dbf/table.h"
 #include "failure.h"

@@ -1,14 +1,14 @@
-#include "lookup_table_picker.h"
+#include "lookup_tables/lookup_table_picker.h"
 
-#include "lookup_table_editor.h"
-#include "lookup_table_row_colors.h"
+#include "lookup_tables/lookup_table_editor.h"
+#include "lookup_tables/lookup_table_row_colors.h"
 
-#include "dialog_open.h"
-#include "form_memory.h"
-#include "grid_menu.h"
-#include "grid_model_adapter.h"
-#include "message_boxes.h"
-#include "settings.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "grids/grid_model_adapter.h"
+#include "settings/settings.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
 
 #include "dbf/table_model.h"
 #include "failure.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup_tables.h"
+#include "lookup_tables/lookup_tables.h"
 
 #include "dbf/table.h"
 

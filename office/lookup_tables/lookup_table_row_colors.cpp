@@ -1,6 +1,6 @@
-#include "lookup_table_row_colors.h"
+#include "lookup_tables/lookup_table_row_colors.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "lookup_tables.h"
+#include "lookup_tables/lookup_tables.h"
 
-#include "job_agency_openers.h"
-#include "text_routines.h"
+#include "agency/job_agency_openers.h"
+#include "routines/text_routines.h"
 
 #include "dbf/table.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
 #include <QList>
 #include <QString>

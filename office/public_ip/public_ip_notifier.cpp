@@ -1,4 +1,4 @@
-#include "public_ip_notifier.h"
+#include "public_ip/public_ip_notifier.h"
 
 #include "failure.h"
 #include "net/http_client.h"

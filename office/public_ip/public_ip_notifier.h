@@ -1,7 +1,7 @@
 #pragma once
 
-#include "public_ip_settings.h"
-#include "sms_handover.h"
+#include "callbacks/sms_handover.h"
+#include "public_ip/public_ip_settings.h"
 
 #include <QByteArray>
 #include <QDate>

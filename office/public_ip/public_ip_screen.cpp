@@ -1,8 +1,8 @@
-#include "public_ip_screen.h"
+#include "public_ip/public_ip_screen.h"
 
 #include "failure.h"
-#include "form_memory.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

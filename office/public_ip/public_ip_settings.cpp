@@ -1,8 +1,8 @@
-#include "public_ip_settings.h"
+#include "public_ip/public_ip_settings.h"
 
 #include "failure.h"
 #include "ini/ini_file.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
-#include "login.h"
+#include "users/login.h"
 
-#include "catalogue_open.h"
-#include "login_check.h"
-#include "message_boxes.h"
-#include "session_rights.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
+#include "users/login_check.h"
+#include "widgets/message_boxes.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

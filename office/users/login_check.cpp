@@ -1,8 +1,8 @@
-#include "login_check.h"
+#include "users/login_check.h"
 
-#include "password_hash.h"
-#include "settings.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
+#include "settings/settings.h"
+#include "users/password_hash.h"
 
 LoginResult checkLogin(dbf::Table& registry, const QString& id, const QString& password) {
   LoginResult result;

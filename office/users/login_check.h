@@ -1,6 +1,6 @@
 #pragma once
 
-#include "user_registry.h"
+#include "users/user_registry.h"
 
 #include <QString>
 

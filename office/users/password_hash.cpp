@@ -1,6 +1,6 @@
-#include "password_hash.h"
+#include "users/password_hash.h"
 
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>

@@ -1,10 +1,10 @@
-#include "user_registry.h"
+#include "users/user_registry.h"
 
 #include "failure.h"
 #include "fs/path_case.h"
 #include "ini/ini_file.h"
-#include "password_hash.h"
-#include "table_openers.h"
+#include "tables/table_openers.h"
+#include "users/password_hash.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "user_registry_dialog.h"
+#include "users/user_registry_dialog.h"
 
-#include "catalogue_open.h"
-#include "form_memory.h"
-#include "message_boxes.h"
-#include "password_hash.h"
-#include "session_rights.h"
+#include "forms/form_memory.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
 #include "text/cp949.h"
+#include "users/password_hash.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbf/table.h"
-#include "user_registry.h"
+#include "users/user_registry.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "browse_all_delete.h"
+#include "browse/browse_all_delete.h"
 
-#include "audit_log.h"
-#include "dependant_delete.h"
+#include "audit/audit_log.h"
 #include "failure.h"
-#include "record_files.h"
+#include "ledger/dependant_delete.h"
+#include "records/record_files.h"
 
 const BrowseAllLedger& jobSeekerBrowse() {
   static const BrowseAllLedger ledger{QStringLiteral("ILM"), QStringLiteral("ILM01"), QStringLiteral("ILM03"), true,

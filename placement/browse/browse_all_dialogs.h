@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse_all_delete.h"
+#include "browse/browse_all_delete.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,8 +1,8 @@
-#include "sort_order_dialogs.h"
+#include "browse/sort_order_dialogs.h"
 
 #include "dbf/table.h"
-#include "form_memory.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "widgets/message_boxes.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

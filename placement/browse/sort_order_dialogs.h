@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sort_orders.h"
+#include "browse/sort_orders.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "sort_orders.h"
+#include "browse/sort_orders.h"
 
 #include <algorithm>
 

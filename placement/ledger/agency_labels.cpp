@@ -1,4 +1,4 @@
-#include "agency_labels.h"
+#include "ledger/agency_labels.h"
 
 #include <array>
 

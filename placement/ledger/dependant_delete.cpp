@@ -1,15 +1,15 @@
-#include "dependant_delete.h"
+#include "ledger/dependant_delete.h"
 
 #include <QFile>
 #include <memory>
 #include <optional>
 
-#include "catalogue_open.h"
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "job_agency_openers.h"
-#include "record_keys.h"
-#include "table_openers.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
 
 namespace {
 

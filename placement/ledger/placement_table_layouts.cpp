@@ -1,4 +1,4 @@
-#include "placement_table_layouts.h"
+#include "ledger/placement_table_layouts.h"
 
 namespace {
 

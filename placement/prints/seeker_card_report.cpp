@@ -1,12 +1,12 @@
-#include "seeker_card_report.h"
+#include "prints/seeker_card_report.h"
 
-#include "date_routines.h"
 #include "dbf/table.h"
 #include "fs/path_case.h"
 #include "print/report_engine_card.h"
-#include "record_files.h"
-#include "settings.h"
-#include "text_routines.h"
+#include "records/record_files.h"
+#include "routines/date_routines.h"
+#include "routines/text_routines.h"
+#include "settings/settings.h"
 
 #include <QScopedValueRollback>
 

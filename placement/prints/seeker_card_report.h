@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print_templates.h"
+#include "print/print_templates.h"
 
 #include <QDate>
 #include <QString>

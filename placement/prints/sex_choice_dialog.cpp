@@ -1,7 +1,7 @@
-#include "sex_choice_dialog.h"
+#include "prints/sex_choice_dialog.h"
 
-#include "form_memory.h"
-#include "message_boxes.h"
+#include "forms/form_memory.h"
+#include "widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "quick_search.h"
+#include "search/quick_search.h"
 
+#include "agency/record_keys.h"
 #include "dbf/expression.h"
-#include "record_keys.h"
-#include "text_routines.h"
+#include "routines/text_routines.h"
 
 namespace {
 

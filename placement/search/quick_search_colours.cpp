@@ -1,6 +1,6 @@
-#include "quick_search_colours.h"
+#include "search/quick_search_colours.h"
 
-#include "record_keys.h"
+#include "agency/record_keys.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
 // One coloured placement state of a lookup table: rows of a grid whose
 // state field holds text take these colours (0x00BBGGRR values).

@@ -1,4 +1,4 @@
-#include "quick_search_dialog.h"
+#include "search/quick_search_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,16 +11,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "catalogue_open.h"
 #include "dbf/table_model.h"
-#include "dialog_open.h"
-#include "form_memory.h"
-#include "grid_menu.h"
-#include "grid_rows.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "quick_search_grid.h"
-#include "wait_cursor.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "grids/grid_rows.h"
+#include "search/quick_search_grid.h"
+#include "tables/catalogue_open.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QString>
 
 #include "dbf/table.h"
-#include "quick_search.h"
-#include "quick_search_colours.h"
-#include "quick_search_ledgers.h"
-#include "quick_search_settings.h"
+#include "search/quick_search.h"
+#include "search/quick_search_colours.h"
+#include "search/quick_search_ledgers.h"
+#include "search/quick_search_settings.h"
 
 namespace dbf {
 class TableModel;

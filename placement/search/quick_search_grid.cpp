@@ -1,6 +1,6 @@
-#include "quick_search_grid.h"
+#include "search/quick_search_grid.h"
 
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
 void QuickSearchGridModel::setStatusColours(const QList<StatusColour>& colours, int statusColumn,
                                             const QList<int>& colouredColumns) {

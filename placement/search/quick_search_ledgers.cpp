@@ -1,6 +1,6 @@
-#include "quick_search_ledgers.h"
+#include "search/quick_search_ledgers.h"
 
-#include "job_agency_openers.h"
+#include "agency/job_agency_openers.h"
 
 namespace {
 

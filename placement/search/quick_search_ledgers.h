@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
 // What sets the quick search dialogs of the three ledgers apart: their
 // table, their settings key, their search keys and the fields they hand

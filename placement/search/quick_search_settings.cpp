@@ -1,6 +1,6 @@
-#include "quick_search_settings.h"
+#include "search/quick_search_settings.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace {
 

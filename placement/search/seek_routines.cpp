@@ -1,6 +1,6 @@
-#include "seek_routines.h"
+#include "search/seek_routines.h"
 
-#include "quick_search_dialog.h"
+#include "search/quick_search_dialog.h"
 
 namespace {
 

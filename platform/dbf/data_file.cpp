@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "dbf/data_file.h"
 
 #include "failure.h"
 

@@ -1,4 +1,4 @@
-#include "dbf_header.h"
+#include "dbf/dbf_header.h"
 
 #include "failure.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "field.h"
+#include "dbf/field.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "environment.h"
+#include "dbf/environment.h"
 
 namespace dbf {
 namespace {

@@ -1,9 +1,9 @@
-#include "expression.h"
+#include "dbf/expression.h"
 
-#include "expression_evaluator.h"
-#include "expression_parser.h"
-#include "expression_program.h"
-#include "expression_text.h"
+#include "dbf/expression_evaluator.h"
+#include "dbf/expression_parser.h"
+#include "dbf/expression_program.h"
+#include "dbf/expression_text.h"
 #include "failure.h"
 
 #include <QVarLengthArray>

@@ -1,6 +1,6 @@
-#include "expression_builder.h"
+#include "dbf/expression_builder.h"
 
-#include "field_codec.h"
+#include "dbf/field_codec.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "expression_lexer.h"
-#include "expression_program.h"
-#include "field.h"
+#include "dbf/expression_lexer.h"
+#include "dbf/expression_program.h"
+#include "dbf/field.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
-#include "expression_evaluator.h"
+#include "dbf/expression_evaluator.h"
 
-#include "expression_text.h"
-#include "field_codec.h"
+#include "dbf/expression_text.h"
+#include "dbf/field_codec.h"
 
 #include <QDate>
 

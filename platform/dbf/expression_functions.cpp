@@ -1,4 +1,4 @@
-#include "expression_functions.h"
+#include "dbf/expression_functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "expression_lexer.h"
+#include "dbf/expression_lexer.h"
 
-#include "expression_program.h"
+#include "dbf/expression_program.h"
 #include "text/cp949.h"
 
 #include <QLocale>

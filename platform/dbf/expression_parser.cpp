@@ -1,8 +1,8 @@
-#include "expression_parser.h"
+#include "dbf/expression_parser.h"
 
-#include "expression_builder.h"
-#include "expression_functions.h"
-#include "expression_lexer.h"
+#include "dbf/expression_builder.h"
+#include "dbf/expression_functions.h"
+#include "dbf/expression_lexer.h"
 
 #include <optional>
 

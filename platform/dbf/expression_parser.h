@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expression_program.h"
-#include "field.h"
+#include "dbf/expression_program.h"
+#include "dbf/field.h"
 
 #include <QList>
 

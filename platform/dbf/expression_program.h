@@ -1,6 +1,6 @@
 #pragma once
 
-#include "expression.h"
+#include "dbf/expression.h"
 
 #include <QByteArray>
 #include <QList>

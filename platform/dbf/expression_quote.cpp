@@ -1,6 +1,6 @@
-#include "expression.h"
+#include "dbf/expression.h"
 
-#include "expression_program.h"
+#include "dbf/expression_program.h"
 #include "failure.h"
 #include "text/cp949.h"
 

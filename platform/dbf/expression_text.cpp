@@ -1,4 +1,4 @@
-#include "expression_text.h"
+#include "dbf/expression_text.h"
 
 #include "text/cp949.h"
 

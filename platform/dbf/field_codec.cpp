@@ -1,4 +1,4 @@
-#include "field_codec.h"
+#include "dbf/field_codec.h"
 
 #include "failure.h"
 #include "text/cp949.h"

@@ -1,4 +1,4 @@
-#include "file_lock.h"
+#include "dbf/file_lock.h"
 
 #include "failure.h"
 

@@ -1,7 +1,7 @@
-#include "index_build.h"
+#include "dbf/index_build.h"
 
-#include "dbf_header.h"
-#include "parallel_parts.h"
+#include "dbf/dbf_header.h"
+#include "dbf/parallel_parts.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "index_tag.h"
+#include "dbf/index_tag.h"
 
 #include <vector>
 

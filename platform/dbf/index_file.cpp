@@ -2,12 +2,12 @@
 // other processes: the lock, and the stamps that tell when the cache is
 // out of date.
 
-#include "index_file.h"
+#include "dbf/index_file.h"
 
-#include "environment.h"
+#include "dbf/environment.h"
+#include "dbf/file_lock.h"
+#include "dbf/index_layout.h"
 #include "failure.h"
-#include "file_lock.h"
-#include "index_layout.h"
 
 #include <algorithm>
 

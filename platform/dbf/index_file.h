@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data_file.h"
-#include "expression.h"
-#include "index_layout.h"
-#include "index_page.h"
-#include "tag.h"
+#include "dbf/data_file.h"
+#include "dbf/expression.h"
+#include "dbf/index_layout.h"
+#include "dbf/index_page.h"
+#include "dbf/tag.h"
 
 #include <QList>
 #include <QString>

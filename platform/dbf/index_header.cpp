@@ -1,10 +1,10 @@
 // The header page of an index file: its signature, its numbers and the tag
 // definitions, read, checked and written.
 
-#include "index_file.h"
+#include "dbf/index_file.h"
 
+#include "dbf/index_layout.h"
 #include "failure.h"
-#include "index_layout.h"
 #include "text/cp949.h"
 
 #include <array>

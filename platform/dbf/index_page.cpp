@@ -1,4 +1,4 @@
-#include "index_page.h"
+#include "dbf/index_page.h"
 
 namespace dbf::nsx {
 

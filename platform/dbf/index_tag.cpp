@@ -1,6 +1,6 @@
-#include "index_tag.h"
+#include "dbf/index_tag.h"
 
-#include "dbf_header.h"
+#include "dbf/dbf_header.h"
 #include "failure.h"
 #include "text/cp949.h"
 

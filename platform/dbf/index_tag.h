@@ -1,7 +1,7 @@
 #pragma once
 
-#include "expression.h"
-#include "index_tree.h"
+#include "dbf/expression.h"
+#include "dbf/index_tree.h"
 
 #include <QList>
 #include <QString>

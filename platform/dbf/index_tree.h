@@ -1,6 +1,6 @@
 #pragma once
 
-#include "index_file.h"
+#include "dbf/index_file.h"
 
 #include <array>
 

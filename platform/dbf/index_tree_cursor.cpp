@@ -1,6 +1,6 @@
 // Walking a tree and ordinal positions.
 
-#include "index_tree.h"
+#include "dbf/index_tree.h"
 
 namespace dbf::nsx {
 

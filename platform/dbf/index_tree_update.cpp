@@ -3,7 +3,7 @@
 // taken out of its parent and freed, so trees do not fill with empty
 // pages as keys move.
 
-#include "index_tree.h"
+#include "dbf/index_tree.h"
 
 #include "failure.h"
 

@@ -1,6 +1,6 @@
 // Checking a whole tree, page by page, before an index is trusted.
 
-#include "index_tree.h"
+#include "dbf/index_tree.h"
 
 #include <vector>
 

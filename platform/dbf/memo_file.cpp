@@ -1,7 +1,7 @@
-#include "memo_file.h"
+#include "dbf/memo_file.h"
 
+#include "dbf/file_lock.h"
 #include "failure.h"
-#include "file_lock.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data_file.h"
+#include "dbf/data_file.h"
 
 #include <QByteArray>
 #include <QString>

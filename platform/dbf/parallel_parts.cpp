@@ -1,4 +1,4 @@
-#include "parallel_parts.h"
+#include "dbf/parallel_parts.h"
 
 #include <algorithm>
 #include <exception>

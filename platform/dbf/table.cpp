@@ -1,9 +1,9 @@
 // The public face of the cursor: settings and forwarding to Table::State.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "environment.h"
-#include "field_codec.h"
+#include "dbf/environment.h"
+#include "dbf/field_codec.h"
 #include "fs/path_case.h"
 
 namespace dbf {

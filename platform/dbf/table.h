@@ -1,7 +1,7 @@
 #pragma once
 
-#include "field.h"
-#include "tag.h"
+#include "dbf/field.h"
+#include "dbf/tag.h"
 
 #include <QDate>
 #include <QList>

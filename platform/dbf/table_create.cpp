@@ -1,6 +1,6 @@
 // Creating a table from a field list.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
 #include "fs/path_case.h"
 

@@ -1,8 +1,8 @@
 // Field values of the current row and the changes buffered in it.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "field_codec.h"
+#include "dbf/field_codec.h"
 #include "text/cp949.h"
 
 namespace dbf {

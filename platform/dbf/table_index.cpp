@@ -1,12 +1,12 @@
 // The table's compound index file: found and checked at open, rebuilt when
 // it cannot be trusted, grown by new tags; and the choice of order.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "environment.h"
+#include "dbf/environment.h"
+#include "dbf/index_build.h"
+#include "dbf/parallel_parts.h"
 #include "fs/path_case.h"
-#include "index_build.h"
-#include "parallel_parts.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // The grid model: rows read on demand through the model's own cursor.
 
-#include "table_model.h"
+#include "dbf/table_model.h"
 
 #include "failure.h"
 

@@ -1,8 +1,8 @@
 // Opening and closing a table: the open-mode lock, the header, the memo file.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "file_lock.h"
+#include "dbf/file_lock.h"
 #include "fs/path_case.h"
 
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 // once. A table without an index has no stamp: the pass is made at every
 // call.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "environment.h"
+#include "dbf/environment.h"
 
 namespace dbf {
 

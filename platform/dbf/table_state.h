@@ -2,15 +2,15 @@
 
 // The inside of dbf::Table, shared by the files that implement it.
 
-#include "data_file.h"
-#include "dbf_header.h"
-#include "expression.h"
+#include "dbf/data_file.h"
+#include "dbf/dbf_header.h"
+#include "dbf/expression.h"
+#include "dbf/index_file.h"
+#include "dbf/index_tag.h"
+#include "dbf/index_tree.h"
+#include "dbf/memo_file.h"
+#include "dbf/table.h"
 #include "failure.h"
-#include "index_file.h"
-#include "index_tag.h"
-#include "index_tree.h"
-#include "memo_file.h"
-#include "table.h"
 
 #include <QHash>
 

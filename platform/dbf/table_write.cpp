@@ -1,10 +1,10 @@
 // Writing rows: the buffered change, append, and the locks that guard them.
 
-#include "table_state.h"
+#include "dbf/table_state.h"
 
-#include "environment.h"
-#include "field_codec.h"
-#include "file_lock.h"
+#include "dbf/environment.h"
+#include "dbf/field_codec.h"
+#include "dbf/file_lock.h"
 
 #include <QScopeGuard>
 

@@ -1,4 +1,4 @@
-#include "path_case.h"
+#include "fs/path_case.h"
 
 #include <QDir>
 #include <QFileInfo>

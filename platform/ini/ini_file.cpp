@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "ini/ini_file.h"
 
 #include "failure.h"
 #include "fs/path_case.h"

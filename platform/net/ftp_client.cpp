@@ -1,4 +1,4 @@
-#include "ftp_client.h"
+#include "net/ftp_client.h"
 
 #include "failure.h"
 

@@ -1,7 +1,7 @@
-#include "secret_store.h"
+#include "secret/secret_store.h"
 
 #include "failure.h"
-#include "secret_keyring.h"
+#include "secret/secret_keyring.h"
 
 #include <QDir>
 #include <QFile>

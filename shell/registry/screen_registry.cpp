@@ -1,4 +1,4 @@
-#include "screen_registry.h"
+#include "registry/screen_registry.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The screens and dialogs of placeon, one entry each. A screen is wired by
 // giving its entry a factory (and, when the main window configures it before
 // showing it, a prepare step); until then its commands stay disabled.
-#include "backup_dialog.h"
-#include "backup_restore_dialog.h"
-#include "calendar_dialog.h"
-#include "counsellor_screen.h"
-#include "event_viewer.h"
-#include "job_agency_openers.h"
-#include "lookup_table_editor.h"
-#include "main_window.h"
-#include "public_ip_screen.h"
-#include "screen_registry.h"
-#include "server_settings_dialog.h"
-#include "system_check_screen.h"
-#include "user_registry_dialog.h"
+#include "admin/server_settings_dialog.h"
+#include "admin/system_check_screen.h"
+#include "agency/job_agency_openers.h"
+#include "audit/event_viewer.h"
+#include "backup/backup_dialog.h"
+#include "backup/backup_restore_dialog.h"
+#include "counsellors/counsellor_screen.h"
+#include "lookup_tables/lookup_table_editor.h"
+#include "public_ip/public_ip_screen.h"
+#include "registry/screen_registry.h"
+#include "users/user_registry_dialog.h"
+#include "widgets/calendar_dialog.h"
+#include "window/main_window.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "caption_modes.h"
+#include "start/caption_modes.h"
 
 #include "fs/path_case.h"
 #include "ini/ini_file.h"

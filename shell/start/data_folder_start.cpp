@@ -1,10 +1,10 @@
-#include "data_folder_start.h"
+#include "start/data_folder_start.h"
 
-#include "catalogue_open.h"
-#include "data_folder_setup.h"
-#include "message_boxes.h"
-#include "placement_table_layouts.h"
-#include "shell_table_layouts.h"
+#include "agency/shell_table_layouts.h"
+#include "ledger/placement_table_layouts.h"
+#include "tables/catalogue_open.h"
+#include "tables/data_folder_setup.h"
+#include "widgets/message_boxes.h"
 
 void prepareDataFolderAtStart() {
   registerShellTables();

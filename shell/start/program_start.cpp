@@ -1,9 +1,9 @@
-#include "program_start.h"
+#include "start/program_start.h"
 
-#include "data_folder_start.h"
-#include "login.h"
-#include "main_window.h"
-#include "startup_settings.h"
+#include "start/data_folder_start.h"
+#include "start/startup_settings.h"
+#include "users/login.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 

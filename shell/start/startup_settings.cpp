@@ -1,6 +1,6 @@
-#include "startup_settings.h"
+#include "start/startup_settings.h"
 
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

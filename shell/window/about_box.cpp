@@ -1,6 +1,6 @@
-#include "about_box.h"
+#include "window/about_box.h"
 
-#include "maker_contacts.h"
+#include "settings/maker_contacts.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>

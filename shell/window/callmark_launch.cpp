@@ -1,7 +1,7 @@
-#include "callmark_launch.h"
+#include "window/callmark_launch.h"
 
 #include "fs/path_case.h"
-#include "maker_contacts.h"
+#include "settings/maker_contacts.h"
 
 #include <QFileInfo>
 #include <QProcess>

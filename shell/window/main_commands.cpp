@@ -1,6 +1,6 @@
-#include "main_commands.h"
+#include "window/main_commands.h"
 
-#include "session_rights.h"
+#include "settings/session_rights.h"
 
 namespace {
 

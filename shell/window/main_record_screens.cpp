@@ -1,6 +1,6 @@
-#include "main_record_screens.h"
+#include "window/main_record_screens.h"
 
-#include "main_commands.h"
+#include "window/main_commands.h"
 
 // The registers move to the record themselves once they come to the
 // program; until then a jump can only bring up the register it names.

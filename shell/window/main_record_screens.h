@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_callbacks.h"
+#include "callbacks/record_callbacks.h"
 
 class MainCommandHost;
 

@@ -1,16 +1,16 @@
-#include "main_window.h"
+#include "window/main_window.h"
 
-#include "about_box.h"
-#include "callmark_launch.h"
-#include "caption_modes.h"
+#include "admin/system_check.h"
+#include "callbacks/sms_handover.h"
 #include "dbf/environment.h"
-#include "maker_contacts.h"
-#include "message_boxes.h"
-#include "public_ip_screen.h"
-#include "session_rights.h"
-#include "settings.h"
-#include "sms_handover.h"
-#include "system_check.h"
+#include "public_ip/public_ip_screen.h"
+#include "settings/maker_contacts.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "start/caption_modes.h"
+#include "widgets/message_boxes.h"
+#include "window/about_box.h"
+#include "window/callmark_launch.h"
 
 #include <QAction>
 #include <QApplication>

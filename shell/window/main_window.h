@@ -1,10 +1,10 @@
 #pragma once
 
-#include "main_commands.h"
-#include "main_record_screens.h"
-#include "record_callbacks.h"
-#include "screen_registry.h"
-#include "startup_settings.h"
+#include "callbacks/record_callbacks.h"
+#include "registry/screen_registry.h"
+#include "start/startup_settings.h"
+#include "window/main_commands.h"
+#include "window/main_record_screens.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -4,8 +4,8 @@
 #include "failure_kind.h"
 #include "fs/path_case.h"
 #include "program_folder_fixture.h"
-#include "table_catalogue.h"
-#include "table_openers.h"
+#include "tables/table_catalogue.h"
+#include "tables/table_openers.h"
 
 #include <gtest/gtest.h>
 

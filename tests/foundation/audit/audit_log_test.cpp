@@ -1,8 +1,8 @@
-#include "audit_log.h"
+#include "audit/audit_log.h"
 
 #include "catalogue_fixture.h"
 #include "catalogue_worker_process.h"
-#include "date_routines.h"
+#include "routines/date_routines.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "event_viewer_rules.h"
+#include "audit/event_viewer_rules.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "catalogue_fixture.h"
 #include "dbf/environment.h"
 

@@ -1,10 +1,10 @@
-#include "event_viewer.h"
+#include "audit/event_viewer.h"
 
-#include "../catalogue_fixture.h"
-#include "audit_log.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "audit/audit_log.h"
+#include "catalogue_fixture.h"
+#include "edit/masked_edit.h"
 #include "next_dialog.h"
+#include "widgets/message_boxes.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -1,5 +1,5 @@
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "edit/masked_edit.h"
+#include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,12 +3,12 @@
 #include "excel/excel_import.h"
 #include "failure.h"
 #include "ini/ini_file.h"
-#include "message_boxes.h"
 #include "print/report_work_file.h"
-#include "progress_windows.h"
 #include "sheet/sheet_writer.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,7 +23,7 @@
 namespace {
 
 QString fixture(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../fixtures/")) +
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/")) +
          QLatin1String(name);
 }
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-QString testsFolder() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("..")); }
+QString testsFolder() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../..")); }
 QString fixture(const char* name) {
-  return testsFolder() + QStringLiteral("/foundation/fixtures/") + QLatin1String(name);
+  return testsFolder() + QStringLiteral("/foundation/excel/fixtures/") + QLatin1String(name);
 }
 
 // The rows of a table as python3-dbf reads them: "CODE|NAME" per row, in

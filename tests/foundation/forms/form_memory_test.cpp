@@ -1,7 +1,7 @@
-#include "form_memory.h"
+#include "forms/form_memory.h"
 
-#include "../program_folder_fixture.h"
 #include "ini/ini_file.h"
+#include "program_folder_fixture.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
-#include "grid_menu.h"
+#include "grids/grid_menu.h"
 
-#include "../program_folder_fixture.h"
-#include "font_dialog.h"
 #include "ini/ini_file.h"
-#include "message_boxes.h"
 #include "next_dialog.h"
+#include "program_folder_fixture.h"
+#include "widgets/font_dialog.h"
+#include "widgets/message_boxes.h"
 
 #include <QHeaderView>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "grid_rows.h"
+#include "grids/grid_rows.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

@@ -1,13 +1,13 @@
-#include "lookup_list_dialogs.h"
+#include "lookup_lists/lookup_list_dialogs.h"
 
-#include "../catalogue_fixture.h"
+#include "catalogue_fixture.h"
 #include "dbf/table_model.h"
-#include "lookup_list_layout.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "edit/masked_edit.h"
+#include "lookup_lists/lookup_list_layout.h"
 #include "next_dialog.h"
-#include "settings.h"
+#include "settings/settings.h"
 #include "sheet/sheet_writer.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "print/line_printer.h"
 #include "print/page_setup_dialog.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include "print/print_canvas.h"
 #include "print/printer.h"

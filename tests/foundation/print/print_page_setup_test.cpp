@@ -2,8 +2,8 @@
 #include "print/page_setup_dialog.h"
 #include "print/template_editor.h"
 
-#include "../program_folder_fixture.h"
-#include "message_boxes.h"
+#include "program_folder_fixture.h"
+#include "widgets/message_boxes.h"
 
 #include "ini/ini_file.h"
 #include "print/printer.h"

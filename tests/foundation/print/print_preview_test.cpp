@@ -2,7 +2,7 @@
 #include "print/print_preview.h"
 #include "print/print_status.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

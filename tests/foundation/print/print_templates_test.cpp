@@ -1,9 +1,9 @@
-#include "print_templates.h"
+#include "print/print_templates.h"
 
 #include <gtest/gtest.h>
 
-#include "../program_folder_fixture.h"
-#include "message_boxes.h"
+#include "program_folder_fixture.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../program_folder_fixture.h"
 #include "dbf/table.h"
 #include "failure_kind.h"
-#include "message_boxes.h"
 #include "print/page_setup_dialog.h"
+#include "program_folder_fixture.h"
 #include "scripted_report_jobs.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "../program_folder_fixture.h"
 #include "dbf/table.h"
 #include "failure_kind.h"
-#include "message_boxes.h"
 #include "print/print_status.h"
-#include "print_templates.h"
+#include "print/print_templates.h"
+#include "program_folder_fixture.h"
+#include "routines/text_routines.h"
 #include "scripted_report_jobs.h"
-#include "text_routines.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ QStringList slotOnes(const QByteArray& bytes) {
 }
 
 QByteArray golden(const char* name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../golden/")) +
+  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/")) +
              QString::fromLatin1(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();

@@ -1,11 +1,11 @@
-#include "lib_proc_change.h"
+#include "records/lib_proc_change.h"
 
-#include "../catalogue_fixture.h"
-#include "audit_log.h"
+#include "audit/audit_log.h"
+#include "catalogue_fixture.h"
 #include "dbf/environment.h"
-#include "message_boxes.h"
-#include "renumbering_dialogs.h"
-#include "settings.h"
+#include "records/renumbering_dialogs.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "record_files.h"
+#include "records/record_files.h"
 
 #include "failure.h"
 #include "program_folder_fixture.h"

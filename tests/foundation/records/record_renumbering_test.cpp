@@ -1,6 +1,6 @@
-#include "record_renumbering.h"
+#include "records/record_renumbering.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "catalogue_fixture.h"
 #include "dbf/environment.h"
 

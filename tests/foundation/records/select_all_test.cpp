@@ -1,4 +1,4 @@
-#include "select_all.h"
+#include "records/select_all.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "selection_marks.h"
+#include "records/selection_marks.h"
 
 #include "failure.h"
 

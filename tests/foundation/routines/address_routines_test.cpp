@@ -1,4 +1,4 @@
-#include "address_routines.h"
+#include "routines/address_routines.h"
 
 #include "failure.h"
 #include "program_folder_fixture.h"

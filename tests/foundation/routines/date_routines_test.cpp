@@ -1,4 +1,4 @@
-#include "date_routines.h"
+#include "routines/date_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "format_routines.h"
+#include "routines/format_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lunar_calendar.h"
+#include "routines/lunar_calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mask_routines.h"
+#include "routines/mask_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "number_routines.h"
+#include "routines/number_routines.h"
 
 #include <gtest/gtest.h>
 

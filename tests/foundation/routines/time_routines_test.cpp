@@ -1,4 +1,4 @@
-#include "time_routines.h"
+#include "routines/time_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "wrap_routines.h"
+#include "routines/wrap_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The application's boundary: what an event handler throws is shown to the
 // user and goes no further.
 
-#include "application.h"
+#include "screens/application.h"
 
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include "failure.h"
 

@@ -3,19 +3,19 @@
 // grid and panel in step, the order column, rights, form memory, and a
 // table of 100,000 rows.
 
-#include "data_screen.h"
+#include "screens/data_screen.h"
 
-#include "form_memory.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "session_rights.h"
-#include "settings.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
-#include "../program_folder_fixture.h"
 #include "dbf/environment.h"
 #include "failure.h"
 #include "ini/ini_file.h"
 #include "process_figures.h"
+#include "program_folder_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "session_rights.h"
+#include "settings/session_rights.h"
 
 #include "program_folder_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "settings/settings.h"
 
 #include "failure.h"
 #include "program_folder_fixture.h"

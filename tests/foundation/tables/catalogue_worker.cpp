@@ -10,7 +10,7 @@
 //       1..COUNT), then answers "done".
 //
 // A failure answers "fail" and the Failure's text.
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "dbf/table.h"
 #include "failure.h"
 

@@ -1,6 +1,6 @@
-#include "data_folder_setup.h"
+#include "tables/data_folder_setup.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "catalogue_fixture.h"
 
 namespace {

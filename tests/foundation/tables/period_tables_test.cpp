@@ -1,4 +1,4 @@
-#include "period_tables.h"
+#include "tables/period_tables.h"
 
 #include "catalogue_fixture.h"
 

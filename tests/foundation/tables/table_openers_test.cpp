@@ -1,6 +1,6 @@
-#include "table_openers.h"
+#include "tables/table_openers.h"
 
-#include "audit_log.h"
+#include "audit/audit_log.h"
 #include "catalogue_fixture.h"
 #include "catalogue_worker_process.h"
 

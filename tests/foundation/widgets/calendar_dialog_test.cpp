@@ -1,6 +1,6 @@
-#include "calendar_dialog.h"
+#include "widgets/calendar_dialog.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

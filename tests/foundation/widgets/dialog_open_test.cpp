@@ -1,8 +1,8 @@
-#include "dialog_open.h"
+#include "widgets/dialog_open.h"
 
 #include "failure.h"
-#include "message_boxes.h"
 #include "next_dialog.h"
+#include "widgets/message_boxes.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "font_dialog.h"
+#include "widgets/font_dialog.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "help_pages.h"
+#include "widgets/help_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

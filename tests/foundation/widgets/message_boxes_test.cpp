@@ -1,6 +1,6 @@
 #include "failure.h"
-#include "message_boxes.h"
-#include "message_forms.h"
+#include "widgets/message_boxes.h"
+#include "widgets/message_forms.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "progress_windows.h"
+#include "widgets/progress_windows.h"
 
-#include "../program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "scope_dialogs.h"
+#include "widgets/scope_dialogs.h"
 
-#include "../program_folder_fixture.h"
-#include "masked_edit.h"
+#include "edit/masked_edit.h"
+#include "program_folder_fixture.h"
 
 #include <QRadioButton>
 #include <QTest>

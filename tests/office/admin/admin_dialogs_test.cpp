@@ -1,17 +1,17 @@
 // The administration dialogs under the offscreen platform: the login, the
 // settings dialog, the user registry and the colour table.
+#include "admin/color_table.h"
+#include "admin/server_settings_dialog.h"
+#include "agency/shell_table_layouts.h"
 #include "catalogue_fixture.h"
-#include "color_table.h"
 #include "ini/ini_file.h"
-#include "login.h"
-#include "message_boxes.h"
-#include "password_hash.h"
-#include "server_settings_dialog.h"
-#include "session_rights.h"
-#include "settings.h"
-#include "shell_table_layouts.h"
-#include "user_registry.h"
-#include "user_registry_dialog.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "users/login.h"
+#include "users/password_hash.h"
+#include "users/user_registry.h"
+#include "users/user_registry_dialog.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // The settings of the settings dialog: defaults for missing and odd values,
 // what saving writes, and whether this PC holds the data.
-#include "server_settings.h"
+#include "admin/server_settings.h"
 
 #include "program_folder_fixture.h"
 

@@ -1,10 +1,10 @@
 // The system check dialog and the public-IP notifier screen, driven
 // offscreen with scripted message boxes.
+#include "admin/system_check_screen.h"
 #include "catalogue_fixture.h"
 #include "loopback_http.h"
-#include "message_boxes.h"
-#include "public_ip_screen.h"
-#include "system_check_screen.h"
+#include "public_ip/public_ip_screen.h"
+#include "widgets/message_boxes.h"
 
 #include "ini/ini_file.h"
 

@@ -1,4 +1,4 @@
-#include "job_agency_openers.h"
+#include "agency/job_agency_openers.h"
 
 #include "catalogue_fixture.h"
 

@@ -1,7 +1,7 @@
-#include "backup_dialog.h"
+#include "backup/backup_dialog.h"
+#include "backup/backup_restore_dialog.h"
 #include "backup_fixture.h"
-#include "backup_restore_dialog.h"
-#include "message_boxes.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "backup_run.h"
-#include "backup_settings.h"
+#include "agency/shell_table_layouts.h"
+#include "backup/backup_run.h"
+#include "backup/backup_settings.h"
 #include "dbf/table.h"
 #include "loopback_peer.h"
 #include "program_folder_fixture.h"
 #include "run_program.h"
 #include "secret/secret_store.h"
-#include "settings.h"
-#include "shell_table_layouts.h"
-#include "table_layouts.h"
+#include "settings/settings.h"
+#include "tables/table_layouts.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "backup_contents.h"
+#include "backup/backup_contents.h"
+#include "backup/backup_report.h"
+#include "backup/backup_restore.h"
 #include "backup_fixture.h"
-#include "backup_report.h"
-#include "backup_restore.h"
 
 using namespace backup_fixture;
 

@@ -3,12 +3,12 @@
 // with title, date and page number, column titles above each page's first
 // row, two lines a counsellor, page feet; and the missing template.
 #include "counsellor_fixture.h"
-#include "counsellor_screen.h"
+#include "counsellors/counsellor_screen.h"
 
-#include "../foundation/widgets/scripted_report_jobs.h"
-#include "date_routines.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "edit/masked_edit.h"
+#include "routines/date_routines.h"
+#include "scripted_report_jobs.h"
+#include "widgets/message_boxes.h"
 
 #include <QPushButton>
 #include <QTest>

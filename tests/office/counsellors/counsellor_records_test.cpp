@@ -5,7 +5,7 @@
 
 #include "dbf/environment.h"
 #include "ini/ini_file.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 // rights and SMS commands; the picker's search, orders and results; the
 // sort dialog and the order kept between showings.
 #include "counsellor_fixture.h"
-#include "counsellor_picker.h"
-#include "counsellor_postcode_lookup.h"
-#include "counsellor_screen.h"
-#include "counsellor_sort_dialog.h"
-#include "main_window.h"
+#include "counsellors/counsellor_picker.h"
+#include "counsellors/counsellor_postcode_lookup.h"
+#include "counsellors/counsellor_screen.h"
+#include "counsellors/counsellor_sort_dialog.h"
+#include "window/main_window.h"
 
-#include "../foundation/widgets/next_dialog.h"
 #include "dbf/environment.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
-#include "settings.h"
+#include "edit/masked_edit.h"
+#include "next_dialog.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

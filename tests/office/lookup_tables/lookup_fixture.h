@@ -1,11 +1,11 @@
 #pragma once
 
-#include "lookup_tables.h"
-#include "shell_table_layouts.h"
-#include "table_layouts.h"
+#include "agency/shell_table_layouts.h"
+#include "lookup_tables/lookup_tables.h"
+#include "tables/table_layouts.h"
 
-#include "program_folder_fixture.h"
 #include "dbf/table.h"
+#include "program_folder_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

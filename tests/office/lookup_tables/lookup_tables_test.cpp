@@ -1,7 +1,7 @@
 // The lookup tables' shared writes: the import from a spreadsheet as a
 // table of cases, renumbering in value order, the colour columns, and
 // writes that cannot be made. Tables are read back through python3-dbf.
-#include "lookup_tables.h"
+#include "lookup_tables/lookup_tables.h"
 
 #include "lookup_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "ini/ini_file.h"
 #include "loopback_http.h"
 #include "program_folder_fixture.h"
-#include "public_ip_notifier.h"
+#include "public_ip/public_ip_notifier.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The user registry, its password hashes and the login that checks them
 // and writes the session's user and rights.
-#include "user_registry.h"
+#include "users/user_registry.h"
 
+#include "agency/shell_table_layouts.h"
 #include "catalogue_fixture.h"
 #include "ini/ini_file.h"
-#include "login_check.h"
-#include "password_hash.h"
-#include "session_rights.h"
-#include "shell_table_layouts.h"
+#include "settings/session_rights.h"
+#include "users/login_check.h"
+#include "users/password_hash.h"
 
 namespace {
 

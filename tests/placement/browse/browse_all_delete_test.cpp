@@ -1,7 +1,7 @@
 // The delete of the browse-all dialogs: audit row, pictures, dependants and
 // the record, read back through python3-dbf; a record held elsewhere stops
 // the delete before anything is written.
-#include "browse_all_delete.h"
+#include "browse/browse_all_delete.h"
 
 #include "browse_fixture.h"
 #include "dbf/environment.h"

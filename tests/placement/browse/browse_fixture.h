@@ -1,8 +1,8 @@
 #pragma once
 
-#include "audit_log.h"
-#include "job_agency_openers.h"
-#include "ledger_fixture.h"
+#include "agency/job_agency_openers.h"
+#include "audit/audit_log.h"
+#include "ledger/ledger_fixture.h"
 
 #include <QDir>
 

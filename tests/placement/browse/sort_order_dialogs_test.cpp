@@ -1,6 +1,6 @@
 // The sort-order dialogs of the three ledgers on real tables: keys, clicks
 // and the item shown for the data set's order.
-#include "sort_order_dialogs.h"
+#include "browse/sort_order_dialogs.h"
 
 #include "browse_fixture.h"
 

@@ -1,5 +1,5 @@
 // The keys of the sort-order dialogs and the orders their items select.
-#include "sort_orders.h"
+#include "browse/sort_orders.h"
 
 #include "browse_fixture.h"
 

@@ -1,9 +1,9 @@
 // The label readers over real job-seeker and job-offer tables.
-#include "agency_labels.h"
+#include "ledger/agency_labels.h"
 
-#include "job_agency_openers.h"
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
 #include "ledger_fixture.h"
-#include "record_keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cascade deletes of a job seeker and a job offer, read back through
 // python3-dbf: two owners whose codes begin alike, so that only exact owner
 // keys may go.
-#include "dependant_delete.h"
+#include "ledger/dependant_delete.h"
 
 #include "failure_kind.h"
 #include "ledger_fixture.h"

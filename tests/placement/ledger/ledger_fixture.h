@@ -6,12 +6,12 @@
 #include <QProcess>
 #include <utility>
 
-#include "catalogue_open.h"
 #include "dbf/table.h"
-#include "placement_table_layouts.h"
+#include "ledger/placement_table_layouts.h"
 #include "program_folder_fixture.h"
-#include "table_catalogue.h"
-#include "table_layouts.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_catalogue.h"
+#include "tables/table_layouts.h"
 
 // A program folder that is also the data folder, with the ledger tables
 // (ILM, ILY, ILS, ILH) in their layouts and, for the tables of other

@@ -1,5 +1,5 @@
 // The sex-choice dialog: each choice's text, F12 from a control, cancel.
-#include "sex_choice_dialog.h"
+#include "prints/sex_choice_dialog.h"
 
 #include "program_folder_fixture.h"
 

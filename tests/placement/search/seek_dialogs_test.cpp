@@ -5,14 +5,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include "ledger_fixture.h"
-#include "masked_edit.h"
-#include "message_boxes.h"
+#include "agency/shell_table_layouts.h"
+#include "edit/masked_edit.h"
+#include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
-#include "quick_search_dialog.h"
-#include "seek_routines.h"
-#include "settings.h"
-#include "shell_table_layouts.h"
+#include "search/quick_search_dialog.h"
+#include "search/seek_routines.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 // another.
 #include "dbf/environment.h"
 #include "dbf/table.h"
-#include "worker_process.h"
 #include "failure.h"
 #include "index_rows.h"
 #include "text/cp949.h"
+#include "worker_process.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -2,8 +2,8 @@
 // (dbf_worker) and, where it helps, a cursor of its own, and checks what the
 // others see. Waits are on the workers' answers, never fixed sleeps.
 #include "dbf/table.h"
-#include "worker_process.h"
 #include "sharing_rows.h"
+#include "worker_process.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

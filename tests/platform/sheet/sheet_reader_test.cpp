@@ -11,7 +11,7 @@ namespace {
 // The fixtures are made by tools/make_sheet_fixtures.py with libraries that
 // are not ours.
 QString fixture(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../foundation/fixtures/")) +
+  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../foundation/excel/fixtures/")) +
          QString::fromLatin1(name);
 }
 

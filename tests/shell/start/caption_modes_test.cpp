@@ -1,4 +1,4 @@
-#include "caption_modes.h"
+#include "start/caption_modes.h"
 
 #include "failure_kind.h"
 #include "program_folder_fixture.h"

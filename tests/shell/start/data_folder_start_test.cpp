@@ -1,10 +1,10 @@
-#include "data_folder_start.h"
+#include "start/data_folder_start.h"
 
-#include "catalogue_open.h"
-#include "data_folder_setup.h"
-#include "job_agency_openers.h"
-#include "message_boxes.h"
+#include "agency/job_agency_openers.h"
 #include "program_folder_fixture.h"
+#include "tables/catalogue_open.h"
+#include "tables/data_folder_setup.h"
+#include "widgets/message_boxes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup_settings.h"
+#include "start/startup_settings.h"
 
 #include "program_folder_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "callmark_launch.h"
+#include "window/callmark_launch.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "main_commands.h"
+#include "window/main_commands.h"
 
 #include "program_folder_fixture.h"
 

@@ -1,13 +1,13 @@
-#include "about_box.h"
-#include "event_viewer.h"
-#include "callmark_launch.h"
-#include "main_commands.h"
-#include "main_window.h"
-#include "message_boxes.h"
-#include "program_start.h"
-#include "screen_registry.h"
+#include "audit/event_viewer.h"
+#include "registry/screen_registry.h"
+#include "start/program_start.h"
+#include "widgets/message_boxes.h"
+#include "window/about_box.h"
+#include "window/callmark_launch.h"
+#include "window/main_commands.h"
+#include "window/main_window.h"
 
-#include "../foundation/program_folder_fixture.h"
+#include "program_folder_fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "callmark_window.h"
-#include "main_window.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QTimer>
