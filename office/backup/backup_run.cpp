@@ -26,6 +26,10 @@ QString computerName() { return QSysInfo::machineHostName().left(256); }
 
 QString backUpFolder() { return programFolder() + QStringLiteral("BackUp"); }
 
+QString reportNotSentText(const QString& reply) {
+  return QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : ") + reply;
+}
+
 }  // namespace
 
 TFormSLBackDone::TFormSLBackDone(BackupView& view) : m_view(view) {}
@@ -145,7 +149,8 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
 
   const BackupReport report{xSiteCode(), date, time, computer, location, sizeText, jobSeekers};
   result.reply = sendBackupReport(backupReportSite(), report);
-  if (backupReplyCode(result.reply) != 9) m_view.showMessage(QStringLiteral("백업서버 접속오류 : ") + result.reply);
+  // The backup itself is done; only the report to the server did not go.
+  if (backupReplyCode(result.reply) != 9) m_view.showMessage(reportNotSentText(result.reply));
   m_view.hideProgress();
   result.statusText.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return result;

@@ -28,7 +28,8 @@ enum class BackupOutcome {
   NoTarget,      // the save dialog was cancelled: nothing written
   ZipFailed,     // the archive could not be written: no history row
   UploadFailed,  // the web server did not take the archive whole: it stays in BackUp
-  Done,          // archive written (and uploaded), history row added, report sent
+  Done,          // archive written (and uploaded), history row added; a report the
+                 // server did not take is told as such, not as a failed backup
 };
 
 struct BackupResult {

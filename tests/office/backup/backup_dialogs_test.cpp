@@ -99,7 +99,8 @@ TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
   EXPECT_EQ(QDir(data()).entryList({QStringLiteral("pelnor-*.zip")}).size(), 1);
   EXPECT_EQ(historyRows().size(), 1);
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("백업서버 접속오류 : -21|접속오류|0"));
+  EXPECT_EQ(boxes.shown()[0].message,
+            QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : -21|접속오류|0"));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("SKIP"), QString()), QStringLiteral("Y"));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("WEB"), QString()), QStringLiteral("N"));
 

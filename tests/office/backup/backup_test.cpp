@@ -123,14 +123,32 @@ TEST_F(BackupTest, RefusedRestoresChangeNothing) {
                   .endsWith(QStringLiteral("다시 시도하십시오\r\r//server/data")));
 }
 
-TEST_F(BackupTest, ReportWithoutNetworkKeepsArchiveAndHistory) {
-  secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
-  RecordingView view;
-  const BackupResult result = localBackup(view);
-  EXPECT_EQ(result.outcome, BackupOutcome::Done);
-  EXPECT_EQ(view.messages, QStringList{QStringLiteral("백업서버 접속오류 : -21|접속오류|0")});
-  EXPECT_TRUE(QFile::exists(result.archivePath));
-  EXPECT_EQ(historyRows().size(), 1);
+// After a backup that worked, a report the server did not take is told as
+// such; it does not make the backup look failed.
+TEST_F(BackupTest, ReportThatCannotBeSentDoesNotMakeTheBackupLookFailed) {
+  const struct {
+    QString site;  // empty: a report server that answers reply
+    QString reply;
+  } cases[] = {{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("-21|접속오류|0")},
+               {QString(), QStringLiteral("3|거절|")}};
+  int runs = 0;
+  for (const auto& c : cases) {
+    std::unique_ptr<LoopbackPeer> server;
+    if (c.site.isEmpty())
+      server = startReportServer(c.reply);
+    else
+      secrets().setValue(kBackupReportSiteKey, c.site);
+    RecordingView view;
+    TFormSLBackDone backup(view);
+    backup.SkipDialog = true;
+    const BackupResult result = backup.RunBackup(kRunTime.addSecs(60 * runs++));
+    EXPECT_EQ(result.outcome, BackupOutcome::Done);
+    EXPECT_EQ(view.messages,
+              QStringList{QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : ") +
+                          c.reply});
+    EXPECT_TRUE(QFile::exists(result.archivePath));
+    EXPECT_EQ(historyRows().size(), runs);
+  }
 }
 
 TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
