@@ -18,6 +18,22 @@ using SecretMap = QMap<QString, QString>;
 
 QString filePath(const QString& folder) { return QDir(folder).filePath(SecretStore::fileName()); }
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// A copy or an unpacking by another tool gives the file the usual mode
+// (readable by all); every use of the store takes it back to the user's
+// own before a secret is read from it or written to it.
+void keepPrivate(const QString& path) {
+  QFile file(path);
+  if (!file.exists() || !(file.permissions() & kOthers)) return;
+  if (!file.setPermissions(kOwnerOnly))
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("비밀정보 파일을 다른 사용자가 읽지 못하게 할 수 없습니다: %1").arg(path));
+}
+
 SecretMap readFile(const QString& path) {
   SecretMap secrets;
   QFile file(path);
@@ -47,7 +63,7 @@ void writeFile(const QString& folder, const SecretMap& secrets) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) fail();
   // The permissions apply to the temporary file before any secret is in it.
-  if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) fail();
+  if (!file.setPermissions(kOwnerOnly)) fail();
   QByteArray text = kHeader + '\n';
   for (auto it = secrets.cbegin(); it != secrets.cend(); ++it)
     text += it.key().toUtf8() + '\t' + it.value().toUtf8().toBase64() + '\n';
@@ -61,6 +77,7 @@ SecretStore::SecretStore(const QString& fileFolder) : m_fileFolder(fileFolder) {
 QString SecretStore::fileName() { return QStringLiteral("SECRETS.DAT"); }
 
 QString SecretStore::value(const QString& key, const QString& defaultValue) const {
+  keepPrivate(filePath(m_fileFolder));
   if (const auto stored = secret_keyring::lookup(key)) return *stored;
   // A value written while no keyring answered lives in the file.
   return readFile(filePath(m_fileFolder)).value(key, defaultValue);
@@ -69,6 +86,7 @@ QString SecretStore::value(const QString& key, const QString& defaultValue) cons
 void SecretStore::setValue(const QString& key, const QString& value) {
   if (key.isEmpty() || key.contains(QLatin1Char('\t')) || key.contains(QLatin1Char('\n')))
     throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("비밀정보의 이름이 올바르지 않습니다."));
+  keepPrivate(filePath(m_fileFolder));
   if (secret_keyring::store(key, value)) return;
   SecretMap secrets = readFile(filePath(m_fileFolder));
   secrets.insert(key, value);

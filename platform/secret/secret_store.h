@@ -7,7 +7,9 @@
 // Secret Service on the session bus) when one answers, else in one file that
 // only the user can read (mode 0600) in the folder given to the store, the
 // per-PC settings folder. Never in an INI file in clear; values are never
-// logged and never appear in a Failure's text.
+// logged and never appear in a Failure's text. A file that a copy or another
+// tool left readable by others is taken back to mode 0600 at the store's
+// next use, before anything is read from it.
 //
 // Keys are plain names ("BackupPassword"); a key never stored reads as the
 // caller's default, so a built-in secret becomes a setting with the same
@@ -19,8 +21,9 @@ class SecretStore {
   explicit SecretStore(const QString& fileFolder);
 
   // The value stored for key, or defaultValue when none is stored.
-  // Throws Failure(IoError) when the fallback file exists but cannot be read,
-  // Failure(Corruption) when it is not a file of this store.
+  // Throws Failure(IoError) when the fallback file exists but cannot be read
+  // or be made readable by the user only, Failure(Corruption) when it is not
+  // a file of this store.
   QString value(const QString& key, const QString& defaultValue) const;
 
   // Stores value for key, replacing any earlier value. The fallback file is

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -63,6 +65,30 @@ TEST_F(SecretStoreTest, RefusesBadKeysAndForeignFiles) {
   EXPECT_EQ(failureOf([&] { store.value(QStringLiteral("BackupPassword"), QString()); }), Failure::Kind::Corruption);
   EXPECT_EQ(failureOf([&] { store.setValue(QStringLiteral("BackupPassword"), QStringLiteral("x")); }),
             Failure::Kind::Corruption);
+}
+
+// A copy or another tool's unpacking leaves the file readable by all; the
+// store's next use, read or write, takes it back to the user's own.
+TEST_F(SecretStoreTest, FileLeftReadableByOthersIsMadePrivateAgain) {
+  const auto mode = [this] {
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(storeFile()).constData(), &info), 0);
+    return info.st_mode & 0777;
+  };
+  SecretStore store(m_folder.path());
+  store.setValue(QStringLiteral("BackupPassword"), QStringLiteral("secret"));
+  const struct {
+    const char* label;
+    std::function<void()> use;
+  } uses[] = {
+      {"read", [&] { EXPECT_EQ(store.value(QStringLiteral("BackupPassword"), {}), QStringLiteral("secret")); }},
+      {"write", [&] { store.setValue(QStringLiteral("Other"), QStringLiteral("x")); }},
+  };
+  for (const auto& use : uses) {
+    ASSERT_EQ(::chmod(QFile::encodeName(storeFile()).constData(), 0644), 0);
+    use.use();
+    EXPECT_EQ(mode(), 0600u) << use.label;
+  }
 }
 
 }  // namespace
