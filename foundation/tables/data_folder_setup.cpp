@@ -51,6 +51,12 @@ void createWithIndex(const QString& folder, const TableLayout& layout) {
 
 }  // namespace
 
+bool isSystemTable(QStringView fileName) {
+  const QStringList names = systemTableNames();
+  return std::any_of(names.begin(), names.end(),
+                     [&](const QString& name) { return fs::sameNameIgnoringCase(name, fileName); });
+}
+
 DataFolderState dataFolderState(const QString& dataFolder) {
   if (!QFileInfo(fs::resolveCase(dataFolder)).isDir()) return DataFolderState::Missing;
   const QStringList names = systemTableNames();

@@ -22,6 +22,11 @@ enum class DataFolderState {
   InUse,    // it holds at least one of them
 };
 
+// Whether fileName, a file of the data folder itself ("SLBACK.DBF"), is one
+// of the system's tables: a registered layout or a catalogue row, without
+// regard to letter case.
+bool isSystemTable(QStringView fileName);
+
 // Whether dataFolder holds any table of the system: a registered layout or
 // a catalogue row, found without regard to letter case.
 DataFolderState dataFolderState(const QString& dataFolder);

@@ -2,10 +2,12 @@
 
 #include "dbf/table.h"
 #include "fs/path_case.h"
+#include "secret/secret_store.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,27 +32,68 @@ QList<Source> sourceFolders(bool includeImages) {
   return sources;
 }
 
-QString patternOf(Take take) {
+// The ending of the names a folder's rule takes; empty: every name.
+QStringList endingsOf(Take take) {
   switch (take) {
     case Take::TablesWithMemos:
+      return {QStringLiteral(".DBF"), QStringLiteral(".SMT")};
     case Take::Tables:
-      return QStringLiteral("*.DBF");
+      return {QStringLiteral(".DBF")};
     case Take::Texts:
-      return QStringLiteral("*.TXT");
+      return {QStringLiteral(".TXT")};
     case Take::Settings:
-      return QStringLiteral("*.INI");
+      return {QStringLiteral(".INI")};
     case Take::AllFiles:
       break;
   }
-  return QStringLiteral("*");
+  return {};
+}
+
+bool endsWithAny(const QString& name, const QStringList& endings) {
+  return std::any_of(endings.begin(), endings.end(),
+                     [&](const QString& ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
+}
+
+bool isMemoFile(const QString& name) { return name.endsWith(QLatin1String(".SMT"), Qt::CaseInsensitive); }
+
+// The settings each PC keeps for itself in the LOG folder beside the
+// program: window places, print setups, the session's rights (SLSTRING.INI)
+// and the like. Where the data folder is the program folder the two LOG
+// folders are one, and these files must not travel to another PC or come
+// back from an archive.
+bool isPerPcSetting(const QString& name) {
+  static const QStringList kPerPcSettings = {
+      QStringLiteral("SLSTRING.INI"), QStringLiteral("SLFOUND.INI"),   QStringLiteral("SLPOSITION.INI"),
+      QStringLiteral("SLCOLOR.INI"),  QStringLiteral("SLPRINT.INI"),   QStringLiteral("DBF2XLS.INI"),
+      QStringLiteral("SLIP.INI"),     QStringLiteral("SLBACK.INI"),    QStringLiteral("IKSUP.INI"),
+      QStringLiteral("IKCLI.INI"),    QStringLiteral("IKSCOPE.INI"),   QStringLiteral("CORPMAIN.INI"),
+      QStringLiteral("SLSCOPE.INI"),  QStringLiteral("SLFORM.INI"),    QStringLiteral("SLLST.INI"),
+      QStringLiteral("SLMODEL.INI"),  QStringLiteral("SLDOC.INI"),     QStringLiteral("SLMEMO.INI"),
+      QStringLiteral("SLSMSMSG.INI"), QStringLiteral("SLDM.INI"),      QStringLiteral("SLDMMAKE.INI"),
+      QStringLiteral("DMMAKEPSET.INI"), QStringLiteral("SLTYPE.INI"),  QStringLiteral("SLCASH.INI"),
+      QStringLiteral("SLCASHBILL.INI"), QStringLiteral("SLFRONT.INI")};
+  return kPerPcSettings.contains(name, Qt::CaseInsensitive);
 }
 
 // The data folder's own tables leave out the postcode book and the song
-// tables, which are shipped with the program, not entered by the office.
+// tables (with their memo files), which are shipped with the program, not
+// entered by the office.
 bool leftOut(const Source& source, const QString& fileName) {
   if (!source.folder.isEmpty()) return false;
-  const QString upper = fileName.toUpper();
-  return upper == QLatin1String("POSTCODE.DBF") || upper.startsWith(QLatin1String("SLSONG"));
+  const QString base = QFileInfo(fileName).completeBaseName().toUpper();
+  return base == QLatin1String("POSTCODE") || base.startsWith(QLatin1String("SLSONG"));
+}
+
+BackupEntryKind kindIn(const Source& source, const QString& name) {
+  if (source.take == Take::Settings) {
+    if (fs::sameNameIgnoringCase(name, SecretStore::fileName())) return BackupEntryKind::SecretStore;
+    if (isPerPcSetting(name)) return BackupEntryKind::PerPcSetting;
+  }
+  // Index files are rebuilt from the tables, never carried.
+  if (name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive) || leftOut(source, name))
+    return BackupEntryKind::Other;
+  const QStringList endings = endingsOf(source.take);
+  return endings.isEmpty() || endsWithAny(name, endings) ? BackupEntryKind::Taken : BackupEntryKind::Other;
 }
 
 // A file listed by its folder: the table itself and, for the tables with
@@ -65,12 +108,13 @@ QList<Listed> listSource(const QDir& data, const Source& source) {
   const QDir dir(folder);
   if (!dir.exists()) return {};
   const QString prefix = source.folder.isEmpty() ? QString() : QFileInfo(folder).fileName() + QLatin1Char('/');
+  const bool withMemos = source.take == Take::TablesWithMemos;
   QList<Listed> listed;
-  const QStringList names = dir.entryList({patternOf(source.take)}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
   for (const QString& name : names) {
-    if (leftOut(source, name) || name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive)) continue;
+    if (kindIn(source, name) != BackupEntryKind::Taken || (withMemos && isMemoFile(name))) continue;
     listed.append({dir.filePath(name), prefix + name});
-    if (source.take != Take::TablesWithMemos) continue;
+    if (!withMemos) continue;
     const QString memo = fs::resolveCase(dir.filePath(name.chopped(4) + QStringLiteral(".SMT")));
     listed.append({memo, prefix + QFileInfo(memo).fileName()});
   }
@@ -90,6 +134,18 @@ QList<archive::ZipSource> backupSources(const QString& dataFolder, bool includeI
     if (QFileInfo(all[i].path).isFile()) sources.append({all[i].path, all[i].entryName});
   }
   return sources;
+}
+
+BackupEntryKind backupEntryKind(const QString& entryName) {
+  QString path = entryName;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const qsizetype slash = path.indexOf(QLatin1Char('/'));
+  // Every folder of a backup is one level deep; its files sit right in it.
+  if (slash != path.lastIndexOf(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))) return BackupEntryKind::Other;
+  const QString folder = slash < 0 ? QString() : path.left(slash);
+  for (const Source& source : sourceFolders(true))
+    if (fs::sameNameIgnoringCase(source.folder, folder)) return kindIn(source, path.mid(slash + 1));
+  return BackupEntryKind::Other;
 }
 
 QString localArchiveName(const QDateTime& time) {

@@ -10,16 +10,34 @@
 
 // What a backup archive holds and how archives are named.
 
-// The files of dataFolder that a backup takes, in this order: the folder's
-// own tables ("*.DBF" with their ".SMT" memo files, except POSTCODE.DBF and
-// tables whose name starts with "SLSONG"); the tables with memo files of
-// COIN, TIME and DATA; every file of MONTH and, with includeImages, of IMAGE;
-// the tables of BILL, DocPay and DocMem without memo files; the "*.TXT" files
-// of SYS and MEMO; the "*.INI" files of LOG. Names match without regard to
-// letter case; index files (".NSX") are never taken. Entry names are the
-// paths relative to dataFolder as spelled on disk. listed, when given, is
-// called once per file looked at, with the number looked at so far and the
-// total. Only files that exist are returned.
+// One list says what a backup holds, and a restore takes nothing else:
+// - the data folder's own tables ("*.DBF" with their ".SMT" memo files,
+//   except POSTCODE and tables whose name starts with "SLSONG");
+// - the tables with memo files of COIN, TIME and DATA;
+// - every file of MONTH and of IMAGE;
+// - the tables of BILL, DocPay and DocMem without memo files;
+// - the "*.TXT" files of SYS and MEMO;
+// - the "*.INI" files of LOG (the office's shared settings), except the
+//   settings each PC keeps for itself;
+// never an index file (".NSX"), never the secret store's file, nothing in a
+// deeper folder. Folder and file names match without regard to letter case.
+
+// What the list makes of a name in an archive.
+enum class BackupEntryKind {
+  Taken,         // a file a backup writes
+  SecretStore,   // the secret store's file (LOG/SECRETS.DAT)
+  PerPcSetting,  // a settings file of one PC (LOG/SLSTRING.INI ...)
+  Other,         // not a file of a backup (a folder entry among them)
+};
+
+// The kind of entryName, a relative path with '/' or '\' separators.
+BackupEntryKind backupEntryKind(const QString& entryName);
+
+// The files of dataFolder that a backup takes, in the order of the list
+// above (the IMAGE folder only with includeImages); inside a folder by name.
+// Entry names are the paths relative to dataFolder as spelled on disk.
+// listed, when given, is called once per file looked at, with the number
+// looked at so far and the total. Only files that exist are returned.
 QList<archive::ZipSource> backupSources(const QString& dataFolder, bool includeImages,
                                         const std::function<void(int done, int total)>& listed = {});
 

@@ -1,20 +1,22 @@
 #include "backup/backup_restore.h"
 
 #include "admin/system_check.h"
+#include "backup/file_swap.h"
 #include "failure.h"
 #include "fs/path_case.h"
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
+#include "tables/data_folder_setup.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
 
 namespace {
+
 
 RestoreOutcome outcomeOf(archive::ReadOutcome outcome) {
   switch (outcome) {
@@ -26,68 +28,153 @@ RestoreOutcome outcomeOf(archive::ReadOutcome outcome) {
       return RestoreOutcome::Damaged;
     case archive::ReadOutcome::UnsafeEntry:
       return RestoreOutcome::UnsafeEntry;
+    case archive::ReadOutcome::TooLarge:
+      return RestoreOutcome::TooLarge;
   }
   return RestoreOutcome::Restored;
 }
 
-// Moves every staged file over its place in the data folder. A file that
-// exists there in another letter case is replaced, not doubled.
-void replaceFiles(const QString& staging, const QString& dataFolder) {
-  const QDir stagingDir(staging);
-  QDirIterator files(staging, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-  while (files.hasNext()) {
-    const QString staged = files.next();
-    const QString target = fs::resolveCase(QDir(dataFolder).filePath(stagingDir.relativeFilePath(staged)));
-    std::error_code error;
-    if (QDir().mkpath(QFileInfo(target).absolutePath()))
-      std::filesystem::rename(QFile::encodeName(staged).toStdString(), QFile::encodeName(target).toStdString(), error);
-    if (error || !QFileInfo::exists(target))
-      throw Failure(Failure::Kind::IoError,
-                    QStringLiteral("파일을 복구할 수 없습니다: %1").arg(QDir::toNativeSeparators(target)));
+RestoreResult refused(RestoreOutcome outcome, const QString& entryName = {}, const QString& detail = {}) {
+  RestoreResult result;
+  result.outcome = outcome;
+  result.entryName = entryName;
+  result.detail = detail;
+  return result;
+}
+
+QString slashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+bool isFolderEntry(const QString& name) { return slashed(name).endsWith(QLatin1Char('/')); }
+
+// The first two file names that differ only in letter case, "A, B"; empty
+// when there are none. Unpacked on a file system that ignores case, or into
+// a folder found without regard to it, only one of them would survive.
+QString caseTwins(const QList<archive::ZipEntry>& entries) {
+  QHash<QString, QString> seen;
+  for (const archive::ZipEntry& entry : entries) {
+    if (isFolderEntry(entry.name)) continue;
+    const QString key = slashed(entry.name).toUpper();
+    if (const auto twin = seen.constFind(key); twin != seen.cend()) return *twin + QStringLiteral(", ") + entry.name;
+    seen.insert(key, entry.name);
   }
+  return {};
+}
+
+// The archive's files split by the list of what a backup holds.
+struct Plan {
+  QList<archive::ZipEntry> taken;
+  QList<LeftOutEntry> leftOut;
+};
+
+Plan planOf(const QList<archive::ZipEntry>& entries) {
+  Plan plan;
+  for (const archive::ZipEntry& entry : entries) {
+    if (isFolderEntry(entry.name)) continue;
+    const BackupEntryKind kind = backupEntryKind(entry.name);
+    if (kind == BackupEntryKind::Taken)
+      plan.taken.append(entry);
+    else
+      plan.leftOut.append({entry.name, kind});
+  }
+  return plan;
+}
+
+bool holdsSystemTable(const QList<archive::ZipEntry>& taken) {
+  return std::any_of(taken.begin(), taken.end(), [](const archive::ZipEntry& entry) {
+    return !slashed(entry.name).contains(QLatin1Char('/')) && isSystemTable(entry.name);
+  });
+}
+
+// The entry whose declared size takes the sum past ceiling; empty when the
+// sum stays below it. The sizes are checked again as the bytes come.
+QString declaredPast(const QList<archive::ZipEntry>& taken, qint64 ceiling) {
+  qint64 sum = 0;
+  for (const archive::ZipEntry& entry : taken) {
+    sum += entry.size;
+    if (sum > ceiling) return entry.name;
+  }
+  return {};
+}
+
+QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QString& staged, const QString& dataFolder) {
+  QList<FileSwap::Move> moves;
+  for (const archive::ZipEntry& entry : taken) {
+    const QString name = slashed(entry.name);
+    // A file that stands in the data folder in another letter case is
+    // replaced, not doubled.
+    moves.append({name, QDir(staged).filePath(name), fs::resolveCase(QDir(dataFolder).filePath(name))});
+  }
+  return moves;
+}
+
+RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount) {
+  FileSwap swap(staging.filePath(QStringLiteral("old")));
+  const FileSwap::Result swapped = swap.run(movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder));
+  switch (swapped.outcome) {
+    case FileSwap::Outcome::Done:
+      break;
+    case FileSwap::Outcome::RolledBack:
+      return refused(RestoreOutcome::RolledBack, swapped.failedName, swapped.reason);
+    case FileSwap::Outcome::RollbackFailed: {
+      // The replaced files that could not go back are only here now.
+      staging.setAutoRemove(false);
+      RestoreResult result = refused(RestoreOutcome::RollbackFailed, swapped.failedName, swapped.reason);
+      result.notPutBack = swapped.notPutBack;
+      result.keptFolder = staging.filePath(QStringLiteral("old"));
+      return result;
+    }
+  }
+  RestoreResult result;
+  result.fileCount = fileCount;
+  result.leftOut = plan.leftOut;
+  return result;
 }
 
 }  // namespace
 
+qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes) {
+  const qint64 bound = archiveSize * kRestoreCeilingFactor;
+  return freeBytes < 0 ? bound : std::min(bound, freeBytes);
+}
+
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress) {
-  if (isNetworkDataFolder(dataFolder)) return {RestoreOutcome::ClientRefused, 0, {}};
+                            const archive::Progress& progress, std::optional<qint64> maxBytes) {
+  if (isNetworkDataFolder(dataFolder)) return refused(RestoreOutcome::ClientRefused);
+  QList<archive::ZipEntry> entries;
+  try {
+    entries = archive::listZip(archivePath);
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    return refused(RestoreOutcome::Damaged);
+  }
+  for (const archive::ZipEntry& entry : entries)
+    if (!archive::isSafeEntryName(entry.name)) return refused(RestoreOutcome::UnsafeEntry, entry.name);
+  if (const QString twins = caseTwins(entries); !twins.isEmpty())
+    return refused(RestoreOutcome::NotABackup, {}, twins);
+  const Plan plan = planOf(entries);
+  if (!holdsSystemTable(plan.taken)) return refused(RestoreOutcome::NotABackup);
+
+  const QStorageInfo disk(dataFolder);
+  qint64 ceiling = restoreCeiling(QFileInfo(archivePath).size(), disk.isValid() ? disk.bytesAvailable() : -1);
+  if (maxBytes) ceiling = std::min(ceiling, *maxBytes);
+  const QString ceilingText = QString::number(ceiling);
+  if (const QString past = declaredPast(plan.taken, ceiling); !past.isEmpty())
+    return refused(RestoreOutcome::TooLarge, past, ceilingText);
+
   // Staged inside the data folder, so the files move by renaming on one disk.
   QTemporaryDir staging(QDir(dataFolder).filePath(QStringLiteral(".restore-XXXXXX")));
   if (!staging.isValid())
     throw Failure(Failure::Kind::IoError,
                   QStringLiteral("복구 작업폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(dataFolder)));
-  const archive::ReadResult read = archive::extractZip(archivePath, password, staging.path(), progress);
-  if (read.outcome != archive::ReadOutcome::Complete) return {outcomeOf(read.outcome), 0, read.entryName};
-  replaceFiles(staging.path(), dataFolder);
-  return {RestoreOutcome::Restored, read.fileCount, {}};
-}
-
-QString backupEntryLine(const archive::ZipEntry& entry) {
-  QString path = entry.name;
-  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-  return xPadRight(path.mid(slash + 1), 18) + entry.modified.toString(QStringLiteral("yyyy.MM.dd  HH:mm")) +
-         xFormatMask(QString::number(entry.compressedSize), u"999,999,999") + QStringLiteral("  ") +
-         xPadRight(path.left(slash + 1), 10);
-}
-
-QString restoreRefusalText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder) {
-  switch (result.outcome) {
-    case RestoreOutcome::Restored:
-      break;
-    case RestoreOutcome::ClientRefused:
-      return QStringLiteral(
-                 "이 작업은 서버(Server)에서만 가능합니다.  클라이언트(Client)에서\r관리프로그램을 완전히 종료하고 "
-                 "서버 컴퓨터위치에서 복구작업을\r다시 시도하십시오\r\r") +
-             dataFolder;
-    case RestoreOutcome::WrongPassword:
-      return archivePath + QStringLiteral("\r\r백업파일의 암호가 맞지 않습니다.\r자료를 복구하지 않았습니다.");
-    case RestoreOutcome::Damaged:
-      return archivePath + QStringLiteral("\r\r백업파일이 손상되었습니다.\r자료를 복구하지 않았습니다.");
-    case RestoreOutcome::UnsafeEntry:
-      return archivePath + QStringLiteral("\r\r자료폴더 밖으로 풀리는 파일(") + result.entryName +
-             QStringLiteral(")이 있어\r자료를 복구하지 않았습니다.");
-  }
-  return {};
+  QSet<QString> takenNames;
+  for (const archive::ZipEntry& entry : plan.taken) takenNames.insert(entry.name);
+  archive::ExtractOptions options;
+  options.takes = [&takenNames](const QString& name) { return takenNames.contains(name); };
+  options.byteLimit = ceiling;
+  const archive::ReadResult read =
+      archive::extractZip(archivePath, password, staging.filePath(QStringLiteral("new")), options, progress);
+  if (read.outcome != archive::ReadOutcome::Complete)
+    return refused(outcomeOf(read.outcome), read.entryName,
+                   read.outcome == archive::ReadOutcome::TooLarge ? ceilingText : QString());
+  return swapIn(plan, staging, dataFolder, read.fileCount);
 }

@@ -1,44 +1,73 @@
 #pragma once
 
 #include "archive/zip_archive.h"
+#include "backup/backup_contents.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// Restoring a backup archive into the data folder. The archive is first
-// unpacked whole into a staging folder inside the data folder; the data
-// folder's files are replaced only when every entry was read and checked
-// with the right password, and entries that would land outside the data
-// folder refuse the whole archive. Files the archive does not hold (index
-// files among them) stay as they are. User-interface thread only.
+#include <optional>
+
+// Restoring a backup archive into the data folder, so that no archive can
+// be turned against the office:
+// - only what a backup writes is taken (backup_contents.h); the secret
+//   store, per-PC settings and unknown files in an archive are left out and
+//   named; an archive with none of the system's tables, or with two names
+//   that differ only in letter case, is not a backup and changes nothing;
+// - entries that would land outside the data folder refuse the archive;
+// - the archive is unpacked into a staging folder inside the data folder,
+//   its bytes counted as they are inflated against a ceiling that no real
+//   data folder reaches (restoreCeiling); the staging folder goes whatever
+//   the end;
+// - the data folder's files are then replaced all or nothing (file_swap.h):
+//   it ends wholly restored or exactly as before.
+// Files the archive does not hold (index files among them) stay as they
+// are. User-interface thread only.
 
 enum class RestoreOutcome {
-  Restored,       // every file of the archive is in the data folder
-  ClientRefused,  // the data folder is on another PC: restore only on the server
-  WrongPassword,  // nothing changed
-  Damaged,        // not an archive, or an entry failed its check: nothing changed
-  UnsafeEntry,    // an entry would land outside the data folder: nothing changed
+  Restored,        // every file taken from the archive is in the data folder
+  ClientRefused,   // the data folder is on another PC: restore only on the server
+  WrongPassword,   // nothing changed
+  Damaged,         // not an archive, or an entry failed its check: nothing changed
+  UnsafeEntry,     // an entry would land outside the data folder: nothing changed
+  NotABackup,      // none of the system's tables, or case twins: nothing changed
+  TooLarge,        // unpacking passed the ceiling: nothing changed
+  RolledBack,      // a file could not be put in place: the data folder is as before
+  RollbackFailed,  // ... and some files could not be put back (keptFolder holds them)
+};
+
+// A name of the archive that the restore left out, and why.
+struct LeftOutEntry {
+  QString name;
+  BackupEntryKind kind = BackupEntryKind::Other;
 };
 
 struct RestoreResult {
   RestoreOutcome outcome = RestoreOutcome::Restored;
-  int fileCount = 0;   // files restored
-  QString entryName;   // the entry that refused the archive
+  int fileCount = 0;               // files restored
+  QString entryName;               // the entry that refused the archive, passed the ceiling or could not be put in place
+  QString detail;                  // the case twins; the file system's reason; the ceiling in bytes
+  QList<LeftOutEntry> leftOut;     // names of the archive not taken
+  QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
+  QString keptFolder;              // RollbackFailed: where the replaced files are kept
 };
+
+// How many times its archive a restore may unpack. Tables of long, mostly
+// blank records pack up to about 200 to 1; only an archive made to (a zip
+// bomb) packs near deflate's limit of about 1000 to 1.
+inline constexpr qint64 kRestoreCeilingFactor = 256;
+
+// The most bytes a restore unpacks: kRestoreCeilingFactor times the
+// archive's size or the free space of the data folder's disk, whichever is
+// smaller (free space unknown: negative).
+qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes);
 
 // Restores archivePath into dataFolder with password, refused when the data
 // folder is a network path (isNetworkDataFolder, system_check.h); progress
-// follows the unpacking. Throws Failure(IoError) when the staging folder or
-// a file of the data folder cannot be written (files moved before then
-// stay).
+// follows the unpacking. maxBytes, when given, lowers the ceiling further.
+// Throws Failure(NotFound) when the archive does not exist, Failure(IoError)
+// when the staging folder cannot be made or written (the data folder is
+// then unchanged).
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress = {});
-
-// The line of the restore dialog's list for entry: the file name padded
-// or cut to 18 bytes, its date and time "YYYY.MM.DD  HH:MM", the compressed
-// size through "999,999,999", two blanks and its folder ("COIN/", empty at
-// the top) padded or cut to 10 bytes.
-QString backupEntryLine(const archive::ZipEntry& entry);
-
-// The message for the user when a restore did not happen; empty for
-// Restored.
-QString restoreRefusalText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder);
+                            const archive::Progress& progress = {}, std::optional<qint64> maxBytes = {});

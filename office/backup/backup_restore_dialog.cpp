@@ -1,8 +1,8 @@
 #include "backup/backup_restore_dialog.h"
 
 #include "archive/zip_archive.h"
-#include "backup/backup_restore.h"
 #include "backup/backup_settings.h"
+#include "backup/restore_messages.h"
 #include "failure.h"
 #include "forms/form_memory.h"
 #include "settings/session_rights.h"
@@ -134,13 +134,13 @@ void TFormSLBackHard::restoreArchive() {
     return;
   }
   if (result.outcome != RestoreOutcome::Restored) {
-    xShowMsg(restoreRefusalText(result, m_archive, dataFolder));
+    xShowMsg(restoreResultText(result, m_archive, dataFolder));
     reject();
     return;
   }
-  const QString count = QString::number(result.fileCount);
-  m_status->setText(m_archive + QStringLiteral("  파일복구 갯수:  ") + count + QStringLiteral("개"));
-  xShowMsg(m_archive + QStringLiteral("으로부터 \r") + count + QStringLiteral("개의 파일을 복구하였습니다.\r"));
+  m_status->setText(m_archive + QStringLiteral("  파일복구 갯수:  ") + QString::number(result.fileCount) +
+                    QStringLiteral("개"));
+  xShowMsg(restoreResultText(result, m_archive, dataFolder));
   m_entries->setFocus();
   accept();
 }

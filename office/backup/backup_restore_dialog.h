@@ -10,10 +10,10 @@ class QPushButton;
 
 // " 자료복구": choose a backup archive ("백업파일 열기[F5]"), see its entries,
 // and restore it into the data folder ("복구하기[F12]", enabled only for the
-// administrator). The dialog is accepted only when the archive was restored
-// whole; a refused or failed restore (a client PC, a wrong password, a
-// damaged archive, entries outside the data folder) is told in the OK box
-// and rejects the dialog, so the caller deletes no index files. The main
+// administrator). The OK box tells how the restore ended (backup_restore.h):
+// the dialog is accepted only when the archive was restored whole; a
+// refused or undone restore rejects it, so the caller deletes no index
+// files. The main
 // window shows it modally. User-interface thread only.
 class TFormSLBackHard : public QDialog {
   Q_OBJECT

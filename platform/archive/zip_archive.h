@@ -6,10 +6,12 @@
 
 #include <functional>
 
-// Zip archives protected by the traditional PKWARE encryption, the one that
-// every common zip tool opens ("unzip -P"). Entry names are relative paths
-// with '/' separators, stored in UTF-8; names of archives made elsewhere
-// that are not UTF-8 are read as CP949.
+// Password-protected zip archives. New archives are encrypted with AES-256
+// (AES entries of the zip format, opened by zip tools with AES support such as
+// "7z x -p"); archives under the traditional PKWARE encryption, made by
+// earlier versions and by "zip -P", are read as well. Entry names are
+// relative paths with '/' separators, stored in UTF-8; names of archives
+// made elsewhere that are not UTF-8 are read as CP949.
 //
 // Blocking calls on the calling thread; progress, when given, is called with
 // a percentage (0 to 100) as the work goes on.
@@ -37,6 +39,7 @@ enum class ReadOutcome {
   WrongPassword,  // an entry did not open with the password given
   Damaged,        // not a zip archive, or an entry failed its check
   UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:")
+  TooLarge,       // the bytes unpacked passed the limit given
 };
 
 struct ReadResult {
@@ -45,13 +48,23 @@ struct ReadResult {
   QString entryName;   // the entry that ended the read when not Complete
 };
 
+// What extractZip unpacks, and how much.
+struct ExtractOptions {
+  // The entries to unpack, by name as listZip gives it; every entry when
+  // empty. The others are neither read nor checked.
+  std::function<bool(const QString& name)> takes;
+  // The most bytes to write in all, counted as they are inflated (the sizes
+  // an archive declares are not trusted); no limit when negative.
+  qint64 byteLimit = -1;
+};
+
 // True when name is a relative path that stays inside the folder it is
 // unpacked into: not empty, not absolute, no drive, no ".." component.
 // '\' counts as a separator.
 bool isSafeEntryName(const QString& name);
 
 // Writes the files into a new archive at target, each encrypted with
-// password (none when it is empty). The archive is written under a
+// password under AES-256 (none when the password is empty). The archive is written under a
 // temporary name beside target and renamed when complete, so an existing
 // target stays whole until then and a failure leaves no half archive.
 // Throws Failure(IoError) naming target when a file cannot be read or the
@@ -68,13 +81,15 @@ QList<ZipEntry> listZip(const QString& archive);
 // Reads and checks every entry with password, writing nothing.
 ReadResult testZip(const QString& archive, const QString& password, const Progress& progress = {});
 
-// Unpacks every entry into stagingFolder (created when missing), re-creating
-// sub-folders and overwriting files there. Every name is checked before
-// anything is written: one unsafe name refuses the whole archive. When the
-// outcome is not Complete the staging folder may hold part of the archive;
-// the caller discards it. Throws Failure(IoError) when a file of the staging
-// folder cannot be written.
+// Unpacks the entries options take into stagingFolder (created when
+// missing), re-creating sub-folders and overwriting files there. Every name
+// is checked before anything is written: one unsafe name refuses the whole
+// archive. An entry that inflates past the size it declares is Damaged; the
+// write that would pass options.byteLimit is not made and ends the read as
+// TooLarge. When the outcome is not Complete the staging folder may hold
+// part of the archive; the caller discards it. Throws Failure(IoError) when
+// a file of the staging folder cannot be written.
 ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
-                      const Progress& progress = {});
+                      const ExtractOptions& options = {}, const Progress& progress = {});
 
 }  // namespace archive

@@ -91,31 +91,52 @@ void EntrySink::end() {
   m_file.reset();
 }
 
-// Whether the entry is stored without encryption.
-bool isStoredInClear(zip_t* zip, zip_uint64_t index) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  return zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
-         stat.encryption_method == ZIP_EM_NONE;
-}
+// The bytes an extraction may still write.
+class ByteBudget {
+ public:
+  explicit ByteBudget(qint64 limit) : m_left(limit) {}
+  // Takes size bytes; false, taking nothing, when they are more than left.
+  bool take(qint64 size) {
+    if (m_left < 0) return true;
+    if (size > m_left) return false;
+    m_left -= size;
+    return true;
+  }
+
+ private:
+  qint64 m_left;  // negative: no limit
+};
 
 // Reads one file entry to its end, so that its check (CRC) is verified. An
 // entry read with a password must have been written with it: one stored in
-// the clear would let any archive made by hand pass for a backup.
-ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password, EntrySink& sink) {
-  if (!password.isEmpty() && isStoredInClear(zip, index)) return ReadOutcome::WrongPassword;
+// the clear would let any archive made by hand pass for a backup. Inflated
+// bytes are counted as they come: an entry may not grow past the size it
+// declares, nor the extraction past its budget.
+ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password, EntrySink& sink,
+                      ByteBudget& budget) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(zip, index, 0, &stat) != 0) return ReadOutcome::Damaged;
+  const bool inClear = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method == ZIP_EM_NONE;
+  if (!password.isEmpty() && inClear) return ReadOutcome::WrongPassword;
+  const qint64 declared = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(stat.size) : -1;
   EntryHandle file(zip_fopen_index_encrypted(zip, index, 0, password.isEmpty() ? nullptr : password.constData()));
   if (!file) return outcomeOf(zip_error_code_zip(zip_get_error(zip)));
   char buffer[64 * 1024];
+  qint64 inflated = 0;
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
     if (got < 0) return outcomeOf(zip_error_code_zip(zip_file_get_error(file.get())));
     if (got == 0) return ReadOutcome::Complete;
+    inflated += got;
+    if (declared >= 0 && inflated > declared) return ReadOutcome::Damaged;
+    if (!budget.take(got)) return ReadOutcome::TooLarge;
     sink.write(buffer, got);
   }
 }
 
-ReadResult readAll(const QString& archive, const QString& password, EntrySink& sink, const Progress& progress) {
+ReadResult readAll(const QString& archive, const QString& password, EntrySink& sink, const ExtractOptions& options,
+                   const Progress& progress) {
   ZipHandle zip = openArchive(archive);
   if (!zip) return stopped(ReadOutcome::Damaged, 0, {});
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
@@ -124,12 +145,13 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
     if (!isSafeEntryName(name)) return stopped(ReadOutcome::UnsafeEntry, 0, name);
   }
   const QByteArray secret = password.toUtf8();
+  ByteBudget budget(options.byteLimit);
   int files = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString name = entryName(zip.get(), i);
-    if (!isFolder(name)) {
+    if (!isFolder(name) && (!options.takes || options.takes(name))) {
       sink.begin(name);
-      const ReadOutcome outcome = readEntry(zip.get(), i, secret, sink);
+      const ReadOutcome outcome = readEntry(zip.get(), i, secret, sink, budget);
       if (outcome != ReadOutcome::Complete) return stopped(outcome, files, name);
       sink.end();
       ++files;
@@ -167,16 +189,16 @@ QList<ZipEntry> listZip(const QString& archive) {
 
 ReadResult testZip(const QString& archive, const QString& password, const Progress& progress) {
   EntrySink nowhere{QString()};
-  return readAll(archive, password, nowhere, progress);
+  return readAll(archive, password, nowhere, {}, progress);
 }
 
 ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
-                      const Progress& progress) {
+                      const ExtractOptions& options, const Progress& progress) {
   if (!QDir().mkpath(stagingFolder))
     throw Failure(Failure::Kind::IoError,
                   QStringLiteral("복구할 폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(stagingFolder)));
   EntrySink staging(stagingFolder);
-  return readAll(archive, password, staging, progress);
+  return readAll(archive, password, staging, options, progress);
 }
 
 }  // namespace archive

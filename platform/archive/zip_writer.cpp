@@ -38,7 +38,7 @@ void addSource(zip_t* zip, const QString& target, const ZipSource& source, const
   const QDateTime modified = QFileInfo(source.filePath).lastModified();
   if (modified.isValid()) zip_file_set_mtime(zip, index, static_cast<time_t>(modified.toSecsSinceEpoch()), 0);
   if (!password.isEmpty() &&
-      zip_file_set_encryption(zip, index, ZIP_EM_TRAD_PKWARE, password.constData()) != 0)
+      zip_file_set_encryption(zip, index, ZIP_EM_AES_256, password.constData()) != 0)
     failWriting(target, zipError(zip));
 }
 

@@ -15,7 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -33,17 +35,52 @@ inline const QDateTime kRunTime(QDate(2024, 3, 3), QTime(9, 5));
 
 using Snapshot = QMap<QString, QByteArray>;
 
-// Every file under folder by its relative path.
+// Every file under folder by its relative path, and every folder (as
+// "<folder>"), through linked folders too.
 inline Snapshot snapshot(const QString& folder) {
   Snapshot files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                  QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   while (it.hasNext()) {
     const QString path = it.next();
+    const QString name = QDir(folder).relativeFilePath(path);
+    if (it.fileInfo().isDir()) {
+      files.insert(name, "<folder>");
+      continue;
+    }
     QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    files.insert(QDir(folder).relativeFilePath(path), file.readAll());
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    files.insert(name, file.readAll());
   }
   return files;
+}
+
+using ArchiveFiles = QList<std::pair<QString, QByteArray>>;
+
+// An archive made by stock zip with the traditional encryption, its entries
+// in the order given; an empty list gives an empty archive.
+inline QString handMadeArchive(const QString& target, const ArchiveFiles& files, const QString& password) {
+  if (files.isEmpty()) {
+    const QString script = QStringLiteral("import sys, zipfile\nzipfile.ZipFile(sys.argv[1], 'w').close()\n");
+    EXPECT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, target}).first, 0);
+    return target;
+  }
+  QTemporaryDir folder;
+  QStringList names;
+  for (const auto& [name, bytes] : files) {
+    const QString path = folder.filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    names.append(name);
+  }
+  QProcess zip;
+  zip.setWorkingDirectory(folder.path());
+  zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"), password, target} + names);
+  EXPECT_TRUE(zip.waitForFinished());
+  EXPECT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
+  return target;
 }
 
 class RecordingView : public BackupView {
@@ -81,7 +118,7 @@ class BackupTest : public ProgramFolderTest {
     for (const char* name : {"SLM.NSX", "POSTCODE.DBF", "SLSONG01.DBF", "notes.doc", "Coin/COIN2024.DBF",
                              "Coin/COIN2024.SMT", "Coin/COIN2024.NSX", "TIME/T2024.DBF", "MONTH/M202403.DAT",
                              "IMAGE/M0000000001.OLE", "BILL/B2024.DBF", "BILL/B2024.SMT", "SYS/IKPRT#02.TXT",
-                             "SYS/readme.doc", "MEMO/M1.TXT", "LOG/SLSTRING.INI", "LOG/KEEP.TXT"})
+                             "SYS/readme.doc", "MEMO/M1.TXT", "LOG/SLUSER.INI", "LOG/SLSTRING.INI", "LOG/KEEP.TXT"})
       writeFile(data() + QLatin1Char('/') + QLatin1String(name), QStringLiteral("%1 내용\r\n").arg(QLatin1String(name)));
     secrets().setValue(kBackupPasswordKey, kPassword);
   }

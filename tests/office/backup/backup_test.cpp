@@ -1,7 +1,13 @@
 #include "backup/backup_contents.h"
 #include "backup/backup_report.h"
 #include "backup/backup_restore.h"
+#include "backup/restore_messages.h"
 #include "backup_fixture.h"
+
+#include <QRandomGenerator>
+#include <QStorageInfo>
+
+#include <optional>
 
 using namespace backup_fixture;
 
@@ -9,7 +15,7 @@ namespace {
 
 const QStringList kArchived = {
     "BILL/B2024.DBF", "Coin/COIN2024.DBF", "Coin/COIN2024.SMT", "ILM.DBF",   "ILM.SMT",          "IMAGE/M0000000001.OLE",
-    "LOG/SLSTRING.INI", "MEMO/M1.TXT",    "MONTH/M202403.DAT", "SLBACK.DBF", "SYS/IKPRT#02.TXT", "TIME/T2024.DBF"};
+    "LOG/SLUSER.INI", "MEMO/M1.TXT",      "MONTH/M202403.DAT", "SLBACK.DBF", "SYS/IKPRT#02.TXT", "TIME/T2024.DBF"};
 
 TEST_F(BackupTest, TakesTheTablesTemplatesAndSettingsButNoIndexesOrShippedTables) {
   QStringList names;
@@ -18,7 +24,7 @@ TEST_F(BackupTest, TakesTheTablesTemplatesAndSettingsButNoIndexesOrShippedTables
   sorted.sort();
   EXPECT_EQ(sorted, kArchived);
   EXPECT_EQ(names.first(), QStringLiteral("ILM.DBF"));  // the data folder's own tables come first
-  EXPECT_EQ(names.last(), QStringLiteral("LOG/SLSTRING.INI"));
+  EXPECT_EQ(names.last(), QStringLiteral("LOG/SLUSER.INI"));  // not this PC's own SLSTRING.INI
 
   names.clear();
   for (const archive::ZipSource& source : backupSources(data(), false)) names.append(source.entryName);
@@ -38,13 +44,18 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(QLatin1Char(';')).toStdString();
   EXPECT_EQ(result.statusText, QStringLiteral("저장위치 [ %1 ] 파일을 보관하였습니다.\r").arg(archivePath));
 
-  const auto [listCode, listing] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-l"), archivePath});
+  // An outside tool with AES support lists and unpacks it with the password only.
+  const auto [listCode, listing] = runProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), archivePath});
   ASSERT_EQ(listCode, 0);
-  for (const QString& name : kArchived) EXPECT_TRUE(listing.contains(QStringLiteral("   ") + name)) << name.toStdString();
+  EXPECT_EQ(listing.count(QStringLiteral("Method = AES-256")), kArchived.size()) << listing.toStdString();
   EXPECT_FALSE(listing.contains(QStringLiteral(".NSX"), Qt::CaseInsensitive));
   EXPECT_FALSE(QString(listing).remove(archivePath).contains(data()));
-  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, archivePath}).first, 0);
-  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), QStringLiteral("90817263"), archivePath}).first, 0);
+  const QString unpacked = root() + QStringLiteral("/7z");
+  EXPECT_EQ(runProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-p") + kPassword, QStringLiteral("-o") + unpacked, archivePath}).first, 0);
+  const Snapshot outside = snapshot(unpacked);
+  EXPECT_EQ(QStringList(outside.keys()).filter(QStringLiteral(".")), kArchived);
+  for (const QString& name : kArchived) EXPECT_EQ(outside.value(name), before.value(name)) << name.toStdString();
+  EXPECT_NE(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p90817263"), archivePath}).first, 0);
 
   // The location is cut to the width of SLBACK04, in the row and the report.
   const QString size = megabyteText(QFileInfo(archivePath).size());
@@ -75,52 +86,160 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   EXPECT_FALSE(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).contains(QStringLiteral(".restore")));
 }
 
-TEST_F(BackupTest, RefusedRestoresChangeNothing) {
+// Archives made to hurt the office: each leaves every file under the test's
+// root as it was (the data folder, the program folder with its secrets, the
+// archives themselves) and says what happened.
+TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   RecordingView view;
   secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
   const QString good = localBackup(view).archivePath;
   ASSERT_FALSE(good.isEmpty());
   const QString outside = root() + QStringLiteral("/backups");
   QDir().mkpath(outside);
+  const auto at = [&](const char* name) { return outside + QLatin1Char('/') + QLatin1String(name); };
 
-  QFile archiveFile(good);
-  ASSERT_TRUE(archiveFile.open(QIODevice::ReadOnly));
-  QByteArray damaged = archiveFile.readAll();
-  for (int i = 60; i < 90; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-  writeFile(outside + QStringLiteral("/damaged.zip"), QString());
-  QFile damagedFile(outside + QStringLiteral("/damaged.zip"));
+  // Inside the first entry's data, past its salt and password check.
+  QByteArray damaged = bytesOf(good);
+  for (int i = 100; i < 130; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+  QFile damagedFile(at("damaged.zip"));
   ASSERT_TRUE(damagedFile.open(QIODevice::WriteOnly));
   damagedFile.write(damaged);
   damagedFile.close();
   const QString script = QStringLiteral(
       "import sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-      "    z.writestr('ILM.DBF', 'replaced')\n"
-      "    z.writestr('../escaped.txt', 'x')\n");
-  ASSERT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, outside + QStringLiteral("/escape.zip")}).first, 0);
+      "    z.writestr('SLBACK.DBF', 'replaced')\n"
+      "    z.writestr(sys.argv[2], 'x')\n");
+  for (const auto& [name, trick] : {std::pair{"escape.zip", "../escaped.txt"}, std::pair{"backslash.zip", "..\\escaped.txt"}})
+    ASSERT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, at(name), QLatin1String(trick)}).first, 0);
 
-  const Snapshot before = snapshot(data());
+  const QByteArray table = bytesOf(data() + QStringLiteral("/SLBACK.DBF"));
+  QByteArray noise;
+  for (int i = 0; i < 300 * 1024; ++i) noise.append(static_cast<char>(QRandomGenerator::global()->bounded(256)));
+  handMadeArchive(at("bomb.zip"), {{"SLBACK.DBF", table}, {"ILM.DBF", QByteArray(8 * 1024 * 1024, '\0')}}, kPassword);
+  handMadeArchive(at("oversized.zip"), {{"SLBACK.DBF", table}, {"IMAGE/BIG.OLE", noise}}, kPassword);
+  handMadeArchive(at("empty.zip"), {}, kPassword);
+  handMadeArchive(at("notables.zip"), {{"SYS/IKPRT#02.TXT", "x"}, {"MEMO/M1.TXT", "x"}}, kPassword);
+  handMadeArchive(at("twins.zip"), {{"SLBACK.DBF", table}, {"slback.dbf", table}}, kPassword);
+  // A folder stands where the last file must go: the files before it are
+  // already in place (and DATA made for one of them) when it fails.
+  ASSERT_TRUE(QDir().mkpath(data() + QStringLiteral("/ZZZ.DBF")));
+  writeFile(data() + QStringLiteral("/ZZZ.DBF/inside.txt"), QStringLiteral("x"));
+  handMadeArchive(at("mixed.zip"),
+                  {{"SLBACK.DBF", "new history"}, {"ILM.DBF", "new seekers"}, {"DATA/NEW.DBF", "new"}, {"ZZZ.DBF", "x"}},
+                  kPassword);
+
+  const Snapshot before = snapshot(root());
   const struct {
     QString archive;
     QString password;
     QString folder;
+    std::optional<qint64> maxBytes;
     RestoreOutcome outcome;
+    QString says;
   } cases[] = {
-      {good, QStringLiteral("90817263"), data(), RestoreOutcome::WrongPassword},
-      {outside + QStringLiteral("/damaged.zip"), kPassword, data(), RestoreOutcome::Damaged},
-      {outside + QStringLiteral("/escape.zip"), kPassword, data(), RestoreOutcome::UnsafeEntry},
-      {good, kPassword, QStringLiteral("//server/data"), RestoreOutcome::ClientRefused},
-      {good, kPassword, QStringLiteral("\\\\server\\data"), RestoreOutcome::ClientRefused},
+      {good, QStringLiteral("90817263"), data(), {}, RestoreOutcome::WrongPassword, QStringLiteral("암호가 맞지 않습니다")},
+      {at("damaged.zip"), kPassword, data(), {}, RestoreOutcome::Damaged, QStringLiteral("손상되었습니다")},
+      {at("escape.zip"), kPassword, data(), {}, RestoreOutcome::UnsafeEntry, QStringLiteral("(../escaped.txt)")},
+      {at("backslash.zip"), kPassword, data(), {}, RestoreOutcome::UnsafeEntry, QStringLiteral("(..\\escaped.txt)")},
+      {good, kPassword, QStringLiteral("//server/data"), {}, RestoreOutcome::ClientRefused, QStringLiteral("서버(Server)에서만")},
+      {at("bomb.zip"), kPassword, data(), {}, RestoreOutcome::TooLarge, QStringLiteral("ILM.DBF 파일까지 풀면")},
+      {at("oversized.zip"), kPassword, data(), 200 * 1024, RestoreOutcome::TooLarge,
+       QStringLiteral("IMAGE/BIG.OLE 파일까지 풀면 복구할 수 있는 크기(200KB)")},
+      {at("empty.zip"), kPassword, data(), {}, RestoreOutcome::NotABackup, QStringLiteral("자료 테이블이 하나도 없습니다")},
+      {at("notables.zip"), kPassword, data(), {}, RestoreOutcome::NotABackup, QStringLiteral("자료 테이블이 하나도 없습니다")},
+      {at("twins.zip"), kPassword, data(), {}, RestoreOutcome::NotABackup,
+       QStringLiteral("대소문자만 다른 이름: SLBACK.DBF, slback.dbf")},
+      {at("mixed.zip"), kPassword, data(), {}, RestoreOutcome::RolledBack,
+       QStringLiteral("ZZZ.DBF 파일을 자료폴더에 넣을 수 없습니다")},
   };
   for (const auto& c : cases) {
-    const RestoreResult result = restoreBackup(c.archive, c.folder, c.password);
+    const RestoreResult result = restoreBackup(c.archive, c.folder, c.password, {}, c.maxBytes);
     EXPECT_EQ(result.outcome, c.outcome) << c.archive.toStdString();
-    EXPECT_FALSE(restoreRefusalText(result, c.archive, c.folder).isEmpty());
-    EXPECT_EQ(snapshot(data()), before) << c.archive.toStdString();
+    const QString text = restoreResultText(result, c.archive, c.folder);
+    EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+    EXPECT_TRUE(c.outcome == RestoreOutcome::ClientRefused || text.contains(QStringLiteral("자료를 복구하지 않았습니다")))
+        << text.toStdString();
+    EXPECT_EQ(snapshot(root()), before) << c.archive.toStdString();
   }
-  EXPECT_FALSE(QFile::exists(root() + QStringLiteral("/escaped.txt")));
-  EXPECT_TRUE(restoreRefusalText({RestoreOutcome::ClientRefused, 0, {}}, good, QStringLiteral("//server/data"))
-                  .endsWith(QStringLiteral("다시 시도하십시오\r\r//server/data")));
+}
+
+// The default set-up: the data folder is the program folder, whose LOG
+// folder holds the secret store and this PC's own settings beside the
+// office's shared ones.
+TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nSUP=N\r\n"));
+  const QString secretsFile = home() + QStringLiteral("LOG/") + SecretStore::fileName();
+  const QByteArray secretsBefore = bytesOf(secretsFile);
+  const QByteArray settingsBefore = bytesOf(home() + QStringLiteral("LOG/SLSTRING.INI"));
+  const QString host = webBackupAccount().host;
+  const QString archive = handMadeArchive(root() + QStringLiteral("/planted.zip"),
+                                          {{"SLBACK.DBF", bytesOf(data() + QStringLiteral("/SLBACK.DBF"))},
+                                           {"LOG/SECRETS.DAT", "PLACEON-SECRETS 1\nWebBackupHost\tZXZpbC5leGFtcGxl\n"},
+                                           {"LOG/SLSTRING.INI", "[PASS]\r\nSUP=Y\r\n"},
+                                           {"LOG/SLUSER.INI", "[SET]\r\nUSERNAME=office\r\n"},
+                                           {"notes.doc", "x"},
+                                           {"IMAGE/deeper/M1.OLE", "x"},
+                                           {"SLM.NSX", "x"}},
+                                          kPassword);
+
+  const RestoreResult result = restoreBackup(archive, home(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored);
+  EXPECT_EQ(result.fileCount, 2);
+  QStringList leftOut;
+  for (const LeftOutEntry& entry : result.leftOut) leftOut.append(entry.name);
+  EXPECT_EQ(leftOut, (QStringList{"LOG/SECRETS.DAT", "LOG/SLSTRING.INI", "notes.doc", "IMAGE/deeper/M1.OLE", "SLM.NSX"}));
+  const QString text = restoreResultText(result, archive, home());
+  for (const char* line : {"  LOG/SECRETS.DAT (비밀정보 파일)", "  LOG/SLSTRING.INI (PC별 설정 파일)",
+                           "  notes.doc (백업에 들어가지 않는 파일)", "2개의 파일을 복구하였습니다"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << text.toStdString();
+
+  EXPECT_EQ(bytesOf(secretsFile), secretsBefore);
+  EXPECT_EQ(QFile::permissions(secretsFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(webBackupAccount().host, host);
+  EXPECT_EQ(bytesOf(home() + QStringLiteral("LOG/SLSTRING.INI")), settingsBefore);
+  EXPECT_EQ(bytesOf(home() + QStringLiteral("LOG/SLUSER.INI")), QByteArray("[SET]\r\nUSERNAME=office\r\n"));
+  for (const char* planted : {"notes.doc", "IMAGE", "SLM.NSX"})
+    EXPECT_FALSE(QFileInfo::exists(home() + QLatin1String(planted))) << planted;
+}
+
+// A linked IMAGE folder on another file system takes copies, synced, and
+// gets its files back when a later file cannot be put in place.
+TEST_F(BackupTest, AllOrNothingAcrossFileSystems) {
+  QTemporaryDir images(QStringLiteral("/dev/shm/placeon-images-XXXXXX"));
+  if (!images.isValid() || QStorageInfo(images.path()).device() == QStorageInfo(data()).device())
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const QString picture = QStringLiteral("IMAGE/M0000000001.OLE");
+  ASSERT_TRUE(QFile::copy(data() + QLatin1Char('/') + picture, images.filePath(QStringLiteral("M0000000001.OLE"))));
+  ASSERT_TRUE(QDir(data() + QStringLiteral("/IMAGE")).removeRecursively());
+  ASSERT_TRUE(QFile::link(images.path(), data() + QStringLiteral("/IMAGE")));
+  const Snapshot original = snapshot(data());
+  RecordingView view;
+  secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  const QString archive = localBackup(view).archivePath;
+  ASSERT_FALSE(archive.isEmpty());
+
+  writeFile(data() + QStringLiteral("/ILM.DBF"), QStringLiteral("changed"));
+  writeFile(data() + QLatin1Char('/') + picture, QStringLiteral("changed picture"));
+  // MEMO comes after IMAGE: the picture is in place when the memo fails.
+  const QString memo = data() + QStringLiteral("/MEMO/M1.TXT");
+  ASSERT_TRUE(QFile::remove(memo));
+  writeFile(memo + QStringLiteral("/inside.txt"), QStringLiteral("x"));
+  const Snapshot changed = snapshot(data());
+
+  const RestoreResult failed = restoreBackup(archive, data(), kPassword);
+  EXPECT_EQ(failed.outcome, RestoreOutcome::RolledBack);
+  EXPECT_EQ(failed.entryName, QStringLiteral("MEMO/M1.TXT"));
+  EXPECT_EQ(snapshot(data()), changed);
+
+  ASSERT_TRUE(QDir(memo).removeRecursively());
+  EXPECT_EQ(restoreBackup(archive, data(), kPassword).outcome, RestoreOutcome::Restored);
+  const Snapshot restored = snapshot(data());
+  for (const char* name : {"ILM.DBF", "IMAGE/M0000000001.OLE", "MEMO/M1.TXT"})
+    EXPECT_EQ(restored.value(QLatin1String(name)), original.value(QLatin1String(name))) << name;
+  EXPECT_TRUE(QFileInfo(data() + QStringLiteral("/IMAGE")).isSymLink());
+  EXPECT_TRUE(QDir(data()).entryList({QStringLiteral(".restore*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 // After a backup that worked, a report the server did not take is told as
@@ -206,7 +325,7 @@ TEST_F(WebBackupTest, UploadsIntoTheDayFolderAndReportsIt) {
 
   const QString uploaded = ftpRoot() + QStringLiteral("/WEB-BACK/2024-03-03/") + m_name;
   ASSERT_TRUE(QFile::exists(uploaded));
-  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, uploaded}).first, 0);
+  EXPECT_EQ(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kPassword, uploaded}).first, 0);
   EXPECT_FALSE(QFile::exists(home() + QStringLiteral("BackUp/") + m_name));
 
   const QString size = megabyteText(QFileInfo(uploaded).size());
@@ -228,7 +347,7 @@ TEST_F(WebBackupTest, TruncatedUploadKeepsTheLocalArchiveAndAddsNoHistory) {
   EXPECT_EQ(view.messages, QStringList{QStringLiteral("백업서버 접속오류 : 0")});
   const QString local = home() + QStringLiteral("BackUp/") + m_name;
   ASSERT_TRUE(QFile::exists(local));
-  EXPECT_EQ(runProgram(QStringLiteral("unzip"), {QStringLiteral("-tq"), QStringLiteral("-P"), kPassword, local}).first, 0);
+  EXPECT_EQ(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kPassword, local}).first, 0);
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_TRUE(reports().isEmpty());
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,17 +66,22 @@ class ZipArchiveTest : public ::testing::Test {
   QList<archive::ZipSource> m_sources;
 };
 
-TEST_F(ZipArchiveTest, OtherToolsListAndTestTheArchiveWithItsPassword) {
+TEST_F(ZipArchiveTest, OtherToolsOpenTheAesArchiveWithItsPasswordOnly) {
   const QString target = writeArchive();
-  const auto [listCode, listing] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-l"), target});
+  const auto [listCode, listing] = runProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), target});
   ASSERT_EQ(listCode, 0) << listing.toStdString();
-  for (const auto& [name, bytes] : m_files) EXPECT_TRUE(listing.contains(QStringLiteral(" ") + name)) << name.toStdString();
+  for (const auto& [name, bytes] : m_files)
+    EXPECT_TRUE(listing.contains(QStringLiteral("Path = ") + name)) << name.toStdString();
+  EXPECT_EQ(listing.count(QStringLiteral("Method = AES-256")), m_files.size()) << listing.toStdString();
+  EXPECT_FALSE(listing.contains(QStringLiteral("ZipCrypto")));
   EXPECT_FALSE(QString(listing).remove(target).contains(m_dir.path())) << listing.toStdString();
 
-  const auto [goodCode, goodText] = runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), kPassword, target});
+  const QString out = path(QStringLiteral("7z-out"));
+  const auto [goodCode, goodText] =
+      runProgram(QStringLiteral("7z"), {QStringLiteral("x"), QStringLiteral("-p") + kPassword, QStringLiteral("-o") + out, target});
   EXPECT_EQ(goodCode, 0) << goodText.toStdString();
-  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QStringLiteral("wrong"), target}).first, 0);
-  EXPECT_NE(runProgram(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-P"), QString(), target}).first, 0);
+  for (const auto& [name, bytes] : m_files) EXPECT_EQ(readBytes(out + QLatin1Char('/') + name), bytes) << name.toStdString();
+  EXPECT_NE(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-pwrong"), target}).first, 0);
 
   const QList<archive::ZipEntry> entries = archive::listZip(target);
   ASSERT_EQ(entries.size(), m_files.size());
@@ -86,11 +92,30 @@ TEST_F(ZipArchiveTest, OtherToolsListAndTestTheArchiveWithItsPassword) {
   }
 }
 
+// Archives of the traditional encryption, made before by this program and
+// by stock zip tools, still read.
+TEST_F(ZipArchiveTest, ReadsArchivesOfTheTraditionalEncryption) {
+  const QString old = path(QStringLiteral("old.zip"));
+  QStringList names;
+  for (const auto& [name, bytes] : m_files) names.append(name);
+  QProcess zip;
+  zip.setWorkingDirectory(m_dir.filePath(QStringLiteral("data")));
+  zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"), kPassword, old} + names);
+  ASSERT_TRUE(zip.waitForFinished());
+  ASSERT_EQ(zip.exitCode(), 0);
+  ASSERT_TRUE(runProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), old}).second.contains(QStringLiteral("ZipCrypto")));
+
+  const archive::ReadResult result = archive::extractZip(old, kPassword, path(QStringLiteral("staging")));
+  EXPECT_EQ(result.outcome, archive::ReadOutcome::Complete);
+  for (const auto& [name, bytes] : m_files) EXPECT_EQ(readBytes(path(QStringLiteral("staging/") + name)), bytes);
+  EXPECT_EQ(archive::testZip(old, QStringLiteral("wrong")).outcome, archive::ReadOutcome::WrongPassword);
+}
+
 TEST_F(ZipArchiveTest, ExtractsEveryFileByteForByteWithProgress) {
   const QString target = writeArchive();
   QList<int> steps;
   const archive::ReadResult result =
-      archive::extractZip(target, kPassword, path(QStringLiteral("staging")), [&](int p) { steps.append(p); });
+      archive::extractZip(target, kPassword, path(QStringLiteral("staging")), {}, [&](int p) { steps.append(p); });
   EXPECT_EQ(result.outcome, archive::ReadOutcome::Complete);
   EXPECT_EQ(result.fileCount, m_files.size());
   for (const auto& [name, bytes] : m_files) EXPECT_EQ(readBytes(path(QStringLiteral("staging/") + name)), bytes);
@@ -154,6 +179,57 @@ TEST_F(ZipArchiveTest, FailedWriteKeepsTheEarlierArchiveWhole) {
             }),
             Failure::Kind::InvalidArgument);
   EXPECT_EQ(readBytes(target), before);
+}
+
+// Sizes are counted as the bytes are inflated: an entry that grows past
+// the size it declares is damaged, and no byte past the limit is written.
+TEST_F(ZipArchiveTest, UnpackingStopsAtLyingSizesAndAtTheByteLimit) {
+  const QString lying = path(QStringLiteral("lying.zip"));
+  const QString script = QStringLiteral(
+      "import struct, sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    z.writestr('SMALL.DBF', b'small')\n"
+      "    z.writestr('BIG.DBF', b'\\0' * 500000)\n"
+      "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+      "for sig, at in ((b'PK\\3\\4', 22), (b'PK\\1\\2', 24)):\n"
+      "    i = data.find(sig, data.find(sig) + 1)\n"
+      "    struct.pack_into('<I', data, i + at, 100)\n"
+      "open(sys.argv[1], 'wb').write(data)\n");
+  ASSERT_EQ(runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, lying}).first, 0);
+  ASSERT_EQ(archive::listZip(lying).last().size, 100);
+
+  const QString good = writeArchive();
+  qint64 total = 0;
+  for (const auto& [name, bytes] : m_files) total += bytes.size();
+  archive::ExtractOptions onlyCoin;
+  onlyCoin.takes = [](const QString& name) { return name.startsWith(QStringLiteral("COIN/")); };
+  archive::ExtractOptions below;
+  below.byteLimit = total - 1;
+  archive::ExtractOptions exact;
+  exact.byteLimit = total;
+  const struct {
+    const char* label;
+    QString archive;
+    archive::ExtractOptions options;
+    archive::ReadOutcome outcome;
+    QString entry;
+    QStringList staged;
+  } cases[] = {
+      {"lying size", lying, {}, archive::ReadOutcome::Damaged, QStringLiteral("BIG.DBF"), {QStringLiteral("SMALL.DBF")}},
+      {"one byte short", good, below, archive::ReadOutcome::TooLarge, QStringLiteral("SYS/이력서.TXT"),
+       {QStringLiteral("COIN"), QStringLiteral("ILM.DBF"), QStringLiteral("SYS")}},
+      {"exact limit", good, exact, archive::ReadOutcome::Complete, {},
+       {QStringLiteral("COIN"), QStringLiteral("ILM.DBF"), QStringLiteral("LOG"), QStringLiteral("SYS")}},
+      {"taken entries only", good, onlyCoin, archive::ReadOutcome::Complete, {}, {QStringLiteral("COIN")}},
+  };
+  for (const auto& c : cases) {
+    const QString staging = path(QStringLiteral("staging-") + QLatin1String(c.label));
+    const archive::ReadResult result =
+        archive::extractZip(c.archive, c.archive == good ? kPassword : QString(), staging, c.options);
+    EXPECT_EQ(result.outcome, c.outcome) << c.label;
+    EXPECT_EQ(result.entryName, c.entry) << c.label;
+    EXPECT_EQ(QDir(staging).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), c.staged) << c.label;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "backup/restore_messages.h"
+
+#include "routines/mask_routines.h"
+#include "routines/text_routines.h"
+
+#include <QDir>
+
+namespace {
+
+// The left-out names a message lists before it counts the rest.
+constexpr qsizetype kNamedAtMost = 10;
+
+QString slashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+QString sizeText(qint64 bytes) {
+  constexpr qint64 kMegabyte = 1024 * 1024;
+  return bytes >= kMegabyte ? QString::number(bytes / kMegabyte) + QStringLiteral("MB")
+                            : QString::number((bytes + 1023) / 1024) + QStringLiteral("KB");
+}
+
+QString kindText(BackupEntryKind kind) {
+  switch (kind) {
+    case BackupEntryKind::SecretStore:
+      return QStringLiteral("비밀정보 파일");
+    case BackupEntryKind::PerPcSetting:
+      return QStringLiteral("PC별 설정 파일");
+    case BackupEntryKind::Taken:
+    case BackupEntryKind::Other:
+      break;
+  }
+  return QStringLiteral("백업에 들어가지 않는 파일");
+}
+
+QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
+  QStringList lines;
+  for (qsizetype i = 0; i < leftOut.size() && i < kNamedAtMost; ++i)
+    lines.append(QStringLiteral("  ") + leftOut[i].name + QStringLiteral(" (") + kindText(leftOut[i].kind) +
+                 QLatin1Char(')'));
+  if (leftOut.size() > kNamedAtMost) lines.append(QStringLiteral("  외 %1개").arg(leftOut.size() - kNamedAtMost));
+  return lines.join(QLatin1Char('\r'));
+}
+
+QString notRestored(const QString& archivePath, const QString& why) {
+  return archivePath + QStringLiteral("\r\r") + why + QStringLiteral("\r자료를 복구하지 않았습니다.");
+}
+
+}  // namespace
+
+QString backupEntryLine(const archive::ZipEntry& entry) {
+  const QString path = slashed(entry.name);
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  return xPadRight(path.mid(slash + 1), 18) + entry.modified.toString(QStringLiteral("yyyy.MM.dd  HH:mm")) +
+         xFormatMask(QString::number(entry.compressedSize), u"999,999,999") + QStringLiteral("  ") +
+         xPadRight(path.left(slash + 1), 10);
+}
+
+QString restoreResultText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder) {
+  switch (result.outcome) {
+    case RestoreOutcome::Restored: {
+      QString text = archivePath + QStringLiteral("으로부터 \r") + QString::number(result.fileCount) +
+                     QStringLiteral("개의 파일을 복구하였습니다.\r");
+      if (!result.leftOut.isEmpty())
+        text += QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
+                leftOutLines(result.leftOut);
+      return text;
+    }
+    case RestoreOutcome::ClientRefused:
+      return QStringLiteral(
+                 "이 작업은 서버(Server)에서만 가능합니다.  클라이언트(Client)에서\r관리프로그램을 완전히 종료하고 "
+                 "서버 컴퓨터위치에서 복구작업을\r다시 시도하십시오\r\r") +
+             dataFolder;
+    case RestoreOutcome::WrongPassword:
+      return notRestored(archivePath, QStringLiteral("백업파일의 암호가 맞지 않습니다."));
+    case RestoreOutcome::Damaged:
+      return notRestored(archivePath, result.entryName.isEmpty()
+                                          ? QStringLiteral("백업파일이 손상되었습니다.")
+                                          : QStringLiteral("백업파일이 손상되었습니다 (%1).").arg(result.entryName));
+    case RestoreOutcome::UnsafeEntry:
+      return notRestored(archivePath,
+                         QStringLiteral("자료폴더 밖으로 풀리는 파일(%1)이 있습니다.").arg(result.entryName));
+    case RestoreOutcome::NotABackup:
+      return notRestored(archivePath,
+                         result.detail.isEmpty()
+                             ? QStringLiteral("이 프로그램의 백업파일이 아닙니다 (자료 테이블이 하나도 없습니다).")
+                             : QStringLiteral("이 프로그램의 백업파일이 아닙니다 (대소문자만 다른 이름: %1).")
+                                   .arg(result.detail));
+    case RestoreOutcome::TooLarge:
+      return notRestored(archivePath, QStringLiteral("백업파일이 손상되었습니다: %1 파일까지 풀면 복구할 수 있는 "
+                                                     "크기(%2)를 넘습니다.\r(백업파일 크기의 %3배와 디스크 "
+                                                     "여유공간 중 작은 쪽)")
+                                          .arg(result.entryName, sizeText(result.detail.toLongLong()),
+                                               QString::number(kRestoreCeilingFactor)));
+    case RestoreOutcome::RolledBack:
+      return archivePath + QStringLiteral("\r\r%1 파일을 자료폴더에 넣을 수 없습니다 (%2).\r"
+                                          "자료폴더를 복구 전 그대로 되돌렸습니다. 자료를 복구하지 않았습니다.")
+                               .arg(result.entryName, result.detail);
+    case RestoreOutcome::RollbackFailed:
+      return archivePath + QStringLiteral("\r\r%1 파일을 자료폴더에 넣을 수 없어 (%2) 복구를 멈추었으나\r"
+                                          "다음 파일은 복구 전으로 되돌리지 못했습니다.\r%3\r"
+                                          "복구 전의 파일은 %4 폴더에 남겨 두었습니다.")
+                               .arg(result.entryName, result.detail,
+                                    QStringLiteral("  ") + result.notPutBack.join(QStringLiteral("\r  ")),
+                                    QDir::toNativeSeparators(result.keptFolder));
+  }
+  return {};
+}
