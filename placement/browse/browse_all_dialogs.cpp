@@ -1,5 +1,6 @@
 #include "browse/browse_all_dialogs.h"
 
+#include "browse/browse_all_delete.h"
 #include "browse/sort_order_dialogs.h"
 #include "dbf/table.h"
 #include "dbf/table_model.h"
@@ -9,6 +10,8 @@
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
 #include "prints/seeker_card_report.h"
+#include "records/ledger.h"
+#include "records/record_delete.h"
 #include "search/seek_routines.h"
 #include "settings/session_rights.h"
 #include "widgets/dialog_open.h"
@@ -212,7 +215,7 @@ void BrowseAllDialog::deleteRecord() {
   const int row = m_grid->currentIndex().row();
   runShowingFailure([&] {
     const WaitCursor hourglass;
-    deleteFromBrowse(m_setup.ledger, *DataSet, *EventTable);
+    deleteLedgerRecord(m_setup.ledger, *DataSet, *EventTable);
   });
   // Whatever the delete reached, the grid shows the table as it now is; the
   // deleted row's place goes to the row after it, or to the new last row.
@@ -285,7 +288,7 @@ void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
 // --- The two ledgers --------------------------------------------------------------
 
 TFormIkSupAll::TFormIkSupAll(QWidget* owner)
-    : BrowseAllDialog({jobSeekerBrowse(), QStringLiteral("iKSupAllx5"),
+    : BrowseAllDialog({jobSeekerLedger(), QStringLiteral("iKSupAllx5"),
                        {"ILM01", "ILM02", "ILM03", "ILM43", "ILM17", "ILM42", "ILM41", "ILM21", "ILM44", "ILM22",
                         "ILM25", "ILM24", "ILM20", "ILM06", "ILM05", "ILM26", "ILM04", "ILM08", "ILM07", "ILM45",
                         "ILM46", "ILM40", "ILM47", "ILM16", "ILM23", "ILM48", "ILM49", "SLM18", "ILM30", "ILM31",
@@ -301,7 +304,7 @@ TFormIkSupAll::TFormIkSupAll(QWidget* owner)
 }
 
 TFormIKCliAll::TFormIKCliAll(QWidget* owner)
-    : BrowseAllDialog({jobOfferBrowse(), QStringLiteral("IKCliAll"),
+    : BrowseAllDialog({jobOfferLedger(), QStringLiteral("IKCliAll"),
                        {"ILY01", "ILY02", "ILY03", "ILY16", "ILY15", "ILY20", "ILY07", "ILY04", "ILY05", "ILY06",
                         "ILY31", "ILY32", "ILY33", "ILY13", "ILY14", "ILY21", "SLM18", "ILY10", "ILY09", "ILY22",
                         "ILY43", "ILY17", "ILY44", "ILY45", "ILY41", "ILY42", "ILY46", "ILY08"},

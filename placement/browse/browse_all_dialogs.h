@@ -1,7 +1,5 @@
 #pragma once
 
-#include "browse/browse_all_delete.h"
-
 #include <QDialog>
 #include <QStringList>
 
@@ -12,6 +10,7 @@ class QLabel;
 class QModelIndex;
 class QPushButton;
 class QTableView;
+struct Ledger;
 
 namespace dbf {
 class Table;
@@ -20,7 +19,7 @@ class TableModel;
 
 // What sets the two browse-all dialogs apart.
 struct BrowseAllSetup {
-  const BrowseAllLedger& ledger;
+  const Ledger& ledger;  // records/ledger.h
   QString layoutKey;       // the grid's layout file
   QStringList columns;     // the grid's fields as designed
   bool cardPrint;          // "신상카드[F9]" prints the seeker's card
@@ -30,7 +29,8 @@ struct BrowseAllSetup {
 // in a read-only grid over the host's data set, a navigator, the counter
 // StaticTextRec (the row's position in the order, " / ", the table's record
 // count) and the commands
-//   "자료삭제[F4]" delete (asked first; browse_all_delete.h), enabled by the
+//   "자료삭제[F4]" delete (asked first, browse_all_delete.h; the ledger's
+//                  delete, records/record_delete.h), enabled by the
 //                  delete right;
 //   "자료검색[F5]" quick search without a host filter; the data set moves
 //                  to the chosen row;

@@ -1,6 +1,7 @@
 #include "ledger/dependant_delete.h"
 
 #include <QFile>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -23,8 +24,10 @@ FamilyPurgeHook& installedHook() {
 // table in hand before its first delete.
 class OwnerRows {
  public:
-  OwnerRows(TableOpener open, const QString& dataFolder, const QString& tag, const QString& key)
-      : m_table(std::make_unique<dbf::Table>()), m_field(tag), m_key(key) {
+  // belongs, when given, picks the owner's rows among those of the key.
+  OwnerRows(TableOpener open, const QString& dataFolder, const QString& tag, const QString& key,
+            std::function<bool(const dbf::Table&)> belongs = {})
+      : m_table(std::make_unique<dbf::Table>()), m_field(tag), m_key(key), m_belongs(std::move(belongs)) {
     open(dataFolder, *m_table, false, false);
     selectTag(*m_table, tag);
   }
@@ -37,7 +40,7 @@ class OwnerRows {
     dbf::Table& table = *m_table;
     if (!table.seek(m_key)) return;
     for (; !table.eof() && table.text(m_field).startsWith(m_key); table.skip()) {
-      if (!fieldHolds(table, m_field, m_key)) continue;
+      if (!fieldHolds(table, m_field, m_key) || (m_belongs && !m_belongs(table))) continue;
       table.lockRecord();
       table.deleteRecord();
       table.unlockRecord();
@@ -49,11 +52,20 @@ class OwnerRows {
   std::unique_ptr<dbf::Table> m_table;
   QString m_field;
   QString m_key;
+  std::function<bool(const dbf::Table&)> m_belongs;
 };
 
+// An offer's business registration is the row of its code whose kind
+// (ASDOC35) is blank; a company's ("C") or a CMS member's ("M") row of the
+// same number is theirs.
+bool isOfferRegistration(const dbf::Table& registrations) {
+  return registrations.text(u"ASDOC35").trimmed().isEmpty();
+}
+
 struct Owner {
-  QString prefix;         // of the dependants' keys: "M" or "Y"
-  QString picturePrefix;  // of the picture file's name: "M" or "MY"
+  QString prefix;              // of the dependants' keys: "M" or "Y"
+  QStringList anniversaryKeys; // prefixes of the owner's anniversaries: "M", or "Y" and the offer screen's "T"
+  QString picturePrefix;       // of the picture file's name: "M" or "MY"
 };
 
 void removePicture(const QString& dataFolder, const QString& name) {
@@ -72,13 +84,16 @@ void deleteDependants(const Owner& owner, const QString& code, bool withRegistra
   OwnerRows documents(xOpenSLDOC, folder, QStringLiteral("SLDOC01"), ownerKey);
   OwnerRows history(xOpenILH, folder, QStringLiteral("ILH02"), ownerKey);
   std::optional<OwnerRows> registrations;
-  if (withRegistrations) registrations.emplace(xOpenASDOC, folder, QStringLiteral("ASDOC01"), stored);
+  if (withRegistrations)
+    registrations.emplace(xOpenASDOC, folder, QStringLiteral("ASDOC01"), stored, isOfferRegistration);
   const FamilyPurgeHook& hook = installedHook();
-  const FamilyPurge purgeFamily = hook ? hook(folder, ownerKey) : defaultFamilyPurge(folder, ownerKey);
+  QList<FamilyPurge> purges;
+  for (const QString& prefix : owner.anniversaryKeys)
+    purges.append(hook ? hook(folder, prefix + stored) : defaultFamilyPurge(folder, prefix + stored));
 
   documents.deleteAll();
   removePicture(folder, owner.picturePrefix + stored.trimmed() + QStringLiteral(".OLE"));
-  purgeFamily();
+  for (const FamilyPurge& purge : purges) purge();
   history.deleteAll();
   if (registrations) registrations->deleteAll();
 }
@@ -86,11 +101,11 @@ void deleteDependants(const Owner& owner, const QString& code, bool withRegistra
 }  // namespace
 
 void DeleteSeekerDependants(const QString& code) {
-  deleteDependants({QStringLiteral("M"), QStringLiteral("M")}, code, false);
+  deleteDependants({QStringLiteral("M"), {QStringLiteral("M")}, QStringLiteral("M")}, code, false);
 }
 
 void DeleteOfferDependants(const QString& code) {
-  deleteDependants({QStringLiteral("Y"), QStringLiteral("MY")}, code, true);
+  deleteDependants({QStringLiteral("Y"), {QStringLiteral("Y"), QStringLiteral("T")}, QStringLiteral("MY")}, code, true);
 }
 
 void setFamilyPurgeHook(FamilyPurgeHook hook) { installedHook() = std::move(hook); }

@@ -31,15 +31,18 @@
 void DeleteSeekerDependants(const QString& code);
 
 // The same for an offer with "Y" (picture "Image/MY" + trimmed code +
-// ".OLE"), followed by the business-registration rows (ASDOC.DBF, tag
-// ASDOC01), which carry the bare code.
+// ".OLE"); its family purge runs for "Y" + code and then for the
+// anniversaries entered on the offer screen, "T" + code. Last its business
+// registration goes: the ASDOC.DBF rows (tag ASDOC01) of the bare code whose
+// kind ASDOC35 is blank; a company's or CMS member's row of the same number
+// stays.
 void DeleteOfferDependants(const QString& code);
 
 // The family and anniversary purge of one owner belongs to the organiser.
 // Its hook is called with the data folder and the owner key before the
-// cascade deletes anything: it opens what it needs (throwing Failure when
-// it cannot) and returns the purge itself, which the cascade runs at its
-// turn. The purge deletes the owner's SLMS.DBF rows (removing each from this
+// cascade deletes anything (once per owner key of the record): it opens what
+// it needs (throwing Failure when it cannot) and returns the purge itself,
+// which the cascade runs at its turn. The purge deletes the owner's SLMS.DBF rows (removing each from this
 // year's planner) and then its SLFAM.DBF rows.
 using FamilyPurge = std::function<void()>;
 using FamilyPurgeHook = std::function<FamilyPurge(const QString& dataFolder, const QString& ownerKey)>;

@@ -198,4 +198,13 @@ void writeValue(const QString& file, const QString& section, const QString& key,
   save(path, lines);
 }
 
+void removeValue(const QString& file, const QString& section, const QString& key) {
+  const QString path = fs::resolveCase(file);
+  QList<Line> lines = splitLines(load(path));
+  const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
+  if (place.key < 0) return;
+  lines.removeAt(place.key);
+  save(path, lines);
+}
+
 }  // namespace ini

@@ -50,4 +50,12 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QString& value);
 
+// Removes key from section of file, as the Windows profile functions do
+// when they are given no value: the first matching key's line goes, every
+// other byte of the file stays. A missing file, section or key changes
+// nothing. The new file replaces the old one only when it is complete.
+// Throws Failure(IoError) naming the file when it cannot be read or written,
+// leaving it as it was.
+void removeValue(const QString& file, const QString& section, const QString& key);
+
 }  // namespace ini

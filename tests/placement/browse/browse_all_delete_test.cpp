@@ -1,7 +1,10 @@
-// The delete of the browse-all dialogs: audit row, pictures, dependants and
-// the record, read back through python3-dbf; a record held elsewhere stops
-// the delete before anything is written.
+// The ledgers' delete, as the browse-all dialogs and the record screens run
+// it: audit row, pictures, dependants and the record, read back through
+// python3-dbf; a record held elsewhere stops the delete before anything is
+// written.
 #include "browse/browse_all_delete.h"
+#include "records/ledger.h"
+#include "records/record_delete.h"
 
 #include "browse_fixture.h"
 #include "dbf/environment.h"
@@ -30,7 +33,7 @@ TEST_F(BrowseAllDeleteTest, SeekerGoesWithPicturesAndDependantsButKeepsPlacement
   xOpenILM(dataFolder(), ledger, false, false);
   ASSERT_TRUE(ledger.seek(code(7)));
 
-  EXPECT_TRUE(deleteFromBrowse(jobSeekerBrowse(), ledger, events));
+  EXPECT_TRUE(deleteLedgerRecord(jobSeekerLedger(), ledger, events));
 
   EXPECT_EQ(rowsAsPeerReads("ILM.DBF", "ILM01"), QStringList({"-7", "+17"}));
   EXPECT_EQ(auditRows(), QStringList{QStringLiteral("ILM/삭제/7/")});
@@ -50,7 +53,7 @@ TEST_F(BrowseAllDeleteTest, OfferGoesWithRegistrationsAndKeepsPicturesAndPlaceme
   xOpenILY(dataFolder(), ledger, false, false);
   ASSERT_TRUE(ledger.seek(code(7)));
 
-  EXPECT_TRUE(deleteFromBrowse(jobOfferBrowse(), ledger, events));
+  EXPECT_TRUE(deleteLedgerRecord(jobOfferLedger(), ledger, events));
 
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"), QStringList{"-7"});
   EXPECT_EQ(auditRows(), QStringList{QStringLiteral("ILY/삭제/7/")});
@@ -73,7 +76,7 @@ TEST_F(BrowseAllDeleteTest, RecordHeldElsewhereStopsBeforeAnythingIsWritten) {
   const auto timeout = dbf::Environment::lockTimeout();
   dbf::Environment::setLockTimeout(std::chrono::milliseconds(50));
 
-  EXPECT_EQ(failureOf([&] { deleteFromBrowse(jobSeekerBrowse(), ledger, events); }), Failure::Kind::Busy);
+  EXPECT_EQ(failureOf([&] { deleteLedgerRecord(jobSeekerLedger(), ledger, events); }), Failure::Kind::Busy);
   dbf::Environment::setLockTimeout(timeout);
 
   EXPECT_TRUE(auditRows().isEmpty());
@@ -91,12 +94,12 @@ TEST_F(BrowseAllDeleteTest, RecordDeletedElsewhereOrNoRecordDeletesNothing) {
   ASSERT_TRUE(other.seek(code(7)));
   other.deleteRecord();
 
-  EXPECT_FALSE(deleteFromBrowse(jobSeekerBrowse(), ledger, events));
+  EXPECT_FALSE(deleteLedgerRecord(jobSeekerLedger(), ledger, events));
   EXPECT_FALSE(ledger.isRecordLocked());
   ledger.goBottom();
   ledger.skip();
   ASSERT_TRUE(ledger.eof());
-  EXPECT_FALSE(deleteFromBrowse(jobSeekerBrowse(), ledger, events));
+  EXPECT_FALSE(deleteLedgerRecord(jobSeekerLedger(), ledger, events));
   EXPECT_TRUE(auditRows().isEmpty());
 }
 

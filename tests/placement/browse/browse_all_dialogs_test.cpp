@@ -1,6 +1,7 @@
 // The browse-all dialogs over a host's data set: grid and data set in step,
 // the delete with its question, the rights, and the commands that move the
 // data set (quick search, sort order) or print from it.
+#include "browse/browse_all_delete.h"
 #include "browse/browse_all_dialogs.h"
 
 #include "browse_fixture.h"

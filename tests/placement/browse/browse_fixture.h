@@ -35,7 +35,7 @@ class BrowseFolderTest : public LedgerFolderTest {
     addRow("SLFAM.DBF", {{"SLFAM01", key}, {"SLFAM02", QStringLiteral("1")}});
     addRow("SLMS.DBF", {{"SLMS01", key}, {"SLMS04", QStringLiteral("1")}});
     addRow("ILH.DBF", {{"ILH02", key}, {"ILH03", QStringLiteral("20240101")}});
-    addRow("ASDOC.DBF", {{"ASDOC01", code(number)}, {"ASDOC35", QStringLiteral("1")}});
+    addRow("ASDOC.DBF", {{"ASDOC01", code(number)}});  // an offer's: blank ASDOC35
     addRow("ILS.DBF", {{"ILS01", QStringLiteral("%1").arg(number)}, {"ILS11", code(number)}});
   }
 

@@ -37,8 +37,13 @@ class DependantDeleteTest : public LedgerFolderTest {
       for (const char* n : {"1", "2", "3"}) addRow("SLDOC.DBF", {{"SLDOC01", key}, {"NOTE", note(owner, "doc", n)}});
       addRow("SLFAM.DBF", {{"SLFAM01", key}, {"SLFAM02", QStringLiteral("1")}, {"NOTE", note(owner, "fam")}});
       addRow("SLMS.DBF", {{"SLMS01", key}, {"SLMS04", QStringLiteral("1")}, {"NOTE", note(owner, "day")}});
+      // Anniversaries entered on the offer screen carry "T".
+      addRow("SLMS.DBF", {{"SLMS01", u'T' + code}, {"SLMS04", QStringLiteral("2")}, {"NOTE", note(owner, "ann")}});
       addRow("ILH.DBF", {{"ILH02", key}, {"ILH03", QStringLiteral("20240101")}, {"ILH01", note(owner, "his")}});
-      addRow("ASDOC.DBF", {{"ASDOC01", code}, {"ASDOC35", QStringLiteral("1")}, {"NOTE", note(owner, "reg")}});
+      // An offer's registration has a blank kind; a company's ("C") of the
+      // same number is not the offer's.
+      addRow("ASDOC.DBF", {{"ASDOC01", code}, {"NOTE", note(owner, "reg")}});
+      addRow("ASDOC.DBF", {{"ASDOC01", code}, {"ASDOC35", QStringLiteral("C")}, {"NOTE", note(owner, "comp")}});
       addRow("ILS.DBF", {{"ILS01", note(owner, "ser")}, {"ILS11", code}});
     }
     // A row of A deleted before: it stays deleted and is not counted twice.
@@ -64,16 +69,16 @@ TEST_F(DependantDeleteTest, SeekerLosesOnlyItsOwnRowsAndPicture) {
   EXPECT_EQ(rowsAsPeerReads("SLDOC.DBF", "NOTE"),
             QStringList({"-Adoc1", "-Adoc2", "-Adoc3", "+Bdoc1", "+Bdoc2", "+Bdoc3", "-Aold"}));
   EXPECT_EQ(rowsAsPeerReads("SLFAM.DBF", "NOTE"), QStringList({"-Afam", "+Bfam"}));
-  EXPECT_EQ(rowsAsPeerReads("SLMS.DBF", "NOTE"), QStringList({"-Aday", "+Bday"}));
+  EXPECT_EQ(rowsAsPeerReads("SLMS.DBF", "NOTE"), QStringList({"-Aday", "+Aann", "+Bday", "+Bann"}));
   EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH01"), QStringList({"-Ahis", "+Bhis"}));
-  EXPECT_EQ(rowsAsPeerReads("ASDOC.DBF", "NOTE"), QStringList({"+Areg", "+Breg"}));  // an offer's rows
+  EXPECT_EQ(rowsAsPeerReads("ASDOC.DBF", "NOTE"), QStringList({"+Areg", "+Acomp", "+Breg", "+Bcomp"}));
   EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS01"), QStringList({"+Aser", "+Bser"}));
   EXPECT_FALSE(pictureExists(QStringLiteral("M123456789.OLE")));
   EXPECT_TRUE(pictureExists(QStringLiteral("M1234567890.OLE")));
   EXPECT_TRUE(pictureExists(QStringLiteral("MY123456789.OLE")));
 }
 
-TEST_F(DependantDeleteTest, OfferLosesItsRegistrationsButKeepsItsPlacements) {
+TEST_F(DependantDeleteTest, OfferLosesItsRegistrationAndAnniversariesButKeepsItsPlacements) {
   ownersWithDependants(QStringLiteral("Y"));
   for (const QString& name : QStringList{QStringLiteral("MY123456789.OLE"), QStringLiteral("MY1234567890.OLE"),
                                          QStringLiteral("M123456789.OLE")})
@@ -84,9 +89,9 @@ TEST_F(DependantDeleteTest, OfferLosesItsRegistrationsButKeepsItsPlacements) {
   EXPECT_EQ(rowsAsPeerReads("SLDOC.DBF", "NOTE"),
             QStringList({"-Adoc1", "-Adoc2", "-Adoc3", "+Bdoc1", "+Bdoc2", "+Bdoc3", "-Aold"}));
   EXPECT_EQ(rowsAsPeerReads("SLFAM.DBF", "NOTE"), QStringList({"-Afam", "+Bfam"}));
-  EXPECT_EQ(rowsAsPeerReads("SLMS.DBF", "NOTE"), QStringList({"-Aday", "+Bday"}));
+  EXPECT_EQ(rowsAsPeerReads("SLMS.DBF", "NOTE"), QStringList({"-Aday", "-Aann", "+Bday", "+Bann"}));
   EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH01"), QStringList({"-Ahis", "+Bhis"}));
-  EXPECT_EQ(rowsAsPeerReads("ASDOC.DBF", "NOTE"), QStringList({"-Areg", "+Breg"}));
+  EXPECT_EQ(rowsAsPeerReads("ASDOC.DBF", "NOTE"), QStringList({"-Areg", "+Acomp", "+Breg", "+Bcomp"}));
   EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS01"), QStringList({"+Aser", "+Bser"}));
   EXPECT_FALSE(pictureExists(QStringLiteral("MY123456789.OLE")));
   EXPECT_TRUE(pictureExists(QStringLiteral("MY1234567890.OLE")));

@@ -123,6 +123,36 @@ TEST_F(IniFileTest, WritingOneKeyKeepsEveryOtherByte) {
   }
 }
 
+TEST_F(IniFileTest, RemovingOneKeyTakesOnlyItsLine) {
+  const QByteArray original =
+      "[Server]\r\n"
+      "Color=1\r\n"
+      "Dup=first\r\n"
+      "Dup=second\r\n"
+      "[Other]\r\n"
+      "K=v";
+  struct Case {
+    const char* section;
+    const char* key;
+    QByteArray removed;  // the bytes that go; none when nothing matches
+  } cases[] = {
+      {"server", "COLOR", "Color=1\r\n"},
+      {"Server", "Dup", "Dup=first\r\n"},  // the first of a name, as reading sees it
+      {"Other", "K", "K=v"},
+      {"Other", "Color", ""},
+      {"Missing", "K", ""},
+  };
+  for (const Case& c : cases) {
+    put(QStringLiteral("SET.INI"), original);
+    ini::removeValue(path(QStringLiteral("SET.INI")), QString::fromUtf8(c.section), QString::fromUtf8(c.key));
+    QByteArray expected = original;
+    if (!c.removed.isEmpty()) expected.remove(original.indexOf(c.removed), c.removed.size());
+    EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), expected) << c.section << " / " << c.key;
+  }
+  ini::removeValue(path(QStringLiteral("NONE.INI")), QStringLiteral("A"), QStringLiteral("B"));
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("NONE.INI"))));
+}
+
 TEST_F(IniFileTest, FollowsTheLineEndsOfTheFile) {
   put(QStringLiteral("LF.INI"), "[A]\nx=1\n");
   ini::writeValue(path(QStringLiteral("LF.INI")), QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));

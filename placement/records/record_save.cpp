@@ -1,0 +1,195 @@
+#include "records/record_save.h"
+
+#include "audit/audit_log.h"
+#include "agency/record_keys.h"
+#include "dbf/table.h"
+#include "failure.h"
+#include "records/code_order.h"
+#include "records/ledger.h"
+#include "records/record_entry.h"
+#include "records/record_files.h"
+#include "records/search_keys.h"
+#include "routines/text_routines.h"
+#include "tables/catalogue_open.h"
+#include "text/cp949.h"
+
+namespace {
+
+// The table lock of a new record's save, released whatever way the save
+// ends. Releasing it writes the row this cursor holds.
+class TableLock {
+ public:
+  explicit TableLock(dbf::Table& table) : m_table(table) { take(); }
+  ~TableLock() {
+    try {
+      release();
+    } catch (const Failure&) {
+      // Only a save already failing gets here with a row to write; that
+      // failure is the one to report.
+    }
+  }
+  TableLock(const TableLock&) = delete;
+  TableLock& operator=(const TableLock&) = delete;
+
+  void take() {
+    m_table.lockTable();
+    m_held = true;
+  }
+  void release() {
+    if (!m_held) return;
+    m_held = false;
+    m_table.unlockTable();
+  }
+
+ private:
+  dbf::Table& m_table;
+  bool m_held = false;
+};
+
+// A row a save appended stays a record only when the save finished writing
+// it; otherwise it never was one and is marked deleted again, so no grid
+// shows it as an empty record.
+class AppendedRow {
+ public:
+  explicit AppendedRow(dbf::Table& table) : m_table(table) { table.append(); }
+  ~AppendedRow() {
+    if (m_written) return;
+    try {
+      m_table.cancel();
+      m_table.deleteRecord();
+      m_table.unlockRecord();
+    } catch (const Failure&) {
+      // The failure that stopped the save is the one to report.
+    }
+  }
+  AppendedRow(const AppendedRow&) = delete;
+  AppendedRow& operator=(const AppendedRow&) = delete;
+
+  void written() { m_written = true; }
+
+ private:
+  dbf::Table& m_table;
+  bool m_written = false;
+};
+
+// Releases the row lock whatever way the save ends.
+class RowLock {
+ public:
+  explicit RowLock(dbf::Table& table) : m_table(table) { table.lockRecord(); }
+  ~RowLock() {
+    try {
+      if (m_table.isRecordLocked()) {
+        if (std::uncaught_exceptions() > 0) m_table.cancel();
+        m_table.unlockRecord();
+      }
+    } catch (const Failure&) {
+      // As above: the failure in flight is the one to report.
+    }
+  }
+  RowLock(const RowLock&) = delete;
+  RowLock& operator=(const RowLock&) = delete;
+
+ private:
+  dbf::Table& m_table;
+};
+
+void refuseUnencodable(const QString& field, const QString& value) {
+  const qsizetype at = cp949::firstUnencodable(value);
+  if (at < 0) return;
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("%1 항목의 '%2' 글자는 저장할 수 없습니다. 그 글자를 지우고 다시 저장하십시오.")
+                    .arg(field, value.mid(at, value.at(at).isHighSurrogate() ? 2 : 1)));
+}
+
+void refuseUnencodable(const Ledger& ledger, const RecordEntry& entry) {
+  refuseUnencodable(ledger.codeField, entry.code);
+  for (const EntryField& field : ledger.entryFields) refuseUnencodable(field.name, entry.fields.value(field.name));
+  refuseUnencodable(QStringLiteral("메모"), entry.memo);
+}
+
+// Whether a live record holds code; a blank code counts as held, since a
+// record without a code could never be found again.
+bool codeTaken(const Ledger& ledger, dbf::Table& records, const QString& code) {
+  if (code.trimmed().isEmpty()) return true;
+  CodeOrder byCode(records, ledger.codeField);
+  if (!records.seek(code)) return false;
+  for (; !records.eof(); records.skip()) {
+    if (!fieldHolds(records, ledger.codeField, code)) return false;
+    if (!records.isDeleted()) return true;
+  }
+  return false;
+}
+
+void writeFields(const Ledger& ledger, dbf::Table& records, const RecordEntry& entry) {
+  for (const EntryField& field : ledger.entryFields) {
+    const QString value = entry.fields.value(field.name);
+    if (field.rightAligned) {
+      const int width = records.fields().at(records.fieldIndex(field.name)).width;
+      records.setText(field.name, xPadLeft(value.trimmed(), width));
+    } else {
+      records.setText(field.name, value);
+    }
+  }
+  records.setText(u"SLM39", entry.mailing ? ledger.mailingTicked : QStringLiteral("0"));
+  records.setText(u"SLM49", entry.sms ? QStringLiteral("1") : QStringLiteral("0"));
+  const SearchKeys keys = ledger.searchKeys(entry.fields);
+  records.setText(u"SLM55", keys.slm55);
+  if (keys.slm57) records.setText(u"SLM57", *keys.slm57);
+  records.setText(u"SLM66", keys.slm66);
+}
+
+void logSave(const LedgerTables& tables, ScreenMode mode, const QString& code) {
+  xLogEvent(tables.ledger.tag, ModeCaptions::ledger().of(mode), code, QString(), tables.audit);
+}
+
+void insertRecord(const LedgerTables& tables, RecordEntry& entry, const DuplicateQuestion& askRenumber,
+                  SaveOutcome& outcome) {
+  const Ledger& ledger = tables.ledger;
+  dbf::Table& records = tables.records;
+  entry.code = storedCode(entry.code);
+  TableLock lock(records);
+  while (codeTaken(ledger, records, entry.code)) {
+    lock.release();
+    if (!askRenumber()) return;
+    outcome.renumbered = nextRecordCode(ledger, records);
+    entry.code = outcome.renumbered->nextCode;
+    lock.take();
+  }
+  logSave(tables, ScreenMode::Insert, entry.code);
+  AppendedRow row(records);
+  records.setText(ledger.codeField, entry.code);
+  writeFields(ledger, records, entry);
+  records.commit();
+  row.written();
+  lock.release();
+  records.unlockRecord();
+  outcome.saved = true;
+}
+
+void modifyRecord(const LedgerTables& tables, const RecordEntry& entry, SaveOutcome& outcome) {
+  RowLock lock(tables.records);
+  logSave(tables, ScreenMode::Modify, entry.code);
+  writeFields(tables.ledger, tables.records, entry);
+  tables.records.unlockRecord();
+  tables.records.commit();
+  outcome.saved = true;
+}
+
+}  // namespace
+
+QString duplicateCodeQuestion() {
+  return QStringLiteral(
+      "관리번호는\r중복되어서는 안됩니다.!\r\r새로운 관리번호를 자동으로 부여한 후\r저장하겠습니까 ?");
+}
+
+SaveOutcome saveLedgerRecord(const LedgerTables& tables, ScreenMode mode, RecordEntry& entry,
+                             const DuplicateQuestion& askRenumber) {
+  refuseUnencodable(tables.ledger, entry);
+  SaveOutcome outcome;
+  if (mode == ScreenMode::Insert)
+    insertRecord(tables, entry, askRenumber, outcome);
+  else
+    modifyRecord(tables, entry, outcome);
+  if (outcome.saved) xSaveMemo(entry.memo, tables.ledger.memoPath(openerDataFolder(), entry.code));
+  return outcome;
+}
