@@ -4,14 +4,8 @@
 #include "dbf/table.h"
 #include "records/code_order.h"
 #include "records/ledger.h"
+#include "records/record_renumbering.h"
 #include "routines/number_routines.h"
-#include "routines/text_routines.h"
-
-namespace {
-
-constexpr int kCodeWidth = 10;
-
-}  // namespace
 
 CodeProposal nextRecordCode(const Ledger& ledger, dbf::Table& records) {
   QString last;
@@ -19,9 +13,9 @@ CodeProposal nextRecordCode(const Ledger& ledger, dbf::Table& records) {
     CodeOrder byCode(records, ledger.codeField);
     dbf::ShowDeletedRows everyRow;
     records.goBottom();
-    last = records.eof() ? xPadLeft(u"0", kCodeWidth) : records.text(ledger.codeField);
+    last = records.eof() ? renumberingCode(u"0") : records.text(ledger.codeField);
   }
-  return {last, xPadLeft(xNextCode(last).trimmed(), kCodeWidth)};
+  return {last, renumberingCode(xNextCode(last))};
 }
 
 CodeProposal NextOfferCode(dbf::Table& offers) { return nextRecordCode(jobOfferLedger(), offers); }

@@ -8,10 +8,13 @@
 #include "records/ledger.h"
 #include "records/record_entry.h"
 #include "records/record_files.h"
+#include "records/record_renumbering.h"
 #include "records/search_keys.h"
 #include "routines/text_routines.h"
 #include "tables/catalogue_open.h"
 #include "text/cp949.h"
+
+#include <exception>
 
 namespace {
 
@@ -146,18 +149,19 @@ void insertRecord(const LedgerTables& tables, RecordEntry& entry, const Duplicat
                   SaveOutcome& outcome) {
   const Ledger& ledger = tables.ledger;
   dbf::Table& records = tables.records;
-  entry.code = storedCode(entry.code);
+  QString code = renumberingCode(entry.code);
   TableLock lock(records);
-  while (codeTaken(ledger, records, entry.code)) {
+  while (codeTaken(ledger, records, code)) {
     lock.release();
     if (!askRenumber()) return;
     outcome.renumbered = nextRecordCode(ledger, records);
-    entry.code = outcome.renumbered->nextCode;
+    entry.code = code = outcome.renumbered->nextCode;
     lock.take();
   }
-  logSave(tables, ScreenMode::Insert, entry.code);
+  entry.code = code;
+  logSave(tables, ScreenMode::Insert, code);
   AppendedRow row(records);
-  records.setText(ledger.codeField, entry.code);
+  records.setText(ledger.codeField, code);
   writeFields(ledger, records, entry);
   records.commit();
   row.written();

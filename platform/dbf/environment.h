@@ -22,7 +22,8 @@ class Environment {
 
 // Shows deleted rows for its lifetime and hides them again when it ends,
 // whatever way the scope is left (one inside another leaves them shown until
-// the outer one ends). Only the record restorers use it.
+// the outer one ends). The record restorers use it, and the ledgers'
+// numbering, which counts on from deleted records' codes as well.
 class ShowDeletedRows {
  public:
   ShowDeletedRows();
