@@ -1,9 +1,9 @@
 #include "counsellors/counsellor_screen.h"
 
 #include "agency/job_agency_openers.h"
+#include "callbacks/postcode_lookup.h"
 #include "counsellors/counsellor_list_print.h"
 #include "counsellors/counsellor_picker.h"
-#include "counsellors/counsellor_postcode_lookup.h"
 #include "counsellors/counsellor_records.h"
 #include "counsellors/counsellor_sort_dialog.h"
 #include "edit/masked_edit.h"

@@ -9,6 +9,8 @@
 #include "backup/backup_restore_dialog.h"
 #include "counsellors/counsellor_screen.h"
 #include "lookup_tables/lookup_table_editor.h"
+#include "postcode/postcode_screen.h"
+#include "postcode/zip_code_lookup.h"
 #include "public_ip/public_ip_screen.h"
 #include "registry/screen_registry.h"
 #include "users/user_registry_dialog.h"
@@ -109,10 +111,13 @@ int runSystemCheck(TFormMainIK& main) {
   return check.exec();
 }
 
-// The counsellors, with the SMS hand-over of this run.
+// The counsellors, with the SMS hand-over of this run and the postcode
+// lookup.
 int runCounsellors(TFormMainIK& main) {
   TFormIKDriver counsellors(&main);
+  ZipCodeLookup postcodes(&counsellors);
   counsellors.setSmsHandover(main.smsHandover());
+  counsellors.setPostcodeLookup(&postcodes);
   return counsellors.exec();
 }
 
@@ -128,7 +133,7 @@ QList<DialogEntry> buildDialogEntries() {
   dialogs += {
       plannedDialog("TFormSLCashBankTable"),
       plannedDialog("TFormSLCashHelp"),
-      plannedDialog("TFormPostMain"),
+      ownedDialog<TFormPostMain>("TFormPostMain"),
       plannedDialog("TFormSLSmsHelp"),
       // The calendar has no owner.
       {QStringLiteral("TFormSLCalendar"), [](TFormMainIK&) {

@@ -1,6 +1,7 @@
 #include "start/data_folder_start.h"
 
 #include "agency/shell_table_layouts.h"
+#include "ledger/company_table_layouts.h"
 #include "ledger/placement_table_layouts.h"
 #include "tables/catalogue_open.h"
 #include "tables/data_folder_setup.h"
@@ -9,5 +10,6 @@
 void prepareDataFolderAtStart() {
   registerShellTables();
   registerPlacementTables();
+  registerCompanyTables();
   runShowingFailure([] { prepareDataFolder(openerDataFolder(), xAsk); });
 }

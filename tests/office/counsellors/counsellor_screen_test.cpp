@@ -4,7 +4,7 @@
 // sort dialog and the order kept between showings.
 #include "counsellor_fixture.h"
 #include "counsellors/counsellor_picker.h"
-#include "counsellors/counsellor_postcode_lookup.h"
+#include "callbacks/postcode_lookup.h"
 #include "counsellors/counsellor_screen.h"
 #include "counsellors/counsellor_sort_dialog.h"
 #include "window/main_window.h"

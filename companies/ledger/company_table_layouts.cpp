@@ -1,0 +1,5 @@
+#include "ledger/company_table_layouts.h"
+
+QList<TableLayout> companyTableLayouts() { return {}; }
+
+void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

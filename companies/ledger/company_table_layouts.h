@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tables/table_layouts.h"
+
+#include <QList>
+
+// The tables the customer-company ledger creates in a new data folder.
+// None yet: the postcode books come installed with the program (POSTCODE.DBF
+// and the road-name ZIPCODE.DBF) and are never created.
+
+// Their layouts, for the layout registry.
+QList<TableLayout> companyTableLayouts();
+
+// Registers those layouts. Harmless when called again. User-interface
+// thread only.
+void registerCompanyTables();
