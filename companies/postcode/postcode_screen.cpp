@@ -64,11 +64,12 @@ DataScreenSetup screenSetup() {
                        {ScreenCommand::Close, QStringLiteral("완료[Esc]")}}};
 }
 
+// An edit as wide as its text; width 0 for one that takes the room left.
 TxEdit* newEdit(QWidget* parent, const char* name, int maxLength, int width) {
   auto* edit = new TxEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
   edit->setMaxLength(maxLength);
-  edit->setMinimumWidth(width);
+  if (width > 0) edit->setFixedWidth(width);
   return edit;
 }
 
@@ -102,12 +103,12 @@ TFormPostMain::~TFormPostMain() = default;
 void TFormPostMain::buildPanel() {
   QGroupBox* box = panel();
   box->setObjectName(QStringLiteral("GroupBoxItem"));
-  m_code = newEdit(box, "xEditCODE", 7, 70);
-  m_ddd = newEdit(box, "xEditDDD", 4, 44);
-  m_sido = newEdit(box, "xEditSIDO", 4, 44);
-  m_gugun = newEdit(box, "xEditGUGUN", 17, 130);
-  m_dong = newEdit(box, "xEditDONG", 43, 300);
-  m_bunji = newEdit(box, "xEditBUNJI", 17, 130);
+  m_code = newEdit(box, "xEditCODE", 7, 80);
+  m_ddd = newEdit(box, "xEditDDD", 4, 50);
+  m_sido = newEdit(box, "xEditSIDO", 4, 60);
+  m_gugun = newEdit(box, "xEditGUGUN", 17, 170);
+  m_dong = newEdit(box, "xEditDONG", 43, 0);
+  m_bunji = newEdit(box, "xEditBUNJI", 17, 170);
 
   auto* form = new QGridLayout(box);
   form->addWidget(new QLabel(QStringLiteral("우편번호"), box), 0, 0);
