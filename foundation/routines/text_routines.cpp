@@ -21,13 +21,15 @@ QString bytesAt(QStringView s, qsizetype first, qsizetype count) {
   if (count <= 0) return out;
   const qsizetype end = first + count;
   qsizetype pos = 0;
-  for (qsizetype i = 0; i < s.size() && pos < end; ++i) {
-    const qsizetype w = charWidth(s[i]);
+  for (qsizetype i = 0; i < s.size() && pos < end;) {
+    const QStringView character = s.sliced(i, cp949::unitsAt(s, i));
+    const qsizetype w = cp949::byteWidth(character);
     if (pos >= first && pos + w <= end)
-      out += s[i];
+      out += character;
     else if (pos + w > first)
       out += u' ';
     pos += w;
+    i += character.size();
   }
   return out;
 }

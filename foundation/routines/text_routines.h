@@ -6,7 +6,10 @@
 
 // Small routines on texts. Texts stand for CP949 byte strings: widths and
 // positions count CP949 bytes (a Hangul letter is two) and start at 1, and
-// no routine that cuts a text splits a two-byte character.
+// no routine that cuts a text splits a two-byte character. A character
+// outside the Basic Multilingual Plane (an emoji pasted into an edit) is one
+// character two bytes wide, like every character CP949 cannot hold: its two
+// UTF-16 units are never parted.
 //
 // Cutting in the middle of a two-byte character: the cut backs off to the
 // character boundary before it. Where a result has a fixed width (xPadLeft,

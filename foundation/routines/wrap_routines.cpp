@@ -60,7 +60,7 @@ QString xWrapBytes(QStringView s, int width) {
       break;
     }
     // A two-byte character in a width of one byte still has to move on.
-    const qsizetype take = std::max<qsizetype>(cp949::cutToWidth(rest, width).size(), 1);
+    const qsizetype take = std::max(cp949::cutToWidth(rest, width).size(), cp949::unitsAt(rest, 0));
     out += rest.first(take);
     out += kCrLf;
     rest = rest.sliced(take);

@@ -5,7 +5,8 @@
 
 // Texts taken from edit controls, and texts wrapped into lines of a byte
 // width for printing. Widths count CP949 bytes and no line splits a two-byte
-// character. No routine keeps state; all are thread-safe.
+// character or a surrogate pair (text_routines.h). No routine keeps state;
+// all are thread-safe.
 
 // The text of a message edit: text without its trailing blanks, with a first
 // character that is a blank made "." (so the line keeps its indent).

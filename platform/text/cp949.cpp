@@ -28,6 +28,14 @@ std::uint16_t decodePair(unsigned char lead, unsigned char trail) {
   return kDecode[lead - kLeadFirst][trail - kTrailFirst];
 }
 
+// Whether the byte after a lead byte that it does not complete is read again
+// on its own: an ASCII byte (a CR, a digit) is text of its own, and 0xFF
+// belongs to no character. Any other byte goes with the lead byte.
+constexpr bool isReadAgain(unsigned char next) { return next < 0x80 || next == 0xFF; }
+
+// The width in CP949 bytes of the character whose first UTF-16 unit is first.
+constexpr qsizetype widthOf(char16_t first) { return first < 0x80 ? 1 : 2; }
+
 // The reverse table, built once on first use: UTF-16 code unit to the
 // two-byte code (lead << 8 | trail), 0 where CP949 has no such character.
 const std::array<std::uint16_t, 0x10000>& encodeTable() {
@@ -97,7 +105,8 @@ QString decode(QByteArrayView bytes) {
     if (b < 0x80) {
       out.append(QChar(b));
     } else if (isLeadByte(b) && i + 1 < n) {
-      const std::uint16_t ch = decodePair(b, p[++i]);
+      const std::uint16_t ch = decodePair(b, p[i + 1]);
+      if (ch || !isReadAgain(p[i + 1])) ++i;
       out.append(QChar(ch ? char16_t(ch) : kReplacement));
     } else {
       out.append(QChar(kReplacement));
@@ -106,9 +115,13 @@ QString decode(QByteArrayView bytes) {
   return out;
 }
 
+qsizetype unitsAt(QStringView text, qsizetype at) {
+  return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
 qsizetype byteWidth(QStringView text) {
   qsizetype width = 0;
-  for (QChar ch : text) width += ch.unicode() < 0x80 ? 1 : 2;
+  for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) width += widthOf(text[i].unicode());
   return width;
 }
 
@@ -126,8 +139,8 @@ qsizetype cutPoint(QByteArrayView bytes, qsizetype width) {
 
 QString cutToWidth(QStringView text, qsizetype width) {
   qsizetype used = 0, i = 0;
-  for (; i < text.size(); ++i) {
-    const qsizetype w = text[i].unicode() < 0x80 ? 1 : 2;
+  for (; i < text.size(); i += unitsAt(text, i)) {
+    const qsizetype w = widthOf(text[i].unicode());
     if (used + w > width) break;
     used += w;
   }

@@ -26,18 +26,28 @@ qsizetype firstUnencodable(QStringView text);
 QByteArray encode(QStringView text);
 
 // The text of CP949 bytes. Never fails: a byte or pair that is not CP949
-// becomes U+FFFD, so a damaged file still reads.
+// becomes U+FFFD, so a damaged file still reads. A lead byte whose next byte
+// does not complete a character gives U+FFFD alone when that next byte is
+// ASCII or 0xFF, which is then read on its own (a stray lead byte before a
+// CR keeps the CR), as the EUC-KR decoder of the encoding standard does.
 QString decode(QByteArrayView bytes);
 
+// The number of UTF-16 units of the character that starts at index at of
+// text: 2 for a surrogate pair (a character outside the Basic Multilingual
+// Plane, such as an emoji), else 1. REQUIRES: 0 <= at < text.size().
+qsizetype unitsAt(QStringView text, qsizetype at);
+
 // The width of text in CP949 bytes: 1 for ASCII, 2 for every other
-// character (characters CP949 cannot hold count 2 as well).
+// character (characters CP949 cannot hold count 2 as well, a surrogate pair
+// being one character).
 qsizetype byteWidth(QStringView text);
 
 // The length of the longest prefix of bytes that is at most width bytes
 // long and does not end in the middle of a two-byte character.
 qsizetype cutPoint(QByteArrayView bytes, qsizetype width);
 
-// The longest prefix of text whose CP949 width is at most width.
+// The longest prefix of text whose CP949 width is at most width; it never
+// ends between the two halves of a surrogate pair.
 QString cutToWidth(QStringView text, qsizetype width);
 
 }  // namespace cp949

@@ -95,6 +95,32 @@ TEST(TextRoutines, SplitsWithoutBreakingACharacter) {
   }
 }
 
+// An emoji is one character two bytes wide: a cut, pad or copy keeps its
+// surrogate pair together or leaves it out whole.
+TEST(TextRoutines, KeepsCharactersOutsideTheBasicPlaneWhole) {
+  struct Case {
+    const char* what;
+    std::function<QString()> run;
+    QString want;
+  } cases[] = {
+      {"byte length", [] { return QString::number(xByteLen(u"a😀b")); }, QStringLiteral("4")},
+      {"cut after the emoji", [] { return xPadRight(u"a😀b", 3); }, QStringLiteral("a😀")},
+      {"cut inside the emoji", [] { return xPadRight(u"a😀b", 2); }, QStringLiteral("a ")},
+      {"pad", [] { return xPadLeft(u"😀", 4, u'*'); }, QStringLiteral("**😀")},
+      {"centre", [] { return xCenter(u"😀", 6); }, QStringLiteral("  😀  ")},
+      {"copy the emoji", [] { return xCopyPad(u"a😀b", 2, 2); }, QStringLiteral("😀")},
+      {"copy from its second byte", [] { return xCopyPad(u"a😀b", 3, 2); }, QStringLiteral(" b")},
+      {"split before it",
+       [] {
+         QString head, tail;
+         xSplitAt(u"ab😀cd", 1, 3, head, tail);
+         return head + u'|' + tail;
+       },
+       QStringLiteral("ab|😀cd")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(u8(c.run()), u8(c.want)) << c.what;
+}
+
 TEST(TextRoutines, TestsAndExtractsDigits) {
   EXPECT_TRUE(xIsDigits(u""));
   EXPECT_TRUE(xIsDigits(u"0123"));

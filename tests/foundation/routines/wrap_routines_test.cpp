@@ -35,6 +35,9 @@ TEST(WrapRoutines, WrapsByBytes) {
       // A width too narrow for a character still moves on, one character a line.
       {QStringLiteral("가나"), 1, QStringLiteral("가\r\n나\r\n")},
       {QStringLiteral("ABC"), 0, QString()},
+      // An emoji is one character two bytes wide, never parted.
+      {QStringLiteral("a😀b"), 2, QStringLiteral("a\r\n😀\r\nb")},
+      {QStringLiteral("😀😀"), 1, QStringLiteral("😀\r\n😀\r\n")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(u8(xWrapBytes(c.s, c.width)), u8(c.want)) << u8(c.s) << " " << c.width;
@@ -47,6 +50,7 @@ TEST(WrapRoutines, WrapsAtBreakMarkers) {
       {QStringLiteral("가나다라<br>x"), 5, QStringLiteral("가나\r\nx")},
       {QStringLiteral("ABCDEFGHIJKLMN똠Z<br>"), 16, QStringLiteral("ABCDEFGHIJKLMN똠\r\n")},
       {QStringLiteral("a<br>b"), 0, QStringLiteral("a<BR>b")},
+      {QStringLiteral("ab😀cd<br>x"), 3, QStringLiteral("ab\r\nx")},
   };
   for (const Case& c : cases)
     EXPECT_EQ(u8(xWrapBreaks(c.s, c.width)), u8(c.want)) << u8(c.s) << " " << c.width;
