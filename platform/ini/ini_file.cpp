@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 // Lines are parsed on their CP949 bytes, so a line that does not decode
@@ -118,15 +119,29 @@ void insertLine(QList<Line>& lines, qsizetype at, const QByteArray& text, const 
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The bytes of the file, or none when it does not exist.
+// No settings file comes near this size; anything larger is not one.
+constexpr qint64 kMaxFileSize = 1 << 20;
+
+Failure unreadable(const QString& path, const QString& reason) {
+  return Failure(Failure::Kind::IoError,
+                 QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)").arg(shown(path), reason));
+}
+
+// The bytes of the file, or none when it does not exist. Only a regular file
+// (or a link to one) of at most kMaxFileSize bytes is read: a FIFO would
+// block the read and a device such as /dev/zero would never end it.
 QByteArray load(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return {};
+  if (!info.isFile()) throw unreadable(path, QStringLiteral("일반 파일이 아닙니다"));
+  const QString tooLarge = QStringLiteral("크기가 1MB를 넘습니다");
+  if (info.size() > kMaxFileSize) throw unreadable(path, tooLarge);
   QFile file(path);
-  if (!file.exists()) return {};
   QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 읽을 수 없습니다: %1 (%2)")
-                                              .arg(shown(path), file.errorString()));
+  // One byte more than the limit tells a file that grew since it was looked at.
+  if (file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxFileSize + 1);
+  if (file.error() != QFileDevice::NoError) throw unreadable(path, file.errorString());
+  if (bytes.size() > kMaxFileSize) throw unreadable(path, tooLarge);
   return bytes;
 }
 

@@ -28,7 +28,10 @@ namespace ini {
 // The value of key in section of file. Gives defaultValue, as it is, when
 // the file, the section or the key is missing, and the empty text for a key
 // present with an empty value.
-// Throws Failure(IoError) naming the file when it exists but cannot be read.
+// Throws Failure(IoError) "설정 파일을 읽을 수 없습니다" naming the file when
+// it exists but cannot be read, or is not a settings file at all: anything
+// but a regular file (a FIFO, a device, a folder, also through a link) or a
+// file larger than 1 MiB. Such a file is never opened or read to its end.
 QString readValue(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue);
 
@@ -46,7 +49,8 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 //   CP949 cannot hold, or a name that would not read back as itself (empty,
 //   a line break, '[' or ']' in a section, '=' in a key, a key starting with
 //   ';' or '[');
-// - Failure(IoError) naming the file when it cannot be read or written.
+// - Failure(IoError) naming the file when it cannot be read (as readValue)
+//   or written.
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QString& value);
 

@@ -4,9 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,6 +256,40 @@ TEST_F(IniFileTest, ReportsIoFailuresWithTheFileName) {
       EXPECT_TRUE(f.text().contains(c.file)) << f.text().toStdString();
     }
   }
+}
+
+// Only a regular file of at most 1 MiB is a settings file: a link to a
+// device, a FIFO or a larger file is refused at once (never read to its end,
+// never waited on), and a file of binary bytes reads as one without keys.
+TEST_F(IniFileTest, RefusesWhatIsNoSettingsFileWithoutHanging) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("FIFO.INI"))).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("ZERO.INI"))));
+  put(QStringLiteral("LARGE.INI"), "[S]\r\nK=v\r\n" + QByteArray(2 << 20, ';'));
+  QByteArray binary;
+  for (int i = 0; i < 4096; ++i)
+    for (int b = 255; b >= 0; --b) binary.append(char(b));  // exactly 1 MiB, NUL bytes and stray lead bytes
+  put(QStringLiteral("BINARY.INI"), binary);
+  put(QStringLiteral("OVER.INI"), binary + '\n');
+
+  const struct {
+    const char* name;
+    bool refused;
+  } cases[] = {{"FIFO.INI", true}, {"ZERO.INI", true}, {"LARGE.INI", true}, {"OVER.INI", true}, {"BINARY.INI", false}};
+  for (const auto& c : cases) {
+    const QString file = path(QString::fromLatin1(c.name));
+    try {
+      EXPECT_EQ(ini::readValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("default")), u"default");
+      EXPECT_FALSE(c.refused) << c.name;
+      continue;
+    } catch (const Failure& f) {
+      EXPECT_TRUE(c.refused) << f.text().toStdString();
+      EXPECT_EQ(f.kind(), Failure::Kind::IoError);
+      EXPECT_TRUE(f.text().startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다: ") + file)) << f.text().toStdString();
+    }
+    // A write reads the file first, and is refused the same way.
+    EXPECT_THROW(ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("w")), Failure) << c.name;
+  }
+  EXPECT_TRUE(QFileInfo(path(QStringLiteral("ZERO.INI"))).isSymLink());  // left as it was
 }
 
 }  // namespace
