@@ -1,6 +1,4 @@
 #include "failure.h"
 
 Failure::Failure(Kind kind, const QString& text)
-    : std::runtime_error(text.toStdString()), m_kind(kind) {}
-
-QString Failure::text() const { return QString::fromUtf8(what()); }
+    : std::runtime_error(text.toStdString()), m_kind(kind), m_text(text) {}

@@ -22,9 +22,12 @@ class Failure : public std::runtime_error {
   Failure(Kind kind, const QString& text);
 
   Kind kind() const { return m_kind; }
-  // The message for the user, in Korean, naming what failed.
-  QString text() const;
+  // The message for the user, in Korean, naming what failed: the whole text
+  // given, even one holding a NUL (what() gives its UTF-8 bytes, which a C
+  // string ends at the first NUL).
+  QString text() const { return m_text; }
 
  private:
   Kind m_kind;
+  QString m_text;
 };

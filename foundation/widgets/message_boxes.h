@@ -9,7 +9,10 @@
 // The program's message boxes: every message for the user goes through
 // xShowMsg (OK box) or xAsk (Yes/No box). Lines of a message are separated
 // by CR ("\r"). Each call creates its box, shows it modally, centred and on
-// top, and frees it. None of them fails on any text.
+// top, and frees it. None of them fails on any text. A message too large for
+// the screen is shown shortened, with "..." where it was cut: a line wider
+// than 160 bytes keeps its start and its end, and of more than 60 lines the
+// first 30 and the last 29 stay (the lines are then joined by CR).
 //
 // User-interface thread only.
 

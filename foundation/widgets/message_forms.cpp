@@ -21,11 +21,6 @@ constexpr int kBytePixels = 5;
 constexpr int kButtonHeight = 32;
 constexpr int kButtonBottomGap = 12;
 
-QStringList linesOf(const QString& message) {
-  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
-  return message.split(kLineEnd);
-}
-
 // The box's fixed-pitch face, or where it is not installed the fixed-pitch
 // Hangul face of the setup script: a box is 5 pixels wider for each byte of
 // its widest line, which a proportional face would overrun on long lines.
@@ -37,6 +32,11 @@ QFont messageFont() {
 }
 
 }  // namespace
+
+QStringList messageLines(const QString& message) {
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+  return message.split(kLineEnd);
+}
 
 MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -52,7 +52,7 @@ MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
 
 void MessageForm::setMessage(const QString& message) {
   m_message = message;
-  const QStringList lines = linesOf(message);
+  const QStringList lines = messageLines(message);
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, int(cp949::byteWidth(line)));
 

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QPushButton;
+
+// The lines of a message as a box counts them: split at CR, at a CR LF pair
+// and at a lone LF.
+QStringList messageLines(const QString& message);
 
 // The two message boxes of the program: small tool windows captioned " 확인"
 // on a light-yellow ground that stay on top and open centred on the screen.

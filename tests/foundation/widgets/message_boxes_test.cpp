@@ -1,4 +1,5 @@
 #include "failure.h"
+#include "text/cp949.h"
 #include "widgets/message_boxes.h"
 #include "widgets/message_forms.h"
 
@@ -103,6 +104,45 @@ TEST(MessageBoxes, CommandBoundaryShowsAFailureAndLetsOtherErrorsPass) {
 
   EXPECT_THROW(runShowingFailure([] { throw std::logic_error("not a failure"); }), std::logic_error);
   EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+// A failure's whole text reaches the box, and a text larger than a screen is
+// shortened around "...", keeping its start and its end.
+TEST(MessageBoxes, ShowWholeFailuresAndShortenWhatNoScreenHolds) {
+  const QString path = u'/' + QString(1 << 20, u'a') + QStringLiteral("/SLUSER.INI");
+  QStringList manyLines;
+  for (int i = 1; i <= 200; ++i) manyLines.append(QString::number(i));
+  manyLines.append(QStringLiteral("계속하시겠습니까 ?"));
+  struct Case {
+    QString message;
+    QString starts, ends;
+    int lines;
+  } cases[] = {
+      {QStringLiteral("첫째") + QChar(0) + QStringLiteral("둘째"), QStringLiteral("첫째"), QStringLiteral("\u0000둘째"), 1},
+      {QStringLiteral("설정 파일을 읽을 수 없습니다: ") + path + QStringLiteral(" (일반 파일이 아닙니다)"),
+       QStringLiteral("설정 파일을 읽을 수 없습니다: /aaa"), QStringLiteral("aaa/SLUSER.INI (일반 파일이 아닙니다)"), 1},
+      {manyLines.join(u'\r'), QStringLiteral("1\r2\r"), QStringLiteral("\r199\r200\r계속하시겠습니까 ?"), 60},
+  };
+  ScriptedMessageBoxes boxes;
+  for (const Case& c : cases)
+    runShowingFailure([&c] { throw Failure(Failure::Kind::IoError, c.message); });
+  ASSERT_EQ(boxes.shown().size(), std::size(cases));
+  for (int i = 0; i < int(std::size(cases)); ++i) {
+    const QString shown = boxes.shown()[i].message;
+    const QStringList lines = shown.split(u'\r');
+    EXPECT_TRUE(shown.startsWith(cases[i].starts)) << i;
+    EXPECT_TRUE(shown.endsWith(cases[i].ends)) << shown.right(80).toStdString();
+    EXPECT_EQ(lines.size(), cases[i].lines);
+    EXPECT_EQ(shown.contains(QStringLiteral("...")), i > 0) << i;
+    for (const QString& line : lines) EXPECT_LE(cp949::byteWidth(line), 160) << i;
+  }
+  EXPECT_EQ(boxes.shown()[2].message.split(u'\r')[30], QStringLiteral("..."));
+
+  // The box itself stays within a screen of 1280 by 1024 pixels.
+  TFormSLMessageYN yesNo;
+  yesNo.setMessage(boxes.shown()[1].message + u'\r' + boxes.shown()[2].message.section(u'\r', 1));
+  EXPECT_LE(yesNo.width(), 1280);
+  EXPECT_LE(yesNo.height(), 1024);
 }
 
 TEST(MessageForms, ButtonShiftRoundsHalvesToEven) {
