@@ -2,24 +2,43 @@
 
 #include "settings/settings.h"
 
+#include <optional>
+
 namespace {
 
 const QString kPass = QStringLiteral("PASS");
 
+std::optional<LoggedInUser>& heldUser() {
+  static std::optional<LoggedInUser> user;
+  return user;
+}
+
 bool hasRight(const QString& key) {
-  return xPassNoUse() || xIniRead(kPass, key, QStringLiteral("Y")) != u"N";
+  if (xPassNoUse()) return true;
+  if (const auto& user = heldUser()) return user->rights.contains(key);
+  return xIniRead(kPass, key, QStringLiteral("Y")) != u"N";
 }
 
 }  // namespace
+
+void holdLoggedInUser(const LoggedInUser& user) { heldUser() = user; }
+
+void releaseLoggedInUser() { heldUser().reset(); }
 
 bool xPassNoUse() {
   return readSettingInFolder(sharedSettingsFolder(), QStringLiteral("SLUSER.INI"), kPass,
                              QStringLiteral("PassNoUse"), QStringLiteral("Y")) == u"Y";
 }
 
-QString xUserName() { return xIniRead(kPass, QStringLiteral("NAME"), QStringLiteral("사용자")); }
+QString xUserName() {
+  if (const auto& user = heldUser()) return user->name;
+  return xIniRead(kPass, QStringLiteral("NAME"), QStringLiteral("사용자"));
+}
 
-QString xUserID() { return xIniRead(kPass, QStringLiteral("ID"), QStringLiteral("PELNOR")); }
+QString xUserID() {
+  if (const auto& user = heldUser()) return user->id;
+  return xIniRead(kPass, QStringLiteral("ID"), QStringLiteral("PELNOR"));
+}
 
 bool xCanAdd() { return hasRight(QStringLiteral("ADD")); }
 bool xCanChange() { return hasRight(QStringLiteral("REP")); }

@@ -1,25 +1,53 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
-// The session's user and rights. There is no log-in: the user and the seven
-// rights are read at every check from section PASS of the per-PC
-// SLSTRING.INI (through xIniRead, so values are upper-cased), which the
-// system itself never writes. The shared switch PassNoUse in the data
-// folder's LOG/SLUSER.INI turns all checking off; a fresh installation has
-// neither file, so every right is granted. A right is refused only by the
-// value "N" (or "n"). Nothing is cached: a change counts at the next check.
-// I/O failures throw Failure(IoError).
+// The session's user and rights.
+//
+// While rights are enforced (the shared switch PassNoUse in the data
+// folder's LOG/SLUSER.INI is not "Y") both programs ask for a login at
+// start, and the running program holds the user who logged in, with the
+// rights of that user's row of the user registry: every check reads them,
+// and the user's name and ID come from there too. The session keys of
+// section PASS of the per-PC SLSTRING.INI are still written at the login,
+// for whatever else reads them, but are not trusted: anyone at the PC can
+// edit or delete that file.
+//
+// Without a logged-in user (rights not enforced at start) the user and the
+// seven rights are read at every check from section PASS of SLSTRING.INI
+// (through xIniRead, so values are upper-cased); a fresh installation has
+// neither file, so every right is granted. A right read there is refused
+// only by the value "N" (or "n"). While PassNoUse is "Y" every right is
+// granted, logged in or not.
+//
+// Nothing read from a file is cached: a change counts at the next check.
+// User-interface thread only. I/O failures throw Failure(IoError).
+
+// The user who logged in, as the running program holds them.
+struct LoggedInUser {
+  QString name;          // as xUserName gives it
+  QString id;            // as xUserID gives it
+  QSet<QString> rights;  // the session keys of the rights granted: "ADD", "REP", "DEL", "PRT", "CMS", "SUP", "COS"
+};
+
+// Makes user the logged-in user of the running program, in place of any
+// before.
+void holdLoggedInUser(const LoggedInUser& user);
+// Forgets the logged-in user: the session keys rule again.
+void releaseLoggedInUser();
 
 // True when rights are not checked: the shared settings folder does not
 // exist, or its SLUSER.INI has no PassNoUse of section PASS, or that value
 // is exactly "Y" (a lower-case "y" turns checking on).
 bool xPassNoUse();
 
-// The user's name (key NAME), "사용자" when missing.
+// The user's name: the logged-in user's, else key NAME, "사용자" when
+// missing.
 QString xUserName();
 
-// The user's ID written into the audit log (key ID), "PELNOR" when missing.
+// The user's ID written into the audit log: the logged-in user's, else key
+// ID, "PELNOR" when missing.
 QString xUserID();
 
 // May add records (key ADD).

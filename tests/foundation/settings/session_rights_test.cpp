@@ -26,6 +26,11 @@ class SessionRightsTest : public ProgramFolderTest {
               QStringLiteral("[SERVER]\r\nServerName=%1/data\r\n").arg(root()));
   }
 
+  void TearDown() override {
+    releaseLoggedInUser();
+    ProgramFolderTest::TearDown();
+  }
+
   void setPassNoUse(const QString& value) const {
     writeFile(root() + QStringLiteral("/Data/Log/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=%1\r\n").arg(value));
   }
@@ -81,6 +86,35 @@ TEST_F(SessionRightsTest, UserComesFromTheSessionKeys) {
   setSession(QStringLiteral("NAME=홍길동 kim\r\nID=hong\r\n"));
   EXPECT_EQ(xUserName(), QStringLiteral("홍길동 KIM"));
   EXPECT_EQ(xUserID(), QStringLiteral("HONG"));
+}
+
+// With rights enforced, the logged-in user's rights rule: the session keys
+// are not trusted, whatever they hold and whether the file is there at all.
+TEST_F(SessionRightsTest, TheLoggedInUserRulesOverTheSessionKeys) {
+  setPassNoUse(QStringLiteral("N"));
+  holdLoggedInUser({QStringLiteral("이순신"), QStringLiteral("LEE"), {QStringLiteral("ADD"), QStringLiteral("PRT")}});
+  const QString keys[] = {QStringLiteral("NAME=누구\r\nID=ADMIN\r\nADD=N\r\nREP=Y\r\nDEL=Y\r\nPRT=N\r\nCMS=Y\r\nSUP=Y\r\nCOS=Y\r\n"),
+                          QString()};
+  for (const QString& passSection : keys) {
+    if (passSection.isEmpty())
+      QFile::remove(home() + QStringLiteral("LOG/SLSTRING.INI"));
+    else
+      setSession(passSection);
+    for (const Right& right : kRights)
+      EXPECT_EQ(right.check(), qstrcmp(right.key, "ADD") == 0 || qstrcmp(right.key, "PRT") == 0) << right.key;
+    EXPECT_EQ(xUserName(), u"이순신");
+    EXPECT_EQ(xUserID(), u"LEE");
+  }
+
+  setPassNoUse(QStringLiteral("Y"));  // rights not enforced: every right
+  for (const Right& right : kRights) EXPECT_TRUE(right.check()) << right.key;
+
+  releaseLoggedInUser();  // nobody logged in: the session keys rule again
+  setPassNoUse(QStringLiteral("N"));
+  setSession(QStringLiteral("SUP=N\r\nID=kim\r\n"));
+  EXPECT_FALSE(xCanSUP());
+  EXPECT_TRUE(xCanAdd());
+  EXPECT_EQ(xUserID(), u"KIM");
 }
 
 }  // namespace
