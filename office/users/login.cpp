@@ -59,7 +59,7 @@ bool TFormLogin::tryLogIn(const QString& id, const QString& password) {
     dbf::Table registry;
     openUserRegistry(openerDataFolder(), registry);
     result = checkLogin(registry, id, password);
-    if (result.outcome == LoginOutcome::Granted) writeSessionUser(result.user);
+    if (result.outcome == LoginOutcome::Granted) startSession(registry, result, password);
   });
   if (!checked) return false;
   if (result.outcome != LoginOutcome::Granted) {

@@ -31,6 +31,11 @@ class AdminDialogsTest : public CatalogueTest {
     writeFile(userIni(), QStringLiteral("[SERVER]\r\nServerName=%1\r\n").arg(dataFolder()));
   }
 
+  void TearDown() override {
+    releaseLoggedInUser();
+    CatalogueTest::TearDown();
+  }
+
   QString registryPath() const { return dataPath(QStringLiteral("SLPASS21.DBF")); }
   QString userIni() const { return home() + QStringLiteral("LOG/SLUSER.INI"); }
 
@@ -172,13 +177,23 @@ TEST_F(AdminDialogsTest, RegistryNeverShowsPasswordsAndStoresOnlyHashes) {
   EXPECT_EQ(child<QLineEdit>(&dialog, "xEditUserPass02")->placeholderText(), u"(설정됨)");
   EXPECT_EQ(child<QPushButton>(&dialog, "StaticTextDel02")->text(), kRightAllowed);
   EXPECT_TRUE(child<QPushButton>(&dialog, "BitBtnOK")->isEnabled());
+
+  // Logged in without the administrator right, the clerk sees the register
+  // but cannot save it, whatever the session keys in SLSTRING.INI say and
+  // whether they are there at all.
   TFormLogin login;
   EXPECT_TRUE(login.tryLogIn(QStringLiteral("clerk"), QStringLiteral("asdfgh8")));
-
-  // Without the administrator right the register shows but cannot be saved.
-  xIniWrite(QStringLiteral("PASS"), QStringLiteral("SUP"), QStringLiteral("N"));
-  TFormSLPass21 readOnly;
-  EXPECT_FALSE(child<QPushButton>(&readOnly, "BitBtnOK")->isEnabled());
+  for (const bool edited : {true, false}) {
+    if (edited)
+      xIniWrite(QStringLiteral("PASS"), QStringLiteral("SUP"), QStringLiteral("Y"));
+    else
+      ASSERT_TRUE(QFile::remove(home() + QStringLiteral("LOG/SLSTRING.INI")));
+    EXPECT_FALSE(xCanSUP());
+    EXPECT_TRUE(xCanDelete());
+    EXPECT_EQ(xUserID(), u"CLERK");
+    TFormSLPass21 readOnly;
+    EXPECT_FALSE(child<QPushButton>(&readOnly, "BitBtnOK")->isEnabled()) << (edited ? "SUP=Y" : "no SLSTRING.INI");
+  }
 }
 
 TEST_F(AdminDialogsTest, ColourTableCaptionsTheTwelveColours) {

@@ -9,7 +9,31 @@
 #include "users/login_check.h"
 #include "users/password_hash.h"
 
+#include <QProcess>
+
 namespace {
+
+// The stored form of password with the 3-byte salt salt, made by the
+// reference implementation of Argon2 (the argon2 tool): two passes over
+// 64 MiB, one lane, of the upper-cased password.
+QString referenceHash(const QByteArray& salt, const QByteArray& password) {
+  QProcess argon2;
+  argon2.start(QStringLiteral("argon2"), {QString::fromLatin1(salt) + QStringLiteral("SLPASS21.DBF-"), QStringLiteral("-id"),
+                                          QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-m"), QStringLiteral("16"),
+                                          QStringLiteral("-p"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("16"),
+                                          QStringLiteral("-r")});
+  argon2.write(password);
+  argon2.closeWriteChannel();
+  EXPECT_TRUE(argon2.waitForFinished(30000));
+  const QByteArray hash = QByteArray::fromHex(argon2.readAllStandardOutput().trimmed()).left(6);
+  EXPECT_EQ(hash.size(), 6) << argon2.readAllStandardError().toStdString();
+  const auto base64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+  return QStringLiteral("$g") + QString::fromLatin1(salt.toBase64(base64) + hash.toBase64(base64));
+}
+
+// "SECRET7" as an earlier release stored it: PBKDF2-HMAC-SHA256, 32768
+// iterations, salt "abc" (made with Python's hashlib).
+const QString kEarlierForm = QStringLiteral("$FYWJj2ugDmirM");
 
 class UserRegistryTest : public CatalogueTest {
  protected:
@@ -47,10 +71,32 @@ class UserRegistryTest : public CatalogueTest {
     SaveUsers(registry, users);
   }
 
+  void TearDown() override {
+    releaseLoggedInUser();
+    CatalogueTest::TearDown();
+  }
+
   LoginResult logIn(const char* id, const char* password) {
     dbf::Table registry;
     openUserRegistry(dataFolder(), registry);
     return checkLogin(registry, QString::fromLatin1(id), QString::fromLatin1(password));
+  }
+
+  // Logs in as a granted user and starts the session.
+  void startSessionOf(const char* id, const char* password) {
+    dbf::Table registry;
+    openUserRegistry(dataFolder(), registry);
+    const LoginResult granted = checkLogin(registry, QString::fromLatin1(id), QString::fromLatin1(password));
+    ASSERT_EQ(granted.outcome, LoginOutcome::Granted) << id;
+    startSession(registry, granted, QString::fromLatin1(password));
+  }
+
+  QString storedPassword(int slot) {
+    dbf::Table table;
+    table.setTableName(registryPath());
+    table.open();
+    table.go(slot);
+    return table.text(u"UserPass").trimmed();
   }
 
   static QStringList words(const char* rights, const char* active) {
@@ -62,21 +108,40 @@ class UserRegistryTest : public CatalogueTest {
   }
 };
 
-TEST_F(UserRegistryTest, HashesAreSaltedFitTheFieldAndIgnoreLetterCase) {
+TEST_F(UserRegistryTest, HashesAreSaltedFitTheFieldAndAgreeWithTheReference) {
   const QString a = hashPassword(QStringLiteral("Secret7"));
   const QString b = hashPassword(QStringLiteral("Secret7"));
   EXPECT_NE(a, b);
-  EXPECT_LE(a.size(), 14);
-  EXPECT_TRUE(isPasswordHash(a));
+  EXPECT_EQ(a.size(), 14);
+  EXPECT_TRUE(a.startsWith(u"$g")) << a.toStdString();  // Argon2id over 64 MiB
   EXPECT_TRUE(passwordMatches(QStringLiteral("SECRET7"), a));
   EXPECT_TRUE(passwordMatches(QStringLiteral("secret7"), b));
-  EXPECT_FALSE(passwordMatches(QStringLiteral("secret8"), a));
-  EXPECT_FALSE(passwordMatches({}, QString()));
-  QString damaged = a;
+
+  const QString reference = referenceHash("abc", "SECRET7");
+  QString damaged = reference;
   damaged[9] = damaged[9] == u'A' ? u'B' : u'A';
-  EXPECT_FALSE(passwordMatches(QStringLiteral("Secret7"), damaged));
-  EXPECT_FALSE(isPasswordHash(QStringLiteral("SECRET7")));
-  EXPECT_TRUE(passwordMatches(QStringLiteral("secret7"), QStringLiteral("SECRET7  ")));  // kept in clear by an older register
+  const struct {
+    QString stored;
+    const char* password;
+    bool matches, hash, needsNew;
+  } cases[] = {
+      {a, "secret8", false, true, false},
+      {reference, "secret7", true, true, false},
+      {reference, "SECRET8", false, true, false},
+      {damaged, "Secret7", false, true, false},
+      {kEarlierForm, "secret7", true, true, true},
+      {kEarlierForm, "secret8", false, true, true},
+      {QStringLiteral("$f") + reference.mid(2), "secret7", false, true, true},  // a lower cost
+      {QStringLiteral("$z") + reference.mid(2), "secret7", false, false, true},  // no such letter
+      {QStringLiteral("SECRET7  "), "secret7", true, false, true},  // kept in clear by an older register
+      {QString(), "", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString() + " / " + c.password);
+    EXPECT_EQ(passwordMatches(QString::fromLatin1(c.password), c.stored), c.matches);
+    EXPECT_EQ(isPasswordHash(c.stored.trimmed()), c.hash);
+    EXPECT_EQ(needsNewHash(c.stored), c.needsNew);
+  }
 }
 
 TEST_F(UserRegistryTest, AnEmptyTableShowsTheAdministratorAndSavesThirtySlots) {
@@ -153,22 +218,35 @@ TEST_F(UserRegistryTest, SwitchesDefaultAndRoundTrip) {
             u"N");
 }
 
-TEST_F(UserRegistryTest, NoPasswordStaysInClearInTheTableFile) {
-  // An older register kept its passwords in clear; saving hashes them.
+// An older register kept passwords in clear, and an earlier release in a
+// weaker form: the first login stores them anew, saving the registry hashes
+// what is in clear, and no password stays in clear in the table file.
+TEST_F(UserRegistryTest, OldFormsAreHashedAnewAtTheFirstLogin) {
   addRows({QStringList{QStringLiteral("관리자"), QStringLiteral("ADMIN"), QStringLiteral("ZQXADMIN99")} +
                words("+++++++", "사용"),
            QStringList{QStringLiteral("직원"), QStringLiteral("clerk"), QStringLiteral("ZQXCLERK42")} +
-               words("+++++++", "사용")});
-  EXPECT_EQ(logIn("clerk", "zqxclerk42").outcome, LoginOutcome::Granted);
-  QList<tUserRec> users = load();
-  users[2] = {QStringLiteral("신입"), QStringLiteral("new"), hashPassword(QStringLiteral("ZQXNEW77")), {}, kSlotActive};
-  users[2].rights.fill(kRightAllowed);
-  save(users);
+               words("+++++++", "사용"),
+           QStringList{QStringLiteral("옛식"), QStringLiteral("old"), kEarlierForm} + words("+++++++", "사용")});
+  startSessionOf("clerk", "zqxclerk42");
+  startSessionOf("OLD", "Secret7");
+  for (const int slot : {2, 3}) {
+    EXPECT_TRUE(storedPassword(slot).startsWith(u"$g")) << slot;
+    EXPECT_FALSE(needsNewHash(storedPassword(slot))) << slot;
+  }
+  EXPECT_EQ(storedPassword(1), u"ZQXADMIN99");  // not logged in yet
+  EXPECT_EQ(logIn("clerk", "ZQXCLERK42").outcome, LoginOutcome::Granted);
+  EXPECT_EQ(logIn("clerk", "ZQXCLERK43").outcome, LoginOutcome::Refused);
+  EXPECT_EQ(logIn("old", "secret7").outcome, LoginOutcome::Granted);
+  EXPECT_EQ(logIn("old", "secret8").outcome, LoginOutcome::Refused);
 
+  QList<tUserRec> users = load();
+  users[3] = {QStringLiteral("신입"), QStringLiteral("new"), hashPassword(QStringLiteral("ZQXNEW77")), {}, kSlotActive};
+  users[3].rights.fill(kRightAllowed);
+  save(users);
   const QByteArray bytes = bytesOf(registryPath());
   for (const char* clear : {"ZQXADMIN99", "ZQXCLERK42", "ZQXNEW77", "zqxclerk42"})
     EXPECT_FALSE(bytes.contains(clear)) << clear;
-  EXPECT_EQ(logIn("clerk", "ZQXCLERK42").outcome, LoginOutcome::Granted);
+  EXPECT_EQ(logIn("admin", "zqxadmin99").outcome, LoginOutcome::Granted);
   EXPECT_EQ(logIn("NEW", "zqxnew77").outcome, LoginOutcome::Granted);
 }
 
@@ -201,7 +279,7 @@ TEST_F(UserRegistryTest, LoginAcceptsOnlyAnActiveSlotWithItsPassword) {
   // The granted user becomes the session's, and the rights are enforced.
   writeRegistrySwitches(dataFolder(), {false, false});
   ASSERT_FALSE(xPassNoUse());
-  writeSessionUser(logIn("lee", "ship12").user);
+  startSessionOf("lee", "ship12");
   EXPECT_EQ(xUserName(), u"이순신");
   EXPECT_EQ(xUserID(), u"LEE");
   EXPECT_TRUE(xCanAdd());
@@ -211,8 +289,10 @@ TEST_F(UserRegistryTest, LoginAcceptsOnlyAnActiveSlotWithItsPassword) {
   EXPECT_FALSE(xCanCOS());
   EXPECT_TRUE(xCanCMS());
   EXPECT_FALSE(xCanSUP());
+  // The session keys are written for whatever else reads them.
+  EXPECT_EQ(ini::readValue(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("PASS"), QStringLiteral("SUP"), {}), u"N");
 
-  writeSessionUser(logIn("admin", "root1").user);
+  startSessionOf("admin", "root1");
   EXPECT_TRUE(xCanDelete() && xCanCOS() && xCanSUP());
   EXPECT_EQ(xUserName(), u"전산관리자");
 }
