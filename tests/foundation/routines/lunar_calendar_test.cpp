@@ -130,6 +130,10 @@ TEST(LunarCalendar, ConvertsTheKnownDates) {
       {"2034.01.01", "N", "2033.11.11", true},
       {"2034.01.19", "N", "2033.11.29", true},
       {"2034.01.20", "N", "2033.12.01", false},
+      // The new moon of 7 August 2051 falls five minutes after midnight in
+      // Korea: the seventh month starts that day, not the day before.
+      {"2051.08.06", "N", "2051.06.30", false},
+      {"2051.08.07", "N", "2051.07.01", false},
       {"2100.12.31", "N", "2100.12.01", false},
       {"2014.10.01", "R", "2014.11.22", false},  // after the 29 days of the leap month
       {"2014.09.15", "R", "2014.10.08", false},
