@@ -18,6 +18,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 namespace {
 
 class MainWindowTest : public ProgramFolderTest {
@@ -126,6 +130,47 @@ TEST_F(MainWindowTest, AMissingDataFolderIsToldAndTheProgramStarts) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->DataPath(), server);
   EXPECT_FALSE(QFileInfo::exists(server));
+}
+
+// A per-PC settings file that is no settings file at all: the start tells
+// that it cannot be read and ends, at once; one of binary bytes holds no key,
+// so the program starts with the defaults.
+TEST_F(MainWindowTest, HostileSettingsFilesGiveTheMessageOrTheDefaults) {
+  const QString userIni = home() + QStringLiteral("LOG/SLUSER.INI");
+  const auto fifo = [&userIni] { ASSERT_EQ(::mkfifo(QFile::encodeName(userIni).constData(), 0600), 0); };
+  const auto deviceLink = [&userIni] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), userIni)); };
+  const auto large = [&userIni] { writeFile(userIni, QStringLiteral("[SERVER]\r\n") + QString(2 << 20, u';')); };
+  const auto binary = [&userIni] {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+      for (int b = 0; b < 256; ++b) bytes.append(char(b ^ i));
+    QFile file(userIni);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    bool starts;
+  } cases[] = {{"FIFO", fifo, false}, {"link to a device", deviceLink, false}, {"2 MiB", large, false}, {"binary", binary, true}};
+  ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("LOG")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(userIni);
+    c.make();
+    ScriptedMessageBoxes boxes(false);  // no new data folder
+    const std::unique_ptr<TFormMainIK> window = startPlaceon();
+    EXPECT_EQ(window != nullptr, c.starts);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    for (const ScriptedMessageBoxes::Shown& shown : boxes.shown())
+      if (c.starts)
+        EXPECT_EQ(shown.kind, MessageBoxKind::YesNo);  // only the new data folder question
+      else
+        EXPECT_TRUE(shown.message.startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다: ") + userIni))
+            << shown.message.toStdString();
+    if (window) EXPECT_EQ(window->DataPath(), home());
+  }
+  QCoreApplication::setApplicationName(QStringLiteral("구인구직관리"));
 }
 
 TEST_F(MainWindowTest, AMissingCompanionProgramIsTold) {
