@@ -162,13 +162,17 @@ TEST_F(MainWindowTest, HostileSettingsFilesGiveTheMessageOrTheDefaults) {
     const std::unique_ptr<TFormMainIK> window = startPlaceon();
     EXPECT_EQ(window != nullptr, c.starts);
     ASSERT_FALSE(boxes.shown().isEmpty());
-    for (const ScriptedMessageBoxes::Shown& shown : boxes.shown())
-      if (c.starts)
+    for (const ScriptedMessageBoxes::Shown& shown : boxes.shown()) {
+      if (c.starts) {
         EXPECT_EQ(shown.kind, MessageBoxKind::YesNo);  // only the new data folder question
-      else
+      } else {
         EXPECT_TRUE(shown.message.startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다: ") + userIni))
             << shown.message.toStdString();
-    if (window) EXPECT_EQ(window->DataPath(), home());
+      }
+    }
+    if (window) {
+      EXPECT_EQ(window->DataPath(), home());
+    }
   }
   QCoreApplication::setApplicationName(QStringLiteral("구인구직관리"));
 }
