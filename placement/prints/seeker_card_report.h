@@ -4,9 +4,6 @@
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
-
-class TxDBReport2;
 
 namespace dbf {
 class Table;
@@ -42,19 +39,8 @@ class TIKPrt3C {
   // throw Failure.
   void Print(const QString& title);
 
-  // Prints the card of DataSet's current row; the engine calls it for each
-  // card while Print runs.
-  void FillCardLine();
-
   // The tokens of a card: ".ILM01" (trimmed) and the fields ILM02 to ILM14,
   // ILM16, ILM17, ILM20 to ILM25, ILM30, ILM31, ILM40 to ILM51 and SLM18 of
   // the current row as stored, and ".DATE" ("YYYY.MM.DD").
   TemplateEntries cardTokens() const;
-
- private:
-  void printMemo(const QString& line, const QString& code);
-
-  QString m_dataFolder;
-  QStringList m_lines;
-  TxDBReport2* m_engine = nullptr;  // while Print runs
 };

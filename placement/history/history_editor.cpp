@@ -1,0 +1,312 @@
+#include "history/history_editor.h"
+
+#include "agency/job_agency_openers.h"
+#include "counsellors/counsellor_picker.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "history/history_records.h"
+#include "history/history_views.h"
+#include "lookup_tables/lookup_table_picker.h"
+#include "routines/date_routines.h"
+#include "settings/maker_contacts.h"
+#include "settings/settings.h"
+#include "widgets/calendar_dialog.h"
+#include "widgets/message_boxes.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("IKSerHisData");
+const QString kEmptyDate = QStringLiteral("    .  .  ");
+constexpr int kMethodTable = 18;
+constexpr int kAreaTable = 19;
+
+TxEdit* newEdit(QWidget* parent, int maxLength, const QString& mask = {}) {
+  auto* edit = new TxEdit(parent);
+  if (mask.isEmpty())
+    edit->setMaxLength(maxLength);
+  else
+    edit->setTextFormat(mask);
+  return edit;
+}
+
+// A caption that opens the picker of its box when clicked.
+QPushButton* pickerCaption(QWidget* parent, const QString& text) {
+  auto* caption = new QPushButton(text, parent);
+  caption->setFlat(true);
+  caption->setFocusPolicy(Qt::NoFocus);
+  caption->setCursor(Qt::PointingHandCursor);
+  caption->setStyleSheet(QStringLiteral("text-align: left; padding: 0 2px;"));
+  return caption;
+}
+
+bool isEnter(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TFormIKSerHisData::TFormIKSerHisData(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral(" 상담이력"));
+  buildBoxes();
+  auto* save = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  connect(save, &QShortcut::activated, this, [this] {
+    if (m_choose->isEnabled()) choose();
+  });
+}
+
+TFormIKSerHisData::~TFormIKSerHisData() = default;
+
+void TFormIKSerHisData::buildBoxes() {
+  m_number = newEdit(this, kHistoryNumberWidth);
+  m_number->setInputMethodHints(Qt::ImhPreferLatin);
+  m_date = newEdit(this, 0, QStringLiteral("9999.99.99"));
+  m_time = newEdit(this, 0, QStringLiteral("99:99"));
+  m_counsellor = newEdit(this, 10);
+  m_method = newEdit(this, 10);
+  m_area = newEdit(this, 10);
+  for (TxEdit*& line : m_content) line = newEdit(this, 40);
+  m_number->setObjectName(QStringLiteral("xEditILH01"));
+  m_date->setObjectName(QStringLiteral("xEditILH03"));
+  m_time->setObjectName(QStringLiteral("xEditILH04"));
+  m_counsellor->setObjectName(QStringLiteral("xEditILH05"));
+  m_method->setObjectName(QStringLiteral("xEditILH06"));
+  m_area->setObjectName(QStringLiteral("xEditILH07"));
+  for (int line = 0; line < 3; ++line) m_content[line]->setObjectName(QStringLiteral("xEditILH2%1").arg(line + 1));
+  for (TxEdit* edit : {m_number, m_date, m_time, m_counsellor, m_method, m_area}) edit->installEventFilter(this);
+  for (TxEdit* line : m_content) line->setMinimumWidth(line->fontMetrics().horizontalAdvance(u'0') * 42);
+
+  QPushButton* dateCaption = pickerCaption(this, QStringLiteral("*상담일시"));
+  QPushButton* counsellorCaption = pickerCaption(this, QStringLiteral("*상 담 자"));
+  QPushButton* methodCaption = pickerCaption(this, QStringLiteral("*상담방법"));
+  QPushButton* areaCaption = pickerCaption(this, QStringLiteral("*상담영역"));
+  connect(dateCaption, &QPushButton::clicked, this, &TFormIKSerHisData::pickDate);
+  connect(counsellorCaption, &QPushButton::clicked, this, &TFormIKSerHisData::pickCounsellor);
+  connect(methodCaption, &QPushButton::clicked, this, [this] { pickLookup(kMethodTable, m_method); });
+  connect(areaCaption, &QPushButton::clicked, this, [this] { pickLookup(kAreaTable, m_area); });
+
+  auto* form = new QGridLayout;
+  form->addWidget(new QLabel(QStringLiteral("상담번호"), this), 0, 0);
+  form->addWidget(m_number, 0, 1);
+  form->addWidget(dateCaption, 1, 0);
+  auto* when = new QHBoxLayout;
+  when->addWidget(m_date);
+  when->addWidget(m_time);
+  when->addStretch();
+  form->addLayout(when, 1, 1);
+  form->addWidget(counsellorCaption, 2, 0);
+  form->addWidget(m_counsellor, 2, 1, Qt::AlignLeft);
+  form->addWidget(methodCaption, 3, 0);
+  form->addWidget(m_method, 3, 1, Qt::AlignLeft);
+  form->addWidget(areaCaption, 4, 0);
+  form->addWidget(m_area, 4, 1, Qt::AlignLeft);
+  for (int line = 0; line < 3; ++line) {
+    form->addWidget(new QLabel(QStringLiteral("상담내용%1").arg(line + 1), this), 5 + line, 0);
+    form->addWidget(m_content[line], 5 + line, 1);
+  }
+  m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(u'0') * 12);
+  for (TxEdit* edit : {m_counsellor, m_method, m_area})
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u'0') * 12);
+
+  m_choose = new QPushButton(QStringLiteral("   선택[F12]"), this);
+  m_cancel = new QPushButton(QStringLiteral("  취소[Esc]"), this);
+  for (QPushButton* button : {m_choose, m_cancel}) {
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(m_choose, &QPushButton::clicked, this, &TFormIKSerHisData::choose);
+  connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_choose);
+  buttons->addWidget(m_cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addLayout(buttons);
+}
+
+// --- Showing and closing -------------------------------------------------------
+
+void TFormIKSerHisData::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_open) return;
+  m_open = true;
+  // An editor whose table cannot be opened cannot work: it closes.
+  if (!runShowingFailure([this] { open(); })) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TFormIKSerHisData::open() {
+  setFormColor(this, xColor());
+  xOpenILH(xDataPath(), m_table, false, false);
+  fill();
+  m_counsellor->setFocus();
+  xReadPosition(this, kFormKey, 120, 100);
+}
+
+void TFormIKSerHisData::fill() {
+  m_date->setText(xDateToStr(QDate::currentDate()));
+  m_time->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+  const QString owner = QStringLiteral(" 상담이력 ( ") + OwnerName.trimmed() + QStringLiteral(" ) ");
+  if (EditMode == u"R") {
+    if (seekHistoryNumber(m_table, HistoryNo)) {
+      const HistoryEntry entry = readHistoryEntry(m_table);
+      m_number->setText(entry.number);
+      m_date->setText(entry.date);
+      m_time->setText(entry.time);
+      m_counsellor->setText(entry.counsellor);
+      m_method->setText(entry.method);
+      m_area->setText(entry.area);
+      for (int line = 0; line < 3; ++line) m_content[line]->setText(entry.content[line]);
+    }
+    setWindowTitle(owner + QStringLiteral("수정"));
+  } else {
+    NextHistoryCode();
+    setWindowTitle(owner + QStringLiteral("등록"));
+  }
+}
+
+void TFormIKSerHisData::closeEvent(QCloseEvent* event) {
+  if (m_open) {
+    m_open = false;
+    runShowingFailure([this] { m_table.close(); });
+    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  }
+  QWidget::closeEvent(event);
+}
+
+void TFormIKSerHisData::keyPressEvent(QKeyEvent* event) {
+  // Esc reaches the form when the focused box has no change of its own to
+  // undo.
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// --- Numbering and saving -------------------------------------------------------
+
+void TFormIKSerHisData::NextHistoryCode() {
+  const ProposedHistoryNumber proposed = proposeHistoryNumber(m_table);
+  if (proposed.exhausted)
+    xShowMsg(QStringLiteral("상담관리 부여에 문제가 발생하였습니다.\r고객지원실 ☏ ") + kSupportTelephone +
+             QStringLiteral(" 로 연락하여 주십시오."));
+  m_number->setText(proposed.number);
+}
+
+void TFormIKSerHisData::choose() {
+  if (!m_open) return;
+  runShowingFailure([this] {
+    if (!checkNumber()) return;
+    m_choose->setEnabled(false);
+    try {
+      save();
+    } catch (...) {
+      m_choose->setEnabled(true);
+      throw;
+    }
+  });
+}
+
+bool TFormIKSerHisData::checkNumber() {
+  if (m_number->text().trimmed().isEmpty()) {
+    xShowMsg(kBlankNumberMessage);
+    refocusNumber();
+    return false;
+  }
+  if (EditMode == u"R") {
+    const QString key = historyNumberKey(m_number->text());
+    if (key != historyNumberKey(HistoryNo) && seekHistoryNumber(m_table, key)) {
+      xShowMsg(kDuplicateNumberMessage);
+      refocusNumber();
+      return false;
+    }
+    return true;
+  }
+  while (seekHistoryNumber(m_table, historyNumberKey(m_number->text()))) {
+    if (!xAsk(kDuplicateNumberQuestion)) return false;
+    NextHistoryCode();
+  }
+  return true;
+}
+
+void TFormIKSerHisData::save() {
+  HistoryEntry entry{m_number->text(), m_date->text(), m_time->text(), m_counsellor->text(), m_method->text(),
+                     m_area->text(), {m_content[0]->text(), m_content[1]->text(), m_content[2]->text()}};
+  const QString previous = EditMode == u"R" ? HistoryNo : QString();
+  if (writeHistoryEntry(m_table, entry, OwnerKey, previous) == HistoryWrite::Vanished) {
+    m_choose->setEnabled(true);
+    xShowMsg(kVanishedMessage);
+    return;
+  }
+  history_views::refreshAfterChange(PlacementCode);
+  close();
+}
+
+void TFormIKSerHisData::refocusNumber() {
+  m_number->setFocus();
+  m_number->selectAll();
+}
+
+// --- Boxes and pickers -----------------------------------------------------------
+
+bool TFormIKSerHisData::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_number && event->type() == QEvent::FocusOut)
+    m_number->setText(historyNumberKey(m_number->text()));
+  else if (isEnter(event) && pickFor(watched))
+    return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+// Enter in a box whose picker it opens while the box is blank.
+bool TFormIKSerHisData::pickFor(QObject* box) {
+  if ((box == m_date || box == m_time) && m_date->text() == kEmptyDate) {
+    pickDate();
+    return true;
+  }
+  const auto blank = [](const TxEdit* edit) { return edit->text().trimmed().isEmpty(); };
+  if (box == m_counsellor && blank(m_counsellor)) {
+    pickCounsellor();
+    return true;
+  }
+  if (box == m_method && blank(m_method)) {
+    pickLookup(kMethodTable, m_method);
+    return true;
+  }
+  if (box == m_area && blank(m_area)) {
+    pickLookup(kAreaTable, m_area);
+    return true;
+  }
+  return false;
+}
+
+void TFormIKSerHisData::pickDate() {
+  QString date = m_date->text();
+  if (xPickDate(date)) m_date->setText(date);
+  m_date->setFocus();
+}
+
+void TFormIKSerHisData::pickCounsellor() {
+  TFormIKDriverTable picker(this);
+  if (picker.exec() == QDialog::Accepted) m_counsellor->setText(picker.ChosenName.trimmed());
+  m_counsellor->setFocus();
+}
+
+void TFormIKSerHisData::pickLookup(int table, TxEdit* box) {
+  TFormIKItem picker(table, this);
+  if (picker.exec() == QDialog::Accepted) box->setText(picker.ChosenData.trimmed());
+  box->setFocus();
+}

@@ -1,0 +1,83 @@
+#include "prints/template_list_report.h"
+
+#include "dbf/table.h"
+#include "failure.h"
+#include "print/line_printer.h"
+#include "print/report_engine.h"
+#include "routines/date_routines.h"
+#include "routines/text_routines.h"
+#include "settings/settings.h"
+
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+
+TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTokens tokens)
+    : m_layout(std::move(layout)), m_tokens(std::move(tokens)) {}
+
+bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool scopeChoosable) {
+  const QString path = xDataPath() + QStringLiteral("/sys/") + m_layout.reportKey + QStringLiteral(".txt");
+  if (!xLoadPrintForm(path, m_lines, m_layout.loadedLines - 1)) return false;
+  m_title = xCenter(title, xByteLen(m_lines.value(3)));
+
+  TxDBReport engine;
+  engine.Title = title;
+  engine.ReportKey = m_layout.reportKey;
+  engine.FooterLines = m_layout.footerReserve;
+  engine.Table = &table;
+  engine.Landscape = m_layout.landscape;
+  engine.ScopeChoosable = scopeChoosable;
+  engine.OnStart = [this] { startCopy(); };
+  engine.OnPageHeader = [this] { pageHeader(); };
+  engine.OnDetail = [this] { detail(); };
+  engine.OnPageFooter = [this] { pageFooter(); };
+
+  // The engine walks the caller's cursor; the caller's grid keeps its row.
+  const qint64 shown = table.eof() ? 0 : table.recNo();
+  const auto goBack = qScopeGuard([&table, shown] {
+    try {
+      if (shown > 0 && table.isOpen()) table.go(shown);
+    } catch (const Failure&) {
+      // Only the row shown is lost; a failure of the print itself, the one
+      // to report, may be on its way out.
+    }
+  });
+  const QScopedValueRollback running(m_engine, &engine);
+  engine.Run();
+  return true;
+}
+
+void TemplateListReport::startCopy() {
+  m_page = 1;
+  m_row = 0;
+}
+
+void TemplateListReport::pageHeader() {
+  TemplateEntries entries = {
+      {m_layout.titleToken, m_title, {}},
+      {QStringLiteral(".DATE"), xDateToStr(Today.isValid() ? Today : QDate::currentDate()), {}},
+      {QStringLiteral(".PG"), xIntToStrPad(m_page, 3), {}},
+  };
+  entries += m_tokens.header;
+  for (int line = 1; line <= m_layout.headerLines; ++line)
+    m_engine->PrtOn->PrintLine(line, 1, xFillTemplate(m_lines[line - 1], entries, false));
+  ++m_page;
+  m_firstOnPage = true;
+}
+
+void TemplateListReport::detail() {
+  ++m_row;
+  if (m_layout.separatorLine > 0 && !m_firstOnPage) nextLine(m_lines[m_layout.separatorLine - 1]);
+  const TemplateEntries entries = m_tokens.row(m_row);
+  for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line)
+    nextLine(xFillTemplate(m_lines[line - 1], entries, false));
+  m_engine->PrtOn->ExcelRow(entries);
+  m_firstOnPage = false;
+}
+
+void TemplateListReport::pageFooter() {
+  for (const int line : m_layout.footerLines) nextLine(xFillTemplate(m_lines[line - 1], m_tokens.footer, false));
+}
+
+void TemplateListReport::nextLine(const QString& text) {
+  m_engine->PrtOn->PrintLine(m_engine->PrtOn->CurrentRow() + 1, 1, text);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "print/print_templates.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TxDBReport;
+
+namespace dbf {
+class Table;
+}
+
+// The layout of a list template of the "sys" folder, by line numbers
+// counted from 1: a page header printed at rows 1 to headerLines of every
+// page, an optional separator printed before every row but the first on a
+// page, the row's lines, and the footer lines printed under the last row
+// of each page.
+struct ListTemplateLayout {
+  QString reportKey;       // the template's name and the page setup's section
+  int loadedLines = 0;     // the template's first lines that are loaded
+  int headerLines = 0;
+  QString titleToken;      // the header token of the title, centred in the width of line 4
+  int separatorLine = 0;   // 0: none
+  int rowFrom = 0;
+  int rowTo = 0;
+  QList<int> footerLines;
+  int footerReserve = 0;   // rows the engine keeps free at the bottom of a page
+  bool landscape = false;
+};
+
+// What a list report fills its template with.
+struct ListTemplateTokens {
+  // The header's own tokens besides the title, ".DATE" and ".PG".
+  TemplateEntries header;
+  // The tokens of the table's current row, numbered from 1 in each copy;
+  // the same entries are the row of the spreadsheet target.
+  std::function<TemplateEntries(int rowNumber)> row;
+  // The tokens of the footer lines.
+  TemplateEntries footer;
+};
+
+// Prints the rows of table, from the scope chosen in the print-job dialog,
+// through the list engine TxDBReport: loads "sys/<reportKey>.txt" of the
+// data folder, then every copy starts at page 1 and row 1. The header's
+// title is centred in the width of template line 4, ".DATE" is today
+// ("YYYY.MM.DD") and ".PG" the page number right-justified in 3.
+//
+// The table's cursor is put back on its row afterwards, however the print
+// ends. Returns false, after the template loader's message, when the
+// template is missing. Failures of the engine, the printer or I/O throw
+// Failure. User-interface thread only.
+class TemplateListReport {
+ public:
+  TemplateListReport(ListTemplateLayout layout, ListTemplateTokens tokens);
+  TemplateListReport(const TemplateListReport&) = delete;
+  TemplateListReport& operator=(const TemplateListReport&) = delete;
+
+  QDate Today;  // the date of ".DATE"; invalid: the clock's
+
+  bool Print(dbf::Table& table, const QString& title, bool scopeChoosable);
+
+ private:
+  void startCopy();
+  void pageHeader();
+  void detail();
+  void pageFooter();
+  void nextLine(const QString& text);
+
+  ListTemplateLayout m_layout;
+  ListTemplateTokens m_tokens;
+  QStringList m_lines;
+  QString m_title;
+  TxDBReport* m_engine = nullptr;  // while Print runs
+  int m_page = 0;
+  int m_row = 0;
+  bool m_firstOnPage = false;
+};
