@@ -8,6 +8,8 @@
 #include "backup/backup_dialog.h"
 #include "backup/backup_restore_dialog.h"
 #include "counsellors/counsellor_screen.h"
+#include "history/history_editor.h"
+#include "history/history_list.h"
 #include "lookup_tables/lookup_table_editor.h"
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
@@ -65,8 +67,8 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
       planned("TFormIKSerData", QStringLiteral(" 구인상담관리")),
-      planned("TFormIKSerHisData", QStringLiteral(" 상담이력")),
-      planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
+      ownedScreen<TFormIKSerHisData>("TFormIKSerHisData", QStringLiteral(" 상담이력")),
+      ownedScreen<TFormIKSerHis>("TFormIKSerHis", QStringLiteral(" 상담이력")),
       planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
       planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
       planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),

@@ -1,4 +1,5 @@
 #include "audit/event_viewer.h"
+#include "history/history_list.h"
 #include "registry/screen_registry.h"
 #include "start/program_start.h"
 #include "widgets/message_boxes.h"
@@ -202,6 +203,19 @@ TEST_F(MainWindowTest, AScreenOfTheRunIsShownAgainAsTheSameInstance) {
   EXPECT_TRUE(notifier->isVisible());
   EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("TFormSLMyIP")).size(), 1);
   notifier->close();
+}
+
+// The history list that the record screens and placement editors reach is
+// the one the main window created; it stays hidden until a host shows it.
+TEST_F(MainWindowTest, TheHistoryListIsCreatedWithTheRun) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  QWidget* list = window.screens().screen(QStringLiteral("TFormIKSerHis"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list, TFormIKSerHis::instance());
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_NE(window.screens().screen(QStringLiteral("TFormIKSerHisData")), nullptr);
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(MainWindowTest, AdministrationWithoutTheRightIsRefused) {
