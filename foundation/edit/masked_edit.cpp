@@ -397,3 +397,12 @@ void TxEdit::eraseMasked() {
   state.erase();
   showState(state);
 }
+
+TxEdit* newTxEdit(QWidget* parent, int maxLength, const QString& mask) {
+  auto* edit = new TxEdit(parent);
+  if (mask.isEmpty())
+    edit->setMaxLength(maxLength);
+  else
+    edit->setTextFormat(mask);
+  return edit;
+}

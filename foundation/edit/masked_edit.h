@@ -155,3 +155,7 @@ class TxEdit : public QLineEdit {
   // The state at the caret while the input method composes.
   std::optional<MaskedText> m_composing;
 };
+
+// A new edit of parent: with a mask when mask is given, else a plain edit of
+// at most maxLength bytes.
+TxEdit* newTxEdit(QWidget* parent, int maxLength, const QString& mask = {});

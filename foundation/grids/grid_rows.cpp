@@ -1,5 +1,6 @@
 #include "grids/grid_rows.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -22,4 +23,13 @@ void stepGridRow(QTableView* grid, int step) {
   if (rows == 0) return;
   const int current = std::max(grid->currentIndex().row(), 0);
   selectGridRow(grid, std::clamp(current + step, 0, rows - 1));
+}
+
+void setUpRowGrid(QTableView* grid, QAbstractItemModel* model) {
+  grid->setObjectName(QStringLiteral("DBGrid1"));
+  grid->setModel(model);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->hide();
 }

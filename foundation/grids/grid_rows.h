@@ -1,9 +1,14 @@
 #pragma once
 
+class QAbstractItemModel;
 class QTableView;
 
 // Moving the current row of a read-only grid that selects whole rows (one
 // at a time). User-interface thread only.
+
+// Shows model in grid as such a grid: read-only, whole rows selected one at
+// a time, no row headers; named "DBGrid1", as the screens name their grid.
+void setUpRowGrid(QTableView* grid, QAbstractItemModel* model);
 
 // Makes row of the grid's model the current and only selected row and
 // scrolls to it. The current column stays; with none, firstColumn becomes

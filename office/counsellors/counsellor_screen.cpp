@@ -52,15 +52,6 @@ DataScreenSetup screenSetup() {
                        {ScreenCommand::Close, QStringLiteral("완료[Esc]")}}};
 }
 
-TxEdit* newEdit(QWidget* parent, int maxLength, const QString& mask = {}) {
-  auto* edit = new TxEdit(parent);
-  if (mask.isEmpty())
-    edit->setMaxLength(maxLength);
-  else
-    edit->setTextFormat(mask);
-  return edit;
-}
-
 }  // namespace
 
 TFormIKDriver::TFormIKDriver(QWidget* parent) : DataScreen(screenSetup(), parent) {
@@ -81,15 +72,15 @@ TFormIKDriver::~TFormIKDriver() = default;
 void TFormIKDriver::buildPanel() {
   QGroupBox* box = panel();
   box->setObjectName(QStringLiteral("GroupBoxItem"));
-  m_number = newEdit(box, 10);
-  m_registered = newEdit(box, 0, QStringLiteral("9999.99.99"));
-  m_name = newEdit(box, 10);
-  m_zip = newEdit(box, 0, QStringLiteral("999-999"));
-  m_address = newEdit(box, 40);
-  m_detail = newEdit(box, 40);
-  m_phone = newEdit(box, 0, QStringLiteral("####-#########"));
-  m_mobile = newEdit(box, 0, QStringLiteral("###-##########"));
-  for (int i = 0; i < 6; ++i) m_spare.append(newEdit(box, 20));
+  m_number = newTxEdit(box, 10);
+  m_registered = newTxEdit(box, 0, QStringLiteral("9999.99.99"));
+  m_name = newTxEdit(box, 10);
+  m_zip = newTxEdit(box, 0, QStringLiteral("999-999"));
+  m_address = newTxEdit(box, 40);
+  m_detail = newTxEdit(box, 40);
+  m_phone = newTxEdit(box, 0, QStringLiteral("####-#########"));
+  m_mobile = newTxEdit(box, 0, QStringLiteral("###-##########"));
+  for (int i = 0; i < 6; ++i) m_spare.append(newTxEdit(box, 20));
   m_leftOut = new QCheckBox(QStringLiteral("단체문자에서 제외"), box);
 
   auto* form = new QGridLayout(box);

@@ -19,7 +19,6 @@
 #include "widgets/wait_cursor.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -69,12 +68,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
       m_counter(new QLabel(this)) {
   setWindowTitle(QStringLiteral(" 전체보기"));
   m_model->setColumns(gridColumns(m_setup));
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_adapter);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->verticalHeader()->hide();
+  setUpRowGrid(m_grid, m_adapter);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BrowseAllDialog::onRowChanged);
   connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
 

@@ -30,15 +30,6 @@ const QString kEmptyDate = QStringLiteral("    .  .  ");
 constexpr int kMethodTable = 18;
 constexpr int kAreaTable = 19;
 
-TxEdit* newEdit(QWidget* parent, int maxLength, const QString& mask = {}) {
-  auto* edit = new TxEdit(parent);
-  if (mask.isEmpty())
-    edit->setMaxLength(maxLength);
-  else
-    edit->setTextFormat(mask);
-  return edit;
-}
-
 // A caption that opens the picker of its box when clicked.
 QPushButton* pickerCaption(QWidget* parent, const QString& text) {
   auto* caption = new QPushButton(text, parent);
@@ -70,14 +61,14 @@ TFormIKSerHisData::TFormIKSerHisData(QWidget* owner) : QWidget(owner, Qt::Tool |
 TFormIKSerHisData::~TFormIKSerHisData() = default;
 
 void TFormIKSerHisData::buildBoxes() {
-  m_number = newEdit(this, kHistoryNumberWidth);
+  m_number = newTxEdit(this, kHistoryNumberWidth);
   m_number->setInputMethodHints(Qt::ImhPreferLatin);
-  m_date = newEdit(this, 0, QStringLiteral("9999.99.99"));
-  m_time = newEdit(this, 0, QStringLiteral("99:99"));
-  m_counsellor = newEdit(this, 10);
-  m_method = newEdit(this, 10);
-  m_area = newEdit(this, 10);
-  for (TxEdit*& line : m_content) line = newEdit(this, 40);
+  m_date = newTxEdit(this, 0, QStringLiteral("9999.99.99"));
+  m_time = newTxEdit(this, 0, QStringLiteral("99:99"));
+  m_counsellor = newTxEdit(this, 10);
+  m_method = newTxEdit(this, 10);
+  m_area = newTxEdit(this, 10);
+  for (TxEdit*& line : m_content) line = newTxEdit(this, 40);
   m_number->setObjectName(QStringLiteral("xEditILH01"));
   m_date->setObjectName(QStringLiteral("xEditILH03"));
   m_time->setObjectName(QStringLiteral("xEditILH04"));

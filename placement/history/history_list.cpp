@@ -18,7 +18,6 @@
 #include "widgets/message_boxes.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -101,12 +100,7 @@ QPushButton* TFormIKSerHis::button(const QString& objectName) const { return fin
 
 void TFormIKSerHis::buildGrid() {
   m_model->setColumns(historyColumns());
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_adapter);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->verticalHeader()->hide();
+  setUpRowGrid(m_grid, m_adapter);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormIKSerHis::onRowChanged);
   connect(m_grid, &QTableView::doubleClicked, this, [this] { runCommand(QStringLiteral("BitBtnEdit")); });
   installGridMenu(m_grid, kFormKey);

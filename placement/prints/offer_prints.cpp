@@ -48,16 +48,7 @@ TemplateEntries TIKPrt3B::registerTokens() const {
 }
 
 void TIKPrt3B::PrintRegister(const QString& title) {
-  const ListTemplateLayout layout{.reportKey = kReportKey,
-                                  .loadedLines = 15,
-                                  .headerLines = 7,
-                                  .titleToken = QStringLiteral(".HEAD"),
-                                  .separatorLine = 8,
-                                  .rowFrom = 9,
-                                  .rowTo = 10,
-                                  .footerLines = {11, 12},
-                                  .footerReserve = 8};
-  TemplateListReport report(layout, {{}, [this](int) { return registerTokens(); }, {}});
+  TemplateListReport report(registerLayout(kReportKey, 15, 8, false), {{}, [this](int) { return registerTokens(); }, {}});
   report.Today = Today;
   report.Print(*DataSet, title, ScopeChoosable);
 }

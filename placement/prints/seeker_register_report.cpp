@@ -53,18 +53,8 @@ TemplateEntries TiKPrt3A::rowTokens(int rowNumber) const {
 }
 
 void TiKPrt3A::PrintRegister(const QString& title) {
-  const ListTemplateLayout layout{.reportKey = kReportKey,
-                                  .loadedLines = 20,
-                                  .headerLines = 7,
-                                  .titleToken = QStringLiteral(".HEAD"),
-                                  .separatorLine = 8,
-                                  .rowFrom = 9,
-                                  .rowTo = 10,
-                                  .footerLines = {11, 12},
-                                  .footerReserve = 12,
-                                  .landscape = true};
-  TemplateListReport report(
-      layout, {{}, [this](int rowNumber) { return rowTokens(rowNumber); }, {{QStringLiteral(".xxxxx"), {}, {}}}});
+  TemplateListReport report(registerLayout(kReportKey, 20, 12, true),
+                            {{}, [this](int rowNumber) { return rowTokens(rowNumber); }, {{QStringLiteral(".xxxxx"), {}, {}}}});
   report.Today = Today;
   report.Print(*DataSet, title, ScopeChoosable);
 }

@@ -11,6 +11,19 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 
+ListTemplateLayout registerLayout(const QString& reportKey, int loadedLines, int footerReserve, bool landscape) {
+  return {.reportKey = reportKey,
+          .loadedLines = loadedLines,
+          .headerLines = 7,
+          .titleToken = QStringLiteral(".HEAD"),
+          .separatorLine = 8,
+          .rowFrom = 9,
+          .rowTo = 10,
+          .footerLines = {11, 12},
+          .footerReserve = footerReserve,
+          .landscape = landscape};
+}
+
 TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTokens tokens)
     : m_layout(std::move(layout)), m_tokens(std::move(tokens)) {}
 

@@ -33,6 +33,11 @@ struct ListTemplateLayout {
   bool landscape = false;
 };
 
+// The registers' layout: the page header on lines 1 to 7 (title ".HEAD"),
+// the separator on line 8, a row on lines 9 and 10 and the footer on lines
+// 11 and 12.
+ListTemplateLayout registerLayout(const QString& reportKey, int loadedLines, int footerReserve, bool landscape);
+
 // What a list report fills its template with.
 struct ListTemplateTokens {
   // The header's own tokens besides the title, ".DATE" and ".PG".

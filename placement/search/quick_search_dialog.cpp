@@ -83,12 +83,7 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   m_continue->setObjectName(QStringLiteral("CheckBoxNext"));
   connect(m_nameOrder, &QCheckBox::clicked, this, &QuickSearchDialog::applyNameOrder);
 
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_adapter);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->verticalHeader()->hide();
+  setUpRowGrid(m_grid, m_adapter);
   m_grid->installEventFilter(this);
   installGridMenu(m_grid, m_ledger.dialogKey);
   connect(m_grid, &QTableView::doubleClicked, this, &QuickSearchDialog::choose);
