@@ -92,6 +92,8 @@ void TFormIKSerHisData::buildBoxes() {
   form->addWidget(new QLabel(QStringLiteral("상담번호"), this), 0, 0);
   form->addWidget(m_number, 0, 1);
   form->addWidget(dateCaption, 1, 0);
+  m_date->setFixedWidth(m_date->fontMetrics().horizontalAdvance(u'0') * 12);
+  m_time->setFixedWidth(m_time->fontMetrics().horizontalAdvance(u'0') * 7);
   auto* when = new QHBoxLayout;
   when->addWidget(m_date);
   when->addWidget(m_time);
@@ -127,6 +129,8 @@ void TFormIKSerHisData::buildBoxes() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
+  // A form of fixed size: the position memory places it and keeps its size.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 // --- Showing and closing -------------------------------------------------------
