@@ -124,19 +124,19 @@ QString counsellorSearchFilter(QStringView typed) {
 
 TxSMS counsellorSmsToOne(dbf::Table& table) {
   TxSMS request;
-  request.SourceTable = &table;
+  request.DataSet = &table;
   request.Mode = QStringLiteral("P");
-  request.NameText = text(table, "ILN03");
-  request.PhoneText = text(table, "ILN35");
+  request.Name1 = text(table, "ILN03");
+  request.Phone1 = text(table, "ILN35");
   return request;
 }
 
 TxSMS counsellorSmsToAll(dbf::Table& table) {
   TxSMS request;
-  request.SourceTable = &table;
+  request.DataSet = &table;
   request.Mode = QStringLiteral("A");
-  request.NameText = field("ILN03");
-  request.PhoneText = field("ILN35");
+  request.Name1 = field("ILN03");
+  request.Phone1 = field("ILN35");
   request.FlagField = field("ILN49");
   return request;
 }

@@ -42,11 +42,11 @@ QString FetchPublicIP(const QUrl& page) {
 TxSMS ipMessageRequest(const QString& phone, const QString& address, const QString& message, bool sendAtOnce) {
   TxSMS request;
   request.Mode = QStringLiteral("P");
-  request.NameText = QStringLiteral("원격");
-  request.PhoneText = phone;
+  request.Name1 = QStringLiteral("원격");
+  request.Phone1 = phone;
   request.Message = address + QStringLiteral("\r\n") + message;
   request.Sender = phone;
-  request.SendAtOnce = sendAtOnce;
+  request.SendNow = sendAtOnce;
   return request;
 }
 

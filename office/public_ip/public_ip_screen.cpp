@@ -143,9 +143,9 @@ void TFormSLMyIP::sendTest() {
     xShowMsg(QStringLiteral("문자 보내기 기능이 설치되어 있지 않아 문자를 보낼 수 없습니다."));
     return;
   }
+  // A screen that cannot be shown says why itself.
   runShowingFailure([this] {
-    if (!m_sms->SmsPrepare(ipMessageRequest(xEditPhone->text(), LabelIP->text(), xEditMessage->text(), false)))
-      xShowMsg(QStringLiteral("문자 보내기 화면을 열지 못했습니다."));
+    m_sms->SmsPrepare(ipMessageRequest(xEditPhone->text(), LabelIP->text(), xEditMessage->text(), false));
   });
 }
 

@@ -86,6 +86,7 @@ class RecordingSms : public SmsHandover {
     requests.append(request);
     return true;
   }
+  bool SmsShowProvider() override { return true; }
   QList<TxSMS> requests;
 };
 
@@ -118,8 +119,8 @@ TEST_F(SystemToolsScreenTest, TheNotifierSavesWhatItShowsAndSendsOnlyWithAHandOv
 
   screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonTest"))->click();
   ASSERT_EQ(sms.requests.size(), 2);
-  EXPECT_FALSE(sms.requests[1].SendAtOnce);  // the sender screen waits for the user
-  EXPECT_EQ(sms.requests[1].PhoneText, u"010-1111-2222");
+  EXPECT_FALSE(sms.requests[1].SendNow);  // the sender screen waits for the user
+  EXPECT_EQ(sms.requests[1].Phone1, u"010-1111-2222");
 
   screen.setSmsHandover(nullptr);
   screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonTest"))->click();

@@ -156,19 +156,19 @@ TEST_F(CounsellorRecordsTest, SmsRequestsAddressOneRowOrTheTableWithItsFlag) {
 
   // A counsellor left out of group messages is still reached alone.
   const TxSMS one = counsellorSmsToOne(table);
-  EXPECT_EQ(one.SourceTable, &table);
+  EXPECT_EQ(one.DataSet, &table);
   EXPECT_EQ(one.Mode, QStringLiteral("P"));
-  EXPECT_EQ(one.NameText, QStringLiteral("김철수    "));
-  EXPECT_EQ(one.PhoneText, QStringLiteral("010-1111-2222 "));
+  EXPECT_EQ(one.Name1, QStringLiteral("김철수    "));
+  EXPECT_EQ(one.Phone1, QStringLiteral("010-1111-2222 "));
   EXPECT_TRUE(one.Message.isEmpty());
 
   const TxSMS all = counsellorSmsToAll(table);
   EXPECT_EQ(all.Mode, QStringLiteral("A"));
-  EXPECT_EQ(all.NameText, QStringLiteral("ILN03"));
-  EXPECT_EQ(all.PhoneText, QStringLiteral("ILN35"));
+  EXPECT_EQ(all.Name1, QStringLiteral("ILN03"));
+  EXPECT_EQ(all.Phone1, QStringLiteral("ILN35"));
   EXPECT_EQ(all.FlagField, QStringLiteral("ILN49"));
   EXPECT_TRUE(all.Message.isEmpty());
-  EXPECT_FALSE(all.SendAtOnce);
+  EXPECT_FALSE(all.SendNow);
 }
 
 TEST_F(CounsellorRecordsTest, StoredOrdersFallBackToTheirDefaults) {

@@ -36,6 +36,7 @@ class RecordingHandover : public SmsHandover {
     requests << request;
     return true;
   }
+  bool SmsShowProvider() override { return true; }
   QList<TxSMS> requests;
 };
 
@@ -278,11 +279,11 @@ TEST_F(CounsellorScreenTest, SmsCommandsWaitForTheHandover) {
   press(Qt::Key_F9);
   ASSERT_EQ(sms.requests.size(), 2);
   EXPECT_EQ(sms.requests[0].Mode, QStringLiteral("P"));
-  EXPECT_EQ(sms.requests[0].NameText.trimmed(), QStringLiteral("김철수"));
-  EXPECT_EQ(sms.requests[0].PhoneText.trimmed(), QStringLiteral("010-3333-4444"));
+  EXPECT_EQ(sms.requests[0].Name1.trimmed(), QStringLiteral("김철수"));
+  EXPECT_EQ(sms.requests[0].Phone1.trimmed(), QStringLiteral("010-3333-4444"));
   EXPECT_EQ(sms.requests[1].Mode, QStringLiteral("A"));
   EXPECT_EQ(sms.requests[1].FlagField, QStringLiteral("ILN49"));
-  EXPECT_EQ(sms.requests[1].SourceTable, &screen.table());
+  EXPECT_EQ(sms.requests[1].DataSet, &screen.table());
 
   screen.run(ScreenCommand::Modify);
   EXPECT_FALSE(screen.smsToAllButton()->isEnabled());

@@ -13,6 +13,7 @@ class RecordingSms : public SmsHandover {
     requests.append(request);
     return succeeds;
   }
+  bool SmsShowProvider() override { return true; }
   QList<TxSMS> requests;
   bool succeeds = true;
 };
@@ -105,11 +106,11 @@ TEST_F(PublicIpTest, TickTable) {
   }
   const TxSMS& last = sms.requests.last();
   EXPECT_EQ(last.Mode, u"P");
-  EXPECT_EQ(last.NameText, u"원격");
-  EXPECT_EQ(last.PhoneText, u"010-1111-2222");
+  EXPECT_EQ(last.Name1, u"원격");
+  EXPECT_EQ(last.Phone1, u"010-1111-2222");
   EXPECT_EQ(last.Sender, u"010-1111-2222");
   EXPECT_EQ(last.Message, u"192.0.2.1\r\n좋은 하루되세요");
-  EXPECT_TRUE(last.SendAtOnce);
+  EXPECT_TRUE(last.SendNow);
 
   server.stop();
   EXPECT_EQ(FetchPublicIP(server.url(QStringLiteral("ip.html"))), u"ERROR");
