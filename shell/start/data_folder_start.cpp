@@ -3,6 +3,7 @@
 #include "agency/shell_table_layouts.h"
 #include "ledger/company_table_layouts.h"
 #include "ledger/placement_table_layouts.h"
+#include "messaging_tables.h"
 #include "tables/catalogue_open.h"
 #include "tables/data_folder_setup.h"
 #include "widgets/message_boxes.h"
@@ -11,5 +12,6 @@ void prepareDataFolderAtStart() {
   registerShellTables();
   registerPlacementTables();
   registerCompanyTables();
+  registerMessagingTables();
   runShowingFailure([] { prepareDataFolder(openerDataFolder(), xAsk); });
 }

@@ -1,0 +1,7 @@
+#include "messaging_tables.h"
+
+#include "sms/phrases/phrase_book.h"
+
+QList<TableLayout> messagingTableLayouts() { return {smsPhraseLayout()}; }
+
+void registerMessagingTables() { registerTableLayouts(messagingTableLayouts()); }

@@ -1,0 +1,107 @@
+#include "sms/recipient_lists.h"
+
+#include "callbacks/sms_handover.h"
+
+#include "routines/format_routines.h"
+#include "routines/text_routines.h"
+
+#include "dbf/table.h"
+#include "failure.h"
+
+namespace {
+
+constexpr int kMobileLength = 10;
+
+// The index of the field named name; -1 for an empty name.
+int fieldOf(const dbf::Table& table, const QString& name) {
+  if (name.trimmed().isEmpty()) return -1;
+  const int index = table.fieldIndex(name.trimmed());
+  if (index < 0)
+    throw Failure(Failure::Kind::NotFound,
+                  QStringLiteral("%1 에 %2 필드가 없어 단체발송 목록을 만들 수 없습니다.").arg(table.tableName(), name));
+  return index;
+}
+
+struct GroupFields {
+  int phone, fallBack, name, key, flag;
+};
+
+QString formattedPhone(const QString& text) { return xFormatPhone(xDigitsOnly(text, false)); }
+
+// The row's number for the list, or empty when the row is not taken.
+QString takenPhone(const dbf::Table& table, const GroupFields& f) {
+  const QString field = table.text(f.phone);
+  QString phone = formattedPhone(field);
+  if (f.fallBack >= 0 && field.trimmed().size() < kMobileLength) phone = formattedPhone(table.text(f.fallBack));
+  if (phone.size() < kMobileLength || !phone.startsWith(u"01")) return {};
+  if (f.flag >= 0 && table.text(f.flag) == u"0") return {};
+  return phone;
+}
+
+// Puts the cursor back where the walk found it, however the walk ends.
+class CursorKeeper {
+ public:
+  explicit CursorKeeper(dbf::Table& table) : m_table(table), m_recNo(table.recNo()) {}
+  ~CursorKeeper() {
+    try {
+      m_table.go(m_recNo);
+    } catch (const Failure&) {
+      // Only after a failed walk, whose Failure is on its way: the cursor
+      // stays where the walk ended.
+    }
+  }
+  CursorKeeper(const CursorKeeper&) = delete;
+  CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+ private:
+  dbf::Table& m_table;
+  qint64 m_recNo;
+};
+
+void appendIfLong(RecipientTable& table, const QString& phone, const QString& name) {
+  if (phone.trimmed().size() > kMobileLength) table.append({QString(), phone, name, QString()});
+}
+
+}  // namespace
+
+GroupListOutcome SmsBuildGroupList(const TxSMS& request, const RowProgress& progress) {
+  dbf::Table& table = *request.DataSet;
+  const GroupFields f{fieldOf(table, request.Phone1), fieldOf(table, request.Phone2), fieldOf(table, request.Name1),
+                      fieldOf(table, request.KeyField), fieldOf(table, request.FlagField)};
+  const qint64 rows = table.visibleCount();
+  CursorKeeper keeper(table);
+  GroupListOutcome outcome;
+  RecipientTable& list = outcome.recipients;
+  qint64 row = 0;
+  for (table.goTop(); !table.eof(); table.skip()) {
+    ++row;
+    if (progress && !progress(row, rows)) break;
+    const QString phone = takenPhone(table, f);
+    if (phone.isEmpty()) continue;
+    if (list.isFull()) {
+      outcome.rowsLeftOut = std::max<qint64>(rows - row + 1, 1);
+      break;
+    }
+    list.append({f.key >= 0 ? table.text(f.key) : QString(), phone, f.name >= 0 ? table.text(f.name) : QString(),
+                 QString()});
+    SmsMarkDuplicate(list, phone);
+  }
+  return outcome;
+}
+
+RecipientTable SmsBuildPersonalList(const TxSMS& request) {
+  RecipientTable list;
+  appendIfLong(list, request.Phone1, request.Name1);
+  appendIfLong(list, request.Phone2, request.Name2);
+  appendIfLong(list, request.Phone3, request.Name3);
+  return list;
+}
+
+RecipientTable SmsSingleRecipients(const TxSMS& request) {
+  RecipientTable list;
+  list.append({QString(), request.Phone1, request.Name1, QString()});
+  if (SmsHasSecondPerson(request)) list.append({QString(), request.PhoneR, request.NameR, QString()});
+  return list;
+}
+
+bool SmsHasSecondPerson(const TxSMS& request) { return request.PhoneR.trimmed().size() > kMobileLength; }

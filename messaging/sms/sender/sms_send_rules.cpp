@@ -1,0 +1,95 @@
+#include "sms/sender/sms_send_rules.h"
+
+#include "sms/phrases/phrase_book.h"
+#include "sms/recipient_table.h"
+#include "sms/sender/sms_provider_link.h"
+
+#include "routines/text_routines.h"
+#include "routines/wrap_routines.h"
+
+namespace {
+
+const QString kGroup = QStringLiteral("단체발송");
+constexpr int kPackWidth = 16;
+constexpr int kPhraseTitleBytes = 90;
+constexpr int kLeastRecipientLength = 10;
+
+bool hasDigit(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+int digitCount(const QString& text) {
+  return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
+}
+
+bool senderRefused(SmsSenderRule rule, const QString& sender, bool right) {
+  const QString trimmed = trimSpaceAndControls(sender);
+  switch (rule) {
+    case SmsSenderRule::Digits:
+      return !hasDigit(sender);
+    case SmsSenderRule::AtLeastFour:
+      return right ? trimmed.isEmpty() : trimmed.size() < 4;
+    case SmsSenderRule::Trimmed:
+      break;
+  }
+  return trimmed.isEmpty();
+}
+
+bool recipientRefused(SmsRecipientRule rule, const QString& recipient) {
+  const int length =
+      rule == SmsRecipientRule::Digits ? digitCount(recipient) : int(trimSpaceAndControls(recipient).size());
+  return length < kLeastRecipientLength;
+}
+
+}  // namespace
+
+QString groupRecipientText(int count) { return kGroup + u'(' + QString::number(count) + u')'; }
+
+bool isGroupRecipient(const QString& to) { return to.startsWith(kGroup); }
+
+int smsCounterBytes(const QString& text, SmsCounting counting) {
+  if (counting == SmsCounting::PaddedLines16) return xByteLen(xMemoToText(textLines(text), kPackWidth));
+  return xByteLen(xMessageText(text));
+}
+
+QString keptPhraseLine(const QString& text, const SmsScreenProfile& profile) {
+  return profile.phraseLineIsMessageText ? xMessageText(text) : phraseLine(text);
+}
+
+QString packedText(const QString& text) { return xMemoWrap(textLines(text), kPackWidth); }
+
+QString titleOfPhrase(const QString& phrase) {
+  QString head, tail;
+  xSplitAt(phrase, 1, kPhraseTitleBytes, head, tail);
+  return head.remove(u'\r').remove(u'\n');
+}
+
+QString smsPersonalised(const QString& message, const RecipientEntry& entry) {
+  if (!message.contains(u".NAME", Qt::CaseInsensitive) && !message.contains(u".DATE", Qt::CaseInsensitive))
+    return message;
+  const QString named = xReplaceAll(message, u".NAME", trimSpaceAndControls(entry.Name));
+  return xReplaceAll(named, u".DATE", trimSpaceAndControls(entry.DateText));
+}
+
+std::optional<QString> smsPaneRefusal(const SmsScreenProfile& profile, const SmsPaneForm& pane, bool right) {
+  if (senderRefused(profile.senderRule, pane.sender, right))
+    return right ? profile.blankSenderRight : profile.blankSender;
+  if (trimSpaceAndControls(pane.text).isEmpty())
+    return right ? QStringLiteral("오류 : 오른쪽의 보낼 메시지가 공백이면 안됩니다")
+                 : QStringLiteral("오류 : 보낼 메시지가 공백이면 안됩니다");
+  if ((right || !isGroupRecipient(pane.recipient)) && recipientRefused(profile.recipientRule, pane.recipient))
+    return right ? QStringLiteral("오류 : 오른쪽의 받을사람 전화번호가 올바르지 않습니다")
+                 : QStringLiteral("오류 : 받을사람 전화번호가 올바르지 않습니다");
+  return std::nullopt;
+}
+
+QString standardGroupReport(const QString& firstLine, const SmsGroupTally& tally) {
+  const QString repeats = tally.repeatsLeftOut > 0
+                              ? QString::number(tally.repeatsLeftOut) + QStringLiteral("개의 자료가 중복되어 발송에서 제외되었습니다")
+                              : QString();
+  const QString failures =
+      tally.failed > 0 ? QString::number(tally.failed) + QStringLiteral("개의 자료가 전송시에 오류가 발생하였습니다")
+                       : QString();
+  return QStringList{firstLine, repeats, failures, QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다")}.join(
+      u'\r');
+}

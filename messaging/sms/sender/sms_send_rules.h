@@ -1,0 +1,53 @@
+#pragma once
+
+#include "sms/sender/sms_screen_profile.h"
+
+#include <QString>
+
+#include <optional>
+
+struct RecipientEntry;
+struct SmsGroupTally;
+
+// The rules of the sender screen that need no window.
+
+// The To field of a group: "단체발송(" + count + ")".
+QString groupRecipientText(int count);
+// Whether a To field names a group (begins with "단체발송").
+bool isGroupRecipient(const QString& to);
+
+// The byte count of a message pane's text, as the counter shows it.
+int smsCounterBytes(const QString& text, SmsCounting counting);
+
+// The pane's text a phrase keeps in one line (SMSMSG).
+QString keptPhraseLine(const QString& text, const SmsScreenProfile& profile);
+
+// The pane's text rewrapped by "PACK": its trimmed lines joined and cut
+// into lines of 16 bytes (xMemoWrap), joined with CR LF.
+QString packedText(const QString& text);
+
+// The title a loaded phrase gives: its first 90 bytes without CR and LF.
+QString titleOfPhrase(const QString& phrase);
+
+// A group message for entry: when message holds ".NAME" or ".DATE" (in any
+// letter case), every ".NAME" becomes the entry's name and then every
+// ".DATE" its date text, both trimmed; otherwise message unchanged.
+QString smsPersonalised(const QString& message, const RecipientEntry& entry);
+
+// One pane of the form, as its send checks see it.
+struct SmsPaneForm {
+  QString sender;     // xEditFrom (xEditFromR)
+  QString text;       // the message pane
+  QString recipient;  // xEditTo (xEditToR)
+};
+
+// The first of the send checks that pane fails, as its message; none when
+// it passes. right: the right pane's wording (and its sender is only
+// required not to be blank). A left pane whose recipient names a group
+// passes the recipient check.
+std::optional<QString> smsPaneRefusal(const SmsScreenProfile& profile, const SmsPaneForm& pane, bool right);
+
+// The summary of a group send as most providers show it: firstLine, then
+// the repeats left out, the failures, and where to look for the results,
+// one per line (a part that does not apply leaves its line empty).
+QString standardGroupReport(const QString& firstLine, const SmsGroupTally& tally);

@@ -1,0 +1,345 @@
+#include "sms/sender/sms_sender_screen.h"
+
+#include "sms/phrases/phrase_picker.h"
+#include "sms/phrases/phrase_book.h"
+#include "sms/sender/recipient_list_model.h"
+#include "sms/sender/sms_message_pane.h"
+#include "sms/sender/sms_send_rules.h"
+#include "sms/spreadsheet_list.h"
+#include "sms/spreadsheet_list_dialog.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "routines/text_routines.h"
+#include "tables/catalogue_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
+#include "widgets/wait_cursor.h"
+
+#include "failure.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+
+// The screen's commands and its showing and closing.
+
+namespace {
+
+const QString kPictureCaption = QStringLiteral("사진첨부");
+const QString kPictureAttached = QStringLiteral("사진첨부(1)");
+
+// A group loop's progress in the stoppable progress window.
+class WindowProgress : public SmsProgress {
+ public:
+  WindowProgress(const QString& title, int maximum) {
+    m_window.show();
+    m_window.SetTitle(title);
+    m_window.SetMax(maximum);
+  }
+  bool step(int position) override {
+    m_window.SetPosition(position);
+    return !m_window.Stopped();
+  }
+
+ private:
+  TFormProgressTerm m_window;
+};
+
+}  // namespace
+
+// --- Showing and closing -------------------------------------------------------
+
+void SmsSenderScreen::ShowAgain() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void SmsSenderScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (event->spontaneous()) return;
+  guarded([this] { prepareShowing(); });
+}
+
+void SmsSenderScreen::prepareShowing() {
+  const bool mayLogin = m_link->prepareShow(*this);
+  setWindowTitle(m_link->caption());
+  setFormColor(this, xColor());
+  const SmsKeptCheckBoxes boxes = m_kept.readCheckBoxes();
+  m_keepMessage->setChecked(boxes.save);
+  m_closeAfterSend->setChecked(boxes.down);
+  m_skipRepeats->setChecked(boxes.dupe);
+  m_date->setText(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+  m_time->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+  m_cost->setText(QStringLiteral("0"));
+  m_count->setText(QStringLiteral("0"));
+  setPicture(QString());
+  for (auto it = m_commands.cbegin(); it != m_commands.cend(); ++it)
+    it.value()->setEnabled(!m_profile.loginGated.contains(it.key()) && m_link->commandAllowed(it.key()));
+  const QPushButton* balance = m_commands.value(SmsCommand::Balance);
+  if (mayLogin && login(false) && balance && balance->isEnabled()) refreshBalance();
+
+  if (m_keepMessage->isChecked() && trimSpaceAndControls(m_message->text()).isEmpty()) {
+    m_message->setText(m_kept.readMessage());
+    if (m_profile.kept.keepsTitle) m_title->setText(m_kept.readTitle());
+  }
+  // A kept sender fills only a sender the request left blank.
+  if (!m_keepFrom && m_from->text().trimmed().isEmpty()) m_from->setText(m_kept.readSender());
+  if (!m_keepFromRight && m_fromRight->text().trimmed().isEmpty()) m_fromRight->setText(m_kept.readSenderRight());
+  m_pages->setCurrentWidget(m_list);
+  m_list->setCurrentIndex(m_model->index(0));
+}
+
+void SmsSenderScreen::closeEvent(QCloseEvent* event) {
+  guarded([this] { storeKeptTexts(); });
+  m_link->screenClosed();
+  QWidget::closeEvent(event);
+}
+
+void SmsSenderScreen::storeKeptTexts() {
+  SmsKeptTexts texts;
+  texts.boxes = {m_keepMessage->isChecked(), m_closeAfterSend->isChecked(), m_skipRepeats->isChecked()};
+  texts.message = m_message->text();
+  texts.title = m_title->text();
+  if (!m_keepFrom) texts.sender = m_from->text();
+  if (!m_keepFromRight) texts.senderRight = m_fromRight->text();
+  texts.groupShown = isGroupRecipient(m_to->text());
+  m_kept.write(texts);
+}
+
+void SmsSenderScreen::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// --- What the send command and the link borrow ---------------------------------
+
+void SmsSenderScreen::tell(const QString& text) {
+  if (!m_quiet && !text.isEmpty()) xShowMsg(text);
+}
+
+bool SmsSenderScreen::ask(const QString& question) { return xAsk(question); }
+
+void SmsSenderScreen::focusTitle() { m_title->setFocus(); }
+
+void SmsSenderScreen::selectReserved() { m_reserved->setChecked(true); }
+
+std::unique_ptr<SmsProgress> SmsSenderScreen::startProgress(const QString& title, int maximum) {
+  return std::make_unique<WindowProgress>(title, maximum);
+}
+
+void SmsSenderScreen::refreshBalance() {
+  const std::optional<SmsBalance> balance = m_link->refreshBalance(*this);
+  if (!balance) return;
+  m_cost->setText(balance->cost);
+  m_price->setText(balance->price);
+  m_count->setText(balance->count);
+}
+
+void SmsSenderScreen::closeScreen() { close(); }
+
+bool SmsSenderScreen::guarded(const std::function<void()>& command) {
+  try {
+    command();
+    return true;
+  } catch (const Failure& failure) {
+    tell(failure.text());
+    return false;
+  }
+}
+
+// --- Account ----------------------------------------------------------------------
+
+bool SmsSenderScreen::login(bool announce) {
+  setGatedCommands(false);
+  const bool ok = m_link->login(*this, announce);
+  if (!m_link->accountId().isEmpty()) m_accountBox->setTitle(QStringLiteral(" 전송정보 / ") + m_link->accountId());
+  if (ok) setGatedCommands(true);
+  return ok;
+}
+
+void SmsSenderScreen::setGatedCommands(bool enabled) {
+  for (SmsCommand command : m_profile.loginGated)
+    if (QPushButton* button = m_commands.value(command)) button->setEnabled(enabled && m_link->commandAllowed(command));
+}
+
+bool SmsSenderScreen::Login() {
+  bool ok = false;
+  guarded([&] { ok = login(true); });
+  return ok;
+}
+
+void SmsSenderScreen::ShowBalance() {
+  guarded([this] {
+    refreshBalance();
+    tell(m_link->balanceReport());
+  });
+}
+
+void SmsSenderScreen::RunCommand(SmsCommand command) {
+  guarded([this, command] { m_link->runCommand(command, *this); });
+}
+
+// --- Sending -----------------------------------------------------------------------
+
+bool SmsSenderScreen::skipRepeats() const {
+  return m_profile.hasDupeCheckBox ? m_skipRepeats->isChecked() : m_link->skipRepeats();
+}
+
+SmsSendForm SmsSenderScreen::currentForm() const {
+  SmsSendForm form;
+  SmsOutgoing& message = form.message;
+  message.kind = m_profile.hasKindChoice && m_mms->isChecked() ? SmsKind::Mms : SmsKind::Sms;
+  message.title = m_title->text();
+  message.text = m_message->text();
+  message.picture = m_pictureKey->text().contains(u"(1)") ? m_picture : QString();
+  message.reserved = m_reserved->isChecked();
+  message.date = m_date->text();
+  message.time = m_time->text();
+  message.sender = m_from->text();
+  form.recipient = m_to->text();
+  form.label = Recipients().Count() > 0 ? Recipients().entry(0).Name : m_to->text();
+  form.twoPane = m_twoPane;
+  form.textRight = m_messageRight->text();
+  form.senderRight = m_fromRight->text();
+  form.recipientRight = m_toRight->text();
+  form.closeAfterSuccess = m_closeAfterSend->isChecked();
+  return form;
+}
+
+bool SmsSenderScreen::runSend() {
+  // The progress window lets events run: a second press waits for the first.
+  if (m_sending) return false;
+  m_sending = true;
+  // The screen waits for the send; the progress window's stop key stays live.
+  setEnabled(false);
+  bool ok = false;
+  {
+    WaitCursor wait;
+    guarded([this, &ok] {
+      SmsSendCommand command(*m_link, *this, Recipients(), skipRepeats(), m_onMessage);
+      ok = command.run(currentForm());
+    });
+  }
+  setEnabled(true);
+  m_sending = false;
+  return ok;
+}
+
+bool SmsSenderScreen::Send() { return runSend(); }
+
+bool SmsSenderScreen::SendAtOnce() {
+  const bool wasQuiet = m_quiet;
+  m_quiet = true;
+  const bool ok = runSend();
+  m_quiet = wasQuiet;
+  return ok;
+}
+
+// --- The panes -----------------------------------------------------------------------
+
+void SmsSenderScreen::updateCounter(bool right) {
+  const int bytes = smsCounterBytes(messagePane(right)->text(), m_profile.counting);
+  const bool over = bytes >= m_profile.counterLimit;
+  QLabel* label = counterLabel(right);
+  label->setText(QString::number(bytes) + m_profile.counterSuffix);
+  label->setStyleSheet(over ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+  if (!right && m_profile.hasKindChoice) (over ? m_mms : m_sms)->setChecked(true);
+}
+
+void SmsSenderScreen::setTwoPane(bool on) {
+  m_twoPane = on;
+  m_rightPane->setVisible(on);
+  adjustSize();
+}
+
+void SmsSenderScreen::ClearMessage() {
+  m_message->clear();
+  m_to->clear();
+}
+
+void SmsSenderScreen::AppendSymbol(const QString& symbol) {
+  m_message->setText(trimSpaceAndControls(m_message->text()) + symbol);
+  m_message->setFocus();
+}
+
+void SmsSenderScreen::Pack(bool right) {
+  SmsMessagePane* pane = messagePane(right);
+  pane->setText(packedText(pane->text()));
+}
+
+void SmsSenderScreen::LoadPhrase(bool right) {
+  TFormSLSMSMessage picker(this);
+  if (picker.exec() != QDialog::Accepted) return;
+  messagePane(right)->setText(picker.SelectedText);
+  if (!right && m_profile.phraseFillsTitle) m_title->setText(titleOfPhrase(picker.SelectedText));
+}
+
+void SmsSenderScreen::KeepPhrase(bool right) {
+  const QString text = messagePane(right)->text();
+  if (trimSpaceAndControls(text).isEmpty()) {
+    tell(QStringLiteral("메시지창에 내용이 비워있으므로 저장이 안됩니다."));
+    return;
+  }
+  const bool kept = guarded([&] { keepPhrase(openerDataFolder(), keptPhraseLine(text, m_profile), text); });
+  if (kept && right) tell(QStringLiteral("저장이 완료되었습니다."));
+}
+
+// --- Picture and lists -------------------------------------------------------------
+
+void SmsSenderScreen::ChoosePicture() {
+  AttachPicture(QFileDialog::getOpenFileName(this, kPictureCaption, QString(),
+                                             QStringLiteral("이미지파일 (*.JPG *.jpg *.JPEG *.jpeg)")));
+}
+
+void SmsSenderScreen::AttachPicture(const QString& path) {
+  if (!setPicture(path)) setPicture(QString());
+  if (m_profile.pictureSwitchesKind) (m_picture.isEmpty() ? m_sms : m_mms)->setChecked(true);
+}
+
+bool SmsSenderScreen::setPicture(const QString& path) {
+  QPixmap picture;
+  if (!path.isEmpty() && !picture.load(path)) {
+    tell(QStringLiteral("사진파일을 열 수 없습니다: ") + path);
+    return false;
+  }
+  m_picture = path;
+  const bool attached = !path.isEmpty();
+  m_image->setPixmap(picture);
+  m_pages->setCurrentWidget(attached ? static_cast<QWidget*>(m_image) : m_list);
+  m_pictureKey->setText(attached ? kPictureAttached : kPictureCaption);
+  return true;
+}
+
+void SmsSenderScreen::LoadSpreadsheet() {
+  TFormSLSMSExcel window(this);
+  window.exec();
+  if (window.Loaded) TakeSpreadsheetRows(window.ExcelRows);
+}
+
+void SmsSenderScreen::TakeSpreadsheetRows(const QList<ExcelRow>& rows) {
+  WaitCursor wait;
+  m_model->setTable(SmsSpreadsheetList(rows));
+  m_to->setText(groupRecipientText(Recipients().Count()));
+  m_list->setCurrentIndex(m_model->index(0));
+}
+
+void SmsSenderScreen::ToggleExclusion() {
+  if (!m_profile.hasExclusion) return;
+  const QModelIndex current = m_list->currentIndex();
+  if (current.isValid()) m_model->toggleExclusion(current.row());
+}
