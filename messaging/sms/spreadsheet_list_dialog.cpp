@@ -46,6 +46,8 @@ TFormSLSMSExcel::TFormSLSMSExcel(QWidget* parent)
   buttons->addWidget(m_open);
   buttons->addWidget(m_exit);
   layout->addLayout(buttons);
+  // A window of fixed size, which keeps no size of its own in the settings.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormSLSMSExcel::showEvent(QShowEvent* event) {

@@ -54,6 +54,8 @@ TFormSLSMSMsgGet::TFormSLSMSMsgGet(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields, 1);
   layout->addLayout(buttons);
+  // A window of fixed size, which keeps no size of its own in the settings.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormSLSMSMsgGet::showEvent(QShowEvent* event) {

@@ -124,7 +124,10 @@ TFormSLSMSMessage::TFormSLSMSMessage(QWidget* parent)
   list->addWidget(m_grid, 1);
   list->addLayout(navigator);
   body->addLayout(list, 1);
-  body->addLayout(previews);
+  auto* previewColumn = new QVBoxLayout;
+  previewColumn->addLayout(previews);
+  previewColumn->addStretch(1);
+  body->addLayout(previewColumn);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
   layout->addLayout(commands);

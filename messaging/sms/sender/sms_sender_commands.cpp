@@ -69,6 +69,11 @@ void SmsSenderScreen::ShowAgain() {
 void SmsSenderScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
+  if (!m_placed) {
+    m_placed = true;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->availableGeometry().center() - rect().center());
+  }
   guarded([this] { prepareShowing(); });
 }
 

@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -41,6 +42,19 @@ QFont fixedPitchFont() {
   font.setFamilies({QStringLiteral("굴림체"), QStringLiteral("NanumGothicCoding"), font.family()});
   font.setPixelSize(15);
   return font;
+}
+
+// A message pane as wide as a phone's screen: 16 bytes of its face, the
+// lines wrapped at that width as the phone will show them.
+void shapeMessagePane(SmsMessagePane* pane) {
+  pane->setFont(fixedPitchFont());
+  pane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const QFontMetrics metrics(pane->font());
+  const int text = std::max(metrics.horizontalAdvance(QString(16, u'M')), metrics.horizontalAdvance(QString(8, u'가')));
+  const int margins = 2 * (pane->frameWidth() + int(pane->document()->documentMargin())) + 4;
+  pane->setFixedWidth(text + margins + pane->verticalScrollBar()->sizeHint().width());
+  pane->setMinimumHeight(190);
 }
 
 TxEdit* plainEdit(const QString& name, QWidget* parent) {
@@ -204,10 +218,8 @@ QWidget* SmsSenderScreen::buildMessageColumn() {
   auto* pane = new QGridLayout(paneBox);
   m_message = new SmsMessagePane(paneBox);
   m_message->setObjectName(QStringLiteral("MemoMessage"));
-  m_message->setFont(fixedPitchFont());
   m_message->setMaxLength(m_profile.messageMaxLength);
-  m_message->setFixedWidth(QFontMetrics(m_message->font()).horizontalAdvance(QString(18, u'M')) + 12);
-  m_message->setMinimumHeight(190);
+  shapeMessagePane(m_message);
   m_counter = new QLabel(paneBox);
   m_counter->setObjectName(QStringLiteral("LabelMessage"));
   pane->addWidget(m_message, 0, 0, 1, 3);
@@ -282,10 +294,8 @@ QWidget* SmsSenderScreen::buildRightPane() {
   auto* layout = new QGridLayout(m_rightPane);
   m_messageRight = new SmsMessagePane(m_rightPane);
   m_messageRight->setObjectName(QStringLiteral("MemoMessageR"));
-  m_messageRight->setFont(m_message->font());
   m_messageRight->setMaxLength(m_profile.messageMaxLength);
-  m_messageRight->setFixedWidth(m_message->width());
-  m_messageRight->setMinimumHeight(190);
+  shapeMessagePane(m_messageRight);
   m_counterRight = new QLabel(m_rightPane);
   m_counterRight->setObjectName(QStringLiteral("LabelMessageR"));
   layout->addWidget(m_messageRight, 0, 0, 1, 2);

@@ -180,6 +180,7 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   bool m_keepFrom = false;       // a group request's sender is neither restored nor kept
   bool m_keepFromRight = false;  // likewise the right pane's sender of a two-person request
   bool m_sending = false;
+  bool m_placed = false;         // centred on the screen at the first showing
   bool m_groupShown = false;     // the last request was a group
   QString m_providerNo;
   QString m_picture;
