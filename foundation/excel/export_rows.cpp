@@ -3,6 +3,7 @@
 #include "dbf/table.h"
 #include "failure.h"
 #include "print/report_work_file.h"
+#include "tables/row_keeper.h"
 
 #include <QAbstractItemModel>
 
@@ -16,26 +17,6 @@ bool isBlankChoice(const QString& text) {
   const QString trimmed = text.trimmed();
   return trimmed.isEmpty() || trimmed == QLatin1StringView("_");
 }
-
-// Restores the table's row however the copy ends.
-class RowKeeper {
- public:
-  explicit RowKeeper(dbf::Table& table) : m_table(table), m_recNo(table.recNo()) {}
-  ~RowKeeper() {
-    try {
-      m_table.go(m_recNo);
-    } catch (const Failure&) {
-      // The row cannot be read back; the export's own failure (if any) is
-      // the one that reaches the user, and the grid re-reads on its next move.
-    }
-  }
-  RowKeeper(const RowKeeper&) = delete;
-  RowKeeper& operator=(const RowKeeper&) = delete;
-
- private:
-  dbf::Table& m_table;
-  qint64 m_recNo;
-};
 
 QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) {
   const int nn = name.mid(4, 2).toInt();

@@ -4,6 +4,7 @@
 
 #include "routines/format_routines.h"
 #include "routines/text_routines.h"
+#include "tables/row_keeper.h"
 
 #include "dbf/table.h"
 #include "failure.h"
@@ -38,38 +39,18 @@ QString takenPhone(const dbf::Table& table, const GroupFields& f) {
   return phone;
 }
 
-// Puts the cursor back where the walk found it, however the walk ends.
-class CursorKeeper {
- public:
-  explicit CursorKeeper(dbf::Table& table) : m_table(table), m_recNo(table.recNo()) {}
-  ~CursorKeeper() {
-    try {
-      m_table.go(m_recNo);
-    } catch (const Failure&) {
-      // Only after a failed walk, whose Failure is on its way: the cursor
-      // stays where the walk ended.
-    }
-  }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-
- private:
-  dbf::Table& m_table;
-  qint64 m_recNo;
-};
-
 void appendIfLong(RecipientTable& table, const QString& phone, const QString& name) {
   if (phone.trimmed().size() > kMobileLength) table.append({QString(), phone, name, QString()});
 }
 
 }  // namespace
 
-GroupListOutcome SmsBuildGroupList(const TxSMS& request, const RowProgress& progress) {
+GroupListOutcome SmsBuildGroupList(const TxSMS& request, const ListWalkProgress& progress) {
   dbf::Table& table = *request.DataSet;
   const GroupFields f{fieldOf(table, request.Phone1), fieldOf(table, request.Phone2), fieldOf(table, request.Name1),
                       fieldOf(table, request.KeyField), fieldOf(table, request.FlagField)};
   const qint64 rows = table.visibleCount();
-  CursorKeeper keeper(table);
+  const RowKeeper keeper(table);
   GroupListOutcome outcome;
   RecipientTable& list = outcome.recipients;
   qint64 row = 0;

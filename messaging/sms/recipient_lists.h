@@ -21,7 +21,7 @@ struct GroupListOutcome {
 
 // Called before each row with its number (from 1) and the number of rows;
 // false stops the walk, and the rows taken so far make the list.
-using RowProgress = std::function<bool(qint64 row, qint64 rows)>;
+using ListWalkProgress = std::function<bool(qint64 row, qint64 rows)>;
 
 // Mode "A": walks request.DataSet in its order and under its filter, from
 // its first row, and takes each row whose number, reduced to its digits and
@@ -35,7 +35,7 @@ using RowProgress = std::function<bool(qint64 row, qint64 rows)>;
 // back on the row it stood on.
 // Throws Failure(NotFound) naming a field the table lacks, and the
 // engine's Failure while reading. REQUIRES: request.DataSet is open.
-GroupListOutcome SmsBuildGroupList(const TxSMS& request, const RowProgress& progress = {});
+GroupListOutcome SmsBuildGroupList(const TxSMS& request, const ListWalkProgress& progress = {});
 
 // Mode "P" with Phone3 set (the screen of providers 1 and 2): an entry for
 // each of Phone1/Name1, Phone2/Name2, Phone3/Name3 whose phone, trimmed, is

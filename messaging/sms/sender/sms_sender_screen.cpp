@@ -208,6 +208,25 @@ QWidget* SmsSenderScreen::buildLeftColumn() {
   return m_pages;
 }
 
+void SmsSenderScreen::buildPane(QWidget* box, QGridLayout* layout, bool right) {
+  const QString side = right ? QStringLiteral("R") : QString();
+  auto* pane = new SmsMessagePane(box);
+  pane->setObjectName(QStringLiteral("MemoMessage") + side);
+  pane->setMaxLength(m_profile.messageMaxLength);
+  shapeMessagePane(pane);
+  auto* counter = new QLabel(box);
+  counter->setObjectName(QStringLiteral("LabelMessage") + side);
+  layout->addWidget(pane, 0, 0, 1, 3);
+  layout->addWidget(counter, 1, 0);
+  if (m_profile.hasPack) {
+    QPushButton* pack = paneKey(QStringLiteral("StaticTextPack") + side, QStringLiteral("PACK"), box);
+    connect(pack, &QPushButton::clicked, this, [this, right] { Pack(right); });
+    layout->addWidget(pack, 1, 1);
+  }
+  (right ? m_messageRight : m_message) = pane;
+  (right ? m_counterRight : m_counter) = counter;
+}
+
 QWidget* SmsSenderScreen::buildMessageColumn() {
   auto* column = new QWidget(this);
   auto* layout = new QVBoxLayout(column);
@@ -216,19 +235,7 @@ QWidget* SmsSenderScreen::buildMessageColumn() {
   auto* paneBox = new QGroupBox(column);
   paneBox->setObjectName(QStringLiteral("GroupBox3"));
   auto* pane = new QGridLayout(paneBox);
-  m_message = new SmsMessagePane(paneBox);
-  m_message->setObjectName(QStringLiteral("MemoMessage"));
-  m_message->setMaxLength(m_profile.messageMaxLength);
-  shapeMessagePane(m_message);
-  m_counter = new QLabel(paneBox);
-  m_counter->setObjectName(QStringLiteral("LabelMessage"));
-  pane->addWidget(m_message, 0, 0, 1, 3);
-  pane->addWidget(m_counter, 1, 0);
-  if (m_profile.hasPack) {
-    QPushButton* pack = paneKey(QStringLiteral("StaticTextPack"), QStringLiteral("PACK"), paneBox);
-    connect(pack, &QPushButton::clicked, this, [this] { Pack(false); });
-    pane->addWidget(pack, 1, 1);
-  }
+  buildPane(paneBox, pane, false);
   m_pictureKey = paneKey(QStringLiteral("StaticTextPic"), QStringLiteral("사진첨부"), paneBox);
   m_pictureKey->setToolTip(QStringLiteral("MMS전송시에 확장자 JPG로 된 사진을 첨부할 수 있습니다"));
   m_pictureKey->setVisible(m_profile.hasPicture);
@@ -292,27 +299,15 @@ QWidget* SmsSenderScreen::buildRightPane() {
   m_rightPane = new QGroupBox(this);
   m_rightPane->setObjectName(QStringLiteral("GroupBox4"));
   auto* layout = new QGridLayout(m_rightPane);
-  m_messageRight = new SmsMessagePane(m_rightPane);
-  m_messageRight->setObjectName(QStringLiteral("MemoMessageR"));
-  m_messageRight->setMaxLength(m_profile.messageMaxLength);
-  shapeMessagePane(m_messageRight);
-  m_counterRight = new QLabel(m_rightPane);
-  m_counterRight->setObjectName(QStringLiteral("LabelMessageR"));
-  layout->addWidget(m_messageRight, 0, 0, 1, 2);
-  layout->addWidget(m_counterRight, 1, 0);
-  if (m_profile.hasPack) {
-    QPushButton* pack = paneKey(QStringLiteral("StaticTextPackR"), QStringLiteral("PACK"), m_rightPane);
-    connect(pack, &QPushButton::clicked, this, [this] { Pack(true); });
-    layout->addWidget(pack, 1, 1);
-  }
+  buildPane(m_rightPane, layout, true);
   m_toRight = plainEdit(QStringLiteral("xEditToR"), m_rightPane);
   m_fromRight = plainEdit(QStringLiteral("xEditFromR"), m_rightPane);
   layout->addWidget(new QLabel(QStringLiteral("  받을사람"), m_rightPane), 2, 0);
-  layout->addWidget(m_toRight, 2, 1);
+  layout->addWidget(m_toRight, 2, 1, 1, 2);
   layout->addWidget(new QLabel(QStringLiteral("보내는사람"), m_rightPane), 3, 0);
-  layout->addWidget(m_fromRight, 3, 1);
-  layout->addWidget(new QLabel(QStringLiteral("왼쪽의 문자를 전송시에"), m_rightPane), 4, 0, 1, 2);
-  layout->addWidget(new QLabel(QStringLiteral("동시에 전송됩니다."), m_rightPane), 5, 0, 1, 2);
+  layout->addWidget(m_fromRight, 3, 1, 1, 2);
+  layout->addWidget(new QLabel(QStringLiteral("왼쪽의 문자를 전송시에"), m_rightPane), 4, 0, 1, 3);
+  layout->addWidget(new QLabel(QStringLiteral("동시에 전송됩니다."), m_rightPane), 5, 0, 1, 3);
   if (m_profile.rightPanePhrases) {
     auto* load = new QPushButton(QStringLiteral("문장가져오기"), m_rightPane);
     load->setObjectName(QStringLiteral("SpeedButtonLoadR"));
@@ -321,7 +316,7 @@ QWidget* SmsSenderScreen::buildRightPane() {
     keep->setObjectName(QStringLiteral("SpeedButtonSaveR"));
     connect(keep, &QPushButton::clicked, this, [this] { KeepPhrase(true); });
     layout->addWidget(load, 6, 0);
-    layout->addWidget(keep, 6, 1);
+    layout->addWidget(keep, 6, 1, 1, 2);
   }
   layout->setRowStretch(7, 1);
   return m_rightPane;

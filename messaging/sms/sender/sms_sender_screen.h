@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -150,6 +151,9 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   QWidget* buildLeftColumn();
   QWidget* buildMessageColumn();
   QWidget* buildRightPane();
+  // A message pane, its counter and its "PACK" key in the first two rows
+  // of layout.
+  void buildPane(QWidget* box, QGridLayout* layout, bool right);
   QWidget* buildCommandBar();
   QPushButton* addCommand(SmsCommand command, const QString& caption, const QString& hint);
 

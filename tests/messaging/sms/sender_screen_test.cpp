@@ -101,7 +101,9 @@ TEST_F(SenderScreenTest, CounterTurnsRedAndSwitchesToMmsAtEachProvidersLimit) {
     screen->messagePane()->setText(c.text);
     EXPECT_EQ(screen->counterLabel()->text(), QLatin1String(c.counter));
     EXPECT_EQ(screen->counterLabel()->styleSheet().contains(u"red"), c.red);
-    if (c.profile.hasKindChoice) EXPECT_EQ(screen->kindButton(SmsKind::Mms)->isChecked(), c.red);
+    if (c.profile.hasKindChoice) {
+      EXPECT_EQ(screen->kindButton(SmsKind::Mms)->isChecked(), c.red);
+    }
   }
   // Typed, as the user does.
   makeScreen(suremScreenProfile());
@@ -246,7 +248,9 @@ TEST_F(SenderScreenTest, SingleSendChecksAndOutcomeFollowTheProfile) {
     const qsizetype before = boxes.shown().size();
     EXPECT_EQ(screen->Send(), c.refusal == nullptr);
     EXPECT_EQ(link->addressees.isEmpty(), c.refusal != nullptr);
-    if (c.refusal) EXPECT_EQ(boxes.shown().mid(before).first().message, QString::fromUtf8(c.refusal));
+    if (c.refusal) {
+      EXPECT_EQ(boxes.shown().mid(before).first().message, QString::fromUtf8(c.refusal));
+    }
   }
 
   // Closing after a success, when so ticked; a failure keeps the screen.
