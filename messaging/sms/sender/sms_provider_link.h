@@ -14,6 +14,13 @@
 // all (showing, kept texts, counter, checks, the group loop, summaries,
 // two panes, send-at-once) and calls the link where the provider decides.
 //
+// A provider plugs in by deriving its link from SmsProviderLink, starting
+// its profile from the preset of its screen (sms_screen_profile.h), and
+// having the program create its screen once at start,
+//   SmsSenderScreen(std::make_unique<MunjaneLink>(...)),
+// registered with the SMS hand-over (SmsRouter::registerScreen) under its
+// provider numbers. Tests drive the screen over a scripted link.
+//
 // A link talks to the user only through the SmsLinkHost it is handed: its
 // messages are suppressed while the screen is quiet (a send-at-once),
 // its questions are always asked. Network and component errors are the

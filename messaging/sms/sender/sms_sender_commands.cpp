@@ -23,7 +23,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -61,6 +61,16 @@ class WindowProgress : public SmsProgress {
 // --- Showing and closing -------------------------------------------------------
 
 void SmsSenderScreen::ShowAgain() {
+  // A request from a screen that runs modally (the ledger screens do) would
+  // show a screen its modality blocks; the sender then stands above it,
+  // modal in turn, until it is closed.
+  const QWidget* modal = QApplication::activeModalWidget();
+  const Qt::WindowModality wanted =
+      modal == this ? windowModality() : modal ? Qt::ApplicationModal : Qt::NonModal;
+  if (windowModality() != wanted) {
+    if (isVisible()) hide();
+    setWindowModality(wanted);
+  }
   show();
   raise();
   activateWindow();

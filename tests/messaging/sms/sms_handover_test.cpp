@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -171,6 +172,24 @@ TEST_F(CounsellorSmsTest, TheCounsellorsReachTheSenderOneOrAllAndGetTheirMessage
   QTest::mouseClick(counsellors.smsToOneButton(), Qt::LeftButton);
   EXPECT_EQ(screen->toEdit()->text(), u"010-3333-4444");
   EXPECT_EQ(screen->Recipients().entry(0).Name.trimmed(), u"김철수");
+  counsellors.setSmsHandover(nullptr);
+}
+
+TEST_F(CounsellorSmsTest, FromAModalScreenTheSenderStandsAboveItUntilClosed) {
+  TFormIKDriver counsellors;
+  counsellors.setSmsHandover(&router);
+  bool senderOnTop = false;
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(counsellors.smsToOneButton(), Qt::LeftButton);
+    senderOnTop = QApplication::activeModalWidget() == screen.get();
+    screen->close();
+    counsellors.close();
+  });
+  counsellors.exec();
+  EXPECT_TRUE(senderOnTop);
+  // Shown from the menu, it is an ordinary window again.
+  ASSERT_TRUE(router.SmsPrepare(toOne()));
+  EXPECT_EQ(screen->windowModality(), Qt::NonModal);
   counsellors.setSmsHandover(nullptr);
 }
 
