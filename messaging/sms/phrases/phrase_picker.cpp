@@ -6,6 +6,7 @@
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "grids/grid_model_adapter.h"
+#include "grids/grid_rows.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
@@ -58,12 +59,7 @@ TFormSLSMSMessage::TFormSLSMSMessage(QWidget* parent)
   setWindowTitle(QStringLiteral(" 문자메시지 - 이모티콘"));
 
   m_model->setColumns(phraseColumns());
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_adapter);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setUpRowGrid(m_grid, m_adapter);
   m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->setColumnWidth(0, 120);
   installGridMenu(m_grid, kLayoutKey);
@@ -74,8 +70,8 @@ TFormSLSMSMessage::TFormSLSMSMessage(QWidget* parent)
   auto* navigator = new QHBoxLayout;
   const QList<std::pair<QString, std::function<void()>>> moves = {
       {QStringLiteral("|◀"), [this] { moveTo(0); }},
-      {QStringLiteral("◀"), [this] { moveTo(m_grid->currentIndex().row() - 1); }},
-      {QStringLiteral("▶"), [this] { moveTo(m_grid->currentIndex().row() + 1); }},
+      {QStringLiteral("◀"), [this] { stepGridRow(m_grid, -1); }},
+      {QStringLiteral("▶"), [this] { stepGridRow(m_grid, 1); }},
       {QStringLiteral("▶|"), [this] { moveTo(m_model->rowCount() - 1); }},
       {QStringLiteral("↻"), [this] { reloadAt(currentRecord(), m_grid->currentIndex().row()); }}};
   for (const auto& [caption, move] : moves) {
@@ -186,10 +182,7 @@ qint64 TFormSLSMSMessage::currentRecord() {
 
 void TFormSLSMSMessage::moveTo(int row) {
   const int rows = m_model->rowCount();
-  if (rows == 0) return;
-  const int target = std::clamp(row, 0, rows - 1);
-  m_grid->setCurrentIndex(m_adapter->index(target, std::max(m_grid->currentIndex().column(), 0)));
-  m_grid->selectRow(target);
+  if (rows > 0) selectGridRow(m_grid, std::clamp(row, 0, rows - 1));
 }
 
 void TFormSLSMSMessage::refreshPreview() {

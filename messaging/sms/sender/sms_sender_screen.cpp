@@ -124,13 +124,11 @@ void SmsSenderScreen::buildParts() {
   m_immediate->setChecked(true);
   m_reserved = new QRadioButton(QStringLiteral("예약전송"), m_accountBox);
   m_reserved->setObjectName(QStringLiteral("RadioButtonS1"));
-  m_date = new TxEdit(m_accountBox);
+  m_date = newTxEdit(m_accountBox, 0, QStringLiteral("9999.99.99"));
   m_date->setObjectName(QStringLiteral("xEditDate"));
-  m_date->setTextFormat(QStringLiteral("9999.99.99"));
   m_date->setMinimumWidth(100);
-  m_time = new TxEdit(m_accountBox);
+  m_time = newTxEdit(m_accountBox, 0, QStringLiteral("99:99"));
   m_time->setObjectName(QStringLiteral("xEditTime"));
-  m_time->setTextFormat(QStringLiteral("99:99"));
   m_cost = valueLabel(QStringLiteral("LabelCost"), m_accountBox);
   m_price = valueLabel(QStringLiteral("LabelDanga"), m_accountBox);
   m_price->setText(m_profile.priceStart);
