@@ -4,7 +4,8 @@
 
 #include <QList>
 
-// The tables of messaging: the SMS phrase book (SLSMS.DBF).
+// The tables of messaging: the SMS phrase book (SLSMS.DBF) and the mail
+// templates (SLMAIL.DBF).
 
 // Their layouts, for the layout registry.
 QList<TableLayout> messagingTableLayouts();

@@ -13,6 +13,7 @@
 #include "lookup_tables/lookup_table_editor.h"
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
+#include "mail/mail_sender_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "registry/screen_registry.h"
 #include "users/user_registry_dialog.h"
@@ -44,6 +45,22 @@ DialogEntry ownedDialog(const char* className) {
           }};
 }
 
+// The mail sender, which is also the main window's e-mail hand-over.
+QWidget* createMailSender(TFormMainIK& main) {
+  auto* sender = new TFormSLMailSend(&main);
+  main.setMailHandover(sender);
+  return sender;
+}
+
+// The menu's command: a list of the setup's mode ("N": empty).
+void prepareMailSender(QWidget* screen, const QString& setup, TFormMainIK&) {
+  auto* sender = static_cast<TFormSLMailSend*>(screen);
+  sender->Mode = setup;
+  sender->DataSet = nullptr;
+  sender->MailName.clear();
+  sender->MailAddr.clear();
+}
+
 QList<ScreenEntry> buildScreenEntries() {
   const QString smsSender = QStringLiteral(" 문자메시지 보내기");
   return {
@@ -60,7 +77,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLFront", QStringLiteral(" 상담관리")),
       planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
       planned("TFormCorpRep", QStringLiteral(" 업체자료 관리대장")),
-      planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
+      {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"), createMailSender, prepareMailSender},
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
       planned("TFormSLImage", QStringLiteral(" 그림참조")),
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class MailHandover;
 class SmsHandover;
 
 // The main window of placeon: a bar at the top of the desktop with the main
@@ -61,6 +62,11 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   void setSmsHandover(SmsHandover* handover);
   SmsHandover* smsHandover() const { return m_smsHandover; }
 
+  // The e-mail hand-over of the messaging screens, for the screens that
+  // send mail. Not owned; must outlive the window or be reset to nullptr.
+  void setMailHandover(MailHandover* handover) { m_mailHandover = handover; }
+  MailHandover* mailHandover() const { return m_mailHandover; }
+
   // The routines this window lends to the screens: jumps to a record, the
   // business search, the seeker address and the record restorers.
   RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
@@ -91,6 +97,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   ScreenRegistry m_screens;
   QHash<QString, std::function<void()>> m_routines;
   SmsHandover* m_smsHandover = nullptr;
+  MailHandover* m_mailHandover = nullptr;
   MainRecordScreens m_recordScreens{*this};
   RecordCallbacks m_recordCallbacks;
   bool m_shownOnce = false;

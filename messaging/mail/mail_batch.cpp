@@ -1,0 +1,108 @@
+#include "mail/mail_batch.h"
+
+#include "mail/mail_account.h"
+
+#include "settings/program_folder.h"
+
+#include "failure.h"
+#include "net/smtp_client.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The failure list, written line by line so that what was sent before a
+// crash is still on record.
+class FailureList {
+ public:
+  explicit FailureList(const QString& path) : m_file(path) {
+    QDir().mkpath(QFileInfo(path).path());
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) fail();
+  }
+
+  void writeLine(const QString& line) {
+    const QByteArray bytes = cp949::encode(line) + "\r\n";
+    if (m_file.write(bytes) != bytes.size() || !m_file.flush()) fail();
+  }
+
+ private:
+  [[noreturn]] void fail() const {
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("실패 목록 파일을 쓸 수 없습니다: %1").arg(QDir::toNativeSeparators(m_file.fileName())));
+  }
+
+  QFile m_file;
+};
+
+}  // namespace
+
+QString mailFailureListPath() { return programFolder() + QStringLiteral("DOC/PNERR.TXT"); }
+
+QString mailFailureLine(const MailRow& row) {
+  return QStringLiteral("[실패] %1 %2 - %3").arg(row.number, 5).arg(row.name, row.address);
+}
+
+QString mailBatchSummary(const MailBatchCounts& counts) {
+  QString summary = QStringLiteral("%1명에게 성공적으로 메일을 보냈습니다").arg(counts.sent);
+  if (counts.failed > 0) summary += QStringLiteral("\r\n실패 : %1").arg(counts.failed);
+  if (counts.blank > 0) summary += QStringLiteral("\r\n공백 : %1").arg(counts.blank);
+  if (counts.left > 0) summary += QStringLiteral("\r\n중단 : %1").arg(counts.left);
+  return summary;
+}
+
+QString mailAccountProblem(const MailAccount& account) {
+  const QString settle = QStringLiteral("\r\r환경설정에서 메일계정을 확인하십시오.");
+  if (account.Site.trimmed().isEmpty()) return QStringLiteral("SMTP 서버명이 지정되지 않았습니다.") + settle;
+  if (!isMailAddress(account.Addr.trimmed()))
+    return QStringLiteral("나의 메일주소(%1)가 올바르지 않습니다.").arg(account.Addr.trimmed()) + settle;
+  return {};
+}
+
+void sendMailTo(const MailAccount& account, const net::SmtpOptions& options, const QString& subject,
+                const QString& body, const MailRow& row, MailCharset charset) {
+  const QString to = row.address.trimmed();
+  if (!isMailAddress(to))
+    throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("메일주소가 올바르지 않습니다: %1").arg(to));
+  const QString from = account.Addr.trimmed();
+  if (!isMailAddress(from))
+    throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("나의 메일주소가 올바르지 않습니다: %1").arg(from));
+  const MailMessage message{from, row.name.trimmed(), to, subject.trimmed(), body, charset};
+  net::sendMail(smtpAccountOf(account), from.toLatin1(), to.toLatin1(),
+                buildMailMessage(message, QDateTime::currentDateTime()), options);
+}
+
+MailBatchCounts sendMailBatch(const QList<MailRow>& rows, const MailSend& send, const QString& failureList,
+                              const MailBatchProgress& progress) {
+  FailureList list(failureList);
+  MailBatchCounts counts;
+  const int mails = int(std::count_if(rows.cbegin(), rows.cend(), [](const MailRow& row) { return row.address.contains(u'@'); }));
+  int mail = 0;
+  for (const MailRow& row : rows) {
+    if (!row.address.contains(u'@')) {
+      ++counts.blank;
+      continue;
+    }
+    if (counts.left > 0 || (progress && !progress(mail + 1, mails))) {
+      ++counts.left;
+      continue;
+    }
+    ++mail;
+    try {
+      send(row);
+      ++counts.sent;
+    } catch (const Failure&) {
+      // The row's failure is its line in the list; the batch goes on.
+      ++counts.failed;
+      list.writeLine(mailFailureLine(row));
+      list.writeLine(QString());
+    }
+  }
+  list.writeLine(mailBatchSummary(counts));
+  list.writeLine(QString());
+  return counts;
+}

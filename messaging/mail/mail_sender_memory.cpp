@@ -1,0 +1,54 @@
+#include "mail/mail_sender_memory.h"
+
+#include "settings/settings.h"
+
+#include "failure.h"
+#include "text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+const QString kSection = QStringLiteral("SLMailSend");
+
+QString keptBodyPath() { return QDir(perPcSettingsFolder()).filePath(QStringLiteral("SLMAIL.TXT")); }
+
+QString yesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+}  // namespace
+
+MailSenderMemory readMailSenderMemory() {
+  MailSenderMemory memory;
+  memory.MailSave = xIniRead(kSection, QStringLiteral("MailSave"), QStringLiteral("N")) == u"Y";
+  memory.MailDown = xIniRead(kSection, QStringLiteral("MailDown"), QStringLiteral("N")) == u"Y";
+  // Read past xIniRead, which would upper-case the subject.
+  memory.Title = readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLSTRING.INI"), kSection,
+                                     QStringLiteral("Title"), QStringLiteral("제목은?"));
+  return memory;
+}
+
+void writeMailSenderMemory(const MailSenderMemory& memory) {
+  xIniWrite(kSection, QStringLiteral("MailSave"), yesNo(memory.MailSave));
+  xIniWrite(kSection, QStringLiteral("MailDown"), yesNo(memory.MailDown));
+  if (memory.MailSave) xIniWrite(kSection, QStringLiteral("Title"), memory.Title);
+}
+
+std::optional<QString> readKeptMailBody() {
+  QFile file(keptBodyPath());
+  if (!file.exists()) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly))
+    throw Failure(Failure::Kind::IoError, QStringLiteral("파일을 읽을 수 없습니다: %1").arg(file.fileName()));
+  return cp949::decode(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void writeKeptMailBody(const QString& body) {
+  QDir().mkpath(perPcSettingsFolder());
+  QString lines = body;
+  lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  const QByteArray bytes = cp949::encode(lines);
+  QSaveFile file(keptBodyPath());
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw Failure(Failure::Kind::IoError, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(file.fileName()));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// Sends one mail through an SMTP server: one blocking call on the calling
+// thread, over a connection of its own that ends with the call.
+//
+// The connection is protected as the port and the account ask:
+// - on the implicit-TLS port (465) TLS starts before the server's greeting;
+// - otherwise, with a user name the server must offer STARTTLS and the
+//   connection is encrypted before the login, so a password never crosses
+//   in clear; a server without it is refused before anything of the
+//   account is sent;
+// - without a user name STARTTLS is used when the server offers it, and
+//   the mail goes in clear when it does not.
+// Whenever TLS is used the server's certificate is verified against the
+// system's authorities (or options.caFile) and must name the host.
+namespace net {
+
+struct SmtpAccount {
+  QString host;
+  int port = 25;  // 0 or less: 25
+  // Empty: no login. The password is used only together with a user name.
+  QString user;
+  QString password;
+};
+
+struct SmtpOptions {
+  // The longest the whole exchange may take.
+  std::chrono::milliseconds timeout{60000};
+  // A file of PEM certificates trusted instead of the system's authorities;
+  // empty: the system's.
+  QString caFile;
+  // The port on which TLS starts at once.
+  int implicitTlsPort = 465;
+};
+
+// Sends message (the whole mail: header lines, an empty line, the body;
+// lines ending in CRLF) from the envelope address from to the envelope
+// address to. The message is sent as given, with lines that begin with "."
+// escaped on the wire.
+// Throws Failure(IoError) with a message for the user naming the server:
+// no connection, a refused login, a server without STARTTLS while a user
+// name is set, a certificate that fails, an address the server refuses, the
+// time-out. The password never appears in a message.
+// Throws Failure(InvalidArgument) for an empty host, or an address holding
+// a line break, "<" or ">".
+void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArray& to,
+              const QByteArray& message, const SmtpOptions& options = {});
+
+}  // namespace net

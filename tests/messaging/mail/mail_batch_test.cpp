@@ -1,0 +1,135 @@
+// A batch against the loopback SMTP server with STARTTLS and a login: one
+// connection and one message per recipient, texts that decode to what was
+// typed, a refused recipient on the failure list while the batch goes on,
+// and no password ever offered to a server that cannot encrypt.
+#include "mail/mail_batch.h"
+
+#include "failure_kind.h"
+#include "loopback_smtp.h"
+#include "mail_fixture.h"
+
+#include "net/smtp_client.h"
+#include "text/cp949.h"
+
+#include <QJsonArray>
+#include <QSet>
+
+namespace {
+
+const QString kSubject = QStringLiteral("[구인구직] 3월 채용 안내 & 상담 일정 #2");
+const QString kBody = QStringLiteral("<pre>\n홍길동님 안녕하세요.\n<b>면접</b>은 3월 5일 10:00 입니다.\n.\n</pre>");
+
+QStringList login() {
+  return {QStringLiteral("--user"), QStringLiteral("kim"), QStringLiteral("--password"), QStringLiteral("Pw5803x")};
+}
+
+class MailBatchTest : public MailTest {
+ protected:
+  MailAccount account(const LoopbackSmtp& server) const {
+    return {QStringLiteral("localhost"), QString::number(server.port()), QStringLiteral("kim"),
+            QStringLiteral("Pw5803x"), QStringLiteral("office@example.kr")};
+  }
+  static net::SmtpOptions options(const LoopbackSmtp& server) {
+    net::SmtpOptions options;
+    options.caFile = server.caFile();
+    options.timeout = std::chrono::seconds(20);
+    return options;
+  }
+  MailBatchCounts send(const LoopbackSmtp& server, const QList<MailRow>& rows) const {
+    const MailAccount from = account(server);
+    return sendMailBatch(
+        rows, [&](const MailRow& row) { sendMailTo(from, options(server), kSubject, kBody, row); }, failureList());
+  }
+  QString failureList() const { return home() + QStringLiteral("DOC/PNERR.TXT"); }
+  QString failureText() const { return cp949::decode(bytesOf(failureList())); }
+
+  static QList<MailRow> rows() {
+    return {{1, QStringLiteral("kim@example.kr"), QStringLiteral("김철수")},
+            {2, QString(), QString()},
+            {3, QStringLiteral("lee@example.kr"), QStringLiteral("이영희")},
+            {4, QStringLiteral("no address"), QStringLiteral("박민수")},
+            {5, QStringLiteral("park@example.kr"), QString()}};
+  }
+};
+
+TEST_F(MailBatchTest, ThreeRecipientsGetThreeConnectionsOfOneMessageEach) {
+  LoopbackSmtp server(login());
+  ASSERT_GT(server.port(), 0);
+  const MailBatchCounts counts = send(server, rows());
+  EXPECT_EQ(counts.sent, 3);
+  EXPECT_EQ(counts.failed, 0);
+  EXPECT_EQ(counts.blank, 2);
+
+  const QList<QJsonObject> messages = server.events(QStringLiteral("message"));
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_EQ(server.events(QStringLiteral("connect")).size(), 3);
+  EXPECT_EQ(server.events(QStringLiteral("starttls")).size(), 3);
+  QSet<int> connections;
+  const QStringList to = {QStringLiteral("김철수 <kim@example.kr>"), QStringLiteral("이영희 <lee@example.kr>"),
+                          QStringLiteral("park@example.kr")};
+  for (int i = 0; i < 3; ++i) {
+    const QJsonObject& message = messages[i];
+    connections.insert(message.value("conn").toInt());
+    const QString address = to[i].section(u'<', -1).remove(u'>');
+    EXPECT_EQ(message.value("rcpt_tos").toArray(), QJsonArray({address}));
+    EXPECT_EQ(message.value("to").toString(), to[i]);
+    EXPECT_EQ(message.value("mail_from").toString(), QStringLiteral("office@example.kr"));
+    EXPECT_EQ(message.value("subject").toString(), kSubject);
+    EXPECT_EQ(message.value("content_type").toString(), QStringLiteral("text/html"));
+    EXPECT_EQ(message.value("charset").toString(), QStringLiteral("euc-kr"));
+    EXPECT_EQ(message.value("body").toString(), QString(kBody).replace(u'\n', QStringLiteral("\r\n")));
+  }
+  EXPECT_EQ(connections.size(), 3);
+  EXPECT_EQ(failureText(), QStringLiteral("3명에게 성공적으로 메일을 보냈습니다\r\n공백 : 2\r\n\r\n"));
+}
+
+TEST_F(MailBatchTest, ARefusedRecipientLandsOnTheFailureListAndTheBatchGoesOn) {
+  LoopbackSmtp server(login() + QStringList{QStringLiteral("--refuse"), QStringLiteral("lee@example.kr")});
+  ASSERT_GT(server.port(), 0);
+  const MailBatchCounts counts = send(server, rows());
+  EXPECT_EQ(counts.sent, 2);
+  EXPECT_EQ(counts.failed, 1);
+  EXPECT_EQ(server.events(QStringLiteral("message")).size(), 2);
+  EXPECT_EQ(server.events(QStringLiteral("message")).last().value("rcpt_tos").toArray(),
+            QJsonArray({"park@example.kr"}));
+  EXPECT_EQ(failureText(), QStringLiteral("[실패]     3 이영희 - lee@example.kr\r\n\r\n"
+                                          "2명에게 성공적으로 메일을 보냈습니다\r\n실패 : 1\r\n공백 : 2\r\n\r\n"));
+
+  // A stopped batch counts the rows it did not try.
+  const MailBatchCounts stopped = sendMailBatch(
+      rows(), [](const MailRow&) {}, failureList(), [](int mail, int) { return mail < 2; });
+  EXPECT_EQ(stopped.sent, 1);
+  EXPECT_EQ(stopped.left, 2);
+  EXPECT_TRUE(failureText().endsWith(QStringLiteral("중단 : 2\r\n\r\n")));
+}
+
+TEST_F(MailBatchTest, AServerWithoutStartTlsNeverSeesTheLogin) {
+  LoopbackSmtp server(login() + QStringList{QStringLiteral("--no-starttls")});
+  ASSERT_GT(server.port(), 0);
+  const MailBatchCounts counts = send(server, rows());
+  EXPECT_EQ(counts.sent, 0);
+  EXPECT_EQ(counts.failed, 3);
+  EXPECT_EQ(server.events(QStringLiteral("connect")).size(), 3);
+  EXPECT_TRUE(server.events(QStringLiteral("auth")).isEmpty());
+  EXPECT_TRUE(server.events(QStringLiteral("message")).isEmpty());
+  EXPECT_FALSE(failureText().contains(QStringLiteral("Pw5803x")));
+}
+
+TEST_F(MailBatchTest, AnAccountOrRowThatCannotSendFailsBeforeAnyConnection) {
+  MailAccount account;
+  EXPECT_FALSE(mailAccountProblem(account).isEmpty());
+  account.Site = QStringLiteral("localhost");
+  account.Addr = QStringLiteral("not an address");
+  EXPECT_FALSE(mailAccountProblem(account).isEmpty());
+  account.Addr = QStringLiteral("office@example.kr");
+  EXPECT_TRUE(mailAccountProblem(account).isEmpty());
+
+  account.Port = QStringLiteral("1");  // nothing listens there: a connection would fail as IoError
+  for (const QString& address : {QStringLiteral("kim@exa mple.kr"), QStringLiteral("kim@example.kr>\r\nDATA")})
+    EXPECT_EQ(failureOf([&] { sendMailTo(account, {}, kSubject, kBody, {1, address, {}}); }),
+              Failure::Kind::InvalidArgument);
+  EXPECT_EQ(failureOf([&] { sendMailTo(account, {}, QStringLiteral("😀"), kBody, {1, QStringLiteral("a@b.kr"), {}}); }),
+            Failure::Kind::InvalidArgument);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+// The SMTP client against the loopback server: the mail goes over TLS with
+// a login, over implicit TLS, or in clear without one; a login is never
+// tried where the password would cross in clear; the failures.
+#include "failure_kind.h"
+#include "loopback_smtp.h"
+#include "net/smtp_client.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QByteArray kMessage = "Subject: test\r\n\r\nline one\r\n.line that starts with a dot\r\n";
+
+net::SmtpOptions trusting(const LoopbackSmtp& server) {
+  net::SmtpOptions options;
+  options.caFile = server.caFile();
+  options.timeout = std::chrono::seconds(20);
+  return options;
+}
+
+net::SmtpAccount account(const LoopbackSmtp& server, const QString& user = QStringLiteral("kim"),
+                         const QString& password = QStringLiteral("Pw5803x")) {
+  return {QStringLiteral("localhost"), server.port(), user, password};
+}
+
+QStringList eventNames(const LoopbackSmtp& server) {
+  QStringList names;
+  for (const QJsonObject& event : server.events()) names.append(event.value(QStringLiteral("event")).toString());
+  return names;
+}
+
+TEST(SmtpClient, LogsInOnlyAfterStartTlsAndDeliversToTheOneRecipient) {
+  LoopbackSmtp server({QStringLiteral("--user"), QStringLiteral("kim"), QStringLiteral("--password"),
+                       QStringLiteral("Pw5803x")});
+  ASSERT_GT(server.port(), 0);
+  net::sendMail(account(server), "office@example.kr", "seeker@example.kr", kMessage, trusting(server));
+
+  EXPECT_EQ(eventNames(server), (QStringList{"connect", "starttls", "auth", "rcpt", "message"}));
+  const QJsonObject message = server.events(QStringLiteral("message")).value(0);
+  EXPECT_EQ(message.value("mail_from").toString(), QStringLiteral("office@example.kr"));
+  EXPECT_EQ(message.value("rcpt_tos").toArray(), QJsonArray({"seeker@example.kr"}));
+  EXPECT_EQ(message.value("body").toString(), QStringLiteral("line one\r\n.line that starts with a dot\r\n"));
+}
+
+TEST(SmtpClient, ImplicitTlsAndTheClearRoadWithoutALogin) {
+  LoopbackSmtp tls({QStringLiteral("--implicit-tls")});
+  ASSERT_GT(tls.port(), 0);
+  net::SmtpOptions options = trusting(tls);
+  options.implicitTlsPort = tls.port();
+  net::sendMail(account(tls, QString()), "a@example.kr", "b@example.kr", kMessage, options);
+  EXPECT_EQ(tls.events(QStringLiteral("message")).size(), 1);
+
+  // Without a user name a server that cannot encrypt still gets the mail.
+  LoopbackSmtp clear({QStringLiteral("--no-starttls")});
+  ASSERT_GT(clear.port(), 0);
+  net::sendMail(account(clear, QString(), QStringLiteral("unused")), "a@example.kr", "b@example.kr", kMessage,
+                trusting(clear));
+  EXPECT_EQ(eventNames(clear), (QStringList{"connect", "rcpt", "message"}));
+}
+
+TEST(SmtpClient, RefusedSendsNeverShowThePassword) {
+  const QStringList login = {QStringLiteral("--user"), QStringLiteral("kim"), QStringLiteral("--password"),
+                             QStringLiteral("Pw5803x")};
+  struct Case {
+    const char* name;
+    QStringList serverArguments;
+    QString password;
+    bool trustServer;
+    QStringList events;  // what the server saw
+  };
+  const QList<Case> cases = {
+      // No STARTTLS on offer: refused before the login is even tried.
+      {"no STARTTLS", login + QStringList{"--no-starttls"}, QStringLiteral("Pw5803x"), true, {"connect"}},
+      {"wrong password", login, QStringLiteral("wrong-Pw"), true, {"connect", "starttls", "auth"}},
+      // The server's authority is not the system's.
+      {"unknown certificate", login, QStringLiteral("Pw5803x"), false, {"connect", "starttls"}},
+      {"refused recipient", login + QStringList{"--refuse", "seeker@example.kr"}, QStringLiteral("Pw5803x"), true,
+       {"connect", "starttls", "auth", "rcpt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackSmtp server(c.serverArguments);
+    ASSERT_GT(server.port(), 0);
+    net::SmtpOptions options = trusting(server);
+    if (!c.trustServer) options.caFile.clear();
+    try {
+      net::sendMail(account(server, QStringLiteral("kim"), c.password), "office@example.kr", "seeker@example.kr",
+                    kMessage, options);
+      ADD_FAILURE() << "sent";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), Failure::Kind::IoError);
+      EXPECT_TRUE(failure.text().contains(QStringLiteral("localhost:%1").arg(server.port()))) << failure.text().toStdString();
+      EXPECT_FALSE(failure.text().contains(c.password));
+    }
+    EXPECT_EQ(eventNames(server), c.events);
+  }
+}
+
+TEST(SmtpClient, RefusesWhatCannotGoOnTheWire) {
+  const net::SmtpAccount nowhere{QStringLiteral(" "), 25, {}, {}};
+  EXPECT_EQ(failureOf([&] { net::sendMail(nowhere, "a@b.kr", "c@d.kr", kMessage); }), Failure::Kind::InvalidArgument);
+  const net::SmtpAccount local{QStringLiteral("127.0.0.1"), 1, {}, {}};
+  for (const QByteArray& to : {QByteArray("c@d.kr>\r\nRCPT TO:<e@f.kr"), QByteArray("c@d.kr\n")})
+    EXPECT_EQ(failureOf([&] { net::sendMail(local, "a@b.kr", to, kMessage); }), Failure::Kind::InvalidArgument);
+  // Nothing listens on port 1.
+  EXPECT_EQ(failureOf([&] { net::sendMail(local, "a@b.kr", "c@d.kr", kMessage); }), Failure::Kind::IoError);
+}
+
+}  // namespace
