@@ -1,5 +1,7 @@
 #include "audit/event_viewer.h"
 #include "history/history_list.h"
+#include "mail/mail_address_list.h"
+#include "mail/mail_sender_screen.h"
 #include "registry/screen_registry.h"
 #include "start/program_start.h"
 #include "widgets/message_boxes.h"
@@ -215,6 +217,28 @@ TEST_F(MainWindowTest, TheHistoryListIsCreatedWithTheRun) {
   EXPECT_EQ(list, TFormIKSerHis::instance());
   EXPECT_FALSE(list->isVisible());
   EXPECT_NE(window.screens().screen(QStringLiteral("TFormIKSerHisData")), nullptr);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheMailMenuShowsTheSenderThatIsAlsoTheMailHandOver) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  auto* sender = qobject_cast<TFormSLMailSend*>(window.screens().screen(QStringLiteral("TFormSLMailSend")));
+  ASSERT_NE(sender, nullptr);
+  EXPECT_EQ(window.mailHandover(), sender);
+  EXPECT_TRUE(window.componentAction(QStringLiteral("MenuMailSend"))->isEnabled());
+
+  // A ledger's request fills the list; the menu brings the open screen
+  // forward as it stands, and builds an empty list once it was closed.
+  window.mailHandover()->MailPrepare({QStringLiteral("P"), nullptr, QStringLiteral("홍길동"), QStringLiteral("hong@example.kr")});
+  window.runCommand(QStringLiteral("MenuMailSend"));
+  EXPECT_TRUE(sender->isVisible());
+  EXPECT_EQ(sender->addresses()->rows().first().address, QStringLiteral("hong@example.kr"));
+  sender->close();
+  window.runCommand(QStringLiteral("MenuMailSend"));
+  EXPECT_TRUE(sender->isVisible());
+  EXPECT_TRUE(sender->addresses()->rows().first().address.isEmpty());
+  sender->close();
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
