@@ -1,31 +1,13 @@
 #include "mail/mail_address_list.h"
 
 #include "routines/text_routines.h"
+#include "tables/row_keeper.h"
 
 #include "dbf/table.h"
 #include "failure.h"
 #include "text/cp949.h"
 
 namespace {
-
-// Puts the table's cursor back where it stood, however the walk ends.
-class CursorKeeper {
- public:
-  explicit CursorKeeper(dbf::Table& table) : m_table(table), m_recNo(table.recNo()) {}
-  ~CursorKeeper() {
-    try {
-      if (m_recNo > 0) m_table.go(m_recNo);
-    } catch (const Failure&) {
-      // The row went meanwhile: the table stays where the walk left it.
-    }
-  }
-  CursorKeeper(const CursorKeeper&) = delete;
-  CursorKeeper& operator=(const CursorKeeper&) = delete;
-
- private:
-  dbf::Table& m_table;
-  qint64 m_recNo;
-};
 
 void checkField(const dbf::Table& table, const QString& field) {
   if (table.fieldIndex(field) < 0)
@@ -44,7 +26,7 @@ QList<MailRow> mailRowsOfTable(dbf::Table& table, const QString& nameField, cons
   checkField(table, addressField);
   const int name = table.fieldIndex(nameField);
   const int address = table.fieldIndex(addressField);
-  const CursorKeeper keeper(table);
+  const RowKeeper keeper(table);
   const qint64 total = table.visibleCount();
   QList<MailRow> rows;
   qint64 at = 0;

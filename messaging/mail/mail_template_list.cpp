@@ -61,12 +61,7 @@ TFormSLMailMessage::TFormSLMailMessage(QWidget* parent)
   setWindowTitle(QStringLiteral(" 메일보내기-양식"));
 
   m_model->setColumns(templateColumns());
-  DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-  DBGrid1->setModel(m_adapter);
-  DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setUpRowGrid(DBGrid1, m_adapter);
   DBGrid1->horizontalHeader()->setStretchLastSection(true);
   DBGrid1->setColumnWidth(0, 140);
   installGridMenu(DBGrid1, kLayoutKey);
