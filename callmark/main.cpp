@@ -1,12 +1,22 @@
-#include "callmark_window.h"
 #include "screens/application.h"
+#include "start/single_instance.h"
 #include "users/login.h"
+#include "window/strip_window.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("발신자표시(CID)"));
+  // The strip hides to the notification area; the program ends from its menu.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  SingleInstance instance;
+  if (!instance.claim()) {
+    instance.askRunningToRaise();
+    return 0;  // the session's running one takes over, quietly
+  }
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
-  TFormMainCallmark window;
-  window.show();
+  TFormMainCallmark strip;
+  QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);
+  strip.show();
   return QApplication::exec();
 }

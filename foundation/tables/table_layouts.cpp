@@ -3,6 +3,7 @@
 #include "audit/audit_log.h"
 #include "fs/path_case.h"
 #include "lookup_lists/lookup_list_layout.h"
+#include "tables/call_log_layouts.h"
 #include "tables/period_tables.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ QList<TableLayout>& registry() {
   static QList<TableLayout> layouts = [] {
     QList<TableLayout> own{auditLogLayout(), lookupListLayout()};
     own += periodTableLayouts();
+    own += callLogLayouts();
     return own;
   }();
   return layouts;

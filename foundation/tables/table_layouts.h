@@ -11,8 +11,8 @@
 // The registry of table layouts: the field list of every table whose layout
 // the system knows, so it can create any of them (a new data folder, a new
 // period). Each module registers the layouts of the tables it owns; the
-// foundation's own (the audit log, the lookup lists and the period tables)
-// are there from the start.
+// foundation's own (the audit log, the lookup lists, the period tables) and
+// the call logs that both programs read are there from the start.
 //
 // User-interface thread only (the registry is process-wide and unlocked).
 

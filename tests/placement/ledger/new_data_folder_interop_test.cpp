@@ -53,7 +53,7 @@ TEST_F(NewDataFolderInteropTest, EveryTableOpensInPython3DbfWithItsLayout) {
   registerShellTables();
   registerPlacementTables();
   const QStringList created = createDataFolderTables(dataFolder());
-  EXPECT_EQ(created.size(), 26);  // 17 lookup tables, 7 more of the shell and ledgers, 2 of the foundation
+  EXPECT_EQ(created.size(), 28);  // 17 lookup tables, 7 more of the shell and ledgers, 4 of the foundation
 
   // The period tables, each through its opener, for these periods.
   const QHash<QString, QString> periods = {{QStringLiteral("<yyyymm>"), QStringLiteral("202403")},
@@ -80,7 +80,7 @@ TEST_F(NewDataFolderInteropTest, EveryTableOpensInPython3DbfWithItsLayout) {
     EXPECT_TRUE(table.value(u"rows").toArray().isEmpty());
     read.insert(file, table.value(u"fields").toArray());
   }
-  EXPECT_EQ(read.size(), 32);
+  EXPECT_EQ(read.size(), 34);
 
   // The planner's 65 fields and the cash book's ten, as the layouts give them.
   QJsonArray planner = {QJsonArray{"DATE", "C", 10, 0}, QJsonArray{"LUNAR", "C", 10, 0},

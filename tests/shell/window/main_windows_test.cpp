@@ -1,4 +1,3 @@
-#include "callmark_window.h"
 #include "window/main_window.h"
 
 #include <QApplication>
@@ -19,12 +18,6 @@ int showAndClose(QMainWindow& window) {
 TEST(MainWindows, PlaceonShowsItsTitleAndClosesCleanly) {
   TFormMainIK window;
   EXPECT_EQ(window.windowTitle(), QStringLiteral("구인구직관리"));
-  EXPECT_EQ(showAndClose(window), 0);
-}
-
-TEST(MainWindows, CallmarkShowsItsTitleAndClosesCleanly) {
-  TFormMainCallmark window;
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("발신자표시(CID)"));
   EXPECT_EQ(showAndClose(window), 0);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// A call as the pop-up shows it: what the recording, the network poll and
+// the call grid hand to the call window's pop-up routine.
+struct CallPopup {
+  QString purpose;          // "C" a new call or message, "D" shown again from the grid
+  QString memo;             // the lookup's information text or the row's CIDMEMO
+  QString dateTimeText;     // "YYYY.MM.DD HH:MM"
+  QString number;           // as received, or as displayed for a logged row
+  QString bufferMark;       // "B": logged only, not announced
+  QString status;           // "T" call, "S" text message
+  QString customerNo;
+  QString kind;             // "M", "Y", "C" or "P"
+  QString lineLabel;
+  QString callKey;          // CIDSNUM
+  QString name;
+  QString displayedNumber;  // CIDTELE
+  QString address;          // address 1 and 2, trimmed, joined by a blank
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "calls/call_key.h"
+#include "calls/call_popup.h"
+#include "calls/caller_data.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace dbf {
+class Table;
+}
+
+// A call as a receiver hands it in.
+struct IncomingCall {
+  int port = 0;              // serial port 1 to 5; 0 for the carriers
+  int line = 0;              // the line on the port; 0 when lineLabel names it
+  QString lineLabel;         // the carriers' label of the line
+  QString dateTimeText;      // "YYYY.MM.DD HH:MM"
+  QString number;            // as received; empty or "?" when withheld
+  QString bufferMark;        // "B": only logged, not announced (missed, replayed, fetched later)
+  QString callKey;           // empty: a new key is made; else the carrier's key
+};
+
+// A text message as the KT line hands it in.
+struct IncomingSms {
+  QString calledNumber;      // the line it came in on: logged as its label
+  QString dateTimeText;      // "YYYY.MM.DD HH:MM"
+  QString callKey;           // the carrier's key
+  QString messageText;
+  QString callerNumber;
+};
+
+// Which calls stay out of the log, and the labels of the lines.
+struct RecordingRules {
+  bool ignoreWithheld = false;  // calls without a number leave no trace
+  bool ignoreShort = false;     // numbers shorter than 3 characters leave no trace
+  bool markSpam = false;        // numbers under 8 characters are logged with the memo "스팸"
+  QHash<QString, QString> lineNames;  // line_labels.h
+};
+
+// The recording of calls and text messages into the shared call log
+// SLCIDT.DBF: each one the office receives becomes one row, written whole
+// and committed, found out about the caller by the lookup. The new row
+// then goes to the call grid and to the pop-up through the slots below.
+//
+// The call log is the strip window's data set (xOpenSLCIDT), not owned.
+// Engine failures throw Failure and leave no half row. User-interface
+// thread only.
+class CallRecorder {
+ public:
+  enum class Outcome {
+    Logged,    // a new row was appended
+    Updated,   // a later event of a logged call changed its buffer mark
+    Ignored,   // the rules keep the call out of the log
+  };
+
+  CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
+
+  void setRules(const RecordingRules& rules) { m_rules = rules; }
+  const RecordingRules& rules() const { return m_rules; }
+  // The clock of new call keys; the system clock unless set.
+  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+  // Logs a call. A call whose key is already in the log is a later event of
+  // that call: only its buffer mark changes (rowChanged), no pop-up.
+  // Otherwise a number of 8 characters or more is looked up, a shorter one
+  // never; withheld and short numbers follow the rules. The new row goes to
+  // rowAppended, then to showCallPopup as a new call.
+  Outcome RecordIncomingCall(const IncomingCall& call);
+  // Logs a text message, its caller looked up whatever the number's length;
+  // rowAppended, then showCallPopup as a new message.
+  Outcome RecordIncomingSms(const IncomingSms& sms);
+
+  // While set, the call grid ignores its row events (set while a call is
+  // recorded, and by the network poll).
+  bool isBusy() const { return m_busy; }
+  void setBusy(bool busy) { m_busy = busy; }
+
+  // The log's record count after the last recording, grid load or poll: the
+  // network poll takes the rows past it as another PC's.
+  qint64 lastSeenCount() const { return m_lastSeenCount; }
+  void setLastSeenCount(qint64 count) { m_lastSeenCount = count; }
+  // Takes the log's record count now as the last seen.
+  void rememberLogCount();
+
+  // Slots the call window fills: a row was appended (its record number), a
+  // logged row changed, and the pop-up of a new call or message.
+  std::function<void(qint64 recNo)> rowAppended;
+  std::function<void(qint64 recNo)> rowChanged;
+  std::function<void(const CallPopup& call)> showCallPopup;
+
+ private:
+  struct Row;
+  bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
+  qint64 append(const Row& row);
+  void announce(qint64 recNo, const CallPopup& popup);
+
+  dbf::Table& m_callLog;
+  std::function<TCallerData(const QString& number)> m_lookup;
+  std::function<QDateTime()> m_clock;
+  RecordingRules m_rules;
+  CallKeyMaker m_keys;
+  bool m_busy = false;
+  qint64 m_lastSeenCount = 0;
+};
+
+// The text of a message with every LF that no CR precedes turned into CR LF.
+QString withCrLfLineEnds(const QString& text);

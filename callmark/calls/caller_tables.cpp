@@ -1,0 +1,56 @@
+#include "calls/caller_tables.h"
+
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
+#include "failure.h"
+#include "tables/table_openers.h"
+
+
+namespace {
+
+bool isCharacterField(const dbf::Table& table, QStringView name) {
+  const int index = table.fieldIndex(name);
+  return index >= 0 && table.fields().at(index).type == 'C';
+}
+
+bool companiesOfThisVersion(const QString& dataFolder, dbf::Table& companies) {
+  try {
+    xOpenSLC(dataFolder, companies, false, false);
+    selectTag(companies, QStringLiteral("SLM65"));
+    return isCharacterField(companies, u"SLM64");
+  } catch (const Failure&) {
+    return false;  // a company table this program cannot use is a data folder of another version
+  }
+}
+
+}  // namespace
+
+void CallerTables::close() {
+  for (dbf::Table* table : {&callLog, &companies, &seekers, &offers}) table->close();
+}
+
+QString dataVersionMessage() {
+  return QStringLiteral(
+      "프로그램 버전과 데이타베이스 버전이 일치하지 않아 발신자표시 서비스는\r지원되지 않습니다. 프로그램내에서 열려있는 "
+      "모든 창을 닫고 { 환경정보-시스템점검 }에서\r정밀검사를 하면 문제가 해결됩니다.");
+}
+
+bool checkDataVersion(const QString& dataFolder, CallerTables& tables) {
+  xOpenSLCIDT(dataFolder, tables.callLog, false, false);
+  const bool passed =
+      isCharacterField(tables.callLog, u"CIDSNUM") && companiesOfThisVersion(dataFolder, tables.companies);
+  if (!passed) {
+    tables.callLog.close();
+    tables.companies.close();
+  }
+  return passed;
+}
+
+void openCallerTables(const QString& dataFolder, CallerTables& tables) {
+  xOpenILM(dataFolder, tables.seekers, false, false);
+  selectTag(tables.seekers, QStringLiteral("SLM55"));
+  xOpenILY(dataFolder, tables.offers, false, false);
+  selectTag(tables.offers, QStringLiteral("SLM55"));
+  tables.callLog.close();
+  xOpenSLCIDT(dataFolder, tables.callLog, true, false);
+}

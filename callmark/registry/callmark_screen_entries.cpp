@@ -1,0 +1,61 @@
+// The screens of callmark, one entry each, in the order they are created.
+// A screen is wired by giving its entry a factory; until then it is a
+// planned entry and the routines that would show it stay empty.
+#include "registry/callmark_screen_registry.h"
+#include "window/caller_window.h"
+#include "window/strip_window.h"
+
+namespace {
+
+CallmarkScreenEntry planned(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption};
+}
+
+QList<CallmarkScreenEntry> buildEntries() {
+  const QString smsSender = QStringLiteral(" 문자메시지 보내기");
+  const QString issueHistory = QStringLiteral(" 개별 발행이력");
+  return {
+      planned("TFormSLFront", QStringLiteral(" 상담관리")),
+      {QStringLiteral("TFormSLCallerMain"), QStringLiteral(" CID 수신내역"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerMain(&strip); }},
+      planned("TFormSLCallerBig", QString()),
+      planned("TFormSLCallerAll", QStringLiteral(" CID 수신내역")),
+      planned("TFormSLCallerYN", QStringLiteral(" 자동닫기-확인")),
+      planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
+      planned("TFormSLImage", QStringLiteral(" 그림참조")),
+      planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
+      planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
+      planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
+      planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
+      planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
+      planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
+      planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
+      planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
+      planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
+      planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
+      planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
+      planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
+      planned("TFormSLSmsNamooCall", smsSender),
+      planned("TFormSLSmsSuremCall", smsSender),
+      // TFormSLQuickPrt stands here in the order of creation; it is the big
+      // window's picture print, a step of that window and no screen.
+      planned("TFormSLSmsMSoftCall", smsSender),
+      planned("TFormSLSmsMunjane", smsSender),
+      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
+      planned("TFormSLECashPri", issueHistory),
+      planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
+      planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
+      planned("TFormSLTaxPri", issueHistory),
+      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
+      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
+      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+  };
+}
+
+}  // namespace
+
+const QList<CallmarkScreenEntry>& callmarkScreenEntries() {
+  static const QList<CallmarkScreenEntry> entries = buildEntries();
+  return entries;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+// The call window's options, from section SET of SLCALLER.INI in this PC's
+// settings folder, with the call window's defaults for keys the file lacks
+// (a PC whose settings were never saved). A flag is on exactly when its
+// value is "Y". Read when the call window is created and again after the
+// settings are saved; nothing is written here.
+struct CallerSettings {
+  // Which calls stay out of the call log.
+  bool ignoreWithheld = false;  // NOBAL: calls without a number
+  bool ignoreShort = false;     // NOLEN: numbers shorter than 3 characters
+  bool markSpam = false;        // SpmOn: numbers under 8 characters get the memo "스팸"
+
+  // The line labels of the serial devices: keys CIDN11 to CIDN55 (port
+  // digit, then line digit) and CIDx06 to CIDx20, as read.
+  QHash<QString, QString> lineNames;
+
+  // The call window's layout.
+  bool narrow = false;        // SCRIS "2": 477 pixels wide instead of 922
+  bool memoAreaOff = false;   // MEMOFF: no call and memo panes
+  bool fewerRows = false;     // LINIS "06": a grid 76 pixels shorter
+  bool memoPageFirst = false; // MEMON: the memo page shows first
+  // The captions of the two new-record buttons: FLDNA and FLDNB when
+  // CHKNA and CHKNB are on, else empty (the standard captions).
+  QString newOfferCaption;
+  QString newSeekerCaption;
+};
+
+// Reads the settings. Failure(IoError) when the file exists but cannot be
+// read.
+CallerSettings loadCallerSettings();

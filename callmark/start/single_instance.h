@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+// One caller-ID companion per user session. The first start takes a lock
+// file in the user's runtime folder, held until the process ends (a lock
+// left by a process that died is taken over), and listens on a local
+// socket named for the user; a later start finds the lock taken, asks the
+// running one through the socket to bring its strip back, and ends.
+//
+// User-interface thread only; needs the application object.
+class SingleInstance : public QObject {
+  Q_OBJECT
+
+ public:
+  // runtimeFolder: the user's runtime folder (QStandardPaths'
+  // RuntimeLocation by default); userName names the socket.
+  explicit SingleInstance(const QString& runtimeFolder = defaultRuntimeFolder(),
+                          const QString& userName = currentUserName(), QObject* parent = nullptr);
+
+  // Takes the lock and starts listening. True when this is the first start
+  // of the session; false when another process holds the lock (or the
+  // runtime folder cannot hold one).
+  bool claim();
+
+  // For a later start: asks the running one to restore and raise its strip.
+  // Waits at most timeoutMs for it to listen (it may be starting at this
+  // very moment); true when the request was delivered.
+  bool askRunningToRaise(int timeoutMs = 700);
+
+  // The socket's name: "callmark-" + the user's name (letters, digits, '-',
+  // '_' and '.' kept, others as '_'), a path in the runtime folder where
+  // local sockets are files.
+  QString serverName() const;
+
+  static QString defaultRuntimeFolder();
+  static QString currentUserName();
+
+ signals:
+  // A later start asked for the strip.
+  void raiseRequested();
+
+ private:
+  void readRequest();
+
+  QString m_runtimeFolder;
+  QString m_userName;
+  QLockFile m_lock;
+  QLocalServer m_server;
+};

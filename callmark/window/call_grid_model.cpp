@@ -1,0 +1,136 @@
+#include "window/call_grid_model.h"
+
+#include "agency/record_keys.h"
+#include "failure.h"
+
+#include <QColor>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCachedRows = 200;
+
+const QStringList& headers() {
+  static const QStringList titles{
+      QStringLiteral("순번"),     QStringLiteral("수신일시"), QStringLiteral("전화번호"), QStringLiteral("회선"),
+      QStringLiteral("고객명"),   QStringLiteral("고객주소"), QStringLiteral("고객번호"), QStringLiteral("cid일련번호"),
+      QStringLiteral("수신번호"), QStringLiteral("C"),        QStringLiteral("B"),        QStringLiteral("S"),
+      QStringLiteral("메모"),     QStringLiteral("위치")};
+  return titles;
+}
+
+QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
+
+}  // namespace
+
+CallGridModel::CallGridModel(QObject* parent) : QAbstractTableModel(parent), m_cells(kCachedRows) {}
+
+void CallGridModel::open(const QString& folder, const QString& fileName) {
+  beginResetModel();
+  m_recNos.clear();
+  m_cells.clear();
+  m_cursor.close();
+  m_cursor.setFolder(folder);
+  m_cursor.setTableName(fileName);
+  endResetModel();
+  m_cursor.open();
+  selectTag(m_cursor, QStringLiteral("CIDDATE"));
+}
+
+void CallGridModel::close() {
+  beginResetModel();
+  m_recNos.clear();
+  m_cells.clear();
+  m_cursor.close();
+  endResetModel();
+}
+
+int CallGridModel::reload() {
+  QList<qint64> newest;
+  m_cursor.goBottom();
+  while (!m_cursor.eof() && newest.size() < kLoadedRows) {
+    newest.append(m_cursor.recNo());
+    m_cursor.skip(-1);
+    if (m_cursor.bof()) break;
+  }
+  std::reverse(newest.begin(), newest.end());
+  beginResetModel();
+  m_recNos = newest;
+  m_cells.clear();
+  endResetModel();
+  return int(m_recNos.size());
+}
+
+void CallGridModel::appendRecord(qint64 recNo) {
+  const int row = int(m_recNos.size());
+  beginInsertRows(QModelIndex(), row, row);
+  m_recNos.append(recNo);
+  endInsertRows();
+}
+
+void CallGridModel::refreshRecord(qint64 recNo) {
+  const int first = std::max(0, int(m_recNos.size()) - kRecentRows);
+  for (int row = int(m_recNos.size()) - 1; row >= first; --row) {
+    if (m_recNos[row] != recNo) continue;
+    m_cells.remove(row);
+    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    return;
+  }
+}
+
+qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_recNos.size() ? m_recNos[row] : 0; }
+
+int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_recNos.size()); }
+
+int CallGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+
+const QStringList& CallGridModel::cells(int row) const {
+  if (const QStringList* kept = m_cells.object(row)) return *kept;
+  auto* read = new QStringList;
+  try {
+    m_cursor.go(m_recNos[row]);
+    *read = {QStringLiteral("%1").arg(row + 1, 4),
+             m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
+             trimmed(m_cursor, u"CIDTELE"),
+             trimmed(m_cursor, u"CIDLINE"),
+             trimmed(m_cursor, u"CIDNAME"),
+             trimmed(m_cursor, u"CIDADDR"),
+             trimmed(m_cursor, u"CIDSERI"),
+             trimmed(m_cursor, u"CIDSNUM"),
+             trimmed(m_cursor, u"CIDDATA"),
+             m_cursor.text(u"CIDMODE"),
+             m_cursor.text(u"CIDBUFF"),
+             m_cursor.text(u"CIDSTAT"),
+             m_cursor.text(u"CIDMEMO"),
+             QString::number(m_recNos[row])};
+  } catch (const Failure&) {
+    // A row that cannot be read while painting shows empty; the next
+    // command that reads the log reports the failure.
+    *read = QStringList(kColumnCount);
+  }
+  m_cells.insert(row, read);
+  return *m_cells.object(row);
+}
+
+QVariant CallGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= m_recNos.size() || index.column() >= kColumnCount) return {};
+  switch (role) {
+    case Qt::DisplayRole:
+      return cells(index.row()).at(index.column());
+    case Qt::BackgroundRole:
+      if (index.column() == kDateTime && cells(index.row()).at(kBuffer) == u"B") return QColor(Qt::yellow);
+      if (index.column() == kLine && cells(index.row()).at(kStatus) == u"S") return QColor(Qt::green);
+      return {};
+    case Qt::TextAlignmentRole:
+      return index.column() == kSequence || index.column() == kRecNo ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                                      : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant CallGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
+  return headers().at(section);
+}

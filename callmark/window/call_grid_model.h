@@ -1,0 +1,71 @@
+#pragma once
+
+#include "dbf/table.h"
+
+#include <QAbstractTableModel>
+#include <QCache>
+#include <QList>
+#include <QStringList>
+
+// The call grid of the call window: the newest calls of the call log, the
+// oldest of them at the top, and the calls logged since below them. Its 14
+// columns are those of the designed grid ("순번" ... "위치"); a row's record
+// in the log is its column 13 and recNo().
+//
+// The model reads through a cursor of its own, opened shared on the log, so
+// painting never moves the recording's cursor, and keeps only the record
+// numbers of its rows and about a screenful of their cells: a log of any
+// size is never loaded. What other cursors change in a row shows once the
+// row is refreshed (refreshRecord) or the grid reloaded.
+//
+// Failures: open() and reload() throw Failure; the calls a view makes while
+// painting never throw, and a row the engine fails to read shows empty.
+// User-interface thread only.
+class CallGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  // At most this many rows are read when the grid is loaded.
+  static constexpr int kLoadedRows = 9000;
+  // A later event of a call changes its grid row when it is among the last
+  // this many rows.
+  static constexpr int kRecentRows = 100;
+
+  enum Column {
+    kSequence, kDateTime, kNumber, kLine, kName, kAddress, kCustomerNo, kCallKey, kReceived, kKind, kBuffer,
+    kStatus, kMemo, kRecNo, kColumnCount
+  };
+
+  explicit CallGridModel(QObject* parent = nullptr);
+
+  // Opens the model's cursor on the call log fileName in folder (found
+  // without regard to letter case); the grid stays empty until reload().
+  void open(const QString& folder, const QString& fileName);
+  void close();
+  bool isOpen() const { return m_cursor.isOpen(); }
+
+  // Fills the grid with the newest rows of the log in the order of tag
+  // CIDDATE (date and time), at most kLoadedRows of them, read backwards
+  // from the last; returns how many.
+  int reload();
+  // Adds the row of record recNo at the end.
+  void appendRecord(qint64 recNo);
+  // Reads the row of record recNo again when it is among the last
+  // kRecentRows grid rows.
+  void refreshRecord(qint64 recNo);
+
+  // The record of grid row row; 0 outside the rows.
+  qint64 recNo(int row) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+ private:
+  const QStringList& cells(int row) const;
+
+  mutable dbf::Table m_cursor;
+  QList<qint64> m_recNos;
+  mutable QCache<int, QStringList> m_cells;
+};

@@ -1,0 +1,323 @@
+#include "window/caller_window.h"
+
+#include "calls/call_receiver.h"
+#include "forms/form_memory.h"
+#include "grids/grid_rows.h"
+#include "widgets/wait_cursor.h"
+#include "window/call_grid_model.h"
+#include "window/callmark_font.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using Command = TFormSLCallerMain::Command;
+
+const QString kPositionKey = QStringLiteral("SLCaller7");
+constexpr int kDefaultTop = 170;
+constexpr int kDefaultLeft = 130;
+constexpr int kRowHeight = 19;
+
+struct CommandButton {
+  Command command;
+  QString caption;
+  Qt::Key key;  // Qt::Key_unknown: none
+  QString hint;
+};
+
+const QList<CommandButton>& commandButtons() {
+  static const QList<CommandButton> buttons{
+      {Command::NewOffer, QStringLiteral(" 신규A[F2]"), Qt::Key_F2, QStringLiteral("신규고객(A)으로 새로 입력합니다.")},
+      {Command::NewSeeker, QStringLiteral(" 신규B[F3]"), Qt::Key_F3, QStringLiteral("신규고객(B)으로 새로 입력합니다.")},
+      {Command::Consult, QStringLiteral(" 상담[F4]"), Qt::Key_F4, QStringLiteral("수신내역을 상담관리에 등록합니다")},
+      {Command::Info, QStringLiteral(" 정보[F5]"), Qt::Key_F5, QStringLiteral("발신자의 상세고객정보로 이동합니다")},
+      {Command::Copy, QStringLiteral(" 복사[F6]"), Qt::Key_F6,
+       QStringLiteral("현재 자료위치의 수신내역을 복사하여 고객정보로 이동합니다")},
+      {Command::Sms, QStringLiteral(" 문자[F10]"), Qt::Key_F10,
+       QStringLiteral("문자메시지(SMS)를 현재 위치의 한명에게만 전송합니다.")},
+      {Command::Label, QStringLiteral(" 라벨[F11]"), Qt::Key_F11,
+       QStringLiteral("현재 자료위치의 수신내역을 프린터로 인쇄합니다")},
+      {Command::Settings, QStringLiteral("  설정"), Qt::Key_unknown, QStringLiteral("사용자 업무환경에 맞게끔 조정합니다.")},
+      {Command::Check, QStringLiteral("  점검"), Qt::Key_unknown,
+       QStringLiteral("단말기가 정상적으로 동작하는지 테스트합니다.")},
+      {Command::Close, QStringLiteral("  닫기"), Qt::Key_unknown, QString()},
+  };
+  return buttons;
+}
+
+// " " + the first 5 characters of a caption of the settings + the key.
+QString newRecordCaption(const QString& custom, const QString& standard, const char* key) {
+  return custom.isEmpty() ? standard : u' ' + custom.left(5) + QLatin1String(key);
+}
+
+QPlainTextEdit* callPane(QWidget* parent) {
+  auto* pane = new QPlainTextEdit(parent);
+  pane->setReadOnly(true);
+  return pane;
+}
+
+}  // namespace
+
+TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(QStringLiteral(" CID 수신내역"));
+  setFont(callmarkFont());
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->setSpacing(0);
+  buildButtonBars();
+  buildPanes();
+  buildGrid();
+  root->addWidget(m_wideBar);
+  root->addWidget(m_memoArea);
+  root->addWidget(m_gridArea, 1);
+  root->addWidget(m_narrowBar);
+  // The commands on the calls and the receivers' settings and check come
+  // with the dialogs they open; until then their buttons stay disabled.
+  m_handlers.insert(Command::Close, [this] { close(); });
+  LoadSettings();
+  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+}
+
+TFormSLCallerMain::~TFormSLCallerMain() = default;
+
+void TFormSLCallerMain::buildButtonBars() {
+  m_wideBar = new QWidget(this);
+  m_narrowBar = new QWidget(this);
+  auto* wide = new QHBoxLayout(m_wideBar);
+  auto* narrow = new QGridLayout(m_narrowBar);
+  for (QLayout* bar : {static_cast<QLayout*>(wide), static_cast<QLayout*>(narrow)}) {
+    bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
+  }
+  constexpr int kNarrowColumns = 5;
+  for (const CommandButton& entry : commandButtons()) {
+    for (QWidget* bar : {m_wideBar, m_narrowBar}) {
+      auto* button = new QPushButton(entry.caption, bar);
+      button->setToolTip(entry.hint);
+      button->setFocusPolicy(Qt::NoFocus);
+      connect(button, &QPushButton::clicked, this, [this, command = entry.command] { runCommand(command); });
+      if (bar == m_wideBar) {
+        wide->addWidget(button);
+        m_wideButtons.append(button);
+      } else {
+        const int at = int(m_narrowButtons.size());
+        narrow->addWidget(button, at / kNarrowColumns, at % kNarrowColumns);
+        m_narrowButtons.append(button);
+      }
+    }
+  }
+}
+
+void TFormSLCallerMain::buildPanes() {
+  m_memoArea = new QWidget(this);
+  m_pages = new QTabWidget(m_memoArea);
+  m_leftPane = callPane(m_pages);
+  m_pages->addTab(m_leftPane, QStringLiteral(" 수신내역 "));
+
+  auto* memoPage = new QWidget(m_pages);
+  m_memoName = new QLabel(memoPage);
+  m_memo = new QPlainTextEdit(memoPage);
+  m_memoSave = new QPushButton(QStringLiteral("저장"), memoPage);
+  m_memoCancel = new QPushButton(QStringLiteral("취소"), memoPage);
+  auto* memoBar = new QHBoxLayout;
+  memoBar->addWidget(m_memoName, 1);
+  memoBar->addWidget(m_memoSave);
+  memoBar->addWidget(m_memoCancel);
+  auto* memoLayout = new QVBoxLayout(memoPage);
+  memoLayout->setContentsMargins(2, 2, 2, 2);
+  memoLayout->addLayout(memoBar);
+  memoLayout->addWidget(m_memo, 1);
+  m_pages->addTab(memoPage, QStringLiteral(" 메모 "));
+
+  m_rightPane = callPane(m_memoArea);
+  auto* panes = new QHBoxLayout(m_memoArea);
+  panes->setContentsMargins(4, 2, 4, 2);
+  panes->addWidget(m_pages, 1);
+  panes->addWidget(m_rightPane, 1);
+}
+
+void TFormSLCallerMain::buildGrid() {
+  m_gridArea = new QWidget(this);
+  m_gridModel = new CallGridModel(this);
+  m_grid = new QTableView(m_gridArea);
+  m_grid->setModel(m_gridModel);
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setWordWrap(false);
+  m_grid->verticalHeader()->hide();
+  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->horizontalHeader()->setHighlightSections(false);
+  auto* strips = new QHBoxLayout(m_gridArea);
+  strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
+  strips->addWidget(m_grid);
+}
+
+void TFormSLCallerMain::setHooks(const CallerHooks& hooks) {
+  m_hooks = hooks;
+  updateCommandStates();
+}
+
+void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolder) {
+  m_dataFolder = dataFolder;
+  m_callLogName = callLog.tableName();
+  m_recorder = std::make_unique<CallRecorder>(callLog, [this](const QString& number) {
+    return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
+  });
+  m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
+                        m_settings.lineNames});
+  m_recorder->rowAppended = [this](qint64 recNo) {
+    m_gridModel->appendRecord(recNo);
+    selectGridRow(m_grid, m_gridModel->rowCount() - 1, CallGridModel::kDateTime);
+  };
+  m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
+  m_recorder->showCallPopup = m_showCallPopup;
+}
+
+void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
+  m_receivers.push_back(std::move(receiver));
+}
+
+void TFormSLCallerMain::setShowCallPopup(std::function<void(const CallPopup&)> showCallPopup) {
+  m_showCallPopup = std::move(showCallPopup);
+  if (m_recorder) m_recorder->showCallPopup = m_showCallPopup;
+}
+
+void TFormSLCallerMain::LoadSettings() {
+  m_settings = loadCallerSettings();
+  if (m_recorder)
+    m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
+                          m_settings.lineNames});
+  m_pages->setCurrentIndex(m_settings.memoPageFirst ? 1 : 0);
+  m_memoSave->setEnabled(false);
+  m_memoCancel->setEnabled(false);
+  for (const QList<QPushButton*>* bar : {&m_wideButtons, &m_narrowButtons}) {
+    bar->at(int(Command::NewOffer))
+        ->setText(newRecordCaption(m_settings.newOfferCaption, QStringLiteral(" 신규A[F2]"), "[F2]"));
+    bar->at(int(Command::NewSeeker))
+        ->setText(newRecordCaption(m_settings.newSeekerCaption, QStringLiteral(" 신규B[F3]"), "[F3]"));
+  }
+  applyLayout();
+  updateCommandStates();
+}
+
+// The sizes of the designed layouts: they are the window's size, which the
+// settings choose.
+void TFormSLCallerMain::applyLayout() {
+  constexpr int kMemoHeight = 225;
+  constexpr int kWideBarHeight = 34;
+  constexpr int kNarrowBarHeight = 60;
+  constexpr int kFewerRowsShorter = 76;
+  m_memoArea->setVisible(!m_settings.memoAreaOff);
+  m_memoArea->setFixedHeight(kMemoHeight);
+  m_wideBar->setVisible(!m_settings.narrow);
+  m_wideBar->setFixedHeight(kWideBarHeight);
+  m_narrowBar->setVisible(m_settings.narrow);
+  m_narrowBar->setFixedHeight(kNarrowBarHeight);
+  const int width = m_settings.narrow ? 477 : 922;
+  int height = m_settings.narrow ? (m_settings.memoAreaOff ? 325 : 550) : (m_settings.memoAreaOff ? 295 : 520);
+  if (m_settings.fewerRows) height -= kFewerRowsShorter;
+  setFixedSize(width, height);
+}
+
+void TFormSLCallerMain::InitReceivers(bool startUp) {
+  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->start();
+  if (!startUp) return;
+  SetUpCallGrid();
+  ReloadCallGrid();
+}
+
+void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
+
+void TFormSLCallerMain::ReloadCallGrid() {
+  const WaitCursor hourglass;
+  const int rows = m_gridModel->reload();
+  if (m_recorder) m_recorder->rememberLogCount();
+  m_grid->resizeColumnsToContents();
+  for (int column = 0; column < CallGridModel::kColumnCount; ++column)
+    m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
+  if (rows == 0) return;
+  selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
+  m_grid->setFocus();
+}
+
+CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {
+  if (!m_recorder) return CallRecorder::Outcome::Ignored;
+  const WaitCursor hourglass;
+  return m_recorder->RecordIncomingCall(call);
+}
+
+CallRecorder::Outcome TFormSLCallerMain::RecordIncomingSms(const IncomingSms& sms) {
+  if (!m_recorder) return CallRecorder::Outcome::Ignored;
+  const WaitCursor hourglass;
+  return m_recorder->RecordIncomingSms(sms);
+}
+
+QPushButton* TFormSLCallerMain::button(Command command) const {
+  return (m_settings.narrow ? m_narrowButtons : m_wideButtons).at(int(command));
+}
+
+bool TFormSLCallerMain::commandAvailable(Command command) const {
+  if (!m_handlers.contains(command)) return false;
+  switch (command) {
+    case Command::NewOffer:
+      return bool(m_hooks.newOffer);
+    case Command::NewSeeker:
+      return bool(m_hooks.newSeeker);
+    case Command::Consult:
+      return bool(m_hooks.consult);
+    case Command::Info:
+      return bool(m_hooks.openRecord);
+    case Command::Copy:
+      return m_hooks.recordExists && m_hooks.openRecord;
+    case Command::Label:
+      return bool(m_hooks.printLabel);
+    default:
+      return true;
+  }
+}
+
+void TFormSLCallerMain::updateCommandStates() {
+  for (const QList<QPushButton*>* bar : {&m_wideButtons, &m_narrowButtons})
+    for (int i = 0; i < bar->size(); ++i) bar->at(i)->setEnabled(commandAvailable(Command(i)));
+}
+
+void TFormSLCallerMain::runCommand(Command command) {
+  if (commandAvailable(command)) m_handlers.value(command)();
+}
+
+void TFormSLCallerMain::showEvent(QShowEvent* event) {
+  const QColor color = xColor();
+  setFormColor(this, color);
+  setFormColor(m_memo, color);
+  QWidget::showEvent(event);
+}
+
+void TFormSLCallerMain::closeEvent(QCloseEvent* event) {
+  xWritePosition(this, kPositionKey, y(), x());
+  event->accept();  // hidden only: the window lives for the run
+}
+
+void TFormSLCallerMain::keyPressEvent(QKeyEvent* event) {
+  constexpr int kNudge = 2;
+  if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    move(x(), y() + (event->key() == Qt::Key_Up ? -kNudge : kNudge));
+    return;
+  }
+  for (const CommandButton& entry : commandButtons()) {
+    if (entry.key != event->key() || entry.key == Qt::Key_unknown) continue;
+    if (QPushButton* target = button(entry.command); target->isEnabled()) target->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}

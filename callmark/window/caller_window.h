@@ -1,0 +1,126 @@
+#pragma once
+
+#include "calls/call_recorder.h"
+#include "calls/caller_hooks.h"
+#include "settings/caller_settings.h"
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CallGridModel;
+class CallReceiver;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+namespace dbf {
+class Table;
+}
+
+// The call window TFormSLCallerMain (" CID 수신내역"): the two call panes
+// with the memo page beside them, the call grid below and two button bars,
+// of which the settings show one (wide or narrow layout). It receives the
+// calls: its receivers hand each call or message to RecordIncomingCall and
+// RecordIncomingSms, which log it (call_recorder.h), add it to the grid and
+// hand it to the pop-up slot.
+//
+// The strip window creates it at start, lends it the call log and the
+// hooks to the record screens (caller_hooks.h), and starts it with
+// InitReceivers(true). Closing it only hides it; it lives for the run.
+// A button whose command needs an empty hook is disabled.
+//
+// User-interface thread only.
+class TFormSLCallerMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The commands of the two button bars, in their order.
+  enum class Command { NewOffer, NewSeeker, Consult, Info, Copy, Sms, Label, Settings, Check, Close };
+
+  // Restores the window's position, clears the panes and loads the
+  // settings.
+  explicit TFormSLCallerMain(QWidget* parent = nullptr);
+  ~TFormSLCallerMain() override;
+
+  void setHooks(const CallerHooks& hooks);
+  const CallerHooks& hooks() const { return m_hooks; }
+
+  // The call log the calls are recorded in: the strip's data set (not
+  // owned; it must stay open while the window records) in dataFolder.
+  void setCallLog(dbf::Table& callLog, const QString& dataFolder);
+
+  // A receiver to start with InitReceivers; the window owns it.
+  void addReceiver(std::unique_ptr<CallReceiver> receiver);
+
+  // Reads the settings again and lays the window out after them.
+  void LoadSettings();
+  // Starts every receiver; with startUp also sets up and loads the grid.
+  void InitReceivers(bool startUp);
+  // Opens the grid on the call log; ReloadCallGrid fills it with the
+  // newest calls and selects the last. Engine failures throw Failure.
+  void SetUpCallGrid();
+  void ReloadCallGrid();
+
+  // Log a call or message (see CallRecorder) under the hourglass. Without
+  // a call log nothing is logged (Ignored).
+  CallRecorder::Outcome RecordIncomingCall(const IncomingCall& call);
+  CallRecorder::Outcome RecordIncomingSms(const IncomingSms& sms);
+
+  // The pop-up of new calls and of rows shown again; empty: no pop-up.
+  void setShowCallPopup(std::function<void(const CallPopup& call)> showCallPopup);
+
+  const CallerSettings& settings() const { return m_settings; }
+  CallRecorder* recorder() const { return m_recorder.get(); }
+  CallGridModel* callGrid() const { return m_gridModel; }
+  QTableView* grid() const { return m_grid; }
+  // The button of command in the visible bar.
+  QPushButton* button(Command command) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildPanes();
+  void buildGrid();
+  void buildButtonBars();
+  void applyLayout();
+  void updateCommandStates();
+  bool commandAvailable(Command command) const;
+  void runCommand(Command command);
+
+  CallerHooks m_hooks;
+  // The command of each button that has one; a button without one, or
+  // whose hook is empty, is disabled.
+  QHash<Command, std::function<void()>> m_handlers;
+  CallerSettings m_settings;
+  std::unique_ptr<CallRecorder> m_recorder;
+  std::function<void(const CallPopup&)> m_showCallPopup;
+  std::vector<std::unique_ptr<CallReceiver>> m_receivers;
+  QString m_dataFolder;
+  QString m_callLogName;
+
+  QWidget* m_wideBar = nullptr;
+  QWidget* m_narrowBar = nullptr;
+  QWidget* m_memoArea = nullptr;
+  QWidget* m_gridArea = nullptr;
+  QTabWidget* m_pages = nullptr;
+  QPlainTextEdit* m_leftPane = nullptr;   // MemoCID_L
+  QPlainTextEdit* m_rightPane = nullptr;  // MemoCID_R
+  QPlainTextEdit* m_memo = nullptr;       // MemoCall
+  QLabel* m_memoName = nullptr;           // LabelMemoName
+  QPushButton* m_memoSave = nullptr;
+  QPushButton* m_memoCancel = nullptr;
+  QTableView* m_grid = nullptr;
+  CallGridModel* m_gridModel = nullptr;
+  QList<QPushButton*> m_wideButtons;    // by Command
+  QList<QPushButton*> m_narrowButtons;  // by Command
+};

@@ -1,0 +1,88 @@
+// What the strip does for the call window: the start-up check and the
+// routines it lends (caller_hooks.h).
+#include "window/strip_window.h"
+
+#include "agency/record_keys.h"
+#include "calls/caller_memo.h"
+#include "settings/program_folder.h"
+#include "tables/catalogue_open.h"
+#include "widgets/message_boxes.h"
+#include "window/caller_window.h"
+
+#include <QDir>
+#include <QPushButton>
+
+bool TFormMainCallmark::CallerStartUp() {
+  QDir().mkpath(programFolder() + QStringLiteral("LOG"));
+  TFormSLCallerMain* calls = callWindow();
+  const bool started = runShowingFailure([&] {
+    m_dataFolder = openerDataFolder();
+    calls->setHooks(callerHooks());
+    if (!checkDataVersion(m_dataFolder, m_tables)) {
+      xShowMsg(dataVersionMessage());
+      m_callerButton->setEnabled(false);
+      return;
+    }
+    m_callerButton->setEnabled(true);
+    openCallerTables(m_dataFolder, m_tables);
+    calls->setCallLog(m_tables.callLog, m_dataFolder);
+    m_screens.show(QStringLiteral("TFormSLCallerMain"));
+    calls->InitReceivers(true);
+  });
+  if (!started) {
+    // Without its tables the program can look nobody up: caller display
+    // stays off for the run, as for a data folder of another version.
+    m_tables.close();
+    m_callerButton->setEnabled(false);
+  }
+  return true;
+}
+
+CallerHooks TFormMainCallmark::callerHooks() {
+  CallerHooks hooks;
+  hooks.lookup = [this](const QString& number) { return m_lookup.LookupCaller(number); };
+  hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
+    return m_lookup.CallerRecordExists(customerNo, kind);
+  };
+  hooks.loadMemo = [this](const QString& customerNo, const QString& kind) {
+    return LoadCallerMemo(m_dataFolder, customerNo, kind);
+  };
+  hooks.saveMemo = [this](const QString& text, const QString& customerNo, const QString& kind) {
+    return SaveCallerMemo(m_dataFolder, text, customerNo, kind);
+  };
+  if (m_recordScreens.carriesAny())
+    hooks.openRecord = [this](const QString& date, const QString& number, const QString& customerNo,
+                              const QString& kind, const QString& lineLabel, const QString& callKey) {
+      OpenCallerRecord(date, number, customerNo, kind, lineLabel, callKey);
+    };
+  // A new job offer or job seeker from a call, and a consultation entry,
+  // are lent once the job-offer and job-seeker registers and the
+  // consultation log come to the program with their routines for a call.
+  // The label print is lent by no program.
+  return hooks;
+}
+
+void TFormMainCallmark::OpenCallerRecord(const QString&, const QString& number, const QString& customerNo,
+                                         const QString& kind, const QString&, const QString& callKey) {
+  m_recordCallbacks.JumpToRecord(this, number, customerNo, kind, QString(), callKey);
+}
+
+void TFormMainCallmark::showLastCall(const CallPopup& call) {
+  m_lastCall = call;
+  m_callerButton->setText(call.displayedNumber + u'\n' + call.name);
+}
+
+void TFormMainCallmark::callerButtonClicked() {
+  if (m_callerButton->text().trimmed() == u"발신자표시") {
+    m_screens.show(QStringLiteral("TFormSLCallerMain"));
+    return;
+  }
+  const CallerHooks& hooks = callWindow()->hooks();
+  if (!m_lastCall.customerNo.trimmed().isEmpty()) {
+    if (hooks.openRecord)
+      hooks.openRecord(QString(), m_lastCall.displayedNumber, storedCode(m_lastCall.customerNo.trimmed()),
+                       m_lastCall.kind, m_lastCall.lineLabel, m_lastCall.callKey);
+  } else if (hooks.newOffer) {
+    hooks.newOffer(m_lastCall.displayedNumber, QString(), m_lastCall.callKey);
+  }
+}

@@ -1,0 +1,110 @@
+#include "window/strip_window.h"
+
+#include "widgets/message_boxes.h"
+#include "window/caller_window.h"
+#include "window/callmark_font.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+constexpr int kTop = 30;
+
+}  // namespace
+
+TFormMainCallmark::TFormMainCallmark(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }) {
+  setWindowTitle(QStringLiteral(" 구인구직(CID)"));
+  setFont(callmarkFont());
+  m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);
+  m_callerButton->setFixedSize(197, 33);
+  connect(m_callerButton, &QPushButton::clicked, this, &TFormMainCallmark::callerButtonClicked);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(7, 6, 8, 6);
+  layout->addWidget(m_callerButton);
+  setFixedSize(212, 45);
+  placeTopRight();
+  buildTrayIcon();
+  // At the end of the session the program ends without asking.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
+  m_screens.createScreens(*this);
+}
+
+TFormMainCallmark::~TFormMainCallmark() = default;
+
+TFormSLCallerMain* TFormMainCallmark::callWindow() const {
+  return qobject_cast<TFormSLCallerMain*>(m_screens.screen(QStringLiteral("TFormSLCallerMain")));
+}
+
+// Flush with the right edge of the screen (its left edge when the screen
+// is narrower than the strip).
+void TFormMainCallmark::placeTopRight() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const int frameWidth = frameGeometry().width();
+  move(std::max(available.left(), available.right() + 1 - frameWidth), available.top() + kTop);
+}
+
+bool TFormMainCallmark::hasNotificationArea() const { return m_tray && QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TFormMainCallmark::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (m_shownOnce) return;
+  m_shownOnce = true;
+  // The window manager frames the strip once it is shown: place it again
+  // with its frame.
+  QTimer::singleShot(0, this, &TFormMainCallmark::placeTopRight);
+  QTimer::singleShot(0, this, &TFormMainCallmark::CallerStartUp);
+}
+
+void TFormMainCallmark::closeEvent(QCloseEvent* event) {
+  if (m_ending) {
+    m_tables.close();
+    event->accept();
+    return;
+  }
+  event->ignore();
+  hideStrip();
+}
+
+void TFormMainCallmark::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && hasNotificationArea())
+    QTimer::singleShot(0, this, &TFormMainCallmark::hideStrip);
+}
+
+void TFormMainCallmark::restoreStrip() {
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void TFormMainCallmark::hideStrip() {
+  if (!hasNotificationArea()) {
+    showMinimized();  // the strip must stay within reach
+    return;
+  }
+  hide();
+  if (!QSystemTrayIcon::supportsMessages()) return;
+  QString help = QStringLiteral("창을 닫거나 최소화시켜도 이곳에서 실행되고있으므로\r완전히 종료하려면 "
+                                "이곳에서 종료해야합니다.\r");
+  m_tray->showMessage(QStringLiteral("도움말"), help.replace(u'\r', u'\n').trimmed(), QSystemTrayIcon::Information,
+                      10'000);
+}
+
+void TFormMainCallmark::exitProgram() {
+  m_ending = true;
+  close();
+  QCoreApplication::quit();
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "callbacks/record_callbacks.h"
+#include "calls/call_popup.h"
+#include "calls/caller_hooks.h"
+#include "calls/caller_lookup.h"
+#include "calls/caller_tables.h"
+#include "registry/callmark_record_screens.h"
+#include "registry/callmark_screen_registry.h"
+
+#include <QWidget>
+
+class QPushButton;
+class QSystemTrayIcon;
+class TFormSLCallerMain;
+
+// The strip window TFormMainCallmark, callmark's main window: a small strip
+// that stays on top in the top-right corner of the screen with one button,
+// "발신자표시", and an icon in the notification area whose menu shows and
+// hides the strip and ends the program. It creates the program's screens
+// (callmark_screen_registry.h), keeps the tables of the run open
+// (caller_tables.h) and lends the call window the caller lookup and the
+// routines that reach the record screens and memo files.
+//
+// At its first show it checks the data folder (CallerStartUp) and starts
+// the call window. Closing or minimising the strip only hides it to the
+// notification area (or minimises it where there is none): the program ends
+// only from the menu's "종료" or with the session, without asking.
+//
+// User-interface thread only.
+class TFormMainCallmark : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Places the strip, makes its tray icon and creates the screens.
+  explicit TFormMainCallmark(QWidget* parent = nullptr);
+  ~TFormMainCallmark() override;
+
+  // The data folder, as the openers take it; read at the first show.
+  QString DataPath() const { return m_dataFolder; }
+
+  // Makes sure of the program's LOG folder, lends the call window its
+  // hooks and the call log, and checks the data folder's version. When it
+  // fails, tells the user (dataVersionMessage()), disables the caller
+  // button and starts nothing; when it passes, opens the customer tables,
+  // shows the call window and starts its receivers. Engine failures end it
+  // with their message and the same disabled button. Always true.
+  bool CallerStartUp();
+
+  // The routines lent to the call window; a routine whose screens are not
+  // in the program stays empty (caller_hooks.h).
+  CallerHooks callerHooks();
+  // Shows the record of kind ("C", "M", "Y"; any other does nothing)
+  // through the record callbacks, the strip as the calling form.
+  void OpenCallerRecord(const QString& date, const QString& number, const QString& customerNo, const QString& kind,
+                        const QString& lineLabel, const QString& callKey);
+
+  // The last announced call on the caller button: its displayed number and
+  // the caller's name as the caption; a click then opens its record, or
+  // starts a new job offer for a caller without one (the pop-up's seam).
+  void showLastCall(const CallPopup& call);
+  // What the caller button does (SpeedButtonCaller): the call window while
+  // it reads "발신자표시", else the last call.
+  void callerButtonClicked();
+
+  // The tray menu's commands: bring the strip back to the front ("화면
+  // 보이기", also what a second start asks for), hide it ("화면 감추기"),
+  // end the program ("종료").
+  void restoreStrip();
+  void hideStrip();
+  void exitProgram();
+
+  QPushButton* callerButton() const { return m_callerButton; }
+  TFormSLCallerMain* callWindow() const;
+  CallmarkScreenRegistry& screens() { return m_screens; }
+  CallerTables& tables() { return m_tables; }
+  QSystemTrayIcon* trayIcon() const { return m_tray; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void buildTrayIcon();
+  void placeTopRight();
+  bool hasNotificationArea() const;
+
+  CallerTables m_tables;
+  CallerLookup m_lookup{m_tables.seekers, m_tables.offers, m_tables.companies};
+  CallmarkScreenRegistry m_screens;
+  CallmarkRecordScreens m_recordScreens{m_screens};
+  RecordCallbacks m_recordCallbacks;
+  QString m_dataFolder;
+  QPushButton* m_callerButton = nullptr;
+  QSystemTrayIcon* m_tray = nullptr;
+  CallPopup m_lastCall;
+  bool m_shownOnce = false;
+  bool m_ending = false;
+};
