@@ -28,7 +28,7 @@ SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& user
 
 QString SingleInstance::defaultRuntimeFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  return folder.isEmpty() ? QDir::tempPath() : folder;
+  return folder.isEmpty() ? QDir::tempPath() + QStringLiteral("/runtime-") + currentUserName() : folder;
 }
 
 QString SingleInstance::currentUserName() {

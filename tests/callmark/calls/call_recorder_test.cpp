@@ -1,0 +1,163 @@
+#include "callmark_fixture.h"
+#include "calls/call_recorder.h"
+#include "run_program.h"
+#include "settings/caller_settings.h"
+#include "tables/table_openers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDateTime = QStringLiteral("2024.03.05 09:07");
+
+class CallRecorderTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    CallmarkTest::SetUp();
+    createCallerTables();
+    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDN32=카운터\r\nSPMON=N\r\n"));
+    xOpenSLCIDT(dataFolder(), m_log, true, false);
+    m_recorder.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 8, 123)); });
+    m_recorder.rowAppended = [this](qint64 recNo) { m_appended.append(recNo); };
+    m_recorder.rowChanged = [this](qint64 recNo) { m_changed.append(recNo); };
+    m_recorder.showCallPopup = [this](const CallPopup& call) {
+      EXPECT_TRUE(m_recorder.isBusy());  // the grid ignores its row events meanwhile
+      m_popups.append(call);
+    };
+  }
+
+  // A known seeker behind one number; every lookup is counted.
+  TCallerData lookup(const QString& number) {
+    ++m_lookups;
+    if (number != u"0317770000") return {};
+    return {QStringLiteral("         7"), QStringLiteral("김구직"), QStringLiteral("서울 "),
+            QStringLiteral(" 101호"), QStringLiteral(" 관리번호 : 7"), QStringLiteral("M")};
+  }
+
+  // The rows of the log as python3-dbf reads them.
+  QJsonArray peerRows() const {
+    const QString json = programOutput(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral(CALLMARK_PEERS_DIR "/call_log_peer.py"),
+                                        dataPath(QStringLiteral("SLCIDT.DBF"))});
+    return QJsonDocument::fromJson(json.toUtf8()).array();
+  }
+
+  QString memoOf(qint64 recNo) {
+    m_log.go(recNo);
+    return m_log.text(u"CIDMEMO");
+  }
+
+  dbf::Table m_log;
+  int m_lookups = 0;
+  CallRecorder m_recorder{m_log, [this](const QString& number) { return lookup(number); }};
+  QList<qint64> m_appended, m_changed;
+  QList<CallPopup> m_popups;
+};
+
+TEST_F(CallRecorderTest, EachCallIsLoggedOrLeftOutByTheRules) {
+  using Outcome = CallRecorder::Outcome;
+  struct Case {
+    const char* what;
+    RecordingRules rules;
+    IncomingCall call;
+    Outcome outcome;
+    QJsonObject row;  // the fields that tell the case, as python3-dbf reads them
+    QString memo;
+    int lookups;
+  };
+  const CallerSettings settings = loadCallerSettings();
+  const RecordingRules standard{false, false, false, settings.lineNames};
+  RecordingRules noWithheld = standard, noShort = standard, spam = standard;
+  noWithheld.ignoreWithheld = true;
+  noShort.ignoreShort = true;
+  spam.markSpam = true;
+  const auto call = [](int port, int line, const char* number, const char* key = "", const char* mark = "") {
+    return IncomingCall{port, line, QStringLiteral("070-123-4567"), kDateTime, QString::fromLatin1(number),
+                        QString::fromLatin1(mark), QString::fromLatin1(key)};
+  };
+  const QList<Case> cases{
+      {"withheld, logged", standard, call(1, 1, ""), Outcome::Logged,
+       {{"CIDTELE", "발신자표시제한"}, {"CIDMODE", "P"}, {"CIDLINE", "회선1x1"}, {"CIDDATA", ""}, {"CIDSTAT", "T"}},
+       {}, 0},
+      {"withheld, NOBAL", noWithheld, call(1, 1, " "), Outcome::Ignored, {}, {}, 0},
+      {"withheld as ?, NOBAL", noWithheld, call(1, 1, "?"), Outcome::Ignored, {}, {}, 0},
+      {"7 digits, SpmOn", spam, call(1, 2, "5551234"), Outcome::Logged,
+       {{"CIDTELE", "5551234"}, {"CIDMODE", "P"}, {"CIDDATA", "5551234"}}, QStringLiteral("스팸"), 0},
+      {"7 digits", standard, call(1, 2, "5551234"), Outcome::Logged, {{"CIDMODE", "P"}}, {}, 0},
+      {"2 digits, NOLEN", noShort, call(1, 3, "12"), Outcome::Ignored, {}, {}, 0},
+      {"2 digits", standard, call(1, 3, "12"), Outcome::Logged, {{"CIDDATA", "12"}}, {}, 0},
+      {"KT key, first", standard, call(0, 0, "0317770000", "q100"), Outcome::Logged,
+       {{"CIDTELE", "031 -777-0000"}, {"CIDLINE", "070-123-4567"}, {"CIDNAME", "김구직"}, {"CIDSERI", "7"},
+        {"CIDADDR", "서울 101호"}, {"CIDMODE", "M"}, {"CIDSNUM", "q100"}, {"CIDBUFF", "B"}},
+       QStringLiteral(" 관리번호 : 7"), 1},
+      {"KT key, again", standard, call(0, 0, "0317770000", "q100", "B"), Outcome::Updated, {}, {}, 0},
+      {"KT key that begins the other", standard, call(0, 0, "0317770000", "q10"), Outcome::Logged,
+       {{"CIDSNUM", "q10"}, {"CIDBUFF", ""}}, QStringLiteral(" 관리번호 : 7"), 1},
+      {"line 7, no name set", standard, call(1, 7, "12345"), Outcome::Logged, {{"CIDLINE", "회선07"}}, {}, 0},
+      {"port 2 line 23", standard, call(2, 23, "12345"), Outcome::Logged, {{"CIDLINE", "회선2x23"}}, {}, 0},
+      {"port 3 line 2, named", standard, call(3, 2, "12345"), Outcome::Logged, {{"CIDLINE", "카운터"}}, {}, 0},
+  };
+  QList<const Case*> logged;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_recorder.setRules(c.rules);
+    const int lookupsBefore = m_lookups;
+    const qsizetype popupsBefore = m_popups.size();
+    EXPECT_EQ(m_recorder.RecordIncomingCall(c.call), c.outcome);
+    EXPECT_EQ(m_lookups - lookupsBefore, c.lookups);
+    EXPECT_FALSE(m_recorder.isBusy());
+    EXPECT_EQ(m_popups.size() - popupsBefore, c.outcome == Outcome::Logged ? 1 : 0);
+    if (c.outcome != Outcome::Logged) continue;
+    logged.append(&c);
+    EXPECT_EQ(memoOf(m_appended.last()), c.memo);
+    EXPECT_EQ(m_recorder.lastSeenCount(), m_log.recordCount());
+  }
+
+  // The later event of "q100" changed that row alone, and was told to the grid.
+  ASSERT_EQ(m_appended.size(), logged.size());
+  EXPECT_EQ(m_changed, QList<qint64>{m_appended[logged.indexOf(&cases[7])]});
+
+  const QJsonArray rows = peerRows();
+  ASSERT_EQ(rows.size(), logged.size());
+  const QRegularExpression madeKey(QStringLiteral("^c240305-090708123-\\d{5}$"));
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(logged[i]->what);
+    const QJsonObject row = rows[i].toObject();
+    EXPECT_EQ(row[u"CIDDATE"], "2024.03.05");
+    EXPECT_EQ(row[u"CIDTIME"], "09:07");
+    for (auto field = logged[i]->row.begin(); field != logged[i]->row.end(); ++field)
+      EXPECT_EQ(row[field.key()], field.value()) << field.key().toStdString();
+    if (!logged[i]->call.callKey.isEmpty()) continue;
+    EXPECT_TRUE(madeKey.match(row[u"CIDSNUM"].toString()).hasMatch()) << row[u"CIDSNUM"].toString().toStdString();
+  }
+
+  // The pop-up of the known caller.
+  const CallPopup& known = m_popups[logged.indexOf(&cases[7])];
+  EXPECT_EQ(known.purpose, u"C");
+  EXPECT_EQ(known.number, u"0317770000");
+  EXPECT_EQ(known.displayedNumber, u"031 -777-0000");
+  EXPECT_EQ(known.customerNo, u"         7");
+  EXPECT_EQ(known.kind, u"M");
+  EXPECT_EQ(known.address, u"서울 101호");
+  EXPECT_EQ(known.callKey, u"q100");
+}
+
+TEST_F(CallRecorderTest, ATextMessageIsLoggedWithItsCallerAndCrLfLineEnds) {
+  EXPECT_EQ(m_recorder.RecordIncomingSms({QStringLiteral("070-123-4567"), kDateTime, QStringLiteral("q7"),
+                                          QStringLiteral("\n첫줄\n둘째\r\n셋째"), QStringLiteral("0317770000")}),
+            CallRecorder::Outcome::Logged);
+  EXPECT_EQ(memoOf(m_appended.last()), u" 고 객 명: 김구직\r\n\r\n\r\n첫줄\r\n둘째\r\n셋째");
+  const QJsonObject row = peerRows()[0].toObject();
+  EXPECT_EQ(row[u"CIDSTAT"], "S");
+  EXPECT_EQ(row[u"CIDLINE"], "070-123-4567");
+  EXPECT_EQ(row[u"CIDTELE"], "031 -777-0000");
+  EXPECT_EQ(row[u"CIDMODE"], "M");
+  EXPECT_EQ(row[u"CIDSNUM"], "q7");
+  ASSERT_EQ(m_popups.size(), 1);
+  EXPECT_EQ(m_popups[0].status, u"S");
+}
+
+}  // namespace

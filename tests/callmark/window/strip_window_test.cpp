@@ -1,0 +1,134 @@
+#include "callmark_fixture.h"
+#include "calls/call_receiver.h"
+#include "calls/caller_tables.h"
+#include "widgets/message_boxes.h"
+#include "window/call_grid_model.h"
+#include "window/caller_window.h"
+#include "window/strip_window.h"
+
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// A receiver that counts its starts.
+class CountingReceiver : public CallReceiver {
+ public:
+  explicit CountingReceiver(int& starts) : m_starts(starts) {}
+  void start() override { ++m_starts; }
+  void stop() override {}
+
+ private:
+  int& m_starts;
+};
+
+class StripStartUpTest : public CallmarkTest {
+ protected:
+  // Runs the start-up of a new strip whose call window has one receiver.
+  void startUp(TFormMainCallmark& strip) {
+    strip.callWindow()->addReceiver(std::make_unique<CountingReceiver>(m_starts));
+    EXPECT_TRUE(strip.CallerStartUp());
+  }
+
+  int m_starts = 0;
+};
+
+TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
+  struct Case {
+    const char* what;
+    QList<dbf::FieldDef> callLogChanges;
+    bool withCompanies;
+  };
+  const QList<Case> cases{{"numeric CIDSNUM", {{QStringLiteral("CIDSNUM"), 'N', 10, 0}}, true},
+                          {"no SLC.DBF", {}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* file : {"SLCIDT.DBF", "SLCIDT.NSX", "SLCIDT.SMT", "ILM.DBF", "ILY.DBF", "SLC.DBF"})
+      QFile::remove(dataPath(QString::fromLatin1(file)));
+    createCallerTables(c.callLogChanges, c.withCompanies);
+    ScriptedMessageBoxes boxes;
+    TFormMainCallmark strip;
+    m_starts = 0;
+    startUp(strip);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, dataVersionMessage());
+    EXPECT_FALSE(strip.callerButton()->isEnabled());
+    EXPECT_EQ(m_starts, 0);
+    EXPECT_FALSE(strip.callWindow()->isVisible());
+    EXPECT_FALSE(strip.tables().callLog.isOpen());
+    EXPECT_FALSE(strip.tables().companies.isOpen());
+  }
+}
+
+TEST_F(StripStartUpTest, AMissingCallLogIsToldByNameAndStartsNothing) {
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"SLCIDT.DBF")) << boxes.shown()[0].message.toStdString();
+  EXPECT_FALSE(strip.callerButton()->isEnabled());
+  EXPECT_EQ(m_starts, 0);
+}
+
+TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
+  createCallerTables();
+  addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("10:00")}});
+  addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.05")}, {"CIDTIME", QStringLiteral("11:00")}});
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                     {"SLM55", QStringLiteral("김구직0317770000")}});
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(strip.callerButton()->isEnabled());
+  EXPECT_EQ(m_starts, 1);
+  TFormSLCallerMain* calls = strip.callWindow();
+  EXPECT_TRUE(calls->isVisible());
+  EXPECT_EQ(calls->callGrid()->rowCount(), 2);
+  EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
+
+  // The lookup, the existence test and the memo files are lent; the record
+  // screens are not in the program yet, so their routines stay empty and
+  // the commands that need them are off.
+  const CallerHooks& hooks = calls->hooks();
+  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo);
+  EXPECT_FALSE(hooks.openRecord || hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
+  using Command = TFormSLCallerMain::Command;
+  for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult, Command::Info, Command::Copy})
+    EXPECT_FALSE(calls->button(command)->isEnabled());
+  EXPECT_TRUE(calls->button(Command::Close)->isEnabled());
+
+  // A call through the window is looked up in the strip's tables and shown
+  // at the end of the grid.
+  EXPECT_EQ(calls->RecordIncomingCall({1, 1, {}, QStringLiteral("2024.03.06 12:00"), QStringLiteral("0317770000"), {}, {}}),
+            CallRecorder::Outcome::Logged);
+  ASSERT_EQ(calls->callGrid()->rowCount(), 3);
+  EXPECT_EQ(calls->grid()->currentIndex().row(), 2);
+  const QAbstractItemModel* grid = calls->callGrid();
+  EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kName)).toString(), u"김구직");
+  EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kKind)).toString(), u"M");
+  EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
+}
+
+// The strip goes to the notification area when closed or minimised, or,
+// where there is none (as here), is minimised; only "종료" ends it.
+TEST_F(StripStartUpTest, ClosingTheStripKeepsTheProgramAndTheMenuEndsIt) {
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+  strip.close();
+  EXPECT_TRUE(strip.isVisible() || strip.isMinimized());
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    EXPECT_TRUE(strip.isMinimized());
+  }
+  strip.restoreStrip();
+  EXPECT_TRUE(strip.isVisible());
+  EXPECT_FALSE(strip.isMinimized());
+  strip.exitProgram();
+  EXPECT_FALSE(strip.isVisible());
+}
+
+}  // namespace
