@@ -140,17 +140,26 @@ dbf::Table& CallerLookup::tableOf(const QString& kind) {
 }
 
 // Positions the table on the first row of the condition in its order and
-// answers whether there is one. Moving to the first row walks the order
-// only as far as the first match.
+// answers whether there is one. A pass in the file's own order, which
+// reads the rows in long runs, first tells whether any row matches: for a
+// number no one has, the usual case, that is the whole answer. Only then
+// is the tag's order walked, up to its first match. Both stop at their
+// first match; the table gets its order back and loses the filter.
 bool CallerLookup::runQuery(dbf::Table& table, const QString& condition) {
-  table.setFilter(condition);
-  struct FilterOff {
+  struct Restore {
     dbf::Table& table;
-    ~FilterOff() {
-      // Taking a filter off cannot fail: only compiling one can.
+    int order;
+    ~Restore() {
+      // Neither can fail: only compiling a filter or naming a missing order can.
       table.setFilter(QString());
+      table.setOrder(order);
     }
-  } off{table};
+  } restore{table, table.order()};
+  table.setFilter(condition);
+  table.setOrder(0);
+  table.goTop();
+  if (table.eof()) return false;
+  table.setOrder(restore.order);
   table.goTop();
   return !table.eof();
 }

@@ -15,9 +15,10 @@ class Table;
 // A received number is outside input: it reaches the engine only as a
 // literal made by dbf::quoteLiteral, inside a substring test on the
 // table's search key (SLM55 of the seekers and offers, SLM65 of the
-// companies). Each query walks its table in the order of the selected tag
-// and stops at its first match; a call runs at most five queries and loads
-// nothing.
+// companies). The row a query finds is its first match in the order of
+// the table's selected tag. Each query reads only as far as its first
+// match (a pass in the file's order first tells whether there is one at
+// all); a call runs at most five queries and loads nothing.
 
 // A number as the search keys hold it, by its first characters: "02"
 // (Seoul) loses those 2, "01" (mobile) stays, any other "0" (an area code)
