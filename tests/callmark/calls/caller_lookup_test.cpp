@@ -116,6 +116,15 @@ TEST_F(CallerLookupTest, FindsSeekersThenOffersThenCompaniesWithTheirInformation
   }
 }
 
+TEST_F(CallerLookupTest, OfSeveralMatchesTheFirstInTheSearchKeyOrderWins) {
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("        20")}, {"ILM03", QStringLiteral("홍길동")},
+                     {"SLM55", QStringLiteral("홍길동0519990000")}});
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("        21")}, {"ILM03", QStringLiteral("강감찬")},
+                     {"SLM55", QStringLiteral("강감찬0519990000")}});
+  EXPECT_EQ(m_lookup.LookupCaller(QStringLiteral("0519990000")).Name, u"강감찬");
+  EXPECT_EQ(m_seekers.orderTagName(), u"SLM55");
+}
+
 TEST_F(CallerLookupTest, ExistenceSeesEveryRowAfterALookupAndKeepsTheOrder) {
   m_lookup.LookupCaller(QStringLiteral("0317770000"));  // its query matched the seeker only
   struct Case {
