@@ -50,7 +50,11 @@ QString SingleInstance::serverName() const {
 
 bool SingleInstance::claim() {
   QDir().mkpath(m_runtimeFolder);
-  if (!m_lock.tryLock(0)) return false;
+  if (!m_lock.tryLock(0)) {
+    if (m_lock.error() == QLockFile::LockFailedError) return false;
+    qCWarning(instanceLog) << "no lock can be kept in" << m_runtimeFolder << "; running without one";
+    return true;
+  }
   // A socket left by a start that died would keep the server from listening.
   QLocalServer::removeServer(serverName());
   m_server.setSocketOptions(QLocalServer::UserAccessOption);

@@ -21,9 +21,10 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& runtimeFolder = defaultRuntimeFolder(),
                           const QString& userName = currentUserName(), QObject* parent = nullptr);
 
-  // Takes the lock and starts listening. True when this is the first start
-  // of the session; false when another process holds the lock (or the
-  // runtime folder cannot hold one).
+  // Takes the lock and starts listening. False when another process of the
+  // session holds the lock. Where no lock can be kept at all (a runtime
+  // folder that cannot be written), true with a warning in the log: the
+  // program then runs without the guard rather than not at all.
   bool claim();
 
   // For a later start: asks the running one to restore and raise its strip.

@@ -29,9 +29,12 @@ TEST_F(DataFolderSetupTest, AnEmptyFolderBecomesADataFolderOnlyWhenTheUserSaysYe
 
   EXPECT_TRUE(prepareDataFolder(dataFolder(), answer(true)));
   // The foundation's own tables: the audit log with its index, the lookup
-  // lists without one. Period tables wait for their period.
+  // lists without one, and the two call logs with theirs (the recent one
+  // with its memo file). Period tables wait for their period.
   EXPECT_EQ(filesOf(dataFolder()),
-            (QStringList{QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLEVENT.NSX"), QStringLiteral("SLWITH.DBF")}));
+            (QStringList{QStringLiteral("SLCID.DBF"), QStringLiteral("SLCID.NSX"), QStringLiteral("SLCIDT.DBF"),
+                         QStringLiteral("SLCIDT.NSX"), QStringLiteral("SLCIDT.SMT"), QStringLiteral("SLEVENT.DBF"),
+                         QStringLiteral("SLEVENT.NSX"), QStringLiteral("SLWITH.DBF")}));
   EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::InUse);
   dbf::Table audit;
   xOpenSLEVENT(dataFolder(), audit, false, false);
