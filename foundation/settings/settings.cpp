@@ -10,16 +10,6 @@
 
 namespace {
 
-// The path of fileName in the per-PC settings folder, which is created when
-// missing (one level). When that fails (no program folder, no rights) a read
-// gives its default and the write that follows reports the failure with the
-// file's name.
-QString perPcStore(const QString& fileName) {
-  const QString folder = perPcSettingsFolder();
-  if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
-  return folder + u'/' + fileName;
-}
-
 QString serverSetting(const QString& key, const QString& defaultValue) {
   return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), QStringLiteral("SERVER"), key,
                              defaultValue);
@@ -28,6 +18,12 @@ QString serverSetting(const QString& key, const QString& defaultValue) {
 }  // namespace
 
 QString perPcSettingsFolder() { return fs::resolveCase(programFolder() + QStringLiteral("LOG")); }
+
+QString perPcSettingsFile(const QString& fileName) {
+  const QString folder = perPcSettingsFolder();
+  if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+  return folder + u'/' + fileName;
+}
 
 QString sharedSettingsFolder() { return fs::resolveCase(xDataPath() + QStringLiteral("/LOG")); }
 
@@ -58,21 +54,21 @@ bool xAutoSaveMode() {
 QString xIniRead(const QString& section, const QString& key, const QString& defaultValue) {
   const QString fallback = xIsBlank(defaultValue) ? QStringLiteral("_") : defaultValue;
   const QString value =
-      toUpperAscii(ini::readValue(perPcStore(QStringLiteral("SLSTRING.INI")), section, key, fallback));
+      toUpperAscii(ini::readValue(perPcSettingsFile(QStringLiteral("SLSTRING.INI")), section, key, fallback));
   return key == u"SORT" && value == u"0" ? QStringLiteral("1") : value;
 }
 
 bool xIniWrite(const QString& section, const QString& key, const QString& value) {
-  ini::writeValue(perPcStore(QStringLiteral("SLSTRING.INI")), section, key, value);
+  ini::writeValue(perPcSettingsFile(QStringLiteral("SLSTRING.INI")), section, key, value);
   return true;
 }
 
 int xFoundRead(const QString& key) {
   // toInt() gives 0 for a value that is not an integer.
-  return ini::readValue(perPcStore(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, {}).toInt();
+  return ini::readValue(perPcSettingsFile(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, {}).toInt();
 }
 
 bool xFoundWrite(const QString& key, int value) {
-  ini::writeValue(perPcStore(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, QString::number(value));
+  ini::writeValue(perPcSettingsFile(QStringLiteral("SLFOUND.INI")), QStringLiteral("SET"), key, QString::number(value));
   return true;
 }

@@ -20,6 +20,12 @@
 // has on disk when it exists in another letter case.
 QString perPcSettingsFolder();
 
+// The path of fileName in the per-PC settings folder, which is created when
+// missing (one level). When that fails (no program folder, no rights), a
+// read of the file gives its default and the write that follows reports the
+// failure with the file's name.
+QString perPcSettingsFile(const QString& fileName);
+
 // The shared settings folder: xDataPath() + "/LOG", in its spelling on disk.
 QString sharedSettingsFolder();
 

@@ -40,10 +40,8 @@ QPushButton* commandButton(QWidget* parent, const QString& name, const QString& 
 QList<dbf::GridColumn> gridColumns(const BrowseAllSetup& setup) {
   QList<dbf::GridColumn> columns;
   for (const QString& field : setup.columns) {
-    // The seekers' code shows trimmed and left-aligned; the offers' keeps
-    // its stored right alignment.
-    const bool offerCode = !setup.cardPrint && field == setup.ledger.codeField;
-    columns.append({field, field, offerCode ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    const bool right = field == setup.rightAlignedField;
+    columns.append({field, field, right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
   }
   return columns;
 }
@@ -66,7 +64,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
       m_adapter(new GridModelAdapter(m_model, this)),
       m_grid(new QTableView(this)),
       m_counter(new QLabel(this)) {
-  setWindowTitle(QStringLiteral(" 전체보기"));
+  setWindowTitle(m_setup.caption);
   m_model->setColumns(gridColumns(m_setup));
   setUpRowGrid(m_grid, m_adapter);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BrowseAllDialog::onRowChanged);
@@ -75,21 +73,23 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   installGridMenu(m_grid, m_setup.layoutKey);
 
   auto* navigator = new QHBoxLayout;
-  const auto addStep = [&](const QString& name, const QString& text, const std::function<void(dbf::Table&)>& step) {
+  const auto addStep = [&](const QString& name, const QString& text, const QString& hint,
+                           const std::function<void(dbf::Table&)>& step) {
     auto* button = commandButton(this, name, text);
+    button->setToolTip(hint);
     connect(button, &QPushButton::clicked, this, [this, step] { move(step); });
     navigator->addWidget(button);
   };
-  addStep(QStringLiteral("NavFirst"), QStringLiteral("|◀"), [](dbf::Table& t) { t.goTop(); });
-  addStep(QStringLiteral("NavPrior"), QStringLiteral("◀"), [](dbf::Table& t) {
+  addStep(QStringLiteral("NavFirst"), QStringLiteral("|◀"), QStringLiteral("맨처음"), [](dbf::Table& t) { t.goTop(); });
+  addStep(QStringLiteral("NavPrior"), QStringLiteral("◀"), QStringLiteral("이전"), [](dbf::Table& t) {
     t.skip(-1);
     if (t.bof()) t.goTop();
   });
-  addStep(QStringLiteral("NavNext"), QStringLiteral("▶"), [](dbf::Table& t) {
+  addStep(QStringLiteral("NavNext"), QStringLiteral("▶"), QStringLiteral("다음"), [](dbf::Table& t) {
     t.skip(1);
     if (t.eof()) t.goBottom();
   });
-  addStep(QStringLiteral("NavLast"), QStringLiteral("▶|"), [](dbf::Table& t) { t.goBottom(); });
+  addStep(QStringLiteral("NavLast"), QStringLiteral("▶|"), QStringLiteral("마지막"), [](dbf::Table& t) { t.goBottom(); });
   auto* refreshButton = commandButton(this, QStringLiteral("NavRefresh"), QStringLiteral("↻"));
   connect(refreshButton, &QPushButton::clicked, this, [this] { runShowingFailure([this] { refresh(); }); });
   navigator->addWidget(refreshButton);
@@ -104,11 +104,12 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
     commands->addWidget(button);
     return button;
   };
-  addCommand(QStringLiteral("BitBtnDel"), QStringLiteral("자료삭제[F4]"), &BrowseAllDialog::deleteRecord);
+  addCommand(QStringLiteral("BitBtnDel"), QStringLiteral("자료삭제[F4]"), &BrowseAllDialog::deleteRecord)
+      ->setVisible(m_setup.deletes != nullptr);
   addCommand(QStringLiteral("BitBtnSeek"), QStringLiteral("자료검색[F5]"), &BrowseAllDialog::seekRecord);
   addCommand(QStringLiteral("BitBtnSort"), QStringLiteral("정렬순서[F6]"), &BrowseAllDialog::chooseOrder);
-  addCommand(QStringLiteral("BitBtnPrt"), QStringLiteral("신상카드[F9]"), &BrowseAllDialog::printCard)
-      ->setVisible(m_setup.cardPrint);
+  addCommand(QStringLiteral("BitBtnPrt"), m_setup.cardCaption, &BrowseAllDialog::printCard)
+      ->setVisible(!m_setup.cardCaption.isEmpty());
   commands->addStretch();
   auto* exit = commandButton(this, QStringLiteral("BitBtnExit"), QStringLiteral("작업완료[Esc]"));
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
@@ -135,6 +136,8 @@ void BrowseAllDialog::showEvent(QShowEvent* event) {
     setFormColor(this, xColor());
     openGrid();
     xLoadGridLayout(m_setup.layoutKey, m_grid);
+    if (!m_setup.positionKey.isEmpty())
+      xReadPosition(this, m_setup.positionKey, m_setup.defaultTop, m_setup.defaultLeft);
     button(QStringLiteral("BitBtnDel"))->setEnabled(xCanDelete());
     button(QStringLiteral("BitBtnPrt"))->setEnabled(xCanPrint());
   });
@@ -143,7 +146,10 @@ void BrowseAllDialog::showEvent(QShowEvent* event) {
 void BrowseAllDialog::done(int result) {
   if (m_open) {
     m_open = false;
-    runShowingFailure([this] { xSaveGridLayout(m_setup.layoutKey, m_grid); });
+    runShowingFailure([this] {
+      if (!m_setup.positionKey.isEmpty()) xWritePosition(this, m_setup.positionKey, y(), x());
+      xSaveGridLayout(m_setup.layoutKey, m_grid);
+    });
     m_model->close();
   }
   QDialog::done(result);
@@ -204,12 +210,12 @@ void BrowseAllDialog::showCounter() {
 // --- Commands --------------------------------------------------------------------
 
 void BrowseAllDialog::deleteRecord() {
-  if (!m_open || DataSet->eof()) return;
-  if (!xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.ledger.nameField)))) return;
+  if (!m_open || !m_setup.deletes || DataSet->eof()) return;
+  if (!xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.deletes->nameField)))) return;
   const int row = m_grid->currentIndex().row();
   runShowingFailure([&] {
     const WaitCursor hourglass;
-    deleteLedgerRecord(m_setup.ledger, *DataSet, *EventTable);
+    deleteLedgerRecord(*m_setup.deletes, *DataSet, *EventTable);
   });
   // Whatever the delete reached, the grid shows the table as it now is; the
   // deleted row's place goes to the row after it, or to the new last row.
@@ -243,24 +249,20 @@ void BrowseAllDialog::chooseOrder() {
 }
 
 void BrowseAllDialog::printCard() {
-  if (!m_open || !m_setup.cardPrint) return;
-  runShowingFailure([this] {
-    TIKPrt3C card;
-    card.DataSet = DataSet;
-    card.ScopeChoosable = true;
-    card.FromStartOnly = false;
-    card.Print(QStringLiteral("신상카드 인쇄"));
-  });
+  if (!m_open || !PrintCard) return;
+  runShowingFailure([this] { PrintCard(*DataSet); });
   runShowingFailure([this] { followDataSet(); });
 }
 
+void BrowseAllDialog::whenOffered(const QString& name, void (BrowseAllDialog::*command)()) {
+  const QPushButton* offered = button(name);
+  if (!offered->isHidden() && offered->isEnabled()) (this->*command)();
+}
+
 void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
-  const auto whenEnabled = [this](const QString& name, void (BrowseAllDialog::*command)()) {
-    if (button(name)->isEnabled()) (this->*command)();
-  };
   switch (event->key()) {
     case Qt::Key_F4:
-      whenEnabled(QStringLiteral("BitBtnDel"), &BrowseAllDialog::deleteRecord);
+      whenOffered(QStringLiteral("BitBtnDel"), &BrowseAllDialog::deleteRecord);
       return;
     case Qt::Key_F5:
       seekRecord();
@@ -269,7 +271,7 @@ void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
       chooseOrder();
       return;
     case Qt::Key_F9:
-      whenEnabled(QStringLiteral("BitBtnPrt"), &BrowseAllDialog::printCard);
+      whenOffered(QStringLiteral("BitBtnPrt"), &BrowseAllDialog::printCard);
       return;
     case Qt::Key_Escape:
       accept();
@@ -281,13 +283,18 @@ void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
 
 // --- The two ledgers --------------------------------------------------------------
 
+// The seekers' code shows trimmed and left-aligned; the offers' keeps its
+// stored right alignment.
 TFormIkSupAll::TFormIkSupAll(QWidget* owner)
-    : BrowseAllDialog({jobSeekerLedger(), QStringLiteral("iKSupAllx5"),
-                       {"ILM01", "ILM02", "ILM03", "ILM43", "ILM17", "ILM42", "ILM41", "ILM21", "ILM44", "ILM22",
-                        "ILM25", "ILM24", "ILM20", "ILM06", "ILM05", "ILM26", "ILM04", "ILM08", "ILM07", "ILM45",
-                        "ILM46", "ILM40", "ILM47", "ILM16", "ILM23", "ILM48", "ILM49", "SLM18", "ILM30", "ILM31",
-                        "ILM09", "ILM10", "ILM11", "ILM15", "ILM12", "ILM14", "ILM13", "ILM50", "ILM51"},
-                       true},
+    : BrowseAllDialog({.caption = QStringLiteral(" 전체보기"),
+                       .layoutKey = QStringLiteral("iKSupAllx5"),
+                       .columns = {"ILM01", "ILM02", "ILM03", "ILM43", "ILM17", "ILM42", "ILM41", "ILM21", "ILM44",
+                                   "ILM22", "ILM25", "ILM24", "ILM20", "ILM06", "ILM05", "ILM26", "ILM04", "ILM08",
+                                   "ILM07", "ILM45", "ILM46", "ILM40", "ILM47", "ILM16", "ILM23", "ILM48", "ILM49",
+                                   "SLM18", "ILM30", "ILM31", "ILM09", "ILM10", "ILM11", "ILM15", "ILM12", "ILM14",
+                                   "ILM13", "ILM50", "ILM51"},
+                       .deletes = &jobSeekerLedger(),
+                       .cardCaption = QStringLiteral("신상카드[F9]")},
                       owner) {
   Seek = seekWith(SeekJobSeeker);
   ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {
@@ -295,14 +302,24 @@ TFormIkSupAll::TFormIkSupAll(QWidget* owner)
     dialog.DataSet = &dataSet;
     dialog.exec();
   };
+  PrintCard = [](dbf::Table& dataSet) {
+    TIKPrt3C card;
+    card.DataSet = &dataSet;
+    card.ScopeChoosable = true;
+    card.FromStartOnly = false;
+    card.Print(QStringLiteral("신상카드 인쇄"));
+  };
 }
 
 TFormIKCliAll::TFormIKCliAll(QWidget* owner)
-    : BrowseAllDialog({jobOfferLedger(), QStringLiteral("IKCliAll"),
-                       {"ILY01", "ILY02", "ILY03", "ILY16", "ILY15", "ILY20", "ILY07", "ILY04", "ILY05", "ILY06",
-                        "ILY31", "ILY32", "ILY33", "ILY13", "ILY14", "ILY21", "SLM18", "ILY10", "ILY09", "ILY22",
-                        "ILY43", "ILY17", "ILY44", "ILY45", "ILY41", "ILY42", "ILY46", "ILY08"},
-                       false},
+    : BrowseAllDialog({.caption = QStringLiteral(" 전체보기"),
+                       .layoutKey = QStringLiteral("IKCliAll"),
+                       .columns = {"ILY01", "ILY02", "ILY03", "ILY16", "ILY15", "ILY20", "ILY07", "ILY04", "ILY05",
+                                   "ILY06", "ILY31", "ILY32", "ILY33", "ILY13", "ILY14", "ILY21", "SLM18", "ILY10",
+                                   "ILY09", "ILY22", "ILY43", "ILY17", "ILY44", "ILY45", "ILY41", "ILY42", "ILY46",
+                                   "ILY08"},
+                       .rightAlignedField = jobOfferLedger().codeField,
+                       .deletes = &jobOfferLedger()},
                       owner) {
   Seek = seekWith(SeekJobOffer);
   ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {

@@ -17,36 +17,43 @@ class Table;
 class TableModel;
 }
 
-// What sets the two browse-all dialogs apart.
+// What sets the browse-all dialogs apart.
 struct BrowseAllSetup {
-  const Ledger& ledger;  // records/ledger.h
-  QString layoutKey;       // the grid's layout file
-  QStringList columns;     // the grid's fields as designed
-  bool cardPrint;          // "신상카드[F9]" prints the seeker's card
+  QString caption;            // the window's title: " 전체보기"
+  QString layoutKey;          // the grid's layout file
+  QStringList columns;        // the grid's fields as designed
+  QString rightAlignedField{};  // a code column shown as stored, right-aligned; the others left
+  const Ledger* deletes = nullptr;  // the ledger whose delete "자료삭제[F4]" runs; none: no delete
+  QString cardCaption{};        // the card button ("신상카드[F9]"); empty: no card
+  QString positionKey{};        // the window's place in SLPOSITION.INI; empty: not kept
+  int defaultTop = 0;         // its place when none is stored
+  int defaultLeft = 0;
 };
 
-// The browse-all dialog of a ledger, captioned " 전체보기": the whole table
-// in a read-only grid over the host's data set, a navigator, the counter
-// StaticTextRec (the row's position in the order, " / ", the table's record
-// count) and the commands
+// The browse-all dialog of a ledger: the whole table in a read-only grid
+// over the host's data set, a navigator, the counter StaticTextRec (the
+// row's position in the order, " / ", the table's record count) and the
+// commands
 //   "자료삭제[F4]" delete (asked first, browse_all_delete.h; the ledger's
 //                  delete, records/record_delete.h), enabled by the
-//                  delete right;
+//                  delete right; shown only for a ledger that deletes here;
 //   "자료검색[F5]" quick search without a host filter; the data set moves
 //                  to the chosen row;
 //   "정렬순서[F6]" the ledger's sort-order dialog on the data set;
-//   "신상카드[F9]" the job seeker's card (TIKPrt3C, scope choosable),
-//                  enabled by the print right; the job offers' dialog has
-//                  no card and does not show the button;
+//   the card button ([F9]) prints the card of the current row (PrintCard,
+//                  scope choosable), enabled by the print right; shown only
+//                  for a ledger with a card;
 //   "작업완료[Esc]" close (also Esc and a double click on the grid).
-// The keys work wherever the focus is. The grid's pop-up menu changes its
-// font or resets its layout.
+// The keys work wherever the focus is; a hidden or disabled command's key
+// does nothing. The grid's pop-up menu changes its font or resets its
+// layout. The grid's layout, and the window's place when the ledger keeps
+// one, are restored when shown and stored when closed.
 //
-// The host sets DataSet and EventTable (open on the ledger's table and on
-// SLEVENT.DBF; not owned), runs exec(), frees the dialog and refreshes
-// itself: the order, the row and the deletions made here are the data
-// set's. A failure of a command is shown to the user and ends the command.
-// User-interface thread only.
+// The host sets DataSet, and EventTable for a ledger that deletes (open on
+// the ledger's table and on SLEVENT.DBF; not owned), runs exec(), frees the
+// dialog and refreshes itself: the order, the row and the deletions made
+// here are the data set's. A failure of a command is shown to the user and
+// ends the command. User-interface thread only.
 class BrowseAllDialog : public QDialog {
  public:
   BrowseAllDialog(BrowseAllSetup setup, QWidget* owner);
@@ -60,6 +67,8 @@ class BrowseAllDialog : public QDialog {
   std::function<qint64()> Seek;
   // The sort-order dialog on the data set; each ledger's dialog sets its own.
   std::function<void(QWidget* owner, dbf::Table& dataSet)> ChooseOrder;
+  // Prints the card of the data set's current row, the scope choosable.
+  std::function<void(dbf::Table& dataSet)> PrintCard;
 
   // The commands, as their buttons and keys run them.
   void deleteRecord();
@@ -78,6 +87,8 @@ class BrowseAllDialog : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Runs command when the button named name is shown and enabled.
+  void whenOffered(const QString& name, void (BrowseAllDialog::*command)());
   void openGrid();
   void followDataSet();
   void onRowChanged(const QModelIndex& current);

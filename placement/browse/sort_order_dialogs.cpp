@@ -12,13 +12,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int kDefaultTop = 300;
-constexpr int kDefaultLeft = 450;
-
-}  // namespace
-
 SortOrderDialog::SortOrderDialog(const SortOrderLedger& ledger, QWidget* owner)
     : QDialog(owner), m_ledger(ledger), m_items(new QButtonGroup(this)) {
   setWindowTitle(QStringLiteral(" 정렬순서"));
@@ -43,7 +36,7 @@ SortOrderDialog::SortOrderDialog(const SortOrderLedger& ledger, QWidget* owner)
   layout->addWidget(ok, 0, Qt::AlignRight);
 
   if (ledger.placeOnCreate)
-    runShowingFailure([this] { xReadPosition(this, m_ledger.positionKey, kDefaultTop, kDefaultLeft); });
+    runShowingFailure([this] { xReadPosition(this, m_ledger.positionKey, m_ledger.defaultTop, m_ledger.defaultLeft); });
 }
 
 int SortOrderDialog::selectedItem() const { return m_items->checkedId(); }
@@ -59,7 +52,7 @@ void SortOrderDialog::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
     showItem(DataSet ? sortItemOfOrder(*DataSet, int(m_ledger.items.size())) : -1);
-    if (!m_ledger.placeOnCreate) xReadPosition(this, m_ledger.positionKey, kDefaultTop, kDefaultLeft);
+    if (!m_ledger.placeOnCreate) xReadPosition(this, m_ledger.positionKey, m_ledger.defaultTop, m_ledger.defaultLeft);
   });
   QDialog::showEvent(event);
 }

@@ -14,6 +14,8 @@ struct SortOrderLedger {
   QStringList items;     // the captions, in order
   QString positionKey;   // the window's section in SLPOSITION.INI
   bool placeOnCreate;    // the window is placed when created, not when shown
+  int defaultTop = 300;  // the window's place when none is stored
+  int defaultLeft = 450;
 };
 
 // The job seekers (ILM.DBF: TFormIkSupSort), job offers (ILY.DBF:

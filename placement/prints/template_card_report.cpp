@@ -1,6 +1,5 @@
 #include "prints/template_card_report.h"
 
-#include "fs/path_case.h"
 #include "print/report_engine_card.h"
 #include "records/record_files.h"
 #include "routines/text_routines.h"
@@ -8,30 +7,21 @@
 
 namespace {
 
-constexpr int kHighestLine = 44;   // the template's first 45 lines are loaded
-constexpr int kPrintedLines = 40;  // of which a card prints the first 40
-constexpr int kMemoWidth = 76;     // bytes of a memo line on the card
+constexpr int kPrintedLines = 40;  // of the ledgers' card, the first 40 lines print
+constexpr int kMemoWidth = 76;     // bytes of a memo line on a card
 
 const QString kMemoToken = QStringLiteral(".MEMO");
 
-void printMemo(TxPrtOn& prtOn, const QString& line, const QString& memoPath) {
-  QStringList memo;
-  if (!xLoadList(memo, fs::resolveCase(memoPath))) return;
-  for (const QString& memoLine : memo) {
-    const QString cut = xByteLen(memoLine) > kMemoWidth ? xPadRight(memoLine, kMemoWidth) : memoLine;
-    prtOn.PrintLine(prtOn.CurrentRow() + 1, 1, xFillTemplate(line, {{kMemoToken, cut, {}}}, false));
-  }
-}
-
-void printCard(TxPrtOn& prtOn, const QStringList& lines, const TemplateCard& card, const QString& memoFolder) {
-  const TemplateEntries tokens = card.tokens();
-  for (int lineNo = 1; lineNo <= kPrintedLines && lineNo <= lines.size(); ++lineNo) {
-    const QString& line = lines[lineNo - 1];
+void printLedgerCard(const CardPage& page) {
+  for (int lineNo = 1; lineNo <= kPrintedLines && lineNo <= page.lines.size(); ++lineNo) {
+    const QString& line = page.lines[lineNo - 1];
     if (line.contains(QStringLiteral(".EOF"))) return;
-    if (line.contains(kMemoToken))
-      printMemo(prtOn, line, memoFolder + card.memoName());
-    else
-      prtOn.PrintLine(lineNo, 1, xFillTemplate(line, tokens, false));
+    if (line.contains(kMemoToken)) {
+      for (const QString& memoLine : cardMemoLines(page.memoPath))
+        page.prtOn.PrintLine(page.prtOn.CurrentRow() + 1, 1, fillCardMemoLine(line, memoLine));
+    } else {
+      page.prtOn.PrintLine(lineNo, 1, xFillTemplate(line, page.tokens, false));
+    }
   }
 }
 
@@ -41,7 +31,7 @@ bool printTemplateCards(const TemplateCard& card, const QString& title) {
   const QString dataFolder = xDataPath();
   QStringList lines;
   if (!xLoadPrintForm(dataFolder + QStringLiteral("/sys/") + card.reportKey + QStringLiteral(".txt"), lines,
-                      kHighestLine))
+                      card.loadedLines - 1))
     return false;
   TxDBReport2 engine;
   engine.Title = title;
@@ -50,7 +40,22 @@ bool printTemplateCards(const TemplateCard& card, const QString& title) {
   engine.ScopeChoosable = card.scopeChoosable;
   engine.FromStartOnly = card.fromStartOnly;
   const QString memoFolder = dataFolder + QStringLiteral("/MEMO/");
-  engine.OnCard = [&] { printCard(*engine.PrtOn, lines, card, memoFolder); };
+  const CardLayout& layout = card.layout ? card.layout : CardLayout(printLedgerCard);
+  engine.OnCard = [&] {
+    const TemplateEntries tokens = card.tokens();
+    layout({*engine.PrtOn, lines, tokens, memoFolder + card.memoName()});
+  };
   engine.Run();
   return true;
+}
+
+QStringList cardMemoLines(const QString& path) {
+  QStringList lines;
+  xLoadList(lines, path);  // a missing file leaves none
+  return lines;
+}
+
+QString fillCardMemoLine(const QString& templateLine, const QString& memoLine) {
+  const QString cut = xByteLen(memoLine) > kMemoWidth ? xPadRight(memoLine, kMemoWidth) : memoLine;
+  return xFillTemplate(templateLine, {{kMemoToken, cut, {}}}, false);
 }

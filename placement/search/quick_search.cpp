@@ -40,28 +40,40 @@ QString QuickSearch::containsFilter(const QString& text, const QStringList& fiel
   return condition + hostPart(host);
 }
 
+QString QuickSearch::preparedText(const QString& text, const SearchStep& step) {
+  if (step.asCode) return xPadLeft(text.trimmed(), kCodeWidth);
+  QString prepared = withoutBlanks(text);
+  if (step.dropDashes) prepared = xReplaceAll(prepared, u"-", u"");
+  return toUpperAscii(prepared);
+}
+
 QuickSearchResult QuickSearch::search(const QString& text, int button, bool nameOrder, bool continueSearch,
                                       const HostFilter& host) {
   applyOrder(nameOrder);
   m_dataset.setFilter(host.inForce() ? host.expression : QString());
   // A blank text counts the rows of the host's filter: the count's message
   // is the one the user sees.
-  if (xIsBlank(text)) return countRows();
-  QString wanted = withoutBlanks(text);
-  if (button == 0 && wanted.startsWith(u'/')) return seekCode(wanted.mid(1));
-  if (button == 0) wanted = xReplaceAll(wanted, u"-", u"");
-  wanted = toUpperAscii(wanted);
+  if (xIsBlank(text)) return remembered(countRows());
+  if (button == 0 && withoutBlanks(text).startsWith(u'/')) return remembered(seekCode(withoutBlanks(text).mid(1)));
 
-  const QStringList fields = button == 0 ? m_ledger.nameFields : QStringList{m_ledger.buttonFields.value(button)};
-  m_dataset.setFilter(containsFilter(wanted, fields, host));
+  const SearchStep& step = m_ledger.buttonSteps.at(button);
+  m_dataset.setFilter(containsFilter(preparedText(text, step), step.fields, host));
   if (button == 0 && continueSearch) {
-    for (const QString& field : m_ledger.continueFields) {
+    for (const SearchStep& next : m_ledger.continueSteps) {
       if (m_dataset.visibleCount() > 0) break;
-      m_storedQuery = containsFilter(wanted, {field}, host, true);
+      m_storedQuery = containsFilter(preparedText(text, next), next.fields, host, true);
       m_dataset.setFilter(m_storedQuery);
     }
   }
-  return countRows();
+  return remembered(countRows());
+}
+
+QuickSearchResult QuickSearch::remembered(const QuickSearchResult& result) {
+  if (m_ledger.remembersEverySearch) {
+    m_storedQuery = m_dataset.filter();
+    m_storedCount = QString::number(result.count);
+  }
+  return result;
 }
 
 QuickSearchResult QuickSearch::seekCode(const QString& code) {

@@ -51,19 +51,22 @@ class QuickSearch {
   //  - with button 0 a text that begins with "/" (blanks removed) seeks the
   //    rest, right-aligned in 10 characters or cut to its first 10, in the
   //    code tag, under the host filter;
-  //  - otherwise the text without blanks (and, for button 0, without "-"),
-  //    in ASCII capitals, is looked for inside the button's fields; with
-  //    continueSearch and no row found, button 0 goes on with the continue
-  //    fields in turn, each becoming the stored query.
+  //  - otherwise the text, prepared by the button's step (SearchStep), is
+  //    looked for inside the step's fields; with continueSearch and no row
+  //    found, button 0 goes on with the continue steps in turn, each
+  //    becoming the remembered query.
   // With one row the dataset stands on it; with several it stands on the
-  // first.
+  // first. A ledger that remembers every search remembers its filter and
+  // its count (0 after a "/"-code seek).
   QuickSearchResult search(const QString& text, int button, bool nameOrder, bool continueSearch,
                            const HostFilter& host);
 
-  // The filter the last continue step set (restored by the dialog at show
-  // when asked to).
+  // The remembered list: the filter and the row count the dialog stores at
+  // close (QUERY, COUNT) and restores at its next showing.
   const QString& storedQuery() const { return m_storedQuery; }
   void setStoredQuery(const QString& query) { m_storedQuery = query; }
+  const QString& storedCount() const { return m_storedCount; }
+  void setStoredCount(const QString& count) { m_storedCount = count; }
 
   // The filter that finds text inside fields, then the host's filter:
   // `"T" $ F1` for one field, `( ( "T" $ F1 ) .or. ( "T" $ F2 ) )` for two,
@@ -72,11 +75,16 @@ class QuickSearch {
   static QString containsFilter(const QString& text, const QStringList& fields, const HostFilter& host,
                                 bool parenthesised = false);
 
+  // The text step looks for when text is typed (see SearchStep).
+  static QString preparedText(const QString& text, const SearchStep& step);
+
  private:
   QuickSearchResult seekCode(const QString& code);
   QuickSearchResult countRows();
+  QuickSearchResult remembered(const QuickSearchResult& result);
 
   const QuickSearchLedger& m_ledger;
   dbf::Table& m_dataset;
   QString m_storedQuery;
+  QString m_storedCount;
 };

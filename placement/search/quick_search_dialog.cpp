@@ -25,9 +25,7 @@
 namespace {
 
 const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다.");
-const QString kContinueCaption = QStringLiteral("1번 검색항목에 연속검색 기능을 사용합니다");
 constexpr int kDefaultTop = 230;
-constexpr int kDefaultLeft = 2;
 
 QList<dbf::GridColumn> gridColumns(const QStringList& fields) {
   QList<dbf::GridColumn> columns;
@@ -56,8 +54,8 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
       m_edit(new TxEdit),
       m_message(new QLabel),
       m_nameOrder(new QCheckBox(ledger.nameOrderCaption)),
-      m_continue(new QCheckBox(kContinueCaption)) {
-  setWindowTitle(QStringLiteral(" 자료검색"));
+      m_continue(new QCheckBox(ledger.continueCaption)) {
+  setWindowTitle(ledger.caption);
   m_model->setColumns(gridColumns(ledger.gridFields));
 
   m_edit->setObjectName(QStringLiteral("xEditData"));
@@ -88,8 +86,8 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   installGridMenu(m_grid, m_ledger.dialogKey);
   connect(m_grid, &QTableView::doubleClicked, this, &QuickSearchDialog::choose);
 
-  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"));
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  auto* ok = commandButton(QStringLiteral("BitBtnOK"), ledger.chooseCaption);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), ledger.cancelCaption);
   connect(ok, &QPushButton::clicked, this, &QuickSearchDialog::choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -127,15 +125,16 @@ void QuickSearchDialog::openLedger() {
   const QString folder = openerDataFolder();
   m_ledger.open(folder, m_dataset, false, false);
 
-  m_state = readQuickSearchState(m_ledger.dialogKey);
+  m_state = readQuickSearchState(m_ledger);
   selectButton(m_state.button);
   m_nameOrder->setChecked(m_state.nameOrder);
   m_continue->setChecked(m_state.continueSearch);
   xLoadGridLayout(m_ledger.dialogKey, m_grid);
-  xReadPosition(this, m_ledger.dialogKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, m_ledger.dialogKey, kDefaultTop, m_ledger.defaultLeft);
 
   m_search.applyOrder(m_state.nameOrder);
   m_search.setStoredQuery(m_state.query);
+  m_search.setStoredCount(m_state.count);
   restoreStart(m_state);
   m_model->open(m_dataset.folder(), m_dataset.tableName(), m_dataset.order(), m_dataset.filter());
   syncGrid();
@@ -154,12 +153,13 @@ void QuickSearchDialog::openLedger() {
   }
 }
 
-// Without the restore switch the dialog starts at the last row in code
-// order, under the host's filter; with it, where it was left.
+// Without the restore switch the dialog starts at the last row (in code
+// order when the ledger asks for it), under the host's filter; with it,
+// where it was left.
 void QuickSearchDialog::restoreStart(const QuickSearchState& state) {
   if (!state.restoresPosition()) {
     if (FilterOn > 0) m_dataset.setFilter(Filter);
-    m_search.applyOrder(false);
+    if (m_ledger.startsInCodeOrder) m_search.applyOrder(false);
     m_dataset.goBottom();
     return;
   }
@@ -175,11 +175,12 @@ void QuickSearchDialog::done(int result) {
     m_state.continueSearch = m_continue->isChecked();
     m_state.order = m_dataset.order();
     m_state.query = m_search.storedQuery();
+    m_state.count = m_search.storedCount();
     m_state.searchText = m_edit->text();
     m_state.recNo = m_dataset.recNo();
     runShowingFailure([this] {
       xSaveGridLayout(m_ledger.dialogKey, m_grid);
-      writeQuickSearchState(m_ledger.dialogKey, m_state);
+      writeQuickSearchState(m_ledger, m_state);
       xWritePosition(this, m_ledger.dialogKey, y(), x());
     });
     m_model->close();

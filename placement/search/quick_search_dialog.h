@@ -21,10 +21,11 @@ class QTableView;
 class TxEdit;
 class QuickSearchGridModel;
 
-// " 자료검색": the quick search dialog of one ledger (quick_search_ledgers.h).
-// The seek routines (seek_routines.h) create it without an owner, set
-// FilterOn and Filter, show it with exec() and, after an OK result, read the
-// Result fields; it is never shown directly by a screen.
+// The quick search dialog of one ledger (quick_search_ledgers.h), captioned
+// as the ledger says (" 자료검색" for the job ledgers). The seek routines
+// (seek_routines.h) create it without an owner, set FilterOn and Filter,
+// show it with exec() and, after an OK result, read the Result fields; the
+// job ledgers' screens never show it directly.
 //
 // The user types a search text into "xEditData", picks the search key with
 // the radio buttons "RadioButtonR0".. (Alt+1, Alt+2, Alt+3) and presses

@@ -6,31 +6,52 @@
 
 #include "tables/table_openers.h"
 
-// What sets the quick search dialogs of the three ledgers apart: their
-// table, their settings key, their search keys and the fields they hand
-// back. One description per ledger; the search (quick_search.h) and the
-// dialog (quick_search_dialog.h) are the same for all three.
+// One step of a quick search: where the typed text is looked for, and how
+// the text is prepared for it. Prepared texts lose every blank and are put
+// in ASCII capitals, unless asCode.
+struct SearchStep {
+  QStringList fields;       // fields or expressions looked in; several are joined with .or.
+  bool dropDashes = false;  // "-" removed as well (telephone numbers)
+  bool asCode = false;      // the trimmed text right-aligned in 10 characters, as typed
+};
+
+// What sets the quick search dialogs of the ledgers apart: their table,
+// their settings key, their search steps, their texts and the fields they
+// hand back. One description per ledger; the search (quick_search.h) and
+// the dialog (quick_search_dialog.h) are the same for all.
 struct QuickSearchLedger {
   QString dialogKey;  // settings key: SLFOUND.INI, SLSTRING.INI, layout, position
   TableOpener open;   // the ledger table's opener
-  QString tableName;  // "ILM.DBF"
 
-  QStringList buttonCaptions;  // the search-key radio buttons, in order
-  // Fields button 0 searches (several are joined with .or.), then the field
-  // of each further button.
-  QStringList nameFields;
-  QStringList buttonFields;    // index 1 onwards; index 0 unused
-  QStringList continueFields;  // tried in turn when button 0 finds nothing
+  QString caption = QStringLiteral(" 자료검색");
+  QStringList buttonCaptions;        // the search-key radio buttons, in order
+  QList<SearchStep> buttonSteps;     // the step of each button
+  QList<SearchStep> continueSteps;   // tried in turn when button 0 finds nothing
 
   QString codeTag;  // the tag a "/"-code is sought in; also the start order
   QString nameTag;  // the order of the name-order box
   QString nameOrderCaption;
+  QString continueCaption = QStringLiteral("1번 검색항목에 연속검색 기능을 사용합니다");
   QString missingCodeMessage;
+  QString chooseCaption = QStringLiteral("선택[F12]");
+  QString cancelCaption = QStringLiteral("취소[Esc]");
+  int defaultLeft = 2;  // the window's left when no position is stored (top 230)
+
+  // How SORT stores the name-order box, and the box when SORT is missing.
+  QString sortTicked = QStringLiteral("1");
+  QString sortUnticked = QStringLiteral("2");
+  bool nameOrderByDefault = true;
+  // A showing without a remembered list starts in code order (else in the
+  // order of the name-order box), on the last row.
+  bool startsInCodeOrder = true;
+  // Every search becomes the remembered list (QUERY and COUNT), so the next
+  // showing starts on it; otherwise only a continue step stores its query
+  // and COUNT is written back as read.
+  bool remembersEverySearch = false;
 
   TableOpener statusTable = nullptr;  // lookup table of state colours; none for a plain grid
-  QStringList statusColourFields;     // the columns painted in the state's colours
-  QString statusField;                // the field whose text names the state
-  QStringList leftAlignedCodes;       // code columns shown trimmed and left-aligned
+  QStringList statusColourFields{};   // the columns painted in the state's colours
+  QString statusField{};              // the field whose text names the state
 
   QStringList gridFields;  // the grid's columns as designed
 

@@ -1,5 +1,6 @@
 #include "search/quick_search_settings.h"
 
+#include "search/quick_search_ledgers.h"
 #include "settings/settings.h"
 
 namespace {
@@ -12,10 +13,13 @@ bool QuickSearchState::restoresPosition() const { return count.trimmed().toInt()
 
 QString QuickSearchState::restoredQuery() const { return query.trimmed() == kBlankPlaceholder ? QString() : query; }
 
-QuickSearchState readQuickSearchState(const QString& key) {
+QuickSearchState readQuickSearchState(const QuickSearchLedger& ledger) {
+  const QString& key = ledger.dialogKey;
   QuickSearchState state;
   state.button = xFoundRead(key);
-  state.nameOrder = xIniRead(key, QStringLiteral("SORT"), QStringLiteral("1")) == u"1";
+  state.nameOrder =
+      xIniRead(key, QStringLiteral("SORT"), ledger.nameOrderByDefault ? ledger.sortTicked : ledger.sortUnticked) ==
+      ledger.sortTicked;
   state.continueSearch = xIniRead(key, QStringLiteral("NEXT"), QStringLiteral("N")) == u"Y";
   state.order = xIniRead(key, QStringLiteral("ORDER"), QStringLiteral("1")).toInt();
   state.query = xIniRead(key, QStringLiteral("QUERY"), QString());
@@ -25,13 +29,14 @@ QuickSearchState readQuickSearchState(const QString& key) {
   return state;
 }
 
-void writeQuickSearchState(const QString& key, const QuickSearchState& state) {
+void writeQuickSearchState(const QuickSearchLedger& ledger, const QuickSearchState& state) {
+  const QString& key = ledger.dialogKey;
   xIniWrite(key, QStringLiteral("ORDER"), QString::number(state.order));
   xIniWrite(key, QStringLiteral("QUERY"), state.query);
   xIniWrite(key, QStringLiteral("COUNT"), state.count);
   xIniWrite(key, QStringLiteral("SDATA"), state.searchText);
   xIniWrite(key, QStringLiteral("RECNO"), QString::number(state.recNo));
   xFoundWrite(key, state.button);
-  xIniWrite(key, QStringLiteral("SORT"), state.nameOrder ? QStringLiteral("1") : QStringLiteral("2"));
+  xIniWrite(key, QStringLiteral("SORT"), state.nameOrder ? ledger.sortTicked : ledger.sortUnticked);
   xIniWrite(key, QStringLiteral("NEXT"), state.continueSearch ? QStringLiteral("Y") : QStringLiteral("N"));
 }

@@ -145,7 +145,7 @@ TEST_F(QuickSearchTest, MessagesOrderAndStoredQuery) {
 }
 
 TEST_F(QuickSearchTest, SettingsKeepWhatTheDialogLeft) {
-  QuickSearchState first = readQuickSearchState(QStringLiteral("iKSupSeekX4"));
+  QuickSearchState first = readQuickSearchState(jobSeekerSearch());
   EXPECT_EQ(first.button, 0);
   EXPECT_TRUE(first.nameOrder);
   EXPECT_FALSE(first.continueSearch);
@@ -155,8 +155,8 @@ TEST_F(QuickSearchTest, SettingsKeepWhatTheDialogLeft) {
 
   QuickSearchState left{
       2, false, true, 3, QStringLiteral("( \"x\" $ SLM57 )"), QStringLiteral("0"), QStringLiteral("kim"), 5};
-  writeQuickSearchState(QStringLiteral("iKSupSeekX4"), left);
-  const QuickSearchState again = readQuickSearchState(QStringLiteral("iKSupSeekX4"));
+  writeQuickSearchState(jobSeekerSearch(), left);
+  const QuickSearchState again = readQuickSearchState(jobSeekerSearch());
   EXPECT_EQ(again.button, 2);
   EXPECT_FALSE(again.nameOrder);
   EXPECT_TRUE(again.continueSearch);
@@ -165,7 +165,7 @@ TEST_F(QuickSearchTest, SettingsKeepWhatTheDialogLeft) {
   EXPECT_EQ(again.searchText, QStringLiteral("KIM"));
   EXPECT_EQ(again.recNo, 5);
   EXPECT_FALSE(again.restoresPosition());
-  EXPECT_EQ(readQuickSearchState(QStringLiteral("iKCliSeek2")).button, 0);  // each dialog its own
+  EXPECT_EQ(readQuickSearchState(jobOfferSearch()).button, 0);  // each dialog its own
 }
 
 TEST_F(QuickSearchTest, StatusColoursKeepTheFirstThirtyColouredStates) {
