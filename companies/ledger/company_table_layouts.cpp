@@ -1,5 +1,28 @@
 #include "ledger/company_table_layouts.h"
 
-QList<TableLayout> companyTableLayouts() { return {}; }
+namespace {
+
+// One row per customer company: identity, the representative and the
+// contact person, the business site's and the head office's address with
+// their telephones, both addresses in the other address form, mailing and
+// SMS consent, remarks, the three derived search keys and the selection
+// mark. The last fields are carried for other readers and written by no
+// screen of the ledger; SLM53, SLM55 and SLM56 are the only numeric fields.
+TableLayout companyLayout() {
+  return {QStringLiteral("SLC.DBF"),
+          fieldList({"SLM05 C10", "SLM01 C30", "SLM04 C10", "SLC06 C2",   "SLM07 C10",  "SLC08 C18",  "SLM13 C14",
+                     "SLC18 C18", "SLC19 C10", "SLM12 C14", "SLM18 C34",  "SLM40 C34",  "SLC09 C10",  "SLC12 C18",
+                     "SLC13 C18", "SLC20 C40", "SLC14 C40", "SLC15 C40",  "SLC41 C30",  "SLC43 C30",  "SLC42 C30",
+                     "SLC44 C30", "SLM21 C7",  "SLM22 C40", "SLM23 C50",  "SLM27 C14",  "SLM29 C14",  "SLM28 C14",
+                     "SLM31 C7",  "SLM32 C40", "SLM33 C50", "SLM34 C14",  "SLM36 C14",  "SLM35 C14",  "SLM39 C1",
+                     "SLM17 C7",  "SLM49 C1",  "SLM80 C1",  "SLM81 C7",   "SLM82 C40",  "SLM83 C50",  "SLM90 C1",
+                     "SLM91 C7",  "SLM92 C40", "SLM93 C40", "SLM64 C100", "SLM65 C170", "SLM66 C100", "SLM99 C4",
+                     "SLC16 C30", "SLC17 C20", "SLM24 C1",  "SLM25 C1",   "SLM26 C1",   "SLM51 C10",  "SLM52 C10",
+                     "SLM53 N15", "SLM54 C1",  "SLM55 N5",  "SLM56 N5"})};
+}
+
+}  // namespace
+
+QList<TableLayout> companyTableLayouts() { return {companyLayout()}; }
 
 void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

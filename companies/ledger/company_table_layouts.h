@@ -4,9 +4,11 @@
 
 #include <QList>
 
-// The tables the customer-company ledger creates in a new data folder.
-// None yet: the postcode books come installed with the program (POSTCODE.DBF
-// and the road-name ZIPCODE.DBF) and are never created.
+// The tables the customer-company ledger creates in a new data folder: the
+// companies (SLC.DBF, opened through xOpenSLC; its derived search keys in
+// company_search_keys.h). The postcode books come installed with the
+// program (POSTCODE.DBF and the road-name ZIPCODE.DBF) and are never
+// created.
 
 // Their layouts, for the layout registry.
 QList<TableLayout> companyTableLayouts();

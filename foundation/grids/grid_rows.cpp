@@ -33,3 +33,9 @@ void setUpRowGrid(QTableView* grid, QAbstractItemModel* model) {
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->hide();
 }
+
+void setGridTitleColor(QTableView* grid, const QColor& colour) {
+  QPalette titles = grid->horizontalHeader()->palette();
+  titles.setColor(QPalette::Button, colour);
+  grid->horizontalHeader()->setPalette(titles);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractItemModel;
+class QColor;
 class QTableView;
 
 // Moving the current row of a read-only grid that selects whole rows (one
@@ -9,6 +10,10 @@ class QTableView;
 // Shows model in grid as such a grid: read-only, whole rows selected one at
 // a time, no row headers; named "DBGrid1", as the screens name their grid.
 void setUpRowGrid(QTableView* grid, QAbstractItemModel* model);
+
+// Paints the grid's column titles in colour (a form's colour, so the titles
+// match the form).
+void setGridTitleColor(QTableView* grid, const QColor& colour);
 
 // Makes row of the grid's model the current and only selected row and
 // scrolls to it. The current column stays; with none, firstColumn becomes

@@ -39,9 +39,11 @@ QPushButton* commandButton(QWidget* parent, const QString& name, const QString& 
 
 QList<dbf::GridColumn> gridColumns(const BrowseAllSetup& setup) {
   QList<dbf::GridColumn> columns;
-  for (const QString& field : setup.columns) {
+  for (qsizetype i = 0; i < setup.columns.size(); ++i) {
+    const QString& field = setup.columns[i];
     const bool right = field == setup.rightAlignedField;
-    columns.append({field, field, right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    columns.append({field, setup.titles.value(i, field),
+                    right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
   }
   return columns;
 }
@@ -297,11 +299,7 @@ TFormIkSupAll::TFormIkSupAll(QWidget* owner)
                        .cardCaption = QStringLiteral("신상카드[F9]")},
                       owner) {
   Seek = seekWith(SeekJobSeeker);
-  ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {
-    TFormIkSupSort dialog(host);
-    dialog.DataSet = &dataSet;
-    dialog.exec();
-  };
+  ChooseOrder = runSortDialog<TFormIkSupSort>;
   PrintCard = [](dbf::Table& dataSet) {
     TIKPrt3C card;
     card.DataSet = &dataSet;
@@ -322,9 +320,5 @@ TFormIKCliAll::TFormIKCliAll(QWidget* owner)
                        .deletes = &jobOfferLedger()},
                       owner) {
   Seek = seekWith(SeekJobOffer);
-  ChooseOrder = [](QWidget* host, dbf::Table& dataSet) {
-    TFormIKCliSort dialog(host);
-    dialog.DataSet = &dataSet;
-    dialog.exec();
-  };
+  ChooseOrder = runSortDialog<TFormIKCliSort>;
 }

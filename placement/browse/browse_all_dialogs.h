@@ -22,6 +22,7 @@ struct BrowseAllSetup {
   QString caption;            // the window's title: " 전체보기"
   QString layoutKey;          // the grid's layout file
   QStringList columns;        // the grid's fields as designed
+  QStringList titles{};       // their titles; none: the field names
   QString rightAlignedField{};  // a code column shown as stored, right-aligned; the others left
   const Ledger* deletes = nullptr;  // the ledger whose delete "자료삭제[F4]" runs; none: no delete
   QString cardCaption{};        // the card button ("신상카드[F9]"); empty: no card
@@ -104,6 +105,15 @@ class BrowseAllDialog : public QDialog {
   bool m_open = false;
   bool m_following = false;
 };
+
+// A ChooseOrder that runs the sort-order dialog SortDialog (such as
+// TFormIkSupSort) modally on the data set.
+template <class SortDialog>
+void runSortDialog(QWidget* owner, dbf::Table& dataSet) {
+  SortDialog dialog(owner);
+  dialog.DataSet = &dataSet;
+  dialog.exec();
+}
 
 // The job seekers' dialog (ILM.DBF), layout key "iKSupAllx5".
 class TFormIkSupAll : public BrowseAllDialog {

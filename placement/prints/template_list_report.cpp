@@ -30,7 +30,7 @@ TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTo
 bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool scopeChoosable) {
   const QString path = xDataPath() + QStringLiteral("/sys/") + m_layout.reportKey + QStringLiteral(".txt");
   if (!xLoadPrintForm(path, m_lines, m_layout.loadedLines - 1)) return false;
-  m_title = xCenter(title, xByteLen(m_lines.value(3)));
+  m_title = xCenter(title, xByteLen(m_lines.value(m_layout.titleLine - 1)) - m_layout.titleMargin);
 
   TxDBReport engine;
   engine.Title = title;
@@ -39,6 +39,7 @@ bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool sco
   engine.Table = &table;
   engine.Landscape = m_layout.landscape;
   engine.ScopeChoosable = scopeChoosable;
+  engine.FromStartOnly = FromStartOnly;
   engine.OnStart = [this] { startCopy(); };
   engine.OnPageHeader = [this] { pageHeader(); };
   engine.OnDetail = [this] { detail(); };

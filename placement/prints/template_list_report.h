@@ -24,7 +24,9 @@ struct ListTemplateLayout {
   QString reportKey;       // the template's name and the page setup's section
   int loadedLines = 0;     // the template's first lines that are loaded
   int headerLines = 0;
-  QString titleToken;      // the header token of the title, centred in the width of line 4
+  QString titleToken;      // the header token of the title, centred (below)
+  int titleLine = 4;       // the title is centred in this line's width ...
+  int titleMargin = 0;     // ... less these bytes
   int separatorLine = 0;   // 0: none
   int rowFrom = 0;
   int rowTo = 0;
@@ -52,8 +54,9 @@ struct ListTemplateTokens {
 // Prints the rows of table, from the scope chosen in the print-job dialog,
 // through the list engine TxDBReport: loads "sys/<reportKey>.txt" of the
 // data folder, then every copy starts at page 1 and row 1. The header's
-// title is centred in the width of template line 4, ".DATE" is today
-// ("YYYY.MM.DD") and ".PG" the page number right-justified in 3.
+// title is centred in the width of the layout's title line less its
+// margin, ".DATE" is today ("YYYY.MM.DD") and ".PG" the page number
+// right-justified in 3.
 //
 // The table's cursor is put back on its row afterwards, however the print
 // ends. Returns false, after the template loader's message, when the
@@ -65,7 +68,8 @@ class TemplateListReport {
   TemplateListReport(const TemplateListReport&) = delete;
   TemplateListReport& operator=(const TemplateListReport&) = delete;
 
-  QDate Today;  // the date of ".DATE"; invalid: the clock's
+  QDate Today;                 // the date of ".DATE"; invalid: the clock's
+  bool FromStartOnly = false;  // the print-job dialog preselects "처음부터"
 
   bool Print(dbf::Table& table, const QString& title, bool scopeChoosable);
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -27,9 +26,10 @@ namespace {
 const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다.");
 constexpr int kDefaultTop = 230;
 
-QList<dbf::GridColumn> gridColumns(const QStringList& fields) {
+QList<dbf::GridColumn> gridColumns(const QuickSearchLedger& ledger) {
   QList<dbf::GridColumn> columns;
-  for (const QString& field : fields) columns.append({field, field});
+  for (qsizetype i = 0; i < ledger.gridFields.size(); ++i)
+    columns.append({ledger.gridFields[i], ledger.gridTitles.value(i, ledger.gridFields[i])});
   return columns;
 }
 
@@ -56,7 +56,7 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
       m_nameOrder(new QCheckBox(ledger.nameOrderCaption)),
       m_continue(new QCheckBox(ledger.continueCaption)) {
   setWindowTitle(ledger.caption);
-  m_model->setColumns(gridColumns(ledger.gridFields));
+  m_model->setColumns(gridColumns(ledger));
 
   m_edit->setObjectName(QStringLiteral("xEditData"));
   m_edit->setKeyEnter(false);
@@ -119,9 +119,7 @@ void QuickSearchDialog::showEvent(QShowEvent* event) {
 void QuickSearchDialog::openLedger() {
   const QColor colour = xColor();
   setFormColor(this, colour);
-  QPalette header = m_grid->horizontalHeader()->palette();
-  header.setColor(QPalette::Button, colour);
-  m_grid->horizontalHeader()->setPalette(header);
+  setGridTitleColor(m_grid, colour);
   const QString folder = openerDataFolder();
   m_ledger.open(folder, m_dataset, false, false);
 

@@ -53,7 +53,8 @@ struct QuickSearchLedger {
   QStringList statusColourFields{};   // the columns painted in the state's colours
   QString statusField{};              // the field whose text names the state
 
-  QStringList gridFields;  // the grid's columns as designed
+  QStringList gridFields;     // the grid's columns as designed
+  QStringList gridTitles{};   // their titles; none: the field names
 
   // The result: code, name, first and second phone.
   QString codeField, nameField, phone1Field, phone2Field;

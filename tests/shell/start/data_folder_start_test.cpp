@@ -32,9 +32,9 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   }
   QStringList expected = {QStringLiteral("ILH.DBF"),     QStringLiteral("ILM.DBF"),    QStringLiteral("ILN.DBF"),
                           QStringLiteral("ILS.DBF"),     QStringLiteral("ILY.DBF"),    QStringLiteral("SLBACK.DBF"),
-                          QStringLiteral("SLCID.DBF"),   QStringLiteral("SLCIDT.DBF"), QStringLiteral("SLEVENT.DBF"),
-                          QStringLiteral("SLMAIL.DBF"),  QStringLiteral("SLPASS21.DBF"), QStringLiteral("SLSMS.DBF"),
-                          QStringLiteral("SLWITH.DBF")};
+                          QStringLiteral("SLC.DBF"),     QStringLiteral("SLCID.DBF"),  QStringLiteral("SLCIDT.DBF"),
+                          QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLPASS21.DBF"),
+                          QStringLiteral("SLSMS.DBF"),   QStringLiteral("SLWITH.DBF")};
   for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
     expected.append(QStringLiteral("ILTABLE%1.DBF").arg(n, 2, 10, QLatin1Char('0')));
   expected.sort();

@@ -1,0 +1,10 @@
+#include "search/company_seek_dialog.h"
+
+#include "search/company_search.h"
+
+TFormCorpSeek::TFormCorpSeek(QWidget* parent) : QuickSearchDialog(companySearch(), parent) {}
+
+void TFormCorpSeek::done(int result) {
+  QuickSearchDialog::done(result);
+  if (result == Accepted) FoundName = ResultName.trimmed();
+}
