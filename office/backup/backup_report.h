@@ -20,14 +20,9 @@ struct BackupReport {
   qint64 jobSeekerCount = 0;
 };
 
-// The server's own URL-encoding of CP949 bytes: ASCII letters, digits and
-// * @ . _ - $ ! ' ( ) stay, a blank becomes "+", every other byte "%"
-// followed by two lower-case hexadecimal digits.
-QByteArray backupUrlEncode(const QByteArray& bytes);
-
 // The form fields SERI, DATE, TIME, USER, FILE, SIZE, GCNT, HCNT in that
-// order, as CP949 bytes; USER and FILE are URL-encoded, the others sent as
-// they are.
+// order, as CP949 bytes; USER and FILE are URL-encoded (net::formUrlEncode),
+// the others sent as they are.
 net::FormFields backupReportFields(const BackupReport& report);
 
 // Posts the report to site (scheme, host and port) and returns the reply

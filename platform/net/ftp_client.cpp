@@ -29,7 +29,8 @@ size_t readFromFile(char* buffer, size_t size, size_t count, void* state) {
   return static_cast<QFile*>(state)->read(buffer, static_cast<qint64>(size * count));
 }
 
-// "%2F" makes the path start at the server's root, not at the login folder.
+// "%2F" makes the path of a folder start at the server's root, not at the
+// login folder; a file for the login folder is named without it.
 QByteArray remoteUrl(const FtpAccount& account, const QString& remoteFolder, const QString& remoteName) {
   QString path = remoteFolder;
   while (path.startsWith(QLatin1Char('/'))) path.remove(0, 1);
@@ -40,6 +41,7 @@ QByteArray remoteUrl(const FtpAccount& account, const QString& remoteFolder, con
   url.setPort(account.port);
   url.setPath(QStringLiteral("/") + path + remoteName);
   QByteArray text = url.toEncoded();
+  if (remoteFolder.isEmpty()) return text;
   const qsizetype pathStart = text.indexOf('/', text.indexOf("//") + 2);
   return text.insert(pathStart + 1, "%2F");
 }
@@ -72,6 +74,8 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, seconds);
   curl_easy_setopt(handle, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+  // "-": the data connection comes back to the address of the control one.
+  if (!account.passive) curl_easy_setopt(handle, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(handle, CURLOPT_READFUNCTION, readFromFile);
   curl_easy_setopt(handle, CURLOPT_READDATA, &file);

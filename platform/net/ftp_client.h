@@ -5,7 +5,7 @@
 #include <chrono>
 
 // Uploads a file to an FTP server: one blocking call on the calling thread,
-// passive mode, with its own connection.
+// with its own connection.
 namespace net {
 
 struct FtpAccount {
@@ -15,11 +15,15 @@ struct FtpAccount {
   QString password;
   // Longest wait for the server at any step (connect, transfer, answer).
   std::chrono::milliseconds timeout{50000};
+  // Passive mode (the client opens the data connection); false: active
+  // mode, the server connects back to the client.
+  bool passive = true;
 };
 
 // Stores localFile as remoteFolder + "/" + remoteName, creating the remote
 // folder and the folders above it when missing and overwriting a file of
-// that name; remoteFolder is an absolute path ("/WEB-BACK/2024-03-03").
+// that name; remoteFolder is an absolute path ("/WEB-BACK/2024-03-03"), or
+// empty for the folder the login starts in.
 // Returns the size the server reports for the stored file afterwards, which
 // the caller compares with the local size before trusting the copy.
 // Throws Failure(IoError) naming the server when the local file cannot be

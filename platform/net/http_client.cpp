@@ -2,6 +2,8 @@
 
 #include "failure.h"
 
+#include <QFile>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -15,6 +17,16 @@ struct CurlDeleter {
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct MimeDeleter {
+  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+};
+
+// What a request sends: nothing (GET), a form body, or one file as a
+// multipart form.
+struct RequestBody {
+  const QByteArray* form = nullptr;
+  const MultipartFile* file = nullptr;
+};
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
   static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
@@ -27,8 +39,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
                     .arg(url.toDisplayString(), reason));
 }
 
-// One request on a fresh handle; body set means POST.
-QByteArray perform(const QUrl& url, const QByteArray* postBody, const HttpOptions& options) {
+// One request on a fresh handle; a body means POST.
+QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOptions& options) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     fail(url, QStringLiteral("http 주소가 아닙니다"));
@@ -55,13 +67,28 @@ QByteArray perform(const QUrl& url, const QByteArray* postBody, const HttpOption
     curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.constData());
 
   std::unique_ptr<curl_slist, HeaderListDeleter> headers;
-  if (postBody) {
+  if (request.form) {
     headers.reset(curl_slist_append(nullptr,
                                     "Content-Type: application/x-www-form-urlencoded"));
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(postBody->size()));
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody->constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.form->size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.form->constData());
+  }
+  std::unique_ptr<curl_mime, MimeDeleter> mime;
+  QByteArray fileBytes;
+  if (request.file) {
+    QFile file(request.file->path);
+    if (!file.open(QIODevice::ReadOnly))
+      fail(url, QStringLiteral("파일을 읽을 수 없습니다: %1").arg(request.file->path));
+    fileBytes = file.readAll();
+    mime.reset(curl_mime_init(h));
+    curl_mimepart* part = curl_mime_addpart(mime.get());
+    curl_mime_name(part, request.file->fieldName.constData());
+    curl_mime_filename(part, request.file->fileName.constData());
+    curl_mime_type(part, request.file->contentType.constData());
+    curl_mime_data(part, fileBytes.constData(), static_cast<size_t>(fileBytes.size()));
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
   }
 
   const CURLcode code = curl_easy_perform(h);
@@ -84,13 +111,38 @@ QByteArray formBody(const FormFields& fields) {
   return body;
 }
 
-QByteArray httpGet(const QUrl& url, const HttpOptions& options) {
-  return perform(url, nullptr, options);
+QByteArray formUrlEncode(QByteArrayView bytes) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto keptAsIs = [](unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           QByteArrayView("*@._-$!'()").contains(static_cast<char>(c));
+  };
+  QByteArray encoded;
+  encoded.reserve(bytes.size() * 3);
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (keptAsIs(c)) {
+      encoded += byte;
+    } else if (c == ' ') {
+      encoded += '+';
+    } else {
+      encoded += '%';
+      encoded += kHex[c >> 4];
+      encoded += kHex[c & 0x0F];
+    }
+  }
+  return encoded;
 }
+
+QByteArray httpGet(const QUrl& url, const HttpOptions& options) { return perform(url, {}, options); }
 
 QByteArray httpPostForm(const QUrl& url, const FormFields& fields, const HttpOptions& options) {
   const QByteArray body = formBody(fields);
-  return perform(url, &body, options);
+  return perform(url, {&body, nullptr}, options);
+}
+
+QByteArray httpPostMultipart(const QUrl& url, const MultipartFile& file, const HttpOptions& options) {
+  return perform(url, {nullptr, &file}, options);
 }
 
 }  // namespace net

@@ -7,10 +7,15 @@
 
 #include <chrono>
 
-// A plain HTTP client: one blocking GET or form-encoded POST per call, on
-// the calling thread. Safe to call from several threads at once (each call
-// has its own connection).
+// A plain HTTP client: one blocking GET, form-encoded POST or multipart
+// POST per call, on the calling thread. Safe to call from several threads at
+// once (each call has its own connection).
 namespace net {
+
+// The user agent of the web forms the system posts: the maker's pages and
+// the SMS providers' pages answer the browser they were written for.
+inline constexpr char kFormUserAgent[] =
+    "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 2.0.50727; .NET CLR 1.1.4322)";
 
 struct HttpOptions {
   // The whole request (connect, send, receive) must end within this time.
@@ -27,6 +32,19 @@ using FormFields = QList<QPair<QByteArray, QByteArray>>;
 // "name=value" pairs joined by "&", in the order given, bytes unchanged.
 QByteArray formBody(const FormFields& fields);
 
+// bytes URL-encoded for a form value as the receiving pages decode it:
+// ASCII letters, digits and * @ . _ - $ ! ' ( ) stay, a blank becomes "+",
+// every other byte "%" followed by two lower-case hexadecimal digits.
+QByteArray formUrlEncode(QByteArrayView bytes);
+
+// One file sent as a part of a multipart form.
+struct MultipartFile {
+  QByteArray fieldName;    // the part's name
+  QString path;            // the local file sent
+  QByteArray fileName;     // the file name the part gives
+  QByteArray contentType;  // the part's content type
+};
+
 // GET url; returns the body of the answer.
 // Throws Failure(IoError) naming the address when the request fails: no
 // connection, the time-out, an address that is not http(s), or an answer
@@ -38,5 +56,12 @@ QByteArray httpGet(const QUrl& url, const HttpOptions& options = {});
 // Failures as for httpGet.
 QByteArray httpPostForm(const QUrl& url, const FormFields& fields,
                         const HttpOptions& options = {});
+
+// POST a "multipart/form-data" body of the one file part to url; the
+// request's content type names the boundary. Returns the body of the
+// answer. Failures as for httpGet, and Failure(IoError) when the file cannot
+// be read.
+QByteArray httpPostMultipart(const QUrl& url, const MultipartFile& file,
+                             const HttpOptions& options = {});
 
 }  // namespace net

@@ -352,16 +352,7 @@ TEST_F(WebBackupTest, TruncatedUploadKeepsTheLocalArchiveAndAddsNoHistory) {
   EXPECT_TRUE(reports().isEmpty());
 }
 
-TEST(BackupReportTest, EncodesLikeTheServerExpects) {
-  const struct {
-    QByteArray in;
-    QByteArray out;
-  } cases[] = {{"Az09*@._-$!'()", "Az09*@._-$!'()"},
-               {"a b/c:d", "a+b%2fc%3ad"},
-               {"~+&=%", "%7e%2b%26%3d%25"},
-               {"\xC0\xA5", "%c0%a5"}};
-  for (const auto& c : cases) EXPECT_EQ(backupUrlEncode(c.in), c.out) << c.in.constData();
-
+TEST(BackupReportTest, ReadsTheCodeOfTheReply) {
   const struct {
     const char* reply;
     int code;

@@ -23,6 +23,10 @@ class FtpClientTest : public ::testing::Test {
   }
 
   QString local() const { return m_dir.filePath(QStringLiteral("archive.zip")); }
+  static QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
   QString served(const QString& path) const { return m_dir.filePath(QStringLiteral("server") + path); }
 
   net::FtpAccount account(int port) const {
@@ -50,6 +54,19 @@ TEST_F(FtpClientTest, StoresTheFileInANewFolderAndReportsTheHeldSize) {
   EXPECT_EQ(net::ftpUpload(account(server.port()), local(), QStringLiteral("/WEB-BACK/2024-03-03"),
                            QStringLiteral("A1-24-03-03-0905-000012.zip")),
             size);
+}
+
+TEST_F(FtpClientTest, StoresIntoTheLoginFolderInActiveMode) {
+  LoopbackPeer server(kPeer, {m_dir.filePath(QStringLiteral("server")), QStringLiteral("user"),
+                              QStringLiteral("mint7261"), QStringLiteral("--active-only")});
+  ASSERT_GT(server.port(), 0);
+  // The passive client cannot transfer where only active mode is served.
+  EXPECT_EQ(failureOf([&] { net::ftpUpload(account(server.port()), local(), {}, QStringLiteral("a.zip")); }),
+            Failure::Kind::IoError);
+  net::FtpAccount active = account(server.port());
+  active.passive = false;
+  EXPECT_EQ(net::ftpUpload(active, local(), {}, QStringLiteral("test130507090533.JPG")), QFileInfo(local()).size());
+  EXPECT_EQ(bytesOf(served(QStringLiteral("/test130507090533.JPG"))), bytesOf(local()));
 }
 
 TEST_F(FtpClientTest, ReportsWhatTheServerHoldsAfterABrokenTransfer) {

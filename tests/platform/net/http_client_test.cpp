@@ -5,6 +5,7 @@
 #include "net/http_client.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -18,6 +19,49 @@ TEST(HttpClient, GetsAPageAndPostsAFormInOrder) {
   const QByteArray reply = net::httpPostForm(server.url(QStringLiteral("post")), fields,
                                              {std::chrono::seconds(10), "Mozilla/4.0 (test)"});
   EXPECT_EQ(reply, QByteArray("application/x-www-form-urlencoded\nMozilla/4.0 (test)\nB=2&A=%ED%95%9C+x&C="));
+}
+
+TEST(HttpClient, PostsAFileAsAMultipartForm) {
+  LoopbackHttp server;
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("사진.jpg"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QByteArray picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n--x\xFF\xD9", 20);
+  file.write(picture);
+  file.close();
+
+  const QByteArray reply = net::httpPostMultipart(
+      server.url(QStringLiteral("upload")), {"FILE", path, "130507090533123.jpg", "application/unknown"},
+      {std::chrono::seconds(10), net::kFormUserAgent});
+  const QList<QByteArray> head = reply.split('\n');
+  ASSERT_GE(head.size(), 3);
+  ASSERT_TRUE(head[0].startsWith("multipart/form-data; boundary="));
+  EXPECT_EQ(head[1], net::kFormUserAgent);
+  const QByteArray boundary = "--" + head[0].mid(head[0].indexOf('=') + 1);
+  const QByteArray body = reply.mid(head[0].size() + head[1].size() + 2);
+  EXPECT_EQ(body, boundary + "\r\n"
+                  "Content-Disposition: form-data; name=\"FILE\"; filename=\"130507090533123.jpg\"\r\n"
+                  "Content-Type: application/unknown\r\n\r\n" +
+                      picture + "\r\n" + boundary + "--\r\n");
+
+  EXPECT_EQ(failureOf([&] {
+              net::httpPostMultipart(server.url(QStringLiteral("upload")),
+                                     {"FILE", folder.filePath(QStringLiteral("none.jpg")), "none.jpg", "image/jpeg"});
+            }),
+            Failure::Kind::IoError);
+}
+
+TEST(HttpClient, FormValuesAreEncodedAsTheReceivingPagesDecodeThem) {
+  const struct {
+    QByteArray in;
+    QByteArray out;
+  } cases[] = {{"Az09*@._-$!'()", "Az09*@._-$!'()"},
+               {"a b/c:d", "a+b%2fc%3ad"},
+               {"~+&=%|", "%7e%2b%26%3d%25%7c"},
+               {"\r\n", "%0d%0a"},
+               {"\xC0\xA5", "%c0%a5"}};
+  for (const auto& c : cases) EXPECT_EQ(net::formUrlEncode(c.in), c.out) << c.in.constData();
 }
 
 TEST(HttpClient, FailuresAreIoErrors) {
