@@ -1,6 +1,7 @@
 #include "routines/mask_routines.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "routines/text_routines.h"
 
@@ -36,5 +37,33 @@ QString xFormatPictureMask(QStringView value, QStringView mask) {
       if (value[v] == ch) ++v;
     }
   }
+  return out;
+}
+
+QString formatFloat(double value, QStringView pattern) {
+  const qsizetype point = pattern.indexOf(u'.');
+  const QStringView whole = point < 0 ? pattern : pattern.left(point);
+  const QStringView fraction = point < 0 ? QStringView() : pattern.mid(point + 1);
+  const auto places = [](QStringView part) {
+    return int(std::count_if(part.begin(), part.end(), [](QChar c) { return c == u'0' || c == u'#'; }));
+  };
+  const qsizetype firstZero = whole.indexOf(u'0');
+  const int leastWholeDigits = firstZero < 0 ? 0 : places(whole.mid(firstZero));
+  const int decimals = places(fraction);
+  const int leastDecimals = places(fraction.left(fraction.lastIndexOf(u'0') + 1));
+
+  // QString::number rounds half away from zero on the decimal digits.
+  QString digits = QString::number(std::fabs(value), 'f', decimals);
+  QString wholeDigits = digits.section(u'.', 0, 0);
+  QString decimalDigits = digits.section(u'.', 1);
+  while (decimalDigits.size() > leastDecimals && decimalDigits.endsWith(u'0')) decimalDigits.chop(1);
+  const bool zero = !std::any_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+  while (wholeDigits.startsWith(u'0')) wholeDigits.remove(0, 1);
+  if (wholeDigits.size() < leastWholeDigits) wholeDigits = QString(leastWholeDigits - wholeDigits.size(), u'0') + wholeDigits;
+  if (whole.contains(u','))
+    for (qsizetype at = wholeDigits.size() - 3; at > 0; at -= 3) wholeDigits.insert(at, u',');
+  QString out = wholeDigits;
+  if (!decimalDigits.isEmpty()) out += u'.' + decimalDigits;
+  if (value < 0 && !zero) out.prepend(u'-');
   return out;
 }

@@ -25,3 +25,13 @@ QString xFormatNumberMask(QStringView value, QStringView mask);
 // "20240105" and "2024.01.05" both give "2024.01.05"; other mask characters
 // write nothing. An empty value or mask gives "".
 QString xFormatPictureMask(QStringView value, QStringView mask);
+
+// value in a digit pattern such as "###,###", "###,###,##0" or "###,###.#0":
+// before the point, "#" places a digit only where the number has one and
+// "0" always places one (so "###,###" shows nothing for 0), with "," for
+// separators between groups of three; after the point, as many decimals as
+// the pattern has places, the last "0" setting the fewest shown (trailing
+// zeros beyond it are dropped). Rounded half away from zero; "-" in front of
+// a negative number that does not round to 0. Other characters of pattern
+// are not supported.
+QString formatFloat(double value, QStringView pattern);

@@ -27,6 +27,31 @@ TEST(MaskRoutines, LaysNumbersIntoNumberMasks) {
     EXPECT_EQ(u8(xFormatNumberMask(c.value, c.mask)), u8(c.want)) << u8(c.value) << " " << u8(c.mask);
 }
 
+TEST(MaskRoutines, FormatsNumbersByDigitPatterns) {
+  const struct {
+    double value;
+    const char* pattern;
+    const char* want;
+  } cases[] = {
+      {23456, "###,###", "23,456"},
+      {0, "###,###", ""},  // "#" shows no digit for 0
+      {0, "###,###,##0", "0"},
+      {1234567.4, "###,###,##0", "1,234,567"},
+      {66.5, "###,###", "67"},  // half away from zero
+      {-66.5, "###,###", "-67"},
+      {-0.2, "###,###", ""},
+      {18, "###,###.##", "18"},
+      {18.25, "###,###.##", "18.25"},
+      {18.5, "###,###.##", "18.5"},
+      {18, "###,###.#0", "18.00"},
+      {1234.567, "###,###.#0", "1,234.57"},
+      {0.5, "###,###.#0", ".50"},
+      {12345678, "##,###,###", "12,345,678"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(u8(formatFloat(c.value, QString::fromLatin1(c.pattern))), c.want) << c.value << " " << c.pattern;
+}
+
 TEST(MaskRoutines, LaysTextsIntoPictures) {
   const Case cases[] = {
       {QStringLiteral("20240105"), QStringLiteral("9999.99.99"), QStringLiteral("2024.01.05")},

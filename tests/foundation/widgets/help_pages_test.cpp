@@ -2,33 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QObject>
 #include <QTemporaryDir>
-#include <QUrl>
 
+#include "url_catcher.h"
 #include "widgets/message_boxes.h"
 
 namespace {
-
-// Catches the addresses the desktop is asked to open, so no browser starts.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  UrlCatcher() {
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-  }
-  ~UrlCatcher() override {
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-  }
-  QStringList opened;
-
- public slots:
-  void open(const QUrl& url) { opened.append(url.toString()); }
-};
 
 TEST(HelpPages, OpensTheManualAndUpgradeRooms) {
   UrlCatcher catcher;
@@ -65,5 +45,3 @@ TEST(RegisterDLL, NeverReportsSuccess) {
 TEST(OSVersion, IsNotTheOldWindowsFamilyHere) { EXPECT_EQ(xOSVersion(), QStringLiteral("98")); }
 
 }  // namespace
-
-#include "help_pages_test.moc"
