@@ -87,6 +87,9 @@ SmsScreenProfile munjaneScreenProfile() {
   p.objectName = QStringLiteral("TFormSLSmsMunjane");
   p.caption = QStringLiteral(" 문자메시지 ( 문자네2012 )");
   p.titleCaption = QStringLiteral("문자제목");
+  p.accountCaption.clear();
+  p.smsHint.clear();
+  p.mmsHint = QStringLiteral("90바이트가 넘으면 MMS로 전송합니다");
   p.senderRule = SmsSenderRule::AtLeastFour;
   p.blankSender = QStringLiteral("오류 : 보내는 사람 전화번호를 4자리 이상 입력하세요");
   p.priceCaption = QStringLiteral("단가");

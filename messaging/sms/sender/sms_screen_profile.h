@@ -72,8 +72,13 @@ struct SmsScreenProfile {
   int messageMaxLength = 0;  // characters a pane takes; 0: any
   bool hasPack = true;      // "PACK": rewrap the pane at 16 bytes
 
+  // The account box's caption until a login names the account.
+  QString accountCaption = QStringLiteral(" 전송정보 ");
+
   // Title, kind and picture.
   bool hasKindChoice = true;        // "SMS전송" / "MMS전송"
+  QString smsHint = QStringLiteral("80바이트가 넘으면 SMS로 여러번 나눠서 보냅니다");
+  QString mmsHint = QStringLiteral("80바이트가 넘으면 MMS로 전송합니다");
   int titleMaxLength = 90;          // 0: no title
   QString titleCaption = QStringLiteral(" 문자 제목 ");
   bool hasPicture = true;           // "사진첨부"

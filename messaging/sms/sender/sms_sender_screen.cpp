@@ -116,7 +116,7 @@ void SmsSenderScreen::buildParts() {
   m_titleBox->setVisible(m_profile.titleMaxLength > 0);
   layout->addWidget(m_titleBox);
 
-  m_accountBox = new QGroupBox(QStringLiteral(" 전송정보 "), this);
+  m_accountBox = new QGroupBox(m_profile.accountCaption, this);
   m_accountBox->setObjectName(QStringLiteral("GroupBoxBase"));
   auto* account = new QGridLayout(m_accountBox);
   m_immediate = new QRadioButton(QStringLiteral("즉시전송"), m_accountBox);
@@ -253,11 +253,11 @@ QWidget* SmsSenderScreen::buildMessageColumn() {
   auto* kinds = new QHBoxLayout;
   m_sms = new QRadioButton(QStringLiteral("SMS전송"), column);
   m_sms->setObjectName(QStringLiteral("RadioButtonSMS"));
-  m_sms->setToolTip(QStringLiteral("80바이트가 넘으면 SMS로 여러번 나눠서 보냅니다"));
+  m_sms->setToolTip(m_profile.smsHint);
   m_sms->setChecked(true);
   m_mms = new QRadioButton(QStringLiteral("MMS전송"), column);
   m_mms->setObjectName(QStringLiteral("RadioButtonMMS"));
-  m_mms->setToolTip(QStringLiteral("80바이트가 넘으면 MMS로 전송합니다"));
+  m_mms->setToolTip(m_profile.mmsHint);
   kinds->addWidget(m_sms);
   kinds->addWidget(m_mms);
   for (QRadioButton* kind : {m_sms, m_mms}) kind->setVisible(m_profile.hasKindChoice);

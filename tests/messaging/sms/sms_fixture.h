@@ -8,7 +8,10 @@
 #include "catalogue_fixture.h"
 #include "messaging_tables.h"
 
+#include "agency/job_agency_openers.h"
+#include "agency/shell_table_layouts.h"
 #include "callbacks/sms_handover.h"
+#include "counsellors/counsellor_records.h"
 #include "dbf/table.h"
 #include "tables/table_layouts.h"
 
@@ -29,6 +32,9 @@ struct Contact {
 class SmsFolderTest : public CatalogueTest {
  protected:
   void SetUp() override {
+    // Secrets go to the store's file in the test's settings folder, never
+    // to a desktop keyring.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     CatalogueTest::SetUp();
     registerMessagingTables();
     dbf::Table::create(dataPath(QStringLiteral("SLSMS.DBF")), findTableLayout(u"SLSMS.DBF")->fields);
@@ -43,6 +49,34 @@ class SmsFolderTest : public CatalogueTest {
   }
 
   QString contactsPath() const { return dataPath(QStringLiteral("CONTACTS.DBF")); }
+
+  // The counsellor table ILN.DBF with four counsellors: 101 홍길동
+  // 010-1111-2222, 102 김철수 010-3333-4444 (left out of group messages),
+  // 103 이영희 "011 555 6666" and 104 박민수 02-123-4567.
+  void createCounsellors() {
+    registerShellTables();
+    dbf::Table::create(dataPath(QStringLiteral("ILN.DBF")), findTableLayout(u"ILN.DBF")->fields);
+    dbf::Table table;
+    xOpenILN(dataFolder(), table, false, false);
+    const struct {
+      const char* number;
+      const char* name;
+      const char* mobile;
+      bool leftOut;
+    } counsellors[] = {{"101", "홍길동", "010-1111-2222", false},
+                       {"102", "김철수", "010-3333-4444", true},
+                       {"103", "이영희", "011 555 6666", false},
+                       {"104", "박민수", "02-123-4567", false}};
+    for (const auto& c : counsellors) {
+      table.append();
+      CounsellorRecord record;
+      record.number = QString::fromUtf8(c.number);
+      record.name = QString::fromUtf8(c.name);
+      record.mobile = QString::fromUtf8(c.mobile);
+      record.leftOutOfGroupSms = c.leftOut;
+      writeCounsellor(table, record);
+    }
+  }
 
   void addContacts(const QList<Contact>& contacts) {
     dbf::Table table;

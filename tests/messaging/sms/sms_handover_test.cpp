@@ -9,13 +9,9 @@
 #include "sms/sender/sms_sender_screen.h"
 #include "sms/sms_router.h"
 
-#include "agency/shell_table_layouts.h"
-#include "counsellors/counsellor_records.h"
 #include "counsellors/counsellor_screen.h"
 #include "edit/masked_edit.h"
 #include "public_ip/public_ip_notifier.h"
-#include "tables/table_openers.h"
-#include "agency/job_agency_openers.h"
 #include "widgets/message_boxes.h"
 
 #include "ini/ini_file.h"
@@ -122,28 +118,7 @@ class CounsellorSmsTest : public SmsHandoverTest {
  protected:
   void SetUp() override {
     SmsHandoverTest::SetUp();
-    registerShellTables();
-    dbf::Table::create(dataPath(QStringLiteral("ILN.DBF")), findTableLayout(u"ILN.DBF")->fields);
-    dbf::Table table;
-    xOpenILN(dataFolder(), table, false, false);
-    const struct {
-      const char* number;
-      const char* name;
-      const char* mobile;
-      bool leftOut;
-    } counsellors[] = {{"101", "홍길동", "010-1111-2222", false},
-                       {"102", "김철수", "010-3333-4444", true},
-                       {"103", "이영희", "011 555 6666", false},
-                       {"104", "박민수", "02-123-4567", false}};
-    for (const auto& c : counsellors) {
-      table.append();
-      CounsellorRecord record;
-      record.number = QString::fromUtf8(c.number);
-      record.name = QString::fromUtf8(c.name);
-      record.mobile = QString::fromUtf8(c.mobile);
-      record.leftOutOfGroupSms = c.leftOut;
-      writeCounsellor(table, record);
-    }
+    createCounsellors();
   }
 };
 

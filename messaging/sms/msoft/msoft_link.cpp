@@ -1,0 +1,143 @@
+#include "sms/msoft/msoft_link.h"
+
+#include "sms/sender/sms_send_rules.h"
+#include "sms/web/sms_web_pages.h"
+
+#include "routines/mask_routines.h"
+
+#include <QDateTime>
+
+namespace {
+
+// The price of an SMS until the provider names it.
+constexpr int kStartSmsPrice = 18;
+
+QString amount(int value) { return xFormatNumberMask(QString::number(value), u"99,999,999"); }
+QString count(int value) { return xFormatNumberMask(QString::number(value), u"9,999,999"); }
+
+}  // namespace
+
+bool MSoftLink::prepareShow(SmsLinkHost&) {
+  m_prices.sms = kStartSmsPrice;
+  return true;
+}
+
+QString MSoftLink::site(SmsLinkHost& host) const {
+  const QString address = SmsSettings().site(SmsSite::MSoft);
+  if (address.isEmpty()) host.tell(SmsSettings::missingSiteMessage(SmsSite::MSoft));
+  return address;
+}
+
+bool MSoftLink::login(SmsLinkHost& host, bool announce) {
+  const SmsSettings settings;
+  m_account = settings.account(4);
+  const SmsSendingOptions options = settings.sendingOptions();
+  m_askBeforeSend = options.askBeforeSend;
+  m_skipRepeats = options.skipRepeats;
+  if (m_account.id.isEmpty() || m_account.password.isEmpty()) {
+    host.tell(smsBlankAccountMessage());
+    return false;
+  }
+  const QString address = site(host);
+  if (address.isEmpty()) return false;
+  const int code = msoftLogin(address, m_account);
+  m_shownId = m_account.id;
+  switch (code) {
+    case 1:
+      if (announce) host.tell(smsLoginSucceededMessage());
+      return true;
+    case 2:
+      host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 아이디 또는 비밀번호를 다시 확인하세요 *********")));
+      return false;
+    case 3:
+      host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 서버접속불능 *********")));
+      return false;
+    default:
+      host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 로그인을 실패하였습니다 **********")));
+      return false;
+  }
+}
+
+std::optional<SmsBalance> MSoftLink::refreshBalance(SmsLinkHost& host) {
+  const QString address = site(host);
+  if (address.isEmpty()) return std::nullopt;
+  m_cash = msoftBalance(address, m_account);
+  readMSoftPrices(msoftPricesReply(address, m_account), m_prices);
+  if (m_cash < 0) {
+    host.tell(QStringLiteral("현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오"));
+    return std::nullopt;
+  }
+  const QString pattern = QStringLiteral("###,###");
+  return SmsBalance{formatFloat(m_cash, pattern), formatFloat(m_prices.sms, pattern),
+                    formatFloat(smsCapacity(m_cash, m_prices.sms), pattern)};
+}
+
+QString MSoftLink::balanceReport() const {
+  const auto line = [this](const char* kind, int price) {
+    return QStringLiteral("   %1 건당 금액 : ").arg(QLatin1String(kind)) + amount(price) +
+           QStringLiteral("      가능 건수 : ") + count(smsCapacity(m_cash, price));
+  };
+  return QStringLiteral("사용 가능한 금액 : ") + amount(m_cash) + QStringLiteral("\r\r") + line("SMS", m_prices.sms) +
+         QStringLiteral("\r\r") + line("LMS", m_prices.lms) + QStringLiteral("\r\r") + line("MMS", m_prices.mms);
+}
+
+void MSoftLink::runCommand(SmsCommand command, SmsLinkHost& host) {
+  std::optional<QString> refusal;
+  if (command == SmsCommand::Payment)
+    refusal = openSmsPage(SmsSite::MSoft, QStringLiteral("/payment/pay1.asp"), {{"sId", m_account.id}});
+  else if (command == SmsCommand::Result || command == SmsCommand::Manage)
+    refusal = openSmsPage(SmsSite::MSoft, QStringLiteral("/user/login.asp"),
+                          {{"sId", m_account.id}, {"spw", m_account.password}});
+  if (refusal) host.tell(*refusal);
+}
+
+bool MSoftLink::prepareSend(SmsOutgoing& message, SmsLinkHost& host) {
+  if (site(host).isEmpty()) return false;
+  return smsWebSendChecks(message, host, {false, m_askBeforeSend}, QDateTime::currentDateTime());
+}
+
+QString MSoftLink::uploadPicture(const QString& picture) const {
+  const SmsSettings settings;
+  const QString name = msoftPictureName(picture, QDateTime::currentDateTime());
+  return msoftUploadPicture(settings.site(SmsSite::MSoft), settings.pictureFtpAccount(), picture, name) ? name
+                                                                                                         : QString();
+}
+
+SmsSendResult MSoftLink::send(const SmsOutgoing& message, const SmsAddressee& to) {
+  MSoftMessage posted = msoftMessage(message);
+  if (posted.kind == SmsWebKind::Mms) {
+    // A group's picture went up once, before its first recipient.
+    posted.pictureName = to.sequence > 0 ? m_groupPicture : uploadPicture(message.picture);
+    if (posted.pictureName.isEmpty())
+      return {false, msoftSendMessage(kMSoftPictureFailed, posted.kind, QString()), 0};
+  }
+  const QString reply = msoftSend(SmsSettings().site(SmsSite::MSoft), m_account, posted, to.phone.trimmed());
+  const int code = msoftSendCode(reply);
+  return {code > 0, msoftSendMessage(code, posted.kind, reply), 0};
+}
+
+bool MSoftLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost& host) {
+  const SmsWebKind kind = smsWebKind(message);
+  const int price = kind == SmsWebKind::Sms ? m_prices.sms : kind == SmsWebKind::Lms ? m_prices.lms : m_prices.mms;
+  const int capacity = smsCapacity(m_cash, price);
+  if (capacity < planned) {
+    const QString line = kind == SmsWebKind::Sms   ? QStringLiteral("SMS 가능건수 : ")
+                         : kind == SmsWebKind::Lms ? QStringLiteral("LSM 가능건수 : ")
+                                                   : QStringLiteral("MMS 가능건수 : ");
+    host.tell(smsShortBalanceMessage(planned, line + count(capacity)));
+    return false;
+  }
+  m_groupPicture.clear();
+  if (kind == SmsWebKind::Mms) {
+    m_groupPicture = uploadPicture(message.picture);
+    if (m_groupPicture.isEmpty()) {
+      host.tell(smsGroupPictureFailedMessage());
+      return false;
+    }
+  }
+  return true;
+}
+
+QString MSoftLink::groupReport(const SmsOutgoing&, const SmsGroupTally& tally) const {
+  return standardGroupReport(QStringLiteral("단체발송을 완료하였습니다 ( %1 )").arg(tally.sent), tally);
+}

@@ -1,0 +1,131 @@
+#include "sms/msoft/msoft_requests.h"
+
+#include "sms/web/sms_web_post.h"
+
+#include "net/ftp_client.h"
+
+#include "failure.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+SmsWebForm accountForm(const SmsAccount& account) {
+  SmsWebForm form;
+  form.add("sid", account.id).add("spw", account.password);
+  return form;
+}
+
+}  // namespace
+
+int msoftLogin(const QString& site, const SmsAccount& account) {
+  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/Login_proc.asp"), accountForm(account),
+                                   QStringLiteral("3")),
+                        0);
+}
+
+int msoftBalance(const QString& site, const SmsAccount& account) {
+  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/CashCheck_proc.asp"), accountForm(account),
+                                   QStringLiteral("-1")),
+                        -1);
+}
+
+QString msoftPricesReply(const QString& site, const SmsAccount& account) {
+  return smsWebPost(site, QStringLiteral("/member/price_proc.asp"), accountForm(account), QStringLiteral("0|0|0"));
+}
+
+void readMSoftPrices(const QString& reply, MSoftPrices& prices) {
+  QString rest = reply;
+  prices.sms = 0;
+  qsizetype bar = rest.indexOf(u'|');
+  if (bar >= 0) {
+    prices.sms = smsReplyNumber(rest.left(bar), 0);
+    rest = rest.mid(bar + 1);
+  }
+  bar = rest.indexOf(u'|');
+  if (bar >= 0) {
+    prices.lms = smsReplyNumber(rest.left(bar), 0);
+    rest = rest.mid(bar + 1);
+  }
+  prices.mms = smsReplyNumber(rest, 0);
+}
+
+MSoftMessage msoftMessage(const SmsOutgoing& message) {
+  MSoftMessage posted;
+  posted.kind = smsWebKind(message);
+  if (posted.kind != SmsWebKind::Sms) posted.title = smsWebTitle(message);
+  posted.text = smsWebText(message);
+  posted.sender = message.sender.trimmed();
+  if (message.reserved)
+    posted.reservation = message.date.left(4) + u'-' + message.date.mid(5, 2) + u'-' + message.date.mid(8, 2) + u' ' +
+                         message.time;
+  return posted;
+}
+
+QString msoftSend(const QString& site, const SmsAccount& account, const MSoftMessage& message,
+                  const QString& recipient) {
+  SmsWebForm form = accountForm(account);
+  form.add("sTitle", message.title)
+      .add("sRecv", recipient)
+      .add("sSend", message.sender)
+      .add("sContent", message.text)
+      .add("dSendDate", message.reservation);
+  if (message.kind == SmsWebKind::Mms) {
+    form.add("sFile", message.pictureName);
+    return smsWebPost(site, QStringLiteral("/sendmsg/SendMMS_Proc.asp"), form, QStringLiteral("-7"));
+  }
+  form.add("sKind", smsWebKindName(message.kind));
+  return smsWebPost(site, QStringLiteral("/sendmsg/SendMsg_Proc.asp"), form, QStringLiteral("-7"));
+}
+
+int msoftSendCode(const QString& reply) { return smsReplyNumber(reply, 0); }
+
+QString msoftSendMessage(int code, SmsWebKind kind, const QString& reply) {
+  if (code > 0) return smsWebSentMessage(kind);
+  switch (code) {
+    case -1:
+      return QStringLiteral("******** 전송실패: 제목길이 36바이트 초과 ****************");
+    case -2:
+      return QStringLiteral("******** 전송실패: 아이디/비밀번호 일치하지 않음 ****************");
+    case -3:
+      return QStringLiteral("******** 전송실패: 보유캐쉬 모자름 ****************");
+    case -4:
+      return QStringLiteral("******** 전송실패: 날짜정보 글자수 오류 ***********");
+    case -5:
+      return QStringLiteral("******** 전송실패: 단문 90바이트 초과 / 장문 2000바이트 초과 *************");
+    case kMSoftPictureFailed:
+      return QStringLiteral("******** 전송실패: 사진첨부 전송실패 *************");
+    case -7:
+      return QStringLiteral("******** 전송실패: 서버접속불능 *************");
+    default:
+      return QStringLiteral("******** 전송실패: 알수없는 오류 (") + reply + u')';
+  }
+}
+
+QString msoftPictureName(const QString& localPath, const QDateTime& now) {
+  const QString suffix = QFileInfo(localPath).suffix();
+  return QStringLiteral("test") + now.toString(QStringLiteral("yyMMddHHmmss")) +
+         (suffix.isEmpty() ? QString() : u'.' + suffix);
+}
+
+bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, const QString& localPath,
+                        const QString& remoteName) {
+  net::FtpAccount account;
+  account.host = QUrl(site).host();
+  account.port = ftp.port;
+  account.user = ftp.user;
+  account.password = ftp.password;
+  account.passive = false;
+  const qint64 size = QFileInfo(localPath).size();
+  QCoreApplication::processEvents();
+  try {
+    const bool whole = size > 0 && net::ftpUpload(account, localPath, QString(), remoteName) == size;
+    QCoreApplication::processEvents();
+    return whole;
+  } catch (const Failure&) {
+    // Any failure of the upload fails the send; its code tells the user.
+    return false;
+  }
+}

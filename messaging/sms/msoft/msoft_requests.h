@@ -1,0 +1,70 @@
+#pragma once
+
+#include "sms/settings/sms_settings.h"
+#include "sms/web/sms_web_sending.h"
+
+#include <QDateTime>
+#include <QString>
+
+// The requests of provider 4 (M-Soft) to its partner web host, with the
+// conventions of sms_web_post.h, and the reading of their replies. Pictures
+// for MMS go beforehand by FTP to the same host. Every call blocks the
+// user-interface thread; none throws for the network: a failed request
+// reads as the failure value named below.
+
+// Login: 1 success, 2 wrong ID or password, 3 server unreachable (also a
+// failed request), any other a failure.
+int msoftLogin(const QString& site, const SmsAccount& account);
+
+// The balance; -1 when the request fails or the reply is no number.
+int msoftBalance(const QString& site, const SmsAccount& account);
+
+// The prices of one SMS, LMS and MMS.
+struct MSoftPrices {
+  int sms = 0;
+  int lms = 0;
+  int mms = 0;
+};
+
+// Reads the prices reply "sms|lms|mms" into prices: sms becomes 0 unless
+// the reply has a "|"; lms is replaced only when a second "|" follows;
+// mms is what is left.
+void readMSoftPrices(const QString& reply, MSoftPrices& prices);
+// The prices reply; "0|0|0" when the request fails.
+QString msoftPricesReply(const QString& site, const SmsAccount& account);
+
+// One message as posted.
+struct MSoftMessage {
+  SmsWebKind kind = SmsWebKind::Sms;
+  QString title;        // an LMS or MMS: the title and a line feed
+  QString text;         // as by xMessageText
+  QString sender;       // trimmed
+  QString reservation;  // "" for an immediate send, else "YYYY-MM-DD HH:MM"
+  QString pictureName;  // an MMS: the name the picture was stored under
+};
+
+// message as M-Soft posts it (kind, title, text, sender, reservation).
+MSoftMessage msoftMessage(const SmsOutgoing& message);
+
+// Sends message to recipient; the reply as text, "-7" when the request
+// fails.
+QString msoftSend(const QString& site, const SmsAccount& account, const MSoftMessage& message,
+                  const QString& recipient);
+// The code of a send's reply: its integer; 0 when it holds no integer.
+int msoftSendCode(const QString& reply);
+// What the user is told of a single send's reply: the success message of
+// kind for a code above 0, else the failure of the code.
+QString msoftSendMessage(int code, SmsWebKind kind, const QString& reply);
+// The code of a picture that did not reach the provider.
+inline constexpr int kMSoftPictureFailed = -6;
+
+// The name a picture is stored under: "test", the time as "yymmddhhmmss"
+// and the file's own extension with its dot.
+QString msoftPictureName(const QString& localPath, const QDateTime& now);
+
+// Stores the picture at localPath under remoteName in the login folder of
+// the partner web host's FTP server (active mode), then asks its size.
+// True when the server holds as many bytes as the local file has; false
+// for any failure (the connection is closed in every case).
+bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, const QString& localPath,
+                        const QString& remoteName);

@@ -1,0 +1,158 @@
+#include "sms/munjane/munjane_requests.h"
+
+#include "sms/web/sms_web_post.h"
+
+#include "routines/number_routines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+const QString kFailedSend = QStringLiteral("-21|접속오류|0");
+
+SmsWebForm accountForm(const SmsAccount& account) {
+  SmsWebForm form;
+  form.add("sid", account.id).add("spw", account.password);
+  return form;
+}
+
+// A picture's path that the provider's upload page would not take as it
+// is: one with a character past "z" (Hangul, or "{", "|", "}", "~").
+bool needsPlainName(const QString& path) {
+  return std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() > u'z'; });
+}
+
+}  // namespace
+
+MunjaneLogin munjaneLogin(const QString& site, const SmsAccount& account) {
+  MunjaneLogin login;
+  login.reply = smsWebPost(site, QStringLiteral("/csmember/Login_proc.asp"), accountForm(account), QString());
+  const qsizetype bar = login.reply.indexOf(u'|');
+  if (bar >= 0) {
+    login.code = smsReplyNumber(QStringView(login.reply).left(bar), 0);
+    login.clientId = login.reply.mid(bar + 1);
+  }
+  return login;
+}
+
+void readMunjaneBalance(const QString& reply, MunjaneBalance& balance) {
+  const QStringList fields = reply.split(u'|');
+  if (fields.size() > 0) balance.code = smsReplyNumber(fields[0], 0);
+  // The balance counts in whole units; its decimals are dropped.
+  if (fields.size() > 1) balance.cash = std::trunc(xStrToFloat(fields[1]));
+  if (fields.size() > 2) balance.priceSms = xStrToFloat(fields[2]);
+  if (fields.size() > 3) balance.priceLms = xStrToFloat(fields[3]);
+  if (fields.size() > 4) balance.priceMms = xStrToFloat(fields[4]);
+  if (fields.size() > 5) balance.freeCount = int(std::trunc(xStrToFloat(fields[5])));
+}
+
+QString munjaneBalanceReply(const QString& site, const SmsAccount& account) {
+  return smsWebPost(site, QStringLiteral("/csmember/CashCheck_proc.asp"), accountForm(account),
+                    QStringLiteral("0|0.00|0.00|0.00|0.00|0.00"));
+}
+
+MunjaneMessage munjaneMessage(const SmsOutgoing& message) {
+  MunjaneMessage posted;
+  posted.kind = smsWebKind(message);
+  if (posted.kind != SmsWebKind::Sms) posted.title = smsWebTitle(message);
+  posted.text = smsWebText(message);
+  posted.sender = message.sender.trimmed();
+  if (message.reserved)
+    posted.reservation = QString(message.date).remove(u'.') + QString(message.time).remove(u':') + QStringLiteral("00");
+  return posted;
+}
+
+QString munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
+                    const MunjaneMessage& message, const QString& recipient) {
+  SmsWebForm form = accountForm(account);
+  if (message.kind == SmsWebKind::Sms) {
+    form.add("cid", clientId)
+        .add("sRecv", recipient)
+        .add("sSend", message.sender)
+        .add("dSendDate", message.reservation)
+        .add("sKind", smsWebKindName(message.kind));
+  } else {
+    form.add("sRecv", recipient).add("sSend", message.sender).add("dSendDate", message.reservation).add("cid", clientId);
+    if (message.kind == SmsWebKind::Mms) form.add("sFile", message.pictureName);
+    form.add("sKind", smsWebKindName(message.kind)).add("sTitle", message.title);
+  }
+  form.add("sContent", message.text);
+  return smsWebPost(site, QStringLiteral("/csmember/SendMsg_Proc.asp"), form, kFailedSend);
+}
+
+QString munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
+                         const MunjaneMessage& message, const QStringList& recipients) {
+  SmsWebForm form = accountForm(account);
+  form.add("sRecv", recipients.join(u'|')).add("sSend", message.sender).add("dSendDate", message.reservation);
+  if (message.kind == SmsWebKind::Mms) form.add("sFile", message.pictureName);
+  form.add("cid", clientId).add("sKind", smsWebKindName(message.kind));
+  if (message.kind != SmsWebKind::Sms) form.add("sTitle", message.title);
+  form.add("sContent", message.text);
+  return smsWebPost(site, QStringLiteral("/csmember/SendGroupMsg_Proc.asp"), form, kFailedSend);
+}
+
+QString munjanePictureFailedReply() { return QStringLiteral("-22|사진첨부오류|0"); }
+
+MunjaneResult readMunjaneResult(const QString& reply) {
+  MunjaneResult result;
+  const QStringList fields = reply.split(u'|');
+  if (fields.size() < 2) return result;
+  result.code = smsReplyNumber(fields[0], -23);
+  if (fields.size() > 2) {
+    result.text = fields[1];
+    result.accepted = smsReplyNumber(fields[1], 0);
+  }
+  return result;
+}
+
+QString munjaneResultMessage(const MunjaneResult& result, SmsWebKind kind) {
+  const auto failed = [&](const char* what) {
+    return QStringLiteral("******** 전송실패(%1) ").arg(result.code) + QString::fromUtf8(what);
+  };
+  if (result.code > 0) return smsWebSentMessage(kind);
+  switch (result.code) {
+    case -1:
+      return failed("제목길이 36바이트 초과 ****************");
+    case -2:
+      return failed("아이디/비밀번호 일치하지 않음 ****************");
+    case -3:
+      return failed("보유캐쉬 모자름 ****************");
+    case -4:
+      return failed("날짜정보 글자수 오류 ***********");
+    case -8:
+      return failed("승인번호오류 ****************");
+    case -9:
+      return failed("시스템오류 ****************");
+    case -10:
+      return failed("금지어필터링 : <") + result.text + QStringLiteral("> ***********");
+    case -11:
+      return failed("수신거부tel : <") + result.text + QStringLiteral("> ***********");
+    case -12:
+      return failed("수신거부ip : <") + result.text + QStringLiteral("> ***********");
+    default:
+      return QStringLiteral("******** 기타전송실패(%1) ").arg(result.code) + result.text +
+             QStringLiteral(" ****************");
+  }
+}
+
+std::optional<QString> munjaneUploadPicture(const QString& site, const QString& path, const QString& docFolder,
+                                            const QDateTime& now) {
+  QString upload = path;
+  if (needsPlainName(path)) {
+    QDir().mkpath(docFolder);
+    const QString suffix = QFileInfo(path).suffix();
+    upload = QDir(docFolder).filePath(now.toString(QStringLiteral("yyMMddHHmmsszzz")) +
+                                      (suffix.isEmpty() ? QString() : u'.' + suffix));
+    QFile::remove(upload);
+    if (!QFile::copy(path, upload)) return std::nullopt;
+  }
+  const QString reply =
+      smsWebUpload(site, QStringLiteral("/csmember/csUpload.asp"), "FILE", upload, QStringLiteral("2|접속오류"));
+  if (upload != path) QFile::remove(upload);
+  if (!reply.startsWith(u'1')) return std::nullopt;
+  return reply.mid(2);
+}

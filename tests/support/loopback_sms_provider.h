@@ -1,0 +1,100 @@
+#pragma once
+
+#include "loopback_peer.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// An SMS provider's web host on 127.0.0.1 for one test
+// (peers/sms_provider_peer.py, named by SMS_PROVIDER_PEER): it records every
+// POST and answers from a script of replies per path, which the test may
+// change between requests. Stopped by the destructor or by stop().
+class LoopbackSmsProvider {
+ public:
+  struct Request {
+    QString path;
+    QMap<QString, QString> headers;  // names in lower case
+    QByteArray body;
+
+    // The body's pairs, in order, their values as sent (still encoded).
+    QList<QPair<QByteArray, QByteArray>> pairs() const {
+      QList<QPair<QByteArray, QByteArray>> result;
+      for (const QByteArray& pair : body.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        result.append({pair.left(equals), pair.mid(equals + 1)});
+      }
+      return result;
+    }
+    QList<QByteArray> keys() const {
+      QList<QByteArray> names;
+      for (const auto& pair : pairs()) names << pair.first;
+      return names;
+    }
+    QByteArray value(const QByteArray& key) const {
+      for (const auto& pair : pairs())
+        if (pair.first == key) return pair.second;
+      return {};
+    }
+  };
+
+  explicit LoopbackSmsProvider(const QJsonObject& replies = {}) {
+    setReplies(replies);
+    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(SMS_PROVIDER_PEER), QStringList{logPath(), scriptPath()});
+    m_port = m_peer->port();
+    EXPECT_GT(m_port, 0);
+  }
+
+  // Replaces the script: path -> reply, or path -> [replies in turn].
+  void setReplies(const QJsonObject& replies) {
+    QFile script(scriptPath());
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QJsonDocument(replies).toJson());
+  }
+
+  // "http://127.0.0.1:port", as the SMS settings name a site.
+  // The address stays after stop(): a site where nothing answers.
+  QString site() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+  // Every request so far, oldest first.
+  QList<Request> requests() const {
+    QList<Request> all;
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly)) return all;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+      if (line.isEmpty()) continue;
+      const QJsonObject object = QJsonDocument::fromJson(line).object();
+      Request request;
+      request.path = object[QStringLiteral("path")].toString();
+      const QJsonObject headers = object[QStringLiteral("headers")].toObject();
+      for (auto it = headers.begin(); it != headers.end(); ++it) request.headers.insert(it.key(), it.value().toString());
+      request.body = object[QStringLiteral("body")].toString().toLatin1();
+      all.append(request);
+    }
+    return all;
+  }
+  QStringList paths() const {
+    QStringList names;
+    for (const Request& request : requests()) names << request.path;
+    return names;
+  }
+  void forget() { QFile::remove(logPath()); }
+
+  void stop() { m_peer.reset(); }
+
+ private:
+  QString logPath() const { return m_folder.filePath(QStringLiteral("requests.log")); }
+  QString scriptPath() const { return m_folder.filePath(QStringLiteral("replies.json")); }
+
+  QTemporaryDir m_folder;
+  std::unique_ptr<LoopbackPeer> m_peer;
+  int m_port = 0;
+};

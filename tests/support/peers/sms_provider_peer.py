@@ -1,0 +1,60 @@
+"""A loopback stand-in for an SMS provider's web host, for the tests.
+
+Usage: sms_provider_peer.py LOG SCRIPT
+Listens on 127.0.0.1 at a free port and prints the port on the first line
+of its output. Each POST is appended to LOG as one JSON line: the path, the
+headers, and the body as latin-1 text (so every byte is kept). It is
+answered from SCRIPT, a JSON object read anew for every request that maps a
+path to its reply, or to a list of replies given to the path's requests in
+turn (the last one repeats; a new script starts the turns again); replies
+are sent as CP949. A path the script
+does not name is answered 404. Runs until it is killed.
+"""
+import json
+import sys
+from http.server import BaseHTTPRequestHandler, HTTPServer
+
+
+def main():
+    log, script = sys.argv[1], sys.argv[2]
+    asked = {}
+    last_script = [None]
+
+    class Handler(BaseHTTPRequestHandler):
+        def do_POST(self):
+            body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+            with open(log, "a", encoding="utf-8") as out:
+                out.write(json.dumps({
+                    "path": self.path,
+                    "headers": {name.lower(): value for name, value in self.headers.items()},
+                    "body": body.decode("latin-1"),
+                }) + "\n")
+            with open(script, encoding="utf-8") as source:
+                text = source.read()
+            if text != last_script[0]:
+                last_script[0] = text
+                asked.clear()
+            replies = json.loads(text).get(self.path)
+            if replies is None:
+                self.send_error(404)
+                return
+            if isinstance(replies, list):
+                turn = asked.get(self.path, 0)
+                asked[self.path] = turn + 1
+                replies = replies[min(turn, len(replies) - 1)]
+            reply = replies.encode("cp949")
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(reply)))
+            self.end_headers()
+            self.wfile.write(reply)
+
+        def log_message(self, *args):
+            pass
+
+    server = HTTPServer(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
