@@ -16,6 +16,11 @@
 #include "mail/mail_sender_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "registry/screen_registry.h"
+#include "sms/msoft/msoft_link.h"
+#include "sms/munjane/munjane_link.h"
+#include "sms/sender/sms_sender_screen.h"
+#include "sms/settings/sms_settings_dialog.h"
+#include "sms/sms_router.h"
 #include "users/user_registry_dialog.h"
 #include "widgets/calendar_dialog.h"
 #include "window/main_window.h"
@@ -61,8 +66,19 @@ void prepareMailSender(QWidget* screen, const QString& setup, TFormMainIK&) {
   sender->MailAddr.clear();
 }
 
+// A provider's SMS sender screen over its link, registered with the main
+// window's SMS hand-over under the provider's number.
+template <typename Link>
+ScreenEntry smsSender(const char* className, const QString& caption, const char* providerNo) {
+  return {QString::fromLatin1(className), caption, [providerNo](TFormMainIK& main) -> QWidget* {
+            auto* screen = new SmsSenderScreen(std::make_unique<Link>(), &main);
+            main.smsRouter().registerScreen(QString::fromLatin1(providerNo), screen);
+            return screen;
+          }};
+}
+
 QList<ScreenEntry> buildScreenEntries() {
-  const QString smsSender = QStringLiteral(" 문자메시지 보내기");
+  const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   return {
       planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
       planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
@@ -96,11 +112,11 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
       planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
-      planned("TFormSLSmsNamooCall", smsSender),
-      planned("TFormSLSmsSuremCall", smsSender),
-      planned("TFormSLSmsMSoftCall", smsSender),
+      planned("TFormSLSmsNamooCall", smsCaption),
+      planned("TFormSLSmsSuremCall", smsCaption),
+      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, "4"),
       planned("TFormSLTaxPri", QStringLiteral(" 개별 발행이력")),
-      planned("TFormSLSmsMunjane", smsSender),
+      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, "5"),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
       planned("TFormSLECashPri", QStringLiteral(" 개별 발행이력")),
@@ -153,7 +169,7 @@ QList<DialogEntry> buildDialogEntries() {
       plannedDialog("TFormSLCashBankTable"),
       plannedDialog("TFormSLCashHelp"),
       ownedDialog<TFormPostMain>("TFormPostMain"),
-      plannedDialog("TFormSLSmsHelp"),
+      ownedDialog<TFormSLSmsHelp>("TFormSLSmsHelp"),
       // The calendar has no owner.
       {QStringLiteral("TFormSLCalendar"), [](TFormMainIK&) {
          TFormSLCalendar calendar;

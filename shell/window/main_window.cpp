@@ -7,6 +7,7 @@
 #include "settings/maker_contacts.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
+#include "sms/sms_router.h"
 #include "start/caption_modes.h"
 #include "widgets/message_boxes.h"
 #include "window/about_box.h"
@@ -48,9 +49,12 @@ TFormMainIK::TFormMainIK(QWidget* parent)
   installRoutines();
   resize(kBarWidth, menuBar()->sizeHint().height() + kToolbarHeight);
   move(0, 0);
+  m_smsRouter = std::make_unique<SmsRouter>();
   m_screens.createScreens(*this);
-  updateCommandStates();
+  setSmsHandover(m_smsRouter.get());
 }
+
+TFormMainIK::~TFormMainIK() = default;
 
 void TFormMainIK::buildMenus() {
   for (const MainMenu& menuSpec : mainMenuTree()) {

@@ -10,10 +10,12 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class MailHandover;
 class SmsHandover;
+class SmsRouter;
 
 // The main window of placeon: a bar at the top of the desktop with the main
 // menu and the toolbar. Its caption shows the date, the program title and
@@ -29,6 +31,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
 
  public:
   explicit TFormMainIK(QWidget* parent = nullptr);
+  ~TFormMainIK() override;
 
   // The data folder as last read by LoadStartupSettings.
   QString DataPath() const { return m_settings.dataPath; }
@@ -58,7 +61,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
 
   // The SMS hand-over of the messaging screens; with one, the SMS command
   // hands it an empty request of mode "N". Not owned; must outlive the
-  // window or be reset to nullptr.
+  // window or be reset to nullptr. At start it is smsRouter().
   void setSmsHandover(SmsHandover* handover);
   SmsHandover* smsHandover() const { return m_smsHandover; }
 
@@ -66,6 +69,10 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   // send mail. Not owned; must outlive the window or be reset to nullptr.
   void setMailHandover(MailHandover* handover) { m_mailHandover = handover; }
   MailHandover* mailHandover() const { return m_mailHandover; }
+
+  // The router of this run's SMS requests, which the provider sender
+  // screens register with when they are created.
+  SmsRouter& smsRouter() { return *m_smsRouter; }
 
   // The routines this window lends to the screens: jumps to a record, the
   // business search, the seeker address and the record restorers.
@@ -96,6 +103,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   StartupSettings m_settings;
   ScreenRegistry m_screens;
   QHash<QString, std::function<void()>> m_routines;
+  std::unique_ptr<SmsRouter> m_smsRouter;
   SmsHandover* m_smsHandover = nullptr;
   MailHandover* m_mailHandover = nullptr;
   MainRecordScreens m_recordScreens{*this};

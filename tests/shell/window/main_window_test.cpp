@@ -10,7 +10,10 @@
 #include "window/main_commands.h"
 #include "window/main_window.h"
 
+#include "next_dialog.h"
 #include "program_folder_fixture.h"
+#include "sms/sender/sms_sender_screen.h"
+#include "sms/sms_router.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,12 +79,12 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
   const auto enabled = [&](const char* component) {
     return window->componentAction(QString::fromLatin1(component))->isEnabled();
   };
-  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCoinMain", "MenuSLArreo",
-                                "SpeedButtonSLArreo", "SpeedButtonBlank", "MenuDelete", "MenuSLTaxHelp"})
+  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCoinMain", "SpeedButtonBlank",
+                                "MenuDelete", "MenuSLTaxHelp"})
     EXPECT_FALSE(enabled(component)) << component;
   for (const char* component : {"MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
-                                "MenuMyIP"})
+                                "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp"})
     EXPECT_TRUE(enabled(component)) << component;
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
@@ -205,6 +208,36 @@ TEST_F(MainWindowTest, AScreenOfTheRunIsShownAgainAsTheSameInstance) {
   EXPECT_TRUE(notifier->isVisible());
   EXPECT_EQ(window.findChildren<QWidget*>(QStringLiteral("TFormSLMyIP")).size(), 1);
   notifier->close();
+}
+
+// The SMS hand-over is installed at start with the web providers' screens;
+// the menu's empty SMS reaches the chosen one, which logs in as it shows.
+TEST_F(MainWindowTest, TheSmsCommandsReachTheChosenProvidersScreen) {
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SMS]\r\nUser5ID=office5\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  ASSERT_EQ(window.smsHandover(), &window.smsRouter());
+  QWidget* munjane = window.screens().screen(QStringLiteral("TFormSLSmsMunjane"));
+  ASSERT_NE(munjane, nullptr);
+  EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("5"))), munjane);
+  EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("4"))),
+            window.screens().screen(QStringLiteral("TFormSLSmsMSoftCall")));
+
+  window.runCommand(QStringLiteral("MenuSLArreo"));
+  EXPECT_TRUE(munjane->isVisible());
+  EXPECT_EQ(munjane->windowTitle(), QStringLiteral(" 문자메시지 ( 문자네2012 )"));
+  // No provider address is set here, so the login says so and nothing goes out.
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("MunjaneSite")));
+  munjane->close();
+
+  QString opened;
+  onNextDialog([&](QDialog& dialog) {
+    opened = dialog.objectName();
+    dialog.close();
+  });
+  window.runCommand(QStringLiteral("MenuSLSureHelp"));
+  EXPECT_EQ(opened, QStringLiteral("TFormSLSmsHelp"));
 }
 
 // The history list that the record screens and placement editors reach is
