@@ -22,26 +22,11 @@ bool MSoftLink::prepareShow(SmsLinkHost&) {
   return true;
 }
 
-QString MSoftLink::site(SmsLinkHost& host) const {
-  const QString address = SmsSettings().site(SmsSite::MSoft);
-  if (address.isEmpty()) host.tell(SmsSettings::missingSiteMessage(SmsSite::MSoft));
-  return address;
-}
-
 bool MSoftLink::login(SmsLinkHost& host, bool announce) {
-  const SmsSettings settings;
-  m_account = settings.account(4);
-  const SmsSendingOptions options = settings.sendingOptions();
-  m_askBeforeSend = options.askBeforeSend;
-  m_skipRepeats = options.skipRepeats;
-  if (m_account.id.isEmpty() || m_account.password.isEmpty()) {
-    host.tell(smsBlankAccountMessage());
-    return false;
-  }
-  const QString address = site(host);
+  const QString address = beginLogin(host);
   if (address.isEmpty()) return false;
-  const int code = msoftLogin(address, m_account);
-  m_shownId = m_account.id;
+  const int code = msoftLogin(address, account());
+  loginPosted();
   switch (code) {
     case 1:
       if (announce) host.tell(smsLoginSucceededMessage());
@@ -61,8 +46,8 @@ bool MSoftLink::login(SmsLinkHost& host, bool announce) {
 std::optional<SmsBalance> MSoftLink::refreshBalance(SmsLinkHost& host) {
   const QString address = site(host);
   if (address.isEmpty()) return std::nullopt;
-  m_cash = msoftBalance(address, m_account);
-  readMSoftPrices(msoftPricesReply(address, m_account), m_prices);
+  m_cash = msoftBalance(address, account());
+  readMSoftPrices(msoftPricesReply(address, account()), m_prices);
   if (m_cash < 0) {
     host.tell(QStringLiteral("현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오"));
     return std::nullopt;
@@ -84,51 +69,42 @@ QString MSoftLink::balanceReport() const {
 void MSoftLink::runCommand(SmsCommand command, SmsLinkHost& host) {
   std::optional<QString> refusal;
   if (command == SmsCommand::Payment)
-    refusal = openSmsPage(SmsSite::MSoft, QStringLiteral("/payment/pay1.asp"), {{"sId", m_account.id}});
+    refusal = openSmsPage(SmsSite::MSoft, QStringLiteral("/payment/pay1.asp"), {{"sId", account().id}});
   else if (command == SmsCommand::Result || command == SmsCommand::Manage)
     refusal = openSmsPage(SmsSite::MSoft, QStringLiteral("/user/login.asp"),
-                          {{"sId", m_account.id}, {"spw", m_account.password}});
+                          {{"sId", account().id}, {"spw", account().password}});
   if (refusal) host.tell(*refusal);
 }
 
 bool MSoftLink::prepareSend(SmsOutgoing& message, SmsLinkHost& host) {
   if (site(host).isEmpty()) return false;
-  return smsWebSendChecks(message, host, {false, m_askBeforeSend}, QDateTime::currentDateTime());
+  return smsWebSendChecks(message, host, {false, askBeforeSend()}, QDateTime::currentDateTime());
 }
 
 QString MSoftLink::uploadPicture(const QString& picture) const {
-  const SmsSettings settings;
   const QString name = msoftPictureName(picture, QDateTime::currentDateTime());
-  return msoftUploadPicture(settings.site(SmsSite::MSoft), settings.pictureFtpAccount(), picture, name) ? name
-                                                                                                         : QString();
+  return msoftUploadPicture(site(), SmsSettings().pictureFtpAccount(), picture, name) ? name : QString();
 }
 
 SmsSendResult MSoftLink::send(const SmsOutgoing& message, const SmsAddressee& to) {
-  MSoftMessage posted = msoftMessage(message);
+  SmsWebMessage posted = msoftMessage(message);
   if (posted.kind == SmsWebKind::Mms) {
     // A group's picture went up once, before its first recipient.
     posted.pictureName = to.sequence > 0 ? m_groupPicture : uploadPicture(message.picture);
     if (posted.pictureName.isEmpty())
       return {false, msoftSendMessage(kMSoftPictureFailed, posted.kind, QString()), 0};
   }
-  const QString reply = msoftSend(SmsSettings().site(SmsSite::MSoft), m_account, posted, to.phone.trimmed());
+  const QString reply = msoftSend(site(), account(), posted, to.phone.trimmed());
   const int code = msoftSendCode(reply);
   return {code > 0, msoftSendMessage(code, posted.kind, reply), 0};
 }
 
 bool MSoftLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost& host) {
-  const SmsWebKind kind = smsWebKind(message);
-  const int price = kind == SmsWebKind::Sms ? m_prices.sms : kind == SmsWebKind::Lms ? m_prices.lms : m_prices.mms;
-  const int capacity = smsCapacity(m_cash, price);
-  if (capacity < planned) {
-    const QString line = kind == SmsWebKind::Sms   ? QStringLiteral("SMS 가능건수 : ")
-                         : kind == SmsWebKind::Lms ? QStringLiteral("LSM 가능건수 : ")
-                                                   : QStringLiteral("MMS 가능건수 : ");
-    host.tell(smsShortBalanceMessage(planned, line + count(capacity)));
+  if (!balancePays(message, planned, m_cash, {double(m_prices.sms), double(m_prices.lms), double(m_prices.mms)}, count,
+                   host))
     return false;
-  }
   m_groupPicture.clear();
-  if (kind == SmsWebKind::Mms) {
+  if (smsWebKind(message) == SmsWebKind::Mms) {
     m_groupPicture = uploadPicture(message.picture);
     if (m_groupPicture.isEmpty()) {
       host.tell(smsGroupPictureFailedMessage());

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "sms/msoft/msoft_requests.h"
-#include "sms/sender/sms_provider_link.h"
-#include "sms/settings/sms_settings.h"
+#include "sms/web/sms_web_link.h"
 
 // The link of provider 4, M-Soft (the screen TFormSLSmsMSoftCall): HTTP
 // form posts to the partner web host (SmsSite::MSoft), pictures for MMS
@@ -12,14 +11,14 @@
 // login. Sends SMS of up to 90 bytes, LMS ("MMS전송" without a picture)
 // and MMS; a group goes one recipient at a time. Without the host's
 // address in the settings it says so and sends nothing.
-class MSoftLink : public SmsProviderLink {
+class MSoftLink : public SmsWebLink {
  public:
+  MSoftLink() : SmsWebLink(4, SmsSite::MSoft) {}
+
   SmsScreenProfile profile() const override { return msoftScreenProfile(); }
   bool prepareShow(SmsLinkHost& host) override;
 
   bool login(SmsLinkHost& host, bool announce) override;
-  QString accountId() const override { return m_shownId; }
-  bool skipRepeats() const override { return m_skipRepeats; }
   std::optional<SmsBalance> refreshBalance(SmsLinkHost& host) override;
   QString balanceReport() const override;
   void runCommand(SmsCommand command, SmsLinkHost& host) override;
@@ -30,15 +29,9 @@ class MSoftLink : public SmsProviderLink {
   QString groupReport(const SmsOutgoing& message, const SmsGroupTally& tally) const override;
 
  private:
-  // The partner host's address; empty, after telling host, when unset.
-  QString site(SmsLinkHost& host) const;
   // Uploads the picture of message; its stored name, or empty on failure.
   QString uploadPicture(const QString& picture) const;
 
-  SmsAccount m_account;
-  QString m_shownId;
-  bool m_askBeforeSend = false;
-  bool m_skipRepeats = true;
   int m_cash = 0;
   MSoftPrices m_prices;
   QString m_groupPicture;  // the stored name of the picture of the group being sent

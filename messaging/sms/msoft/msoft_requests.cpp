@@ -10,30 +10,20 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace {
-
-SmsWebForm accountForm(const SmsAccount& account) {
-  SmsWebForm form;
-  form.add("sid", account.id).add("spw", account.password);
-  return form;
-}
-
-}  // namespace
-
 int msoftLogin(const QString& site, const SmsAccount& account) {
-  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/Login_proc.asp"), accountForm(account),
+  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/Login_proc.asp"), smsAccountForm(account),
                                    QStringLiteral("3")),
                         0);
 }
 
 int msoftBalance(const QString& site, const SmsAccount& account) {
-  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/CashCheck_proc.asp"), accountForm(account),
+  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/CashCheck_proc.asp"), smsAccountForm(account),
                                    QStringLiteral("-1")),
                         -1);
 }
 
 QString msoftPricesReply(const QString& site, const SmsAccount& account) {
-  return smsWebPost(site, QStringLiteral("/member/price_proc.asp"), accountForm(account), QStringLiteral("0|0|0"));
+  return smsWebPost(site, QStringLiteral("/member/price_proc.asp"), smsAccountForm(account), QStringLiteral("0|0|0"));
 }
 
 void readMSoftPrices(const QString& reply, MSoftPrices& prices) {
@@ -52,21 +42,14 @@ void readMSoftPrices(const QString& reply, MSoftPrices& prices) {
   prices.mms = smsReplyNumber(rest, 0);
 }
 
-MSoftMessage msoftMessage(const SmsOutgoing& message) {
-  MSoftMessage posted;
-  posted.kind = smsWebKind(message);
-  if (posted.kind != SmsWebKind::Sms) posted.title = smsWebTitle(message);
-  posted.text = smsWebText(message);
-  posted.sender = message.sender.trimmed();
-  if (message.reserved)
-    posted.reservation = message.date.left(4) + u'-' + message.date.mid(5, 2) + u'-' + message.date.mid(8, 2) + u' ' +
-                         message.time;
-  return posted;
+SmsWebMessage msoftMessage(const SmsOutgoing& message) {
+  const QString& date = message.date;
+  return smsWebMessage(message, date.left(4) + u'-' + date.mid(5, 2) + u'-' + date.mid(8, 2) + u' ' + message.time);
 }
 
-QString msoftSend(const QString& site, const SmsAccount& account, const MSoftMessage& message,
+QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
                   const QString& recipient) {
-  SmsWebForm form = accountForm(account);
+  SmsWebForm form = smsAccountForm(account);
   form.add("sTitle", message.title)
       .add("sRecv", recipient)
       .add("sSend", message.sender)

@@ -33,22 +33,12 @@ void readMSoftPrices(const QString& reply, MSoftPrices& prices);
 // The prices reply; "0|0|0" when the request fails.
 QString msoftPricesReply(const QString& site, const SmsAccount& account);
 
-// One message as posted.
-struct MSoftMessage {
-  SmsWebKind kind = SmsWebKind::Sms;
-  QString title;        // an LMS or MMS: the title and a line feed
-  QString text;         // as by xMessageText
-  QString sender;       // trimmed
-  QString reservation;  // "" for an immediate send, else "YYYY-MM-DD HH:MM"
-  QString pictureName;  // an MMS: the name the picture was stored under
-};
-
-// message as M-Soft posts it (kind, title, text, sender, reservation).
-MSoftMessage msoftMessage(const SmsOutgoing& message);
+// message as M-Soft posts it: a reservation as "YYYY-MM-DD HH:MM".
+SmsWebMessage msoftMessage(const SmsOutgoing& message);
 
 // Sends message to recipient; the reply as text, "-7" when the request
 // fails.
-QString msoftSend(const QString& site, const SmsAccount& account, const MSoftMessage& message,
+QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
                   const QString& recipient);
 // The code of a send's reply: its integer; 0 when it holds no integer.
 int msoftSendCode(const QString& reply);

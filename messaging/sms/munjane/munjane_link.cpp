@@ -35,27 +35,12 @@ bool MunjaneLink::prepareShow(SmsLinkHost&) {
   return true;
 }
 
-QString MunjaneLink::site(SmsLinkHost& host) const {
-  const QString address = SmsSettings().site(SmsSite::Munjane);
-  if (address.isEmpty()) host.tell(SmsSettings::missingSiteMessage(SmsSite::Munjane));
-  return address;
-}
-
 bool MunjaneLink::login(SmsLinkHost& host, bool announce) {
-  const SmsSettings settings;
-  m_account = settings.account(5);
-  const SmsSendingOptions options = settings.sendingOptions();
-  m_askBeforeSend = options.askBeforeSend;
-  m_skipRepeats = options.skipRepeats;
-  if (m_account.id.isEmpty() || m_account.password.isEmpty()) {
-    host.tell(smsBlankAccountMessage());
-    return false;
-  }
-  const QString address = site(host);
+  const QString address = beginLogin(host);
   if (address.isEmpty()) return false;
-  const MunjaneLogin login = munjaneLogin(address, m_account);
+  const MunjaneLogin login = munjaneLogin(address, account());
   if (login.reply.contains(u'|')) m_clientId = login.clientId;
-  m_shownId = m_account.id;
+  loginPosted();
   if (login.code != 1) {
     host.tell(smsLoginFailedMessage(loginFailure(login.code, login.reply)));
     return false;
@@ -67,7 +52,7 @@ bool MunjaneLink::login(SmsLinkHost& host, bool announce) {
 std::optional<SmsBalance> MunjaneLink::refreshBalance(SmsLinkHost& host) {
   const QString address = site(host);
   if (address.isEmpty()) return std::nullopt;
-  readMunjaneBalance(munjaneBalanceReply(address, m_account), m_balance);
+  readMunjaneBalance(munjaneBalanceReply(address, account()), m_balance);
   if (m_balance.code == 1 && m_balance.priceSms > 0)
     return SmsBalance{formatFloat(m_balance.cash, u"###,###,##0"), formatFloat(m_balance.priceSms, u"###,###.##"),
                       formatFloat(smsCapacity(m_balance.cash, m_balance.priceSms), u"###,###")};
@@ -100,21 +85,21 @@ void MunjaneLink::runCommand(SmsCommand command, SmsLinkHost& host) {
     path = QStringLiteral("/mypage/m_resvList.asp");
   if (path.isEmpty() || !login(host, false)) return;
   const std::optional<QString> refusal = openSmsPage(
-      SmsSite::Munjane, path, {{"sId", m_account.id}, {"sPw", m_account.password}, {"cid", m_clientId}});
+      SmsSite::Munjane, path, {{"sId", account().id}, {"sPw", account().password}, {"cid", m_clientId}});
   if (refusal) host.tell(*refusal);
 }
 
 bool MunjaneLink::prepareSend(SmsOutgoing& message, SmsLinkHost& host) {
-  return login(host, false) && smsWebSendChecks(message, host, {true, m_askBeforeSend}, QDateTime::currentDateTime());
+  return login(host, false) && smsWebSendChecks(message, host, {true, askBeforeSend()}, QDateTime::currentDateTime());
 }
 
 std::optional<QString> MunjaneLink::uploadPicture(const QString& picture) const {
-  return munjaneUploadPicture(SmsSettings().site(SmsSite::Munjane), picture,
+  return munjaneUploadPicture(site(), picture,
                               QDir(programFolder()).filePath(QStringLiteral("DOC")), QDateTime::currentDateTime());
 }
 
 SmsSendResult MunjaneLink::send(const SmsOutgoing& message, const SmsAddressee& to) {
-  MunjaneMessage posted = munjaneMessage(message);
+  SmsWebMessage posted = munjaneMessage(message);
   QString reply;
   const std::optional<QString> picture =
       posted.kind == SmsWebKind::Mms ? uploadPicture(message.picture) : std::optional<QString>(QString());
@@ -122,28 +107,20 @@ SmsSendResult MunjaneLink::send(const SmsOutgoing& message, const SmsAddressee& 
     reply = munjanePictureFailedReply();
   } else {
     posted.pictureName = *picture;
-    reply = munjaneSend(SmsSettings().site(SmsSite::Munjane), m_account, m_clientId, posted, to.phone.trimmed());
+    reply = munjaneSend(site(), account(), m_clientId, posted, to.phone.trimmed());
   }
   const MunjaneResult result = readMunjaneResult(reply);
   return {result.code > 0, munjaneResultMessage(result, posted.kind), 0};
 }
 
 bool MunjaneLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost& host) {
-  const SmsWebKind kind = smsWebKind(message);
-  const double price = kind == SmsWebKind::Sms   ? m_balance.priceSms
-                       : kind == SmsWebKind::Lms ? m_balance.priceLms
-                                                 : m_balance.priceMms;
-  const int capacity = smsCapacity(m_balance.cash, price);
-  if (capacity < planned) {
-    const QString line = kind == SmsWebKind::Sms   ? QStringLiteral("SMS 가능건수 : ")
-                         : kind == SmsWebKind::Lms ? QStringLiteral("LSM 가능건수 : ")
-                                                   : QStringLiteral("MMS 가능건수 : ");
-    host.tell(smsShortBalanceMessage(planned, line + formatFloat(capacity, u"###,###")));
+  const auto count = [](int capacity) { return formatFloat(capacity, u"###,###"); };
+  if (!balancePays(message, planned, m_balance.cash,
+                   {m_balance.priceSms, m_balance.priceLms, m_balance.priceMms}, count, host))
     return false;
-  }
   m_batches = 0;
   m_groupPicture.clear();
-  if (kind == SmsWebKind::Mms) {
+  if (smsWebKind(message) == SmsWebKind::Mms) {
     const std::optional<QString> picture = uploadPicture(message.picture);
     if (!picture) {
       host.tell(smsGroupPictureFailedMessage());
@@ -155,10 +132,10 @@ bool MunjaneLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHos
 }
 
 SmsSendResult MunjaneLink::sendBatch(const SmsOutgoing& message, const QStringList& phones) {
-  MunjaneMessage posted = munjaneMessage(message);
+  SmsWebMessage posted = munjaneMessage(message);
   posted.pictureName = m_groupPicture;
   const MunjaneResult result = readMunjaneResult(
-      munjaneSendBatch(SmsSettings().site(SmsSite::Munjane), m_account, m_clientId, posted, phones));
+      munjaneSendBatch(site(), account(), m_clientId, posted, phones));
   ++m_batches;
   if (result.code > 0) return {true, QString(), result.accepted};
   return {false,

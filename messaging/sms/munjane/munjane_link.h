@@ -1,8 +1,7 @@
 #pragma once
 
 #include "sms/munjane/munjane_requests.h"
-#include "sms/sender/sms_provider_link.h"
-#include "sms/settings/sms_settings.h"
+#include "sms/web/sms_web_link.h"
 
 // The link of provider 5, Munjane (the screen TFormSLSmsMunjane), the
 // provider a PC without settings sends through: HTTP form posts to its web
@@ -13,14 +12,14 @@
 // up to 500 numbers with one message; every batch the provider refuses is
 // named in the summary. Without the host's address in the settings it says
 // so and sends nothing.
-class MunjaneLink : public SmsProviderLink {
+class MunjaneLink : public SmsWebLink {
  public:
+  MunjaneLink() : SmsWebLink(5, SmsSite::Munjane) {}
+
   SmsScreenProfile profile() const override { return munjaneScreenProfile(); }
   bool prepareShow(SmsLinkHost& host) override;
 
   bool login(SmsLinkHost& host, bool announce) override;
-  QString accountId() const override { return m_shownId; }
-  bool skipRepeats() const override { return m_skipRepeats; }
   std::optional<SmsBalance> refreshBalance(SmsLinkHost& host) override;
   QString balanceReport() const override;
   void runCommand(SmsCommand command, SmsLinkHost& host) override;
@@ -32,15 +31,9 @@ class MunjaneLink : public SmsProviderLink {
   QString groupReport(const SmsOutgoing& message, const SmsGroupTally& tally) const override;
 
  private:
-  // The web host's address; empty, after telling host, when unset.
-  QString site(SmsLinkHost& host) const;
   std::optional<QString> uploadPicture(const QString& picture) const;
 
-  SmsAccount m_account;
-  QString m_shownId;
   QString m_clientId;
-  bool m_askBeforeSend = false;
-  bool m_skipRepeats = true;
   MunjaneBalance m_balance;
   QString m_groupPicture;  // the stored name of the picture of the group being sent
   int m_batches = 0;       // batches of the group being sent, so far

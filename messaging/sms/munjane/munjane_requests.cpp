@@ -14,12 +14,6 @@ namespace {
 
 const QString kFailedSend = QStringLiteral("-21|접속오류|0");
 
-SmsWebForm accountForm(const SmsAccount& account) {
-  SmsWebForm form;
-  form.add("sid", account.id).add("spw", account.password);
-  return form;
-}
-
 // A picture's path that the provider's upload page would not take as it
 // is: one with a character past "z" (Hangul, or "{", "|", "}", "~").
 bool needsPlainName(const QString& path) {
@@ -30,7 +24,7 @@ bool needsPlainName(const QString& path) {
 
 MunjaneLogin munjaneLogin(const QString& site, const SmsAccount& account) {
   MunjaneLogin login;
-  login.reply = smsWebPost(site, QStringLiteral("/csmember/Login_proc.asp"), accountForm(account), QString());
+  login.reply = smsWebPost(site, QStringLiteral("/csmember/Login_proc.asp"), smsAccountForm(account), QString());
   const qsizetype bar = login.reply.indexOf(u'|');
   if (bar >= 0) {
     login.code = smsReplyNumber(QStringView(login.reply).left(bar), 0);
@@ -51,24 +45,18 @@ void readMunjaneBalance(const QString& reply, MunjaneBalance& balance) {
 }
 
 QString munjaneBalanceReply(const QString& site, const SmsAccount& account) {
-  return smsWebPost(site, QStringLiteral("/csmember/CashCheck_proc.asp"), accountForm(account),
+  return smsWebPost(site, QStringLiteral("/csmember/CashCheck_proc.asp"), smsAccountForm(account),
                     QStringLiteral("0|0.00|0.00|0.00|0.00|0.00"));
 }
 
-MunjaneMessage munjaneMessage(const SmsOutgoing& message) {
-  MunjaneMessage posted;
-  posted.kind = smsWebKind(message);
-  if (posted.kind != SmsWebKind::Sms) posted.title = smsWebTitle(message);
-  posted.text = smsWebText(message);
-  posted.sender = message.sender.trimmed();
-  if (message.reserved)
-    posted.reservation = QString(message.date).remove(u'.') + QString(message.time).remove(u':') + QStringLiteral("00");
-  return posted;
+SmsWebMessage munjaneMessage(const SmsOutgoing& message) {
+  return smsWebMessage(message,
+                       QString(message.date).remove(u'.') + QString(message.time).remove(u':') + QStringLiteral("00"));
 }
 
 QString munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
-                    const MunjaneMessage& message, const QString& recipient) {
-  SmsWebForm form = accountForm(account);
+                    const SmsWebMessage& message, const QString& recipient) {
+  SmsWebForm form = smsAccountForm(account);
   if (message.kind == SmsWebKind::Sms) {
     form.add("cid", clientId)
         .add("sRecv", recipient)
@@ -85,8 +73,8 @@ QString munjaneSend(const QString& site, const SmsAccount& account, const QStrin
 }
 
 QString munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
-                         const MunjaneMessage& message, const QStringList& recipients) {
-  SmsWebForm form = accountForm(account);
+                         const SmsWebMessage& message, const QStringList& recipients) {
+  SmsWebForm form = smsAccountForm(account);
   form.add("sRecv", recipients.join(u'|')).add("sSend", message.sender).add("dSendDate", message.reservation);
   if (message.kind == SmsWebKind::Mms) form.add("sFile", message.pictureName);
   form.add("cid", clientId).add("sKind", smsWebKindName(message.kind));

@@ -38,24 +38,17 @@ void readMunjaneBalance(const QString& reply, MunjaneBalance& balance);
 // The balance reply; "0|0.00|0.00|0.00|0.00|0.00" when the request fails.
 QString munjaneBalanceReply(const QString& site, const SmsAccount& account);
 
-// One message as posted.
-struct MunjaneMessage {
-  SmsWebKind kind = SmsWebKind::Sms;
-  QString title;        // an LMS or MMS: the title and a line feed
-  QString text;         // as by xMessageText
-  QString sender;       // trimmed
-  QString reservation;  // "" for an immediate send, else YYYYMMDDHHMM + "00"
-  QString pictureName;  // an MMS: the name the provider stored the picture under
-};
-MunjaneMessage munjaneMessage(const SmsOutgoing& message);
+// message as Munjane posts it: a reservation as the digits YYYYMMDDHHMM
+// and "00".
+SmsWebMessage munjaneMessage(const SmsOutgoing& message);
 
 // Sends message to one recipient, or to a batch of recipients (group
 // request, numbers joined with "|"); the reply, "-21|접속오류|0" when the
 // request fails.
 QString munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
-                    const MunjaneMessage& message, const QString& recipient);
+                    const SmsWebMessage& message, const QString& recipient);
 QString munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
-                         const MunjaneMessage& message, const QStringList& recipients);
+                         const SmsWebMessage& message, const QStringList& recipients);
 // The reply a single MMS has when its picture did not reach the provider.
 QString munjanePictureFailedReply();
 

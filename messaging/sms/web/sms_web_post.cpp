@@ -24,6 +24,12 @@ SmsWebForm& SmsWebForm::add(const char* key, const QString& value) {
   return *this;
 }
 
+SmsWebForm smsAccountForm(const SmsAccount& account) {
+  SmsWebForm form;
+  form.add("sid", account.id).add("spw", account.password);
+  return form;
+}
+
 QString smsWebPost(const QString& site, const QString& path, const SmsWebForm& form, const QString& failureReply,
                    std::chrono::milliseconds timeout) {
   try {

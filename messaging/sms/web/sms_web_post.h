@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sms/settings/sms_settings.h"
+
 #include "net/http_client.h"
 
 #include <QString>
@@ -33,6 +35,9 @@ class SmsWebForm {
  private:
   net::FormFields m_fields;
 };
+
+// A form that starts with the account: "sid" the ID, "spw" the password.
+SmsWebForm smsAccountForm(const SmsAccount& account);
 
 // Posts form to site + path ("application/x-www-form-urlencoded") and
 // returns the reply; failureReply when the request fails.

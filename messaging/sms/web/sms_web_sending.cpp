@@ -43,13 +43,19 @@ QString smsWebKindName(SmsWebKind kind) {
 
 QString smsWebSentMessage(SmsWebKind kind) { return smsWebKindName(kind) + QStringLiteral(" 전송을 완료하였습니다"); }
 
-QString smsWebText(const SmsOutgoing& message) { return xMessageText(message.text); }
-
-QString smsWebTitle(const SmsOutgoing& message) { return trimSpaceAndControls(message.title) + u'\n'; }
+SmsWebMessage smsWebMessage(const SmsOutgoing& message, const QString& reservation) {
+  SmsWebMessage posted;
+  posted.kind = smsWebKind(message);
+  if (posted.kind != SmsWebKind::Sms) posted.title = trimSpaceAndControls(message.title) + u'\n';
+  posted.text = xMessageText(message.text);
+  posted.sender = message.sender.trimmed();
+  if (message.reserved) posted.reservation = reservation;
+  return posted;
+}
 
 bool smsWebSendChecks(SmsOutgoing& message, SmsLinkHost& host, const SmsWebCheckRules& rules,
                       const QDateTime& now) {
-  const int bytes = xByteLen(smsWebText(message));
+  const int bytes = xByteLen(xMessageText(message.text));
   if (message.kind == SmsKind::Sms && bytes > kSmsBytes) {
     host.tell(QStringLiteral("SMS 문자전송 글자수(%1)를 초과하였습니다").arg(kSmsBytes));
     return false;

@@ -24,10 +24,18 @@ QString smsWebKindName(SmsWebKind kind);
 // The single send's success message: "SMS 전송을 완료하였습니다" ...
 QString smsWebSentMessage(SmsWebKind kind);
 
-// The message as posted: the pane's text as by xMessageText.
-QString smsWebText(const SmsOutgoing& message);
-// The title as posted: the title trimmed, followed by one line feed.
-QString smsWebTitle(const SmsOutgoing& message);
+// One message as a web provider posts it.
+struct SmsWebMessage {
+  SmsWebKind kind = SmsWebKind::Sms;
+  QString title;        // an LMS or MMS: the title trimmed and one line feed
+  QString text;         // the pane's text as by xMessageText
+  QString sender;       // trimmed
+  QString reservation;  // "" for an immediate send, else the provider's form of date and time
+  QString pictureName;  // an MMS: the name the provider stored the picture under
+};
+// message as posted; reservation: the provider's form of the message's
+// date and time, taken for a reserved send only.
+SmsWebMessage smsWebMessage(const SmsOutgoing& message, const QString& reservation);
 
 // How the checks of one provider differ.
 struct SmsWebCheckRules {

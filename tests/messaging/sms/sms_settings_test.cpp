@@ -8,7 +8,7 @@
 #include "sms/settings/sms_settings_dialog.h"
 
 #include "edit/masked_edit.h"
-#include "loopback_sms_provider.h"
+#include "loopback_form_host.h"
 #include "net/http_client.h"
 #include "next_dialog.h"
 #include "secret/secret_store.h"
@@ -160,7 +160,7 @@ TEST_F(SmsSettingsTest, RechargeSwitchIsKeptOnlyWhenOn) {
 }
 
 TEST_F(SmsSettingsTest, SavingSendsTheUsageNoticeOfTheChosenProviderAndIgnoresItsFailure) {
-  LoopbackSmsProvider maker({{QStringLiteral("/call/csprogram/csMemCall.asp"), QStringLiteral("OK")}});
+  LoopbackFormHost maker({{QStringLiteral("/call/csprogram/csMemCall.asp"), QStringLiteral("OK")}});
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
             QStringLiteral("[SERVER]\r\nServerName=%1\r\nSiteCode=강남 01\r\n[SMS]\r\nSMS=5\r\nNoticeSite=%2/\r\n")
                 .arg(dataFolder(), maker.site()));
@@ -174,7 +174,7 @@ TEST_F(SmsSettingsTest, SavingSendsTheUsageNoticeOfTheChosenProviderAndIgnoresIt
     child<TxEdit>(dialog, "xEditSMS_4ID")->setText(QStringLiteral("   "));
     pressEscape(dialog);
   });
-  const QList<LoopbackSmsProvider::Request> requests = maker.requests();
+  const QList<LoopbackFormHost::Request> requests = maker.requests();
   ASSERT_EQ(requests.size(), 1);
   EXPECT_EQ(requests[0].path, u"/call/csprogram/csMemCall.asp");
   EXPECT_EQ(requests[0].headers.value(QStringLiteral("content-type")), u"application/x-www-form-urlencoded");

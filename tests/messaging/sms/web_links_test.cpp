@@ -15,9 +15,10 @@
 
 #include "counsellors/counsellor_screen.h"
 #include "edit/masked_edit.h"
-#include "loopback_sms_provider.h"
+#include "loopback_form_host.h"
 #include "net/http_client.h"
 #include "secret/secret_store.h"
+#include "url_catcher.h"
 #include "widgets/message_boxes.h"
 
 #include <QGroupBox>
@@ -34,7 +35,7 @@ namespace {
 const QString kFtpPeer = QStringLiteral(FTP_PEER);
 
 // The pairs' keys of a request as one text: "sid spw sRecv".
-QString keysOf(const LoopbackSmsProvider::Request& request) {
+QString keysOf(const LoopbackFormHost::Request& request) {
   QStringList keys;
   for (const QByteArray& key : request.keys()) keys << QString::fromLatin1(key);
   return keys.join(u' ');
@@ -42,6 +43,13 @@ QString keysOf(const LoopbackSmsProvider::Request& request) {
 
 class WebLinkTest : public SmsFolderTest {
  protected:
+  void SetUp() override {
+    SmsFolderTest::SetUp();
+    peer.setReplies(replies());
+  }
+  // What the provider answers, path by path, unless a test says otherwise.
+  virtual QJsonObject replies() const { return {}; }
+
   // A screen of provider over its link, with the account of the provider
   // (the password in the secret store) and the provider's site.
   template <typename Link>
@@ -73,11 +81,31 @@ class WebLinkTest : public SmsFolderTest {
   }
 
   // The requests to path since the last forget().
-  QList<LoopbackSmsProvider::Request> requestsTo(const QString& path) const {
-    QList<LoopbackSmsProvider::Request> found;
+  QList<LoopbackFormHost::Request> requestsTo(const QString& path) const {
+    QList<LoopbackFormHost::Request> found;
     for (const auto& request : peer.requests())
       if (request.path == path) found << request;
     return found;
+  }
+
+  // The kind and the title of the message, and with reserved the
+  // reservation for 7 May 2013 at 09:05.
+  void setMessage(SmsKind kind, const QString& title, bool reserved) {
+    screen->kindButton(kind)->setChecked(true);
+    screen->titleEdit()->setText(title);
+    if (!reserved) return;
+    screen->reservedButton()->setChecked(true);
+    screen->dateEdit()->setText(QStringLiteral("2013.05.07"));
+    screen->timeEdit()->setText(QStringLiteral("09:05"));
+  }
+
+  // One request went to path since the last forget(), with keys (in order,
+  // blank-separated) and the values named.
+  void expectPosted(const QString& path, const char* keys, const QList<QPair<QByteArray, QByteArray>>& values) const {
+    const auto sent = requestsTo(path);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(keysOf(sent[0]), QLatin1String(keys));
+    for (const auto& [key, value] : values) EXPECT_EQ(sent[0].value(key), value) << key.constData();
   }
 
   QString lastShown() const { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().message; }
@@ -88,7 +116,7 @@ class WebLinkTest : public SmsFolderTest {
     return path;
   }
 
-  LoopbackSmsProvider peer;
+  LoopbackFormHost peer;
   ScriptedMessageBoxes boxes{true};
   std::unique_ptr<SmsSenderScreen> screen;
 };
@@ -97,11 +125,7 @@ class WebLinkTest : public SmsFolderTest {
 
 class MSoftTest : public WebLinkTest {
  protected:
-  void SetUp() override {
-    WebLinkTest::SetUp();
-    peer.setReplies(replies());
-  }
-  static QJsonObject replies() {
+  QJsonObject replies() const override {
     return {{QStringLiteral("/member/Login_proc.asp"), QStringLiteral("1")},
             {QStringLiteral("/member/CashCheck_proc.asp"), QStringLiteral("1000")},
             {QStringLiteral("/member/price_proc.asp"), QStringLiteral("15|40|200")},
@@ -115,7 +139,7 @@ TEST_F(MSoftTest, ShowingLogsInAndShowsTheBalanceWithItsPrices) {
   showFor(QStringLiteral("010-1234-5678"), QString());
   EXPECT_EQ(peer.paths(), (QStringList{QStringLiteral("/member/Login_proc.asp"), QStringLiteral("/member/CashCheck_proc.asp"),
                                        QStringLiteral("/member/price_proc.asp")}));
-  const LoopbackSmsProvider::Request login = peer.requests().first();
+  const LoopbackFormHost::Request login = peer.requests().first();
   EXPECT_EQ(login.body, QByteArray("sid=office4&spw=pw%264"));
   EXPECT_EQ(login.headers.value(QStringLiteral("content-type")), u"application/x-www-form-urlencoded");
   EXPECT_EQ(login.headers.value(QStringLiteral("user-agent")), QLatin1String(net::kFormUserAgent));
@@ -173,19 +197,10 @@ TEST_F(MSoftTest, EachKindPostsItsPairsInOrderWithEveryValueEncoded) {
     SCOPED_TRACE(c.name);
     makeScreen<MSoftLink>(4);
     showFor(QStringLiteral(" 010-1234-5678 "), c.text);
-    screen->kindButton(c.kind)->setChecked(true);
-    screen->titleEdit()->setText(c.title);
-    if (c.reserved) {
-      screen->reservedButton()->setChecked(true);
-      screen->dateEdit()->setText(QStringLiteral("2013.05.07"));
-      screen->timeEdit()->setText(QStringLiteral("09:05"));
-    }
+    setMessage(c.kind, c.title, c.reserved);
     peer.forget();
     EXPECT_TRUE(screen->Send());  // an LMS of few bytes is sent as asked, all the same
-    const auto sent = requestsTo(QString::fromLatin1(c.path));
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(keysOf(sent[0]), QLatin1String(c.keys));
-    for (const auto& [key, value] : c.values) EXPECT_EQ(sent[0].value(key), value) << key.constData();
+    expectPosted(QString::fromLatin1(c.path), c.keys, c.values);
     EXPECT_EQ(lastShown(), QString::fromUtf8(c.told));
   }
   EXPECT_EQ(boxes.shown()[boxes.shown().size() - 2].message,
@@ -234,6 +249,19 @@ TEST_F(MSoftTest, AnMmsPictureGoesByFtpInActiveModeIntoTheLoginFolder) {
   EXPECT_TRUE(when >= before.addMSecs(-before.time().msec()) && when <= after) << stored.toStdString();
   EXPECT_EQ(bytesOf(ftpRoot + u'/' + stored), bytesOf(picture));
 
+  // A server that holds less than was sent fails the send as surely as no
+  // server at all.
+  LoopbackPeer truncating(kFtpPeer, {ftpRoot, QStringLiteral("ijujrqm"), QStringLiteral("upl5867"),
+                                     QStringLiteral("--active-only"), QStringLiteral("--truncate")});
+  makeScreen<MSoftLink>(4, QStringLiteral("MSoftFtpPort=%1\r\n").arg(truncating.port()));
+  showFor(QStringLiteral("010-1234-5678"), QStringLiteral("사진입니다"));
+  screen->AttachPicture(picture);
+  screen->titleEdit()->setText(QStringLiteral("사진"));
+  peer.forget();
+  EXPECT_FALSE(screen->Send());
+  EXPECT_EQ(lastShown(), QStringLiteral("******** 전송실패: 사진첨부 전송실패 *************"));
+  EXPECT_TRUE(requestsTo(QStringLiteral("/sendmsg/SendMMS_Proc.asp")).isEmpty());
+
   // Without the FTP server the send reports the picture.
   makeScreen<MSoftLink>(4, QStringLiteral("MSoftFtpPort=1\r\n"));
   showFor(QStringLiteral("010-1234-5678"), QStringLiteral("사진입니다"));
@@ -273,11 +301,7 @@ TEST_F(MSoftTest, AGroupNeedsPricesItCanPayAndCountsAReplyOfZeroAsFailed) {
 
 class MunjaneTest : public WebLinkTest {
  protected:
-  void SetUp() override {
-    WebLinkTest::SetUp();
-    peer.setReplies(replies());
-  }
-  static QJsonObject replies() {
+  QJsonObject replies() const override {
     return {{QStringLiteral("/csmember/Login_proc.asp"), QStringLiteral("1|cid-7")},
             {QStringLiteral("/csmember/CashCheck_proc.asp"), QStringLiteral("1|100000.00|18.00|45.00|200.00|0")},
             {QStringLiteral("/csmember/SendMsg_Proc.asp"), QStringLiteral("1|OK|0")},
@@ -344,22 +368,13 @@ TEST_F(MunjaneTest, EachKindPostsItsPairsAndTheReservationAsFourteenDigits) {
     SCOPED_TRACE(c.name);
     makeScreen<MunjaneLink>(5);
     showFor(QStringLiteral("010-1234-5678"), c.text);
-    screen->kindButton(c.kind)->setChecked(true);
-    screen->titleEdit()->setText(c.title);
-    if (c.reserved) {
-      screen->reservedButton()->setChecked(true);
-      screen->dateEdit()->setText(QStringLiteral("2013.05.07"));
-      screen->timeEdit()->setText(QStringLiteral("09:05"));
-    }
+    setMessage(c.kind, c.title, c.reserved);
     peer.forget();
     EXPECT_TRUE(screen->Send());
     // Every send logs in first.
     EXPECT_EQ(peer.paths(), (QStringList{QStringLiteral("/csmember/Login_proc.asp"), QStringLiteral("/csmember/SendMsg_Proc.asp"),
                                          QStringLiteral("/csmember/CashCheck_proc.asp")}));
-    const auto sent = requestsTo(QStringLiteral("/csmember/SendMsg_Proc.asp"));
-    ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(keysOf(sent[0]), QLatin1String(c.keys));
-    for (const auto& [key, value] : c.values) EXPECT_EQ(sent[0].value(key), value) << key.constData();
+    expectPosted(QStringLiteral("/csmember/SendMsg_Proc.asp"), c.keys, c.values);
     EXPECT_EQ(lastShown(), QString::fromUtf8(c.told));
   }
 
@@ -488,6 +503,38 @@ TEST_F(MunjaneTest, WithoutTheProvidersAddressItSaysSoAndPostsNothing) {
   for (const auto& box : boxes.shown())
     EXPECT_TRUE(box.message.startsWith(QStringLiteral("문자네2012의 인터넷 주소가 설정되어 있지 않아 연결하지 않았습니다.")))
         << box.message.toStdString();
+}
+
+// --- The provider pages --------------------------------------------------------------
+
+TEST_F(WebLinkTest, ThePageCommandsOpenTheProvidersPagesWithTheAccountEncoded) {
+  peer.setReplies({{QStringLiteral("/member/Login_proc.asp"), QStringLiteral("1")},
+                   {QStringLiteral("/csmember/Login_proc.asp"), QStringLiteral("1|c&d 7")}});
+  const struct {
+    int provider;
+    SmsCommand command;
+    const char* page;  // after the site
+  } cases[] = {
+      {4, SmsCommand::Payment, "/payment/pay1.asp?sId=office4"},
+      {4, SmsCommand::Result, "/user/login.asp?sId=office4&spw=pw%264"},
+      {4, SmsCommand::Manage, "/user/login.asp?sId=office4&spw=pw%264"},
+      {5, SmsCommand::Payment, "/order/orderSel.asp?sId=office5&sPw=pw%265&cid=c%26d+7"},
+      {5, SmsCommand::Result, "/mypage/m_sendList.asp?sId=office5&sPw=pw%265&cid=c%26d+7"},
+      {5, SmsCommand::Manage, "/mypage/m_resvList.asp?sId=office5&sPw=pw%265&cid=c%26d+7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    UrlCatcher catcher;
+    if (c.provider == 4)
+      makeScreen<MSoftLink>(4);
+    else
+      makeScreen<MunjaneLink>(5);
+    showFor(QStringLiteral("010-1234-5678"), QString());
+    screen->RunCommand(c.command);
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(QString::fromLatin1(catcher.urls[0].toEncoded()).toLower(),
+              (peer.site() + QString::fromLatin1(c.page)).toLower());
+  }
 }
 
 // --- The counsellors through provider 5 -------------------------------------------------

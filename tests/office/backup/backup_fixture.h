@@ -29,7 +29,7 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStd
 namespace backup_fixture {
 
 inline const QString kFtpPeer = QStringLiteral(FTP_PEERS_DIR "/ftp_peer.py");
-inline const QString kReportPeer = QStringLiteral(SHELL_PEERS_DIR "/report_peer.py");
+inline const QString kReportPeer = QStringLiteral(SHELL_PEERS_DIR "/form_post_peer.py");
 inline const QString kPassword = QStringLiteral("pw-4711");
 inline const QDateTime kRunTime(QDate(2024, 3, 3), QTime(9, 5));
 
@@ -168,7 +168,12 @@ class BackupTest : public ProgramFolderTest {
 
   // A report server answering reply; its requests are read by reports().
   std::unique_ptr<LoopbackPeer> startReportServer(const QString& reply) {
-    auto peer = std::make_unique<LoopbackPeer>(kReportPeer, QStringList{reportLog(), reply});
+    const QString script = root() + QStringLiteral("/replies.json");
+    QFile replies(script);
+    EXPECT_TRUE(replies.open(QIODevice::WriteOnly));
+    replies.write(QJsonDocument(QJsonObject{{QStringLiteral("/call/csprogram/csBak.asp"), reply}}).toJson());
+    replies.close();
+    auto peer = std::make_unique<LoopbackPeer>(kReportPeer, QStringList{reportLog(), script});
     EXPECT_GT(peer->port(), 0);
     secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(peer->port()));
     return peer;

@@ -64,8 +64,9 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   const QList<QJsonObject> posted = reports();
   ASSERT_EQ(posted.size(), 1);
   EXPECT_EQ(posted[0]["path"].toString(), QStringLiteral("/call/csprogram/csBak.asp"));
-  EXPECT_EQ(posted[0]["type"].toString(), QStringLiteral("application/x-www-form-urlencoded"));
-  EXPECT_TRUE(posted[0]["agent"].toString().startsWith(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0;")));
+  const QJsonObject headers = posted[0]["headers"].toObject();
+  EXPECT_EQ(headers["content-type"].toString(), QStringLiteral("application/x-www-form-urlencoded"));
+  EXPECT_TRUE(headers["user-agent"].toString().startsWith(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0;")));
   EXPECT_EQ(posted[0]["body"].toString(),
             QStringLiteral("SERI=A1 &DATE=2024.03.03&TIME=09:05&USER=%1&FILE=%2&SIZE=%3&GCNT=3&HCNT=0")
                 .arg(user(), QString(location).replace(QStringLiteral("/"), QStringLiteral("%2f")), size));

@@ -1,6 +1,7 @@
-"""A loopback stand-in for an SMS provider's web host, for the tests.
+"""A loopback web host taking form posts, for the tests: an SMS provider's
+host, or the maker's report pages.
 
-Usage: sms_provider_peer.py LOG SCRIPT
+Usage: form_post_peer.py LOG SCRIPT
 Listens on 127.0.0.1 at a free port and prints the port on the first line
 of its output. Each POST is appended to LOG as one JSON line: the path, the
 headers, and the body as latin-1 text (so every byte is kept). It is

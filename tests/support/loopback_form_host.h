@@ -14,11 +14,12 @@
 
 #include <memory>
 
-// An SMS provider's web host on 127.0.0.1 for one test
-// (peers/sms_provider_peer.py, named by SMS_PROVIDER_PEER): it records every
-// POST and answers from a script of replies per path, which the test may
-// change between requests. Stopped by the destructor or by stop().
-class LoopbackSmsProvider {
+// A web host taking form posts on 127.0.0.1 for one test (an SMS provider,
+// the maker's report pages; peers/form_post_peer.py, named by
+// FORM_POST_PEER): it records every POST and answers from a script of
+// replies per path, which the test may change between requests. Stopped by
+// the destructor or by stop().
+class LoopbackFormHost {
  public:
   struct Request {
     QString path;
@@ -46,9 +47,9 @@ class LoopbackSmsProvider {
     }
   };
 
-  explicit LoopbackSmsProvider(const QJsonObject& replies = {}) {
+  explicit LoopbackFormHost(const QJsonObject& replies = {}) {
     setReplies(replies);
-    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(SMS_PROVIDER_PEER), QStringList{logPath(), scriptPath()});
+    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(FORM_POST_PEER), QStringList{logPath(), scriptPath()});
     m_port = m_peer->port();
     EXPECT_GT(m_port, 0);
   }
@@ -60,7 +61,7 @@ class LoopbackSmsProvider {
     script.write(QJsonDocument(replies).toJson());
   }
 
-  // "http://127.0.0.1:port", as the SMS settings name a site.
+  // "http://127.0.0.1:port", as the settings name a site.
   // The address stays after stop(): a site where nothing answers.
   QString site() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
