@@ -143,9 +143,9 @@ void SmsSettings::setSite(SmsSite which, const QString& address) const {
 QString SmsSettings::missingSiteMessage(SmsSite which) {
   const SiteKeys keys = siteKeys(which);
   return QStringLiteral("%1의 인터넷 주소가 설정되어 있지 않아 연결하지 않았습니다.\r\r"
-                        "프로그램 폴더의 LOG\\SLUSER.INI, [SMS] 항목의 %2에\r"
+                        "프로그램 폴더의 %3, [SMS] 항목의 %2에\r"
                         "주소를 적어 주십시오 (예: %2=https://sms.example.co.kr).")
-      .arg(keys.name, QLatin1String(keys.key));
+      .arg(keys.name, QLatin1String(keys.key), QDir::toNativeSeparators(QStringLiteral("LOG/SLUSER.INI")));
 }
 
 SmsPictureFtpAccount SmsSettings::pictureFtpAccount() const {
