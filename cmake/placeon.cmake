@@ -30,3 +30,17 @@ function(placeon_test name)
   placeon_precompile(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# placeon_ship_templates(FROM TO): the target shipped_templates copies every
+# file of the folder FROM into the folder TO, again whenever one changes or
+# a file is added. (Template names hold "#", which no build output may: the
+# folder is copied as a whole behind a stamp file.)
+function(placeon_ship_templates from to)
+  file(GLOB templates CONFIGURE_DEPENDS ${from}/*)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/shipped_templates.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${from} ${to}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${templates} VERBATIM)
+  add_custom_target(shipped_templates DEPENDS ${stamp})
+endfunction()

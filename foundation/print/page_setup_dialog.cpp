@@ -1,13 +1,12 @@
 #include "print/page_setup_dialog.h"
 
 #include "forms/form_memory.h"
+#include "print/shipped_templates.h"
 #include "print/template_editor.h"
 #include "routines/number_routines.h"
 #include "settings/program_folder.h"
-#include "settings/settings.h"
 #include "widgets/message_boxes.h"
 
-#include "fs/path_case.h"
 #include "print/printer.h"
 
 #include <QCheckBox>
@@ -62,8 +61,7 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(const QString& key, const PageSetupRequest&
     : QDialog(parent), m_key(key), m_request(request), m_autoPrint(new QTimer(this)) {
   setWindowTitle(QStringLiteral(" 인쇄작업 ") + key.toUpper());
   m_askTextFile = [this] { return askTextFileByDialog(this); };
-  const QString name = key.contains(u'.') ? key : key + QStringLiteral(".TXT");
-  m_templatePath = fs::resolveCase(xDataPath() + QStringLiteral("/sys/") + name);
+  m_templateFile = key.contains(u'.') ? key : key + QStringLiteral(".TXT");
   buildControls();
   m_autoPrint->setSingleShot(true);
   m_autoPrint->setInterval(1);
@@ -139,7 +137,7 @@ void TFormPrtPageSetUp::buildControls() {
   }
   button(QStringLiteral("미리보기[F6]"))->setEnabled(!m_request.NoPreview);
   button(QStringLiteral("엑셀저장[F9]"))->setEnabled(m_request.ExcelAllowed);
-  button(QStringLiteral("양식변경[F8]"))->setEnabled(QFileInfo::exists(m_templatePath));
+  button(QStringLiteral("양식변경[F8]"))->setEnabled(QFileInfo::exists(xPrintFormFile(m_templateFile)));
 
   auto* layout = new QGridLayout(this);
   layout->addLayout(form, 0, 0);
@@ -315,8 +313,10 @@ void TFormPrtPageSetUp::pressTextFile() {
 }
 
 void TFormPrtPageSetUp::pressTemplate() {
-  if (QFileInfo::exists(m_templatePath))
-    xOpenTemplateEditor(m_templatePath);
+  // The office changes its own copy, never the program's template.
+  runShowingFailure([this] {
+    if (const QString path = xEditablePrintFormFile(m_templateFile); !path.isEmpty()) xOpenTemplateEditor(path);
+  });
   finish(QStringLiteral("EXIT"));
 }
 

@@ -81,7 +81,6 @@ class TFormPrtPageSetUp : public QDialog {
   PageSetupResult outcome() const { return m_result; }
   // True once the dialog has closed (by a command or its window button).
   bool closed() const { return m_closed; }
-  QString templatePath() const { return m_templatePath; }
   const PrintSettings& settings() const { return m_settings; }
 
   // Controls, for the commands' wiring and for tests.
@@ -121,7 +120,7 @@ class TFormPrtPageSetUp : public QDialog {
   PageSetupResult m_result;
   PageGrid m_grid;
   PrinterPage m_page;
-  QString m_templatePath;
+  QString m_templateFile;  // the template's file name in a "sys" folder
   bool m_prepared = false;
   bool m_closed = false;
   std::function<QString()> m_askTextFile;

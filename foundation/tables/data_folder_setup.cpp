@@ -3,6 +3,7 @@
 #include "dbf/table.h"
 #include "failure.h"
 #include "fs/path_case.h"
+#include "print/shipped_templates.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_catalogue.h"
 #include "tables/table_layouts.h"
@@ -102,5 +103,6 @@ bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const
   }
   if (!ask(newDataFolderQuestion(dataFolder))) return false;
   createDataFolderTables(dataFolder);
+  copyShippedTemplates(shippedTemplateFolder(), dataFolder);
   return true;
 }

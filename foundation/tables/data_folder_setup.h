@@ -41,6 +41,7 @@ QString newDataFolderQuestion(const QString& dataFolder);
 QStringList createDataFolderTables(const QString& dataFolder);
 
 // At program start: for an Empty data folder, asks ask(newDataFolderQuestion())
-// and on yes creates the tables; returns whether it did. A Missing folder
+// and on yes creates the tables and gives the folder copies of the program's
+// print templates (shipped_templates.h); returns whether it did. A Missing folder
 // throws Failure(NotFound) with a message that names it; InUse does nothing.
 bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask);

@@ -3,9 +3,9 @@
 #include "print/line_printer.h"
 #include "print/print_templates.h"
 #include "print/report_engine.h"
+#include "print/shipped_templates.h"
 #include "routines/date_routines.h"
 #include "routines/text_routines.h"
-#include "settings/settings.h"
 
 #include "dbf/table.h"
 
@@ -34,8 +34,7 @@ const RowToken kRowTokens[] = {
 }  // namespace
 
 bool TIKPrt02::Print(const QString& title) {
-  const QString templatePath = xDataPath() + QStringLiteral("/sys/IKPRT#02.txt");
-  if (!xLoadPrintForm(templatePath, m_lines, 14)) return false;
+  if (!xLoadPrintForm(xPrintFormFile(QStringLiteral("IKPRT#02.txt")), m_lines, 14)) return false;
   m_title = title;
   TxDBReport engine;
   engine.Title = title;

@@ -6,6 +6,7 @@
 #include "counsellors/counsellor_screen.h"
 
 #include "edit/masked_edit.h"
+#include "print/shipped_templates.h"
 #include "routines/date_routines.h"
 #include "scripted_report_jobs.h"
 #include "widgets/message_boxes.h"
@@ -96,6 +97,22 @@ TEST_F(CounsellorPrintTest, ListGoesToTheTextFileInTheScreensOrder) {
   EXPECT_EQ(printed.toStdString(), cp949::decode(golden("counsellor_list.txt")).toStdString());
   // The screen is back on the row it showed.
   EXPECT_EQ(screen.nameEdit()->text(), QStringLiteral("홍길동"));
+}
+
+// The list through the template the program ships, in a data folder that
+// got the program's templates as a new one does.
+TEST_F(CounsellorPrintTest, TheShippedTemplatePrintsTheList) {
+  copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
+  ASSERT_TRUE(QDir().mkpath(root() + QStringLiteral("/out")));
+  ReportJobChoice job{QStringLiteral("TXT")};
+  job.textFileName = textFile();
+  job.linesPerPage = 28;
+  jobs.queue(job);
+  TFormIKDriver screen;
+  print(screen);
+  const QString printed = cp949::decode(bytesOf(textFile()))
+                              .replace(xDateToStr(QDate::currentDate()), QStringLiteral("YYYY.MM.DD"));
+  EXPECT_EQ(printed.toStdString(), cp949::decode(golden("counsellor_list_shipped.txt")).toStdString());
 }
 
 TEST_F(CounsellorPrintTest, MissingTemplateIsReportedAndNothingPrinted) {
