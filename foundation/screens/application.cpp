@@ -1,5 +1,6 @@
 #include "screens/application.h"
 
+#include "screens/qt_translation.h"
 #include "widgets/message_boxes.h"
 
 #include "failure.h"
@@ -26,7 +27,10 @@ void report(const QString& message) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // Without the translation Qt's dialogs speak English; nothing else changes.
+  installQtKoreanTranslation();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) { return deliver(this, receiver, event); }
 

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// The application object of both programs. Every event is delivered inside
+// The application object of both programs. It loads Qt's Korean texts
+// (qt_translation.h). Every event is delivered inside
 // one boundary, so that no exception crosses Qt's event loop: what an event
 // handler throws ends the handling of that event and is shown to the user,
 // a Failure with its text, any other exception with kUnexpectedMessage and
