@@ -31,15 +31,23 @@ class QWidget;
 
 // Places form as stored under key: TOP and LEFT, or top and left when not
 // stored; when form is resizable (its minimum and maximum sizes differ) also
-// HEIGHT and WIDTH (client area), or 640 by 1022 when not stored. When the
-// settings folder does not exist, form is placed at top, left and keeps its
-// size. Stored values are read leniently (xToInt); one beyond the integer
-// range counts as not stored. A position that would leave the window off
-// every screen is brought back (bringOntoScreens). Returns true.
+// HEIGHT and WIDTH, or 640 by 1022 when not stored, never below the
+// minimum its layout needs; a fixed form keeps the size showing gives it.
+// When the settings folder does not exist, form is placed at top, left and
+// keeps its size. Stored values are read leniently (xToInt); one beyond the
+// integer range counts as not stored. A position that would leave the
+// window off every screen is brought back (bringOntoScreens). Returns true.
+//
+// Corner and size are those of the client area (the window without the
+// frame the window manager draws), in xReadPosition and xWritePosition
+// alike, so a window reopened comes back exactly where it was closed,
+// whether or not the window manager has framed it yet.
 bool xReadPosition(QWidget* form, const QString& key, int top, int left);
 
-// Stores top and left, as passed, and the current client height and width
-// of form under key, creating the settings folder when missing. Returns true.
+// Stores the corner of form's client area, given the corner of its frame
+// as top and left (the form's y() and x()), and the current client height
+// and width of form under key, creating the settings folder when missing.
+// Returns true.
 bool xWritePosition(QWidget* form, const QString& key, int top, int left);
 
 // The top-left corner at which a window stored at topLeft opens, given the

@@ -74,15 +74,28 @@ bool xReadPosition(QWidget* form, const QString& key, int top, int left) {
   const Bounds bounds = storedBounds(form, key, top, left);
   QList<QRect> screens;
   for (const QScreen* screen : QGuiApplication::screens()) screens.append(screen->geometry());
-  form->move(bringOntoScreens(QPoint(bounds.left, bounds.top), screens));
-  if (isResizable(form)) form->resize(bounds.width, bounds.height);
+  const QPoint corner = bringOntoScreens(QPoint(bounds.left, bounds.top), screens);
+  // A stored or default size is a minimum no smaller than the layout needs.
+  QSize size = QSize(bounds.width, bounds.height).expandedTo(form->minimumSizeHint());
+  if (!isResizable(form)) {
+    // The size showing would give it, which placing it must not freeze.
+    if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
+    size = form->size();
+  }
+  // The client area, never the frame: a window not yet framed by the window
+  // manager has no frame to go by, so each opening would shift it by the
+  // title bar's height.
+  form->setGeometry(QRect(corner, size));
   return true;
 }
 
 bool xWritePosition(QWidget* form, const QString& key, int top, int left) {
+  // The frame's corner passed in, moved by the frame's own margins to the
+  // client area's: what xReadPosition restores.
+  const QPoint margin = form->geometry().topLeft() - form->pos();
   const QString file = form_memory::settingsFile(kPositionFile);
-  ini::writeValue(file, key, QStringLiteral("TOP"), QString::number(top));
-  ini::writeValue(file, key, QStringLiteral("LEFT"), QString::number(left));
+  ini::writeValue(file, key, QStringLiteral("TOP"), QString::number(top + margin.y()));
+  ini::writeValue(file, key, QStringLiteral("LEFT"), QString::number(left + margin.x()));
   ini::writeValue(file, key, QStringLiteral("HEIGHT"), QString::number(form->height()));
   ini::writeValue(file, key, QStringLiteral("WIDTH"), QString::number(form->width()));
   return true;

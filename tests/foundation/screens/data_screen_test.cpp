@@ -626,7 +626,8 @@ TEST_F(DataScreenTest, FormMemoryIsAppliedOnShowAndWrittenOnClose) {
   {
     PeopleScreen screen;
     show(screen);
-    EXPECT_EQ(screen.pos(), QPoint(70, 60));
+    // The client area's corner, as stored and as restored.
+    EXPECT_EQ(screen.geometry().topLeft(), QPoint(70, 60));
     EXPECT_EQ(screen.size(), QSize(1000, 520));
     EXPECT_EQ(screen.palette().color(QPalette::Window), fromWindowsColor(12058551));
     const QHeaderView* header = screen.grid()->horizontalHeader();
@@ -637,7 +638,7 @@ TEST_F(DataScreenTest, FormMemoryIsAppliedOnShowAndWrittenOnClose) {
               Qt::AlignHCenter);
     EXPECT_EQ(screen.grid()->font().pointSize(), 11);
 
-    screen.move(90, 80);
+    screen.setGeometry(QRect(QPoint(90, 80), screen.size()));
     screen.grid()->horizontalHeader()->resizeSection(0, 120);  // CODE
     screen.close();
   }
