@@ -3,6 +3,7 @@
 #include "forms/form_memory.h"
 #include "grids/grid_model_adapter.h"
 #include "widgets/message_boxes.h"
+#include "widgets/panel_fields.h"
 
 #include "failure.h"
 
@@ -344,6 +345,7 @@ void DataScreen::openScreen() {
   if (!m_setup.gridKey.isEmpty()) xLoadGridLayout(m_setup.gridKey, m_grid);
   setMode(ScreenMode::Browse);
   xReadPosition(this, m_setup.formKey, m_setup.defaultTop, m_setup.defaultLeft);
+  orderTabsByLayout(m_panel);
 }
 
 void DataScreen::openGrid() {

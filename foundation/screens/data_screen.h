@@ -49,7 +49,8 @@ struct DataScreenSetup {
 //   painting never moves the cursor, in the cursor's order and under its
 //   filter, with the column of the current order yellow;
 // - the record panel (panel()), into which the screen puts its edits, with
-//   the mode as its caption;
+//   the mode as its caption; the focus walks its fields as they are laid
+//   out, row by row from the top left (panel_fields.h);
 // - the record counter: the grid row of the record shown, " / ", the rows
 //   of the grid ("0 / n" when the record is not among them);
 // - a button and the key of each command the screen offers (the command's

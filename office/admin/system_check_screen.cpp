@@ -38,6 +38,9 @@ TFormSLSystem::TFormSLSystem(QWidget* parent) : QDialog(parent, Qt::Tool) {
   m_tabs->addTab(makeCheckPage(), QStringLiteral(" 일반검사     "));
   m_tabs->addTab(makeHistoryPage(), QStringLiteral(" 작업이력+삭제자료복구    "));
   m_tabs->addTab(makeClearPage(), QStringLiteral(" 모든자료삭제  "));
+  // Every caption whole: the window is at least as wide as its tabs.
+  m_tabs->setUsesScrollButtons(false);
+  m_tabs->setElideMode(Qt::ElideNone);
   BitBtnCancel = new QPushButton(QStringLiteral("닫기[Esc]"), this);
   connect(BitBtnCancel, &QPushButton::clicked, this, [this] { done(2); });
   auto* layout = new QVBoxLayout(this);

@@ -83,22 +83,24 @@ void TFormIKDriver::buildPanel() {
   for (int i = 0; i < 6; ++i) m_spare.append(newTxEdit(box, 20));
   m_leftOut = new QCheckBox(QStringLiteral("단체문자에서 제외"), box);
 
+  // Read (and walked by the focus) row by row: who, how to reach them,
+  // where (the postcode fills the address below it), then the free fields.
   auto* form = new QGridLayout(box);
-  const auto addRow = [form, box](int row, int column, const QString& label, QWidget* field) {
+  const auto addRow = [form, box](int row, int column, const QString& label, QWidget* field, int span = 1) {
     form->addWidget(new QLabel(label, box), row, column * 2);
-    form->addWidget(field, row, column * 2 + 1);
+    form->addWidget(field, row, column * 2 + 1, 1, span);
   };
   addRow(0, 0, QStringLiteral("관리번호"), m_number);
   addRow(0, 1, QStringLiteral("등록일자"), m_registered);
   addRow(1, 0, QStringLiteral("성   명"), m_name);
-  addRow(1, 1, QStringLiteral("우편번호"), m_zip);
   addRow(2, 0, QStringLiteral("전화번호"), m_phone);
   addRow(2, 1, QStringLiteral("휴대폰"), m_mobile);
-  addRow(3, 0, QStringLiteral("주소(행정구역)"), m_address);
-  addRow(3, 1, QStringLiteral("주소(상세주소)"), m_detail);
+  addRow(3, 0, QStringLiteral("우편번호"), m_zip);
+  addRow(4, 0, QStringLiteral("주소(행정구역)"), m_address, 3);
+  addRow(5, 0, QStringLiteral("주소(상세주소)"), m_detail, 3);
   for (int i = 0; i < m_spare.size(); ++i)
-    addRow(4 + i / 2, i % 2, QStringLiteral("기타%1").arg(i + 1), m_spare[i]);
-  form->addWidget(m_leftOut, 7, 1);
+    addRow(6 + i / 2, i % 2, QStringLiteral("기타%1").arg(i + 1), m_spare[i]);
+  form->addWidget(m_leftOut, 9, 1, 1, 3);
 
   for (TxEdit* edit : {m_number, m_zip, m_address, m_phone, m_mobile}) edit->installEventFilter(this);
 

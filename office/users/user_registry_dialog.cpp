@@ -43,6 +43,9 @@ QLineEdit* alphanumericEdit(const QString& name, int row, QWidget* parent) {
 TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral(" 로그인 - 사용자 등록(ID/Password)"));
   auto* scroll = new QScrollArea(this);
+  // The grid follows the scroll area and never gets narrower than its
+  // columns need once the rights are filled in.
+  scroll->setWidgetResizable(true);
   scroll->setWidget(slotGrid());
   scroll->setMinimumSize(900, 420);
 

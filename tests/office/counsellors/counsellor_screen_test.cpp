@@ -243,6 +243,25 @@ TEST_F(CounsellorScreenTest, FieldsAreShapedWhenLeftAndPostcodesLookedUp) {
   EXPECT_EQ(row["ILN65"].trimmed(), QStringLiteral("이영희,02-777-1234,010-9999-8888"));
 }
 
+// Tab walks the panel as it reads, row by row from the top left: the name,
+// then the telephone row, then the postcode above the address it fills.
+TEST_F(CounsellorScreenTest, TheFocusWalksThePanelAsItIsLaidOut) {
+  TFormIKDriver screen;
+  show(screen);
+  screen.run(ScreenCommand::New);
+  const QList<QWidget*> expected = {screen.numberEdit(),  screen.registeredEdit(), screen.nameEdit(),
+                                    screen.phoneEdit(),   screen.mobileEdit(),     screen.postcodeEdit(),
+                                    screen.addressEdit(), screen.detailEdit(),     screen.spareEdit(0),
+                                    screen.spareEdit(1),  screen.spareEdit(2),     screen.spareEdit(3),
+                                    screen.spareEdit(4),  screen.spareEdit(5),     screen.smsExclusionBox()};
+  QList<QWidget*> walked;
+  for (qsizetype i = 0; i < expected.size(); ++i) {
+    walked.append(QApplication::focusWidget());
+    press(Qt::Key_Tab);
+  }
+  EXPECT_EQ(walked, expected);
+}
+
 TEST_F(CounsellorScreenTest, RightsDisableTheirCommands) {
   writeFile(dataFolder() + QStringLiteral("/LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
   writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"),
