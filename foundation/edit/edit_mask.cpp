@@ -99,6 +99,17 @@ EditMask::EditMask(QStringView mask) : m_text(mask.toString()) {
   if (isSeparator(n - 2) && (isSeparator(n - 3) || isSeparator(n - 4))) m_blank = bytes[n - 1].ch;
 }
 
+bool EditMask::isDate() const {
+  const int count = positionCount();
+  if (!m_keepsLiterals || (count != 7 && count != 10)) return false;
+  for (int position = 0; position < count; ++position) {
+    const bool separator = position == 4 || position == 7;
+    if (separator != isLiteral(position)) return false;
+    if (!separator && !QStringView(u"09#").contains(m_slots[position].ch)) return false;
+  }
+  return true;
+}
+
 bool EditMask::isLiteral(int position) const {
   return position >= 0 && position < positionCount() && m_slots[position].kind == Kind::Literal;
 }

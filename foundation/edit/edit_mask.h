@@ -47,6 +47,11 @@ class EditMask {
   QChar blank() const { return m_blank; }
   bool isRightToLeft() const { return m_rightToLeft; }
 
+  // True for the masks of dates and months: four digits, a literal, two
+  // digits (and again a literal and two digits), literals kept in the value
+  // ("9999.99.99", "####.##.##", "!9999.99.99;1; ", "9999.99").
+  bool isDate() const;
+
   // True when position holds a literal; false outside the positions.
   bool isLiteral(int position) const;
   // The character shown at a literal position (for ":" and "/" the

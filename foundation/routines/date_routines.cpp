@@ -61,6 +61,16 @@ QDateTime xStrToDate(QStringView s, const QDateTime& now) {
   return date.isValid() ? QDateTime(date, QTime(0, 0)) : now;
 }
 
+bool xIsStorableDate(QStringView s) {
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  if (std::none_of(s.begin(), s.end(), isDigit)) return true;
+  if (s.size() != 7 && s.size() != 10) return false;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (isDigit(s[i]) != (i != 4 && i != 7)) return false;
+  const int day = s.size() == 10 ? s.mid(8, 2).toInt() : 1;
+  return QDate(s.left(4).toInt(), s.mid(5, 2).toInt(), day).isValid();
+}
+
 QString xDaysInMonth(QStringView s) {
   switch (xToInt(xCopyPad(s, 6, 2))) {
     case 2:

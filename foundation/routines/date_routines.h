@@ -26,6 +26,14 @@ QString xWeekdayName(QDate date);
 // date cannot be formed, the result is now.
 QDateTime xStrToDate(QStringView s, const QDateTime& now = QDateTime::currentDateTime());
 
+// Whether s, the text of a date edit, may be stored: the empty date (only
+// blanks and separators, "    .  .  "), or a day of the calendar written
+// "YYYY.MM.DD" with every digit typed, or likewise a month "YYYY.MM"; the
+// separators are any characters that are not digits. Impossible dates
+// ("2026.13.45", "2023.02.29", "0000.01.01") and half-typed ones
+// ("2024.1 .05") may not.
+bool xIsStorableDate(QStringView s);
+
 // The number of days of the month of a text beginning "YYYY.MM", as two
 // characters "28" to "31". February has "29" whenever the year is divisible
 // by 4 (so "2100.02" gives "29"); a month outside 1 to 12 gives "31".

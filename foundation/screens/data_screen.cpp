@@ -1,5 +1,6 @@
 #include "screens/data_screen.h"
 
+#include "edit/date_fields.h"
 #include "forms/form_memory.h"
 #include "grids/grid_model_adapter.h"
 #include "widgets/message_boxes.h"
@@ -200,6 +201,7 @@ void DataScreen::beginEdit(ScreenMode mode) {
 }
 
 void DataScreen::saveEdit() {
+  if (!checkDateFields(m_panel)) return;
   m_rowsBeforeSave = m_table.recordCount();
   const bool saved = saveRecord(m_mode);
   m_rowsBeforeSave = -1;

@@ -71,9 +71,11 @@ struct DataScreenSetup {
 //   row's place, or the new last row when it was the last.
 // - Find, Sort, All, Print (browse): findRecord(), chooseOrder(), showAll(),
 //   printRecords().
-// - Save (editing): saveRecord(); true returns to browse on the record the
-//   cursor stands on, false (the screen refused, such as at a duplicate
-//   question) stays in the mode.
+// - Save (editing): an impossible date in a date edit of the panel is
+//   named in a message and the mode stays (date_fields.h); else
+//   saveRecord(); true returns to browse on the record the cursor stands
+//   on, false (the screen refused, such as at a duplicate question) stays
+//   in the mode.
 // - Cancel (editing): returns to browse on the record shown before the edit.
 // - Close (browse): closes the screen.
 // Esc runs Cancel while editing and Close while browsing.

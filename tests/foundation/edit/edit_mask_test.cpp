@@ -186,6 +186,14 @@ TEST(EditMask, TellsWhichDisplayTextsItHolds) {
     EXPECT_EQ(EditMask(c.mask).holds(c.display), c.held) << u8(c.mask) << " " << u8(c.display);
 }
 
+// The masks whose edits hold dates or months, which the frame checks.
+TEST(EditMask, KnowsDateMasks) {
+  for (const char* mask : {"9999.99.99", "####.##.##", "!9999.99.99;1; ", "0000-00-00", "9999.99"})
+    EXPECT_TRUE(EditMask(QString::fromLatin1(mask)).isDate()) << mask;
+  for (const char* mask : {"999-99-99999", "99:99", "9999.99.99;0", "999999.99", "9999.999", "LLLL.99.99", ""})
+    EXPECT_FALSE(EditMask(QString::fromLatin1(mask)).isDate()) << mask;
+}
+
 TEST(EditByteLayout, MapsCharactersToBytePositions) {
   const QString text = QStringLiteral("A가B");
   EXPECT_EQ(toBytePositions(text).size(), 4);

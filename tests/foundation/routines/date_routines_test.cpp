@@ -21,6 +21,21 @@ TEST(DateRoutines, WritesAndTakesApartDates) {
   EXPECT_EQ(u8(xWeekdayName(QDate())), "");
 }
 
+// What a date edit may save: the empty date, or a day (a month) that exists.
+TEST(DateRoutines, TellsStorableDatesFromImpossibleOnes) {
+  const struct {
+    const char* text;
+    bool storable;
+  } cases[] = {
+      {"2024.02.29", true},  {"2026.12.31", true}, {"2024-01-05", true}, {"    .  .  ", true},
+      {"", true},            {"2024.06", true},    {"    .  ", true},    {"2026.13.45", false},
+      {"2023.02.29", false}, {"2100.02.29", false}, {"2024.04.31", false}, {"0000.01.01", false},
+      {"2024.00.10", false}, {"2024.1 .05", false}, {"2024.  .  ", false}, {"2024.13", false},
+      {"20240105", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xIsStorableDate(QString::fromLatin1(c.text)), c.storable) << c.text;
+}
+
 TEST(DateRoutines, ReadsDateTexts) {
   struct Case {
     QString s;

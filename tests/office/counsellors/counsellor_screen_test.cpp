@@ -10,6 +10,7 @@
 #include "window/main_window.h"
 
 #include "dbf/environment.h"
+#include "edit/date_fields.h"
 #include "edit/masked_edit.h"
 #include "next_dialog.h"
 #include "settings/settings.h"
@@ -260,6 +261,36 @@ TEST_F(CounsellorScreenTest, TheFocusWalksThePanelAsItIsLaidOut) {
     press(Qt::Key_Tab);
   }
   EXPECT_EQ(walked, expected);
+}
+
+// A date that does not exist is refused where it is saved, naming the field;
+// the empty date and real ones are stored.
+TEST_F(CounsellorScreenTest, AnImpossibleDateIsRefusedAtSaveAndAnEmptyOneStored) {
+  TFormIKDriver screen;
+  show(screen);
+  const struct {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+  } cases[] = {{"2026.13.45", nullptr}, {"2023.02.29", nullptr}, {"", "    .  .  "}, {"2024.02.29", "2024.02.29"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const qsizetype shown = boxes.shown().size();
+    screen.run(ScreenCommand::Modify);
+    screen.registeredEdit()->setText(QLatin1String(c.typed));
+    screen.run(ScreenCommand::Save);
+    if (c.stored) {
+      EXPECT_EQ(boxes.shown().size(), shown);
+      EXPECT_EQ(screen.panel()->title(), QStringLiteral("자료조회"));
+      EXPECT_EQ(peerRows()[2]["ILN02"], QLatin1String(c.stored));
+      continue;
+    }
+    ASSERT_EQ(boxes.shown().size(), shown + 1);
+    EXPECT_EQ(boxes.shown().last().message, impossibleDateMessage(QStringLiteral("등록일자"), QLatin1String(c.typed)));
+    EXPECT_EQ(screen.panel()->title(), QStringLiteral("자료수정"));
+    EXPECT_TRUE(screen.registeredEdit()->hasFocus());
+    screen.run(ScreenCommand::Cancel);
+    EXPECT_NE(peerRows()[2]["ILN02"], QLatin1String(c.typed));
+  }
 }
 
 TEST_F(CounsellorScreenTest, RightsDisableTheirCommands) {
