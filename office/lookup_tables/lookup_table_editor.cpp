@@ -258,9 +258,12 @@ void TFormIKTable::PopUpSeq() {
 // --- Colours -------------------------------------------------------------------
 
 void TFormIKTable::showColors() {
-  QPalette sample = m_sample->palette();
-  sample.setColor(QPalette::Base, fromWindowsColor(m_colors.background));
-  sample.setColor(QPalette::Text, fromWindowsColor(m_colors.text));
+  // The sample shows the value as the lists draw it.
+  QPalette sample = m_sample->parentWidget()->palette();
+  if (m_colors.drawnOwn()) {
+    sample.setColor(QPalette::Base, fromWindowsColor(m_colors.background));
+    sample.setColor(QPalette::Text, fromWindowsColor(m_colors.text));
+  }
   m_sample->setPalette(sample);
 }
 

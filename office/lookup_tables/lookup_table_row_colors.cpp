@@ -1,6 +1,7 @@
 #include "lookup_tables/lookup_table_row_colors.h"
 
 #include "forms/form_memory.h"
+#include "lookup_tables/lookup_tables.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ LookupRowColorDelegate::LookupRowColorDelegate(int colorColumn, int textColorCol
 void LookupRowColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (option->state & QStyle::State_Selected) return;
-  option->backgroundBrush = fromWindowsColor(windowsColorAt(index, m_colorColumn));
-  option->palette.setColor(QPalette::Text, fromWindowsColor(windowsColorAt(index, m_textColorColumn)));
+  const LookupColors colors{windowsColorAt(index, m_colorColumn), windowsColorAt(index, m_textColorColumn)};
+  if (!colors.drawnOwn()) return;
+  option->backgroundBrush = fromWindowsColor(colors.background);
+  option->palette.setColor(QPalette::Text, fromWindowsColor(colors.text));
 }

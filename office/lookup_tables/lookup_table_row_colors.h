@@ -6,7 +6,8 @@
 // states) in each row's own colours: the background COLOR and the text
 // FCOLOR, both 0x00BBGGRR values, read from two further columns of the same
 // model (which the grid keeps hidden). A selected row keeps the grid's
-// selection colours, so the cursor stays visible. Set on the value column
+// selection colours, so the cursor stays visible, and a row without colours
+// of its own (LookupColors::drawnOwn) the normal ones. Set on the value column
 // only (QAbstractItemView::setItemDelegateForColumn).
 class LookupRowColorDelegate : public QStyledItemDelegate {
  public:

@@ -65,10 +65,23 @@ const LookupTableMember* lookupTableMember(int number);
 // characters ("7" -> "007", "12345" -> "123").
 QString lookupSeqText(const LookupTableMember& member, QStringView typed);
 
-// The colours of a value of tables 15 and 16, as stored.
+// The colours of a value of tables 15 and 16, as stored (0x00BBGGRR). A
+// value whose colours were never chosen has the normal ones, black on
+// white, which other readers of the table also take for "no colours".
 struct LookupColors {
-  quint32 background = 0;  // COLOR
-  quint32 text = 0;        // FCOLOR
+  static constexpr quint32 kNormalBackground = 0xFFFFFF;
+  static constexpr quint32 kNormalText = 0x000000;
+
+  quint32 background = kNormalBackground;  // COLOR
+  quint32 text = kNormalText;              // FCOLOR
+
+  // Whether lists draw the value in these colours. The normal pair is drawn
+  // in the list's own normal colours, and so is a pair whose text has the
+  // colour of its ground: it could not be read (blank fields, read as 0
+  // and 0, among them).
+  bool drawnOwn() const {
+    return background != text && !(background == kNormalBackground && text == kNormalText);
+  }
 };
 
 // The colours of the current row; blanks read as 0 (black).

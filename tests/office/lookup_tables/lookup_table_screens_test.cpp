@@ -197,6 +197,43 @@ TEST_F(LookupScreensTest, StateColoursRoundTripThroughTheEditorAndPaintTheLists)
   picker.reject();
 }
 
+// A first state, saved without choosing colours, is stored in the normal
+// ones; it and a state whose colours were never written (blank, read as
+// black on black) are drawn in the list's own colours, readable.
+TEST_F(LookupScreensTest, StatesWithoutChosenColoursAreDrawnInTheNormalColours) {
+  createTable(15, {});
+  TFormIKTable editor(15);
+  editor.resize(420, 360);
+  editor.show();
+  editor.run(ScreenCommand::New);
+  editor.seqEdit().setText(QStringLiteral("001"));
+  editor.dataEdit().setText(QStringLiteral("대기"));
+  editor.run(ScreenCommand::Save);
+  editor.close();
+  const QList<Row> rows = dump(15);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].colors->background, 0x00FFFFFFu);
+  EXPECT_EQ(rows[0].colors->text, 0x00000000u);
+
+  {
+    dbf::Table table;
+    open(15, table);
+    table.append();
+    table.setText(u"SEQ", QStringLiteral("002"));
+    table.setText(u"DATA", QStringLiteral("면접"));  // COLOR and FCOLOR left blank, as an import leaves them
+    table.commit();
+  }
+  TFormIKItem picker(15);
+  picker.show();
+  picker.list()->selectRow(0);
+  const QColor normal = picker.list()->palette().color(QPalette::Base);
+  EXPECT_EQ(groundOf(picker.list(), 1, 0), normal);
+  EXPECT_NE(picker.list()->model()->index(1, 0).data().toString().trimmed(), QString());
+  picker.list()->selectRow(1);
+  EXPECT_EQ(groundOf(picker.list(), 0, 0), normal);
+  picker.reject();
+}
+
 TEST_F(LookupScreensTest, EditorImportsASheetAndShowsIt) {
   createTable(1, kTwoRows);
   TFormIKTable editor(1);
