@@ -6,6 +6,7 @@
 #include "secret/secret_store.h"
 #include "settings/settings.h"
 #include "tables/period_tables.h"
+#include "tables/table_layouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,11 @@
 namespace {
 
 QString join(const QString& folder, const QString& name) { return folder + u'/' + name; }
+
+// The table's file name: the entry's name without the memo mark "/SMT".
+QString tableFileOf(const SystemCheckEntry& entry) {
+  return QString(entry.name).remove(QLatin1String("/SMT"), Qt::CaseInsensitive);
+}
 
 bool digitsAt(const QString& name, int from, int count) {
   if (name.size() < from + count) return false;
@@ -102,6 +108,14 @@ struct SystemCheck::PeriodFile {
   QString name;
 };
 
+QList<SystemCheckEntry> registeredTablesOf(const QList<SystemCheckEntry>& registry) {
+  QList<SystemCheckEntry> registered;
+  for (const SystemCheckEntry& entry : registry) {
+    if (findTableLayout(tableFileOf(entry))) registered.append(entry);
+  }
+  return registered;
+}
+
 bool isNetworkDataFolder(const QString& folder) {
   return folder.startsWith(QLatin1String("\\\\")) || folder.startsWith(QLatin1String("//"));
 }
@@ -133,8 +147,7 @@ SystemCheckReport SystemCheck::checkTables(const SystemCheckProgress& progress) 
 void SystemCheck::checkRegistered(const SystemCheckEntry& entry, SystemCheckReport& report,
                                   const SystemCheckProgress& progress) {
   progress(QStringLiteral("인덱스검사: ") + entry.name);
-  QString fileName = entry.name;
-  fileName.remove(QLatin1String("/SMT"), Qt::CaseInsensitive);
+  const QString fileName = tableFileOf(entry);
   const QString path = fs::resolveCase(join(m_dataFolder, fileName));
   const bool hadIndex = removeIndexOf(path);
   if (!QFileInfo::exists(path)) {

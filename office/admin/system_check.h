@@ -33,6 +33,12 @@ struct SystemCheckEntry {
 // visits them. The host appends the job-agency tables.
 QList<SystemCheckEntry> systemCheckRegistry();
 
+// The entries of registry whose table layouts the program registers
+// (table_layouts.h), in registry order: the tables of the modules that are
+// part of the program. The general check visits only these, so a new data
+// folder passes; the tables of other modules join as they land.
+QList<SystemCheckEntry> registeredTablesOf(const QList<SystemCheckEntry>& registry);
+
 // True when folder is reached over the network ("\\server\..." or
 // "//server/..."): the maintenance commands refuse to run there.
 bool isNetworkDataFolder(const QString& folder);

@@ -165,7 +165,7 @@ void TFormSLSystem::RunCheck() {
     m_elapsedTimer.start();
     LabelTable->show();
     LabelShow->show();
-    SystemCheck check(withoutTrailingSeparator(m_dataFolder), m_registry);
+    SystemCheck check(withoutTrailingSeparator(m_dataFolder), registeredTablesOf(m_registry));
     check.setSkipDatedFolders(m_skipDatedFolders);
     AdvSmoothProgressBarCheck->setRange(0, check.checkStepCount());
     AdvSmoothProgressBarCheck->setValue(0);

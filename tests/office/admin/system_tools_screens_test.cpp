@@ -1,9 +1,12 @@
 // The system check dialog and the public-IP notifier screen, driven
 // offscreen with scripted message boxes.
+#include "admin/system_check_messages.h"
 #include "admin/system_check_screen.h"
+#include "agency/shell_table_layouts.h"
 #include "catalogue_fixture.h"
 #include "loopback_http.h"
 #include "public_ip/public_ip_screen.h"
+#include "tables/data_folder_setup.h"
 #include "widgets/message_boxes.h"
 
 #include "ini/ini_file.h"
@@ -68,16 +71,38 @@ TEST_F(SystemToolsScreenTest, NetworkFoldersAndUsersWithoutTheRightAreRefused) {
   EXPECT_EQ(slc.recordCount(), 3);
 }
 
-TEST_F(SystemToolsScreenTest, TheCheckListsMissingTablesAndStops) {
-  ScriptedMessageBoxes boxes;
-  TFormSLSystem dialog;
-  dialog.setDataFolder(dataFolder() + u'/');
-  dialog.RunCheck();
-  ASSERT_EQ(boxes.shown().size(), 1);
-  const QString message = boxes.shown()[0].message;
-  EXPECT_TRUE(message.startsWith(u"시스템점검을 중지하였습니다.")) << message.toStdString();
-  EXPECT_TRUE(message.contains(QString(63, u'-') + QStringLiteral("\r인덱스검사 : ASDOC.DBF (not exists)\r")));
-  EXPECT_TRUE(message.endsWith(u"인덱스검사 : SLSYNC.DBF (not exists)\r"));
+// The check visits the tables whose layouts the program registers: a new
+// data folder passes; one of them missing stops it, and the tables of
+// modules that are not part of the program are never reported.
+TEST_F(SystemToolsScreenTest, TheCheckPassesANewDataFolderAndListsMissingTables) {
+  registerShellTables();
+  const struct {
+    const char* removed;  // a table taken from the new data folder, or none
+    const char* problem;
+  } cases[] = {{nullptr, nullptr}, {"SLEVENT.DBF", "인덱스검사 : SLEVENT.DBF (not exists)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removed ? c.removed : "new data folder");
+    QDir(dataFolder()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    createDataFolderTables(dataFolder());
+    if (c.removed) {
+      ASSERT_TRUE(QFile::remove(dataPath(QLatin1String(c.removed))));
+    }
+    ScriptedMessageBoxes boxes;
+    TFormSLSystem dialog;
+    dialog.setDataFolder(dataFolder() + u'/');
+    dialog.RunCheck();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    const QString message = boxes.shown()[0].message;
+    if (!c.problem) {
+      EXPECT_EQ(message, systemCheckDoneMessage(dataFolder() + u'/'));
+      continue;
+    }
+    EXPECT_TRUE(message.startsWith(u"시스템점검을 중지하였습니다.")) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString(63, u'-') + u'\r' + QString::fromUtf8(c.problem) + u'\r'))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(u"ASDOC.DBF")) << message.toStdString();
+  }
 }
 
 class RecordingSms : public SmsHandover {
