@@ -10,6 +10,12 @@
 
 QString xHelpSite() { return kSupportWebSite; }
 
+bool xOpenInBrowser(const QString& address) {
+  if (QDesktopServices::openUrl(QUrl(address))) return true;
+  xShowMsg(QStringLiteral("인터넷 브라우저를 실행할 수 없습니다.\r\r브라우저를 열고 다음 주소로 접속하십시오.\r") + address);
+  return false;
+}
+
 bool xOpenHelpPage(const QString& page, const QString& kind) {
   const QString address =
       kind == QStringLiteral("h")

@@ -2,13 +2,18 @@
 
 #include <QString>
 
-// Thin services over the operating system: help pages of the maker's web
-// site, registration of a provider's COM library, and the platform family
+// Thin services over the operating system: web pages and help pages of the
+// maker's web site, registration of a provider's COM library, and the platform family
 // that decides where the print templates' page-cut markers land.
 // User-interface thread only (messages are shown).
 
 // The maker's web site, without a trailing "/".
 QString xHelpSite();
+
+// Opens address (a web page) in the desktop's browser. When no browser
+// could be started the user is told so, with the address to type in by
+// hand, and the result is false.
+bool xOpenInBrowser(const QString& address);
 
 // Opens a help page in the desktop's browser: kind "h" opens the manual room
 // (site + "/manualRoom" + page, nothing put between), any other kind the

@@ -1,13 +1,12 @@
 #include "window/about_box.h"
 
 #include "settings/maker_contacts.h"
+#include "widgets/help_pages.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TFormLogoVer::TFormLogoVer(const QString& description, const QString& program, const QString& version,
@@ -41,7 +40,7 @@ bool TFormLogoVer::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_link) {
     if (event->type() == QEvent::Enter) paintLink(Qt::red);
     if (event->type() == QEvent::Leave) paintLink(Qt::blue);
-    if (event->type() == QEvent::MouseButtonRelease) QDesktopServices::openUrl(QUrl(kSupportWebSite));
+    if (event->type() == QEvent::MouseButtonRelease) xOpenInBrowser(kSupportWebSite);
   } else if (watched == this && event->type() == QEvent::Enter) {
     paintLink(Qt::blue);
   }

@@ -9,18 +9,17 @@
 #include "settings/settings.h"
 #include "sms/sms_router.h"
 #include "start/caption_modes.h"
+#include "widgets/help_pages.h"
 #include "widgets/message_boxes.h"
 #include "window/about_box.h"
 #include "window/callmark_launch.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 
 #include <chrono>
 
@@ -94,9 +93,8 @@ void TFormMainIK::buildToolbar() {
 
 void TFormMainIK::installRoutines() {
   m_routines.insert(routine::kStartCallmark, [this] { startCallmarkProgram(); });
-  m_routines.insert(routine::kRemoteSupport, [] {
-    QDesktopServices::openUrl(QUrl(kRemoteSupportSite + QStringLiteral("/RemoteUser.htm")));
-  });
+  m_routines.insert(routine::kRemoteSupport,
+                    [] { xOpenInBrowser(kRemoteSupportSite + QStringLiteral("/RemoteUser.htm")); });
   m_routines.insert(routine::kAbout, [this] {
     TFormLogoVer about(QStringLiteral("구인/구직 회원관리를 위한"), QStringLiteral("펠노르 구인구직관리"),
                        QStringLiteral("Version 2.16"), this);

@@ -20,6 +20,24 @@ TEST(HelpPages, OpensTheManualAndUpgradeRooms) {
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// Under the offscreen platform no browser can start: the user is told, with
+// the address; where one starts, nothing is said.
+TEST(OpenInBrowser, SaysSoWhenNoBrowserCouldBeStarted) {
+  const QString address = QStringLiteral("https://remote.example/RemoteUser.htm");
+  {
+    ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(xOpenInBrowser(address));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("인터넷 브라우저를 실행할 수 없습니다.")));
+    EXPECT_TRUE(boxes.shown()[0].message.endsWith(address));
+  }
+  UrlCatcher catcher;
+  ScriptedMessageBoxes boxes;
+  EXPECT_TRUE(xOpenInBrowser(address));
+  EXPECT_EQ(catcher.opened, QStringList{address});
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 TEST(RegisterDLL, NeverReportsSuccess) {
   ScriptedMessageBoxes boxes;
   QTemporaryDir dir;

@@ -3,6 +3,7 @@
 #include "mail/mail_address_list.h"
 #include "mail/mail_sender_screen.h"
 #include "registry/screen_registry.h"
+#include "settings/maker_contacts.h"
 #include "start/program_start.h"
 #include "widgets/message_boxes.h"
 #include "window/about_box.h"
@@ -191,6 +192,16 @@ TEST_F(MainWindowTest, AMissingCompanionProgramIsTold) {
   window.componentAction(QStringLiteral("SpeedButtonSLCaller"))->trigger();
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_EQ(boxes.shown()[0].message, callmarkMissingMessage());
+}
+
+// No browser starts under the offscreen platform: the command says so.
+TEST_F(MainWindowTest, RemoteSupportSaysWhenNoBrowserCouldBeStarted) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  window.runCommand(QStringLiteral("MenuRemote"));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.endsWith(kRemoteSupportSite + QStringLiteral("/RemoteUser.htm")))
+      << boxes.shown()[0].message.toStdString();
 }
 
 TEST_F(MainWindowTest, AScreenOfTheRunIsShownAgainAsTheSameInstance) {
