@@ -1,6 +1,6 @@
 #include "print/report_engine_run.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #include "excel/excel_export.h"
 #include "print/line_printer.h"
@@ -16,15 +16,23 @@ ReportScreens& installed() {
   return screens;
 }
 
+// The window that printed: the preview and the export belong to it, so they
+// stand above it even when it stays on top of other windows. (The active
+// window may be none just after the print status window has gone.)
+QWidget* reportOwner() {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal ? modal : QApplication::activeWindow();
+}
+
 void systemPreview(int pageCount, const QString& workFileName) {
-  TFormPrtBoard board;
+  TFormPrtBoard board(reportOwner());
   board.PageCount = pageCount;
   board.FileName = workFileName;
   board.exec();
 }
 
 void systemExcel(const QString& exportName, const QString& workFileName) {
-  TFormDBF2Excel::exportWorkFile(nullptr, workFileName, exportName);
+  TFormDBF2Excel::exportWorkFile(reportOwner(), workFileName, exportName);
 }
 
 }  // namespace
@@ -75,7 +83,7 @@ bool isReportTarget(const QString& target, bool excelAllowed) {
 }
 
 ReportStatusWindow::ReportStatusWindow(const QString& jobTitle)
-    : m_form(std::make_unique<TFormPrtStat>(jobTitle)) {
+    : m_form(std::make_unique<TFormPrtStat>(jobTitle)), m_printing(QApplication::activeWindow()) {
   m_form->Stopped = false;
   m_form->show();
 }
@@ -83,6 +91,9 @@ ReportStatusWindow::ReportStatusWindow(const QString& jobTitle)
 ReportStatusWindow::~ReportStatusWindow() {
   m_form->hide();
   m_form.reset();
+  // The window that printed gets the focus back, and with it what the run
+  // opens next (the preview, the export).
+  if (m_printing) m_printing->activateWindow();
   letReportMessagesRun();
 }
 

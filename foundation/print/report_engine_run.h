@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TFormPrtStat;
 class TxPrtOn;
 
@@ -86,7 +88,8 @@ void letReportMessagesRun();
 bool isReportTarget(const QString& target, bool excelAllowed);
 
 // The status window of one body run: created and shown on construction,
-// hidden and freed on destruction.
+// hidden and freed on destruction, when the window that was active before
+// it is activated again.
 class ReportStatusWindow {
  public:
   explicit ReportStatusWindow(const QString& jobTitle);
@@ -101,6 +104,7 @@ class ReportStatusWindow {
 
  private:
   std::unique_ptr<TFormPrtStat> m_form;
+  QPointer<QWidget> m_printing;
 };
 
 // Ends a body run on prtOn's target: closes it, then shows the preview

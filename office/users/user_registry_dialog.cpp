@@ -16,8 +16,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +95,11 @@ TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysO
     showUsers();
     m_ok->setEnabled(xCanSUP());
   });
+  // 900 pixels at the least, and as wide as every column of the grid, its
+  // rights filled in, needs.
+  const int gridWidth = scroll->widget()->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                        2 * scroll->frameWidth();
+  scroll->setMinimumWidth(std::max(900, gridWidth));
 }
 
 QWidget* TFormSLPass21::slotGrid() {

@@ -21,11 +21,14 @@ class WindowLayoutTest : public CatalogueTest {
   }
 };
 
-TEST_F(WindowLayoutTest, TheUserRegistrysFieldsKeepToTheirColumns) {
+TEST_F(WindowLayoutTest, TheUserRegistryShowsEveryColumnAndItsFieldsKeepToThem) {
   TFormSLPass21 dialog;
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  const QWidget* grid = dialog.findChild<QScrollArea*>()->widget();
+  const QScrollArea* scroll = dialog.findChild<QScrollArea*>();
+  const QWidget* grid = scroll->widget();
+  // Every column in view, none behind a horizontal scroll bar.
+  EXPECT_GE(scroll->viewport()->width(), grid->sizeHint().width());
   const QList<QWidget*> fields = grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   ASSERT_GT(fields.size(), 100);
   for (qsizetype i = 0; i < fields.size(); ++i)

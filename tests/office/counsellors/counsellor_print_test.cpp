@@ -6,6 +6,8 @@
 #include "counsellors/counsellor_screen.h"
 
 #include "edit/masked_edit.h"
+#include "print/print_preview.h"
+#include "print/report_engine_run.h"
 #include "print/shipped_templates.h"
 #include "routines/date_routines.h"
 #include "scripted_report_jobs.h"
@@ -13,6 +15,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -113,6 +116,28 @@ TEST_F(CounsellorPrintTest, TheShippedTemplatePrintsTheList) {
   const QString printed = cp949::decode(bytesOf(textFile()))
                               .replace(xDateToStr(QDate::currentDate()), QStringLiteral("YYYY.MM.DD"));
   EXPECT_EQ(printed.toStdString(), cp949::decode(golden("counsellor_list_shipped.txt")).toStdString());
+}
+
+// The screen stays on top of other windows: the preview it opens belongs to
+// it, so the window manager keeps the preview above it.
+TEST_F(CounsellorPrintTest, ThePreviewBelongsToTheScreenThatPrinted) {
+  writeTemplate();
+  jobs.queue(ReportJobChoice{QStringLiteral("SCR")});
+  ReportScreens screens = installReportScreens({});
+  screens.preview = nullptr;  // the program's own preview window
+  installReportScreens(screens);
+  TFormIKDriver screen;
+  QWidget* owner = nullptr;
+  QTimer watch;
+  watch.callOnTimeout([&] {
+    if (auto* board = qobject_cast<TFormPrtBoard*>(QApplication::activeModalWidget())) {
+      owner = board->parentWidget();
+      board->reject();
+    }
+  });
+  watch.start(20);
+  print(screen);
+  EXPECT_EQ(owner, &screen);
 }
 
 TEST_F(CounsellorPrintTest, MissingTemplateIsReportedAndNothingPrinted) {
