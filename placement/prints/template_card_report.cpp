@@ -1,6 +1,7 @@
 #include "prints/template_card_report.h"
 
 #include "print/report_engine_card.h"
+#include "print/shipped_templates.h"
 #include "records/record_files.h"
 #include "routines/text_routines.h"
 #include "settings/settings.h"
@@ -30,8 +31,7 @@ void printLedgerCard(const CardPage& page) {
 bool printTemplateCards(const TemplateCard& card, const QString& title) {
   const QString dataFolder = xDataPath();
   QStringList lines;
-  if (!xLoadPrintForm(dataFolder + QStringLiteral("/sys/") + card.reportKey + QStringLiteral(".txt"), lines,
-                      card.loadedLines - 1))
+  if (!xLoadPrintForm(xPrintFormFile(card.reportKey + QStringLiteral(".txt")), lines, card.loadedLines - 1))
     return false;
   TxDBReport2 engine;
   engine.Title = title;

@@ -27,7 +27,7 @@ using CardLayout = std::function<void(const CardPage& page)>;
 
 // What a card report tells the shared card printer.
 struct TemplateCard {
-  QString reportKey;            // the template "sys/<reportKey>.txt" and the page setup's section
+  QString reportKey;            // the template "<reportKey>.txt" (shipped_templates.h) and the page setup's section
   dbf::Table* table = nullptr;  // the records, on the one to print; not owned
   bool scopeChoosable = false;
   bool fromStartOnly = false;

@@ -4,9 +4,9 @@
 #include "failure.h"
 #include "print/line_printer.h"
 #include "print/report_engine.h"
+#include "print/shipped_templates.h"
 #include "routines/date_routines.h"
 #include "routines/text_routines.h"
-#include "settings/settings.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -28,8 +28,8 @@ TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTo
     : m_layout(std::move(layout)), m_tokens(std::move(tokens)) {}
 
 bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool scopeChoosable) {
-  const QString path = xDataPath() + QStringLiteral("/sys/") + m_layout.reportKey + QStringLiteral(".txt");
-  if (!xLoadPrintForm(path, m_lines, m_layout.loadedLines - 1)) return false;
+  if (!xLoadPrintForm(xPrintFormFile(m_layout.reportKey + QStringLiteral(".txt")), m_lines, m_layout.loadedLines - 1))
+    return false;
   m_title = xCenter(title, xByteLen(m_lines.value(m_layout.titleLine - 1)) - m_layout.titleMargin);
 
   TxDBReport engine;

@@ -53,10 +53,10 @@ struct ListTemplateTokens {
 
 // Prints the rows of table, from the scope chosen in the print-job dialog,
 // through the list engine TxDBReport: loads "sys/<reportKey>.txt" of the
-// data folder, then every copy starts at page 1 and row 1. The header's
-// title is centred in the width of the layout's title line less its
-// margin, ".DATE" is today ("YYYY.MM.DD") and ".PG" the page number
-// right-justified in 3.
+// data folder (or the program's own, shipped_templates.h), then every copy
+// starts at page 1 and row 1. The header's title is centred in the width
+// of the layout's title line less its margin, ".DATE" is today
+// ("YYYY.MM.DD") and ".PG" the page number right-justified in 3.
 //
 // The table's cursor is put back on its row afterwards, however the print
 // ends. Returns false, after the template loader's message, when the

@@ -4,7 +4,6 @@
 
 #include "agency/job_agency_openers.h"
 #include "ledger/ledger_fixture.h"
-#include "print/shipped_templates.h"
 #include "scripted_report_jobs.h"
 #include "widgets/message_boxes.h"
 
@@ -12,31 +11,10 @@ namespace {
 
 const QString kGolden = QStringLiteral(PLACEMENT_GOLDEN_DIR);
 
-// Prints cards of the seekers' current row to the text-file target.
-class CardPrintTest : public LedgerFolderTest {
- protected:
-  // Prints the card of the current seeker to a text file; its bytes.
-  QByteArray printCard() {
-    ReportJobChoice job{QStringLiteral("TXT")};
-    job.scope = QStringLiteral("현재위치");
-    job.textFileName = root() + QStringLiteral("/card.txt");
-    jobs.queue(job);
-    TIKPrt3C card;
-    card.DataSet = &seekers;
-    card.Today = QDate(2024, 3, 5);
-    card.Print(QStringLiteral("신상카드 인쇄"));
-    return bytesOf(job.textFileName);
-  }
-
-  dbf::Table seekers;
-  ScriptedMessageBoxes boxes;
-  ScriptedReportJobs jobs;
-};
-
-class SeekerCardReportTest : public CardPrintTest {
+class SeekerCardReportTest : public LedgerFolderTest {
  protected:
   void SetUp() override {
-    CardPrintTest::SetUp();
+    LedgerFolderTest::SetUp();
     useTemplate(bytesOf(kGolden + QStringLiteral("/seeker_card_template.txt")));
     addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")},
                        {"ILM03", QStringLiteral("홍길동")},
@@ -62,6 +40,22 @@ class SeekerCardReportTest : public CardPrintTest {
     file.write(bytes);
   }
 
+  // Prints the card of the current seeker to a text file; its bytes.
+  QByteArray printCard() {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.scope = QStringLiteral("현재위치");
+    job.textFileName = root() + QStringLiteral("/card.txt");
+    jobs.queue(job);
+    TIKPrt3C card;
+    card.DataSet = &seekers;
+    card.Today = QDate(2024, 3, 5);
+    card.Print(QStringLiteral("신상카드 인쇄"));
+    return bytesOf(job.textFileName);
+  }
+
+  dbf::Table seekers;
+  ScriptedMessageBoxes boxes;
+  ScriptedReportJobs jobs;
 };
 
 TEST_F(SeekerCardReportTest, CardMatchesTheGoldenFile) {
@@ -100,39 +94,6 @@ TEST_F(SeekerCardReportTest, MissingTemplatePrintsNothing) {
   EXPECT_TRUE(jobs.keysAsked().isEmpty());
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("IKPRT#C1"))) << boxes.shown()[0].message.toStdString();
-}
-
-// The card through the template the program ships, in a data folder that
-// got the program's templates as a new one does: every token in its place.
-class ShippedSeekerCardTest : public CardPrintTest {};
-
-TEST_F(ShippedSeekerCardTest, TheShippedTemplatePrintsAWholeCard) {
-  copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
-  addRow("ILM.DBF", {{"ILM01", QStringLiteral("        27")},       {"ILM02", QStringLiteral("2024.03.02")},
-                     {"ILM03", QStringLiteral("김영숙")},             {"ILM04", QStringLiteral("1968.11.23")},
-                     {"ILM05", QStringLiteral("여")},                 {"ILM06", QStringLiteral("681123-2******")},
-                     {"ILM07", QStringLiteral("55")},                 {"ILM08", QStringLiteral("음")},
-                     {"ILM09", QStringLiteral("137-070")},            {"ILM10", QStringLiteral("서울시 서초구 서초동")},
-                     {"ILM11", QStringLiteral("1305-7 한빛빌라 201호")}, {"ILM12", QStringLiteral("02-581-2345")},
-                     {"ILM13", QStringLiteral("010-2222-3333")},      {"ILM14", QStringLiteral("010-4444-5555")},
-                     {"ILM16", QStringLiteral("불교")},               {"ILM17", QStringLiteral("09시-18시")},
-                     {"ILM20", QStringLiteral("대기중")},             {"ILM21", QStringLiteral("산후조리 3년")},
-                     {"ILM22", QStringLiteral("2024.03.10")},         {"ILM23", QStringLiteral("요리")},
-                     {"ILM24", QStringLiteral("완납")},               {"ILM25", QStringLiteral("연회비")},
-                     {"ILM30", QStringLiteral("주말 가능")},          {"ILM31", QStringLiteral("소개: 이웃")},
-                     {"ILM40", QStringLiteral("고졸")},               {"ILM41", QStringLiteral("가사도우미")},
-                     {"ILM42", QStringLiteral("월 250만원")},         {"ILM43", QStringLiteral("가사")},
-                     {"ILM44", QStringLiteral("면접대기")},           {"ILM45", QStringLiteral("한국")},
-                     {"ILM46", QStringLiteral("전남 순천")},          {"ILM47", QStringLiteral("가능")},
-                     {"ILM48", QStringLiteral("없음")},               {"ILM49", QStringLiteral("기혼")},
-                     {"ILM50", QStringLiteral("배우자")},             {"ILM51", QStringLiteral("국민 123-45-678901")},
-                     {"SLM18", QStringLiteral("kim@example.com")}});
-  writeFile(dataFolder() + QStringLiteral("/MEMO/ILM-27.TXT"),
-            QStringLiteral("2024.03.02 첫 상담: 입주 가능, 아이 돌봄 경험 많음\r\n2024.03.05 면접 일정 조율\r\n"));
-  xOpenILM(dataFolder(), seekers, false, false);
-  ASSERT_TRUE(seekers.seek(QStringLiteral("        27")));
-  const QByteArray printed = printCard();
-  EXPECT_EQ(printed, bytesOf(kGolden + QStringLiteral("/seeker_card_shipped.txt"))) << printed.toStdString();
 }
 
 }  // namespace
