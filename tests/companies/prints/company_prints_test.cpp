@@ -6,6 +6,8 @@
 #include "prints/company_roster_report.h"
 #include "prints/roster_form_dialog.h"
 
+#include "print/shipped_templates.h"
+
 #include "company_fixture.h"
 #include "scripted_report_jobs.h"
 #include "tables/table_openers.h"
@@ -133,6 +135,30 @@ TEST_F(CompanyPrintsTest, RostersMatchTheGoldenFiles) {
     expectGolden(roster, QString::fromLatin1(c.golden) + QStringLiteral(".txt"));
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList({"SLPRT#C0", "SLPRT#C1", "SLPRT#C2"}));
+}
+
+// The card and the rosters through the templates the program ships, in a
+// data folder that got the program's templates as a new one does.
+TEST_F(CompanyPrintsTest, TheShippedTemplatesPrintTheCardAndTheRosters) {
+  copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
+  ASSERT_TRUE(companies.seek(number(1)));
+  expectGolden(printed(QStringLiteral("현재위치"), [&] {
+                 TSLPrt21 print;
+                 print.DataSet = &companies;
+                 print.Print(QStringLiteral("업체카드 인쇄"));
+               }),
+               QStringLiteral("company_card_shipped.txt"));
+  for (int form = 0; form < 3; ++form) {
+    SCOPED_TRACE(form);
+    companies.goTop();
+    expectGolden(printed(QStringLiteral("처음부터"), [&] {
+                   CompanyRoster print(form);
+                   print.DataSet = &companies;
+                   print.Today = QDate(2024, 3, 5);
+                   print.Print(QStringLiteral("업체명부"));
+                 }),
+                 QStringLiteral("roster_c%1_shipped.txt").arg(form));
+  }
 }
 
 // The spreadsheet target gets one row per company under the captions.
