@@ -1,16 +1,13 @@
 #include "history/history_editor.h"
 
 #include "agency/job_agency_openers.h"
-#include "counsellors/counsellor_picker.h"
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
 #include "history/history_records.h"
 #include "history/history_views.h"
-#include "lookup_tables/lookup_table_picker.h"
 #include "routines/date_routines.h"
-#include "settings/maker_contacts.h"
 #include "settings/settings.h"
-#include "widgets/calendar_dialog.h"
+#include "views/entry_aids.h"
 #include "widgets/message_boxes.h"
 
 #include <QCloseEvent>
@@ -26,25 +23,8 @@
 namespace {
 
 const QString kFormKey = QStringLiteral("IKSerHisData");
-const QString kEmptyDate = QStringLiteral("    .  .  ");
 constexpr int kMethodTable = 18;
 constexpr int kAreaTable = 19;
-
-// A caption that opens the picker of its box when clicked.
-QPushButton* pickerCaption(QWidget* parent, const QString& text) {
-  auto* caption = new QPushButton(text, parent);
-  caption->setFlat(true);
-  caption->setFocusPolicy(Qt::NoFocus);
-  caption->setCursor(Qt::PointingHandCursor);
-  caption->setStyleSheet(QStringLiteral("text-align: left; padding: 0 2px;"));
-  return caption;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -83,10 +63,10 @@ void TFormIKSerHisData::buildBoxes() {
   QPushButton* counsellorCaption = pickerCaption(this, QStringLiteral("*상 담 자"));
   QPushButton* methodCaption = pickerCaption(this, QStringLiteral("*상담방법"));
   QPushButton* areaCaption = pickerCaption(this, QStringLiteral("*상담영역"));
-  connect(dateCaption, &QPushButton::clicked, this, &TFormIKSerHisData::pickDate);
-  connect(counsellorCaption, &QPushButton::clicked, this, &TFormIKSerHisData::pickCounsellor);
-  connect(methodCaption, &QPushButton::clicked, this, [this] { pickLookup(kMethodTable, m_method); });
-  connect(areaCaption, &QPushButton::clicked, this, [this] { pickLookup(kAreaTable, m_area); });
+  connect(dateCaption, &QPushButton::clicked, this, [this] { pickDate(m_date); });
+  connect(counsellorCaption, &QPushButton::clicked, this, [this] { pickCounsellor(this, m_counsellor); });
+  connect(methodCaption, &QPushButton::clicked, this, [this] { pickLookup(this, kMethodTable, m_method); });
+  connect(areaCaption, &QPushButton::clicked, this, [this] { pickLookup(this, kAreaTable, m_area); });
 
   auto* form = new QGridLayout;
   form->addWidget(new QLabel(QStringLiteral("상담번호"), this), 0, 0);
@@ -195,10 +175,9 @@ void TFormIKSerHisData::keyPressEvent(QKeyEvent* event) {
 // --- Numbering and saving -------------------------------------------------------
 
 void TFormIKSerHisData::NextHistoryCode() {
-  const ProposedHistoryNumber proposed = proposeHistoryNumber(m_table);
+  const ProposedNumber proposed = proposeHistoryNumber(m_table);
   if (proposed.exhausted)
-    xShowMsg(QStringLiteral("상담관리 부여에 문제가 발생하였습니다.\r고객지원실 ☏ ") + kSupportTelephone +
-             QStringLiteral(" 로 연락하여 주십시오."));
+    xShowMsg(numberingProblemMessage(QStringLiteral("상담관리")));
   m_number->setText(proposed.number);
 }
 
@@ -261,7 +240,7 @@ void TFormIKSerHisData::refocusNumber() {
 bool TFormIKSerHisData::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_number && event->type() == QEvent::FocusOut)
     m_number->setText(historyNumberKey(m_number->text()));
-  else if (isEnter(event) && pickFor(watched))
+  else if (isEnterKey(event) && pickFor(watched))
     return true;
   return QWidget::eventFilter(watched, event);
 }
@@ -269,39 +248,23 @@ bool TFormIKSerHisData::eventFilter(QObject* watched, QEvent* event) {
 // Enter in a box whose picker it opens while the box is blank.
 bool TFormIKSerHisData::pickFor(QObject* box) {
   if ((box == m_date || box == m_time) && m_date->text() == kEmptyDate) {
-    pickDate();
+    pickDate(m_date);
     return true;
   }
   const auto blank = [](const TxEdit* edit) { return edit->text().trimmed().isEmpty(); };
   if (box == m_counsellor && blank(m_counsellor)) {
-    pickCounsellor();
+    pickCounsellor(this, m_counsellor);
     return true;
   }
   if (box == m_method && blank(m_method)) {
-    pickLookup(kMethodTable, m_method);
+    pickLookup(this, kMethodTable, m_method);
     return true;
   }
   if (box == m_area && blank(m_area)) {
-    pickLookup(kAreaTable, m_area);
+    pickLookup(this, kAreaTable, m_area);
     return true;
   }
   return false;
 }
 
-void TFormIKSerHisData::pickDate() {
-  QString date = m_date->text();
-  if (xPickDate(date)) m_date->setText(date);
-  m_date->setFocus();
-}
 
-void TFormIKSerHisData::pickCounsellor() {
-  TFormIKDriverTable picker(this);
-  if (picker.exec() == QDialog::Accepted) m_counsellor->setText(picker.ChosenName.trimmed());
-  m_counsellor->setFocus();
-}
-
-void TFormIKSerHisData::pickLookup(int table, TxEdit* box) {
-  TFormIKItem picker(table, this);
-  if (picker.exec() == QDialog::Accepted) box->setText(picker.ChosenData.trimmed());
-  box->setFocus();
-}

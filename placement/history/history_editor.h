@@ -51,7 +51,7 @@ class TFormIKSerHisData : public QWidget {
   QString PlacementCode;  // the placement editor to refresh after a save, or empty
 
   // Puts the next free number into the number box (numbering in
-  // history_records.h); after kHistoryNumberTries taken numbers it tells the
+  // history_records.h); after kRowNumberTries taken numbers it tells the
   // user to call the support line and keeps the last number tried.
   void NextHistoryCode();
   // "   선택[F12]": the checks, the save, the refresh and the close.
@@ -80,9 +80,6 @@ class TFormIKSerHisData : public QWidget {
   void save();
   void refocusNumber();
   bool pickFor(QObject* box);
-  void pickDate();
-  void pickCounsellor();
-  void pickLookup(int table, TxEdit* box);
 
   dbf::Table m_table;
   bool m_open = false;

@@ -2,12 +2,8 @@
 
 #include "agency/job_agency_openers.h"
 #include "agency/record_keys.h"
-#include "dbf/table_model.h"
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "history/editor_windows.h"
 #include "history/history_editor.h"
 #include "history/history_records.h"
 #include "history/history_views.h"
@@ -15,15 +11,10 @@
 #include "prints/history_quick_card.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
+#include "views/editor_windows.h"
 #include "widgets/message_boxes.h"
 
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -46,14 +37,14 @@ QList<dbf::GridColumn> historyColumns() {
           {QStringLiteral("ILH02"), QStringLiteral("관리번호")}};
 }
 
-struct Command {
+struct CommandText {
   const char* name;
   const char* caption;
   Qt::Key key;
   const char* hint;
 };
 
-const Command kCommands[] = {
+const CommandText kCommands[] = {
     {"BitBtnAdd", "자료등록[F2]", Qt::Key_F2, "새로운 자료를 등록합니다"},
     {"BitBtnEdit", "자료수정[F3]", Qt::Key_F3, "현재 위치의 자료의 내용을 수정합니다"},
     {"BitBtnDel", "자료삭제[F4]", Qt::Key_F4, "현재위치의 자료를 삭제합니다"},
@@ -76,17 +67,29 @@ bool historyRowExists(dbf::Table& table, const QString& historyNo) {
 
 }  // namespace
 
-TFormIKSerHis::TFormIKSerHis(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_model(new dbf::TableModel(this)),
-      m_adapter(new GridModelAdapter(m_model, this)),
-      m_grid(new QTableView(this)),
-      m_counter(new QLabel(this)) {
+TFormIKSerHis::TFormIKSerHis(QWidget* owner) : RowListWindow(owner, kFormKey, 100, 2, false) {
   setObjectName(history_views::kHistoryList);
   setWindowTitle(QStringLiteral(" 상담이력"));
-  buildGrid();
-  buildCommands();
-  history_views::enlist(history_views::kHistoryList, this, &m_table, [this] { refreshGrid(); });
+  setColumns(historyColumns());
+  installGridMenu(grid(), kFormKey);
+  const QHash<QString, std::function<void()>> actions = {
+      {QStringLiteral("BitBtnAdd"), [this] { NewHistory(dataSet(), OwnerKey, OwnerName, QString(), QString()); }},
+      {QStringLiteral("BitBtnEdit"),
+       [this] { EditHistory(dataSet(), OwnerKey, OwnerName, currentNumber(), QString()); }},
+      {QStringLiteral("BitBtnDel"),
+       [this] { DeleteHistory(dataSet(), OwnerKey, OwnerName, currentNumber(), QString()); }},
+      {QStringLiteral("BitBtnPrt"), [this] { PrintCard(); }},
+      {QStringLiteral("BitBtnQuick"), [this] { PrintQuickCard(); }},
+  };
+  QList<Command> commands;
+  for (const CommandText& command : kCommands) {
+    const QString name = QString::fromLatin1(command.name);
+    commands.append({name, QString::fromUtf8(command.caption), command.key, QString::fromUtf8(command.hint),
+                     actions.value(name)});
+  }
+  addCommands(commands, QStringLiteral("BitBtnEdit"));
+  resize(900, 360);
+  history_views::enlist(history_views::kHistoryList, this, &dataSet(), [this] { refreshRows(false); });
   g_instance = this;
 }
 
@@ -96,98 +99,12 @@ TFormIKSerHis::~TFormIKSerHis() {
 
 TFormIKSerHis* TFormIKSerHis::instance() { return g_instance; }
 
-QPushButton* TFormIKSerHis::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
+// --- Showing ------------------------------------------------------------------------
 
-void TFormIKSerHis::buildGrid() {
-  m_model->setColumns(historyColumns());
-  setUpRowGrid(m_grid, m_adapter);
-  connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormIKSerHis::onRowChanged);
-  connect(m_grid, &QTableView::doubleClicked, this, [this] { runCommand(QStringLiteral("BitBtnEdit")); });
-  installGridMenu(m_grid, kFormKey);
-}
-
-void TFormIKSerHis::buildCommands() {
-  auto* bar = new QHBoxLayout;
-  const auto addButton = [this, bar](const QString& name, const QString& caption) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(button);
-    return button;
-  };
-  using Step = void (*)(dbf::Table&);
-  const QList<std::tuple<const char*, const char*, Step>> steps = {
-      {"NavFirst", "|◀", [](dbf::Table& t) { t.goTop(); }},
-      {"NavPrior", "◀",
-       [](dbf::Table& t) {
-         t.skip(-1);
-         if (t.bof()) t.goTop();
-       }},
-      {"NavNext", "▶",
-       [](dbf::Table& t) {
-         t.skip(1);
-         if (t.eof()) t.goBottom();
-       }},
-      {"NavLast", "▶|", [](dbf::Table& t) { t.goBottom(); }},
-      {"NavRefresh", "↻", [](dbf::Table&) {}}};
-  for (const auto& [name, caption, step] : steps) {
-    QPushButton* button = addButton(QString::fromLatin1(name), QString::fromUtf8(caption));
-    button->setMaximumWidth(36);
-    connect(button, &QPushButton::clicked, this, [this, step] { move(step); });
-  }
-  m_counter->setObjectName(QStringLiteral("StaticTextRec"));
-  m_counter->setMinimumWidth(80);
-  m_counter->setAlignment(Qt::AlignCenter);
-  bar->addWidget(m_counter);
-  bar->addStretch();
-
-  const QHash<QString, std::function<void()>> actions = {
-      {QStringLiteral("BitBtnAdd"), [this] { NewHistory(m_table, OwnerKey, OwnerName, QString(), QString()); }},
-      {QStringLiteral("BitBtnEdit"), [this] { EditHistory(m_table, OwnerKey, OwnerName, currentNumber(), QString()); }},
-      {QStringLiteral("BitBtnDel"), [this] { DeleteHistory(m_table, OwnerKey, OwnerName, currentNumber(), QString()); }},
-      {QStringLiteral("BitBtnPrt"), [this] { PrintCard(); }},
-      {QStringLiteral("BitBtnQuick"), [this] { PrintQuickCard(); }},
-  };
-  for (const Command& command : kCommands) {
-    const QString name = QString::fromLatin1(command.name);
-    QPushButton* button = addButton(name, QString::fromUtf8(command.caption));
-    button->setToolTip(QString::fromUtf8(command.hint));
-    connect(button, &QPushButton::clicked, this, actions.value(name));
-  }
-  QPushButton* exit = addButton(QStringLiteral("BitBtnExit"), QStringLiteral("확인[Esc]"));
-  QPalette red = exit->palette();
-  red.setColor(QPalette::ButtonText, Qt::red);
-  exit->setPalette(red);
-  connect(exit, &QPushButton::clicked, this, &QWidget::close);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_grid);
-  layout->addLayout(bar);
-  resize(900, 360);
-}
-
-// --- Showing and closing ----------------------------------------------------------
-
-void TFormIKSerHis::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (m_open) return;
-  // A list whose table cannot be opened shows its failure and closes.
-  if (!runShowingFailure([this] { open(); })) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void TFormIKSerHis::open() {
-  setFormColor(this, xColor());
-  xOpenILH(xDataPath(), m_table, true, false);
-  selectTag(m_table, QStringLiteral("ILH01"));
-  m_table.setFilter(ownerHistoryFilter(OwnerKey));
-  m_model->open(m_table.folder(), m_table.tableName(), m_table.order(), m_table.filter());
-  m_model->setOrderColumn(0);
-  m_open = true;
-  applyRights();
-  xLoadGridLayout(kFormKey, m_grid);
-  xReadPosition(this, kFormKey, 100, 2);
-  ShowOwnerHistory();
+void TFormIKSerHis::openDataSet() {
+  xOpenILH(xDataPath(), dataSet(), true, false);
+  selectTag(dataSet(), QStringLiteral("ILH01"));
+  dataSet().setFilter(ownerHistoryFilter(OwnerKey));
 }
 
 void TFormIKSerHis::applyRights() {
@@ -199,87 +116,18 @@ void TFormIKSerHis::applyRights() {
   button(QStringLiteral("BitBtnQuick"))->setEnabled(xCanPrint());
 }
 
-void TFormIKSerHis::closeEvent(QCloseEvent* event) {
-  if (m_open) {
-    m_open = false;
-    runShowingFailure([this] { xSaveGridLayout(kFormKey, m_grid); });
-    m_model->close();
-    runShowingFailure([this] { m_table.close(); });
-  }
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
-  QWidget::closeEvent(event);
-}
-
 void TFormIKSerHis::ShowOwnerHistory() {
   setWindowTitle(QStringLiteral(" 상담이력 ( ") + OwnerName.trimmed() + QStringLiteral(" )"));
-  if (!m_open) return;
-  runShowingFailure([this] {
-    const QString filter = ownerHistoryFilter(OwnerKey);
-    m_table.setFilter(filter);
-    m_table.goBottom();
-    if (m_model->filter() != filter) m_model->setFilter(filter);
-    followDataSet();
-  });
+  if (!isListOpen()) return;
+  // A key that cannot be quoted is told when the filter is built.
+  runShowingFailure([this] { showRows(ownerHistoryFilter(OwnerKey)); });
 }
 
-// --- Grid and data set in step --------------------------------------------------
-
-void TFormIKSerHis::followDataSet() {
-  const int row = m_table.eof() ? -1 : m_model->rowOf(m_table.recNo());
-  {
-    const QScopedValueRollback following(m_following, true);
-    selectGridRow(m_grid, row);
-  }
-  m_counter->setText(QStringLiteral("%1 / %2").arg(m_table.eof() ? 0 : m_table.position()).arg(m_model->rowCount()));
+QString TFormIKSerHis::currentNumber() {
+  return dataSet().isOpen() && !dataSet().eof() ? dataSet().text(u"ILH01") : QString();
 }
-
-void TFormIKSerHis::refreshGrid() {
-  runShowingFailure([this] {
-    m_model->refresh();
-    followDataSet();
-  });
-}
-
-void TFormIKSerHis::onRowChanged(const QModelIndex& current) {
-  if (m_following || !current.isValid() || !m_open) return;
-  runShowingFailure([&] {
-    // A row the model could not read has no record; the model reports it.
-    const qint64 recNo = m_model->recNo(current.row());
-    if (recNo <= 0) return;
-    m_table.go(recNo);
-    followDataSet();
-  });
-}
-
-void TFormIKSerHis::move(void (*step)(dbf::Table&)) {
-  if (!m_open) return;
-  runShowingFailure([&] {
-    step(m_table);
-    m_model->refresh();
-    followDataSet();
-  });
-}
-
-QString TFormIKSerHis::currentNumber() const { return m_table.isOpen() && !m_table.eof() ? m_table.text(u"ILH01") : QString(); }
 
 // --- Commands ------------------------------------------------------------------------
-
-void TFormIKSerHis::keyPressEvent(QKeyEvent* event) {
-  for (const Command& command : kCommands)
-    if (event->key() == command.key) {
-      runCommand(QString::fromLatin1(command.name));
-      return;
-    }
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void TFormIKSerHis::runCommand(const QString& buttonName) {
-  if (QPushButton* pressed = button(buttonName); m_open && pressed->isEnabled()) pressed->click();
-}
 
 void TFormIKSerHis::NewHistory(dbf::Table&, const QString& ownerKey, const QString& ownerName, const QString& historyNo,
                                const QString& placementCode) {
@@ -332,10 +180,10 @@ void TFormIKSerHis::openEditor(const QString& name, const QString& mode, const Q
 // --- Prints ----------------------------------------------------------------------------
 
 void TFormIKSerHis::PrintCard() {
-  if (!m_open) return;
+  if (!isListOpen()) return;
   runShowingFailure([this] {
     TIKPrt3E card;
-    card.Table = &m_table;
+    card.Table = &dataSet();
     card.ScopeMode = 1;
     card.OwnerName = OwnerName;
     card.OwnerPhone = OwnerPhone;
@@ -343,17 +191,17 @@ void TFormIKSerHis::PrintCard() {
     card.Print(QStringLiteral("상담카드 인쇄"));
   });
   // The print walked the list's rows: the grid follows where it left them.
-  refreshGrid();
+  refreshRows(false);
 }
 
 void TFormIKSerHis::PrintQuickCard() {
-  if (!m_open) return;
+  if (!isListOpen()) return;
   runShowingFailure([this] {
     TFormIKPrtQuick77 card(this);
     card.OwnerName = OwnerName;
     card.OwnerPhone = OwnerPhone;
     card.OwnerPart = OwnerPart;
-    card.Table = &m_table;
+    card.Table = &dataSet();
     card.Preview();
   });
 }

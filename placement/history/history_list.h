@@ -1,19 +1,8 @@
 #pragma once
 
-#include "dbf/table.h"
+#include "views/row_list_window.h"
 
 #include <QString>
-#include <QWidget>
-
-class GridModelAdapter;
-class QLabel;
-class QModelIndex;
-class QPushButton;
-class QTableView;
-
-namespace dbf {
-class TableModel;
-}
 
 // TFormIKSerHis (" 상담이력 ( name )"): the consultation history of one
 // owner, a job seeker ("M" + code) or a job offer ("Y" + code). The program
@@ -37,7 +26,7 @@ class TableModel;
 // screens and of the placement editors, which pass their own history data
 // set (Table, positioned on the row the user chose) and owner. Failures of
 // the engine end the command with their message. User-interface thread only.
-class TFormIKSerHis : public QWidget {
+class TFormIKSerHis : public RowListWindow {
   Q_OBJECT
 
  public:
@@ -79,35 +68,13 @@ class TFormIKSerHis : public QWidget {
   void PrintCard();
   void PrintQuickCard();
 
-  dbf::Table& dataSet() { return m_table; }
-  QTableView* grid() const { return m_grid; }
-  QLabel* counter() const { return m_counter; }
-  QPushButton* button(const QString& objectName) const;
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void openDataSet() override;
+  void applyRights() override;
+  void showOwner() override { ShowOwnerHistory(); }
 
  private:
-  void buildGrid();
-  void buildCommands();
-  void open();
-  void applyRights();
-  void followDataSet();
-  void refreshGrid();
-  void onRowChanged(const QModelIndex& current);
-  void move(void (*step)(dbf::Table&));
-  void runCommand(const QString& buttonName);
-  QString currentNumber() const;
+  QString currentNumber();
   void openEditor(const QString& name, const QString& mode, const QString& ownerKey, const QString& ownerName,
                   const QString& historyNo, const QString& placementCode);
-
-  dbf::Table m_table;
-  dbf::TableModel* m_model;
-  GridModelAdapter* m_adapter;
-  QTableView* m_grid;
-  QLabel* m_counter;
-  bool m_open = false;
-  bool m_following = false;
 };

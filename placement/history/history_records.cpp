@@ -1,33 +1,12 @@
 #include "history/history_records.h"
 
-#include "agency/record_keys.h"
 #include "dbf/expression.h"
 #include "dbf/table.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
-
-#include "failure.h"
+#include "records/write_guards.h"
 
 namespace {
 
 const QString kNumberTag = QStringLiteral("ILH01");
-
-// Selects order ILH01 for its life and puts the order it found back.
-class NumberOrder {
- public:
-  explicit NumberOrder(dbf::Table& table) : m_table(table), m_order(table.order()) { selectTag(table, kNumberTag); }
-  ~NumberOrder() { m_table.setOrder(m_order); }
-  NumberOrder(const NumberOrder&) = delete;
-  NumberOrder& operator=(const NumberOrder&) = delete;
-
- private:
-  dbf::Table& m_table;
-  int m_order;
-};
-
-bool numberTaken(dbf::Table& table, const QString& number) {
-  return table.seek(historyNumberKey(number)) && !table.isDeleted();
-}
 
 void writeFields(dbf::Table& table, const HistoryEntry& entry) {
   table.setText(u"ILH01", historyNumberKey(entry.number));
@@ -42,41 +21,18 @@ void writeFields(dbf::Table& table, const HistoryEntry& entry) {
   table.setText(u"ILH65", historySearchKey(entry));
 }
 
-// Runs write; when it throws, runs undo before the failure goes on. A
-// failure of undo itself is dropped: the first one is the one to report.
-template <typename Write, typename Undo>
-void undoingOnFailure(Write write, Undo undo) {
-  try {
-    write();
-  } catch (...) {
-    try {
-      undo();
-    } catch (const Failure&) {
-    }
-    throw;
-  }
-}
-
 void appendEntry(dbf::Table& table, const HistoryEntry& entry, const QString& ownerKey) {
-  table.append();
-  // A row that could not be filled is not left behind blank.
-  undoingOnFailure(
-      [&] {
-        table.setText(u"ILH02", ownerKey);
-        writeFields(table, entry);
-        table.commit();
-      },
-      [&table] {
-        table.cancel();
-        table.deleteRecord();
-        table.unlockRecord();
-      });
+  AppendedRow row(table);
+  table.setText(u"ILH02", ownerKey);
+  writeFields(table, entry);
+  table.commit();
+  row.written();
   table.unlockRecord();
 }
 
 }  // namespace
 
-QString historyNumberKey(QStringView typed) { return xPadLeft(typed.trimmed(), kHistoryNumberWidth); }
+QString historyNumberKey(QStringView typed) { return rowNumberKey(typed); }
 
 QString ownerHistoryFilter(const QString& ownerKey) {
   return QStringLiteral("( ILH02 = %1 ) .and. !deleted()").arg(dbf::quoteLiteral(ownerKey));
@@ -97,24 +53,9 @@ HistoryEntry readHistoryEntry(const dbf::Table& table) {
           {trimmed(u"ILH21"), trimmed(u"ILH22"), trimmed(u"ILH23")}};
 }
 
-bool seekHistoryNumber(dbf::Table& table, const QString& key) {
-  const NumberOrder order(table);
-  return numberTaken(table, key);
-}
+bool seekHistoryNumber(dbf::Table& table, const QString& key) { return seekRowNumber(table, kNumberTag, key); }
 
-ProposedHistoryNumber proposeHistoryNumber(dbf::Table& table) {
-  const NumberOrder order(table);
-  table.goBottom();
-  ProposedHistoryNumber proposed{xNextCode(table.eof() ? QStringLiteral("0") : table.text(kNumberTag))};
-  for (int tries = 1; numberTaken(table, proposed.number); ++tries) {
-    if (tries == kHistoryNumberTries) {
-      proposed.exhausted = true;
-      break;
-    }
-    proposed.number = xNextCode(proposed.number);
-  }
-  return proposed;
-}
+ProposedNumber proposeHistoryNumber(dbf::Table& table) { return proposeRowNumber(table, kNumberTag); }
 
 HistoryWrite writeHistoryEntry(dbf::Table& table, const HistoryEntry& entry, const QString& ownerKey,
                                const QString& previous) {
@@ -123,22 +64,11 @@ HistoryWrite writeHistoryEntry(dbf::Table& table, const HistoryEntry& entry, con
     return HistoryWrite::Saved;
   }
   if (!seekHistoryNumber(table, previous)) return HistoryWrite::Vanished;
-  table.lockRecord();
+  const RowLock lock(table);
   // The lock reads the row again: another user may have deleted it since.
-  if (table.isDeleted()) {
-    table.unlockRecord();
-    return HistoryWrite::Vanished;
-  }
-  undoingOnFailure(
-      [&] {
-        writeFields(table, entry);
-        table.commit();
-      },
-      [&table] {
-        table.cancel();
-        table.unlockRecord();
-      });
-  table.unlockRecord();
+  if (table.isDeleted()) return HistoryWrite::Vanished;
+  writeFields(table, entry);
+  table.commit();
   return HistoryWrite::Saved;
 }
 

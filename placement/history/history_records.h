@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/row_numbers.h"
+
 #include <QString>
 
 #include <array>
@@ -17,9 +19,7 @@ class Table;
 // Engine failures (a lock not had within the time-out, a missing table)
 // throw Failure. User-interface thread only.
 
-inline constexpr int kHistoryNumberWidth = 10;
-// How many numbers NextHistoryCode tries before it gives up.
-inline constexpr int kHistoryNumberTries = 20;
+inline constexpr int kHistoryNumberWidth = kRowNumberWidth;
 
 // A consultation as its editor shows it.
 struct HistoryEntry {
@@ -50,16 +50,9 @@ HistoryEntry readHistoryEntry(const dbf::Table& table);
 // the seek left it otherwise.
 bool seekHistoryNumber(dbf::Table& table, const QString& key);
 
-// What NextHistoryCode proposes.
-struct ProposedHistoryNumber {
-  QString number;          // trimmed: the box pads it
-  bool exhausted = false;  // kHistoryNumberTries numbers in a row were taken; number is the last
-};
-
-// The number after the last one in number order ("0" for an empty table),
-// counted up past the numbers live rows hold, at most kHistoryNumberTries
-// times.
-ProposedHistoryNumber proposeHistoryNumber(dbf::Table& table);
+// What NextHistoryCode proposes: the number after the last one in number
+// order, counted up past the numbers live rows hold (row_numbers.h).
+ProposedNumber proposeHistoryNumber(dbf::Table& table);
 
 // How a write of the editor ended.
 enum class HistoryWrite {

@@ -1,23 +1,13 @@
 #include "history/history_views.h"
 
 #include "dbf/table.h"
-
-#include <QHash>
-#include <QObject>
-#include <QPointer>
+#include "views/view_registry.h"
 
 namespace history_views {
 namespace {
 
-struct View {
-  QPointer<QObject> owner;
-  dbf::Table* dataSet = nullptr;
-  std::function<void()> shown;
-  QMetaObject::Connection ending;
-};
-
-QHash<QString, View>& views() {
-  static QHash<QString, View> registered;
+ViewRegistry& views() {
+  static ViewRegistry registered;
   return registered;
 }
 
@@ -26,26 +16,15 @@ QHash<QString, View>& views() {
 QString placementEditor(const QString& placementCode) { return QStringLiteral("SerData") + placementCode.trimmed(); }
 
 void enlist(const QString& name, QObject* owner, dbf::Table* dataSet, std::function<void()> shown) {
-  withdraw(name);
-  View view{owner, dataSet, std::move(shown), {}};
-  view.ending = QObject::connect(owner, &QObject::destroyed, [name] { views().remove(name); });
-  views().insert(name, std::move(view));
+  views().enlist(name, owner, dataSet, [dataSet, shown = std::move(shown)] {
+    dataSet->goBottom();
+    if (shown) shown();
+  });
 }
 
-void withdraw(const QString& name) {
-  const auto found = views().constFind(name);
-  if (found == views().cend()) return;
-  QObject::disconnect(found->ending);
-  views().erase(found);
-}
+void withdraw(const QString& name) { views().withdraw(name); }
 
-void refresh(const QString& name) {
-  const auto found = views().constFind(name);
-  if (found == views().cend() || !found->owner || !found->dataSet->isOpen()) return;
-  found->dataSet->goBottom();
-  // shown may withdraw or re-enlist views: run a copy.
-  if (const std::function<void()> shown = found->shown) shown();
-}
+void refresh(const QString& name) { views().refresh(name); }
 
 void refreshAfterChange(const QString& placementCode) {
   refresh(kHistoryList);

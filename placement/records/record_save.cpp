@@ -3,106 +3,19 @@
 #include "audit/audit_log.h"
 #include "agency/record_keys.h"
 #include "dbf/table.h"
-#include "failure.h"
 #include "records/code_order.h"
 #include "records/ledger.h"
 #include "records/record_entry.h"
 #include "records/record_files.h"
 #include "records/record_renumbering.h"
 #include "records/search_keys.h"
+#include "records/unencodable_text.h"
+#include "records/write_guards.h"
 #include "routines/text_routines.h"
 #include "tables/catalogue_open.h"
-#include "text/cp949.h"
 
-#include <exception>
 
 namespace {
-
-// The table lock of a new record's save, released whatever way the save
-// ends. Releasing it writes the row this cursor holds.
-class TableLock {
- public:
-  explicit TableLock(dbf::Table& table) : m_table(table) { take(); }
-  ~TableLock() {
-    try {
-      release();
-    } catch (const Failure&) {
-      // Only a save already failing gets here with a row to write; that
-      // failure is the one to report.
-    }
-  }
-  TableLock(const TableLock&) = delete;
-  TableLock& operator=(const TableLock&) = delete;
-
-  void take() {
-    m_table.lockTable();
-    m_held = true;
-  }
-  void release() {
-    if (!m_held) return;
-    m_held = false;
-    m_table.unlockTable();
-  }
-
- private:
-  dbf::Table& m_table;
-  bool m_held = false;
-};
-
-// A row a save appended stays a record only when the save finished writing
-// it; otherwise it never was one and is marked deleted again, so no grid
-// shows it as an empty record.
-class AppendedRow {
- public:
-  explicit AppendedRow(dbf::Table& table) : m_table(table) { table.append(); }
-  ~AppendedRow() {
-    if (m_written) return;
-    try {
-      m_table.cancel();
-      m_table.deleteRecord();
-      m_table.unlockRecord();
-    } catch (const Failure&) {
-      // The failure that stopped the save is the one to report.
-    }
-  }
-  AppendedRow(const AppendedRow&) = delete;
-  AppendedRow& operator=(const AppendedRow&) = delete;
-
-  void written() { m_written = true; }
-
- private:
-  dbf::Table& m_table;
-  bool m_written = false;
-};
-
-// Releases the row lock whatever way the save ends.
-class RowLock {
- public:
-  explicit RowLock(dbf::Table& table) : m_table(table) { table.lockRecord(); }
-  ~RowLock() {
-    try {
-      if (m_table.isRecordLocked()) {
-        if (std::uncaught_exceptions() > 0) m_table.cancel();
-        m_table.unlockRecord();
-      }
-    } catch (const Failure&) {
-      // As above: the failure in flight is the one to report.
-    }
-  }
-  RowLock(const RowLock&) = delete;
-  RowLock& operator=(const RowLock&) = delete;
-
- private:
-  dbf::Table& m_table;
-};
-
-void refuseUnencodable(const QString& field, const QString& value) {
-  const qsizetype at = cp949::firstUnencodable(value);
-  if (at < 0) return;
-  throw Failure(Failure::Kind::InvalidArgument,
-                QStringLiteral("%1 항목의 '%2' 글자는 저장할 수 없습니다. 그 글자를 지우고 다시 저장하십시오.")
-                    .arg(field, value.mid(at, value.at(at).isHighSurrogate() ? 2 : 1)));
-}
 
 void refuseUnencodable(const Ledger& ledger, const RecordEntry& entry) {
   refuseUnencodable(ledger.codeField, entry.code);

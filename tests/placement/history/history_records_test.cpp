@@ -53,7 +53,7 @@ TEST_F(HistoryRecordsTest, NextNumberFollowsTheLastAndPassesTakenOnes) {
     for (qsizetype i = 0; i < c.stored.size(); ++i)
       addRow("ILH.DBF", {{"ILH01", c.stored[i]}, {"ILH02", kSeeker}}, c.deleted.value(i));
     open();
-    const ProposedHistoryNumber proposed = proposeHistoryNumber(history);
+    const ProposedNumber proposed = proposeHistoryNumber(history);
     EXPECT_EQ(proposed.number, c.proposed);
     EXPECT_EQ(proposed.exhausted, c.exhausted);
   }

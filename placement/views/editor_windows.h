@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Record editors that may be open several at a time are windows named
+// after their record ("HisData" + number, "SerData" + number, or
+// "HisDataNew" / "SerDataNew" for a new one), found again by that name.
+// User-interface thread only.
+
+// The first open (visible, not modal) window named name, in the
+// application's order of windows; with owner, only among owner's own
+// windows (its direct children), where names need only be unique. nullptr
+// when there is none.
+QWidget* findOpenEditor(const QString& name, const QWidget* owner = nullptr);
+
+// Brings the open editor named name (among owner's windows, with owner) to
+// the front and gives it the focus. False when there is none.
+bool focusOpenEditor(const QString& name, const QWidget* owner = nullptr);
+
+// A record screen that other screens may bring to a record by a jump (the
+// job-seeker screen's GoToSeeker, the job-offer screen's GoToOffer).
+class JumpableScreen {
+ public:
+  virtual ~JumpableScreen() = default;
+  // Set by the screen's jump, cleared each time the screen is shown.
+  virtual bool JumpOpened() const = 0;
+};
+
+// Whether the user is at work on the record screen named screenName: it is
+// open and was not last positioned by a jump (a screen that is not a
+// JumpableScreen never is). A jump from another screen must not take such
+// a screen over. False when no such screen is open.
+bool recordScreenInUse(const QString& screenName);

@@ -1,0 +1,48 @@
+#include "views/entry_aids.h"
+
+#include "counsellors/counsellor_picker.h"
+#include "edit/masked_edit.h"
+#include "lookup_tables/lookup_table_picker.h"
+#include "widgets/calendar_dialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+QPushButton* pickerCaption(QWidget* parent, const QString& text) {
+  auto* caption = new QPushButton(text, parent);
+  caption->setFlat(true);
+  caption->setFocusPolicy(Qt::NoFocus);
+  caption->setCursor(Qt::PointingHandCursor);
+  caption->setStyleSheet(QStringLiteral("text-align: left; padding: 0 2px;"));
+  return caption;
+}
+
+bool isEnterKey(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool pickDate(TxEdit* edit) {
+  QString date = edit->text();
+  const bool chosen = xPickDate(date);
+  if (chosen) edit->setText(date);
+  edit->setFocus();
+  return chosen;
+}
+
+bool pickCounsellor(QWidget* parent, TxEdit* edit) {
+  TFormIKDriverTable picker(parent);
+  const bool chosen = picker.exec() == QDialog::Accepted;
+  if (chosen) edit->setText(picker.ChosenName.trimmed());
+  edit->setFocus();
+  return chosen;
+}
+
+bool pickLookup(QWidget* parent, int table, TxEdit* edit) {
+  TFormIKItem picker(table, parent);
+  const bool chosen = picker.exec() == QDialog::Accepted;
+  if (chosen) edit->setText(picker.ChosenData.trimmed());
+  edit->setFocus();
+  return chosen;
+}

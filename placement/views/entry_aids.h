@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QEvent;
+class QPushButton;
+class QWidget;
+class TxEdit;
+
+// The entry aids of the record editors: captions that open the picker of
+// their edit when clicked (a caption beginning with "*"), and the pickers
+// that fill an edit. Each picker is modal, owned by parent, and freed;
+// Cancel changes nothing. The edit gets the focus afterwards.
+// User-interface thread only.
+
+// The text of an empty date edit ("9999.99.99").
+inline const QString kEmptyDate = QStringLiteral("    .  .  ");
+
+// A flat caption button of parent that takes no focus.
+QPushButton* pickerCaption(QWidget* parent, const QString& text);
+
+// Whether event is a press of Enter (either key).
+bool isEnterKey(const QEvent* event);
+
+// The calendar (xPickDate) on the date of edit; the chosen day goes into it.
+// True when a day was chosen.
+bool pickDate(TxEdit* edit);
+// The counsellor picker (TFormIKDriverTable); its ChosenName, trimmed, goes
+// into edit.
+bool pickCounsellor(QWidget* parent, TxEdit* edit);
+// The picker of lookup table number (TFormIKItem); its ChosenData, trimmed,
+// goes into edit.
+bool pickLookup(QWidget* parent, int table, TxEdit* edit);
