@@ -11,6 +11,8 @@
 #include "history/history_editor.h"
 #include "history/history_list.h"
 #include "lookup_tables/lookup_table_editor.h"
+#include "placements/placement_editor.h"
+#include "placements/placement_lists.h"
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
 #include "mail/mail_sender_screen.h"
@@ -77,6 +79,24 @@ ScreenEntry smsSender(const char* className, const QString& caption, const char*
           }};
 }
 
+// What the placement editors borrow from the main window: the address
+// lookup (its dialogs over the editor), the SMS hand-over as the window
+// holds it, and the record jump.
+PlacementEditorServices placementEditorServices(TFormMainIK& main) {
+  return {[](QWidget* owner) -> std::unique_ptr<PostcodeLookup> { return std::make_unique<ZipCodeLookup>(owner); },
+          [&main] { return main.smsHandover(); }, main.recordCallbacks().jumpToRecordCallback()};
+}
+
+// A placement list, whose editors borrow the main window's services.
+template <typename List>
+ScreenEntry placementList(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption, [](TFormMainIK& main) -> QWidget* {
+            auto* list = new List(&main);
+            list->setEditorServices(placementEditorServices(main));
+            return list;
+          }};
+}
+
 QList<ScreenEntry> buildScreenEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   return {
@@ -97,12 +117,12 @@ QList<ScreenEntry> buildScreenEntries() {
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
       planned("TFormSLImage", QStringLiteral(" 그림참조")),
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
-      planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
+      placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
-      planned("TFormIKSerData", QStringLiteral(" 구인상담관리")),
+      ownedScreen<TFormIKSerData>("TFormIKSerData", QStringLiteral(" 구인상담관리")),
       ownedScreen<TFormIKSerHisData>("TFormIKSerHisData", QStringLiteral(" 상담이력")),
       ownedScreen<TFormIKSerHis>("TFormIKSerHis", QStringLiteral(" 상담이력")),
-      planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
+      placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
       planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
       planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),

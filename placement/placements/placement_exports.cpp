@@ -1,0 +1,48 @@
+#include "placements/placement_exports.h"
+
+namespace {
+
+ExportField field(const char* name, const char* caption) {
+  return {QString::fromLatin1(name), QString::fromUtf8(caption)};
+}
+
+}  // namespace
+
+QList<ExportField> placementExportFields(const QString& candidateNameTitle) {
+  QList<ExportField> fields = {
+      field("ILS01", "상담번호"),       field("ILS51", "상담자"),   field("ILS52", "상담일자"),
+      field("ILS53", "상담"),           field("ILS12", "구인자명"), field("ILS11", "구인자번호"),
+      field("ILS31", "우편번호"),       field("ILS32", "주소(행정구역)"), field("ILS33", "주소(상세주소)"),
+      field("ILS34", "전화번호"),       field("ILS35", "휴대폰"),   field("ILS43", "구인분류"),
+      field("ILS45", "업무대상"),       field("ILS17", "근무시간"), field("ILS42", "급여"),
+      field("ILS04", "근무시작"),       field("ILS48", "알선상태"), field("ILS44", "근무기간"),
+      field("ILS13", "회비관리"),       field("ILS46", "납부현황"), field("ILS47", "구인결과"),
+      field("ILS61", "비고1"),          field("ILS62", "비고2"),    field("ILS54", "처리자"),
+      field("ILS55", "처리일자"),       field("ILS56", "처리"),     field("ILS44", "알선분류"),
+  };
+  const auto block = [&](int index) {
+    const QChar letter(u'A' + index);
+    const QString n = QString::number(index + 1);
+    fields.append({QStringLiteral("ILS%11").arg(letter), candidateNameTitle + n});
+    fields.append({QStringLiteral("ILS%12").arg(letter), QStringLiteral("알선자번호") + n});
+    fields.append({QStringLiteral("ILS%13").arg(letter), QStringLiteral("알선내용") + n});
+    fields.append({QStringLiteral("ILS%14").arg(letter), QStringLiteral("알선진행") + n});
+  };
+  block(0);
+  for (int index = 0; index < 5; ++index) block(index);
+  return fields;
+}
+
+QList<ExportField> seekerPlacementExportFields() {
+  return {field("ILS01", "상담번호"),  field("ILS51", "상담자"),         field("ILS52", "상담일자"),
+          field("ILS53", "상담"),      field("ILS12", "구인자명"),       field("ILS11", "구인자번호"),
+          field("ILS31", "우편번호"),  field("ILS32", "주소(행정구역)"), field("ILS33", "주소(상세주소)"),
+          field("ILS34", "전화번호"),  field("ILS35", "휴대폰"),         field("ILS43", "구인직종"),
+          field("ILS13", "근무지역"),  field("ILS04", "근무시작"),       field("UDF-05", "근무종료"),
+          field("ILS17", "근무시간"),  field("ILS42", "급여"),           field("UDF-14", "기타1"),
+          field("UDF-15", "기타2"),    field("UDF-16", "기타3"),         field("ILS61", "비고1"),
+          field("ILS62", "비고2"),     field("UDF-63", "비고3"),         field("ILS54", "처리자"),
+          field("ILS55", "처리일자"),  field("ILS56", "처리")};
+}
+
+void emptyUdfColumns(int, dbf::Table&, QString& value, int) { value.clear(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "excel/export_rows.h"
+
+#include <QList>
+#include <QString>
+
+// The spreadsheet exports of the placement lists (field, column title), in
+// column order.
+
+// The placements of an offer (and the register): the offer side, ILS44
+// twice ("근무기간", "알선분류"), then block A twice and blocks B to E, four
+// columns each: candidateNameTitle + n, "알선자번호" + n, "알선내용" + n,
+// "알선진행" + n. 51 columns.
+QList<ExportField> placementExportFields(const QString& candidateNameTitle);
+
+// The placements of a seeker: 26 columns with no candidates, in the column
+// order the placement import reads. The five columns of fields a placement
+// does not have (근무종료, 기타1 to 기타3, 비고3) are "UDF-" fields, which
+// the export writes empty (emptyUdfColumns), so every other column keeps
+// its place.
+QList<ExportField> seekerPlacementExportFields();
+
+// The export's value of a "UDF-" column of seekerPlacementExportFields():
+// always empty.
+void emptyUdfColumns(int nn, dbf::Table& table, QString& value, int tag);
