@@ -79,7 +79,7 @@ bool TFormIKSerData::enterPressed(QObject* watched) {
                                                     {QStringLiteral("ILS48"), 16}};
   if ((field == u"ILS52" || field == u"ILS53") && emptyDate("ILS52"))
     pickDate(edit(QStringLiteral("ILS52")));
-  else if ((field == u"ILS55" || field == u"ILS56") && emptyDate("ILS55"))
+  else if (field == u"ILS55" && emptyDate("ILS55"))
     pickHandlingDate();
   else if (field == u"ILS04" && emptyDate("ILS04"))
     pickDate(edit(field));

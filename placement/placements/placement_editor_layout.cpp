@@ -48,9 +48,9 @@ constexpr int kCandidateNameBytes = 14;
 constexpr int kCandidateNoteBytes = 36;
 constexpr int kStateBytes = 18;
 
-// Wide enough for chars characters of the edit's font.
+// As wide as chars characters of the edit's fixed-pitch font.
 void fitWidth(QWidget* edit, int chars) {
-  edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u'0') * (chars + 2));
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u'0') * (chars + 2));
 }
 
 QLabel* caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
@@ -164,8 +164,8 @@ QWidget* TFormIKSerData::buildOfferPanel() {
   at(6, 2, caption(this, QStringLiteral("근무기간")), QStringLiteral("ILS44"));
   at(6, 4, aid(QStringLiteral("*구인결과"), pickInto(12, "ILS47")), QStringLiteral("ILS47"));
   at(7, 0, aid(QStringLiteral("*알선상태"), pickInto(16, "ILS48")), QStringLiteral("ILS48"));
-  form->addWidget(caption(this, QStringLiteral("비    고")), 7, 2);
-  form->addLayout(pair(edit(QStringLiteral("ILS61")), edit(QStringLiteral("ILS62"))), 7, 3, 1, 3);
+  form->addWidget(caption(this, QStringLiteral("비    고")), 8, 0);
+  form->addLayout(pair(edit(QStringLiteral("ILS61")), edit(QStringLiteral("ILS62"))), 8, 1, 1, 5);
   form->setColumnStretch(5, 1);
   return panel;
 }

@@ -32,6 +32,8 @@ QList<dbf::GridColumn> listColumns() {
        QStringLiteral("ILS13"), QStringLiteral("ILS04"), QStringLiteral("ILS17"), QStringLiteral("ILS42"),
        QStringLiteral("ILS61"), QStringLiteral("ILS62"), QStringLiteral("ILS54"), QStringLiteral("ILS55"),
        QStringLiteral("ILS56"), QStringLiteral("ILS44"), QStringLiteral("ILS47"), QStringLiteral("SLM68")});
+  // Numbers are shown trimmed and left-aligned, at most 10 characters.
+  for (const int number : {0, 5}) columns[number].format = [](const QString& text) { return text.trimmed().left(10); };
   columns[3].background = kLightBlue;
   return columns;
 }

@@ -2,9 +2,17 @@
 
 #include "search/quick_search_dialog.h"
 
+#include <QApplication>
+
 namespace {
 
 bool seek(QuickSearchDialog& dialog, int filterOn, const QString& filter, SeekResult& result) {
+  // The dialog has no owner: called from a window that stays on top (a
+  // record editor, a list), it stays on top as well, or it would open
+  // behind that window.
+  if (const QWidget* caller = QApplication::activeWindow();
+      caller && caller->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
   dialog.FilterOn = filterOn;
   dialog.Filter = filter;
   if (dialog.exec() != QDialog::Accepted || dialog.ResultRecNo == 0) {

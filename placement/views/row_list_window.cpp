@@ -26,10 +26,11 @@ RowListWindow::RowListWindow(QWidget* owner, const QString& formKey, int top, in
       m_counter(new QLabel(this)),
       m_bar(new QHBoxLayout) {
   setUpRowGrid(m_grid, m_adapter);
+  m_grid->setWordWrap(false);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &RowListWindow::onRowChanged);
 
   addRecordNavigator(m_bar, this, m_table, [this](const std::function<void()>& step) {
-    move(step);
+    stepRows(step);
     return true;
   });
   m_counter->setObjectName(QStringLiteral("StaticTextRec"));
@@ -152,7 +153,7 @@ void RowListWindow::onRowChanged(const QModelIndex& current) {
   });
 }
 
-void RowListWindow::move(const std::function<void()>& step) {
+void RowListWindow::stepRows(const std::function<void()>& step) {
   if (!m_open) return;
   runShowingFailure([&] {
     step();

@@ -90,7 +90,7 @@ class RowListWindow : public QWidget {
   void open();
   void followDataSet();
   void onRowChanged(const QModelIndex& current);
-  void move(const std::function<void()>& step);
+  void stepRows(const std::function<void()>& step);
 
   QString m_formKey;
   int m_top;

@@ -10,6 +10,7 @@
 #include "callbacks/sms_handover.h"
 #include "edit/masked_edit.h"
 #include "excel/excel_export.h"
+#include "history/history_views.h"
 #include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
 #include "views/editor_windows.h"
@@ -200,6 +201,26 @@ TEST_F(PlacementScreensTest, SamePlacementTwiceFocusesOneEditor) {
   EXPECT_EQ(added->edit(QStringLiteral("ILS32"))->text(), QStringLiteral("서울 중구"));
   EXPECT_EQ(added->candidateState(0)->count(), 2);
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The editor shows the offer's consultations and memo; a consultation
+// saved for its placement number shows at once.
+TEST_F(PlacementScreensTest, HistoryAndMemoAreTheOffers) {
+  for (const char* owner : {"Y         5", "Y        15", "Y         5"})
+    addRow("ILH.DBF", {{"ILH01", QStringLiteral("%1").arg(rowsAsPeerReads("ILH.DBF", "ILH01").size() + 1, 10)},
+                       {"ILH02", QString::fromLatin1(owner)}});
+  writeFile(dataPath("MEMO/ILY-5.TXT"), QStringLiteral("담당자 김부장\r\n주 5일"));
+  showOffers();
+  TFormIKSerData* form = edit(offers, QStringLiteral("         1"));
+  QTableView* history = form->historyGrid();
+  EXPECT_EQ(history->model()->rowCount(), 2);
+  EXPECT_EQ(history->currentIndex().row(), 1);
+  EXPECT_EQ(form->memo()->toPlainText(), QStringLiteral("담당자 김부장\n주 5일"));
+
+  addRow("ILH.DBF", {{"ILH01", QStringLiteral("         4")}, {"ILH02", QStringLiteral("Y         5")}});
+  history_views::refreshAfterChange(QStringLiteral("         1"));
+  EXPECT_EQ(history->model()->rowCount(), 3);
+  EXPECT_EQ(history->currentIndex().row(), 2);
 }
 
 // A new placement saved from the offer's list shows at once in the open
@@ -395,18 +416,23 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   showOffers();
   TFormIKSerData* form = edit(offers, QStringLiteral("         1"));
   bool searched = false;
+  bool onTop = false;
   const auto pickSeven = [&] {
     onNextDialog([&](QDialog& dialog) {
       searched = true;
+      onTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       auto* search = dialog.findChild<TxEdit*>(QStringLiteral("xEditData"));
       search->setText(QStringLiteral("/7"));
       QTest::keyClick(search, Qt::Key_Return);
     });
   };
   form->candidateName(0)->setText(QStringLiteral("손님"));
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   pickSeven();
   form->pickCandidate(0);
   EXPECT_TRUE(searched);
+  EXPECT_TRUE(onTop);  // not behind the editor
   EXPECT_EQ(form->candidateName(0)->text().trimmed(), QStringLiteral("김철수"));
   EXPECT_EQ(form->candidateCode(0)->text(), kSeeker);
 
