@@ -7,6 +7,7 @@
 #include "history/history_views.h"
 #include "routines/date_routines.h"
 #include "settings/settings.h"
+#include "views/editor_numbers.h"
 #include "views/entry_aids.h"
 #include "widgets/message_boxes.h"
 
@@ -196,25 +197,9 @@ void TFormIKSerHisData::choose() {
 }
 
 bool TFormIKSerHisData::checkNumber() {
-  if (m_number->text().trimmed().isEmpty()) {
-    xShowMsg(kBlankNumberMessage);
-    refocusNumber();
-    return false;
-  }
-  if (EditMode == u"R") {
-    const QString key = historyNumberKey(m_number->text());
-    if (key != historyNumberKey(HistoryNo) && seekHistoryNumber(m_table, key)) {
-      xShowMsg(kDuplicateNumberMessage);
-      refocusNumber();
-      return false;
-    }
-    return true;
-  }
-  while (seekHistoryNumber(m_table, historyNumberKey(m_number->text()))) {
-    if (!xAsk(kDuplicateNumberQuestion)) return false;
-    NextHistoryCode();
-  }
-  return true;
+  return checkRowNumber(m_number, m_table, QStringLiteral("ILH01"), EditMode == u"R" ? HistoryNo : QString(),
+                        {kBlankNumberMessage, kDuplicateNumberMessage, kDuplicateNumberQuestion},
+                        [this] { NextHistoryCode(); });
 }
 
 void TFormIKSerHisData::save() {
@@ -228,11 +213,6 @@ void TFormIKSerHisData::save() {
   }
   history_views::refreshAfterChange(PlacementCode);
   close();
-}
-
-void TFormIKSerHisData::refocusNumber() {
-  m_number->setFocus();
-  m_number->selectAll();
 }
 
 // --- Boxes and pickers -----------------------------------------------------------

@@ -78,7 +78,6 @@ class TFormIKSerHisData : public QWidget {
   void fill();
   bool checkNumber();
   void save();
-  void refocusNumber();
   bool pickFor(QObject* box);
 
   dbf::Table m_table;

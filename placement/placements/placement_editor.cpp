@@ -17,6 +17,7 @@
 #include "routines/date_routines.h"
 #include "routines/text_routines.h"
 #include "settings/settings.h"
+#include "views/editor_numbers.h"
 #include "widgets/message_boxes.h"
 
 #include <QCloseEvent>
@@ -248,26 +249,9 @@ void TFormIKSerData::save() {
 }
 
 bool TFormIKSerData::checkNumber() {
-  TxEdit* number = edit(kNumberTag);
-  if (number->text().trimmed().isEmpty()) {
-    xShowMsg(kBlankNumberMessage);
-    refocusNumber();
-    return false;
-  }
-  if (EditMode == u"R") {
-    const QString key = rowNumberKey(number->text());
-    if (key != rowNumberKey(PlacementCode) && seekRowNumber(m_table, kNumberTag, key)) {
-      xShowMsg(kDuplicateNumberMessage);
-      refocusNumber();
-      return false;
-    }
-    return true;
-  }
-  while (seekRowNumber(m_table, kNumberTag, rowNumberKey(number->text()))) {
-    if (!xAsk(kDuplicateNumberQuestion)) return false;
-    NextPlacementCode();
-  }
-  return true;
+  return checkRowNumber(edit(kNumberTag), m_table, kNumberTag, EditMode == u"R" ? PlacementCode : QString(),
+                        {kBlankNumberMessage, kDuplicateNumberMessage, kDuplicateNumberQuestion},
+                        [this] { NextPlacementCode(); });
 }
 
 PlacementWrite TFormIKSerData::SavePlacementRecord() {
@@ -302,10 +286,4 @@ PlacementEntry TFormIKSerData::entry() const {
 
 QString TFormIKSerData::memoPath() const {
   return jobOfferLedger().memoPath(xDataPath(), edit(QStringLiteral("ILS11"))->text());
-}
-
-void TFormIKSerData::refocusNumber() {
-  TxEdit* number = edit(kNumberTag);
-  number->setFocus();
-  number->selectAll();
 }

@@ -149,7 +149,6 @@ class TFormIKSerData : public QWidget {
   bool checkNumber();
   PlacementEntry entry() const;
   QString memoPath() const;
-  void refocusNumber();
   SmsHandover* smsHandover() const;
 
   // Entry aids (placement_editor_aids.cpp).
