@@ -178,23 +178,24 @@ QString readValue(const QString& file, const QString& section, const QString& ke
   return place.key < 0 ? defaultValue : valueOf(lines[place.key].text);
 }
 
-void writeValue(const QString& file, const QString& section, const QString& key,
-                const QString& value) {
-  const QString path = fs::resolveCase(file);
-  const QString sectionName = trimBlanks(section), keyName = trimBlanks(key);
+namespace {
+
+// Applies one assignment to the lines of a file; path only names the file
+// in a message.
+void assign(QList<Line>& lines, const QString& path, const Assignment& assignment) {
+  const QString sectionName = trimBlanks(assignment.section), keyName = trimBlanks(assignment.key);
   if (!isWritableSection(sectionName) || !isWritableKey(keyName))
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("설정 항목의 이름으로 쓸 수 없습니다: [%1] %2 (%3)")
-                      .arg(section, key, shown(path)));
-  if (hasLineBreak(value))
+                      .arg(assignment.section, assignment.key, shown(path)));
+  if (hasLineBreak(assignment.value))
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("설정 값에는 줄바꿈을 넣을 수 없습니다: [%1] %2 (%3)")
                       .arg(sectionName, keyName, shown(path)));
   const QByteArray keyBytes = cp949::encode(keyName);
-  const QByteArray valueBytes = cp949::encode(stored(value));
+  const QByteArray valueBytes = cp949::encode(stored(assignment.value));
   const QByteArray sectionBytes = cp949::encode(sectionName);
 
-  QList<Line> lines = splitLines(load(path));
   const QByteArray end = lineEndOf(lines);
   const Place place = locate(lines, sectionName, keyName);
   if (place.key >= 0) {
@@ -210,6 +211,29 @@ void writeValue(const QString& file, const QString& section, const QString& key,
     insertLine(lines, lines.size(), '[' + sectionBytes + ']', end);
     insertLine(lines, lines.size(), keyBytes + '=' + valueBytes, end);
   }
+}
+
+}  // namespace
+
+QStringList readValues(const QString& file, const QList<Assignment>& keys) {
+  const QList<Line> lines = splitLines(load(fs::resolveCase(file)));
+  QStringList values;
+  for (const Assignment& key : keys) {
+    const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
+    values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
+  }
+  return values;
+}
+
+void writeValue(const QString& file, const QString& section, const QString& key,
+                const QString& value) {
+  writeValues(file, {Assignment{section, key, value}});
+}
+
+void writeValues(const QString& file, const QList<Assignment>& assignments) {
+  const QString path = fs::resolveCase(file);
+  QList<Line> lines = splitLines(load(path));
+  for (const Assignment& assignment : assignments) assign(lines, path, assignment);
   save(path, lines);
 }
 

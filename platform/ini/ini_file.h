@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Settings files in the Windows INI format, read and written the way the
 // Windows profile functions do, so that files copied from or shared with
@@ -53,6 +55,24 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 //   or written.
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QString& value);
+
+// One key of a section with a value: the new value for writeValues(), the
+// default for readValues().
+struct Assignment {
+  QString section;
+  QString key;
+  QString value;
+};
+
+// Sets every assignment in turn, as writeValue() would one after the other,
+// but reads and replaces the file once. Throws as writeValue() does, and
+// then writes none of them.
+void writeValues(const QString& file, const QList<Assignment>& assignments);
+
+// The values of many keys of file, read once: for each entry of keys the
+// value readValue() would give with the entry's value as the default, in
+// the same order. Throws as readValue() does.
+QStringList readValues(const QString& file, const QList<Assignment>& keys);
 
 // Removes key from section of file, as the Windows profile functions do
 // when they are given no value: the first matching key's line goes, every

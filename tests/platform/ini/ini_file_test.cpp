@@ -222,6 +222,33 @@ TEST_F(IniFileTest, RefusesWhatWouldNotReadBackAndLeavesTheFile) {
   EXPECT_EQ(files(), QStringList{QStringLiteral("SET.INI")});  // no new file, no temporary left behind
 }
 
+// Many keys in one go: the same file as key by key, or none of it when one
+// of them cannot be written.
+TEST_F(IniFileTest, ManyKeysAtOnceAsOneByOne) {
+  const QByteArray original = "; kept\r\n[A]\r\nx = 1\r\n";
+  put(QStringLiteral("ONE.INI"), original);
+  put(QStringLiteral("MANY.INI"), original);
+  const QList<ini::Assignment> values = {{QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("2")},
+                                         {QStringLiteral("B"), QStringLiteral("호칭"), QStringLiteral(" 귀하")},
+                                         {QStringLiteral("A"), QStringLiteral("Y"), QStringLiteral("3")},
+                                         {QStringLiteral("b"), QStringLiteral("Z"), QString()}};
+  for (const ini::Assignment& v : values) ini::writeValue(path(QStringLiteral("ONE.INI")), v.section, v.key, v.value);
+  ini::writeValues(path(QStringLiteral("MANY.INI")), values);
+  EXPECT_EQ(bytesOf(QStringLiteral("MANY.INI")), bytesOf(QStringLiteral("ONE.INI")));
+  EXPECT_EQ(ini::readValues(path(QStringLiteral("MANY.INI")),
+                            {{QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("?")},
+                             {QStringLiteral("B"), QStringLiteral("호칭"), QStringLiteral("?")},
+                             {QStringLiteral("B"), QStringLiteral("none"), QStringLiteral("?")},
+                             {QStringLiteral("C"), QStringLiteral("Z"), QStringLiteral("?")}}),
+            QStringList({"2", " 귀하", "?", "?"}));
+
+  EXPECT_THROW(ini::writeValues(path(QStringLiteral("MANY.INI")),
+                                {{QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("9")},
+                                 {QStringLiteral("A"), QStringLiteral("a=b"), QStringLiteral("9")}}),
+               Failure);
+  EXPECT_EQ(bytesOf(QStringLiteral("MANY.INI")), bytesOf(QStringLiteral("ONE.INI")));
+}
+
 TEST_F(IniFileTest, FindsFilesAndFoldersInAnyCase) {
   ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("Log")));
   put(QStringLiteral("Log/sluser.ini"), "[PASS]\r\nPassNoUse=N\r\n");

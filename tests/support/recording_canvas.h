@@ -4,8 +4,8 @@
 
 #include <QList>
 
-// A printer that records what it is asked to draw, for tests of the line
-// printer's page arithmetic and inline codes.
+// A printer that records what it is asked to draw, for tests of what the
+// line printer and the labels put where.
 class RecordingCanvas : public PrintCanvas {
  public:
   struct Drawn {
