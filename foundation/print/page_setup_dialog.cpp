@@ -28,10 +28,6 @@ namespace {
 constexpr int kDefaultTop = 100;
 constexpr int kDefaultLeft = 120;
 
-QString noPrinterMessage() {
-  return QStringLiteral("현재 설치되어있는 프린터가 없으므로 프린터로의 인쇄는 불가능합니다");
-}
-
 const QStringList& scopes() {
   static const QStringList kScopes = {QStringLiteral("처음부터"), QStringLiteral("현재위치"),
                                       QStringLiteral("현재이하")};
@@ -55,6 +51,10 @@ void lock(QWidget* control) {
 }
 
 }  // namespace
+
+QString noPrinterMessage() {
+  return QStringLiteral("현재 설치되어있는 프린터가 없으므로 프린터로의 인쇄는 불가능합니다");
+}
 
 TFormPrtPageSetUp::TFormPrtPageSetUp(const QString& key, const PageSetupRequest& request,
                                      QWidget* parent)

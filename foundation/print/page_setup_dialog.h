@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+// The message of a print command on a PC without a printer.
+QString noPrinterMessage();
+
 // What a report forces on the print-job dialog (0, blank or false: not
 // forced; a margin of -1 forces 0) and which commands it offers.
 struct PageSetupRequest {

@@ -80,14 +80,14 @@ void savePrintSettings(const QString& key, const PrintSettings& s) {
   put("PRINTERNAME", s.PrinterName);
 }
 
-int resolvePrinterIndex(const PrintSettings& settings, const QStringList& printers) {
-  if (!settings.PrinterName.isEmpty()) {
-    const int byName = printers.indexOf(settings.PrinterName);
+int resolvePrinterIndex(const QString& name, int index, const QStringList& printers) {
+  if (!name.isEmpty()) {
+    const int byName = printers.indexOf(name);
     if (byName >= 0)
       return byName;
   }
-  if (settings.PrinterIndex >= 0 && settings.PrinterIndex < printers.size())
-    return settings.PrinterIndex;
+  if (index >= 0 && index < printers.size())
+    return index;
   return -1;
 }
 

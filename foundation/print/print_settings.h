@@ -45,8 +45,12 @@ void savePrintSettings(const QString& key, const PrintSettings& settings);
 
 // The printer to use from the system's list: the stored name when it is
 // still listed (list order is not stable), else the stored index when it is
-// in range, else -1 (the default printer).
-int resolvePrinterIndex(const PrintSettings& settings, const QStringList& printers);
+// in range, else -1 (the default printer). Shared by every page setup that
+// keeps its printer by name and index.
+int resolvePrinterIndex(const QString& name, int index, const QStringList& printers);
+inline int resolvePrinterIndex(const PrintSettings& settings, const QStringList& printers) {
+  return resolvePrinterIndex(settings.PrinterName, settings.PrinterIndex, printers);
+}
 
 // A printer's printable page.
 struct PrinterPage {

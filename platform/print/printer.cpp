@@ -14,6 +14,11 @@ QString& pdfPath() {
   return path;
 }
 
+QStringList& pdfNames() {
+  static QStringList names;
+  return names;
+}
+
 // Points the printer at list entry name (or at the PDF file).
 void aim(QPrinter& printer, const QString& name) {
   if (!pdfPath().isEmpty()) {
@@ -29,19 +34,22 @@ void aim(QPrinter& printer, const QString& name) {
 
 QStringList printerNames() {
   if (!pdfPath().isEmpty())
-    return {QString::fromLatin1(kPdfPrinterName)};
+    return pdfNames();
   return QPrinterInfo::availablePrinterNames();
 }
 
 QString defaultPrinterName() {
   if (!pdfPath().isEmpty())
-    return QString::fromLatin1(kPdfPrinterName);
+    return pdfNames().first();
   return QPrinterInfo::defaultPrinterName();
 }
 
 bool hasPrinters() { return !printerNames().isEmpty(); }
 
-void usePdfPrinter(const QString& path) { pdfPath() = path; }
+void usePdfPrinter(const QString& path, const QStringList& names) {
+  pdfPath() = path;
+  pdfNames() = names.isEmpty() ? QStringList{QString::fromLatin1(kPdfPrinterName)} : names;
+}
 
 QString printerFamily(const QString& faceName) {
   static const QStringList kFixedKorean = {
@@ -67,6 +75,7 @@ int Printer::select(int index) {
   const QString name = m_index >= 0 ? names[m_index] : defaultPrinterName();
   const bool landscape = this->landscape();
   aim(*m_printer, name);
+  m_pdfName = name;
   setLandscape(landscape);
   return m_index;
 }
@@ -101,7 +110,9 @@ bool Printer::setupDialog(QWidget* parent) {
 }
 
 QString Printer::name() const {
-  return pdfPath().isEmpty() ? m_printer->printerName() : QString::fromLatin1(kPdfPrinterName);
+  if (pdfPath().isEmpty())
+    return m_printer->printerName();
+  return pdfNames().contains(m_pdfName) ? m_pdfName : defaultPrinterName();
 }
 
 void Printer::setTitle(const QString& title) { m_printer->setDocName(title); }

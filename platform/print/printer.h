@@ -22,15 +22,16 @@ class QWidget;
 // User-interface thread only; needs a QGuiApplication.
 
 // The printers of the system, in the system's order (not stable between
-// runs). With a PDF printer in use, exactly that one printer.
+// runs). With PDF printers in use, exactly those.
 QStringList printerNames();
 // The system's default printer, or the empty text when there is none.
 QString defaultPrinterName();
 bool hasPrinters();
-// While path is not empty, the system's printers are replaced by one printer
-// named kPdfPrinterName that writes every job to path as PDF. An empty path
+// While path is not empty, the system's printers are replaced by printers
+// that write every job to path as PDF: those named in names, the first the
+// default, or one named kPdfPrinterName when names is empty. An empty path
 // brings the system's printers back.
-void usePdfPrinter(const QString& path);
+void usePdfPrinter(const QString& path, const QStringList& names = {});
 inline constexpr char kPdfPrinterName[] = "PDF";
 
 // The font family the printer draws a face name with.
@@ -82,6 +83,7 @@ class Printer : public PrintCanvas {
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<QPainter> m_painter;
   int m_index = -1;
+  QString m_pdfName;  // the PDF printer selected, while PDF printers are in use
   PrintFont m_font;
 };
 

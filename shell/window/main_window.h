@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callbacks/record_callbacks.h"
+#include "labels/label_dialog_handover.h"
 #include "registry/screen_registry.h"
 #include "start/startup_settings.h"
 #include "window/main_commands.h"
@@ -74,6 +75,11 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   // screens register with when they are created.
   SmsRouter& smsRouter() { return *m_smsRouter; }
 
+  // The label hand-over of the messaging screens, for the screens that print
+  // mailing labels (the registers and the anniversary list): each request
+  // shows the label dialog over this window.
+  LabelHandover* labelHandover() { return &m_labelHandover; }
+
   // The routines this window lends to the screens: jumps to a record, the
   // business search, the seeker address and the record restorers.
   RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
@@ -106,6 +112,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   std::unique_ptr<SmsRouter> m_smsRouter;
   SmsHandover* m_smsHandover = nullptr;
   MailHandover* m_mailHandover = nullptr;
+  LabelDialogHandover m_labelHandover{this};
   MainRecordScreens m_recordScreens{*this};
   RecordCallbacks m_recordCallbacks;
   bool m_shownOnce = false;

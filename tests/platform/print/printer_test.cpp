@@ -35,6 +35,17 @@ TEST_F(PrinterTest, PdfPrinterIsTheOnlyPrinterWhileInUse) {
   EXPECT_GT(printer.pageWidthPx(), printer.pageHeightPx());
 }
 
+TEST_F(PrinterTest, SeveralPdfPrintersStandInForAnOfficesPrinters) {
+  usePdfPrinter(pdf(), {QStringLiteral("사무실"), QStringLiteral("창고"), QStringLiteral("라벨")});
+  EXPECT_EQ(printerNames().size(), 3);
+  EXPECT_EQ(defaultPrinterName(), QStringLiteral("사무실"));
+  Printer printer;
+  EXPECT_EQ(printer.select(2), 2);
+  EXPECT_EQ(printer.name(), QStringLiteral("라벨"));
+  EXPECT_EQ(printer.select(7), -1);
+  EXPECT_EQ(printer.name(), QStringLiteral("사무실"));
+}
+
 TEST_F(PrinterTest, FixedPitchHangulKeepsColumnsOnTwoPages) {
   Printer printer;
   printer.setTitle(QStringLiteral("명단"));

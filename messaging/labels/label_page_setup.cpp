@@ -1,0 +1,183 @@
+#include "labels/label_page_setup.h"
+
+#include "forms/form_memory.h"
+#include "print/page_setup_dialog.h"
+#include "print/print_settings.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+
+#include "print/printer.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* shownValue(const char* name, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setReadOnly(true);
+  edit->setMaximumWidth(90);
+  edit->setAlignment(Qt::AlignRight);
+  return edit;
+}
+
+QPushButton* command(const char* name, const QString& caption, QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TFormSLDMPageSetUp::TFormSLDMPageSetUp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint),
+      m_pixelY(shownValue("xEditPixelY", this)),
+      m_pixelX(shownValue("xEditPixelX", this)),
+      m_inchY(shownValue("xEditInchY", this)),
+      m_inchX(shownValue("xEditInchX", this)),
+      m_mmY(shownValue("xEditMMY", this)),
+      m_mmX(shownValue("xEditMMX", this)),
+      m_landscape(new QCheckBox(QStringLiteral("넓은방향"), this)),
+      m_name(shownValue("xEditName", this)) {
+  setObjectName(QStringLiteral("TFormSLDMPageSetUp"));
+  setWindowTitle(QStringLiteral(" 인쇄작업"));
+  m_landscape->setObjectName(QStringLiteral("CheckBoxLandScape"));
+  m_landscape->setToolTip(QStringLiteral("역방향(Landscape)으로 인쇄합니다."));
+  m_name->setMaximumWidth(QWIDGETSIZE_MAX);
+  m_name->setAlignment(Qt::AlignLeft);
+  m_name->setMinimumWidth(260);
+
+  auto* resolution = new QGroupBox(QStringLiteral("프린트 해상도(DPI)"), this);
+  auto* resolutionForm = new QFormLayout(resolution);
+  resolutionForm->addRow(QStringLiteral("높이(Y)"), m_pixelY);
+  resolutionForm->addRow(QStringLiteral("넓이(X)"), m_pixelX);
+  auto* size = new QGroupBox(QStringLiteral("용지크기"), this);
+  auto* sizeForm = new QFormLayout(size);
+  const auto pair = [size](QLineEdit* inch, QLineEdit* mm) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(inch);
+    row->addWidget(mm);
+    return row;
+  };
+  sizeForm->addRow(QStringLiteral("높이(inch, mm)"), pair(m_inchY, m_mmY));
+  sizeForm->addRow(QStringLiteral("넓이(inch, mm)"), pair(m_inchX, m_mmX));
+  sizeForm->addRow(QString(), m_landscape);
+  auto* printer = new QGroupBox(QStringLiteral("프린터"), this);
+  auto* printerForm = new QFormLayout(printer);
+  printerForm->addRow(QStringLiteral("이름(&N)"), m_name);
+
+  auto* setup = command("BitBtnPrtSetting", QStringLiteral("프린터설정[F3]"), this);
+  auto* print = command("BitBtnPrtAll", QStringLiteral("인쇄시작[F5]"), this);
+  auto* cancel = command("BitBtnCancel", QStringLiteral("인쇄취소[Esc]"), this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(setup);
+  buttons->addStretch(1);
+  buttons->addWidget(print);
+  buttons->addWidget(cancel);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(resolution);
+  top->addWidget(size, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(printer);
+  layout->addLayout(buttons);
+
+  connect(setup, &QPushButton::clicked, this, &TFormSLDMPageSetUp::pressPrinterSetup);
+  connect(print, &QPushButton::clicked, this, &TFormSLDMPageSetUp::pressPrint);
+  connect(cancel, &QPushButton::clicked, this, &TFormSLDMPageSetUp::reject);
+  connect(m_landscape, &QCheckBox::toggled, this, [this](bool on) {
+    m_choice.Orientation = on ? 0 : 1;
+    runShowingFailure([this] { apply(); });
+  });
+}
+
+void TFormSLDMPageSetUp::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_shown) return;
+  m_shown = true;
+  openOnShow(this, [this] {
+    setFormColor(this, xColor());
+    m_choice = readLabelPrinterChoice();
+    apply();
+  });
+}
+
+void TFormSLDMPageSetUp::apply() {
+  if (hasPrinters()) {
+    Printer& printer = systemPrinter();
+    m_choice.PrinterIndex =
+        printer.select(resolvePrinterIndex(m_choice.PrinterName, m_choice.PrinterIndex, printerNames()));
+    m_choice.PrinterName = m_choice.PrinterIndex >= 0 ? printer.name() : QString();
+    printer.setLandscape(m_choice.landscape());
+    m_page = measureLabelPage(printer.pageWidthPx(), printer.pageHeightPx(), printer.dpiX(), printer.dpiY());
+    m_name->setText(printer.name());
+  } else {
+    const PrinterPage none = noPrinterPage();
+    const bool landscape = m_choice.landscape();
+    m_page = measureLabelPage(landscape ? none.heightPx : none.widthPx, landscape ? none.widthPx : none.heightPx,
+                              none.dpiX, none.dpiY);
+    m_name->clear();
+  }
+  const QSignalBlocker quiet(m_landscape);
+  m_landscape->setChecked(m_choice.landscape());
+  m_pixelY->setText(QString::number(m_page.heightPx));
+  m_pixelX->setText(QString::number(m_page.widthPx));
+  m_inchY->setText(QString::number(double(m_page.heightPx) / m_page.dpiY, 'f', 2));
+  m_inchX->setText(QString::number(double(m_page.widthPx) / m_page.dpiX, 'f', 2));
+  m_mmY->setText(QString::number(m_page.heightMm));
+  m_mmX->setText(QString::number(m_page.widthMm));
+}
+
+void TFormSLDMPageSetUp::pressPrinterSetup() {
+  if (!hasPrinters()) {
+    xShowMsg(noPrinterMessage());
+    return;
+  }
+  Printer& printer = systemPrinter();
+  printer.select(-1);
+  if (printer.setupDialog(this)) {
+    m_choice.Orientation = printer.landscape() ? 2 : 1;
+    m_choice.PrinterIndex = printer.index();
+    m_choice.PrinterName = printer.index() >= 0 ? printer.name() : QString();
+  }
+  runShowingFailure([this] { apply(); });
+}
+
+void TFormSLDMPageSetUp::pressPrint() {
+  if (!hasPrinters()) {
+    xShowMsg(noPrinterMessage());
+    reject();
+    return;
+  }
+  accept();
+}
+
+void TFormSLDMPageSetUp::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F3) {
+    pressPrinterSetup();
+    return;
+  }
+  if (event->key() == Qt::Key_F5) {
+    pressPrint();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormSLDMPageSetUp::done(int result) {
+  if (m_shown && !runShowingFailure([this] {
+        apply();
+        writeLabelPrinterChoice(m_choice);
+      }))
+    result = Rejected;
+  QDialog::done(result);
+}
