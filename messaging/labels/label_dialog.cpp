@@ -7,6 +7,7 @@
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
 #include "routines/number_routines.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/font_dialog.h"
 #include "widgets/message_boxes.h"
@@ -64,13 +65,6 @@ QString& valueOf(TPaperData& paper, const char* key) {
 bool isMargin(const char* key) { return QByteArrayView(key).endsWith("MARGIN"); }
 
 bool given(const QString& field) { return !field.trimmed().isEmpty(); }
-
-QPushButton* command(const char* name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -144,11 +138,11 @@ void TFormSLDM::buildControls() {
   body->addLayout(left, 1);
   body->addLayout(settings);
 
-  auto* printCurrent = command("BitBtnPrt1", QStringLiteral("현재위치 하나만 인쇄[F7]"), this);
-  auto* printBelow = command("BitBtnPrt2", QStringLiteral("현재위치 밑으로 인쇄[F8]"), this);
-  auto* printMarked = command("BitBtnPrt3", QStringLiteral("선택된 자료만 인쇄[F9]"), this);
-  auto* sender = command("BitBtnSet", QStringLiteral("환경설정[F10]"), this);
-  auto* close = command("BitBtnClose", QStringLiteral("완료[Esc]"), this);
+  auto* printCurrent = commandButton(QStringLiteral("BitBtnPrt1"), QStringLiteral("현재위치 하나만 인쇄[F7]"), this);
+  auto* printBelow = commandButton(QStringLiteral("BitBtnPrt2"), QStringLiteral("현재위치 밑으로 인쇄[F8]"), this);
+  auto* printMarked = commandButton(QStringLiteral("BitBtnPrt3"), QStringLiteral("선택된 자료만 인쇄[F9]"), this);
+  auto* sender = commandButton(QStringLiteral("BitBtnSet"), QStringLiteral("환경설정[F10]"), this);
+  auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("완료[Esc]"), this);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {printCurrent, printBelow, printMarked}) buttons->addWidget(b);
   buttons->addStretch(1);

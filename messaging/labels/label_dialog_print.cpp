@@ -53,7 +53,10 @@ bool TFormSLDM::printRows(Rows rows, const TPaperData& paper) {
 
   Printer& printer = systemPrinter();
   const LabelGeometry geometry = computeLabelGeometry(paper, setup.page());
-  TFormPrtStat status(QStringLiteral("DM"));
+  // While the rows are walked, the progress window alone takes input: its
+  // stop button works, and no second command starts inside the first.
+  TFormPrtStat status(QStringLiteral("DM"), this);
+  status.setWindowModality(Qt::ApplicationModal);
   status.show();
   LabelSheet sheet(printer, paper, geometry, senderLines(m_sender, paper));
   sheet.setPageStarting([&status](int page) { status.SetStatus(QStringLiteral("현재 인쇄중인 페이지 : %1").arg(page)); });

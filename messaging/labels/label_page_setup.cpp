@@ -3,6 +3,7 @@
 #include "forms/form_memory.h"
 #include "print/page_setup_dialog.h"
 #include "print/print_settings.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -26,13 +27,6 @@ QLineEdit* shownValue(const char* name, QWidget* parent) {
   edit->setMaximumWidth(90);
   edit->setAlignment(Qt::AlignRight);
   return edit;
-}
-
-QPushButton* command(const char* name, const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  return button;
 }
 
 }  // namespace
@@ -74,9 +68,9 @@ TFormSLDMPageSetUp::TFormSLDMPageSetUp(QWidget* parent)
   auto* printerForm = new QFormLayout(printer);
   printerForm->addRow(QStringLiteral("이름(&N)"), m_name);
 
-  auto* setup = command("BitBtnPrtSetting", QStringLiteral("프린터설정[F3]"), this);
-  auto* print = command("BitBtnPrtAll", QStringLiteral("인쇄시작[F5]"), this);
-  auto* cancel = command("BitBtnCancel", QStringLiteral("인쇄취소[Esc]"), this);
+  auto* setup = commandButton(QStringLiteral("BitBtnPrtSetting"), QStringLiteral("프린터설정[F3]"), this);
+  auto* print = commandButton(QStringLiteral("BitBtnPrtAll"), QStringLiteral("인쇄시작[F5]"), this);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("인쇄취소[Esc]"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(setup);
   buttons->addStretch(1);
@@ -96,7 +90,7 @@ TFormSLDMPageSetUp::TFormSLDMPageSetUp(QWidget* parent)
   connect(cancel, &QPushButton::clicked, this, &TFormSLDMPageSetUp::reject);
   connect(m_landscape, &QCheckBox::toggled, this, [this](bool on) {
     m_choice.Orientation = on ? 0 : 1;
-    runShowingFailure([this] { apply(); });
+    apply();
   });
 }
 
@@ -149,7 +143,7 @@ void TFormSLDMPageSetUp::pressPrinterSetup() {
     m_choice.PrinterIndex = printer.index();
     m_choice.PrinterName = printer.index() >= 0 ? printer.name() : QString();
   }
-  runShowingFailure([this] { apply(); });
+  apply();
 }
 
 void TFormSLDMPageSetUp::pressPrint() {

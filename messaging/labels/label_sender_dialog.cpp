@@ -4,6 +4,7 @@
 
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -39,11 +40,8 @@ TFormSLDMSet::TFormSLDMSet(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
     fields->addWidget(m_edits[i], i, 1, Qt::AlignLeft);
   }
 
-  auto* ok = new QPushButton(QStringLiteral("자료저장[F12]"), this);
-  ok->setObjectName(QStringLiteral("BitBtnOk"));
-  auto* cancel = new QPushButton(QStringLiteral("저장취소[Esc]"), this);
-  cancel->setObjectName(QStringLiteral("BitBtnEdit"));
-  for (QPushButton* b : {ok, cancel}) b->setAutoDefault(false);
+  auto* ok = commandButton(QStringLiteral("BitBtnOk"), QStringLiteral("자료저장[F12]"), this);
+  auto* cancel = commandButton(QStringLiteral("BitBtnEdit"), QStringLiteral("저장취소[Esc]"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(ok);

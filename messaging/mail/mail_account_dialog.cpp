@@ -7,6 +7,7 @@
 
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/help_pages.h"
 #include "widgets/message_boxes.h"
@@ -29,13 +30,6 @@
 namespace {
 
 const QString kTestSubject = QStringLiteral("나의 메일주소로 메모장의 내용을 보내봅니다");
-
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
 
 }  // namespace
 
@@ -89,8 +83,8 @@ TFormSLMailHelp::TFormSLMailHelp(QWidget* parent)
   auto* testLayout = new QVBoxLayout(test);
   testLayout->addWidget(MemoMail, 1);
   auto* testButtons = new QHBoxLayout;
-  auto* smtp = button(QStringLiteral("SpeedButtonTest"), QStringLiteral("SMTP 방식"), test);
-  auto* look = button(QStringLiteral("SpeedButtonLook"), QStringLiteral("아웃룩(OutLook) 방식"), test);
+  auto* smtp = commandButton(QStringLiteral("SpeedButtonTest"), QStringLiteral("SMTP 방식"), test);
+  auto* look = commandButton(QStringLiteral("SpeedButtonLook"), QStringLiteral("아웃룩(OutLook) 방식"), test);
   testButtons->addWidget(smtp);
   testButtons->addWidget(look);
   testButtons->addStretch(1);
@@ -100,8 +94,8 @@ TFormSLMailHelp::TFormSLMailHelp(QWidget* parent)
   auto* tabs = new QTabWidget(this);
   tabs->addTab(page, QStringLiteral(" 1.회원가입 및 로그인 "));
 
-  auto* help = button(QStringLiteral("SpeedButtonHelp"), QStringLiteral("도움말[F1]"), this);
-  auto* ok = button(QStringLiteral("BitBtnOk"), QStringLiteral("확인[Esc]"), this);
+  auto* help = commandButton(QStringLiteral("SpeedButtonHelp"), QStringLiteral("도움말[F1]"), this);
+  auto* ok = commandButton(QStringLiteral("BitBtnOk"), QStringLiteral("확인[Esc]"), this);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(help);
   bottom->addStretch(1);

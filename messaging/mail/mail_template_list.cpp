@@ -11,6 +11,7 @@
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -38,13 +39,6 @@ QList<dbf::GridColumn> templateColumns() {
           {QStringLiteral("MAILMSG"), QStringLiteral("메시지 제목")}};
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAutoDefault(false);
-  return b;
-}
-
 }  // namespace
 
 TFormSLMailMessage::TFormSLMailMessage(QWidget* parent)
@@ -54,9 +48,9 @@ TFormSLMailMessage::TFormSLMailMessage(QWidget* parent)
       DBGrid1(new QTableView(this)),
       StaticTextRec(new QLabel(this)),
       MemoMem(new QPlainTextEdit(this)),
-      SpeedButtonAdd(button(QStringLiteral("SpeedButtonAdd"), QStringLiteral("신규[F2]"), this)),
-      SpeedButtonRep(button(QStringLiteral("SpeedButtonRep"), QStringLiteral("수정[F3]"), this)),
-      SpeedButtonDel(button(QStringLiteral("SpeedButtonDel"), QStringLiteral("삭제[F4]"), this)) {
+      SpeedButtonAdd(commandButton(QStringLiteral("SpeedButtonAdd"), QStringLiteral("신규[F2]"), this)),
+      SpeedButtonRep(commandButton(QStringLiteral("SpeedButtonRep"), QStringLiteral("수정[F3]"), this)),
+      SpeedButtonDel(commandButton(QStringLiteral("SpeedButtonDel"), QStringLiteral("삭제[F4]"), this)) {
   setObjectName(QStringLiteral("TFormSLMailMessage"));
   setWindowTitle(QStringLiteral(" 메일보내기-양식"));
 
@@ -80,7 +74,7 @@ TFormSLMailMessage::TFormSLMailMessage(QWidget* parent)
       {QStringLiteral("▶|"), [this] { moveTo(m_model->rowCount() - 1); }},
       {QStringLiteral("↻"), [this] { reloadAt(currentRecord(), DBGrid1->currentIndex().row()); }}};
   for (const auto& [caption, move] : moves) {
-    auto* key = button(QString(), caption, this);
+    auto* key = commandButton(QString(), caption, this);
     key->setFixedWidth(34);
     connect(key, &QPushButton::clicked, this, move);
     navigator->addWidget(key);
@@ -96,11 +90,11 @@ TFormSLMailMessage::TFormSLMailMessage(QWidget* parent)
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, target, [target] {
       if (target->isEnabled()) target->click();
     });
-  auto* ok = button(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"), this);
+  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"), this);
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TFormSLMailMessage::accept);
   connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this, &TFormSLMailMessage::accept);
-  auto* exit = button(QStringLiteral("BitBtnExit"), QStringLiteral("닫기[Esc]"), this);
+  auto* exit = commandButton(QStringLiteral("BitBtnExit"), QStringLiteral("닫기[Esc]"), this);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* commands = new QHBoxLayout;
