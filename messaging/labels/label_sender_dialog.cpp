@@ -47,6 +47,7 @@ TFormSLDMSet::TFormSLDMSet(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Win
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
   layout->addWidget(box);
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TFormSLDMSet::save);
