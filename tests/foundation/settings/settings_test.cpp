@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "settings/device_ports.h"
 
 #include "failure.h"
 #include "program_folder_fixture.h"
@@ -69,6 +70,16 @@ TEST_F(SettingsTest, AutoSaveIsOffOnlyForZero) {
     writeFile(perPcFile(QStringLiteral("SLUSER.INI")), c.slUser);
     EXPECT_EQ(xAutoSaveMode(), c.expected) << c.slUser.toStdString();
   }
+}
+
+TEST_F(SettingsTest, PortsNameDevicePathsWithDefaults) {
+  writeFile(perPcFile(QStringLiteral("SLUSER.INI")),
+            QStringLiteral("[ports]\r\ncom2=/dev/ttyUSB0\r\nLPT1=/dev/usb/lp1\r\n"));
+  const QList<std::pair<QString, QString>> cases{
+      {QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0")},   {QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0")},
+      {QStringLiteral("com5"), QStringLiteral("/dev/ttyS4")},   {QStringLiteral("LPT1"), QStringLiteral("/dev/usb/lp1")},
+      {QStringLiteral("COM6"), QString()},                      {QStringLiteral("LPT2"), QString()}};
+  for (const auto& [port, path] : cases) EXPECT_EQ(devicePortPath(port), path) << port.toStdString();
 }
 
 TEST_F(SettingsTest, StringStoreReadsCapitals) {
