@@ -1,40 +1,36 @@
 #include "settings/caller_settings.h"
 
-#include "settings/settings.h"
+#include "settings/caller_set_section.h"
 
 namespace {
 
-QString readKey(const QString& key, const QString& defaultValue) {
-  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLCALLER.INI"), QStringLiteral("SET"), key,
-                             defaultValue);
-}
-
-bool flag(const char* key) { return readKey(QString::fromLatin1(key), QStringLiteral("N")) == u"Y"; }
-
-QString caption(const char* flagKey, const char* captionKey) {
-  return flag(flagKey) ? readKey(QString::fromLatin1(captionKey), QString()) : QString();
-}
+// The box maker's key of the one-line device; not one the office sets.
+const QString kDefaultCallKeeperKey = QStringLiteral("0000000000");
 
 }  // namespace
 
 CallerSettings loadCallerSettings() {
+  const CallerSetValues values = readCallerSet(settingsWindowKeys(), CallerDefaults::CallWindow);
+  const auto flag = [&values](const char* key) { return values.value(QLatin1String(key)) == u"Y"; };
+  const auto caption = [&](const char* flagKey, const char* captionKey) {
+    return flag(flagKey) ? values.value(QLatin1String(captionKey)) : QString();
+  };
+
   CallerSettings settings;
+  settings.deviceCode = values.value(QStringLiteral("CIDIS"));
+  for (int port = 1; port <= 5; ++port)
+    settings.portsUsed[port - 1] = values.value(QStringLiteral("CIDP%1").arg(port)) == u"Y";
+  settings.deviceClock = flag("MOSON");
+  settings.callKeeperKey = readCallerSetKey(QStringLiteral("CKKEY"), kDefaultCallKeeperKey);
   settings.ignoreWithheld = flag("NOBAL");
   settings.ignoreShort = flag("NOLEN");
   settings.markSpam = flag("SpmOn");
-  for (int port = 1; port <= 5; ++port)
-    for (int line = 1; line <= 5; ++line) {
-      const QString key = QStringLiteral("CIDN%1%2").arg(port).arg(line);
-      settings.lineNames.insert(key, readKey(key, QStringLiteral("회선%1x%2").arg(port).arg(line)));
-    }
-  for (int line = 6; line <= 20; ++line) {
-    const QString number = QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0'));
-    settings.lineNames.insert(QStringLiteral("CIDx") + number, readKey(QStringLiteral("CIDx") + number,
-                                                                       QStringLiteral("회선") + number));
-  }
-  settings.narrow = readKey(QStringLiteral("SCRIS"), QStringLiteral("1")) == u"2";
+  for (auto it = values.cbegin(); it != values.cend(); ++it)
+    if (it.key().startsWith(u"CIDN")) settings.lineNames.insert(it.key(), it.value());
+  settings.lineNames.insert(readCallerSet(extraLineNameKeys(), CallerDefaults::CallWindow));
+  settings.narrow = values.value(QStringLiteral("SCRIS")) == u"2";
   settings.memoAreaOff = flag("MEMOFF");
-  settings.fewerRows = readKey(QStringLiteral("LINIS"), QStringLiteral("11")) == u"06";
+  settings.fewerRows = values.value(QStringLiteral("LINIS")) == u"06";
   settings.memoPageFirst = flag("MEMON");
   settings.newOfferCaption = caption("CHKNA", "FLDNA");
   settings.newSeekerCaption = caption("CHKNB", "FLDNB");

@@ -3,12 +3,22 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
+
 // The call window's options, from section SET of SLCALLER.INI in this PC's
 // settings folder, with the call window's defaults for keys the file lacks
 // (a PC whose settings were never saved). A flag is on exactly when its
 // value is "Y". Read when the call window is created and again after the
 // settings are saved; nothing is written here.
 struct CallerSettings {
+  // The serial caller-ID device (serial/caller_id_devices.h).
+  QString deviceCode = QStringLiteral("3");  // CIDIS
+  std::array<bool, 5> portsUsed{};           // CIDP1 to CIDP5: COM1 to COM5 are opened
+  bool deviceClock = false;                  // MOSON: calls take the PC's clock, not the device's
+  // CKKEY: the key the one-line box scrambles its frames with, ten
+  // hexadecimal digits as stored (call_keeper_parser.h).
+  QString callKeeperKey;
+
   // Which calls stay out of the call log.
   bool ignoreWithheld = false;  // NOBAL: calls without a number
   bool ignoreShort = false;     // NOLEN: numbers shorter than 3 characters

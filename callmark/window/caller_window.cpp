@@ -3,6 +3,9 @@
 #include "calls/call_receiver.h"
 #include "forms/form_memory.h"
 #include "grids/grid_rows.h"
+#include "serial/serial_call_receiver.h"
+#include "settings/caller_settings_window.h"
+#include "widgets/message_boxes.h"
 #include "widgets/wait_cursor.h"
 #include "window/call_grid_model.h"
 #include "window/callmark_font.h"
@@ -81,10 +84,17 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   root->addWidget(m_memoArea);
   root->addWidget(m_gridArea, 1);
   root->addWidget(m_narrowBar);
-  // The commands on the calls and the receivers' settings and check come
-  // with the dialogs they open; until then their buttons stay disabled.
+  // The commands on the calls and the device check come with the dialogs
+  // they open; until then their buttons stay disabled.
+  m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });
   LoadSettings();
+  auto serial = std::make_unique<SerialCallReceiver>(
+      m_settings, SerialCallReceiver::Hooks{
+                      [this](const IncomingCall& call) { runShowingFailure([&] { RecordIncomingCall(call); }); },
+                      [this](const QStringList& lines) { addNote(lines); }, [this] { m_leftPane->clear(); }});
+  m_serial = serial.get();
+  addReceiver(std::move(serial));
   xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
 }
 
@@ -228,6 +238,19 @@ void TFormSLCallerMain::applyLayout() {
   int height = m_settings.narrow ? (m_settings.memoAreaOff ? 325 : 550) : (m_settings.memoAreaOff ? 295 : 520);
   if (m_settings.fewerRows) height -= kFewerRowsShorter;
   setFixedSize(width, height);
+}
+
+void TFormSLCallerMain::ShowSettings() {
+  TFormSLCallerSet settings(this);
+  if (settings.exec() != QDialog::Accepted) return;
+  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
+  LoadSettings();
+  InitReceivers(false);
+}
+
+void TFormSLCallerMain::addNote(const QStringList& lines) {
+  m_pages->setCurrentIndex(0);
+  for (const QString& line : lines) m_leftPane->appendPlainText(line);
 }
 
 void TFormSLCallerMain::InitReceivers(bool startUp) {

@@ -14,6 +14,7 @@
 
 class CallGridModel;
 class CallReceiver;
+class SerialCallReceiver;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -56,8 +57,14 @@ class TFormSLCallerMain : public QWidget {
   // owned; it must stay open while the window records) in dataFolder.
   void setCallLog(dbf::Table& callLog, const QString& dataFolder);
 
-  // A receiver to start with InitReceivers; the window owns it.
+  // A receiver to start with InitReceivers; the window owns it. The
+  // receiver of the serial devices is the window's first, made with it.
   void addReceiver(std::unique_ptr<CallReceiver> receiver);
+  SerialCallReceiver* serialReceiver() const { return m_serial; }
+
+  // "설정": the settings window; when it is saved, the receivers are
+  // stopped, the settings read again and the receivers started afresh.
+  void ShowSettings();
 
   // Reads the settings again and lays the window out after them.
   void LoadSettings();
@@ -96,6 +103,8 @@ class TFormSLCallerMain : public QWidget {
   void updateCommandStates();
   bool commandAvailable(Command command) const;
   void runCommand(Command command);
+  // Adds lines to the left call pane and brings its page to the front.
+  void addNote(const QStringList& lines);
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
@@ -105,6 +114,7 @@ class TFormSLCallerMain : public QWidget {
   std::unique_ptr<CallRecorder> m_recorder;
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::vector<std::unique_ptr<CallReceiver>> m_receivers;
+  SerialCallReceiver* m_serial = nullptr;
   QString m_dataFolder;
   QString m_callLogName;
 

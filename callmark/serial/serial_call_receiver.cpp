@@ -1,0 +1,125 @@
+#include "serial/serial_call_receiver.h"
+
+#include "serial/call_keeper_parser.h"
+#include "serial/caller_id_devices.h"
+#include "settings/caller_settings.h"
+#include "settings/device_ports.h"
+
+#include <QSerialPort>
+
+namespace {
+
+QString portLine(int port) { return QStringLiteral(" 통신포트 COM") + QString::number(port); }
+
+}  // namespace
+
+SerialCallReceiver::SerialCallReceiver(const CallerSettings& settings, Hooks hooks)
+    : m_settings(settings), m_hooks(std::move(hooks)), m_clock([] { return QDateTime::currentDateTime(); }) {}
+
+SerialCallReceiver::~SerialCallReceiver() = default;
+
+void SerialCallReceiver::start() {
+  stop();
+  m_device = &callerIdDevice(m_settings.deviceCode);
+  m_callKeeperCheck = false;
+  if (m_hooks.clearNotes) m_hooks.clearNotes();
+  for (int port = 1; port <= 5; ++port)
+    if (m_settings.portsUsed[port - 1]) openPort(port, *m_device);
+}
+
+void SerialCallReceiver::stop() {
+  for (std::unique_ptr<QSerialPort>& port : m_ports) port.reset();
+  for (std::unique_ptr<CallerIdParser>& parser : m_parsers) parser.reset();
+}
+
+void SerialCallReceiver::openPort(int port, const CallerIdDevice& device) {
+  auto serial = std::make_unique<QSerialPort>();
+  serial->setPortName(devicePortPath(QStringLiteral("COM%1").arg(port)));
+  serial->setBaudRate(device.baudRate);
+  serial->setDataBits(QSerialPort::Data8);
+  serial->setParity(QSerialPort::NoParity);
+  serial->setStopBits(QSerialPort::OneStop);
+  serial->setFlowControl(QSerialPort::NoFlowControl);
+  if (!serial->open(QIODevice::ReadWrite)) {
+    if (m_hooks.note)
+      m_hooks.note({QString(), portLine(port), device.nameText + QStringLiteral(" 초기화에 문제가 발생하였습니다.")});
+    return;
+  }
+  QStringList lines{QString(), portLine(port), device.nameText + QStringLiteral(" 정상적으로 준비되었습니다.")};
+  // A pseudo-terminal or an adapter without modem lines refuses them; the
+  // data lines work all the same.
+  const bool dtrSet = serial->setDataTerminalReady(device.dtr);
+  const bool rtsSet = serial->setRequestToSend(device.rts);
+  serial->clearError();
+  if (!dtrSet || !rtsSet) lines.append(QStringLiteral(" 모뎀 신호(DTR, RTS)를 설정할 수 없는 포트입니다."));
+  const std::optional<QByteArray> key = callKeeperKeyBytes(m_settings.callKeeperKey);
+  if (device.code == u"5" && !key)
+    lines.append(QStringLiteral(" 콜키퍼 암호키(CKKEY)가 16진수 10자리가 아닙니다."));
+  if (m_hooks.note) m_hooks.note(lines);
+
+  QSerialPort* opened = serial.get();
+  QObject::connect(opened, &QSerialPort::readyRead, opened, [this, port] { received(port); });
+  QObject::connect(opened, &QSerialPort::errorOccurred, opened, [this, port](QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError) portFailed(port);
+  });
+  m_ports[port - 1] = std::move(serial);
+  m_parsers[port - 1] = makeCallerIdParser(
+      device, parserContext(port), {m_settings.deviceClock, key.value_or(QByteArray(5, '\0')), &m_callKeeperCheck});
+  if (!device.openingQuery.isEmpty()) opened->write(device.openingQuery);
+}
+
+ParserContext SerialCallReceiver::parserContext(int port) {
+  ParserContext context;
+  context.port = port;
+  context.clock = [this] { return m_clock(); };
+  context.call = [this, port](const ParsedCall& call) {
+    m_pendingCalls.push_back({port, call.line, QString(), call.dateTimeText, call.number, call.bufferMark, QString()});
+  };
+  context.note = m_hooks.note;
+  context.acknowledge = [this] { sendToOpenPorts(kCallStarAcknowledge); };
+  return context;
+}
+
+void SerialCallReceiver::received(int port) {
+  QByteArray bytes = m_ports[port - 1]->readAll();
+  if (m_device->dropsNul) bytes.removeIf([](char byte) { return byte == '\0'; });
+  if (CallerIdParser* parser = m_parsers[port - 1].get()) parser->feed(bytes);
+  // Recording may show a message box, whose event loop may read the ports
+  // again or restart the receiver: the calls are handed on only once the
+  // parser is done with the read, and nothing of the port is touched after.
+  std::vector<IncomingCall> calls;
+  calls.swap(m_pendingCalls);
+  for (const IncomingCall& call : calls)
+    if (m_hooks.record) m_hooks.record(call);
+}
+
+// A device that went away (a USB box pulled out): its port is closed, so it
+// does not report the same error on and on.
+void SerialCallReceiver::portFailed(int port) {
+  m_ports[port - 1].release()->deleteLater();
+  m_parsers[port - 1].reset();
+  if (m_hooks.note)
+    m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다.")});
+}
+
+void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {
+  for (int port = 1; port <= 5; ++port)
+    if (m_settings.portsUsed[port - 1] && isOpen(port)) m_ports[port - 1]->write(bytes.data(), bytes.size());
+}
+
+bool SerialCallReceiver::isOpen(int port) const {
+  return m_ports[port - 1] && m_ports[port - 1]->isOpen();
+}
+
+void SerialCallReceiver::checkDevice() {
+  const CallerIdDevice& device = m_device ? *m_device : callerIdDevice(m_settings.deviceCode);
+  if (!isCallerIdDevice(device.code)) {
+    if (m_hooks.note)
+      m_hooks.note({QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
+                    QStringLiteral(" 현재 지정된 단말기가 없습니다.")});
+  } else if (device.code == u"5") {
+    m_callKeeperCheck = true;
+  } else if (!device.statusQuery.isEmpty()) {
+    sendToOpenPorts(device.statusQuery);
+  }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "calls/call_receiver.h"
+#include "calls/call_recorder.h"
+#include "serial/caller_id_parser.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSerialPort;
+struct CallerIdDevice;
+struct CallerSettings;
+
+// The receiver of the serial caller-ID devices: the ports COM1 to COM5 that
+// the settings mark as used, opened on their device paths
+// (settings/device_ports.h) with the line settings of the chosen device
+// (caller_id_devices.h), 8 data bits, no parity, 1 stop bit, no flow
+// control. What a port reads goes to that port's parser; the calls it finds
+// go to the record slot with the port, the line, the date-time text and the
+// buffer mark (no line label, no call key).
+//
+// start() tells in the left pane, port by port, whether the device is
+// ready; a port that does not open is reported there and left closed, and
+// one whose modem lines (DTR, RTS) cannot be set (a pseudo-terminal has
+// none) is noted and stays open. Failures never throw.
+//
+// User-interface thread only.
+class SerialCallReceiver : public CallReceiver {
+ public:
+  struct Hooks {
+    std::function<void(const IncomingCall& call)> record;
+    // Lines for the call window's left pane; clearNotes empties it.
+    std::function<void(const QStringList& lines)> note;
+    std::function<void()> clearNotes;
+  };
+
+  // settings: the call window's, read at every start; it must outlive the
+  // receiver.
+  SerialCallReceiver(const CallerSettings& settings, Hooks hooks);
+  ~SerialCallReceiver() override;
+
+  // Closes every port, then opens those in use afresh, with new parsers.
+  void start() override;
+  // Closes every port.
+  void stop() override;
+
+  // The check of the device: sends its status query to every port in use
+  // that is open, or, for the one-line box, waits for its next answer; with
+  // no device chosen, says so in the left pane.
+  void checkDevice();
+
+  bool isOpen(int port) const;
+  // The clock the parsers stamp calls with; the system clock unless set.
+  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+ private:
+  void openPort(int port, const CallerIdDevice& device);
+  void received(int port);
+  void portFailed(int port);
+  void sendToOpenPorts(QByteArrayView bytes);
+  ParserContext parserContext(int port);
+
+  const CallerSettings& m_settings;
+  Hooks m_hooks;
+  std::function<QDateTime()> m_clock;
+  const CallerIdDevice* m_device = nullptr;
+  std::array<std::unique_ptr<QSerialPort>, 5> m_ports;
+  std::array<std::unique_ptr<CallerIdParser>, 5> m_parsers;
+  bool m_callKeeperCheck = false;
+  std::vector<IncomingCall> m_pendingCalls;  // found in the read being parsed
+};

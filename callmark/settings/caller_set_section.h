@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// Section SET of SLCALLER.INI in this PC's settings folder: the caller-ID
+// options, declared once here with the default each side takes for a key
+// the file lacks. The settings window and the call window start from
+// different defaults (a PC whose settings were never saved shows device "7"
+// in the settings window while the call window uses no device), so each
+// side names its own.
+//
+// Values are text as stored; flags are "Y" or "N", and a reader takes
+// exactly "Y" as on. Keys are named in the writer's spelling; the file's
+// own spelling may differ in letter case (ini_file.h).
+enum class CallerDefaults { SettingsWindow, CallWindow };
+
+struct CallerSetKey {
+  QString name;
+  QString windowDefault;  // the settings window's default
+  QString callDefault;    // the call window's default
+  const QString& defaultFor(CallerDefaults defaults) const {
+    return defaults == CallerDefaults::SettingsWindow ? windowDefault : callDefault;
+  }
+};
+
+using CallerSetValues = QHash<QString, QString>;  // by key name
+
+// The keys the settings window shows and saves, in the order it saves them.
+const QList<CallerSetKey>& settingsWindowKeys();
+// The names of lines 6 to 20 of the multi-line devices (CIDx06 to CIDx20,
+// "회선06" to "회선20"), which their own small window saves.
+const QList<CallerSetKey>& extraLineNameKeys();
+
+// The values of keys, each the stored one or its default. A missing
+// settings folder or file gives the defaults. Throws Failure(IoError) when
+// the file exists but cannot be read.
+CallerSetValues readCallerSet(const QList<CallerSetKey>& keys, CallerDefaults defaults);
+
+// Writes the value of every key of keys that values holds (those the file
+// already holds as they are stay untouched), creating the
+// settings folder and the file when missing; other keys and sections stay.
+// Throws Failure: IoError when the file cannot be written, InvalidArgument
+// for a value CP949 cannot hold or one with a line break. Keys written
+// before the failure stay written.
+void writeCallerSet(const QList<CallerSetKey>& keys, const CallerSetValues& values);
+
+// The value of one key of section SET, or defaultValue.
+QString readCallerSetKey(const QString& name, const QString& defaultValue);

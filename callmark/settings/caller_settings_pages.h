@@ -1,0 +1,63 @@
+#pragma once
+
+// The pages of the settings window (caller_settings_window.h): each builder
+// makes one page and enters its controls into SettingsControls, by the key
+// they show, so that loading and saving walk the controls by key.
+
+#include "settings/carrier_accounts.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TxEdit;
+
+struct LgLineControls {
+  QCheckBox* used = nullptr;       // CheckBoxLGCenUnn
+  TxEdit* number = nullptr;        // xEditLGCenIDnn
+  TxEdit* password = nullptr;      // xEditLGCenPWnn
+  TxEdit* forwardTarget = nullptr; // xEditLGCenFTnn
+  QComboBox* forwardKind = nullptr;// ComboBoxLGCenFWnn
+  TxEdit* forwardStart = nullptr;  // xEditLGCenFDnn
+};
+
+struct SettingsControls {
+  QHash<QString, QCheckBox*> flags;  // by key of section SET
+  QHash<QString, TxEdit*> texts;     // line names, MYCALL, FLDNA, FLDNB
+  QButtonGroup* devices = nullptr;   // CIDIS: each button's id is its code
+  QRadioButton* narrowWindow = nullptr;  // RadioButtonS2, else RadioButtonS1
+  QRadioButton* standardWindow = nullptr;
+  QRadioButton* tenRows = nullptr;       // RadioButtonL11, else RadioButtonL06
+  QRadioButton* sixRows = nullptr;
+  QPushButton* moreLineNames = nullptr;  // "회선정보추가(20회선)"
+
+  QCheckBox* ktUsed = nullptr;     // CheckBoxQookOK
+  TxEdit* ktId = nullptr;          // xEditKTID
+  TxEdit* ktPassword = nullptr;    // xEditKTPW
+  QLabel* ktConnection = nullptr;  // LabelConnectQook
+  QCheckBox* lgUsed = nullptr;     // CheckBoxLGCenOK
+  QComboBox* lgOwnLine = nullptr;  // ComboBoxLGCenLine
+  std::array<LgLineControls, kLgLineCount> lg;
+};
+
+// A plain edit of at most bytes, wide enough to show them.
+TxEdit* settingsEdit(const QString& objectName, int bytes, QWidget* parent);
+
+// Pages 1 to 9, in their order; each returns its page, a child of parent.
+QWidget* buildBasicPageA(SettingsControls& controls, QWidget* parent);
+QWidget* buildBasicPageB(SettingsControls& controls, QWidget* parent);
+QWidget* buildDevicePage(SettingsControls& controls, QWidget* parent);
+QWidget* buildPortPage(SettingsControls& controls, QWidget* parent);
+QWidget* buildKtPage(SettingsControls& controls, QWidget* parent);
+QWidget* buildLgPage(SettingsControls& controls, QWidget* parent);
+QWidget* buildFilterPage(SettingsControls& controls, QWidget* parent);
+QWidget* buildAwayPage(SettingsControls& controls, QWidget* parent);
+QWidget* buildDisplayPage(SettingsControls& controls, QWidget* parent);

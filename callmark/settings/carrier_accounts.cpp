@@ -1,0 +1,111 @@
+#include "settings/carrier_accounts.h"
+
+#include "ini/ini_file.h"
+#include "secret/secret_store.h"
+#include "settings/changed_values.h"
+#include "settings/raised_text.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QList>
+
+namespace {
+
+const QString kFile = QStringLiteral("SLUSER.INI");
+const QString kKt = QStringLiteral("KT");
+const QString kLg = QStringLiteral("LGCEN");
+// What earlier versions stored for a field never filled in.
+const QString kUnset = QStringLiteral("_");
+
+QString iniPath() { return perPcSettingsFolder() + u'/' + kFile; }
+
+QString lineKey(const char* prefix, int line) {
+  return QLatin1String(prefix) + QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0'));
+}
+
+QString ktSecretKey() { return QStringLiteral("CallerKtPassword"); }
+QString lgSecretKey(int line) { return lineKey("CallerLgPassword", line); }
+
+QString read(const QString& section, const QString& key) {
+  const QString value = readSettingInFolder(perPcSettingsFolder(), kFile, section, key, kUnset);
+  return value == kUnset ? QString() : value;
+}
+
+bool readFlag(const QString& section, const QString& key) { return read(section, key) == u"Y"; }
+QString readStored(const QString& section, const QString& key) { return loweredText(read(section, key)); }
+
+struct PasswordKey {
+  QString section;
+  QString iniKey;
+  QString secretKey;
+};
+
+QList<PasswordKey> passwordKeys() {
+  QList<PasswordKey> keys{{kKt, QStringLiteral("UserPW"), ktSecretKey()}};
+  for (int line = 1; line <= kLgLineCount; ++line) keys.append({kLg, lineKey("PW", line), lgSecretKey(line)});
+  return keys;
+}
+
+// Earlier versions kept the passwords in the file in their stored form.
+void movePasswordsToStore() {
+  static const QString kMissing = QStringLiteral("\x01");  // a value no file holds
+  std::optional<SecretStore> store;
+  for (const PasswordKey& key : passwordKeys()) {
+    const QString stored = readSettingInFolder(perPcSettingsFolder(), kFile, key.section, key.iniKey, kMissing);
+    if (stored == kMissing) continue;
+    if (!store) store.emplace(perPcSettingsFolder());
+    if (!stored.isEmpty() && stored != kUnset) store->setValue(key.secretKey, loweredText(stored));
+    ini::removeValue(iniPath(), key.section, key.iniKey);
+  }
+}
+
+QString flagText(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+}  // namespace
+
+CarrierAccounts readCarrierAccounts() {
+  movePasswordsToStore();
+  CarrierAccounts accounts;
+  accounts.kt.used = readFlag(kKt, QStringLiteral("UserOK"));
+  accounts.kt.userId = readStored(kKt, QStringLiteral("UserID"));
+  accounts.lgUsed = readFlag(kLg, QStringLiteral("UserOK"));
+  accounts.lgOwnLine = read(kLg, QStringLiteral("LINE")).trimmed().toInt();
+  for (int line = 1; line <= kLgLineCount; ++line) {
+    LgLine& lg = accounts.lg[line - 1];
+    lg.used = readFlag(kLg, lineKey("US", line));
+    lg.number = readStored(kLg, lineKey("ID", line));
+    lg.forwardTarget = read(kLg, lineKey("FT", line));
+    lg.forwardStart = read(kLg, lineKey("FD", line));
+    lg.forwardKind = read(kLg, lineKey("FW", line)).trimmed().toInt();
+  }
+  return accounts;
+}
+
+void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPasswords& typed) {
+  // Every value as it goes into the file, made before the first write.
+  QList<std::tuple<QString, QString, QString>> values{
+      {kKt, QStringLiteral("UserOK"), flagText(accounts.kt.used)},
+      {kKt, QStringLiteral("UserID"), raisedText(accounts.kt.userId)},
+      {kLg, QStringLiteral("UserOK"), flagText(accounts.lgUsed)},
+      {kLg, QStringLiteral("LINE"), QString::number(accounts.lgOwnLine)}};
+  for (int line = 1; line <= kLgLineCount; ++line) {
+    const LgLine& lg = accounts.lg[line - 1];
+    values.append({kLg, lineKey("US", line), flagText(lg.used)});
+    values.append({kLg, lineKey("ID", line), raisedText(lg.number)});
+    values.append({kLg, lineKey("FT", line), lg.forwardTarget});
+    values.append({kLg, lineKey("FD", line), lg.forwardStart});
+    values.append({kLg, lineKey("FW", line), QString::number(lg.forwardKind)});
+  }
+
+  QDir().mkpath(perPcSettingsFolder());
+  const QString path = iniPath();
+  for (const auto& [section, key, value] : values) writeChangedValue(path, section, key, value);
+  SecretStore store(perPcSettingsFolder());
+  if (typed.kt) store.setValue(ktSecretKey(), *typed.kt);
+  for (int line = 1; line <= kLgLineCount; ++line)
+    if (typed.lg[line - 1]) store.setValue(lgSecretKey(line), *typed.lg[line - 1]);
+}
+
+QString ktPassword() { return SecretStore(perPcSettingsFolder()).value(ktSecretKey(), QString()); }
+
+QString lgPassword(int line) { return SecretStore(perPcSettingsFolder()).value(lgSecretKey(line), QString()); }

@@ -1,0 +1,95 @@
+#include "settings/line_names_window.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "settings/caller_set_section.h"
+#include "settings/caller_settings_pages.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "window/callmark_font.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("SLCallerPortSet");
+constexpr int kDefaultTop = 120;
+constexpr int kDefaultLeft = 40;
+constexpr int kNameBytes = 14;
+constexpr int kRowsPerColumn = 5;
+
+}  // namespace
+
+TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("TFormSLCallerPortSet"));
+  setWindowTitle(QStringLiteral(" 환경설정"));
+  setFont(callmarkFont());
+
+  auto* grid = new QGridLayout;
+  const QList<CallerSetKey>& keys = extraLineNameKeys();
+  for (int i = 0; i < keys.size(); ++i) {
+    TxEdit* name = settingsEdit(QStringLiteral("xEdit") + keys[i].name, kNameBytes, this);
+    m_names.append(name);
+    const int row = i % kRowsPerColumn;
+    const int column = 2 * (i / kRowsPerColumn);
+    grid->addWidget(new QLabel(QStringLiteral("회선(%1)").arg(i + 6), this), row, column);
+    grid->addWidget(name, row, column + 1);
+  }
+
+  auto* save = new QPushButton(QStringLiteral("저장[F12]"), this);
+  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+  for (QPushButton* button : {save, cancel}) button->setAutoDefault(false);
+  auto* bar = new QHBoxLayout;
+  bar->addStretch(1);
+  bar->addWidget(save);
+  bar->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("회선 6번부터 20번까지의 이름 (여러 회선 단말기)"), this));
+  layout->addLayout(grid);
+  layout->addLayout(bar);
+
+  connect(save, &QPushButton::clicked, this, [this] {
+    if (SaveNames()) accept();
+  });
+  connect(cancel, &QPushButton::clicked, this, &TFormSLCallerPortSet::reject);
+  runShowingFailure([this] { xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft); });
+}
+
+void TFormSLCallerPortSet::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_shown) return;
+  m_shown = true;
+  openOnShow(this, [this] {
+    setFormColor(this, xColor());
+    const QList<CallerSetKey>& keys = extraLineNameKeys();
+    const CallerSetValues values = readCallerSet(keys, CallerDefaults::SettingsWindow);
+    for (int i = 0; i < keys.size(); ++i) m_names[i]->setText(values.value(keys[i].name));
+  });
+}
+
+bool TFormSLCallerPortSet::SaveNames() {
+  return runShowingFailure([this] {
+    const QList<CallerSetKey>& keys = extraLineNameKeys();
+    CallerSetValues values;
+    for (int i = 0; i < keys.size(); ++i) values.insert(keys[i].name, m_names[i]->text());
+    writeCallerSet(keys, values);
+  });
+}
+
+void TFormSLCallerPortSet::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    if (SaveNames()) accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormSLCallerPortSet::done(int result) {
+  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  QDialog::done(result);
+}

@@ -1,0 +1,250 @@
+#include "callmark_fixture.h"
+#include "serial/serial_call_receiver.h"
+#include "serial_line_pair.h"
+#include "settings/caller_settings.h"
+#include "widgets/message_boxes.h"
+#include "window/strip_window.h"
+#include "window/caller_window.h"
+
+#include <QUuid>
+
+namespace {
+
+const QByteArray kKey = QByteArray::fromHex("1A2B3C4D5E");
+const QDateTime kNow(QDate(2025, 1, 2), QTime(10, 20, 30));
+const QString kNowText = QStringLiteral("2025.01.02 10:20");
+
+QByteArray callKeeperFrame(QByteArray plain) {
+  const char length = char(plain.size());
+  for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(plain[i] ^ kKey[i % 5]);
+  return QByteArray("\x80\x81") + length + plain;
+}
+
+// Port n of the test's PC is the port end of line n - 1; unused ports name
+// a device that does not exist.
+class SerialReceiverTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    CallmarkTest::SetUp();
+    openLines();
+    m_settings.callKeeperKey = QStringLiteral("1A2B3C4D5E");
+  }
+
+  // New lines for COM1 and COM2, named in the per-PC SLUSER.INI; the other
+  // ports name devices that do not exist.
+  void openLines() {
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QString ports = QStringLiteral("[PORTS]\r\n");
+    for (int port = 1; port <= 2; ++port) {
+      m_lines[port - 1].reset();
+      m_lines[port - 1] = std::make_unique<SerialLinePair>(root(), QStringLiteral("cid%1-%2").arg(tag).arg(port));
+      ASSERT_TRUE(m_lines[port - 1]->ready());
+      ports += QStringLiteral("COM%1=%2\r\n").arg(port).arg(m_lines[port - 1]->portPath());
+    }
+    for (int port = 3; port <= 5; ++port) ports += QStringLiteral("COM%1=%2/absent%1\r\n").arg(port).arg(root());
+    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), ports);
+  }
+
+  static void pause(int ms) {
+    waitUntil([] { return false; }, ms);
+  }
+
+  // A receiver over the settings, its calls and notes kept by the test.
+  std::unique_ptr<SerialCallReceiver> receiver() {
+    auto made = std::make_unique<SerialCallReceiver>(
+        m_settings,
+        SerialCallReceiver::Hooks{[this](const IncomingCall& call) { m_calls.append(call); },
+                                  [this](const QStringList& lines) { m_notes += lines; }, [this] { m_notes.clear(); }});
+    made->setClock([] { return kNow; });
+    return made;
+  }
+
+  void use(const QString& device, std::initializer_list<int> ports) {
+    m_settings.deviceCode = device;
+    m_settings.portsUsed = {};
+    for (int port : ports) m_settings.portsUsed[port - 1] = true;
+  }
+
+  SerialLinePair& line(int port) { return *m_lines[port - 1]; }
+
+  CallerSettings m_settings;
+  std::array<std::unique_ptr<SerialLinePair>, 2> m_lines;
+  QList<IncomingCall> m_calls;
+  QStringList m_notes;
+};
+
+struct Expected {
+  int port;
+  int line;
+  QString number;
+  QString dateTimeText;
+  QString bufferMark;
+};
+
+TEST_F(SerialReceiverTest, BytesFromTheBoxesArriveAsCalls) {
+  struct Write {
+    int port;
+    QByteArray bytes;
+  };
+  struct Case {
+    const char* what;
+    QString device;
+    QList<Write> writes;
+    QList<Expected> calls;
+  };
+  const QByteArray lineOne("\x10" "0211112222" "\x1F");
+  QByteArray twoLines;  // lines 1 and 2 of the two- and four-line box, byte by byte in turn
+  for (char byte : lineOne) twoLines += QByteArray(1, byte) + char(byte + 0x40);
+  const QByteArray stx("\x02"), etx("\x03");
+  const QList<Case> cases{
+      {"two- and four-line box, two lines interleaved and a line on COM2", QStringLiteral("4"),
+       {{1, twoLines.left(7)}, {1, twoLines.mid(7)}, {2, QByteArray("\x90\xB5\x9F")}},
+       {{1, 1, QStringLiteral("0211112222"), kNowText, {}},
+        {1, 2, QStringLiteral("0211112222"), kNowText, {}},
+        {2, 3, QStringLiteral("5"), kNowText, {}}}},
+      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02", QStringLiteral("5"),
+       {{1, QByteArray("\x80") + callKeeperFrame(QByteArray("\x01\x02\x03", 3) + "031")},
+        {1, callKeeperFrame(QByteArray("\x01\x07\x00\x05", 4))},
+        {1, callKeeperFrame(QByteArray("\x01\x02\x0A", 3) + "0317770000")}},
+       {{1, 1, QStringLiteral("0000000000"), kNowText, {}}, {1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
+      {"memory box: a frame split over two writes, a kept call of last year", QStringLiteral("7"),
+       {{1, "SI103041"}, {1, "5300317770000E"}, {2, "SM4123123590212345678E"}},
+       {{1, 1, QStringLiteral("0317770000"), QStringLiteral("2025.03.04 15:30"), {}},
+        {2, 4, QStringLiteral("0212345678"), QStringLiteral("2024.12.31 23:59"), QStringLiteral("B")}}},
+      {"USB box: a frame on line 5 is dropped", QStringLiteral("8"),
+       {{1, stx + "5I0317770000        " + etx + stx + "2I0101234567        " + etx}},
+       {{1, 2, QStringLiteral("0101234567"), kNowText, {}}}},
+      {"key phone on COM2", QStringLiteral("9"),
+       {{2, "\a003   0317770000\r\n"}},
+       {{2, 3, QStringLiteral("0317770000"), kNowText, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openLines();
+    use(c.device, {1, 2});
+    m_calls.clear();
+    const auto serial = receiver();
+    serial->start();
+    ASSERT_TRUE(serial->isOpen(1) && serial->isOpen(2)) << m_notes.join(u'\n').toStdString();
+    for (const Write& write : c.writes) {
+      line(write.port).write(write.bytes);
+      pause(50);  // the next write comes as a read of its own
+    }
+    EXPECT_TRUE(waitUntil([&] { return m_calls.size() >= c.calls.size(); }));
+    ASSERT_EQ(m_calls.size(), c.calls.size());
+    for (qsizetype i = 0; i < c.calls.size(); ++i) {
+      EXPECT_EQ(m_calls[i].port, c.calls[i].port) << i;
+      EXPECT_EQ(m_calls[i].line, c.calls[i].line) << i;
+      EXPECT_EQ(m_calls[i].number.trimmed(), c.calls[i].number) << i;
+      EXPECT_EQ(m_calls[i].dateTimeText, c.calls[i].dateTimeText) << i;
+      EXPECT_EQ(m_calls[i].bufferMark, c.calls[i].bufferMark) << i;
+      EXPECT_TRUE(m_calls[i].lineLabel.isEmpty() && m_calls[i].callKey.isEmpty());
+    }
+    serial->stop();
+  }
+}
+
+TEST_F(SerialReceiverTest, TheMemoryBoxIsAskedAtOpeningAndEveryFrameIsAnsweredOnEveryPort) {
+  use(QStringLiteral("7"), {1, 2});
+  const auto serial = receiver();
+  serial->start();
+  EXPECT_EQ(line(1).readAtBox(3), QByteArray("SME"));
+  EXPECT_EQ(line(2).readAtBox(3), QByteArray("SME"));
+  line(1).write("SI1010210200317770000E");
+  EXPECT_EQ(line(1).readAtBox(3), QByteArray("SIE"));
+  EXPECT_EQ(line(2).readAtBox(3), QByteArray("SIE"));
+  EXPECT_EQ(m_calls.size(), 1);
+}
+
+TEST_F(SerialReceiverTest, WithoutADeviceEverythingReadIsDropped) {
+  use(QStringLiteral("3"), {1});
+  const auto serial = receiver();
+  serial->start();
+  ASSERT_TRUE(serial->isOpen(1));
+  EXPECT_EQ(m_notes.mid(0, 3),
+            (QStringList{QString(), QStringLiteral(" 통신포트 COM1"), QStringLiteral(" 정상적으로 준비되었습니다.")}));
+  line(1).write("SI1010210200317770000E\x02" "1I0317770000\x03\a001   0317770000\n");
+  pause(300);
+  EXPECT_TRUE(m_calls.isEmpty());
+  EXPECT_TRUE(line(1).readAtBox(0).isEmpty());  // nothing answered either
+}
+
+TEST_F(SerialReceiverTest, APortThatCannotOpenIsReportedAndTheOthersOpen) {
+  use(QStringLiteral("7"), {1, 3});
+  const auto serial = receiver();
+  serial->start();
+  EXPECT_TRUE(serial->isOpen(1));
+  EXPECT_FALSE(serial->isOpen(3));
+  // A pseudo-terminal has no modem lines: noted, and the port stays open.
+  EXPECT_EQ(m_notes, (QStringList{QString(), QStringLiteral(" 통신포트 COM1"),
+                                  QStringLiteral(" 콜스타 버퍼기능 단말기가 정상적으로 준비되었습니다."),
+                                  QStringLiteral(" 모뎀 신호(DTR, RTS)를 설정할 수 없는 포트입니다."), QString(),
+                                  QStringLiteral(" 통신포트 COM3"),
+                                  QStringLiteral(" 콜스타 버퍼기능 단말기가 초기화에 문제가 발생하였습니다.")}));
+  line(1).write("SI1010210200317770000E");
+  EXPECT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
+}
+
+TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
+  struct Case {
+    QString device;
+    QByteArray sentAfterOpening;  // what the check sends
+    QByteArray answer;            // the box's answer
+    QString statusLine;
+  };
+  const QList<Case> cases{
+      {QStringLiteral("4"), "?", "?V1.0", QStringLiteral(" 부르미 단말기가 시리얼포트 COM1")},
+      {QStringLiteral("5"), {}, QByteArray("\x80\x81\x02\x41\x20"),
+       QStringLiteral(" 콜키퍼(Call Keeper) 단말기가 시리얼포트 COM1")},
+      {QStringLiteral("7"), "SME", "SB1E", QStringLiteral(" 콜스타 CID 단말기가 시리얼포트 COM1")},
+      {QStringLiteral("8"), '\x02' + QByteArray(" P") + QByteArray(18, ' ') + '\x03',
+       '\x02' + QByteArray(" P") + QByteArray(18, ' ') + '\x03',
+       QStringLiteral(" USB 전용 콜스타 CID 단말기가 시리얼포트 COM1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device.toStdString());
+    openLines();
+    use(c.device, {1});
+    const auto serial = receiver();
+    serial->start();
+    line(1).readAtBox(c.device == u"7" ? 3 : 0);  // what the box is asked at opening
+    serial->checkDevice();
+    EXPECT_EQ(line(1).readAtBox(c.sentAfterOpening.size()), c.sentAfterOpening);
+    m_notes.clear();
+    line(1).write(c.answer);
+    EXPECT_TRUE(waitUntil([&] { return m_notes.size() >= 4; }));
+    EXPECT_EQ(m_notes.value(1), QStringLiteral(" 현재시간: 10:20:30"));
+    EXPECT_EQ(m_notes.value(2), c.statusLine);
+    EXPECT_TRUE(m_calls.isEmpty());
+    serial->stop();
+  }
+
+  use(QStringLiteral("3"), {1});
+  const auto none = receiver();
+  none->start();
+  m_notes.clear();
+  none->checkDevice();
+  EXPECT_EQ(m_notes, (QStringList{QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
+                                  QStringLiteral(" 현재 지정된 단말기가 없습니다.")}));
+}
+
+// The road of a call: the box, the call window's receiver, the call log.
+TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
+  createCallerTables();
+  ScriptedMessageBoxes boxes;
+  writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=N\r\nCIDP2=Y\r\n"));
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  ASSERT_TRUE(strip.callWindow()->serialReceiver()->isOpen(2));
+  line(2).write("\x02" "1I0317770000        \x03");
+  ASSERT_TRUE(waitUntil([&] { return strip.tables().callLog.recordCount() == 1; }));
+  dbf::Table log;
+  log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+  log.open();
+  log.goTop();
+  EXPECT_EQ(log.text(u"CIDDATA").trimmed(), QStringLiteral("0317770000"));
+  EXPECT_EQ(log.text(u"CIDLINE").trimmed(), QStringLiteral("회선2x1"));
+  EXPECT_EQ(log.text(u"CIDDATE"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+}
+
+}  // namespace
