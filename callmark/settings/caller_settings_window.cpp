@@ -47,6 +47,7 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
   setFont(callmarkFont());
 
   m_pages = new QTabWidget(this);
+  m_pages->setUsesScrollButtons(false);  // every page's tab in sight
   const QList<std::pair<QString, QWidget* (*)(SettingsControls&, QWidget*)>> pages{
       {QStringLiteral(" 1.기본설정A "), &buildBasicPageA},      {QStringLiteral(" 2.기본설정B "), &buildBasicPageB},
       {QStringLiteral(" 3.단말기 모델 "), &buildDevicePage},    {QStringLiteral(" 4.통신포트 "), &buildPortPage},
@@ -67,6 +68,7 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages, 1);
   layout->addLayout(bar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // the size of its largest page, not the stored one
 
   connect(save, &QPushButton::clicked, this, [this] {
     if (SaveSettings()) accept();

@@ -52,6 +52,7 @@ TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt
   layout->addWidget(new QLabel(QStringLiteral("회선 6번부터 20번까지의 이름 (여러 회선 단말기)"), this));
   layout->addLayout(grid);
   layout->addLayout(bar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // sized by its contents, not by the stored size
 
   connect(save, &QPushButton::clicked, this, [this] {
     if (SaveNames()) accept();

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -250,7 +251,11 @@ void TFormSLCallerMain::ShowSettings() {
 
 void TFormSLCallerMain::addNote(const QStringList& lines) {
   m_pages->setCurrentIndex(0);
-  for (const QString& line : lines) m_leftPane->appendPlainText(line);
+  // An empty pane already holds one empty line, which appending would fill.
+  if (m_leftPane->document()->isEmpty())
+    m_leftPane->setPlainText(lines.join(u'\n'));
+  else
+    m_leftPane->appendPlainText(lines.join(u'\n'));
 }
 
 void TFormSLCallerMain::InitReceivers(bool startUp) {

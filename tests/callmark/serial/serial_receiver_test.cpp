@@ -5,6 +5,11 @@
 #include "widgets/message_boxes.h"
 #include "window/strip_window.h"
 #include "window/caller_window.h"
+#include "next_dialog.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QTest>
 
 #include <QUuid>
 
@@ -245,6 +250,34 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   EXPECT_EQ(log.text(u"CIDDATA").trimmed(), QStringLiteral("0317770000"));
   EXPECT_EQ(log.text(u"CIDLINE").trimmed(), QStringLiteral("회선2x1"));
   EXPECT_EQ(log.text(u"CIDDATE"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+}
+
+// "설정": a cancelled settings window changes nothing; a saved one restarts
+// the receiver on the new device and ports.
+TEST_F(SerialReceiverTest, SavedSettingsRestartTheReceiverAndCancelledOnesDoNot) {
+  ScriptedMessageBoxes boxes;
+  TFormSLCallerMain calls;
+  calls.InitReceivers(false);  // a PC never set up: no device, COM1
+  SerialCallReceiver* serial = calls.serialReceiver();
+  ASSERT_TRUE(serial->isOpen(1));
+
+  onNextDialog([](QDialog& settings) {
+    settings.findChild<QAbstractButton*>(QStringLiteral("CheckBoxCIDP2"))->click();
+    QTest::keyClick(&settings, Qt::Key_Escape);
+  });
+  calls.button(TFormSLCallerMain::Command::Settings)->click();
+  EXPECT_TRUE(serial->isOpen(1));
+  EXPECT_FALSE(serial->isOpen(2));
+
+  onNextDialog([](QDialog& settings) {
+    settings.findChild<QAbstractButton*>(QStringLiteral("CheckBoxCIDP2"))->click();
+    QTest::keyClick(&settings, Qt::Key_F12);  // device "7" as the window shows it
+  });
+  calls.button(TFormSLCallerMain::Command::Settings)->click();
+  EXPECT_FALSE(serial->isOpen(1));
+  EXPECT_TRUE(serial->isOpen(2));
+  EXPECT_EQ(line(2).readAtBox(3), QByteArray("SME"));
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 }  // namespace
