@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -76,6 +77,24 @@ TxEdit* settingsEdit(const QString& objectName, int bytes, QWidget* parent) {
   field->setObjectName(objectName);
   field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QString(bytes, u'0')) + 12);
   return field;
+}
+
+QHBoxLayout* saveCancelBar(QDialog* dialog, const QString& saveCaption, const std::function<bool()>& save) {
+  auto* saveButton = new QPushButton(saveCaption, dialog);
+  saveButton->setObjectName(QStringLiteral("BitBtnSave"));
+  auto* cancelButton = new QPushButton(QStringLiteral("취소[Esc]"), dialog);
+  cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
+  auto* bar = new QHBoxLayout;
+  bar->addStretch(1);
+  for (QPushButton* button : {saveButton, cancelButton}) {
+    button->setAutoDefault(false);
+    bar->addWidget(button);
+  }
+  QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, save] {
+    if (save()) dialog->accept();
+  });
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  return bar;
 }
 
 QWidget* buildBasicPageA(SettingsControls& controls, QWidget* parent) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The pages of the settings window (caller_settings_window.h): each builder
-// makes one page and enters its controls into SettingsControls, by the key
-// they show, so that loading and saving walk the controls by key.
+// The pages of the settings window (caller_settings_window.h), and the
+// edits and button bar it shares with the line names window: each page
+// builder makes one page and enters its controls into SettingsControls, by
+// the key they show, so that loading and saving walk the controls by key.
 
 #include "settings/carrier_accounts.h"
 
@@ -10,10 +11,13 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +54,11 @@ struct SettingsControls {
 
 // A plain edit of at most bytes, wide enough to show them.
 TxEdit* settingsEdit(const QString& objectName, int bytes, QWidget* parent);
+
+// The bottom bar of a settings window: its save button (saveCaption) closes
+// dialog with Accepted when save() holds; "취소[Esc]" closes it with
+// Rejected.
+QHBoxLayout* saveCancelBar(QDialog* dialog, const QString& saveCaption, const std::function<bool()>& save);
 
 // Pages 1 to 9, in their order; each returns its page, a child of parent.
 QWidget* buildBasicPageA(SettingsControls& controls, QWidget* parent);

@@ -56,24 +56,11 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
       {QStringLiteral(" 9.화면표시 "), &buildDisplayPage}};
   for (const auto& [caption, build] : pages) m_pages->addTab(build(m_controls, m_pages), caption);
 
-  auto* save = new QPushButton(QStringLiteral("   저장[F12]"), this);
-  save->setObjectName(QStringLiteral("BitBtnSave"));
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-  cancel->setObjectName(QStringLiteral("BitBtnCancel"));
-  for (QPushButton* button : {save, cancel}) button->setAutoDefault(false);
-  auto* bar = new QHBoxLayout;
-  bar->addStretch(1);
-  bar->addWidget(save);
-  bar->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages, 1);
-  layout->addLayout(bar);
+  layout->addLayout(saveCancelBar(this, QStringLiteral("   저장[F12]"), [this] { return SaveSettings(); }));
   layout->setSizeConstraint(QLayout::SetFixedSize);  // the size of its largest page, not the stored one
 
-  connect(save, &QPushButton::clicked, this, [this] {
-    if (SaveSettings()) accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &TFormSLCallerSet::reject);
   connect(m_controls.moreLineNames, &QPushButton::clicked, this, &TFormSLCallerSet::editMoreLineNames);
   connectExclusions();
 }

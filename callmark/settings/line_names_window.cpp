@@ -41,23 +41,12 @@ TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt
     grid->addWidget(name, row, column + 1);
   }
 
-  auto* save = new QPushButton(QStringLiteral("저장[F12]"), this);
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-  for (QPushButton* button : {save, cancel}) button->setAutoDefault(false);
-  auto* bar = new QHBoxLayout;
-  bar->addStretch(1);
-  bar->addWidget(save);
-  bar->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("회선 6번부터 20번까지의 이름 (여러 회선 단말기)"), this));
   layout->addLayout(grid);
-  layout->addLayout(bar);
+  layout->addLayout(saveCancelBar(this, QStringLiteral("저장[F12]"), [this] { return SaveNames(); }));
   layout->setSizeConstraint(QLayout::SetFixedSize);  // sized by its contents, not by the stored size
 
-  connect(save, &QPushButton::clicked, this, [this] {
-    if (SaveNames()) accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &TFormSLCallerPortSet::reject);
   runShowingFailure([this] { xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft); });
 }
 
