@@ -2,6 +2,7 @@
 
 #include "edit/masked_edit.h"
 #include "settings/device_ports.h"
+#include "widgets/command_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,16 +81,12 @@ TxEdit* settingsEdit(const QString& objectName, int bytes, QWidget* parent) {
 }
 
 QHBoxLayout* saveCancelBar(QDialog* dialog, const QString& saveCaption, const std::function<bool()>& save) {
-  auto* saveButton = new QPushButton(saveCaption, dialog);
-  saveButton->setObjectName(QStringLiteral("BitBtnSave"));
-  auto* cancelButton = new QPushButton(QStringLiteral("취소[Esc]"), dialog);
-  cancelButton->setObjectName(QStringLiteral("BitBtnCancel"));
+  QPushButton* saveButton = commandButton(QStringLiteral("BitBtnSave"), saveCaption, dialog);
+  QPushButton* cancelButton = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), dialog);
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);
-  for (QPushButton* button : {saveButton, cancelButton}) {
-    button->setAutoDefault(false);
-    bar->addWidget(button);
-  }
+  bar->addWidget(saveButton);
+  bar->addWidget(cancelButton);
   QObject::connect(saveButton, &QPushButton::clicked, dialog, [dialog, save] {
     if (save()) dialog->accept();
   });
@@ -183,9 +180,8 @@ QWidget* buildPortPage(SettingsControls& controls, QWidget* parent) {
     }
   }
   column(widget)->addWidget(names);
-  controls.moreLineNames = new QPushButton(QStringLiteral("회선정보추가(20회선)"), widget);
-  controls.moreLineNames->setObjectName(QStringLiteral("SpeedButtonPortSet"));
-  controls.moreLineNames->setAutoDefault(false);
+  controls.moreLineNames =
+      commandButton(QStringLiteral("SpeedButtonPortSet"), QStringLiteral("회선정보추가(20회선)"), widget);
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);
   bar->addWidget(controls.moreLineNames);
