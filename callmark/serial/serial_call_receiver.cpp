@@ -16,7 +16,7 @@ QString portLine(int port) { return QStringLiteral(" 통신포트 COM") + QStrin
 SerialCallReceiver::SerialCallReceiver(const CallerSettings& settings, Hooks hooks)
     : m_settings(settings), m_hooks(std::move(hooks)), m_clock([] { return QDateTime::currentDateTime(); }) {}
 
-SerialCallReceiver::~SerialCallReceiver() = default;
+SerialCallReceiver::~SerialCallReceiver() { stop(); }
 
 void SerialCallReceiver::start() {
   stop();
@@ -28,8 +28,20 @@ void SerialCallReceiver::start() {
 }
 
 void SerialCallReceiver::stop() {
-  for (std::unique_ptr<QSerialPort>& port : m_ports) port.reset();
-  for (std::unique_ptr<CallerIdParser>& parser : m_parsers) parser.reset();
+  for (int port = 1; port <= 5; ++port) closePort(port);
+}
+
+// The port may be in the middle of telling its read (a failure message
+// shown while a call is recorded runs an event loop, in which the settings
+// may restart the receiver): it is closed and cut off now and deleted once
+// control is back in the event loop.
+void SerialCallReceiver::closePort(int port) {
+  m_parsers[port - 1].reset();
+  if (QSerialPort* serial = m_ports[port - 1].release()) {
+    serial->disconnect();
+    serial->close();
+    serial->deleteLater();
+  }
 }
 
 void SerialCallReceiver::openPort(int port, const CallerIdDevice& device) {
@@ -96,8 +108,7 @@ void SerialCallReceiver::received(int port) {
 // A device that went away (a USB box pulled out): its port is closed, so it
 // does not report the same error on and on.
 void SerialCallReceiver::portFailed(int port) {
-  m_ports[port - 1].release()->deleteLater();
-  m_parsers[port - 1].reset();
+  closePort(port);
   if (m_hooks.note)
     m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다.")});
 }

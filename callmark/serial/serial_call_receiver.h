@@ -63,6 +63,7 @@ class SerialCallReceiver : public CallReceiver {
   void openPort(int port, const CallerIdDevice& device);
   void received(int port);
   void portFailed(int port);
+  void closePort(int port);
   void sendToOpenPorts(QByteArrayView bytes);
   ParserContext parserContext(int port);
 

@@ -31,7 +31,7 @@ QString flagText(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"
 
 void setStoredHint(TxEdit* password, const QString& stored) {
   password->clear();
-  password->setPlaceholderText(stored.isEmpty() ? QString() : QStringLiteral("(저장됨)"));
+  password->setPlaceholderText(stored.isEmpty() ? QString() : QStringLiteral("(설정됨)"));
 }
 
 std::optional<QString> typedPassword(const TxEdit* password) {

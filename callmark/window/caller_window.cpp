@@ -245,7 +245,8 @@ void TFormSLCallerMain::ShowSettings() {
   TFormSLCallerSet settings(this);
   if (settings.exec() != QDialog::Accepted) return;
   for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
-  LoadSettings();
+  // Settings that cannot be read again leave the last ones in force.
+  runShowingFailure([this] { LoadSettings(); });
   InitReceivers(false);
 }
 

@@ -107,10 +107,11 @@ TEST_F(SerialReceiverTest, BytesFromTheBoxesArriveAsCalls) {
        {{1, 1, QStringLiteral("0211112222"), kNowText, {}},
         {1, 2, QStringLiteral("0211112222"), kNowText, {}},
         {2, 3, QStringLiteral("5"), kNowText, {}}}},
-      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02", QStringLiteral("5"),
+      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02; NUL bytes kept", QStringLiteral("5"),
        {{1, QByteArray("\x80") + callKeeperFrame(QByteArray("\x01\x02\x03", 3) + "031")},
         {1, callKeeperFrame(QByteArray("\x01\x07\x00\x05", 4))},
-        {1, callKeeperFrame(QByteArray("\x01\x02\x0A", 3) + "0317770000")}},
+        // The first byte goes out scrambled as NUL.
+        {1, callKeeperFrame(QByteArray("\x1A\x02\x0A", 3) + "0317770000")}},
        {{1, 1, QStringLiteral("0000000000"), kNowText, {}}, {1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
       {"memory box: a frame split over two writes, a kept call of last year", QStringLiteral("7"),
        {{1, "SI103041"}, {1, "5300317770000E"}, {2, "SM4123123590212345678E"}},
@@ -119,8 +120,8 @@ TEST_F(SerialReceiverTest, BytesFromTheBoxesArriveAsCalls) {
       {"USB box: a frame on line 5 is dropped", QStringLiteral("8"),
        {{1, stx + "5I0317770000        " + etx + stx + "2I0101234567        " + etx}},
        {{1, 2, QStringLiteral("0101234567"), kNowText, {}}}},
-      {"key phone on COM2", QStringLiteral("9"),
-       {{2, "\a003   0317770000\r\n"}},
+      {"key phone on COM2, NUL bytes dropped", QStringLiteral("9"),
+       {{2, QByteArray("\a00\x00" "3   031777\x00" "0000\r\n", 21)}},
        {{2, 3, QStringLiteral("0317770000"), kNowText, {}}}},
   };
   for (const Case& c : cases) {
@@ -233,6 +234,28 @@ TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
                                   QStringLiteral(" 현재 지정된 단말기가 없습니다.")}));
 }
 
+// A failure shown while a call is recorded runs an event loop, in which
+// the settings may restart the receiver while the port is still telling
+// its read.
+TEST_F(SerialReceiverTest, ARestartWhileACallIsRecordedKeepsTheReceiverWorking) {
+  use(QStringLiteral("8"), {1});
+  SerialCallReceiver* restarted = nullptr;
+  auto serial = std::make_unique<SerialCallReceiver>(
+      m_settings, SerialCallReceiver::Hooks{[&](const IncomingCall& call) {
+                                              m_calls.append(call);
+                                              if (m_calls.size() == 1) restarted->start();
+                                            },
+                                            {}, {}});
+  restarted = serial.get();
+  serial->start();
+  line(1).write("\x02" "1I0317770000\x03");
+  ASSERT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
+  pause(50);
+  line(1).write("\x02" "2I0101234567\x03");
+  ASSERT_TRUE(waitUntil([&] { return m_calls.size() == 2; }));
+  EXPECT_EQ(m_calls[1].line, 2);
+}
+
 // The road of a call: the box, the call window's receiver, the call log.
 TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   createCallerTables();
@@ -278,6 +301,20 @@ TEST_F(SerialReceiverTest, SavedSettingsRestartTheReceiverAndCancelledOnesDoNot)
   EXPECT_TRUE(serial->isOpen(2));
   EXPECT_EQ(line(2).readAtBox(3), QByteArray("SME"));
   EXPECT_TRUE(boxes.shown().isEmpty());
+
+  // Saved, but the file cannot be read again: said, and the receiver runs
+  // on with the settings it had.
+  onNextDialog([this](QDialog& settings) {
+    QTest::keyClick(&settings, Qt::Key_F12);
+    const QString file = home() + QStringLiteral("LOG/SLCALLER.INI");
+    QFile::remove(file);
+    QDir().mkpath(file);
+  });
+  calls.button(TFormSLCallerMain::Command::Settings)->click();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다")))
+      << boxes.shown()[0].message.toStdString();
+  EXPECT_TRUE(serial->isOpen(2));
 }
 
 }  // namespace
