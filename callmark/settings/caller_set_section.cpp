@@ -71,7 +71,8 @@ CallerSetValues readCallerSet(const QList<CallerSetKey>& keys, CallerDefaults de
 void writeCallerSet(const QList<CallerSetKey>& keys, const CallerSetValues& values) {
   const QString folder = perPcSettingsFolder();
   QDir().mkpath(folder);
-  const QString path = folder + u'/' + kFile;
+  QList<ini::Assignment> assignments;
   for (const CallerSetKey& key : keys)
-    if (values.contains(key.name)) writeChangedValue(path, kSection, key.name, values.value(key.name));
+    if (values.contains(key.name)) assignments.append({kSection, key.name, values.value(key.name)});
+  writeChangedValues(folder + u'/' + kFile, assignments);
 }

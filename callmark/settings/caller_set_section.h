@@ -42,8 +42,8 @@ CallerSetValues readCallerSet(const QList<CallerSetKey>& keys, CallerDefaults de
 // already holds as they are stay untouched), creating the
 // settings folder and the file when missing; other keys and sections stay.
 // Throws Failure: IoError when the file cannot be written, InvalidArgument
-// for a value CP949 cannot hold or one with a line break. Keys written
-// before the failure stay written.
+// for a value CP949 cannot hold or one with a line break; the file then
+// stays as it was.
 void writeCallerSet(const QList<CallerSetKey>& keys, const CallerSetValues& values);
 
 // The value of one key of section SET, or defaultValue.

@@ -83,7 +83,7 @@ CarrierAccounts readCarrierAccounts() {
 
 void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPasswords& typed) {
   // Every value as it goes into the file, made before the first write.
-  QList<std::tuple<QString, QString, QString>> values{
+  QList<ini::Assignment> values{
       {kKt, QStringLiteral("UserOK"), flagText(accounts.kt.used)},
       {kKt, QStringLiteral("UserID"), raisedText(accounts.kt.userId)},
       {kLg, QStringLiteral("UserOK"), flagText(accounts.lgUsed)},
@@ -98,8 +98,7 @@ void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPassword
   }
 
   QDir().mkpath(perPcSettingsFolder());
-  const QString path = iniPath();
-  for (const auto& [section, key, value] : values) writeChangedValue(path, section, key, value);
+  writeChangedValues(iniPath(), values);
   SecretStore store(perPcSettingsFolder());
   if (typed.kt) store.setValue(ktSecretKey(), *typed.kt);
   for (int line = 1; line <= kLgLineCount; ++line)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ini/ini_file.h"
+
+#include <QList>
 #include <QString>
 
-// Writes value to key of section of the INI file at path (ini_file.h) only
-// when the file does not already hold exactly that value, so that saving a
-// window of many settings rewrites the file only for what changed. Throws
-// as ini::writeValue.
-void writeChangedValue(const QString& path, const QString& section, const QString& key, const QString& value);
+// Writes the assignments to the INI file at path (ini_file.h) in one go,
+// leaving out those whose key the file already holds with exactly that
+// value, so that saving a window of many settings changes the file only for
+// what changed and leaves it untouched when nothing did. All or nothing:
+// throws as ini::writeValues, and then writes none of them.
+void writeChangedValues(const QString& path, const QList<ini::Assignment>& assignments);

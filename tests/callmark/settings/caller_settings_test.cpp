@@ -47,6 +47,20 @@ TEST_F(CallerSettingsTest, TheCallWindowReadsKeysInAnyLetterCase) {
   EXPECT_EQ(settings.lineNames.value(QStringLiteral("CIDN12")), QStringLiteral("카운터"));
 }
 
+TEST_F(CallerSettingsTest, ASaveIsWrittenWholeOrNotAtAll) {
+  const QByteArray before("[SET]\r\nCIDIS=4\r\nCIDN11=old\r\n");
+  writeFile(perPc("SLCALLER.INI"), QString::fromLatin1(before));
+  CallerSetValues values{{QStringLiteral("CIDIS"), QStringLiteral("8")},
+                         {QStringLiteral("CIDN11"), QStringLiteral("new")},
+                         {QStringLiteral("CIDN12"), QStringLiteral("two\nlines")}};
+  EXPECT_THROW(writeCallerSet(settingsWindowKeys(), values), Failure);
+  EXPECT_EQ(bytesOf(perPc("SLCALLER.INI")), before);
+
+  values.remove(QStringLiteral("CIDN12"));
+  writeCallerSet(settingsWindowKeys(), values);
+  EXPECT_EQ(bytesOf(perPc("SLCALLER.INI")), QByteArray("[SET]\r\nCIDIS=8\r\nCIDN11=new\r\n"));
+}
+
 TEST_F(CallerSettingsTest, IdsAreStoredWithEveryByteRaisedByOne) {
   const QList<std::pair<QString, QString>> cases{{QStringLiteral("abc"), QStringLiteral("bcd")},
                                                  {QStringLiteral("070-1234"), QStringLiteral("181.2345")},
