@@ -173,6 +173,7 @@ QByteArray build(const QList<FieldDef>& fields, QDate today) {
     recordLength += field.width;
   }
   p[0] = char(hasMemo ? 0x83 : 0x03);
+  p[kCodePageOffset] = char(kKoreanWindowsCodePage);
   const QByteArray date = dateBytes(today);
   std::copy(date.begin(), date.end(), p + kDateOffset);
   writeLe(p + 8, quint32(headerLength), 2);

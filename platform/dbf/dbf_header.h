@@ -16,6 +16,10 @@ constexpr int kHeaderSize = 32;
 constexpr int kDescriptorSize = 32;
 constexpr qint64 kCountOffset = 4;  // uint32 LE: rows in the table
 constexpr qint64 kDateOffset = 1;   // YY MM DD of the last update, YY = year - 1900
+// The language driver byte: which code page the text of the table is in.
+constexpr int kCodePageOffset = 29;
+// Korean Windows (CP949), the mark other readers take the code page from.
+constexpr quint8 kKoreanWindowsCodePage = 0x79;
 constexpr char kTerminator = 0x0D;
 constexpr char kEndMarker = 0x1A;
 constexpr char kLiveFlag = ' ';
@@ -53,7 +57,9 @@ Layout parse(QByteArrayView bytes, const QString& tableName);
 QList<FieldDef> checkedFieldList(const QList<FieldDef>& fields);
 
 // The header of an empty table of fields (from checkedFieldList), dated
-// today; version 0x83 when a field is a memo, else 0x03.
+// today, marked as Korean Windows text; version 0x83 when a field is a
+// memo, else 0x03. Tables of other writers keep the mark they have: the
+// engine writes only the date and the count of an existing header.
 QByteArray build(const QList<FieldDef>& fields, QDate today);
 
 // The three date bytes of a header.

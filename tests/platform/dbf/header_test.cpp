@@ -77,6 +77,7 @@ TEST_F(HeaderTest, CreateWritesStandardHeaderDescriptorsAndMarkers) {
   EXPECT_EQ(quint8(bytes[2]), today.month());
   EXPECT_EQ(quint8(bytes[3]), today.day());
   EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), 0u);
+  EXPECT_EQ(quint8(bytes[29]), 0x79);  // Korean Windows text, for readers that look
   EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 8), headerLength);
   EXPECT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 10), recordLength);
   const QByteArray second = bytes.mid(64, 32);
@@ -209,6 +210,26 @@ TEST_F(HeaderTest, OpensTablesOfOtherWriters) {
     table.skip();
     EXPECT_TRUE(table.eof());
   }
+}
+
+TEST_F(HeaderTest, ATableOfAnotherWriterKeepsItsCodePageMarkThroughWritesAndPack) {
+  const QList<FieldDef> fields{{QStringLiteral("NAME"), 'C', 4, 0}};
+  QByteArray bytes = foreignTable(0x03, fields, {QByteArray(" abc"), QByteArray("*xyz")}) + '\x1A';
+  bytes[29] = char(0x57);  // the ANSI mark of another writer
+  writeBytes(path(QStringLiteral("OTHER.DBF")), bytes);
+  Table table;
+  table.setFolder(m_dir.path());
+  table.setTableName(QStringLiteral("OTHER.DBF"));
+  table.setExclusive(true);
+  table.open();
+  table.append();
+  table.setText(u"NAME", u"가");
+  table.commit();
+  table.pack();
+  table.close();
+  bytes = fileBytes(path(QStringLiteral("OTHER.DBF")));
+  EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), 2u);
+  EXPECT_EQ(quint8(bytes[29]), 0x57);
 }
 
 TEST_F(HeaderTest, RefusesWhatIsNotATable) {

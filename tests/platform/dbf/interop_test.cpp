@@ -156,9 +156,11 @@ class InteropTest : public ::testing::Test {
       GTEST_SKIP() << "python3-dbf is not installed (scripts/setup installs it)";
   }
 
-  // What python3-dbf reads from the table equals samples.
-  void expectPythonDbfReads(const std::vector<Sample>& samples) const {
-    const ProcessOutput dump = runProcess(kPython, {kPeer, QStringLiteral("dump"), tablePath()});
+  // What python3-dbf reads from the table equals samples: told that the
+  // text is CP949 ("dump"), or taking the code page from the table's own
+  // mark ("read").
+  void expectPythonDbfReads(const std::vector<Sample>& samples, const QString& how = QStringLiteral("dump")) const {
+    const ProcessOutput dump = runProcess(kPython, {kPeer, how, tablePath()});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
     const QJsonObject table = QJsonDocument::fromJson(dump.out).object();
     EXPECT_EQ(table[u"fields"].toArray(), jsonFields());
@@ -182,6 +184,8 @@ TEST_F(InteropTest, TablesTheEngineWritesReadTheSameInPythonDbf) {
   skipWithoutPythonDbf();
   writeWithEngine(kSamples);
   expectPythonDbfReads(kSamples);
+  // Not told the code page, it reads the table's mark: Korean Windows.
+  expectPythonDbfReads(kSamples, QStringLiteral("read"));
 }
 
 TEST_F(InteropTest, TablesTheEngineWritesReadTheSameInDbview) {

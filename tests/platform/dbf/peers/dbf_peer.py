@@ -3,6 +3,8 @@
 can check that another reader agrees with it.
 
   dbf_peer.py dump PATH    prints the table as JSON on stdout
+  dbf_peer.py read PATH    the same, with the code page the table's header
+                           marks instead of CP949
   dbf_peer.py write PATH   creates PATH from the JSON on stdin
 
 The JSON is {"fields": [[name, type, width, decimals], ...],
@@ -42,8 +44,8 @@ def field_list(table):
     return fields
 
 
-def dump(path):
-    table = dbf.Table(path, codepage=CODEPAGE)
+def dump(path, codepage=CODEPAGE):
+    table = dbf.Table(path, codepage=codepage)
     with table.open(dbf.READ_ONLY):
         fields = field_list(table)
         rows = [{'deleted': bool(dbf.is_deleted(record)),
@@ -68,4 +70,4 @@ def write(path):
 
 
 if __name__ == '__main__':
-    {'dump': dump, 'write': write}[sys.argv[1]](sys.argv[2])
+    {'dump': dump, 'read': lambda path: dump(path, None), 'write': write}[sys.argv[1]](sys.argv[2])
