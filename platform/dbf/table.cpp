@@ -11,12 +11,15 @@ namespace dbf {
 Table::Table() : d(std::make_unique<State>()) {}
 
 Table::~Table() {
-  // The blank row of an append is in the table already: it enters the tags
-  // here if it has not yet. A failure cannot be reported from here; the next
-  // exclusive open then finds a tag short of a row and rebuilds the index.
-  if (d->unindexedRow != 0) {
+  // An appended row stays in the table, blank: it enters the tags here if
+  // it has not yet, and the header of a table held alone counts it. A
+  // failure cannot be reported from here; the next open then finds the
+  // tags short of a row and mends them.
+  if (d->file.isOpen()) {
     try {
-      d->indexAppendedRow();
+      d->writeUnwrittenRow();
+      if (d->unindexedRow != 0) d->indexAppendedRow();
+      if (d->exclusive) d->writeHeader();
     } catch (const Failure&) {
     }
   }
@@ -53,6 +56,7 @@ void Table::close() {
   if (!d->file.isOpen()) return;
   try {
     d->flush();
+    if (d->exclusive) d->writeHeader();
   } catch (...) {
     d->closeFiles();
     throw;
@@ -149,6 +153,7 @@ void Table::append() { d->append(); }
 void Table::commit() {
   d->requireOpen();
   d->flush();
+  if (d->exclusive) d->writeHeader();
 }
 
 void Table::cancel() {
@@ -201,6 +206,7 @@ void Table::setFastMode(bool on) {
     d->flush();
     d->fastMode = false;
     d->cachedCount = -1;
+    if (d->exclusive) d->writeHeader();
     if (d->commitLevel == CommitLevel::Full) d->syncForCommit(d->memo.isOpen());
     return;
   }

@@ -150,14 +150,19 @@ class Table {
 
   // --- Rows ------------------------------------------------------------
 
-  // Appends a blank row, makes it current and locks it. The row is written
-  // whole before the header's count grows. Waits for another appender up to
+  // Appends a blank row, makes it current and locks it. Shared, the row is
+  // written whole before the header's count grows. Held exclusively, the
+  // row reaches the file with its first write (its values, in one write)
+  // and the header's count and date follow at commit() and close() (with
+  // every write at CommitLevel::Full outside fast mode): a crash before
+  // then loses the rows appended since. Waits for another appender up to
   // the lock time-out; Failure(Busy) then.
   void append();
-  // Writes the pending change of the current row; with CommitLevel::Full the
-  // table and memo files are on disk when it returns. When it fails (the row
-  // is locked elsewhere) the change stays pending, and moving fails the same
-  // way, until a later write succeeds or cancel() drops the change.
+  // Writes the pending change of the current row (and, held exclusively,
+  // the header's count); with CommitLevel::Full the table and memo files
+  // are on disk when it returns. When it fails (the row is locked
+  // elsewhere) the change stays pending, and moving fails the same way,
+  // until a later write succeeds or cancel() drops the change.
   void commit();
   // Drops the pending change of the current row and reads it again.
   void cancel();

@@ -30,6 +30,10 @@ qint64 Table::State::count() {
 
 void Table::State::readRowInto(qint64 n, QByteArray& target) const {
   target.resize(layout.recordLength);
+  if (n == unwrittenRow) {
+    target.fill(' ');
+    return;
+  }
   if (!file.readExactAt(rowOffset(n), target.data(), layout.recordLength))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(n));
 }

@@ -67,6 +67,7 @@ void Table::State::pack() {
   syncFolder(QFileInfo(path).path());
   file = std::move(packed);
   heldCount = live;
+  headerCount = live;
   lockedRow = 0;
   dateWritten = QDate::currentDate();
   recoveryNote.clear();
@@ -77,9 +78,11 @@ void Table::State::zap() {
   requireExclusive(QStringLiteral("모든 행을 지울"));
   clearChanges();
   unindexedRow = 0;
+  unwrittenRow = 0;
   // The count first: a crash before the truncation leaves an empty table.
   file.writeAt(header::kDateOffset, header::dateBytes(QDate::currentDate()) + header::countBytes(0));
   heldCount = 0;
+  headerCount = 0;
   file.truncate(layout.headerLength);
   file.writeAt(layout.headerLength, QByteArray(1, header::kEndMarker));
   const bool hasMemo = !memoPath.isEmpty() && QFileInfo::exists(memoPath);

@@ -71,6 +71,7 @@ void Table::State::open(const QString& path) {
     // and only reading or writing one of its memos fails.
     if (QFileInfo::exists(memoPath)) memoFile();
   }
+  headerCount = parsed.recordCount;
   layout = std::move(parsed);
   fieldByName = std::move(byName);
   changed.assign(layout.fields.size(), false);
@@ -115,6 +116,8 @@ void Table::State::closeFiles() {
   tableLocked = false;
   cachedCount = -1;
   heldCount = -1;
+  unwrittenRow = 0;
+  headerCount = -1;
   dateWritten = {};
 }
 

@@ -20,6 +20,7 @@ bool Table::State::countsFromRecNo() const {
 }
 
 const Table::State::Selection& Table::State::currentSelection() {
+  writeUnwrittenRow();  // the rows are read from the file
   const qint64 rows = count();
   const bool hidden = Environment::deletedHidden();
   Selection& s = selection;

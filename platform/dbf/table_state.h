@@ -63,7 +63,11 @@ struct Table::State {
   qint64 cachedCount = -1;
   // While the table is held exclusively no one else changes its count: it
   // is read from the file once and then kept here; -1 until read.
-  mutable qint64 heldCount = -1;  // fast mode: the count read at the last move
+  mutable qint64 heldCount = -1;
+  // Held alone: the row append() added that is not in the file yet (the
+  // cursor's row holds it), 0 for none.
+  qint64 unwrittenRow = 0;
+  qint64 headerCount = -1;   // the count the header holds, as last read or written
   QDate dateWritten;         // the header's date, once this cursor wrote it
 
   // --- Locks -----------------------------------------------------------
@@ -234,11 +238,11 @@ struct Table::State {
 
   // table_write.cpp
   void flush();
-  // Every row reaches the file here, whole, in one write, and every tag is
-  // brought in line with it: before is the row as the tags hold it (null
-  // when they do not hold it yet). A new row (appending) enters the tags
-  // with its first change. Between beginTagWrite() and endTagWrite().
-  void storeRow(qint64 n, const QByteArray* before, const QByteArray& after, bool appending);
+  // Every change of a row reaches the file here, whole, in one write, and
+  // every tag is brought in line with it: before is the row as the tags
+  // hold it (null when they do not hold it yet: a new row enters the tags
+  // with its first change). Between beginTagWrite() and endTagWrite().
+  void storeRow(qint64 n, const QByteArray* before, const QByteArray& after);
   // Takes the index's write lock when the table has an index that can be
   // kept, and returns the table's rows, read under it (-1 without an
   // index). An index found stale or damaged, or matching another count of
@@ -253,6 +257,15 @@ struct Table::State {
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();
+  void appendHeld();
+  void becomeAppended(qint64 n);
+  void writeUnwrittenRow();
+  // Held alone at the normal commit level (or in fast mode), the header's
+  // count and date are written at commit() and close() only, not with
+  // every row.
+  bool headerDeferred() const;
+  // Writes the header's date and count when they are not what they should be.
+  void writeHeader();
   bool holdsRow(qint64 n) const { return tableLocked || (n != 0 && lockedRow == n); }
   bool takeLock(qint64 offset, qint64 length);
   void dropLock(qint64 offset, qint64 length);

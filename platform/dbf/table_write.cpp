@@ -131,13 +131,12 @@ void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArr
   }
 }
 
-void Table::State::storeRow(qint64 n, const QByteArray* before, const QByteArray& after, bool appending) {
-  if (appending) {
-    file.writeAt(rowOffset(n), after + header::kEndMarker);
-    return;
-  }
+void Table::State::storeRow(qint64 n, const QByteArray* before, const QByteArray& after) {
   updateTags(n, before, after);
-  file.writeAt(rowOffset(n), after);
+  // A row appended while the table is held alone reaches the file here for
+  // the first time, with the end marker behind it.
+  if (std::exchange(unwrittenRow, 0) == n) file.writeAt(rowOffset(n), after + header::kEndMarker);
+  else file.writeAt(rowOffset(n), after);
 }
 
 void Table::State::indexAppendedRow() {
@@ -173,6 +172,7 @@ void Table::State::syncForCommit(bool memoChanged) {
 
 void Table::State::flush() {
   if (!dirty) {
+    writeUnwrittenRow();
     if (unindexedRow != 0) indexAppendedRow();
     return;
   }
@@ -207,10 +207,11 @@ void Table::State::flush() {
   const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
   beginTagWrite();
   // A row this cursor appended enters the tags now, with its first change.
-  storeRow(n, unindexedRow == n ? nullptr : &before, after, false);
+  storeRow(n, unindexedRow == n ? nullptr : &before, after);
   if (unindexedRow == n) unindexedRow = 0;
   endTagWrite(index ? index->recordCount() : 0);
-  touchDate();
+  if (!exclusive) touchDate();
+  else if (!headerDeferred()) writeHeader();
   syncForCommit(!pendingMemos.isEmpty());
   row = after;
   clearChanges();
@@ -219,6 +220,7 @@ void Table::State::flush() {
 void Table::State::append() {
   requireWritable();
   beginMove();
+  if (exclusive) return appendHeld();
   const bool viaAppendLock = !tableLocked;
   if (viaAppendLock && !takeLock(kAppendLock, 1))
     fail(Failure::Kind::Busy, QStringLiteral("%1 표에 다른 사용자가 행을 추가하고 있습니다. 잠시 후 다시 하십시오.").arg(name));
@@ -236,7 +238,7 @@ void Table::State::append() {
   const qint64 rows = beginTagWrite();
   const qint64 n = (rows >= 0 ? rows : countFromFile()) + 1;
   const QByteArray blank(layout.recordLength, ' ');
-  storeRow(n, nullptr, blank, true);
+  file.writeAt(rowOffset(n), blank + header::kEndMarker);
   syncForCommit(false);
   // Locked before the count shows it, so no one else gets it first.
   if (!holdsRow(n) && !takeLock(rowLock(n), 1))
@@ -246,18 +248,55 @@ void Table::State::append() {
   lockedRow = n;
   const QDate today = currentDay();
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
-  if (exclusive) heldCount = n;
+  headerCount = n;
   dateWritten = today;
   endTagWrite(n);
   syncForCommit(false);
+  becomeAppended(n);
+}
 
-  row = blank;
+void Table::State::appendHeld() {
+  // Held alone, the new row stays in memory until its first write puts it
+  // on disk with the end marker, in one write; the header's count follows
+  // at commit() and close() (headerDeferred()). No one else reads the file
+  // meanwhile.
+  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  const qint64 rows = beginTagWrite();
+  const qint64 n = (rows >= 0 ? rows : countFromFile()) + 1;
+  releaseRow();
+  lockedRow = n;
+  heldCount = n;
+  unwrittenRow = n;
+  endTagWrite(n);
+  becomeAppended(n);
+}
+
+void Table::State::becomeAppended(qint64 n) {
+  row.fill(' ');
   recNo = n;
   atEnd = false;
   orderKnown = false;
   if (index) unindexedRow = n;
   blankRow = n;
   if (fastMode) cachedCount = n;
+}
+
+void Table::State::writeUnwrittenRow() {
+  const qint64 n = std::exchange(unwrittenRow, 0);
+  if (n != 0) file.writeAt(rowOffset(n), QByteArray(layout.recordLength, ' ') + header::kEndMarker);
+}
+
+bool Table::State::headerDeferred() const {
+  return exclusive && (commitLevel == CommitLevel::Normal || fastMode);
+}
+
+void Table::State::writeHeader() {
+  const QDate today = currentDay();
+  const qint64 rows = countFromFile();
+  if (headerCount == rows && dateWritten == today) return;
+  file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(rows));
+  headerCount = rows;
+  dateWritten = today;
 }
 
 }  // namespace dbf

@@ -3,12 +3,17 @@
 #include <QByteArray>
 #include <QFile>
 
-// Read calls this process has made (reads of files, whatever their size);
-// -1 when the system does not say.
-inline qint64 readCalls() {
+// A figure of /proc/self/io ("syscr:", "syscw:"); -1 when the system does
+// not say.
+inline qint64 processIoFigure(const char* name) {
   QFile io(QStringLiteral("/proc/self/io"));
   if (!io.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("syscr:")) return line.mid(6).trimmed().toLongLong();
+    if (line.startsWith(name)) return line.mid(qsizetype(qstrlen(name))).trimmed().toLongLong();
   return -1;
 }
+
+// Read calls this process has made (reads of files, whatever their size).
+inline qint64 readCalls() { return processIoFigure("syscr:"); }
+// Write calls this process has made, whatever their size.
+inline qint64 writeCalls() { return processIoFigure("syscw:"); }

@@ -5,6 +5,7 @@
 #include "dbf/table.h"
 #include "failure.h"
 #include "failure_kind.h"
+#include "process_figures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -379,6 +380,42 @@ TEST_F(TableTest, FastModeAndFullCommitKeepTheSameData) {
   open(reader);
   reader.goBottom();
   EXPECT_EQ(reader.text(u"CODE"), QStringLiteral("FULL  "));
+}
+
+TEST_F(TableTest, HeldAloneEachAppendedRowIsOneWriteAndTheCountFollowsAtCommit) {
+  constexpr int kRows = 200;
+  Table table;
+  open(table, true);
+  const qint64 before = writeCalls();
+  for (int n = 1; n <= kRows; ++n) {
+    table.append();
+    table.setText(u"CODE", QStringLiteral("R%1").arg(n));
+    table.setNumber(u"QTY", n);
+  }
+  table.goTop();  // writes the last row
+  if (before >= 0) {
+    EXPECT_EQ(writeCalls() - before, kRows);
+  }
+  QByteArray bytes = fileBytes();
+  EXPECT_EQ(bytes.size(), kHeaderLength + kRows * kRecordLength + 1);
+  EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), 0u) << "the count before commit()";
+  EXPECT_EQ(bytes.right(1), QByteArray("\x1A"));
+
+  table.commit();
+  EXPECT_EQ(qFromLittleEndian<quint32>(fileBytes().constData() + 4), quint32(kRows));
+  // A row appended and left blank still counts once the cursor is gone.
+  table.append();
+  table.go(kRows);
+  table.setNumber(u"QTY", 0);
+  table.close();
+  bytes = fileBytes();
+  EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), quint32(kRows + 1));
+  EXPECT_EQ(bytes.size(), kHeaderLength + (kRows + 1) * kRecordLength + 1);
+  open(table);
+  table.go(kRows);
+  EXPECT_EQ(table.number(u"QTY"), 0);
+  table.skip();
+  EXPECT_EQ(table.text(u"CODE"), QStringLiteral("      "));
 }
 
 TEST_F(TableTest, CloseWritesThePendingChangeAndDestructionDiscardsIt) {
