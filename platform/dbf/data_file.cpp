@@ -2,8 +2,10 @@
 
 #include "failure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -159,6 +161,13 @@ void renameOver(const QString& from, const QString& to) {
   if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == -1)
     throw Failure(Failure::Kind::IoError,
                   QStringLiteral("%1 파일을 만들 수 없습니다: %2").arg(to, systemError(errno)));
+}
+
+QString temporaryNameFor(const QString& target) {
+  return QStringLiteral("%1.%2-%3.tmp")
+      .arg(target)
+      .arg(QCoreApplication::applicationPid())
+      .arg(QRandomGenerator::global()->generate(), 0, 16);
 }
 
 void syncFolder(const QString& folder) {

@@ -70,4 +70,9 @@ void renameOver(const QString& from, const QString& to);
 // Puts the entries of folder (a rename, a new file) on disk.
 void syncFolder(const QString& folder);
 
+// A name for a file that belongs beside target for a while (one to be
+// renamed to target once complete, or scratch space): unique to this
+// process.
+QString temporaryNameFor(const QString& target);
+
 }  // namespace dbf

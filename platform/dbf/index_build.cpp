@@ -1,7 +1,6 @@
 #include "dbf/index_build.h"
 
 #include "dbf/dbf_header.h"
-#include "dbf/parallel_parts.h"
 
 #include <algorithm>
 
@@ -10,177 +9,171 @@ namespace {
 
 // Bulk-built pages are filled to nine tenths, so the first keys added later
 // do not split them at once.
-int filled(int capacity) { return std::max(2, capacity * 9 / 10); }
+constexpr int kFilled = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
+// Pages are written in runs of this many.
+constexpr int kRunPages = 64;
 
-// Sorts the indexes of entries by their first keySize bytes, eight bytes at
-// a time: each run of entries that share the bytes so far is sorted by its
-// next eight as one machine word. Keys of one table often share long
-// prefixes (blanks, right-aligned codes), and rows often come in key order
-// already (codes, dates), which costs one pass.
-class EntrySorter {
+// Pages laid out in order and written at the end of the file a run at a
+// time; each is numbered as it is added.
+class PageOutput {
  public:
-  EntrySorter(const char* entries, int stride, int keySize) : m_entries(entries), m_stride(stride), m_keySize(keySize) {}
+  explicit PageOutput(IndexFile& file) : m_file(file) {}
 
-  std::vector<quint32> sorted(qint64 count) {
-    std::vector<quint32> order(static_cast<size_t>(count));
-    for (size_t i = 0; i < order.size(); ++i) order[i] = quint32(i);
-    if (inOrder(count)) return order;
-    std::vector<Word> words(order.size());
-    sort(order.data(), words.data(), order.size(), 0);
-    return order;
+  quint32 add(const char* page) {
+    const quint32 number = m_file.pageCount() + quint32(m_run.size() / kPageSize);
+    m_run.insert(m_run.end(), page, page + kPageSize);
+    if (m_run.size() == size_t(kRunPages) * kPageSize) flush();
+    return number;
+  }
+  void flush() {
+    if (m_run.empty()) return;
+    m_file.appendPages(QByteArrayView(m_run.data(), qsizetype(m_run.size())));
+    m_run.clear();
   }
 
  private:
-  struct Word {
-    quint64 bytes;
-    quint32 entry;
+  IndexFile& m_file;
+  std::vector<char> m_run;
+};
+
+// Lays out one tree bottom-up from its leaf entries in order: an open page
+// per level, written out when the next entry no longer fits, its first
+// entry going up as the separator in the level above.
+class TreeWriter {
+ public:
+  TreeWriter(PageOutput& out, quint16 tree, const Geometry& g) : m_out(out), m_tree(tree), m_g(g) {}
+
+  void add(const char* sort, bool deleted) { addAt(0, sort, {deleted, 0, 0, 0}); }
+
+  TreeRoot finish() {
+    at(0);
+    for (int level = 0;; ++level) {
+      // The one page of the top level is the root.
+      if (level + 1 == int(m_levels.size()) && m_levels[size_t(level)].written == 0) return {close(level), level + 1};
+      closeAndRaise(level);
+    }
+  }
+
+ private:
+  struct Level {
+    std::vector<char> page = std::vector<char>(kPageSize);
+    int used = kPageHeader;
+    int count = 0;
+    int deleted = 0;
+    qint64 below = 0;
+    qint64 deletedBelow = 0;
+    SortBytes first{};
+    SortBytes previous{};
+    int previousLength = 0;
+    int written = 0;  // pages of the level already written
+
+    void restart() {
+      used = kPageHeader;
+      count = deleted = 0;
+      below = deletedBelow = 0;
+      previousLength = 0;
+    }
   };
 
-  const char* entry(quint32 i) const { return m_entries + size_t(i) * size_t(m_stride); }
-
-  bool inOrder(qint64 count) const {
-    for (qint64 i = 1; i < count; ++i)
-      if (std::memcmp(entry(quint32(i - 1)), entry(quint32(i)), size_t(m_keySize)) > 0) return false;
-    return true;
+  Level& at(int level) {
+    while (int(m_levels.size()) <= level) m_levels.emplace_back();
+    return m_levels[size_t(level)];
   }
 
-  // Bytes depth to depth + 8 of an entry's key, big-endian, zeros past it.
-  quint64 wordAt(quint32 i, int depth) const {
-    char bytes[8] = {};
-    std::memcpy(bytes, entry(i) + depth, size_t(std::min(8, m_keySize - depth)));
-    return qFromBigEndian<quint64>(bytes);
-  }
-
-  void sort(quint32* order, Word* words, size_t count, int depth) {
-    for (; count > 1 && depth < m_keySize; depth += 8) {
-      for (size_t i = 0; i < count; ++i) words[i] = {wordAt(order[i], depth), order[i]};
-      std::sort(words, words + count, [](const Word& a, const Word& b) { return a.bytes < b.bytes; });
-      for (size_t i = 0; i < count; ++i) order[i] = words[i].entry;
-      if (words[0].bytes == words[count - 1].bytes) continue;  // one run: its next word
-      for (size_t from = 0; from < count;) {
-        size_t to = from + 1;
-        while (to < count && words[to].bytes == words[from].bytes) ++to;
-        if (to - from > 1) sort(order + from, words + from, to - from, depth + 8);
-        from = to;
-      }
-      return;
+  void addAt(int level, const char* sort, const EntryFields& fields) {
+    char entry[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
+    Level* open = &at(level);
+    int size = encodeEntry(entry, m_g, level, open->previous.data(), open->previousLength, sort, fields);
+    if (open->count > 0 && open->used + size > kFilled) {
+      closeAndRaise(level);
+      open = &at(level);
+      size = encodeEntry(entry, m_g, level, nullptr, 0, sort, fields);
+    }
+    std::memcpy(open->page.data() + open->used, entry, size_t(size));
+    if (open->count == 0) std::memcpy(open->first.data(), sort, size_t(m_g.sortSize()));
+    open->used += size;
+    ++open->count;
+    std::memcpy(open->previous.data(), sort, size_t(m_g.width));
+    open->previousLength = storedLength(sort, m_g);
+    if (level == 0) {
+      ++open->below;
+      open->deleted += fields.deleted ? 1 : 0;
+      open->deletedBelow += fields.deleted ? 1 : 0;
+    } else {
+      open->below += fields.count;
+      open->deletedBelow += fields.deletedBelow;
     }
   }
 
-  const char* m_entries;
-  int m_stride;
-  int m_keySize;
+  // Writes the open page of level out and starts an empty one; its number.
+  quint32 close(int level) {
+    Level& open = at(level);
+    char* page = open.page.data();
+    std::memset(page, 0, kPageHeader);
+    std::memset(page + open.used, 0, size_t(kPageSize - open.used));
+    page[field::kKind] = char(level == 0 ? kLeafPage : kInternalPage);
+    page[field::kLevel] = char(level);
+    qToLittleEndian<quint16>(m_tree, page + field::kTree);
+    qToLittleEndian<quint16>(quint16(open.count), page + field::kCount);
+    qToLittleEndian<quint16>(quint16(open.used), page + field::kUsed);
+    qToLittleEndian<quint16>(quint16(level == 0 ? open.deleted : 0), page + field::kDeleted);
+    const quint32 number = m_out.add(page);
+    ++open.written;
+    open.restart();
+    return number;
+  }
+
+  void closeAndRaise(int level) {
+    Level& open = at(level);
+    const SortBytes first = open.first;
+    EntryFields up{false, 0, quint32(open.below), quint32(open.deletedBelow)};
+    up.child = close(level);
+    addAt(level + 1, first.data(), up);
+  }
+
+  PageOutput& m_out;
+  quint16 m_tree;
+  Geometry m_g;
+  std::vector<Level> m_levels;
 };
 
-// What a parent page holds of one child page.
-struct Child {
-  const char* sort;  // the sort bytes of the child's first entry
-  quint32 page;
-  quint32 count;
-  quint32 deleted;
-};
-
-// Lays out the header of a page in out (kPageSize bytes); the entries
-// follow it.
-char* formatPage(char* out, quint16 tree, int level, int count) {
-  std::memset(out, 0, kPageSize);
-  out[0] = char(level == 0 ? kLeafPage : kInternalPage);
-  out[1] = char(level);
-  qToLittleEndian<quint16>(tree, out + 2);
-  qToLittleEndian<quint16>(quint16(count), out + 4);
-  return out + kPageHeader;
-}
-
-// Writes a tree of the leaf entries taken in the given order at the end of
-// file. The leaves of a large tree are laid out and written by several
-// threads, each its share of them.
-TreeRoot writeTree(IndexFile& file, quint16 tree, const Geometry& g, const char* entries,
-                   const std::vector<quint32>& order) {
-  const auto entry = [&](qint64 i) { return entries + size_t(order[size_t(i)]) * size_t(g.leafEntrySize()); };
-  const qint64 count = qint64(order.size());
-  const qint64 leaves = std::max<qint64>(1, (count + filled(g.leafCapacity()) - 1) / filled(g.leafCapacity()));
-  const quint32 firstLeaf = file.addPages(quint32(leaves));
-  std::vector<Child> children(static_cast<size_t>(leaves));
-  const int parts = partsFor(count);
-  runParts(parts, [&](int part) {
-    const qint64 low = leaves * part / parts, high = leaves * (part + 1) / parts;
-    std::vector<char> pages(size_t(high - low) * kPageSize);
-    for (qint64 j = low; j < high; ++j) {
-      const qint64 from = count * j / leaves, to = count * (j + 1) / leaves;
-      char* out = formatPage(pages.data() + (j - low) * kPageSize, tree, 0, int(to - from));
-      quint32 deleted = 0;
-      for (qint64 i = from; i < to; ++i) {
-        std::memcpy(out + (i - from) * g.leafEntrySize(), entry(i), size_t(g.leafEntrySize()));
-        deleted += entryDeleted(entry(i), g) ? 1 : 0;
-      }
-      children[size_t(j)] = {to > from ? entry(from) : nullptr, firstLeaf + quint32(j), quint32(to - from), deleted};
-    }
-    file.writePages(firstLeaf + quint32(low), QByteArrayView(pages.data(), qsizetype(pages.size())));
-  });
-
-  int level = 0;
-  const std::vector<char> noKey(size_t(g.sortSize()), '\0');
-  while (children.size() > 1) {
-    ++level;
-    const qint64 n = qint64(children.size());
-    const qint64 parents = (n + filled(g.internalCapacity()) - 1) / filled(g.internalCapacity());
-    const quint32 firstParent = file.addPages(quint32(parents));
-    std::vector<char> pages(size_t(parents) * kPageSize);
-    std::vector<Child> above;
-    for (qint64 j = 0; j < parents; ++j) {
-      const qint64 from = n * j / parents, to = n * (j + 1) / parents;
-      char* out = formatPage(pages.data() + j * kPageSize, tree, level, int(to - from));
-      Child parent{children[size_t(from)].sort, firstParent + quint32(j), 0, 0};
-      for (qint64 i = from; i < to; ++i) {
-        const Child& child = children[size_t(i)];
-        makeInternalEntry(out + (i - from) * g.internalEntrySize(), g, child.sort ? child.sort : noKey.data(),
-                          child.page, child.count, child.deleted);
-        parent.count += child.count;
-        parent.deleted += child.deleted;
-      }
-      above.push_back(parent);
-    }
-    file.writePages(firstParent, QByteArrayView(pages.data(), qsizetype(pages.size())));
-    children = std::move(above);
-  }
-  return {children.front().page, level + 1};
-}
+// A sorted record: the sort bytes and the deleted flag.
+constexpr int kFlagSize = 1;
 
 }  // namespace
 
-TagBuilder::TagBuilder(const IndexTag& tag, qint64 rows) : m_tag(tag), m_g{tag.width()} {
-  m_entries.reserve(size_t(rows) * size_t(m_g.leafEntrySize()));
-}
+TagBuilder::TagBuilder(const IndexTag& tag, qint64 budget, const QString& spillBeside)
+    : m_tag(tag),
+      m_g(tag.geometry()),
+      m_sort(m_g.sortSize() + kFlagSize, m_g.sortSize(), budget, spillBeside),
+      m_record(size_t(m_g.sortSize() + kFlagSize)) {}
 
 void TagBuilder::add(const RowView& row) {
   if (!m_tag.includes(row)) return;
-  const size_t at = m_entries.size();
-  m_entries.resize(at + size_t(m_g.leafEntrySize()));
-  m_tag.sortBytes(row, m_entries.data() + at, m_scratch);
-  m_entries[at + size_t(m_g.sortSize())] = char(row.bytes[0] == header::kDeletedFlag ? kDeletedEntry : 0);
-  ++m_count;
-}
-
-void TagBuilder::append(TagBuilder&& later) {
-  m_entries.insert(m_entries.end(), later.m_entries.begin(), later.m_entries.end());
-  m_count += later.m_count;
-  later.m_entries = {};
+  m_tag.sortBytes(row, m_record.data(), m_scratch);
+  m_record[size_t(m_g.sortSize())] = char(row.bytes[0] == header::kDeletedFlag ? 1 : 0);
+  m_sort.add(m_record.data());
 }
 
 void TagBuilder::finish(IndexFile& file, TagRecord& record, int place) {
-  std::vector<quint32> order = EntrySorter(m_entries.data(), m_g.leafEntrySize(), m_g.sortSize()).sorted(m_count);
-  record.all = writeTree(file, treeId(place, false), m_g, m_entries.data(), order);
-  record.firsts = {};
-  if (record.def.unique) {
-    // The first row of each key.
-    const auto key = [&](quint32 i) { return m_entries.data() + size_t(i) * size_t(m_g.leafEntrySize()); };
-    const auto end = std::unique(order.begin(), order.end(), [&](quint32 a, quint32 b) {
-      return std::memcmp(key(a), key(b), size_t(m_g.width)) == 0;
-    });
-    order.erase(end, order.end());
-    record.firsts = writeTree(file, treeId(place, true), m_g, m_entries.data(), order);
-  }
-  m_entries = {};
+  PageOutput out(file);
+  TreeWriter all(out, treeId(place, false), m_g);
+  std::optional<TreeWriter> firsts;
+  if (record.def.unique) firsts.emplace(out, treeId(place, true), m_g);
+  // The first row of each key goes to the unique tag's second tree.
+  SortBytes previous{};
+  bool any = false;
+  m_sort.drain([&](const char* entry) {
+    const bool deleted = entry[m_g.sortSize()] != 0;
+    all.add(entry, deleted);
+    if (!firsts) return;
+    if (!any || std::memcmp(previous.data(), entry, size_t(m_g.width)) != 0) firsts->add(entry, deleted);
+    std::memcpy(previous.data(), entry, size_t(m_g.width));
+    any = true;
+  });
+  record.all = all.finish();
+  record.firsts = firsts ? firsts->finish() : TreeRoot{};
+  out.flush();
 }
 
 }  // namespace dbf::nsx

@@ -1,34 +1,35 @@
 #pragma once
 
+#include "dbf/index_sort.h"
 #include "dbf/index_tag.h"
+
+#include <QByteArray>
 
 #include <vector>
 
 namespace dbf::nsx {
 
 // Builds a tag's trees from the rows of a table at once: the entries are
-// collected row by row, sorted, and written as nearly full pages bottom-up,
-// a level at a time in a few large writes, far faster than inserting them
-// one at a time.
+// collected row by row and sorted in a fixed memory budget (ExternalSort),
+// then written as nearly full pages bottom-up in one pass, a run of pages
+// at a time, far faster than inserting them one at a time.
 class TagBuilder {
  public:
-  // rows: how many rows there are, to size the memory once.
-  TagBuilder(const IndexTag& tag, qint64 rows);
+  // budget: the memory the sort may take; spillBeside: the index file, the
+  // sort's spill file goes beside it.
+  TagBuilder(const IndexTag& tag, qint64 budget, const QString& spillBeside);
 
-  // Takes the row's entry when the tag's condition holds for it. Builders
-  // of one tag may add rows on several threads at once, one each.
+  // Takes the row's entry when the tag's condition holds for it.
   void add(const RowView& row);
-  // Takes the entries a builder of the same tag collected from later rows.
-  void append(TagBuilder&& later);
   // Writes the trees at the end of file and sets the roots of record.
   void finish(IndexFile& file, TagRecord& record, int place);
 
  private:
   const IndexTag& m_tag;
   Geometry m_g;
-  std::vector<char> m_entries;  // leaf entries, in row order
-  qint64 m_count = 0;
+  ExternalSort m_sort;
   QByteArray m_scratch;
+  std::vector<char> m_record;
 };
 
 }  // namespace dbf::nsx

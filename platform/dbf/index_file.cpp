@@ -19,118 +19,175 @@ namespace {
 
 // Far past any page, so the lock never covers bytes that are read.
 constexpr qint64 kIndexLock = qint64(1) << 40;
-// Pages a cursor keeps between operations (8 MiB).
-constexpr size_t kCachedPages = 1024;
+// Pages a file keeps between operations (2 MiB).
+constexpr size_t kCachedPages = 512;
 
 }  // namespace
 
+Geometry TagRecord::geometry() const {
+  const char pad = keyType == Value::Type::Character ? ' ' : '\0';
+  return {width, def.descending ? char(~quint8(pad)) : pad};
+}
+
+IndexFile::IndexFile(IndexFile&& other) noexcept { *this = std::move(other); }
+
+IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
+  if (this == &other) return *this;
+  m_file = std::move(other.m_file);
+  m_private = other.m_private;
+  m_problem = std::move(other.m_problem);
+  m_id = other.m_id;
+  m_stamp = other.m_stamp;
+  m_treeStamp = other.m_treeStamp;
+  m_recordCount = other.m_recordCount;
+  m_definitionsSize = other.m_definitionsSize;
+  m_pageCount = other.m_pageCount;
+  m_freeHead = other.m_freeHead;
+  m_tags = std::move(other.m_tags);
+  m_pages = std::move(other.m_pages);
+  m_lru = std::move(other.m_lru);
+  m_changedPages = std::move(other.m_changedPages);
+  rewire();
+  return *this;
+}
+
+// The pages tell the file that holds them of their changes.
+void IndexFile::rewire() {
+  for (auto& [number, cached] : m_pages) cached.page.sink = this;
+}
+
 void IndexFile::close() {
-  m_pages.clear();
+  dropCache();
   m_file.close();
 }
 
 // --- Pages ---------------------------------------------------------------
 
-Page& IndexFile::rawPage(quint32 number) {
-  if (number == 0 || number >= m_pageCount) corrupt(QStringLiteral("%1번 페이지가 파일 밖에 있습니다").arg(number));
+IndexFile::Cached& IndexFile::cached(quint32 number) {
+  if (number < kFirstPage || number >= m_pageCount)
+    corrupt(QStringLiteral("%1번 페이지가 파일 밖에 있습니다").arg(number));
   auto found = m_pages.find(number);
-  if (found != m_pages.end()) return found->second;
-  Page page = cachePage(number);
-  if (!m_file.readExactAt(qint64(number) * kPageSize, page.bytes.get(), kPageSize))
+  if (found != m_pages.end()) {
+    m_lru.splice(m_lru.begin(), m_lru, found->second.lru);
+    return found->second;
+  }
+  Cached entry;
+  entry.page.bytes = std::make_unique<char[]>(kPageSize);
+  entry.page.number = number;
+  entry.page.sink = this;
+  if (!m_file.readExactAt(qint64(number) * kPageSize, entry.page.bytes.get(), kPageSize))
     corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(number));
-  return m_pages.emplace(number, std::move(page)).first->second;
+  m_lru.push_front(number);
+  entry.lru = m_lru.begin();
+  return m_pages.emplace(number, std::move(entry)).first->second;
 }
 
-void IndexFile::checkPage(quint32 number, const Page& page, int level, quint16 tree, const Geometry& g) const {
+Page& IndexFile::loadPage(quint32 number) { return cached(number).page; }
+
+void IndexFile::checkPage(const Page& page, int level, quint16 tree, const Geometry& g) const {
   const quint8 kind = level == 0 ? kLeafPage : kInternalPage;
-  if (page.kind() != kind || page.level() != level || page.tree() != tree || page.count() > g.capacity(level))
-    corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(number));
+  // Every entry takes three bytes at least, an internal one fifteen.
+  const int smallest = 3 + (level > 0 ? kChildFields : 0);
+  if (page.kind() != kind || page.level() != level || page.tree() != tree || page.used() < kPageHeader ||
+      page.used() > kPageSize || page.count() * smallest > page.used() - kPageHeader ||
+      page.deletedCount() > page.count() || g.width < 1)
+    corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(page.number));
 }
 
 Page& IndexFile::page(quint32 number, int level, quint16 tree, const Geometry& g) {
-  Page& page = rawPage(number);
-  checkPage(number, page, level, tree, g);
+  Page& page = loadPage(number);
+  checkPage(page, level, tree, g);
   return page;
 }
 
 void IndexFile::readPage(quint32 number, int level, quint16 tree, const Geometry& g, Page& into) const {
-  if (number == 0 || number >= m_pageCount) corrupt(QStringLiteral("%1번 페이지가 파일 밖에 있습니다").arg(number));
+  if (number < kFirstPage || number >= m_pageCount)
+    corrupt(QStringLiteral("%1번 페이지가 파일 밖에 있습니다").arg(number));
   if (!into.bytes) into.bytes = std::make_unique<char[]>(kPageSize);
+  into.number = number;
+  into.sink = nullptr;
   if (!m_file.readExactAt(qint64(number) * kPageSize, into.bytes.get(), kPageSize))
     corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(number));
-  checkPage(number, into, level, tree, g);
+  checkPage(into, level, tree, g);
 }
 
 quint32 IndexFile::newPage(quint16 tree, int level) {
   quint32 number;
   if (m_freeHead != 0) {
     number = m_freeHead;
-    Page& free = rawPage(number);
-    const quint32 next = readLe<quint32>(free.bytes.get() + 8);
-    if (free.kind() != kFreePage || next >= m_pageCount) corrupt(QStringLiteral("빈 페이지 목록이 손상되었습니다"));
+    const Page& free = loadPage(number);
+    const quint32 next = readLe<quint32>(free.bytes.get() + field::kFreeNext);
+    if (free.kind() != kFreePage || (next != 0 && (next < kFirstPage || next >= m_pageCount)))
+      corrupt(QStringLiteral("빈 페이지 목록이 손상되었습니다"));
     m_freeHead = next;
   } else {
+    // A page past the end starts as zeros: it is written whole.
     number = m_pageCount++;
-    m_pages.emplace(number, cachePage(number));
+    Cached entry;
+    entry.page.bytes = std::make_unique<char[]>(kPageSize);
+    std::memset(entry.page.bytes.get(), 0, kPageSize);
+    entry.page.number = number;
+    entry.page.sink = this;
+    m_lru.push_front(number);
+    entry.lru = m_lru.begin();
+    m_pages.emplace(number, std::move(entry));
+    spliced(number, 0, kPageSize, {});
   }
-  m_pages.at(number).format(tree, level);
+  loadPage(number).format(tree, level);
   return number;
 }
 
 void IndexFile::freePage(quint32 number) {
-  Page& page = rawPage(number);
-  std::memset(page.bytes.get(), 0, kPageSize);
-  qToLittleEndian<quint32>(m_freeHead, page.bytes.get() + 8);
-  page.touch(0, kPageSize);
+  Page& page = loadPage(number);
+  char head[field::kSequence] = {};
+  qToLittleEndian<quint32>(m_freeHead, head + field::kFreeNext);
+  page.set(0, QByteArrayView(head, sizeof head));
+  page.splice(kPageHeader, kPageSize - kPageHeader, {});
   m_freeHead = number;
 }
 
-quint32 IndexFile::addPages(quint32 count) {
-  // The file takes its new size at once, not page by page as they are
-  // written, which costs far more on common file systems.
-  const quint32 first = m_pageCount;
-  m_pageCount += count;
-  m_file.truncate(std::max(m_file.size(), qint64(m_pageCount) * kPageSize));
-  return first;
+void IndexFile::spliced(quint32 number, int at, int removed, QByteArrayView inserted) {
+  Cached& entry = m_pages.at(number);
+  if (entry.dirtyFrom >= entry.dirtyTo) m_changedPages.push_back(number);
+  const int to = removed == int(inserted.size()) ? at + removed : kPageSize;
+  entry.dirtyFrom = std::min(entry.dirtyFrom, at);
+  entry.dirtyTo = std::max(entry.dirtyTo, std::max(to, at + 1));
 }
 
-void IndexFile::writePages(quint32 first, QByteArrayView pages) { m_file.writeAt(qint64(first) * kPageSize, pages); }
+void IndexFile::trimCache() {
+  // Changed pages stay until they are written.
+  auto it = m_lru.end();
+  while (m_pages.size() > kCachedPages && it != m_lru.begin()) {
+    --it;
+    const Cached& entry = m_pages.at(*it);
+    if (entry.dirtyFrom < entry.dirtyTo) continue;
+    m_pages.erase(*it);
+    it = m_lru.erase(it);
+  }
+}
 
-Page IndexFile::cachePage(quint32 number) {
-  Page page;
-  page.bytes = std::make_unique<char[]>(kPageSize);
-  page.number = number;
-  page.changedPages = m_changedPages.get();
-  return page;
+void IndexFile::appendPages(QByteArrayView pages) {
+  m_file.writeAt(qint64(m_pageCount) * kPageSize, pages);
+  m_pageCount += quint32(pages.size() / kPageSize);
 }
 
 void IndexFile::dropCache() {
   m_pages.clear();
-  m_changedPages->clear();
+  m_lru.clear();
+  m_changedPages.clear();
 }
 
-bool IndexFile::hasChanges() const { return !m_changedPages->empty(); }
-
 void IndexFile::writeDirtyPages() {
-  // Entries changed near the header go with it in one write.
-  constexpr int kNear = 256;
-  for (quint32 number : *m_changedPages) {
-    Page& page = m_pages.at(number);
+  std::sort(m_changedPages.begin(), m_changedPages.end());
+  for (quint32 number : m_changedPages) {
+    Cached& entry = m_pages.at(number);
     const qint64 at = qint64(number) * kPageSize;
-    const char* bytes = page.bytes.get();
-    int from = page.dirtyFrom, to = page.dirtyTo;
-    if (page.headerDirty) {
-      if (from >= to || from - kPageHeader <= kNear) {
-        from = 0;
-        to = std::max(to, kPageHeader);
-      } else {
-        m_file.writeAt(at, QByteArrayView(bytes, kPageHeader));
-      }
-    }
-    if (from < to) m_file.writeAt(at + from, QByteArrayView(bytes + from, to - from));
-    page.clean();
+    m_file.writeAt(at + entry.dirtyFrom,
+                   QByteArrayView(entry.page.bytes.get() + entry.dirtyFrom, entry.dirtyTo - entry.dirtyFrom));
+    entry.dirtyFrom = kPageSize;
+    entry.dirtyTo = 0;
   }
-  m_changedPages->clear();
+  m_changedPages.clear();
 }
 
 void IndexFile::writeHeaderState(quint64 stamp) { m_file.writeAt(kStampOffset, volatileBytes(stamp)); }
@@ -160,14 +217,14 @@ void IndexFile::refresh() {
     if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty()) readVolatile(header);
   }
   if (!m_problem.isEmpty()) corrupt(m_problem);
-  if (m_pages.size() > kCachedPages) dropCache();
+  trimCache();
 }
 
 void IndexFile::reloadHeader() noexcept {
   dropCache();
   try {
-    QByteArray header(kPageSize, Qt::Uninitialized);
-    if (m_file.readExactAt(0, header.data(), kPageSize)) {
+    QByteArray header(kDefinitionsOffset, Qt::Uninitialized);
+    if (m_file.readExactAt(0, header.data(), header.size())) {
       readVolatile(header.constData());
       return;
     }

@@ -7,6 +7,8 @@
 #include "failure.h"
 #include "text/cp949.h"
 
+#include <QRandomGenerator>
+
 #include <array>
 
 namespace dbf::nsx {
@@ -15,7 +17,8 @@ using namespace layout;
 
 namespace {
 
-const QByteArray kSignature = QByteArrayLiteral("PLCNSX01");
+const QByteArray kSignature = QByteArrayLiteral("PLCNSX02");
+const QByteArray kFirstSignature = QByteArrayLiteral("PLCNSX01");
 constexpr int kMaxNameLength = 10;
 
 quint32 crc32(QByteArrayView bytes) {
@@ -118,8 +121,9 @@ void IndexFile::corrupt(const QString& what) const {
 IndexFile IndexFile::create(const QString& path, qint64 recordCount) {
   IndexFile index;
   index.m_file = DataFile::createNew(path);
+  index.m_id = QRandomGenerator::system()->generate64();
   index.m_recordCount = quint64(recordCount);
-  index.m_file.writeAt(0, index.headerPage());
+  index.m_file.writeAt(0, index.headerBytes());
   return index;
 }
 
@@ -130,23 +134,33 @@ IndexFile IndexFile::open(const QString& path, DataFile::Access access) {
 IndexFile IndexFile::fromFile(DataFile file) {
   IndexFile index;
   index.m_file = std::move(file);
-  QByteArray header(kPageSize, Qt::Uninitialized);
-  if (!index.m_file.readExactAt(0, header.data(), kPageSize) || !header.startsWith(kSignature) ||
-      readLe<quint32>(header.constData() + kPageSizeOffset) != quint32(kPageSize))
+  QByteArray header(kHeaderBytes, Qt::Uninitialized);
+  header.truncate(index.m_file.readAt(0, header.data(), header.size()));
+  // The first version of the format: its definitions are read, so that its
+  // tags can be built again in this one.
+  const bool first = header.startsWith(kFirstSignature) && header.size() >= v1::kDefinitionsOffset;
+  if (!first && (header.size() < kHeaderBytes || !header.startsWith(kSignature) ||
+                 readLe<quint32>(header.constData() + kPageSizeOffset) != quint32(kPageSize)))
     index.corrupt(QStringLiteral("이 프로그램의 색인 파일이 아닙니다"));
-  const quint32 tagCount = readLe<quint32>(header.constData() + kTagCountOffset);
-  const quint32 length = readLe<quint32>(header.constData() + kDefinitionsSizeOffset);
-  if (tagCount > quint32(kMaxTags) || length > quint32(kPageSize - kDefinitionsOffset) ||
-      crc32(QByteArrayView(header).sliced(kDefinitionsOffset, length)) != readLe<quint32>(header.constData() + kChecksumOffset))
+  const int definitionsAt = first ? v1::kDefinitionsOffset : kDefinitionsOffset;
+  const quint32 tagCount = readLe<quint32>(header.constData() + (first ? v1::kTagCountOffset : kTagCountOffset));
+  const quint32 length = readLe<quint32>(header.constData() + (first ? v1::kDefinitionsSizeOffset : kDefinitionsSizeOffset));
+  if (tagCount > quint32(kMaxTags) || length > quint32(header.size() - definitionsAt) ||
+      crc32(QByteArrayView(header).sliced(definitionsAt, length)) != readLe<quint32>(header.constData() + kChecksumOffset))
     index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
   index.m_definitionsSize = int(length);
-  DefinitionReader reader(header.constData() + kDefinitionsOffset, int(length));
+  DefinitionReader reader(header.constData() + definitionsAt, int(length));
   for (quint32 i = 0; i < tagCount; ++i) {
     TagRecord tag;
     if (!reader.read(tag)) index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
     index.m_tags.append(tag);
   }
   if (!reader.atEnd()) index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
+  if (first) {
+    index.m_problem = QStringLiteral("이전 형식의 색인입니다");
+    return index;
+  }
+  index.m_id = readLe<quint64>(header.constData() + kFileIdOffset);
   index.readVolatile(header.constData());
   return index;
 }
@@ -159,7 +173,7 @@ void IndexFile::readVolatile(const char* header) {
   m_freeHead = readLe<quint32>(header + kFreeHeadOffset);
   m_problem.clear();
   const auto rootOk = [&](const TreeRoot& root) {
-    return root.page >= 1 && root.page < m_pageCount && root.height >= 1 && root.height <= kMaxHeight;
+    return root.page >= kFirstPage && root.page < m_pageCount && root.height >= 1 && root.height <= kMaxHeight;
   };
   for (qsizetype i = 0; i < m_tags.size(); ++i) {
     const char* slot = header + kSlotsOffset + kSlotSize * i;
@@ -169,7 +183,8 @@ void IndexFile::readVolatile(const char* header) {
     if (!rootOk(tag.all) || (tag.def.unique ? !rootOk(tag.firsts) : tag.firsts.page != 0))
       m_problem = QStringLiteral("태그 %1의 뿌리가 파일 밖을 가리킵니다").arg(tag.def.name);
   }
-  if (m_pageCount < 1 || qint64(m_pageCount) * kPageSize > m_file.size() || m_freeHead >= m_pageCount)
+  if (m_pageCount < kFirstPage || qint64(m_pageCount) * kPageSize > m_file.size() || m_freeHead >= m_pageCount ||
+      (m_freeHead != 0 && m_freeHead < kFirstPage))
     m_problem = QStringLiteral("페이지 수가 파일 크기와 맞지 않습니다");
   if (m_stamp % 2 != 0) m_problem = QStringLiteral("고치던 중에 멈춘 흔적이 있습니다");
   if (isStale()) m_problem = QStringLiteral("표와 맞지 않습니다");
@@ -194,18 +209,19 @@ QByteArray IndexFile::volatileBytes(quint64 stamp) const {
   return out;
 }
 
-QByteArray IndexFile::headerPage() {
+QByteArray IndexFile::headerBytes() {
   QByteArray definitions;
   for (const TagRecord& tag : m_tags) definitions += definitionBytes(tag);
   m_definitionsSize = int(definitions.size());
-  QByteArray page = kSignature;
-  appendLe<quint32>(page, quint32(kPageSize));
-  appendLe<quint32>(page, crc32(definitions));
-  page += volatileBytes(m_stamp);
-  page.append(kDefinitionsOffset - page.size(), '\0');
-  page += definitions;
-  page.append(kPageSize - page.size(), '\0');
-  return page;
+  QByteArray header = kSignature;
+  appendLe<quint32>(header, quint32(kPageSize));
+  appendLe<quint32>(header, crc32(definitions));
+  appendLe<quint64>(header, m_id);
+  header += volatileBytes(m_stamp);
+  header.append(kDefinitionsOffset - header.size(), '\0');
+  header += definitions;
+  header.append(kHeaderBytes - header.size(), '\0');
+  return header;
 }
 
 void IndexFile::checkRoomFor(const TagDef& def) const {
@@ -213,7 +229,7 @@ void IndexFile::checkRoomFor(const TagDef& def) const {
   for (const TagRecord& tag : m_tags) used += definitionBytes(tag).size();
   TagRecord candidate;
   candidate.def = def;
-  if (m_tags.size() >= kMaxTags || kDefinitionsOffset + used + definitionBytes(candidate).size() > kPageSize)
+  if (m_tags.size() >= kMaxTags || kDefinitionsOffset + used + definitionBytes(candidate).size() > kHeaderBytes)
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("%1 색인 파일에 태그 %2을(를) 더 둘 자리가 없습니다.").arg(path(), def.name));
 }
@@ -222,7 +238,7 @@ void IndexFile::addTag(const TagRecord& tag) {
   m_tags.append(tag);
   m_stamp += 2;
   ++m_treeStamp;
-  m_file.writeAt(0, headerPage());
+  m_file.writeAt(0, headerBytes());
 }
 
 }  // namespace dbf::nsx

@@ -1,55 +1,86 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QtEndian>
 #include <QtGlobal>
 
+#include <array>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 // One page of a compound index file (.NSX): a node of a tag's B+tree.
 //
-// Every page is kPageSize bytes and starts with an 8-byte header: its kind
-// (leaf or internal) at 0, its level (0 for a leaf) at 1, the tree it
-// belongs to at 2 (uint16 LE), its entry count at 4 (uint16 LE). The entries
-// follow, sorted, each of a fixed size for its tree:
+// Every page is kPageSize bytes and starts with a kPageHeader-byte header:
+// its kind (leaf or internal) at 0, its level (0 for a leaf) at 1, the tree
+// it belongs to at 2 (uint16), its entry count at 4 (uint16), the end of its
+// entries at 6 (uint16), a leaf's deleted entries at 8 (uint16), and at 16
+// the sequence number of the last journalled update that changed it
+// (uint64); every number little-endian. The entries follow, sorted, packed
+// one after another:
 //
-//   leaf:      key (width bytes), record number (uint32 BE), flags (1 byte)
-//   internal:  key, record number, child page, entries below, deleted
-//              entries below (the last three uint32 LE)
+//   leaf:      shared, length, tail, varint(record number * 2 + deleted)
+//   internal:  shared, length, tail, varint(record number), child page,
+//              entries below, deleted entries below (the last three uint32)
 //
-// The key and the big-endian record number together are an entry's sort
-// bytes, compared with memcmp, so rows of one key stand in record-number
-// order. An internal entry holds the sort bytes of the first entry its child
-// had when it was made: every entry of child i sorts at or after separator i
-// and before separator i + 1 (the first separator of a page is not used).
-// The counts below each child make ordinal positions cost one descent.
+// An entry's key is stored without the pad bytes at its end (blanks for a
+// character key), and without the bytes it shares with the key before it
+// on the page: `shared` (one byte) says how many, `length` (one byte) how
+// many bytes follow in `tail`. The first entry of a page shares nothing, so
+// every page reads on its own. The varint holds seven bits a byte, low bits
+// first.
+//
+// An entry's sort bytes are its whole key (padded back to the tree's width)
+// and its record number (uint32, big-endian), compared with memcmp, so rows
+// of one key stand in record-number order. An internal entry holds the sort
+// bytes of the first entry its child had when it was made: every entry of
+// child i sorts at or after separator i and before separator i + 1 (the
+// first separator of a page is not used). The counts below each child make
+// ordinal positions cost one descent.
 namespace dbf::nsx {
 
-constexpr int kPageSize = 8192;
-constexpr int kPageHeader = 8;
+constexpr int kPageSize = 4096;
+// The file's header takes the first two page slots: tree pages are
+// numbered from kFirstPage.
+constexpr quint32 kFirstPage = 2;
+constexpr int kHeaderBytes = int(kFirstPage) * kPageSize;
+constexpr int kPageHeader = 24;
 constexpr int kRecNoSize = 4;
 // Keys longer than this are refused when a tag is made; every page still
-// holds dozens of entries.
+// holds a dozen entries.
 constexpr int kMaxKeyWidth = 240;
 // Deeper than any tree of 2^32 rows can grow: a deeper tree is damaged.
 constexpr int kMaxHeight = 12;
+constexpr int kMaxVarint = 5;
+constexpr int kChildFields = 12;  // child page, entries below, deleted below
 
 enum PageKind : quint8 { kFreePage = 0, kLeafPage = 1, kInternalPage = 2 };
-constexpr quint8 kDeletedEntry = 1;  // leaf entry flag: the row has its deleted flag
 
-// The entry sizes of one tree's pages.
+// Where the page header keeps its numbers.
+namespace field {
+constexpr int kKind = 0;
+constexpr int kLevel = 1;
+constexpr int kTree = 2;
+constexpr int kCount = 4;
+constexpr int kUsed = 6;
+constexpr int kDeleted = 8;
+constexpr int kFreeNext = 12;  // a free page: the next free page
+constexpr int kSequence = 16;
+}  // namespace field
+
+// The key geometry of one tree.
 struct Geometry {
-  int width = 0;  // key bytes
+  int width = 0;   // key bytes
+  char pad = ' ';  // the byte keys are padded with (inverted for a descending tag)
 
   int sortSize() const { return width + kRecNoSize; }
-  int leafEntrySize() const { return width + kRecNoSize + 1; }
-  int internalEntrySize() const { return width + kRecNoSize + 12; }
-  int leafCapacity() const { return (kPageSize - kPageHeader) / leafEntrySize(); }
-  int internalCapacity() const { return (kPageSize - kPageHeader) / internalEntrySize(); }
-  int entrySize(int level) const { return level == 0 ? leafEntrySize() : internalEntrySize(); }
-  int capacity(int level) const { return level == 0 ? leafCapacity() : internalCapacity(); }
+  // The largest entry of a level, and the room an insertion there needs at
+  // most: the entry, and what the encoding of the entry after it may grow.
+  int maxEntry(int level) const { return 2 + width + kMaxVarint + (level > 0 ? kChildFields : 0); }
+  int roomToInsert(int level) const { return maxEntry(level) + width; }
 };
+
+// The sort bytes of an entry, for keys up to the widest a tag may have.
+using SortBytes = std::array<char, kMaxKeyWidth + kRecNoSize>;
 
 // Lexicographic order of byte strings; a proper prefix sorts first.
 inline int compareBytes(const char* a, int aSize, const char* b, int bSize) {
@@ -59,84 +90,110 @@ inline int compareBytes(const char* a, int aSize, const char* b, int bSize) {
   return aSize < bSize ? -1 : (aSize > bSize ? 1 : 0);
 }
 
-// A page held in memory, with the bytes changed since it was last written:
-// the page header apart from a range of the entries, so that a change near
-// the end of the entries is not written with every entry before it.
+// Receives every change made to a page, so that it can be written or
+// journalled.
+class EditSink {
+ public:
+  virtual void spliced(quint32 page, int at, int removed, QByteArrayView inserted) = 0;
+
+ protected:
+  ~EditSink() = default;
+};
+
+// The one edit of a page's bytes: [at, kPageSize) becomes inserted followed
+// by what stood at at + removed, cut at the end of the page, or filled up
+// with zeros.
+void splice(char* page, int at, int removed, QByteArrayView inserted);
+
+// A page held in memory. Every change goes through splice(), which tells
+// the sink.
 struct Page {
   std::unique_ptr<char[]> bytes;
   quint32 number = 0;
-  // Where a page of a cache notes that it has changed, once.
-  std::vector<quint32>* changedPages = nullptr;
-  bool headerDirty = false;
-  int dirtyFrom = kPageSize;
-  int dirtyTo = 0;
+  EditSink* sink = nullptr;
 
-  bool isDirty() const { return headerDirty || dirtyFrom < dirtyTo; }
-  void touch(int from, int to) {
-    if (!isDirty() && changedPages) changedPages->push_back(number);
-    if (from < kPageHeader) {
-      headerDirty = true;
-      from = kPageHeader;
-    }
-    if (from >= to) return;
-    dirtyFrom = from < dirtyFrom ? from : dirtyFrom;
-    dirtyTo = to > dirtyTo ? to : dirtyTo;
-  }
-  void clean() {
-    headerDirty = false;
-    dirtyFrom = kPageSize;
-    dirtyTo = 0;
-  }
+  quint8 kind() const { return quint8(bytes[field::kKind]); }
+  int level() const { return quint8(bytes[field::kLevel]); }
+  quint16 tree() const { return u16(field::kTree); }
+  int count() const { return u16(field::kCount); }
+  int used() const { return u16(field::kUsed); }
+  int deletedCount() const { return u16(field::kDeleted); }
+  quint64 sequence() const { return qFromLittleEndian<quint64>(bytes.get() + field::kSequence); }
 
-  quint8 kind() const { return quint8(bytes[0]); }
-  int level() const { return quint8(bytes[1]); }
-  quint16 tree() const { return qFromLittleEndian<quint16>(bytes.get() + 2); }
-  int count() const { return qFromLittleEndian<quint16>(bytes.get() + 4); }
-  void setCount(int count) {
-    qToLittleEndian<quint16>(quint16(count), bytes.get() + 4);
-    touch(4, 6);
-  }
+  void splice(int at, int removed, QByteArrayView inserted);
+  void set(int at, QByteArrayView bytes) { splice(at, int(bytes.size()), bytes); }
+  // Sets the entry count, the end of the entries and the deleted entries.
+  void setCounts(int count, int used, int deleted);
   // Makes the page an empty node of tree at level.
   void format(quint16 tree, int level);
+
+ private:
+  quint16 u16(int at) const { return qFromLittleEndian<quint16>(bytes.get() + at); }
 };
 
-// Fields of entries, given the entry's first byte.
-inline quint32 entryRecNo(const char* entry, const Geometry& g) { return qFromBigEndian<quint32>(entry + g.width); }
-inline bool entryDeleted(const char* entry, const Geometry& g) {
-  return (quint8(entry[g.sortSize()]) & kDeletedEntry) != 0;
-}
-inline quint32 childPage(const char* entry, const Geometry& g) { return qFromLittleEndian<quint32>(entry + g.sortSize()); }
-inline quint32 childCount(const char* entry, const Geometry& g) {
-  return qFromLittleEndian<quint32>(entry + g.sortSize() + 4);
-}
-inline quint32 childDeleted(const char* entry, const Geometry& g) {
-  return qFromLittleEndian<quint32>(entry + g.sortSize() + 8);
-}
+// --- Entries ---------------------------------------------------------------
 
-// Entry i of page, and the page offset it starts at.
-inline int entryOffset(const Geometry& g, int level, int i) { return kPageHeader + i * g.entrySize(level); }
-inline const char* entryAt(const Page& page, const Geometry& g, int i) {
-  return page.bytes.get() + entryOffset(g, page.level(), i);
-}
-
-// Edits of a page; each marks the bytes it changes.
-void insertEntry(Page& page, const Geometry& g, int i, const char* entry);
-void removeEntry(Page& page, const Geometry& g, int i);
-void setEntryDeleted(Page& page, const Geometry& g, int i, bool deleted);
-void setChildCounts(Page& page, const Geometry& g, int i, quint32 count, quint32 deleted);
-// Adds to the counts of child i (each delta -1, 0 or 1).
-void addToChildCounts(Page& page, const Geometry& g, int i, int countDelta, int deletedDelta);
-// Moves the entries from i on to the empty page target.
-void moveTail(Page& page, Page& target, const Geometry& g, int i);
-// An internal entry for child, headed by sortBytes (g.sortSize() bytes).
-void makeInternalEntry(char* out, const Geometry& g, const char* sortBytes, quint32 child, quint32 count,
-                       quint32 deleted);
-
-// The entries below a page and how many of them are deleted.
-struct Totals {
-  qint64 count = 0;
-  qint64 deleted = 0;
+// What an entry holds besides its sort bytes.
+struct EntryFields {
+  bool deleted = false;   // leaf
+  quint32 child = 0;      // internal: the child page and its entries
+  quint32 count = 0;
+  quint32 deletedBelow = 0;
 };
-Totals totalsOf(const Page& page, const Geometry& g);
+
+// The length of key (g.width bytes) without the pad bytes at its end.
+int storedLength(const char* key, const Geometry& g);
+
+// Encodes an entry of level into out (at least g.maxEntry(level) bytes)
+// after an entry whose stored key is previous (previousLength bytes; 0 for
+// the first entry of a page); returns its size.
+int encodeEntry(char* out, const Geometry& g, int level, const char* previous, int previousLength, const char* sort,
+                const EntryFields& fields);
+
+// One entry as read: its sort bytes and fields, its stored key length, and
+// where it lies on its page.
+struct Entry {
+  SortBytes sort{};
+  int length = 0;  // of the stored key
+  int shared = 0;  // bytes of it taken from the entry before
+  EntryFields fields;
+  int offset = 0;
+  int end = 0;
+
+  // A leaf entry's deleted flag is the low bit of its varint's first byte.
+  int flagAt() const { return offset + 2 + length - shared; }
+};
+
+// Reads the entries of a page in order, rebuilding each one's key. A page
+// whose entries do not read (a damaged page) stops the reader with
+// damaged() set.
+class EntryReader {
+ public:
+  EntryReader(const Page& page, const Geometry& g);
+
+  // To the next entry; false after the last, or at damage.
+  bool next();
+  bool damaged() const { return m_damaged; }
+  // The entry read last (valid after next() returned true).
+  const Entry& entry() const { return m_entry; }
+  int slot() const { return m_slot; }
+
+  // Reads on from a known entry: e (sort bytes and length) is entry slot,
+  // whose bytes end at end.
+  void resume(const Entry& e, int slot);
+
+ private:
+  const char* m_page;
+  int m_used;
+  int m_count;
+  int m_level;
+  Geometry m_g;
+  Entry m_entry;
+  int m_slot = -1;
+  bool m_damaged = false;
+};
+
+// Reads the varint at p (up to limit); its size, or 0 when it is damaged.
+int readVarint(const char* p, const char* limit, quint64* value);
 
 }  // namespace dbf::nsx

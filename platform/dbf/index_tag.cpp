@@ -39,6 +39,14 @@ IndexTag::IndexTag(const TagRecord& record, const QList<FieldDef>& fields, int p
   m_width = widthOf(m_key);
 }
 
+Geometry IndexTag::geometry() const {
+  TagRecord record;
+  record.def = m_def;
+  record.keyType = m_keyType;
+  record.width = m_width;
+  return record.geometry();
+}
+
 Tree IndexTag::allTree(IndexFile& file) const {
   TagRecord& record = file.tags()[m_place];
   return {&file, &record.all, treeId(m_place, false), record.geometry()};
@@ -97,28 +105,25 @@ void IndexTag::update(IndexFile& file, const RowView* before, const RowView& aft
 }
 
 void IndexTag::insertRow(IndexFile& file, const char* sort, bool deleted) const {
-  const Geometry g{m_width};
-  std::array<char, kMaxKeyWidth + kRecNoSize + 1> entry;
-  std::memcpy(entry.data(), sort, size_t(g.sortSize()));
-  entry[size_t(g.sortSize())] = char(deleted ? kDeletedEntry : 0);
   const Tree all = allTree(file);
-  treeInsert(all, entry.data());
+  treeInsert(all, sort, deleted);
   if (!m_def.unique) return;
 
   // The row is the first of its key when no row of a lower number has it;
   // it then takes the key's place from the row that had it.
+  const size_t sortSize = size_t(m_width + kRecNoSize);
   TreeCursor first(all);
   first.lowerBound(sort, m_width);
-  if (!first.onEntry() || std::memcmp(first.entry(), sort, size_t(g.sortSize())) != 0) return;
+  if (!first.onEntry() || std::memcmp(first.entry(), sort, sortSize) != 0) return;
   const Tree firsts = walkTree(file);
   TreeCursor previous(firsts);
   previous.lowerBound(sort, m_width);
   if (previous.onEntry() && std::memcmp(previous.entry(), sort, size_t(m_width)) == 0) {
     SortBytes displaced;
-    std::memcpy(displaced.data(), previous.entry(), size_t(g.sortSize()));
+    std::memcpy(displaced.data(), previous.entry(), sortSize);
     treeRemove(firsts, displaced.data());
   }
-  treeInsert(firsts, entry.data());
+  treeInsert(firsts, sort, deleted);
 }
 
 void IndexTag::removeRow(IndexFile& file, const char* sort) const {
@@ -131,9 +136,9 @@ void IndexTag::removeRow(IndexFile& file, const char* sort) const {
   TreeCursor next(all);
   next.lowerBound(sort, m_width);
   if (!next.onEntry() || std::memcmp(next.entry(), sort, size_t(m_width)) != 0) return;
-  std::array<char, kMaxKeyWidth + kRecNoSize + 1> entry;
-  std::memcpy(entry.data(), next.entry(), size_t(Geometry{m_width}.leafEntrySize()));
-  treeInsert(walkTree(file), entry.data());
+  SortBytes taking;
+  std::memcpy(taking.data(), next.entry(), size_t(m_width + kRecNoSize));
+  treeInsert(walkTree(file), taking.data(), next.deleted());
 }
 
 }  // namespace dbf::nsx

@@ -10,9 +10,6 @@
 
 namespace dbf::nsx {
 
-// The sort bytes of an entry, for keys up to the widest a tag may have.
-using SortBytes = std::array<char, kMaxKeyWidth + kRecNoSize>;
-
 // One tag of an open table: its record in the index file (by its place
 // there) and its key and condition compiled against the table's fields.
 //
@@ -36,6 +33,7 @@ class IndexTag {
 
   const TagDef& def() const { return m_def; }
   int width() const { return m_width; }
+  Geometry geometry() const;
   bool matches(const TagRecord& record) const { return record.keyType == m_keyType && record.width == m_width; }
 
   // The tree of every row, and the tree navigation walks (for a unique

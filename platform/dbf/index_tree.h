@@ -6,8 +6,9 @@
 
 // One B+tree of an index file: walking it, finding entries and ordinal
 // positions, and keeping it current entry by entry. Every page is reached
-// through IndexFile::page(), which checks it, so a damaged tree throws
-// Failure(Corruption) rather than leading a walk astray; walks always end.
+// through IndexFile::page(), which checks it, and every entry is read by a
+// reader that stops at damage, so a damaged tree throws Failure(Corruption)
+// rather than leading a walk astray; walks always end.
 namespace dbf::nsx {
 
 // A tree of a file, for the length of one operation (the root lives in the
@@ -17,11 +18,49 @@ struct Tree {
   TreeRoot* root = nullptr;
   quint16 id = 0;
   Geometry g;
+
+  Page& page(quint32 number, int level) const { return file->page(number, level, id, g); }
 };
 
+// Reads the entries of a page of a tree in order; damage throws
+// Failure(Corruption) naming the page.
+class PageScan {
+ public:
+  PageScan(const Tree& tree, const Page& page) : m_tree(tree), m_number(page.number), m_reader(page, tree.g) {}
+  bool next() {
+    if (m_reader.next()) return true;
+    if (m_reader.damaged()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(m_number));
+    return false;
+  }
+  const Entry& entry() const { return m_reader.entry(); }
+  int slot() const { return m_reader.slot(); }
+  void resume(const Entry& e, int slot) { m_reader.resume(e, slot); }
+
+ private:
+  const Tree& m_tree;
+  quint32 m_number;
+  EntryReader m_reader;
+};
+
+// The child fields of the internal entry at offset of page, and where the
+// entry ends, read without its key; damage throws Failure(Corruption).
+struct ChildAt {
+  EntryFields fields;
+  int fieldsAt = 0;  // where the child page number starts
+  int end = 0;
+};
+ChildAt childAt(const Tree& tree, const Page& page, int offset);
+
+// The entries below a page and how many of them are deleted.
+struct Totals {
+  qint64 count = 0;
+  qint64 deleted = 0;
+};
+Totals pageTotals(const Tree& tree, const Page& page);
+
 // A place in a tree: on an entry, before the first or after the last. It
-// stays meaningful while the tree does not change (the file's stamp); the
-// owner keeps it across operations only that long.
+// stays meaningful while the tree does not change (the file's tree stamp);
+// the owner keeps it across operations only that long.
 class TreeCursor {
  public:
   enum class At { Entry, Start, End };
@@ -42,10 +81,10 @@ class TreeCursor {
 
   At at() const { return m_at; }
   bool onEntry() const { return m_at == At::Entry; }
-  // The leaf entry at the cursor (onEntry() only).
-  const char* entry() const;
-  qint64 recNo() const { return entryRecNo(entry(), m_tree.g); }
-  bool deleted() const { return entryDeleted(entry(), m_tree.g); }
+  // The sort bytes of the leaf entry at the cursor (onEntry() only).
+  const char* entry() const { return m_entry.sort.data(); }
+  qint64 recNo() const { return qFromBigEndian<quint32>(m_entry.sort.data() + m_tree.g.width); }
+  bool deleted() const { return m_entry.fields.deleted; }
 
   // Entries before the cursor (all of them after the last), deleted ones
   // left out when skipDeleted.
@@ -58,16 +97,20 @@ class TreeCursor {
   struct Level {
     quint32 page = 0;
     int slot = 0;
+    int offset = 0;  // where the entry at slot starts
   };
 
   int height() const { return m_tree.root->height; }
-  Page& pageAt(int level) const;
+  Page& pageAt(int level) const { return m_tree.page(m_path[level].page, level); }
   void descend(int fromLevel, bool leftmost);
+  // Makes slot of the page at level current, reading from its start.
+  void seekSlot(int level, int slot);
   bool stepLeaf(bool forward);
   bool step(bool forward);
 
   Tree m_tree;
   std::array<Level, kMaxHeight> m_path{};
+  Entry m_entry;  // the leaf entry at the cursor
   At m_at = At::Start;
 };
 
@@ -78,15 +121,16 @@ Totals treeTotals(const Tree& tree);
 // in *deleted when it is.
 bool treeFind(const Tree& tree, const char* sortBytes, bool* deleted = nullptr);
 // Adds a leaf entry; false when one with its sort bytes is there already.
-bool treeInsert(const Tree& tree, const char* leafEntry);
+bool treeInsert(const Tree& tree, const char* sortBytes, bool deleted);
 // Removes the entry with these sort bytes; false when there is none.
 bool treeRemove(const Tree& tree, const char* sortBytes);
 // Sets the deleted flag of an entry; false when there is none.
 bool treeSetDeleted(const Tree& tree, const char* sortBytes, bool deleted);
 
-// Reads the whole tree and checks it: page kinds and levels, entries in
-// order and within their parents' bounds, counts that add up, record
-// numbers up to maxRecNo, no page reached twice. Failure(Corruption) else.
+// Reads the whole tree and checks it: page kinds and levels, entries that
+// read and stand in order within their parents' bounds, counts that add
+// up, record numbers up to maxRecNo, no page reached twice.
+// Failure(Corruption) else.
 void verifyTree(const Tree& tree, qint64 maxRecNo);
 
 }  // namespace dbf::nsx

@@ -1,22 +1,76 @@
-// Walking a tree and ordinal positions.
+// Walking a tree and ordinal positions. Entries are read forwards only, so
+// a step back within a page reads the page again from its start; a page
+// holds a few hundred entries, and walks run forwards far more often.
 
 #include "dbf/index_tree.h"
 
 namespace dbf::nsx {
 
-Page& TreeCursor::pageAt(int level) const {
-  return m_tree.file->page(m_path[level].page, level, m_tree.id, m_tree.g);
+ChildAt childAt(const Tree& tree, const Page& page, int offset) {
+  const char* bytes = page.bytes.get();
+  const int used = page.used();
+  ChildAt at;
+  quint64 recNo = 0;
+  int varint = 0;
+  if (offset + 2 <= used) {
+    const int tail = quint8(bytes[offset + 1]);
+    const int from = offset + 2 + tail;
+    if (from <= used) varint = readVarint(bytes + from, bytes + used, &recNo);
+    at.fieldsAt = from + varint;
+  }
+  if (varint == 0 || at.fieldsAt + kChildFields > used)
+    tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(page.number));
+  const char* f = bytes + at.fieldsAt;
+  at.fields.child = qFromLittleEndian<quint32>(f);
+  at.fields.count = qFromLittleEndian<quint32>(f + 4);
+  at.fields.deletedBelow = qFromLittleEndian<quint32>(f + 8);
+  at.end = at.fieldsAt + kChildFields;
+  return at;
+}
+
+Totals pageTotals(const Tree& tree, const Page& page) {
+  if (page.level() == 0) return {page.count(), page.deletedCount()};
+  Totals totals;
+  int offset = kPageHeader;
+  for (int i = 0; i < page.count(); ++i) {
+    const ChildAt child = childAt(tree, page, offset);
+    totals.count += child.fields.count;
+    totals.deleted += child.fields.deletedBelow;
+    offset = child.end;
+  }
+  return totals;
+}
+
+void TreeCursor::seekSlot(int level, int slot) {
+  const Page& page = pageAt(level);
+  if (slot < 0 || slot >= page.count()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(page.number));
+  PageScan scan(m_tree, page);
+  while (scan.next() && scan.slot() < slot) {
+  }
+  m_path[level].slot = slot;
+  m_path[level].offset = scan.entry().offset;
+  if (level == 0) m_entry = scan.entry();
 }
 
 // From the entry at fromLevel down to a leaf, by the first or last child of
 // each page on the way.
 void TreeCursor::descend(int fromLevel, bool leftmost) {
   for (int level = fromLevel; level > 0; --level) {
-    const Page& page = pageAt(level);
-    m_path[level - 1].page = childPage(entryAt(page, m_tree.g, m_path[level].slot), m_tree.g);
+    m_path[level - 1].page = childAt(m_tree, pageAt(level), m_path[level].offset).fields.child;
     const Page& child = pageAt(level - 1);
-    if (level - 1 > 0 && child.count() == 0) m_tree.file->corrupt(QStringLiteral("빈 중간 페이지가 있습니다"));
-    m_path[level - 1].slot = leftmost ? 0 : child.count() - 1;
+    if (child.count() == 0) {
+      if (level - 1 > 0) m_tree.file->corrupt(QStringLiteral("빈 중간 페이지가 있습니다"));
+      m_path[0].slot = 0;
+      m_path[0].offset = kPageHeader;
+      return;
+    }
+    if (leftmost) {
+      m_path[level - 1].slot = 0;
+      m_path[level - 1].offset = kPageHeader;
+      if (level - 1 == 0) seekSlot(0, 0);
+    } else {
+      seekSlot(level - 1, child.count() - 1);
+    }
   }
 }
 
@@ -34,7 +88,12 @@ bool TreeCursor::stepLeaf(bool forward) {
       ++level;
     }
     if (level >= height()) return false;
-    m_path[level].slot += forward ? 1 : -1;
+    if (forward) {
+      m_path[level].offset = childAt(m_tree, pageAt(level), m_path[level].offset).end;
+      ++m_path[level].slot;
+    } else {
+      seekSlot(level, m_path[level].slot - 1);
+    }
     descend(level, forward);
     if (pageAt(0).count() > 0) return true;
   }
@@ -42,18 +101,27 @@ bool TreeCursor::stepLeaf(bool forward) {
 
 void TreeCursor::first() {
   const int top = height() - 1;
-  m_path[top] = {m_tree.root->page, 0};
-  if (top > 0 && pageAt(top).count() == 0) m_tree.file->corrupt(QStringLiteral("빈 뿌리 페이지가 있습니다"));
+  m_path[top] = {m_tree.root->page, 0, kPageHeader};
+  const Page& root = pageAt(top);
+  if (top > 0 && root.count() == 0) m_tree.file->corrupt(QStringLiteral("빈 뿌리 페이지가 있습니다"));
+  if (top == 0) {
+    m_at = root.count() > 0 ? (seekSlot(0, 0), At::Entry) : At::End;
+    return;
+  }
   descend(top, true);
   m_at = pageAt(0).count() > 0 || stepLeaf(true) ? At::Entry : At::End;
 }
 
 void TreeCursor::last() {
   const int top = height() - 1;
-  m_path[top] = {m_tree.root->page, 0};
+  m_path[top] = {m_tree.root->page, 0, kPageHeader};
   const Page& root = pageAt(top);
-  if (top > 0 && root.count() == 0) m_tree.file->corrupt(QStringLiteral("빈 뿌리 페이지가 있습니다"));
-  m_path[top].slot = root.count() - 1;
+  if (root.count() == 0) {
+    if (top > 0) m_tree.file->corrupt(QStringLiteral("빈 뿌리 페이지가 있습니다"));
+    m_at = At::Start;
+    return;
+  }
+  seekSlot(top, root.count() - 1);
   descend(top, false);
   m_at = pageAt(0).count() > 0 || stepLeaf(false) ? At::Entry : At::Start;
 }
@@ -64,28 +132,34 @@ void TreeCursor::lowerBound(const char* target, int size) {
   m_path[level].page = m_tree.root->page;
   for (; level > 0; --level) {
     const Page& page = pageAt(level);
-    const int n = page.count();
-    if (n == 0) m_tree.file->corrupt(QStringLiteral("빈 중간 페이지가 있습니다"));
+    if (page.count() == 0) m_tree.file->corrupt(QStringLiteral("빈 중간 페이지가 있습니다"));
     // The last child whose separator is at or before target; the first
     // child's separator is not looked at.
-    int low = 1, high = n;
-    while (low < high) {
-      const int mid = (low + high) / 2;
-      if (compareBytes(entryAt(page, g, mid), g.sortSize(), target, size) <= 0) low = mid + 1;
-      else high = mid;
+    PageScan scan(m_tree, page);
+    scan.next();
+    Level chosen{page.number, 0, kPageHeader};
+    quint32 child = scan.entry().fields.child;
+    while (scan.next() && compareBytes(scan.entry().sort.data(), g.sortSize(), target, size) <= 0) {
+      chosen = {page.number, scan.slot(), scan.entry().offset};
+      child = scan.entry().fields.child;
     }
-    m_path[level].slot = low - 1;
-    m_path[level - 1].page = childPage(entryAt(page, g, low - 1), g);
+    m_path[level] = chosen;
+    m_path[level - 1].page = child;
   }
   const Page& leaf = pageAt(0);
-  int low = 0, high = leaf.count();
-  while (low < high) {
-    const int mid = (low + high) / 2;
-    if (compareBytes(entryAt(leaf, g, mid), g.sortSize(), target, size) < 0) low = mid + 1;
-    else high = mid;
+  PageScan scan(m_tree, leaf);
+  while (scan.next()) {
+    if (compareBytes(scan.entry().sort.data(), g.sortSize(), target, size) >= 0) {
+      m_path[0].slot = scan.slot();
+      m_path[0].offset = scan.entry().offset;
+      m_entry = scan.entry();
+      m_at = At::Entry;
+      return;
+    }
   }
-  m_path[0].slot = low;
-  m_at = low < leaf.count() || stepLeaf(true) ? At::Entry : At::End;
+  m_path[0].slot = leaf.count();
+  m_path[0].offset = leaf.used();
+  m_at = stepLeaf(true) ? At::Entry : At::End;
 }
 
 bool TreeCursor::next() { return step(true); }
@@ -99,21 +173,24 @@ bool TreeCursor::step(bool forward) {
   }
   // Entries must come in strictly rising order (falling backwards): a walk
   // of a damaged tree ends rather than meeting an entry twice.
-  std::array<char, kMaxKeyWidth + kRecNoSize> was;
-  std::memcpy(was.data(), entry(), size_t(m_tree.g.sortSize()));
-  const int slot = m_path[0].slot + (forward ? 1 : -1);
-  if (slot >= 0 && slot < pageAt(0).count()) {
-    m_path[0].slot = slot;
+  const SortBytes was = m_entry.sort;
+  const int slot = m_path[0].slot;
+  if (forward && slot + 1 < pageAt(0).count()) {
+    PageScan scan(m_tree, pageAt(0));
+    scan.resume(m_entry, slot);
+    scan.next();
+    m_entry = scan.entry();
+    m_path[0] = {m_path[0].page, slot + 1, m_entry.offset};
+  } else if (!forward && slot > 0) {
+    seekSlot(0, slot - 1);
   } else if (!stepLeaf(forward)) {
     m_at = forward ? At::End : At::Start;
     return false;
   }
-  const int order = std::memcmp(entry(), was.data(), size_t(m_tree.g.sortSize()));
+  const int order = std::memcmp(m_entry.sort.data(), was.data(), size_t(m_tree.g.sortSize()));
   if (forward ? order <= 0 : order >= 0) m_tree.file->corrupt(QStringLiteral("항목의 순서가 어긋나 있습니다"));
   return true;
 }
-
-const char* TreeCursor::entry() const { return entryAt(pageAt(0), m_tree.g, m_path[0].slot); }
 
 qint64 TreeCursor::rank(bool skipDeleted) const {
   if (m_at == At::Start) return 0;
@@ -121,56 +198,57 @@ qint64 TreeCursor::rank(bool skipDeleted) const {
     const Totals totals = treeTotals(m_tree);
     return totals.count - (skipDeleted ? totals.deleted : 0);
   }
-  const Geometry& g = m_tree.g;
   qint64 before = 0;
-  for (int level = height() - 1; level >= 0; --level) {
+  for (int level = height() - 1; level > 0; --level) {
     const Page& page = pageAt(level);
-    if (level == 0 && !skipDeleted) {
-      before += m_path[0].slot;
-      continue;
-    }
+    int offset = kPageHeader;
     for (int i = 0; i < m_path[level].slot; ++i) {
-      const char* entry = entryAt(page, g, i);
-      if (level == 0) before += entryDeleted(entry, g) ? 0 : 1;
-      else before += qint64(childCount(entry, g)) - (skipDeleted ? qint64(childDeleted(entry, g)) : 0);
+      const ChildAt child = childAt(m_tree, page, offset);
+      before += qint64(child.fields.count) - (skipDeleted ? qint64(child.fields.deletedBelow) : 0);
+      offset = child.end;
     }
   }
+  if (!skipDeleted) return before + m_path[0].slot;
+  PageScan scan(m_tree, pageAt(0));
+  while (scan.next() && scan.slot() < m_path[0].slot) before += scan.entry().fields.deleted ? 0 : 1;
   return before;
 }
 
 void TreeCursor::toRank(qint64 rank, bool skipDeleted) {
-  const Geometry& g = m_tree.g;
   m_at = At::End;
   if (rank < 0) return;
   int level = height() - 1;
   m_path[level].page = m_tree.root->page;
   for (; level > 0; --level) {
     const Page& page = pageAt(level);
+    int offset = kPageHeader;
     int i = 0;
+    ChildAt child;
     for (; i < page.count(); ++i) {
-      const char* entry = entryAt(page, g, i);
-      const qint64 below = qint64(childCount(entry, g)) - (skipDeleted ? qint64(childDeleted(entry, g)) : 0);
+      child = childAt(m_tree, page, offset);
+      const qint64 below = qint64(child.fields.count) - (skipDeleted ? qint64(child.fields.deletedBelow) : 0);
       if (rank < below) break;
       rank -= below;
+      offset = child.end;
     }
     if (i == page.count()) return;
     m_path[level].slot = i;
-    m_path[level - 1].page = childPage(entryAt(page, g, i), g);
+    m_path[level].offset = offset;
+    m_path[level - 1].page = child.fields.child;
   }
-  const Page& leaf = pageAt(0);
-  for (int i = 0; i < leaf.count(); ++i) {
-    if (skipDeleted && entryDeleted(entryAt(leaf, g, i), g)) continue;
+  PageScan scan(m_tree, pageAt(0));
+  while (scan.next()) {
+    if (skipDeleted && scan.entry().fields.deleted) continue;
     if (rank-- == 0) {
-      m_path[0].slot = i;
+      m_path[0].slot = scan.slot();
+      m_path[0].offset = scan.entry().offset;
+      m_entry = scan.entry();
       m_at = At::Entry;
       return;
     }
   }
 }
 
-Totals treeTotals(const Tree& tree) {
-  const int top = tree.root->height - 1;
-  return totalsOf(tree.file->page(tree.root->page, top, tree.id, tree.g), tree.g);
-}
+Totals treeTotals(const Tree& tree) { return pageTotals(tree, tree.page(tree.root->page, tree.root->height - 1)); }
 
 }  // namespace dbf::nsx

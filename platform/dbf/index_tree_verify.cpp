@@ -21,25 +21,33 @@ class Verifier {
     m_seen[number] = true;
     const int n = page.count();
     if (level > 0 && n == 0) fail(number);
+    // The entries of the page and their keys first, then the pages below,
+    // so that only the path down is held.
+    std::vector<Entry> entries;
+    entries.reserve(size_t(n));
+    PageScan scan(m_tree, page);
+    while (scan.next()) entries.push_back(scan.entry());
+    if (int(entries.size()) != n || (n > 0 ? entries.back().end : kPageHeader) != page.used()) fail(number);
     Totals totals;
     for (int i = 0; i < n; ++i) {
-      const char* entry = entryAt(page, m_g, i);
-      const char* next = i + 1 < n ? entryAt(page, m_g, i + 1) : nullptr;
+      const char* sort = entries[size_t(i)].sort.data();
+      const char* next = i + 1 < n ? entries[size_t(i + 1)].sort.data() : nullptr;
+      if ((i > 0 || level == 0) && !inside(sort, low, high)) fail(number);
+      if (next && !before(sort, next)) fail(number);
+      const EntryFields& fields = entries[size_t(i)].fields;
       if (level == 0) {
-        if (!inside(entry, low, high) || (next && !before(entry, next))) fail(number);
-        const qint64 recNo = entryRecNo(entry, m_g);
-        if (recNo < 1 || recNo > m_maxRecNo || quint8(entry[m_g.sortSize()]) > kDeletedEntry) fail(number);
+        const qint64 recNo = qFromBigEndian<quint32>(sort + m_g.width);
+        if (recNo < 1 || recNo > m_maxRecNo) fail(number);
         ++totals.count;
-        totals.deleted += entryDeleted(entry, m_g) ? 1 : 0;
+        totals.deleted += fields.deleted ? 1 : 0;
         continue;
       }
-      const char* childLow = i == 0 ? low : entry;
-      if (i > 0 && !inside(entry, low, high)) fail(number);
-      const Totals below = check(childPage(entry, m_g), level - 1, childLow, next ? next : high);
-      if (below.count != childCount(entry, m_g) || below.deleted != childDeleted(entry, m_g)) fail(number);
+      const Totals below = check(fields.child, level - 1, i == 0 ? low : sort, next ? next : high);
+      if (below.count != fields.count || below.deleted != fields.deletedBelow) fail(number);
       totals.count += below.count;
       totals.deleted += below.deleted;
     }
+    if (level == 0 && totals.deleted != page.deletedCount()) fail(number);
     return totals;
   }
 

@@ -4,10 +4,8 @@
 
 #include "fs/path_case.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 
 namespace dbf {
@@ -31,12 +29,6 @@ QString writeTemporary(const QString& target, const QByteArray& contents) {
 
 }  // namespace
 
-QString temporaryNameFor(const QString& target) {
-  return QStringLiteral("%1.%2-%3.tmp")
-      .arg(target)
-      .arg(QCoreApplication::applicationPid())
-      .arg(QRandomGenerator::global()->generate(), 0, 16);
-}
 
 void Table::create(const QString& path, const QList<FieldDef>& fields) {
   const QList<FieldDef> checked = header::checkedFieldList(fields);

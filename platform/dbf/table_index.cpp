@@ -5,7 +5,6 @@
 
 #include "dbf/environment.h"
 #include "dbf/index_build.h"
-#include "dbf/parallel_parts.h"
 #include "fs/path_case.h"
 
 #include <QFile>
@@ -15,28 +14,28 @@
 #include <optional>
 
 namespace dbf {
+namespace {
+
+// The memory building tags sorts in, however large the table: what does
+// not fit goes to a spill file beside the index.
+constexpr qint64 kBuildBudget = qint64(4) << 20;
+
+}  // namespace
+
 void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
                              std::vector<nsx::TagRecord>& records) const {
-  const qint64 rows = countFromFile();
-  // Large tables are read by several threads at once, each over its share
-  // of the rows; the keys are worked out where the rows are read.
-  const int parts = partsFor(rows);
-  std::vector<std::vector<nsx::TagBuilder>> builders(static_cast<size_t>(parts));
-  for (std::vector<nsx::TagBuilder>& part : builders) {
-    part.reserve(added.size());
-    for (const nsx::IndexTag& tag : added) part.emplace_back(tag, rows / parts + 1);
-  }
-  runParts(parts, [&](int part) {
-    std::vector<nsx::TagBuilder>& mine = builders[size_t(part)];
-    scanRows(1 + rows * part / parts, rows * (part + 1) / parts, [&](qint64 n, QByteArrayView bytes) {
-      const RowView row{bytes, n};
-      for (nsx::TagBuilder& builder : mine) builder.add(row);
-    });
+  // One pass over the rows feeds every tag; they share the budget.
+  std::vector<std::unique_ptr<nsx::TagBuilder>> builders;
+  for (const nsx::IndexTag& tag : added)
+    builders.push_back(std::make_unique<nsx::TagBuilder>(tag, kBuildBudget / qint64(added.size()), target.path()));
+  scanRows(1, countFromFile(), [&](qint64 n, QByteArrayView bytes) {
+    const RowView row{bytes, n};
+    for (const auto& builder : builders) builder->add(row);
   });
   const int first = int(target.tags().size());
   for (size_t i = 0; i < added.size(); ++i) {
-    for (int part = 1; part < parts; ++part) builders[0][i].append(std::move(builders[size_t(part)][i]));
-    builders[0][i].finish(target, records[i], first + int(i));
+    builders[i]->finish(target, records[i], first + int(i));
+    builders[i].reset();
     target.addTag(records[i]);
   }
 }

@@ -28,9 +28,6 @@ namespace dbf {
 // The file beside a table that shares its name: "SLC.DBF" -> "SLC.NSX",
 // found on disk without regard to case.
 QString siblingPath(const QString& tablePath, QStringView extension);
-// A name for a file to be renamed to target once complete: beside it,
-// unique to this process.
-QString temporaryNameFor(const QString& target);
 
 struct Table::State {
   // --- Settings --------------------------------------------------------

@@ -14,8 +14,9 @@ namespace {
 // Enough rows, with keys wide enough, for the tags of names to fill several
 // pages.
 constexpr int kRows = 150;
-// Damage aims at pages: the index file's page size.
-constexpr int kBlock = 8192;
+// Damage aims at pages: the index file's page size; its header takes two.
+constexpr int kBlock = 4096;
+constexpr int kHeaderBlocks = 2;
 // The header's ranges spoilt byte by byte: its numbers and the tags' roots,
 // every byte; the tags' definitions, which a checksum guards, every 8th.
 struct Range {
@@ -23,8 +24,8 @@ struct Range {
   int to;
   int step;
 };
-constexpr Range kHeaderRanges[] = {{0, 128, 1}, {1088, 1344, 8}};
-constexpr int kPageHeader = 8;
+constexpr Range kHeaderRanges[] = {{0, 232, 1}, {1184, 1440, 8}};
+constexpr int kPageHeader = 24;
 
 QByteArray readFile(const QString& path) {
   QFile file(path);
@@ -76,9 +77,9 @@ void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
     how(index);
     inputs << index;
   };
-  for (qsizetype cut : {qsizetype(1), qsizetype(16), qsizetype(64), qsizetype(1088), qsizetype(kBlock),
-                        qsizetype(2 * kBlock - 1), qsizetype(2 * kBlock), qsizetype(2 * kBlock + 1), sound.size() / 2,
-                        sound.size() - 1}) {
+  for (qsizetype cut : {qsizetype(1), qsizetype(16), qsizetype(64), qsizetype(1184), qsizetype(kBlock),
+                        qsizetype(2 * kBlock - 1), qsizetype(2 * kBlock), qsizetype(2 * kBlock + 1), qsizetype(3 * kBlock),
+                        sound.size() / 2, sound.size() - 1}) {
     if (cut < sound.size()) inputs << sound.first(cut);
   }
   inputs << sound + QByteArray(kBlock, '\0');
@@ -88,7 +89,7 @@ void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
   for (const Range& range : kHeaderRanges) {
     for (int at = range.from; at < range.to; at += range.step) flip(at);
   }
-  for (qsizetype block = kBlock; block < sound.size(); block += kBlock) {
+  for (qsizetype block = kHeaderBlocks * kBlock; block < sound.size(); block += kBlock) {
     for (int at = 0; at < kPageHeader; ++at) flip(block + at);
     // A page over the next but one: a tree that reaches one page twice, or
     // pages of one tree in another.

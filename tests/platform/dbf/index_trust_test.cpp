@@ -21,7 +21,13 @@ const QList<TagDef> kTags = {
     {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
     {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
 };
-constexpr int kPage = 8192;
+// Where the header keeps the numbers the damages spoil, and the first page
+// of a tree.
+constexpr int kStamp = 24;
+constexpr int kCount = 32;
+constexpr int kFirstRoot = 160;
+constexpr int kDefinitions = 1184;
+constexpr int kFirstPage = 8192;
 
 class IndexTrustTest : public IndexTest {
  protected:
@@ -120,13 +126,39 @@ TEST_P(IndexDamageTest, IsRebuiltWhenHeldAloneAndRefusedWhenShared) {
 const auto kDamages = ::testing::Values(
     Damage{"not an index of ours", [](QByteArray& b) { b.fill('x'); }, false, false},
     Damage{"cut short", [](QByteArray& b) { b.truncate(100); }, false, false},
-    Damage{"tag definitions spoilt", [](QByteArray& b) { b[1088 + 3] = '?'; }, false, false},
-    Damage{"a write cut short", [](QByteArray& b) { b[16] = char(b[16] | 1); }, true, false},
-    Damage{"marked stale", [](QByteArray& b) { b.replace(24, 8, QByteArray(8, '\xFF')); }, true, false},
-    Damage{"a root outside the file", [](QByteArray& b) { qToLittleEndian<quint32>(9999, b.data() + 64); }, true, false},
-    Damage{"a page of the first tag spoilt", [](QByteArray& b) { b[kPage] = '\x7F'; }, true, true});
+    Damage{"tag definitions spoilt", [](QByteArray& b) { b[kDefinitions + 3] = '?'; }, false, false},
+    Damage{"a write cut short", [](QByteArray& b) { b[kStamp] = char(b[kStamp] | 1); }, true, false},
+    Damage{"marked stale", [](QByteArray& b) { b.replace(kCount, 8, QByteArray(8, '\xFF')); }, true, false},
+    Damage{"a root outside the file", [](QByteArray& b) { qToLittleEndian<quint32>(9999, b.data() + kFirstRoot); }, true, false},
+    Damage{"a page of the first tag spoilt", [](QByteArray& b) { b[kFirstPage] = '\x7F'; }, true, true});
 
 INSTANTIATE_TEST_SUITE_P(Damages, IndexDamageTest, kDamages);
+
+// The same tags in the first version of the format: 8 KiB pages, the
+// definitions at 1088, whatever follows them never read.
+QByteArray firstFormatOf(const QByteArray& index) {
+  const quint32 length = qFromLittleEndian<quint32>(index.constData() + 52);
+  QByteArray old(2 * 8192, '\0');
+  old.replace(0, 8, "PLCNSX01");
+  qToLittleEndian<quint32>(8192, old.data() + 8);
+  old.replace(12, 4, index.mid(12, 4));  // the checksum of the definitions
+  old.replace(40, 4, index.mid(48, 4));  // the tag count
+  qToLittleEndian<quint32>(length, old.data() + 44);
+  old.replace(1088, int(length), index.mid(kDefinitions, int(length)));
+  return old;
+}
+
+TEST_F(IndexTrustTest, AnIndexOfTheFirstFormatIsBuiltAgainNeverRead) {
+  const QList<QList<qint64>> sound = orders();
+  writeIndex(firstFormatOf(indexBytes()));
+  Table table;
+  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+  open(table, true);
+  EXPECT_EQ(table.tags(), kTags);
+  table.close();
+  EXPECT_TRUE(indexBytes().startsWith("PLCNSX02"));
+  EXPECT_EQ(orders(), sound);
+}
 
 TEST_F(IndexTrustTest, AnIndexOlderThanItsTableIsRebuilt) {
   appendBehindTheIndex();
