@@ -83,11 +83,12 @@ class TreeWriter {
   void addAt(int level, const char* sort, const EntryFields& fields) {
     char entry[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
     Level* open = &at(level);
-    int size = encodeEntry(entry, m_g, level, open->previous.data(), open->previousLength, sort, fields);
+    int size = encodeEntry(entry, m_g, level, sharedPrefix(open->previous.data(), open->previousLength, sort, m_g), sort,
+                           fields);
     if (open->count > 0 && open->used + size > kFilled) {
       closeAndRaise(level);
       open = &at(level);
-      size = encodeEntry(entry, m_g, level, nullptr, 0, sort, fields);
+      size = encodeEntry(entry, m_g, level, 0, sort, fields);
     }
     std::memcpy(open->page.data() + open->used, entry, size_t(size));
     if (open->count == 0) std::memcpy(open->first.data(), sort, size_t(m_g.sortSize()));

@@ -16,15 +16,23 @@ void splice(char* page, int at, int removed, QByteArrayView inserted) {
 
 void Page::splice(int at, int removed, QByteArrayView inserted) {
   nsx::splice(bytes.get(), at, removed, inserted);
+  restarts.reset();
+  unchangedSeeks = 0;
   if (sink) sink->spliced(number, at, removed, inserted);
 }
 
-void Page::setCounts(int count, int used, int deleted) {
+void Page::set(int at, QByteArrayView replacement, bool keepsEntries) {
+  if (!keepsEntries) return splice(at, int(replacement.size()), replacement);
+  std::memcpy(bytes.get() + at, replacement.data(), size_t(replacement.size()));
+  if (sink) sink->spliced(number, at, int(replacement.size()), replacement);
+}
+
+void Page::setCounts(int count, int used, int deleted, bool keepsEntries) {
   char numbers[6];
   qToLittleEndian<quint16>(quint16(count), numbers);
   qToLittleEndian<quint16>(quint16(used), numbers + 2);
   qToLittleEndian<quint16>(quint16(deleted), numbers + 4);
-  set(field::kCount, QByteArrayView(numbers, 6));
+  set(field::kCount, QByteArrayView(numbers, 6), keepsEntries);
 }
 
 void Page::format(quint16 tree, int level) {
@@ -45,12 +53,16 @@ int storedLength(const char* key, const Geometry& g) {
   return length;
 }
 
-int encodeEntry(char* out, const Geometry& g, int level, const char* previous, int previousLength, const char* sort,
-                const EntryFields& fields) {
-  const int length = storedLength(sort, g);
-  const int most = std::min(length, previousLength);
+int sharedPrefix(const char* previous, int previousLength, const char* sort, const Geometry& g) {
+  const int most = std::min(storedLength(sort, g), previousLength);
   int shared = 0;
   while (shared < most && previous[shared] == sort[shared]) ++shared;
+  return shared;
+}
+
+int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields) {
+  const int length = storedLength(sort, g);
+  shared = std::min(shared, length);
   out[0] = char(shared);
   out[1] = char(length - shared);
   std::memcpy(out + 2, sort + shared, size_t(length - shared));
@@ -82,12 +94,44 @@ int readVarint(const char* p, const char* limit, quint64* value) {
 }
 
 EntryReader::EntryReader(const Page& page, const Geometry& g)
-    : m_page(page.bytes.get()),
+    : m_source(page),
+      m_page(page.bytes.get()),
       m_used(std::clamp(page.used(), kPageHeader, kPageSize)),
       m_count(page.count()),
       m_level(page.level()),
       m_g(g) {
   std::memset(m_entry.sort.data(), g.pad, size_t(g.width));
+}
+
+EntryReader::~EntryReader() = default;
+
+void EntryReader::buildRestarts() const {
+  auto restarts = std::make_unique<Restarts>();
+  EntryReader reader(m_source, m_g);
+  while (reader.next()) {
+    if (reader.m_slot % kRestartEvery != 0) continue;
+    const Entry& e = reader.m_entry;
+    restarts->points.push_back({reader.m_slot, e.offset, e.end, e.length, e.shared});
+    restarts->sorts.insert(restarts->sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
+  }
+  // A damaged page is read entry by entry, to fail where the damage is.
+  if (!reader.damaged()) m_source.restarts = std::move(restarts);
+}
+
+int EntryReader::restartFor(const char* target, int size, bool strict, bool passFirst) {
+  if (!m_source.restarts && ++m_source.unchangedSeeks >= 2) buildRestarts();
+  if (!m_source.restarts) return -1;
+  const Restarts& r = *m_source.restarts;
+  const int sortSize = m_g.sortSize();
+  // The points before the goal, then the rest: the last of the first.
+  int low = passFirst ? 1 : 0, high = int(r.points.size());
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    const int order = compareBytes(r.sorts.data() + size_t(mid) * size_t(sortSize), sortSize, target, size);
+    if (strict ? order <= 0 : order < 0) low = mid + 1;
+    else high = mid;
+  }
+  return low - 1 >= (passFirst ? 1 : 0) ? low - 1 : -1;
 }
 
 void EntryReader::resume(const Entry& e, int slot) {
@@ -105,11 +149,22 @@ bool EntryReader::next() {
   const int shared = quint8(p[0]), tail = quint8(p[1]);
   if (shared > previousLength || shared + tail > m_g.width || limit - p < 2 + tail) return !(m_damaged = true);
   char* key = m_entry.sort.data();
-  std::memcpy(key + shared, p + 2, size_t(tail));
   const int length = shared + tail;
-  if (previousLength > length) std::memset(key + length, m_g.pad, size_t(previousLength - length));
+  // Where the entry first differs from the one before (whose key the
+  // buffer still holds, padded): mostly at shared; past both stored keys
+  // the two are pad bytes alike.
+  const int longest = std::max(length, previousLength);
+  int lcp = shared;
+  while (lcp < longest && key[lcp] == (lcp < length ? p[2 + lcp - shared] : m_g.pad)) ++lcp;
+  if (lcp == longest) lcp = m_g.width;  // the same key: the record numbers differ (below)
+  // Tails are mostly a few bytes: copied byte by byte.
+  for (int i = 0; i < tail; ++i) key[shared + i] = p[2 + i];
+  for (int i = length; i < previousLength; ++i) key[i] = m_g.pad;
+  const char* number = p + 2 + tail;
   quint64 value = 0;
-  const int varint = readVarint(p + 2 + tail, limit, &value);
+  int varint = 1;
+  if (number < limit && quint8(*number) < 0x80) value = quint8(*number);
+  else varint = readVarint(number, limit, &value);
   if (varint == 0) return !(m_damaged = true);
   int end = at + 2 + tail + varint;
   EntryFields& fields = m_entry.fields;
@@ -125,13 +180,80 @@ bool EntryReader::next() {
     end += kChildFields;
   }
   if (value > 0xFFFFFFFFu) return !(m_damaged = true);
+  if (lcp == m_g.width && m_slot >= 0) {
+    char recNo[kRecNoSize];
+    qToBigEndian<quint32>(quint32(value), recNo);
+    while (lcp < m_g.sortSize() && recNo[lcp - m_g.width] == key[lcp]) ++lcp;
+  }
   qToBigEndian<quint32>(quint32(value), key + m_g.width);
+  m_entry.lcp = m_slot < 0 ? 0 : lcp;
   m_entry.length = length;
   m_entry.shared = shared;
   m_entry.offset = at;
   m_entry.end = end;
   ++m_slot;
   return true;
+}
+
+bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst, Passed* passed, int* lcp) {
+  const int sortSize = m_g.sortSize();
+  const int limit = std::min(sortSize, size);
+  // matched: the sort bytes the entry passed last has in common with
+  // target, once one was compared.
+  int matched = 0;
+  bool compared = false;
+  *passed = {};
+  if (const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1; point >= 0) {
+    // Read on from the restart point: the entry there, whole.
+    const Restarts::Point& at = m_source.restarts->points[size_t(point)];
+    Entry& e = m_entry;
+    std::memcpy(e.sort.data(), m_source.restarts->sorts.data() + size_t(point) * size_t(sortSize), size_t(sortSize));
+    e.length = at.length;
+    e.shared = at.shared;
+    e.offset = at.offset;
+    e.end = at.end;
+    if (m_level == 0) {
+      e.fields.deleted = (quint8(m_page[e.flagAt()]) & 1) != 0;
+    } else {
+      const char* f = m_page + at.end - kChildFields;
+      e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+    }
+    m_slot = at.slot;
+    while (matched < limit && e.sort[size_t(matched)] == target[matched]) ++matched;
+    *passed = {true, m_slot, e.offset, e.end, e.length, matched, e.fields};
+    compared = true;
+  } else if (passFirst && next()) {
+    *passed = {true, m_slot, m_entry.offset, m_entry.end, m_entry.length, 0, m_entry.fields};
+  }
+  while (next()) {
+    const Entry& e = m_entry;
+    bool after;
+    int common;
+    if (compared && e.lcp > matched) {
+      // Like the entry before where that one is below target.
+      after = false;
+      common = matched;
+    } else if (compared && e.lcp < matched) {
+      // Above the entry before where that one agrees with target.
+      after = true;
+      common = e.lcp;
+    } else {
+      common = matched;
+      while (common < limit && e.sort[size_t(common)] == target[common]) ++common;
+      int order;
+      if (common < limit) order = quint8(e.sort[size_t(common)]) < quint8(target[common]) ? -1 : 1;
+      else order = sortSize < size ? -1 : (sortSize > size ? 1 : 0);
+      after = strict ? order > 0 : order >= 0;
+    }
+    if (after) {
+      *lcp = common;
+      return true;
+    }
+    *passed = {true, m_slot, e.offset, e.end, e.length, common, e.fields};
+    matched = common;
+    compared = true;
+  }
+  return false;
 }
 
 }  // namespace dbf::nsx

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 // One page of a compound index file (.NSX): a node of a tag's B+tree.
 //
@@ -105,12 +106,32 @@ class EditSink {
 // with zeros.
 void splice(char* page, int at, int removed, QByteArrayView inserted);
 
+// Every kRestartEvery-th entry of a page as read once, whole, so that a
+// seek on a page read often starts near its goal rather than at the first
+// entry (EntryReader::seek()). Kept in memory only, while the page's
+// entries do not move.
+constexpr int kRestartEvery = 16;
+struct Restarts {
+  struct Point {
+    int slot;
+    int offset;
+    int end;
+    int length;
+    int shared;
+  };
+  std::vector<Point> points;
+  std::vector<char> sorts;  // the sort bytes of each point, one after another
+};
+
 // A page held in memory. Every change goes through splice(), which tells
 // the sink.
 struct Page {
   std::unique_ptr<char[]> bytes;
   quint32 number = 0;
   EditSink* sink = nullptr;
+  // Built by seeks once the page has been sought twice without a change.
+  mutable std::unique_ptr<Restarts> restarts;
+  mutable int unchangedSeeks = 0;
 
   quint8 kind() const { return quint8(bytes[field::kKind]); }
   int level() const { return quint8(bytes[field::kLevel]); }
@@ -121,9 +142,11 @@ struct Page {
   quint64 sequence() const { return qFromLittleEndian<quint64>(bytes.get() + field::kSequence); }
 
   void splice(int at, int removed, QByteArrayView inserted);
-  void set(int at, QByteArrayView bytes) { splice(at, int(bytes.size()), bytes); }
+  // Overwrites bytes in place; keepsEntries says that no entry moves and
+  // no key changes (counts, flags).
+  void set(int at, QByteArrayView bytes, bool keepsEntries = false);
   // Sets the entry count, the end of the entries and the deleted entries.
-  void setCounts(int count, int used, int deleted);
+  void setCounts(int count, int used, int deleted, bool keepsEntries = false);
   // Makes the page an empty node of tree at level.
   void format(quint16 tree, int level);
 
@@ -145,10 +168,13 @@ struct EntryFields {
 int storedLength(const char* key, const Geometry& g);
 
 // Encodes an entry of level into out (at least g.maxEntry(level) bytes)
-// after an entry whose stored key is previous (previousLength bytes; 0 for
-// the first entry of a page); returns its size.
-int encodeEntry(char* out, const Geometry& g, int level, const char* previous, int previousLength, const char* sort,
-                const EntryFields& fields);
+// that takes its first shared key bytes from the entry before it; returns
+// its size. Any shared up to the bytes the two stored keys have in common
+// makes an entry that reads right; the most makes the smallest.
+int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields);
+// The key bytes an entry after one whose stored key is previous
+// (previousLength bytes) can take from it: the most.
+int sharedPrefix(const char* previous, int previousLength, const char* sort, const Geometry& g);
 
 // One entry as read: its sort bytes and fields, its stored key length, and
 // where it lies on its page.
@@ -156,6 +182,7 @@ struct Entry {
   SortBytes sort{};
   int length = 0;  // of the stored key
   int shared = 0;  // bytes of it taken from the entry before
+  int lcp = 0;     // sort bytes in common with the entry before (0 for the first)
   EntryFields fields;
   int offset = 0;
   int end = 0;
@@ -164,15 +191,36 @@ struct Entry {
   int flagAt() const { return offset + 2 + length - shared; }
 };
 
+// What a seek passed over last: the entry before the one it stopped at.
+struct Passed {
+  bool any = false;
+  int slot = -1;
+  int offset = 0;
+  int end = 0;
+  int length = 0;  // of its stored key
+  int lcp = 0;     // sort bytes in common with the target
+  EntryFields fields;
+};
+
 // Reads the entries of a page in order, rebuilding each one's key. A page
 // whose entries do not read (a damaged page) stops the reader with
 // damaged() set.
 class EntryReader {
  public:
   EntryReader(const Page& page, const Geometry& g);
+  ~EntryReader();
 
   // To the next entry; false after the last, or at damage.
   bool next();
+  // From before the first entry to the first that sorts after target (size
+  // bytes, compared as compareBytes() does): strictly after, or at or after
+  // it; the first entry passed without a look when passFirst (the first
+  // separator of an internal page). False when none does. The entries
+  // passed are told apart from the target by the bytes they share with the
+  // entry before, so few are compared byte by byte. *passed: the last one
+  // passed; *lcp: the sort bytes the entry stopped at has in common with
+  // target.
+  bool seek(const char* target, int size, bool strict, bool passFirst, Passed* passed, int* lcp);
   bool damaged() const { return m_damaged; }
   // The entry read last (valid after next() returned true).
   const Entry& entry() const { return m_entry; }
@@ -183,6 +231,12 @@ class EntryReader {
   void resume(const Entry& e, int slot);
 
  private:
+  // The restart point to seek from: the last one that sorts before target
+  // (at or before when strict), past the first when passFirst; -1 for none.
+  int restartFor(const char* target, int size, bool strict, bool passFirst);
+  void buildRestarts() const;
+
+  const Page& m_source;
   const char* m_page;
   int m_used;
   int m_count;

@@ -32,6 +32,12 @@ class PageScan {
     if (m_reader.damaged()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(m_number));
     return false;
   }
+  // EntryReader::seek(), failing at damage.
+  bool seek(const char* target, int size, bool strict, bool passFirst, Passed* passed, int* lcp) {
+    if (m_reader.seek(target, size, strict, passFirst, passed, lcp)) return true;
+    if (m_reader.damaged()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(m_number));
+    return false;
+  }
   const Entry& entry() const { return m_reader.entry(); }
   int slot() const { return m_reader.slot(); }
   void resume(const Entry& e, int slot) { m_reader.resume(e, slot); }

@@ -127,7 +127,6 @@ void TreeCursor::last() {
 }
 
 void TreeCursor::lowerBound(const char* target, int size) {
-  const Geometry& g = m_tree.g;
   int level = height() - 1;
   m_path[level].page = m_tree.root->page;
   for (; level > 0; --level) {
@@ -136,26 +135,22 @@ void TreeCursor::lowerBound(const char* target, int size) {
     // The last child whose separator is at or before target; the first
     // child's separator is not looked at.
     PageScan scan(m_tree, page);
-    scan.next();
-    Level chosen{page.number, 0, kPageHeader};
-    quint32 child = scan.entry().fields.child;
-    while (scan.next() && compareBytes(scan.entry().sort.data(), g.sortSize(), target, size) <= 0) {
-      chosen = {page.number, scan.slot(), scan.entry().offset};
-      child = scan.entry().fields.child;
-    }
-    m_path[level] = chosen;
-    m_path[level - 1].page = child;
+    Passed passed;
+    int lcp = 0;
+    scan.seek(target, size, true, true, &passed, &lcp);
+    m_path[level] = {page.number, passed.slot, passed.offset};
+    m_path[level - 1].page = passed.fields.child;
   }
   const Page& leaf = pageAt(0);
   PageScan scan(m_tree, leaf);
-  while (scan.next()) {
-    if (compareBytes(scan.entry().sort.data(), g.sortSize(), target, size) >= 0) {
-      m_path[0].slot = scan.slot();
-      m_path[0].offset = scan.entry().offset;
-      m_entry = scan.entry();
-      m_at = At::Entry;
-      return;
-    }
+  Passed passed;
+  int lcp = 0;
+  if (scan.seek(target, size, false, false, &passed, &lcp)) {
+    m_path[0].slot = scan.slot();
+    m_path[0].offset = scan.entry().offset;
+    m_entry = scan.entry();
+    m_at = At::Entry;
+    return;
   }
   m_path[0].slot = leaf.count();
   m_path[0].offset = leaf.used();

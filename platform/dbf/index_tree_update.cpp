@@ -18,19 +18,21 @@ struct Step {
   int slot;
   int offset;    // where that child's entry starts
   int fieldsAt;  // where its child fields start
+  EntryFields fields;
 };
 
-// A place in a page found by a scan: the entry there (if any) and the
-// stored key of the one before.
+// A place in a page for an entry, found by a scan: the entry there (if
+// any) and the one after it, and how many key bytes the entry may share
+// with the entry before it and the entry there with it.
 struct Spot {
   int slot = 0;
   int offset = 0;  // where the entry at slot starts (the end of the entries after the last)
   bool hasEntry = false;
   Entry entry;
-  SortBytes before{};
-  int beforeLength = 0;
   bool hasAfter = false;  // the entry after it (for a removal)
   Entry after;
+  int beforeShared = 0;
+  int entryShared = 0;
 };
 
 [[noreturn]] void damaged(const Tree& tree, const Page& page) {
@@ -39,53 +41,56 @@ struct Spot {
 
 // The first entry of page at or after target (the sort size of bytes).
 Spot locate(const Tree& tree, const Page& page, const char* target) {
-  const int size = tree.g.sortSize();
+  const int targetLength = storedLength(target, tree.g);
   Spot spot;
   PageScan scan(tree, page);
-  while (scan.next()) {
-    const Entry& e = scan.entry();
-    if (std::memcmp(e.sort.data(), target, size_t(size)) >= 0) {
-      spot.slot = scan.slot();
-      spot.offset = e.offset;
-      spot.hasEntry = true;
-      spot.entry = e;
-      if (scan.next()) {
-        spot.hasAfter = true;
-        spot.after = scan.entry();
-      }
-      return spot;
+  Passed passed;
+  int lcp = 0;
+  if (scan.seek(target, tree.g.sortSize(), false, false, &passed, &lcp)) {
+    spot.slot = scan.slot();
+    spot.offset = scan.entry().offset;
+    spot.hasEntry = true;
+    spot.entry = scan.entry();
+    spot.entryShared = std::min({lcp, targetLength, spot.entry.length});
+    if (scan.next()) {
+      spot.hasAfter = true;
+      spot.after = scan.entry();
     }
-    spot.before = e.sort;
-    spot.beforeLength = e.length;
+  } else {
+    spot.slot = page.count();
+    spot.offset = page.used();
   }
-  spot.slot = page.count();
-  spot.offset = page.used();
+  spot.beforeShared = passed.any ? std::min({passed.lcp, passed.length, targetLength}) : 0;
   return spot;
 }
 
-// The stored key of the entry at slot - 1, the entry at slot of page
-// (slot <= count) and the one after it.
-Spot spotAt(const Tree& tree, const Page& page, int slot) {
+// The place of an entry with sort bytes sort (null: none) at slot of page
+// (slot <= count): the entry there and the one after it.
+Spot spotAt(const Tree& tree, const Page& page, int slot, const char* sort) {
+  const Geometry& g = tree.g;
   Spot spot;
+  SortBytes before{};
+  int beforeLength = 0;
   PageScan scan(tree, page);
   while (scan.next()) {
     if (scan.slot() == slot) {
-      spot.slot = slot;
-      spot.offset = scan.entry().offset;
       spot.hasEntry = true;
       spot.entry = scan.entry();
       if (scan.next()) {
         spot.hasAfter = true;
         spot.after = scan.entry();
       }
-      return spot;
+      break;
     }
-    spot.before = scan.entry().sort;
-    spot.beforeLength = scan.entry().length;
+    before = scan.entry().sort;
+    beforeLength = scan.entry().length;
   }
-  if (slot != page.count()) damaged(tree, page);
+  if (!spot.hasEntry && slot != page.count()) damaged(tree, page);
   spot.slot = slot;
-  spot.offset = page.used();
+  spot.offset = spot.hasEntry ? spot.entry.offset : page.used();
+  if (!sort) return spot;  // not for an insertion
+  spot.beforeShared = sharedPrefix(before.data(), beforeLength, sort, g);
+  if (spot.hasEntry) spot.entryShared = sharedPrefix(sort, storedLength(sort, g), spot.entry.sort.data(), g);
   return spot;
 }
 
@@ -94,11 +99,8 @@ Spot spotAt(const Tree& tree, const Page& page, int slot) {
 QByteArray insertionBytes(const Tree& tree, int level, const Spot& spot, const char* sort, const EntryFields& fields) {
   const Geometry& g = tree.g;
   char buffer[2 * (2 + kMaxKeyWidth + kMaxVarint + kChildFields)];
-  int size = encodeEntry(buffer, g, level, spot.before.data(), spot.beforeLength, sort, fields);
-  if (spot.hasEntry) {
-    size += encodeEntry(buffer + size, g, level, sort, storedLength(sort, g), spot.entry.sort.data(),
-                        spot.entry.fields);
-  }
+  int size = encodeEntry(buffer, g, level, spot.beforeShared, sort, fields);
+  if (spot.hasEntry) size += encodeEntry(buffer + size, g, level, spot.entryShared, spot.entry.sort.data(), spot.entry.fields);
   return QByteArray(buffer, size);
 }
 
@@ -113,16 +115,16 @@ bool insertAt(const Tree& tree, Page& page, const Spot& spot, const char* sort, 
   return true;
 }
 
-// Takes the entry at spot out; the entry after it is encoded again after
-// the one before (which never takes more room).
+// Takes the entry at spot out. The entry after it then follows the one
+// before: it may share what both shared, which never takes more room.
 void removeAt(const Tree& tree, Page& page, const Spot& spot) {
-  const Geometry& g = tree.g;
   const int level = page.level();
   char buffer[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
   int size = 0;
   int end = spot.entry.end;
   if (spot.hasAfter) {
-    size = encodeEntry(buffer, g, level, spot.before.data(), spot.beforeLength, spot.after.sort.data(), spot.after.fields);
+    const int shared = std::min(spot.entry.shared, spot.after.shared);
+    size = encodeEntry(buffer, tree.g, level, shared, spot.after.sort.data(), spot.after.fields);
     end = spot.after.end;
   }
   page.splice(spot.offset, end - spot.offset, QByteArrayView(buffer, size));
@@ -135,10 +137,10 @@ void moveTail(const Tree& tree, Page& page, Page& target, int slot) {
   const int level = page.level();
   const int count = page.count(), used = page.used();
   if (slot == count) return;
-  const Spot spot = spotAt(tree, page, slot);
+  const Spot spot = spotAt(tree, page, slot, nullptr);
   // The first entry moved shares nothing on its new page.
   char first[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
-  const int size = encodeEntry(first, tree.g, level, nullptr, 0, spot.entry.sort.data(), spot.entry.fields);
+  const int size = encodeEntry(first, tree.g, level, 0, spot.entry.sort.data(), spot.entry.fields);
   QByteArray moved(first, size);
   moved.append(page.bytes.get() + spot.entry.end, used - spot.entry.end);
   int deleted = 0;
@@ -181,22 +183,21 @@ void setChildFields(Page& parent, int fieldsAt, const EntryFields& fields) {
   char bytes[8];
   qToLittleEndian<quint32>(fields.count, bytes);
   qToLittleEndian<quint32>(fields.deletedBelow, bytes + 4);
-  parent.set(fieldsAt + 4, QByteArrayView(bytes, 8));
+  parent.set(fieldsAt + 4, QByteArrayView(bytes, 8), true);
 }
 
-// Inserts an entry at level into the page the descent passed (path, by
-// level; the leaf at 0), splitting that page when the entry does not fit
-// and taking the split's new page into the level above, up to a new root.
-void insertClimbing(const Tree& tree, const std::vector<Step>& path, int level, SortBytes sort, EntryFields fields) {
-  for (;; ++level) {
+// Inserts an entry into the leaf the descent reached (path, by level; the
+// leaf at 0) at spot, splitting that page when the entry does not fit and
+// taking the split's new page into the level above, up to a new root.
+void insertClimbing(const Tree& tree, const std::vector<Step>& path, SortBytes sort, EntryFields fields, Spot spot) {
+  for (int level = 0;; ++level) {
     const quint32 number = path[size_t(level)].page;
     // The leaf's place comes from the key; above, the new page's entry
     // goes right after the entry of the page it split from.
     const auto place = [&](const Page& page, int afterSlot) {
-      return level == 0 ? locate(tree, page, sort.data()) : spotAt(tree, page, afterSlot);
+      return level == 0 ? locate(tree, page, sort.data()) : spotAt(tree, page, afterSlot, sort.data());
     };
-    const int slot = level == 0 ? -1 : path[size_t(level)].slot + 1;
-    Spot spot = place(tree.page(number, level), slot);
+    if (level > 0) spot = place(tree.page(number, level), path[size_t(level)].slot + 1);
     if (insertAt(tree, tree.page(number, level), spot, sort.data(), fields)) return;
 
     const int at = splitSlot(tree, tree.page(number, level), spot.slot);
@@ -216,8 +217,8 @@ void insertClimbing(const Tree& tree, const std::vector<Step>& path, int level, 
       const quint32 rootNumber = tree.file->newPage(tree.id, level + 1);
       const SortBytes leftSort = firstSort(tree, tree.page(number, level));
       Page& root = tree.page(rootNumber, level + 1);
-      if (!insertAt(tree, root, spotAt(tree, root, 0), leftSort.data(), leftFields) ||
-          !insertAt(tree, root, spotAt(tree, root, 1), separator.data(), rightFields))
+      if (!insertAt(tree, root, spotAt(tree, root, 0, leftSort.data()), leftSort.data(), leftFields) ||
+          !insertAt(tree, root, spotAt(tree, root, 1, separator.data()), separator.data(), rightFields))
         damaged(tree, root);
       *tree.root = {rootNumber, level + 2};
       return;
@@ -231,66 +232,73 @@ void insertClimbing(const Tree& tree, const std::vector<Step>& path, int level, 
   }
 }
 
-// Descends to the leaf of target, adding the deltas to the counts on the
-// way; the pages passed, by level.
-std::vector<Step> descendCounting(const Tree& tree, const char* target, int countDelta, int deletedDelta) {
+// A descent to the leaf of target: the pages passed, by level (the leaf at
+// 0), and the place of target in the leaf.
+struct Descent {
+  std::vector<Step> path;
+  Spot spot;
+  bool found = false;  // an entry with target's sort bytes is there
+};
+
+Descent descend(const Tree& tree, const char* target) {
   const Geometry& g = tree.g;
-  std::vector<Step> path(size_t(tree.root->height));
+  Descent descent;
+  descent.path.resize(size_t(tree.root->height));
   quint32 number = tree.root->page;
   for (int level = tree.root->height - 1; level > 0; --level) {
-    Page& page = tree.page(number, level);
+    const Page& page = tree.page(number, level);
     if (page.count() == 0) tree.file->corrupt(QStringLiteral("빈 중간 페이지가 있습니다"));
     // The last child whose separator is at or before target; the first
     // separator is not looked at.
     PageScan scan(tree, page);
-    scan.next();
-    Entry chosen = scan.entry();
-    int chosenSlot = 0;
-    while (scan.next() && std::memcmp(scan.entry().sort.data(), target, size_t(g.sortSize())) <= 0) {
-      chosen = scan.entry();
-      chosenSlot = scan.slot();
-    }
-    const int fieldsAt = chosen.end - kChildFields;
-    path[size_t(level)] = {number, chosenSlot, chosen.offset, fieldsAt};
-    if (countDelta != 0 || deletedDelta != 0) {
-      EntryFields fields = chosen.fields;
-      fields.count += quint32(countDelta);
-      fields.deletedBelow += quint32(deletedDelta);
-      setChildFields(page, fieldsAt, fields);
-    }
-    number = chosen.fields.child;
+    Passed passed;
+    int lcp = 0;
+    scan.seek(target, g.sortSize(), true, true, &passed, &lcp);
+    descent.path[size_t(level)] = {number, passed.slot, passed.offset, passed.end - kChildFields, passed.fields};
+    number = passed.fields.child;
   }
-  path[0] = {number, 0, 0, 0};
-  return path;
+  descent.path[0] = {number, 0, 0, 0, {}};
+  descent.spot = locate(tree, tree.page(number, 0), target);
+  descent.found = descent.spot.hasEntry && std::memcmp(descent.spot.entry.sort.data(), target, size_t(g.sortSize())) == 0;
+  return descent;
+}
+
+// Adds the deltas to the counts the internal pages of path keep of the
+// children it passed.
+void addToCounts(const Tree& tree, const std::vector<Step>& path, int countDelta, int deletedDelta) {
+  for (int level = 1; level < int(path.size()); ++level) {
+    const Step& step = path[size_t(level)];
+    EntryFields fields = step.fields;
+    fields.count += quint32(countDelta);
+    fields.deletedBelow += quint32(deletedDelta);
+    setChildFields(tree.page(step.page, level), step.fieldsAt, fields);
+  }
 }
 
 }  // namespace
 
 bool treeFind(const Tree& tree, const char* sortBytes, bool* deleted) {
-  TreeCursor cursor(tree);
-  cursor.lowerBound(sortBytes, tree.g.sortSize());
-  if (!cursor.onEntry() || std::memcmp(cursor.entry(), sortBytes, size_t(tree.g.sortSize())) != 0) return false;
-  if (deleted) *deleted = cursor.deleted();
-  return true;
+  const Descent descent = descend(tree, sortBytes);
+  if (descent.found && deleted) *deleted = descent.spot.entry.fields.deleted;
+  return descent.found;
 }
 
 bool treeInsert(const Tree& tree, const char* sortBytes, bool deleted) {
-  if (treeFind(tree, sortBytes)) return false;
-  const std::vector<Step> path = descendCounting(tree, sortBytes, 1, deleted ? 1 : 0);
+  const Descent descent = descend(tree, sortBytes);
+  if (descent.found) return false;
+  addToCounts(tree, descent.path, 1, deleted ? 1 : 0);
   SortBytes sort;
   std::memcpy(sort.data(), sortBytes, size_t(tree.g.sortSize()));
-  insertClimbing(tree, path, 0, sort, {deleted, 0, 0, 0});
+  insertClimbing(tree, descent.path, sort, {deleted, 0, 0, 0}, descent.spot);
   return true;
 }
 
 bool treeRemove(const Tree& tree, const char* sortBytes) {
-  bool wasDeleted = false;
-  if (!treeFind(tree, sortBytes, &wasDeleted)) return false;
-  const std::vector<Step> path = descendCounting(tree, sortBytes, -1, wasDeleted ? -1 : 0);
-  Page& leaf = tree.page(path[0].page, 0);
-  const Spot spot = locate(tree, leaf, sortBytes);
-  if (!spot.hasEntry) damaged(tree, leaf);
-  removeAt(tree, leaf, spot);
+  const Descent descent = descend(tree, sortBytes);
+  if (!descent.found) return false;
+  const std::vector<Step>& path = descent.path;
+  addToCounts(tree, path, -1, descent.spot.entry.fields.deleted ? -1 : 0);
+  removeAt(tree, tree.page(path[0].page, 0), descent.spot);
   const int height = tree.root->height;
   if (tree.page(path[0].page, 0).count() > 0 || height == 1) return true;
 
@@ -300,22 +308,21 @@ bool treeRemove(const Tree& tree, const char* sortBytes) {
   while (keeper < height - 1 && tree.page(path[size_t(keeper)].page, keeper).count() == 1) ++keeper;
   Page& page = tree.page(path[size_t(keeper)].page, keeper);
   if (page.count() < 2) return true;
-  removeAt(tree, page, spotAt(tree, page, path[size_t(keeper)].slot));
+  removeAt(tree, page, spotAt(tree, page, path[size_t(keeper)].slot, nullptr));
   for (int level = keeper - 1; level >= 0; --level) tree.file->freePage(path[size_t(level)].page);
   return true;
 }
 
 bool treeSetDeleted(const Tree& tree, const char* sortBytes, bool deleted) {
-  bool wasDeleted = false;
-  if (!treeFind(tree, sortBytes, &wasDeleted)) return false;
-  if (wasDeleted == deleted) return true;
-  const std::vector<Step> path = descendCounting(tree, sortBytes, 0, deleted ? 1 : -1);
-  Page& leaf = tree.page(path[0].page, 0);
-  const Spot spot = locate(tree, leaf, sortBytes);
-  if (!spot.hasEntry) damaged(tree, leaf);
-  const char flag = char((quint8(leaf.bytes[spot.entry.flagAt()]) & ~1) | (deleted ? 1 : 0));
-  leaf.set(spot.entry.flagAt(), QByteArrayView(&flag, 1));
-  leaf.setCounts(leaf.count(), leaf.used(), leaf.deletedCount() + (deleted ? 1 : -1));
+  const Descent descent = descend(tree, sortBytes);
+  if (!descent.found) return false;
+  const Entry& entry = descent.spot.entry;
+  if (entry.fields.deleted == deleted) return true;
+  addToCounts(tree, descent.path, 0, deleted ? 1 : -1);
+  Page& leaf = tree.page(descent.path[0].page, 0);
+  const char flag = char((quint8(leaf.bytes[entry.flagAt()]) & ~1) | (deleted ? 1 : 0));
+  leaf.set(entry.flagAt(), QByteArrayView(&flag, 1), true);
+  leaf.setCounts(leaf.count(), leaf.used(), leaf.deletedCount() + (deleted ? 1 : -1), true);
   return true;
 }
 
