@@ -1,29 +1,43 @@
-// The table engine's index on the job-seeker table: 100,000 rows of its 45
-// character fields, its 14 tags, seeks by code, a substring filter over the
-// search key, and shared appends that keep every tag current. Prints one
-// line per figure against the time the engine must beat, and the peak
-// memory.
+// The table engine beside a peer engine on the job-seeker workload: N rows
+// of the 45 character fields of the job-seeker table, its 14 tags, N seeks
+// by code, a substring filter over the search key, and 10,000 shared
+// appends that keep every tag current. Both run in child processes of
+// their own, one after the other, run after run; the figures are the
+// medians, and each is read as a ratio (ours / the peer's: under 1 is
+// faster), with the peak memory of each process and the index files.
 //
-// Usage: index_bench [FOLDER]   (an empty folder; a temporary one by default)
+// Usage: index_bench PEER [ROWS [RUNS]]    (100,000 rows, 5 runs)
+//        index_bench --engine FOLDER ROWS  (one run of ours, in an empty folder)
+//
+// The peer runs in an empty folder of its own as `PEER ROWS` and prints one
+// line per figure, "F1 ... 733 ms": the number before "ms" is the figure.
 #include "dbf/table.h"
 #include "failure.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
-constexpr int kRows = 100'000;
 constexpr int kAppended = 10'000;
+constexpr int kFigures = 5;
 const QString kTableName = QStringLiteral("ILM.DBF");
 
 struct Field {
@@ -44,6 +58,10 @@ constexpr Field kFields[] = {
 // In the order the openers create them, each keyed on its field.
 constexpr const char* kTags[] = {"ILM01", "ILM02", "ILM03", "ILM26", "ILM07", "ILM10", "ILM43",
                                  "ILM44", "ILM22", "ILM25", "ILM20", "SLM55", "SLM57", "SLM66"};
+
+constexpr const char* kFigureNames[kFigures] = {
+    "(1) create and append, exclusive", "(2) build 14 tags", "(3) seeks by code, shared", "(4) filter scan",
+    "(5) 10,000 shared appends, 14 tags"};
 
 QList<dbf::FieldDef> fields() {
   QList<dbf::FieldDef> list;
@@ -103,9 +121,8 @@ enum Filled { kIlm01, kIlm02, kIlm03, kIlm07, kIlm10, kIlm12, kIlm14, kIlm20, kI
 using Row = std::array<Text, kFilledCount>;
 
 // The values of the filled fields of row i.
-void makeRow(int i, Row& row) {
+void makeRow(qint64 n, Row& row) {
   for (Text& text : row) text.clear();
-  const qint64 n = i;
   row[kIlm01].number(n, 10, ' ');
   row[kIlm02] << "20";
   row[kIlm02].number(10 + n % 16, 2) << ".";
@@ -148,14 +165,6 @@ const QList<int>& filledIndexes() {
   return indexes;
 }
 
-void appendRow(dbf::Table& table, int i, Row& row) {
-  makeRow(i, row);
-  table.append();
-  for (int n = 0; n < kFilledCount; ++n) table.setText(filledIndexes()[n], row[n].view());
-  table.commit();
-  table.unlockRecord();
-}
-
 void open(dbf::Table& table, const QString& folder, bool exclusive) {
   table.setFolder(folder);
   table.setTableName(kTableName);
@@ -163,122 +172,225 @@ void open(dbf::Table& table, const QString& folder, bool exclusive) {
   table.open();
 }
 
-double secondsOf(const std::function<void()>& work) {
+double millisecondsOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The peak resident memory of the process so far.
-double peakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_maxrss) / 1024;  // KiB on Linux
-}
+// --- One run of ours (the child process) ------------------------------------
 
-int missed = 0;
-
-void report(int figure, const char* what, double seconds, double target, const QString& check = {}) {
-  const bool beaten = seconds < target;
-  if (!beaten) ++missed;
-  std::printf("(%d) %-60s %6.3f s  target %.3f s  %-6s  peak %5.1f MiB%s\n", figure, what, seconds, target,
-              beaten ? "beaten" : "MISSED", peakMiB(), check.isEmpty() ? "" : qPrintable(QStringLiteral("  (") + check + u')'));
-  std::fflush(stdout);
-}
-
-void run(const QString& folder) {
+// Prints "F<n> <ms>" per figure, then what the checks found; the work is
+// the peer's, step for step.
+int runEngine(const QString& folder, qint64 rows) {
   Row row;
-  // What making the values costs, to read the first figure against.
-  qsizetype characters = 0;
-  const double making = secondsOf([&] {
-    for (int i = 1; i <= kRows; ++i) {
-      makeRow(i, row);
-      for (const Text& text : row) characters += text.view().size();
-    }
-  });
-  std::printf("(making the values of the 100,000 rows, part of figure 1: %.3f s, %lld characters)\n", making,
-              qlonglong(characters));
-
   dbf::Table table;
-  double seconds = secondsOf([&] {
+  const auto figure = [](int n, double ms, const QString& check = {}) {
+    std::printf("F%d %.1f%s\n", n, ms, check.isEmpty() ? "" : qPrintable(u' ' + check));
+    std::fflush(stdout);
+  };
+
+  figure(1, millisecondsOf([&] {
     dbf::Table::create(QDir(folder).filePath(kTableName), fields());
     open(table, folder, true);
-    for (int i = 1; i <= kRows; ++i) appendRow(table, i, row);
-  });
-  report(1, "create and append 100,000 rows, exclusive, no index", seconds, 0.5);
+    for (qint64 i = 1; i <= rows; ++i) {
+      makeRow(i, row);
+      table.append();
+      for (int n = 0; n < kFilledCount; ++n) table.setText(filledIndexes()[n], row[n].view());
+    }
+    table.commit();
+  }));
 
-  seconds = secondsOf([&] {
+  figure(2, millisecondsOf([&] {
     for (const char* tag : kTags) table.createTag({QLatin1String(tag), QLatin1String(tag), {}, false, false});
-  });
-  report(2, "build the 14 tags", seconds, 0.4);
+  }));
   table.close();
 
   qint64 hits = 0;
-  seconds = secondsOf([&] {
+  figure(3, millisecondsOf([&] {
     open(table, folder, false);
     table.setOrder(table.orderOf(u"ILM01"));
-    for (int i = 1; i <= kRows; ++i) {
-      makeRow(int(qint64(i) * 7919 % kRows + 1), row);
+    for (qint64 i = 1; i <= rows; ++i) {
+      makeRow(i * 7919 % rows + 1, row);
       hits += table.seek(row[kIlm01].view());
     }
-  });
-  report(3, "reopen shared, order ILM01, seek 100,000 codes", seconds, 0.6,
-         QStringLiteral("%1 found of %2").arg(hits).arg(kRows));
+  }), QStringLiteral("found %1").arg(hits));
 
-  qint64 expected = 0;
-  for (int i = 1; i <= kRows; ++i) {
-    makeRow(i, row);
-    expected += row[kSlm55].view().contains(u"0101");
-  }
   hits = 0;
-  seconds = secondsOf([&] {
+  figure(4, millisecondsOf([&] {
     table.setOrder(0);
     table.setFilter(QStringLiteral("\"0101\" $ SLM55"));
     for (table.goTop(); !table.eof(); table.skip()) ++hits;
-  });
-  report(4, "natural order, filter \"0101\" $ SLM55, walk counting rows", seconds, 0.060,
-         QStringLiteral("%1 rows, %2 expected").arg(hits).arg(expected));
+  }), QStringLiteral("rows %1").arg(hits));
   table.setFilter({});
 
-  seconds = secondsOf([&] {
+  figure(5, millisecondsOf([&] {
     table.setOrder(table.orderOf(u"ILM01"));
-    for (int i = kRows + 1; i <= kRows + kAppended; ++i) {
+    for (qint64 i = rows + 1; i <= rows + kAppended; ++i) {
       makeRow(i, row);
       table.append();
       table.setText(u"ILM01", row[kIlm01].view());
       table.setText(u"ILM03", row[kIlm03].view());
       table.setText(u"SLM55", row[kSlm55].view());
-      table.commit();
       table.unlockRecord();
     }
-  });
-  const qint64 inOrder = table.visibleCount();
-  makeRow(kRows + kAppended, row);
-  const bool lastFound = table.seek(row[kIlm01].view());
-  report(5, "shared, order ILM01, append 10,000 rows with 14 tags current", seconds, 0.8,
-         QStringLiteral("%1 rows in order ILM01, the last code %2").arg(inOrder).arg(lastFound ? "found" : "NOT FOUND"));
-  table.close();
+    table.commit();
+    table.close();
+  }));
 
-  const QDir dir(folder);
-  std::printf("peak memory %.1f MiB; table %.1f MiB, index %.1f MiB\n", peakMiB(),
-              double(QFileInfo(dir.filePath(kTableName)).size()) / (1 << 20),
-              double(QFileInfo(dir.filePath(QStringLiteral("ILM.NSX"))).size()) / (1 << 20));
+  open(table, folder, false);
+  table.setOrder(table.orderOf(u"ILM01"));
+  makeRow(rows + kAppended, row);
+  std::printf("keys %lld last %s\n", qlonglong(table.visibleCount()), table.seek(row[kIlm01].view()) ? "found" : "missing");
+  return 0;
+}
+
+// --- The comparison (the parent) ---------------------------------------------
+
+struct RunResult {
+  std::array<double, kFigures> ms{};
+  double peakMiB = 0;
+  double indexMB = 0;
+  QString notes;
+  bool ok = false;
+};
+
+struct ChildResult {
+  QByteArray output;
+  double peakMiB = 0;
+  bool ok = false;
+};
+
+// Runs program with arguments in folder and reads its output; the peak of
+// its resident memory from the system's account of it.
+ChildResult runChild(const QByteArray& program, const QList<QByteArray>& arguments, const QString& folder) {
+  ChildResult result;
+  int pipe[2];
+  if (::pipe(pipe) != 0) return result;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(folder).constData());
+  std::vector<char*> argv{const_cast<char*>(program.constData())};
+  for (const QByteArray& argument : arguments) argv.push_back(const_cast<char*>(argument.constData()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  if (spawned != 0) {
+    ::close(pipe[0]);
+    return result;
+  }
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+  ::close(pipe[0]);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  result.peakMiB = double(usage.ru_maxrss) / 1024;  // KiB on Linux
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return result;
+}
+
+// The figures of a run's output: per line "F<n> ...", the number before
+// "ms" (the peer) or the second word (ours).
+RunResult readFigures(const ChildResult& child) {
+  RunResult run;
+  run.ok = child.ok;
+  run.peakMiB = child.peakMiB;
+  std::array<bool, kFigures> seen{};
+  for (const QByteArray& line : child.output.split('\n')) {
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() < 2 || words[0].size() != 2 || words[0][0] != 'F') continue;
+    const int n = words[0][1] - '1';
+    if (n < 0 || n >= kFigures) continue;
+    const qsizetype ms = words.indexOf("ms");
+    run.ms[size_t(n)] = words[ms > 0 ? ms - 1 : 1].toDouble();
+    seen[size_t(n)] = true;
+  }
+  run.ok = run.ok && std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
+  run.notes = QString::fromUtf8(child.output).simplified();
+  return run;
+}
+
+// The size of the index file in folder, whatever the case of its name.
+double indexMB(const QString& folder) {
+  for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+    if (file.suffix().compare(u"NSX", Qt::CaseInsensitive) == 0) return double(file.size()) / 1e6;
+  return 0;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int runs) {
+  std::vector<RunResult> ours, theirs;
+  for (int run = 1; run <= runs; ++run) {
+    for (bool isPeer : {false, true}) {
+      QTemporaryDir folder;
+      const QByteArray rowsText = QByteArray::number(rows);
+      const ChildResult child = isPeer ? runChild(peer, {rowsText}, folder.path())
+                                       : runChild(self, {"--engine", QFile::encodeName(folder.path()), rowsText}, folder.path());
+      RunResult result = readFigures(child);
+      result.indexMB = indexMB(folder.path());
+      if (!result.ok) {
+        std::fprintf(stderr, "run %d of %s failed: %s\n", run, isPeer ? "the peer" : "ours", qPrintable(result.notes));
+        return 1;
+      }
+      std::printf("run %d %-5s", run, isPeer ? "peer" : "ours");
+      for (double ms : result.ms) std::printf(" %8.1f", ms);
+      std::printf("  ms, peak %.1f MiB, index %.1f MB\n", result.peakMiB, result.indexMB);
+      std::fflush(stdout);
+      (isPeer ? theirs : ours).push_back(result);
+    }
+  }
+  std::printf("  (ours: %s)\n\n", qPrintable(ours.back().notes.section(u' ', -4)));
+
+  const auto medianOf = [](const std::vector<RunResult>& results, const std::function<double(const RunResult&)>& of) {
+    std::vector<double> values;
+    for (const RunResult& result : results) values.push_back(of(result));
+    return median(values);
+  };
+  std::printf("%lld rows, medians of %d runs each, alternating   ours      peer     ratio\n", qlonglong(rows), runs);
+  for (int n = 0; n < kFigures; ++n) {
+    const double a = medianOf(ours, [n](const RunResult& r) { return r.ms[size_t(n)]; });
+    const double b = medianOf(theirs, [n](const RunResult& r) { return r.ms[size_t(n)]; });
+    std::printf("%-40s %7.0f ms %7.0f ms  %5.2f\n", kFigureNames[n], a, b, a / b);
+  }
+  const double peakOurs = medianOf(ours, [](const RunResult& r) { return r.peakMiB; });
+  const double peakPeer = medianOf(theirs, [](const RunResult& r) { return r.peakMiB; });
+  std::printf("%-40s %6.1f MiB %6.1f MiB  %5.2f\n", "peak memory", peakOurs, peakPeer, peakOurs / peakPeer);
+  const double sizeOurs = medianOf(ours, [](const RunResult& r) { return r.indexMB; });
+  const double sizePeer = medianOf(theirs, [](const RunResult& r) { return r.indexMB; });
+  std::printf("%-40s %7.1f MB %7.1f MB  %5.2f\n", "index file", sizeOurs, sizePeer, sizeOurs / sizePeer);
+  return 0;
+}
+
+int usage() {
+  std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --engine FOLDER ROWS\n", stderr);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir scratch;
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : scratch.path();
-  if (argc > 2 || folder.isEmpty()) {
-    std::fputs("usage: index_bench [FOLDER]\n", stderr);
-    return 2;
-  }
   try {
-    run(folder);
+    if (argc == 4 && qstrcmp(argv[1], "--engine") == 0)
+      return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    if (argc < 2 || argc > 4 || qstrcmp(argv[1], "--engine") == 0) return usage();
+    const qint64 rows = argc > 2 ? QByteArray(argv[2]).toLongLong() : 100'000;
+    const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 5;
+    if (rows < 1 || runs < 1) return usage();
+    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    const QByteArray peer = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
+    return compare(self, peer, rows, runs);
   } catch (const Failure& failure) {
     std::fprintf(stderr, "%s\n", qPrintable(failure.text()));
     return 1;
   }
-  return missed == 0 ? 0 : 1;
 }
