@@ -1,6 +1,6 @@
 // The pages of an index file, held in a cache, and sharing the file with
-// other processes: the lock, and the stamps that tell when the cache is
-// out of date.
+// other processes: the lock, the header, and the journal's records read as
+// other processes write them.
 
 #include "dbf/index_file.h"
 
@@ -29,24 +29,41 @@ Geometry TagRecord::geometry() const {
   return {width, def.descending ? char(~quint8(pad)) : pad};
 }
 
+IndexFile::~IndexFile() { close(); }
+
 IndexFile::IndexFile(IndexFile&& other) noexcept { *this = std::move(other); }
 
 IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   if (this == &other) return *this;
+  close();
   m_file = std::move(other.m_file);
+  m_table = other.m_table;
   m_private = other.m_private;
+  m_durable = other.m_durable;
   m_problem = std::move(other.m_problem);
   m_id = other.m_id;
   m_stamp = other.m_stamp;
   m_treeStamp = other.m_treeStamp;
   m_recordCount = other.m_recordCount;
+  m_pending = std::move(other.m_pending);
   m_definitionsSize = other.m_definitionsSize;
   m_pageCount = other.m_pageCount;
   m_freeHead = other.m_freeHead;
   m_tags = std::move(other.m_tags);
+  m_journalPage = other.m_journalPage;
+  m_journalPages = other.m_journalPages;
+  m_journalEnd = other.m_journalEnd;
+  m_seq = other.m_seq;
+  m_journalBase = other.m_journalBase;
+  m_overlay = std::move(other.m_overlay);
+  m_lastWrites = std::move(other.m_lastWrites);
+  m_lastWritesChecked = other.m_lastWritesChecked;
+  m_updating = other.m_updating;
+  m_record = std::move(other.m_record);
+  m_touched = std::move(other.m_touched);
+  m_committedHeader = std::move(other.m_committedHeader);
   m_pages = std::move(other.m_pages);
   m_lru = std::move(other.m_lru);
-  m_changedPages = std::move(other.m_changedPages);
   rewire();
   return *this;
 }
@@ -57,11 +74,48 @@ void IndexFile::rewire() {
 }
 
 void IndexFile::close() {
+  if (m_file.isOpen() && !m_file.isReadOnly() && m_problem.isEmpty() && !m_updating) {
+    try {
+      if (m_private) {
+        if (m_journalEnd > 0) checkpoint();
+      } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
+        try {
+          refresh();
+          if (!m_lastWritesChecked && !lastWritesMade()) repair();
+          if (m_journalEnd > 0) checkpoint();
+        } catch (const Failure&) {
+          unlock();
+          throw;
+        }
+        unlock();
+      }
+    } catch (const Failure&) {
+      // The journal stays as it is: whole, and emptied by the next writer.
+    }
+  }
   dropCache();
+  m_overlay.clear();
   m_file.close();
 }
 
+void IndexFile::discard() {
+  m_problem = QStringLiteral("버려진 색인입니다");
+  close();
+}
+
+void IndexFile::setTaken(qint64 count, const QList<quint32>& pending) {
+  m_recordCount = quint64(count);
+  m_pending = pending;
+}
+
 // --- Pages ---------------------------------------------------------------
+
+void IndexFile::readFromFile(Page& page) const {
+  if (!page.bytes) page.bytes = std::make_unique<char[]>(kPageSize);
+  if (!m_file.readExactAt(qint64(page.number) * kPageSize, page.bytes.get(), kPageSize))
+    corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(page.number));
+  m_overlay.bringUpToDate(page);
+}
 
 IndexFile::Cached& IndexFile::cached(quint32 number) {
   if (number < kFirstPage || number >= m_pageCount)
@@ -72,11 +126,9 @@ IndexFile::Cached& IndexFile::cached(quint32 number) {
     return found->second;
   }
   Cached entry;
-  entry.page.bytes = std::make_unique<char[]>(kPageSize);
   entry.page.number = number;
   entry.page.sink = this;
-  if (!m_file.readExactAt(qint64(number) * kPageSize, entry.page.bytes.get(), kPageSize))
-    corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(number));
+  readFromFile(entry.page);
   m_lru.push_front(number);
   entry.lru = m_lru.begin();
   return m_pages.emplace(number, std::move(entry)).first->second;
@@ -103,11 +155,10 @@ Page& IndexFile::page(quint32 number, int level, quint16 tree, const Geometry& g
 void IndexFile::readPage(quint32 number, int level, quint16 tree, const Geometry& g, Page& into) const {
   if (number < kFirstPage || number >= m_pageCount)
     corrupt(QStringLiteral("%1번 페이지가 파일 밖에 있습니다").arg(number));
-  if (!into.bytes) into.bytes = std::make_unique<char[]>(kPageSize);
   into.number = number;
   into.sink = nullptr;
-  if (!m_file.readExactAt(qint64(number) * kPageSize, into.bytes.get(), kPageSize))
-    corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(number));
+  into.restarts.reset();
+  readFromFile(into);
   checkPage(into, level, tree, g);
 }
 
@@ -121,7 +172,7 @@ quint32 IndexFile::newPage(quint16 tree, int level) {
       corrupt(QStringLiteral("빈 페이지 목록이 손상되었습니다"));
     m_freeHead = next;
   } else {
-    // A page past the end starts as zeros: it is written whole.
+    // A page past the end starts as zeros, as the file grows with them.
     number = m_pageCount++;
     Cached entry;
     entry.page.bytes = std::make_unique<char[]>(kPageSize);
@@ -131,7 +182,6 @@ quint32 IndexFile::newPage(quint16 tree, int level) {
     m_lru.push_front(number);
     entry.lru = m_lru.begin();
     m_pages.emplace(number, std::move(entry));
-    spliced(number, 0, kPageSize, {});
   }
   loadPage(number).format(tree, level);
   return number;
@@ -142,27 +192,22 @@ void IndexFile::freePage(quint32 number) {
   char head[field::kSequence] = {};
   qToLittleEndian<quint32>(m_freeHead, head + field::kFreeNext);
   page.set(0, QByteArrayView(head, sizeof head));
-  page.splice(kPageHeader, kPageSize - kPageHeader, {});
+  if (page.used() > kPageHeader || std::any_of(page.bytes.get() + kPageHeader, page.bytes.get() + kPageSize,
+                                               [](char c) { return c != 0; }))
+    page.splice(kPageHeader, kPageSize - kPageHeader, {});
   m_freeHead = number;
 }
 
-void IndexFile::spliced(quint32 number, int at, int removed, QByteArrayView inserted) {
-  Cached& entry = m_pages.at(number);
-  if (entry.dirtyFrom >= entry.dirtyTo) m_changedPages.push_back(number);
-  const int to = removed == int(inserted.size()) ? at + removed : kPageSize;
-  entry.dirtyFrom = std::min(entry.dirtyFrom, at);
-  entry.dirtyTo = std::max(entry.dirtyTo, std::max(to, at + 1));
+void IndexFile::spliced(quint32 page, int at, int removed, QByteArrayView inserted) {
+  if (!m_updating) return;
+  m_record.spliced(page, at, removed, inserted);
+  if (std::find(m_touched.begin(), m_touched.end(), page) == m_touched.end()) m_touched.push_back(page);
 }
 
 void IndexFile::trimCache() {
-  // Changed pages stay until they are written.
-  auto it = m_lru.end();
-  while (m_pages.size() > kCachedPages && it != m_lru.begin()) {
-    --it;
-    const Cached& entry = m_pages.at(*it);
-    if (entry.dirtyFrom < entry.dirtyTo) continue;
-    m_pages.erase(*it);
-    it = m_lru.erase(it);
+  while (m_pages.size() > kCachedPages && !m_updating) {
+    m_pages.erase(m_lru.back());
+    m_lru.pop_back();
   }
 }
 
@@ -174,23 +219,29 @@ void IndexFile::appendPages(QByteArrayView pages) {
 void IndexFile::dropCache() {
   m_pages.clear();
   m_lru.clear();
-  m_changedPages.clear();
 }
 
-void IndexFile::writeDirtyPages() {
-  std::sort(m_changedPages.begin(), m_changedPages.end());
-  for (quint32 number : m_changedPages) {
-    Cached& entry = m_pages.at(number);
-    const qint64 at = qint64(number) * kPageSize;
-    m_file.writeAt(at + entry.dirtyFrom,
-                   QByteArrayView(entry.page.bytes.get() + entry.dirtyFrom, entry.dirtyTo - entry.dirtyFrom));
-    entry.dirtyFrom = kPageSize;
-    entry.dirtyTo = 0;
+void IndexFile::dropTouched() noexcept {
+  for (quint32 number : m_touched) {
+    const auto found = m_pages.find(number);
+    if (found == m_pages.end()) continue;
+    m_lru.erase(found->second.lru);
+    m_pages.erase(found);
   }
-  m_changedPages.clear();
+  m_touched.clear();
 }
 
-void IndexFile::writeHeaderState(quint64 stamp) { m_file.writeAt(kStampOffset, volatileBytes(stamp)); }
+void IndexFile::writeHeader() {
+  // Every change of the header moves the stamp, so that a reader that sees
+  // the stamp where it was knows the header is.
+  ++m_stamp;
+  m_file.writeAt(kStampOffset, volatileBytes());
+}
+
+void IndexFile::extendFile() {
+  const qint64 needed = qint64(m_pageCount) * kPageSize;
+  if (m_file.size() < needed) m_file.truncate(needed);
+}
 
 // --- Sharing -------------------------------------------------------------
 
@@ -211,90 +262,206 @@ void IndexFile::refresh() {
     char header[kDefinitionsOffset];
     if (!m_file.readExactAt(0, header, kSlotsOffset + kSlotSize * m_tags.size()))
       corrupt(QStringLiteral("머리부가 잘려 있습니다"));
-    // Pages cached stay good while no writer changed a page; the rest of
-    // the header changes with every write of a row.
-    if (readLe<quint64>(header + kTreeStampOffset) != m_treeStamp) dropCache();
-    if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty()) readVolatile(header);
+    // Nothing changed since this file last looked: the cache is current.
+    if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty() ||
+        readLe<quint64>(header + kJournalSeqOffset) != m_seq) {
+      const JournalMark mark = readVolatile(header);
+      if (m_problem.isEmpty() && !catchUp(mark)) m_problem = QStringLiteral("색인의 일지를 읽을 수 없습니다");
+    }
   }
   if (!m_problem.isEmpty()) corrupt(m_problem);
   trimCache();
 }
 
+bool IndexFile::catchUp(const JournalMark& mark) {
+  if (mark.page != m_journalPage || mark.pages != m_journalPages || mark.base != m_journalBase) {
+    // The journal was emptied into the pages since this file read it: what
+    // it cached is current only when it had read every record before.
+    if (m_seq != mark.base) dropCache();
+    m_overlay.clear();
+    m_journalPage = mark.page;
+    m_journalPages = mark.pages;
+    m_journalBase = mark.base;
+    m_journalEnd = 0;
+    m_seq = mark.base;
+    m_lastWrites.clear();
+    m_lastWritesChecked = true;
+  }
+  if (mark.end < m_journalEnd || mark.seq < m_seq) return false;
+  if (mark.end == m_journalEnd) return mark.seq == m_seq;
+  QByteArray bytes(mark.end - m_journalEnd, Qt::Uninitialized);
+  if (!m_file.readExactAt(journalOffset() + m_journalEnd, bytes.data(), bytes.size())) return false;
+  for (qsizetype at = 0; at < bytes.size();) {
+    Record record;
+    if (!readRecord(QByteArrayView(bytes).sliced(at), m_seq + 1, m_id, &record)) return false;
+    try {
+      applyRecord(record);
+    } catch (const Failure&) {
+      return false;  // an edit that does not fit its page
+    }
+    at += record.size;
+  }
+  m_journalEnd = mark.end;
+  return m_seq == mark.seq;
+}
+
+void IndexFile::applyRecord(const Record& record) {
+  std::vector<quint32> changed;
+  bool sound = true;
+  m_lastWrites.clear();
+  const bool read = forEachEdit(
+      record.edits,
+      [&](const PageEdit& edit) {
+        if (edit.page < kFirstPage || edit.page >= m_pageCount) {
+          sound = false;
+          return;
+        }
+        m_overlay.add(record.seq, edit);
+        const auto found = m_pages.find(edit.page);
+        if (found == m_pages.end() || found->second.page.sequence() >= record.seq) return;
+        found->second.page.splice(edit.at, edit.removed, edit.inserted);
+        if (std::find(changed.begin(), changed.end(), edit.page) == changed.end()) changed.push_back(edit.page);
+      },
+      [&](const TableWrite& write) { m_lastWrites.append(write); });
+  if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
+  for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
+  m_seq = record.seq;
+  m_lastWritesChecked = m_lastWrites.isEmpty();
+}
+
+bool IndexFile::lastWritesMade() const {
+  if (!m_table) return true;
+  for (const TableWrite& write : m_lastWrites) {
+    QByteArray bytes(write.bytes.size(), Qt::Uninitialized);
+    if (!m_table->readExactAt(write.offset, bytes.data(), bytes.size()) || bytes != write.bytes) return false;
+  }
+  return true;
+}
+
+void IndexFile::repair() {
+  if (m_table && !m_table->isReadOnly())
+    for (const TableWrite& write : m_lastWrites) m_table->writeAt(write.offset, write.bytes);
+  m_lastWritesChecked = true;
+}
+
 void IndexFile::reloadHeader() noexcept {
-  dropCache();
   try {
     QByteArray header(kDefinitionsOffset, Qt::Uninitialized);
     if (m_file.readExactAt(0, header.data(), header.size())) {
-      readVolatile(header.constData());
+      readVolatile(header.constData());  // the journal did not move: no one else wrote
       return;
     }
   } catch (const Failure&) {
     // Reported below as a damaged index: the next operation refuses it.
   }
+  dropCache();
   m_problem = QStringLiteral("머리부를 읽을 수 없습니다");
 }
 
-IndexFile::Reading::Reading(IndexFile& file) : m_file(file) {
-  m_file.lock(false);
+IndexFile::Reading::Reading(IndexFile& file) : m_file(&file) {
+  file.lock(false);
   try {
-    m_file.refresh();
+    file.refresh();
+    // The last update's row is missing when its writer died before writing
+    // it: written again under the exclusive lock, then read on.
+    if (!file.m_lastWritesChecked && !file.lastWritesMade() && !file.m_file.isReadOnly()) {
+      file.unlock();
+      file.lock(true);
+      try {
+        file.refresh();
+        if (!file.m_lastWritesChecked && !file.lastWritesMade()) file.repair();
+      } catch (...) {
+        file.unlock();
+        file.lock(false);
+        throw;
+      }
+      file.unlock();
+      file.lock(false);
+      file.refresh();
+    }
+    file.m_lastWritesChecked = true;
   } catch (...) {
-    m_file.unlock();
+    file.unlock();
     throw;
   }
 }
 
-IndexFile::Reading::~Reading() { m_file.unlock(); }
+IndexFile::Reading::~Reading() {
+  if (m_file) m_file->unlock();
+}
 
 IndexFile::Update::Update(IndexFile& file) : m_file(file) {
   m_file.lock(true);
   try {
     m_file.refresh();
+    if (!m_file.m_lastWritesChecked && !m_file.lastWritesMade()) m_file.repair();
+    m_file.m_lastWritesChecked = true;
+    // A journal short of room is emptied now, while the cache holds only
+    // what is committed.
+    const qint64 capacity = qint64(m_file.m_journalPages) * kPageSize;
+    if (capacity - m_file.m_journalEnd < std::max<qint64>(16 * 1024, capacity / 8)) m_file.checkpoint();
   } catch (...) {
     m_file.unlock();
     throw;
   }
+  m_file.m_committedHeader = m_file.volatileBytes();
+  m_file.m_updating = true;
 }
 
 IndexFile::Update::~Update() {
+  m_file.m_updating = false;
   if (!m_done) {
-    // The pages changed in the cache never reached the file; the header on
-    // disk says whether the file was left half written.
+    // The pages changed in the cache never reached the file.
+    m_file.dropTouched();
+    m_file.m_record.clear();
     m_file.reloadHeader();
-    if (m_begun && m_file.m_problem.isEmpty()) m_file.m_problem = QStringLiteral("고치던 중에 멈춘 흔적이 있습니다");
   }
   m_file.unlock();
 }
 
-void IndexFile::Update::begin() {
-  if (m_begun) return;
-  char stamp[8];
-  qToLittleEndian<quint64>(m_file.m_stamp + 1, stamp);
-  m_file.m_file.writeAt(kStampOffset, QByteArrayView(stamp, 8));
-  m_begun = true;
-}
-
-void IndexFile::Update::commit(qint64 recordCount) {
-  // A change of the header alone is one write; changed pages go between the
-  // mark of a write under way and the new header.
-  if (m_file.hasChanges()) {
-    begin();
-    m_file.writeDirtyPages();
-    ++m_file.m_treeStamp;
+void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
+  IndexFile& f = m_file;
+  f.m_updating = false;
+  if (f.m_record.hasPages()) {
+    for (const TableWrite& write : writes) f.m_record.write(write);
+    const quint64 seq = f.m_seq + 1;
+    const QByteArray record = f.m_record.finish(seq, f.m_id);
+    f.makeRoom(record.size(), true);
+    f.m_file.writeAt(f.journalOffset() + f.m_journalEnd, record);
+    // The record's edits are in the cache already; the overlay takes them
+    // for pages read again later.
+    Record view;
+    readRecord(record, seq, f.m_id, &view);
+    forEachEdit(view.edits, [&](const PageEdit& edit) { f.m_overlay.add(seq, edit); }, [](const TableWrite&) {});
+    for (quint32 number : f.m_touched) {
+      const auto found = f.m_pages.find(number);
+      if (found != f.m_pages.end()) setPageSequence(found->second.page.bytes.get(), seq);
+    }
+    f.m_journalEnd += quint32(record.size());
+    f.m_seq = seq;
+    ++f.m_treeStamp;
+    f.m_lastWrites = writes;
+    f.m_lastWritesChecked = true;
   }
-  m_file.m_recordCount = quint64(recordCount);
-  m_file.writeHeaderState(m_file.m_stamp + 2);
-  m_file.m_stamp += 2;
+  f.extendFile();
+  f.writeHeader();
+  if (sync) f.m_file.syncData();
+  if (f.m_table)
+    for (const TableWrite& write : writes) f.m_table->writeAt(write.offset, write.bytes);
+  f.m_touched.clear();
   m_done = true;
 }
 
 void IndexFile::Update::markStale() {
+  m_file.m_updating = false;
+  m_file.dropTouched();
+  m_file.m_record.clear();
   m_file.dropCache();
   char state[16];
-  qToLittleEndian<quint64>(m_file.m_stamp + 2, state);
+  qToLittleEndian<quint64>(m_file.m_stamp + 1, state);
   qToLittleEndian<quint64>(kStaleCount, state + 8);
   m_file.m_file.writeAt(kStampOffset, QByteArrayView(state, 16));
-  m_file.m_stamp += 2;
+  m_file.m_stamp += 1;
   m_file.m_recordCount = kStaleCount;
   m_file.m_problem = QStringLiteral("표와 맞지 않습니다");
   m_done = true;

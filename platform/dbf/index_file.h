@@ -2,6 +2,7 @@
 
 #include "dbf/data_file.h"
 #include "dbf/expression.h"
+#include "dbf/index_journal.h"
 #include "dbf/index_layout.h"
 #include "dbf/index_page.h"
 #include "dbf/tag.h"
@@ -11,6 +12,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dbf::nsx {
@@ -42,28 +44,47 @@ bool isTagName(QStringView name);
 inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 + (firsts ? 1 : 0)); }
 
 // A table's compound index file (.NSX): a header of kHeaderBytes, then the
-// pages of the tags' trees (index_page.h), numbered from kFirstPage.
+// pages of the tags' trees (index_page.h), numbered from kFirstPage, and the
+// pages of the journal (index_journal.h).
 //
 // The header: the signature at 0; the page size at 8; a CRC-32 of the tag
 // definitions at 12; an id made when the file was made at 16 (uint64); the
-// change stamp at 24 (uint64: moves with every write of a row, odd while a
-// write is under way, so a write cut short by a crash is seen); the record
-// count of the table the index matches at 32 (uint64; kStaleCount once the
-// index is known not to match); the page count at 40; the first free page
-// at 44; the tag count at 48; the length of the definitions at 52; the
-// tree stamp at 56 (uint64: moves with every write that changes pages);
-// per tag, from kSlotsOffset, 16 bytes: the two roots (uint32) and their
-// heights (one byte each); from kDefinitionsOffset the definitions: per
-// tag its name (length byte, ASCII), key and condition (uint16 length,
-// CP949), flags (1 descending, 2 unique), key type and key width (uint16).
-// Every number is little-endian. A file of the first version of the format
-// opens with its definitions and a problem(): it is built again, never used.
+// change stamp at 24 (uint64: moves with every write of a row); the rows of
+// the table the index has taken in at 32 (uint64; kStaleCount once the
+// index is known not to match its table); the page count at 40; the first
+// free page at 44; the tag count at 48; the length of the definitions at
+// 52; the tree stamp at 56 (uint64: moves with every write that changes
+// pages); the journal's first page, its page count and the end of its
+// records at 64, 68 and 72; the number of pending rows at 76; the sequence
+// number of the journal's last record at 80 and of the last record before
+// it (when the journal was last emptied) at 88 (uint64 each); the pending
+// rows at 96 (uint32 each, up to kMaxPending); per tag, from kSlotsOffset,
+// 16 bytes: the two roots (uint32) and their heights (one byte each); from
+// kDefinitionsOffset the definitions: per tag its name (length byte,
+// ASCII), key and condition (uint16 length, CP949), flags (1 descending, 2
+// unique), key type and key width (uint16). Every number is little-endian.
+// A file of the first version of the format opens with its definitions and
+// a problem(): it is built again, never used.
+//
+// Rows taken in: every row of the table up to that count is in the tags,
+// except the pending rows, which were appended but not yet written when a
+// later row was taken in; a row past the count is in no tag.
+//
+// Updates are journalled: an update's edits of pages and the row it writes
+// go to the journal as one record, then the header moves on to include it
+// (the moment the update happens), then the row is written to the table.
+// The pages themselves change in the file only when the journal is emptied
+// into them (checkpoint()), and a reader brings the pages it reads up to
+// date from the journal. An update whose writer died before the header
+// moved is not there; one whose writer died after has its row written
+// again by the next process that finds it missing. So the index is never
+// left half changed, and no process needs the table alone to mend it.
 //
 // Several processes share the file: readers hold a shared byte-range lock
 // while they descend, writers an exclusive one while they change pages, and
-// each open file caches pages for as long as the change stamp, read under
-// the lock, stays what it was. When the table is held exclusively the file
-// is private to its cursor: no locks, and the cache is always current.
+// each open file reads the journal's new records as they come. When the
+// table is held exclusively the file is private to its cursor: no locks,
+// and the cache is always current.
 //
 // Failures throw Failure naming the file: Corruption for a file that is
 // not what it should be, IoError for the file system, Busy for a lock time
@@ -71,60 +92,79 @@ inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 +
 class IndexFile : private EditSink {
  public:
   static constexpr int kMaxTags = layout::kMaxTags;
+  static constexpr int kMaxPending = layout::kMaxPending;
   static constexpr quint64 kStaleCount = ~quint64(0);
 
   IndexFile() = default;
+  ~IndexFile();
   IndexFile(IndexFile&& other) noexcept;
   IndexFile& operator=(IndexFile&& other) noexcept;
 
   // Creates path, which must not exist, with no tags, for a table of
   // recordCount rows.
   static IndexFile create(const QString& path, qint64 recordCount);
-  // Opens path and reads its header. Failure(Corruption) when the file is
-  // not one of ours or its tag definitions cannot be read; a file whose
-  // definitions read but whose other state is damaged (or that is of the
-  // first version) opens with problem() saying what is wrong.
+  // Opens path, reads its header and its journal. Failure(Corruption) when
+  // the file is not one of ours or its tag definitions cannot be read; a
+  // file whose definitions read but whose other state is damaged (or that
+  // is of the first version) opens with problem() saying what is wrong.
   static IndexFile open(const QString& path, DataFile::Access access);
 
   bool isOpen() const { return m_file.isOpen(); }
   const QString& path() const { return m_file.path(); }
+  // Empties the journal into the pages first when the lock is to be had at
+  // once, so that a file at rest holds its pages in place. Never throws.
   void close();
+  // Closes without a look at the journal: for a file about to be replaced.
+  void discard();
   void renameTo(const QString& path) { m_file.renameTo(path); }
   void syncData() { m_file.syncData(); }
 
   // Without locks and header reads, for a table held exclusively.
   void setPrivate(bool on) { m_private = on; }
+  // The table whose rows the journal's records write: a row a record holds
+  // that is not in the table is written there again.
+  void setTable(DataFile* table) { m_table = table; }
+  // Whether pages written from the journal are put on disk before the
+  // journal lets them go, so that not even a power cut loses them.
+  void setDurable(bool on) { m_durable = on; }
 
   // Empty when the header is sound; else why the index cannot be trusted
-  // (an unfinished write, a mark of staleness, roots outside the file, an
-  // older format).
+  // (a mark of staleness, roots outside the file, a journal that does not
+  // read, an older format).
   const QString& problem() const { return m_problem; }
   // Moves with every write of a row, by any process (as last read).
   quint64 stamp() const { return m_stamp; }
   // Moves with every write that changes pages.
   quint64 treeStamp() const { return m_treeStamp; }
+  // The rows taken in, and the pending ones among them (see above).
   qint64 recordCount() const { return qint64(m_recordCount); }
+  const QList<quint32>& pending() const { return m_pending; }
+  // Within an Update: the rows taken in now.
+  void setTaken(qint64 count, const QList<quint32>& pending);
   bool isStale() const { return m_recordCount == kStaleCount; }
   QList<TagRecord>& tags() { return m_tags; }
   const QList<TagRecord>& tags() const { return m_tags; }
 
-  // Holds the shared lock and brings the header and the cache up to date.
-  // Failure(Corruption) when the index is marked stale or was left half
-  // written.
+  // Holds the shared lock and brings the header, the cache and the table
+  // up to date (writing the row of the last update again, under the
+  // exclusive lock for a moment, when its writer died before it).
+  // Failure(Corruption) when the index is marked stale or its journal does
+  // not read.
   class Reading {
    public:
     explicit Reading(IndexFile& file);
     ~Reading();
+    Reading(Reading&& other) noexcept : m_file(std::exchange(other.m_file, nullptr)) {}
+    Reading& operator=(Reading&&) = delete;
     Reading(const Reading&) = delete;
     Reading& operator=(const Reading&) = delete;
 
    private:
-    IndexFile& m_file;
+    IndexFile* m_file;
   };
 
-  // Holds the exclusive lock for a change of pages; the pages change in the
-  // cache, and commit() writes them. Without commit(), the changes are
-  // dropped, and an index begun on disk (begin()) stays marked half written.
+  // Holds the exclusive lock for an update; the pages change in the cache,
+  // and commit() journals them. Without commit(), the changes are dropped.
   class Update {
    public:
     // Waits up to the lock time-out (Environment) for the lock:
@@ -133,19 +173,16 @@ class IndexFile : private EditSink {
     ~Update();
     Update(const Update&) = delete;
     Update& operator=(const Update&) = delete;
-    // Marks the index half written on disk: called before the table
-    // changes when pages have changed (and by commit() then).
-    void begin();
-    // Writes the changed pages, then the header with the new stamp and the
-    // record count the index now matches.
-    void commit(qint64 recordCount);
+    // Journals the changed pages with writes (when pages changed), moves
+    // the header on, then makes writes to the table. With sync, the index
+    // is on disk before the table is written.
+    void commit(const QList<TableWrite>& writes, bool sync);
     // Marks the index stale on disk (it no longer matches its table): every
     // later open and read refuses it until it is rebuilt.
     void markStale();
 
    private:
     IndexFile& m_file;
-    bool m_begun = false;
     bool m_done = false;
   };
 
@@ -153,8 +190,8 @@ class IndexFile : private EditSink {
   // number, kind, level, tree and counts. Failure(Corruption) else. The
   // reference stays valid until the next Reading, Update or trimCache().
   Page& page(quint32 number, int level, quint16 tree, const Geometry& g);
-  // The same page as it is on disk, read into into, for reading a whole
-  // tree once without filling the cache.
+  // The same page as it stands, read into into without filling the cache,
+  // for reading a whole tree once.
   void readPage(quint32 number, int level, quint16 tree, const Geometry& g, Page& into) const;
   // A new empty page of tree at level (a free page, else one at the end).
   quint32 newPage(quint16 tree, int level);
@@ -163,8 +200,6 @@ class IndexFile : private EditSink {
   void trimCache();
 
   quint32 pageCount() const { return m_pageCount; }
-  // Whether pages have changed in the cache since they were last written.
-  bool hasChanges() const { return !m_changedPages.empty(); }
   // Writes pages built outside the cache at the end of the file.
   void appendPages(QByteArrayView pages);
   // Failure(InvalidArgument) when the header has no room for one more tag
@@ -172,6 +207,9 @@ class IndexFile : private EditSink {
   void checkRoomFor(const TagDef& def) const;
   // Adds a tag whose trees are already written, and rewrites the header.
   void addTag(const TagRecord& tag);
+  // Writes the journal's edits into the pages and empties the journal
+  // (under an Update, or private, with nothing changed yet).
+  void checkpoint();
 
   [[noreturn]] void corrupt(const QString& what) const;
 
@@ -179,41 +217,79 @@ class IndexFile : private EditSink {
   struct Cached {
     Page page;
     std::list<quint32>::iterator lru;
-    int dirtyFrom = kPageSize;
-    int dirtyTo = 0;
+  };
+  // Where the header says the journal is and how far it goes.
+  struct JournalMark {
+    quint32 page = 0;
+    quint32 pages = 0;
+    quint32 end = 0;
+    quint64 seq = 0;
+    quint64 base = 0;
   };
 
   static IndexFile fromFile(DataFile file);
   void spliced(quint32 page, int at, int removed, QByteArrayView inserted) override;
   void rewire();
-  void readVolatile(const char* header);
-  QByteArray volatileBytes(quint64 stamp) const;
+  JournalMark readVolatile(const char* header);
+  QByteArray volatileBytes() const;
   QByteArray headerBytes();
+  void writeHeader();
   void refresh();
+  bool catchUp(const JournalMark& mark);
+  void applyRecord(const Record& record);
+  bool lastWritesMade() const;
+  void repair();
   void lock(bool exclusive);
   void unlock();
   void dropCache();
-  void writeDirtyPages();
-  void writeHeaderState(quint64 stamp);
+  void dropTouched() noexcept;
   void reloadHeader() noexcept;
   Cached& cached(quint32 number);
   Page& loadPage(quint32 number);
+  void readFromFile(Page& page) const;
   void checkPage(const Page& page, int level, quint16 tree, const Geometry& g) const;
+  qint64 journalOffset() const { return qint64(m_journalPage) * kPageSize; }
+  // Empties the journal into the pages as committed: pages this update
+  // changed are taken from the file and the journal, not from the cache.
+  void writeCommittedPages();
+  void makeRoom(qint64 recordSize, bool updating);
+  void moveJournal(quint32 pages);
+  void extendFile();
 
   DataFile m_file;
+  DataFile* m_table = nullptr;
   bool m_private = false;
+  bool m_durable = false;
   QString m_problem;
   quint64 m_id = 0;
   quint64 m_stamp = 0;
   quint64 m_treeStamp = 0;
   quint64 m_recordCount = 0;
+  QList<quint32> m_pending;
   int m_definitionsSize = 0;
   quint32 m_pageCount = kFirstPage;
   quint32 m_freeHead = 0;
   QList<TagRecord> m_tags;
+  // The journal: where it lies, the end of the records read or written
+  // (those the header holds), the last record's number and the number
+  // before its first record.
+  quint32 m_journalPage = 0;
+  quint32 m_journalPages = 0;
+  quint32 m_journalEnd = 0;
+  quint64 m_seq = 0;
+  quint64 m_journalBase = 0;
+  Overlay m_overlay;
+  // The table writes of the last record, and whether they were found made.
+  QList<TableWrite> m_lastWrites;
+  bool m_lastWritesChecked = true;
+  // The update under way: its edits, the pages it changed, and the header
+  // as it was before it.
+  bool m_updating = false;
+  RecordWriter m_record;
+  std::vector<quint32> m_touched;
+  QByteArray m_committedHeader;
   std::unordered_map<quint32, Cached> m_pages;
   std::list<quint32> m_lru;  // most recently used first
-  std::vector<quint32> m_changedPages;  // each once, since last written
 };
 
 }  // namespace dbf::nsx

@@ -3,6 +3,7 @@
 
 #include "dbf/index_file.h"
 
+#include "dbf/crc32.h"
 #include "dbf/index_layout.h"
 #include "failure.h"
 #include "text/cp949.h"
@@ -20,21 +21,6 @@ namespace {
 const QByteArray kSignature = QByteArrayLiteral("PLCNSX02");
 const QByteArray kFirstSignature = QByteArrayLiteral("PLCNSX01");
 constexpr int kMaxNameLength = 10;
-
-quint32 crc32(QByteArrayView bytes) {
-  static const std::array<quint32, 256> table = [] {
-    std::array<quint32, 256> t{};
-    for (quint32 i = 0; i < 256; ++i) {
-      quint32 c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  quint32 c = 0xFFFFFFFFu;
-  for (char b : bytes) c = table[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 template <typename T>
 void appendLe(QByteArray& out, T value) {
@@ -146,7 +132,7 @@ IndexFile IndexFile::fromFile(DataFile file) {
   const quint32 tagCount = readLe<quint32>(header.constData() + (first ? v1::kTagCountOffset : kTagCountOffset));
   const quint32 length = readLe<quint32>(header.constData() + (first ? v1::kDefinitionsSizeOffset : kDefinitionsSizeOffset));
   if (tagCount > quint32(kMaxTags) || length > quint32(header.size() - definitionsAt) ||
-      crc32(QByteArrayView(header).sliced(definitionsAt, length)) != readLe<quint32>(header.constData() + kChecksumOffset))
+      crc32::of(QByteArrayView(header).sliced(definitionsAt, length)) != readLe<quint32>(header.constData() + kChecksumOffset))
     index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
   index.m_definitionsSize = int(length);
   DefinitionReader reader(header.constData() + definitionsAt, int(length));
@@ -161,16 +147,24 @@ IndexFile IndexFile::fromFile(DataFile file) {
     return index;
   }
   index.m_id = readLe<quint64>(header.constData() + kFileIdOffset);
-  index.readVolatile(header.constData());
+  const JournalMark mark = index.readVolatile(header.constData());
+  if (index.m_problem.isEmpty() && !index.catchUp(mark)) index.m_problem = QStringLiteral("색인의 일지를 읽을 수 없습니다");
   return index;
 }
 
-void IndexFile::readVolatile(const char* header) {
+IndexFile::JournalMark IndexFile::readVolatile(const char* header) {
   m_stamp = readLe<quint64>(header + kStampOffset);
   m_treeStamp = readLe<quint64>(header + kTreeStampOffset);
   m_recordCount = readLe<quint64>(header + kCountOffset);
   m_pageCount = readLe<quint32>(header + kPageCountOffset);
   m_freeHead = readLe<quint32>(header + kFreeHeadOffset);
+  const JournalMark mark{readLe<quint32>(header + kJournalPageOffset), readLe<quint32>(header + kJournalPagesOffset),
+                         readLe<quint32>(header + kJournalEndOffset), readLe<quint64>(header + kJournalSeqOffset),
+                         readLe<quint64>(header + kJournalBaseOffset)};
+  const quint32 pendingCount = readLe<quint32>(header + kPendingCountOffset);
+  m_pending.clear();
+  for (quint32 i = 0; i < pendingCount && i < quint32(kMaxPending); ++i)
+    m_pending.append(readLe<quint32>(header + kPendingOffset + 4 * int(i)));
   m_problem.clear();
   const auto rootOk = [&](const TreeRoot& root) {
     return root.page >= kFirstPage && root.page < m_pageCount && root.height >= 1 && root.height <= kMaxHeight;
@@ -183,23 +177,34 @@ void IndexFile::readVolatile(const char* header) {
     if (!rootOk(tag.all) || (tag.def.unique ? !rootOk(tag.firsts) : tag.firsts.page != 0))
       m_problem = QStringLiteral("태그 %1의 뿌리가 파일 밖을 가리킵니다").arg(tag.def.name);
   }
+  const bool journalOk = mark.pages == 0 ? mark.end == 0 && mark.page == 0
+                                         : mark.page >= kFirstPage && quint64(mark.page) + mark.pages <= m_pageCount &&
+                                               quint64(mark.end) <= quint64(mark.pages) * kPageSize &&
+                                               mark.seq >= mark.base;
   if (m_pageCount < kFirstPage || qint64(m_pageCount) * kPageSize > m_file.size() || m_freeHead >= m_pageCount ||
-      (m_freeHead != 0 && m_freeHead < kFirstPage))
+      (m_freeHead != 0 && m_freeHead < kFirstPage) || pendingCount > quint32(kMaxPending) || !journalOk)
     m_problem = QStringLiteral("페이지 수가 파일 크기와 맞지 않습니다");
-  if (m_stamp % 2 != 0) m_problem = QStringLiteral("고치던 중에 멈춘 흔적이 있습니다");
   if (isStale()) m_problem = QStringLiteral("표와 맞지 않습니다");
+  return mark;
 }
 
-QByteArray IndexFile::volatileBytes(quint64 stamp) const {
+QByteArray IndexFile::volatileBytes() const {
   QByteArray out;
   out.reserve(kSlotsOffset + kSlotSize * m_tags.size() - kStampOffset);
-  appendLe<quint64>(out, stamp);
+  appendLe<quint64>(out, m_stamp);
   appendLe<quint64>(out, m_recordCount);
   appendLe<quint32>(out, m_pageCount);
   appendLe<quint32>(out, m_freeHead);
   appendLe<quint32>(out, quint32(m_tags.size()));
   appendLe<quint32>(out, quint32(m_definitionsSize));
   appendLe<quint64>(out, m_treeStamp);
+  appendLe<quint32>(out, m_journalPage);
+  appendLe<quint32>(out, m_journalPages);
+  appendLe<quint32>(out, m_journalEnd);
+  appendLe<quint32>(out, quint32(m_pending.size()));
+  appendLe<quint64>(out, m_seq);
+  appendLe<quint64>(out, m_journalBase);
+  for (quint32 row : m_pending) appendLe<quint32>(out, row);
   out.append(kSlotsOffset - kStampOffset - out.size(), '\0');
   for (const TagRecord& tag : m_tags) {
     appendLe<quint32>(out, tag.all.page);
@@ -215,9 +220,9 @@ QByteArray IndexFile::headerBytes() {
   m_definitionsSize = int(definitions.size());
   QByteArray header = kSignature;
   appendLe<quint32>(header, quint32(kPageSize));
-  appendLe<quint32>(header, crc32(definitions));
+  appendLe<quint32>(header, crc32::of(definitions));
   appendLe<quint64>(header, m_id);
-  header += volatileBytes(m_stamp);
+  header += volatileBytes();
   header.append(kDefinitionsOffset - header.size(), '\0');
   header += definitions;
   header.append(kHeaderBytes - header.size(), '\0');
@@ -236,7 +241,7 @@ void IndexFile::checkRoomFor(const TagDef& def) const {
 
 void IndexFile::addTag(const TagRecord& tag) {
   m_tags.append(tag);
-  m_stamp += 2;
+  ++m_stamp;
   ++m_treeStamp;
   m_file.writeAt(0, headerBytes());
 }

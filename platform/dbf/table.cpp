@@ -39,7 +39,10 @@ QString Table::path() const {
 
 void Table::setExclusive(bool exclusive) { d->exclusive = exclusive; }
 bool Table::isExclusive() const { return d->exclusive; }
-void Table::setCommitLevel(CommitLevel level) { d->commitLevel = level; }
+void Table::setCommitLevel(CommitLevel level) {
+  d->commitLevel = level;
+  if (d->index) d->index->setDurable(level == CommitLevel::Full);
+}
 CommitLevel Table::commitLevel() const { return d->commitLevel; }
 
 void Table::open() {

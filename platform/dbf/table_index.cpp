@@ -58,6 +58,8 @@ void Table::State::openIndex(const QString& tablePath) {
   }
   nsx::IndexFile& opened = *readable;
   opened.setPrivate(exclusive);
+  opened.setTable(&file);
+  opened.setDurable(commitLevel == CommitLevel::Full);
   std::vector<nsx::IndexTag> compiled;
   try {
     for (qsizetype i = 0; i < opened.tags().size(); ++i) compiled.emplace_back(opened.tags()[i], layout.fields, int(i));
@@ -69,25 +71,29 @@ void Table::State::openIndex(const QString& tablePath) {
   QString problem = opened.problem();
   for (size_t i = 0; i < compiled.size() && problem.isEmpty(); ++i)
     if (!compiled[i].matches(opened.tags()[qsizetype(i)])) problem = QStringLiteral("키의 폭이 바뀌었습니다");
+  // An index may be behind its table (rows not yet taken in: its next
+  // writer takes them in), never ahead of it: then a program that does not
+  // keep it removed rows.
+  const QString ahead = QStringLiteral("표의 행 수와 맞지 않습니다");
   if (!exclusive) {
     // The header is read again under the lock: a writer may have been at
     // work when it was read first.
     const nsx::IndexFile::Reading reading(opened);
-    if (opened.recordCount() != countFromFile()) opened.corrupt(QStringLiteral("표의 행 수와 맞지 않습니다"));
+    if (opened.recordCount() > countFromFile()) opened.corrupt(ahead);
     if (!problem.isEmpty()) opened.corrupt(problem);
   } else {
-    if (problem.isEmpty() && opened.recordCount() != countFromFile())
-      problem = QStringLiteral("표의 행 수와 맞지 않습니다");
+    if (problem.isEmpty() && opened.recordCount() > countFromFile()) problem = ahead;
     // Held alone, the index is read through once: a damaged page, or a tag
-    // without a condition that lacks a row (an append cut short), is found
-    // now, while it can still be rebuilt.
+    // without a condition that lacks a row it has taken in, is found now,
+    // while it can still be rebuilt.
     try {
-      const qint64 rows = countFromFile();
+      const qint64 taken = opened.recordCount();
+      const qint64 held = taken - opened.pending().size();
       for (size_t i = 0; i < compiled.size() && problem.isEmpty(); ++i) {
         const nsx::Tree all = compiled[i].allTree(opened);
-        nsx::verifyTree(all, rows);
-        if (compiled[i].def().unique) nsx::verifyTree(compiled[i].walkTree(opened), rows);
-        if (compiled[i].def().condition.isEmpty() && nsx::treeTotals(all).count != rows)
+        nsx::verifyTree(all, taken);
+        if (compiled[i].def().unique) nsx::verifyTree(compiled[i].walkTree(opened), taken);
+        if (compiled[i].def().condition.isEmpty() && nsx::treeTotals(all).count != held)
           problem = QStringLiteral("태그 %1에 빠진 행이 있습니다").arg(compiled[i].def().name);
       }
     } catch (const Failure& failure) {
@@ -97,13 +103,18 @@ void Table::State::openIndex(const QString& tablePath) {
     if (!problem.isEmpty()) {
       QList<TagDef> defs;
       for (const nsx::TagRecord& record : opened.tags()) defs.append(record.def);
-      opened.close();
+      opened.discard();
       rebuildIndex(defs);
       return;
     }
   }
   index = std::move(*readable);
   tags = std::move(compiled);
+  if (exclusive && (index->recordCount() < countFromFile() || !index->pending().isEmpty())) {
+    // Rows a writer that died left out: held alone, taken in now.
+    const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+    if (beginTagWrite()) endTagWrite({});
+  }
 }
 
 void Table::State::closeIndex() {
@@ -139,6 +150,8 @@ void Table::State::rebuildIndex(const QList<TagDef>& defs) {
   discard.dismiss();
   syncFolder(QFileInfo(indexPath).path());
   index = std::move(fresh);
+  index->setTable(&file);
+  index->setDurable(commitLevel == CommitLevel::Full);
   tags = std::move(compiled);
   order = keptOrder <= int(tags.size()) ? keptOrder : 0;
 }
@@ -156,6 +169,8 @@ void Table::State::createTag(const TagDef& def) {
     QFile::remove(indexPath);
     index = nsx::IndexFile::create(indexPath, countFromFile());
     index->setPrivate(true);
+    index->setTable(&file);
+    index->setDurable(commitLevel == CommitLevel::Full);
   }
   index->checkRoomFor(def);
   std::vector<nsx::TagRecord> records{record};
@@ -163,17 +178,6 @@ void Table::State::createTag(const TagDef& def) {
   added.emplace_back(record, layout.fields, int(tags.size()));
   buildTags(*index, added, records);
   tags.push_back(std::move(added.front()));
-}
-
-void Table::State::markIndexStale() {
-  if (!index) return;
-  try {
-    nsx::IndexFile::Update update(*index);
-    update.markStale();
-  } catch (const Failure&) {
-    // Marked already (or left half written), or the lock was not to be had:
-    // either way the index is refused again where it is next used.
-  }
 }
 
 QList<TagDef> Table::State::tagDefs() const {

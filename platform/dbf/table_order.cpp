@@ -8,12 +8,28 @@
 
 #include "dbf/environment.h"
 
+#include <QScopeGuard>
+
 namespace dbf {
 
 std::optional<nsx::IndexFile::Reading> Table::State::readIndex() {
   probeRecNo = 0;
-  if (!index) return std::nullopt;
-  return std::optional<nsx::IndexFile::Reading>(std::in_place, *index);
+  std::optional<nsx::IndexFile::Reading> reading;
+  if (index) reading.emplace(*index);
+  // Read under the lock: every row the tags hold is counted.
+  walkRows = count();
+  if (index && !file.isReadOnly() && rowsToTakeIn(walkRows)) {
+    // Rows whose appenders are gone: taken in before the read, so that no
+    // tag stays short of its table.
+    reading.reset();
+    {
+      const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+      if (beginTagWrite()) endTagWrite({});
+    }
+    reading.emplace(*index);
+    walkRows = count();
+  }
+  return reading;
 }
 
 nsx::TreeCursor Table::State::cursorAtRow(bool* exact) {
@@ -68,7 +84,6 @@ void Table::State::land(const nsx::TreeCursor& cursor) {
 
 void Table::State::orderTop() {
   const auto reading = readIndex();
-  walkRows = count();
   nsx::TreeCursor cursor(walkTree());
   cursor.first();
   if (passHidden(cursor, true)) {
@@ -81,7 +96,6 @@ void Table::State::orderTop() {
 
 void Table::State::orderBottom() {
   const auto reading = readIndex();
-  walkRows = count();
   nsx::TreeCursor cursor(walkTree());
   cursor.last();
   if (passHidden(cursor, false)) {
@@ -94,7 +108,6 @@ void Table::State::orderBottom() {
 
 void Table::State::orderSkip(qint64 count) {
   const auto reading = readIndex();
-  walkRows = this->count();
   if (count > 0) {
     if (atEnd) return toEnd(walkRows);
     bool exact = false;
@@ -132,7 +145,6 @@ void Table::State::orderSkip(qint64 count) {
 bool Table::State::orderSeek(QStringView key) {
   const QByteArray target = orderTag().seekBytes(key);
   const auto reading = readIndex();
-  walkRows = count();
   nsx::TreeCursor cursor(walkTree());
   cursor.lowerBound(target.constData(), int(target.size()));
   const bool visible = passHidden(cursor, true);

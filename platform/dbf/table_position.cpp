@@ -54,7 +54,6 @@ qint64 Table::State::position() {
   if (atEnd) return 0;
   if (countsFromRecNo()) return recNo;
   const auto reading = readIndex();
-  walkRows = count();
   bool exact = false;
   if (countsFromTree()) return cursorAtRow(&exact).rank(Environment::deletedHidden()) + 1;
   const qint64 ordinal = order == 0 ? recNo : cursorAtRow(&exact).rank(false);
@@ -71,7 +70,6 @@ void Table::State::goPosition(qint64 position) {
     return;
   }
   const auto reading = readIndex();
-  walkRows = count();
   nsx::TreeCursor cursor;
   if (countsFromTree()) {
     cursor = nsx::TreeCursor(walkTree());

@@ -180,6 +180,27 @@ struct Table::State {
     }
   }
 
+  // table_upkeep.cpp: keeping the tags in line with the rows.
+  // Takes the index's write lock when the table has an index that can be
+  // kept, and takes in the rows the index has not taken in yet (those whose
+  // appender is gone, as they stand). False when there is no index to keep:
+  // none, or one found stale or damaged (marked so and left alone).
+  bool beginTagWrite();
+  bool rowHeldElsewhere(qint64 n) const;
+  void takeInRows(qint64 rows);
+  // Whether a writer would take rows in now: for readers, who then do.
+  bool rowsToTakeIn(qint64 rows) const;
+  // Whether row n is in the tags, as the index says under its lock.
+  bool rowInTags(qint64 n) const;
+  // Brings the tags in line with row n, which was before (null: not in the
+  // tags yet) and is now after; between beginTagWrite() and endTagWrite().
+  void updateTags(qint64 n, const QByteArray* before, const QByteArray& after);
+  // Journals the tags' changes with writes to the table, or makes the
+  // writes alone when there are no tags to keep.
+  void endTagWrite(const QList<nsx::TableWrite>& writes);
+  // Puts the row this cursor appended, unchanged since, into the tags.
+  void indexAppendedRow();
+
   // table_index.cpp
   void openIndex(const QString& tablePath);
   // Builds added (new tags, records in the same order) from every row in
@@ -234,23 +255,9 @@ struct Table::State {
   void setFilter(const QString& expression);
 
   // table_write.cpp
+  // Every change of a row reaches the file whole, in one write, and the
+  // tags with it.
   void flush();
-  // Every change of a row reaches the file here, whole, in one write, and
-  // every tag is brought in line with it: before is the row as the tags
-  // hold it (null when they do not hold it yet: a new row enters the tags
-  // with its first change). Between beginTagWrite() and endTagWrite().
-  void storeRow(qint64 n, const QByteArray* before, const QByteArray& after);
-  // Takes the index's write lock when the table has an index that can be
-  // kept, and returns the table's rows, read under it (-1 without an
-  // index). An index found stale or damaged, or matching another count of
-  // rows, is marked so and left alone.
-  qint64 beginTagWrite();
-  void updateTags(qint64 n, const QByteArray* before, const QByteArray& after);
-  // Puts the row this cursor appended, unchanged since, into the tags.
-  void indexAppendedRow();
-  // Writes the changed pages and the stamp; the index then matches a table
-  // of recordCount rows.
-  void endTagWrite(qint64 recordCount);
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();

@@ -95,68 +95,6 @@ void Table::State::unlockAll() {
   lockedRow = 0;
 }
 
-qint64 Table::State::beginTagWrite() {
-  if (!index) return -1;
-  try {
-    tagWrite.emplace(*index);
-  } catch (const Failure& failure) {
-    // An index already known to be stale or half written is rebuilt at the
-    // next exclusive open; the rows are written without it meanwhile.
-    if (failure.kind() != Failure::Kind::Corruption) throw;
-    return countFromFile();
-  }
-  // Read under the lock, which appenders hold while the count grows. A
-  // program that does not keep the index has added or removed rows.
-  const qint64 rows = countFromFile();
-  if (index->recordCount() != rows) {
-    tagWrite->markStale();
-    tagWrite.reset();
-  }
-  return rows;
-}
-
-void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArray& after) {
-  if (!tagWrite) return;
-  const RowView old{before ? QByteArrayView(*before) : QByteArrayView(), n};
-  const RowView now{after, n};
-  try {
-    for (const nsx::IndexTag& tag : tags) tag.update(*index, before ? &old : nullptr, now);
-    if (index->hasChanges()) tagWrite->begin();
-  } catch (const Failure& failure) {
-    // A damaged index must not keep the row from being written: it is
-    // marked stale, to be rebuilt.
-    if (failure.kind() != Failure::Kind::Corruption) throw;
-    tagWrite->markStale();
-    tagWrite.reset();
-  }
-}
-
-void Table::State::storeRow(qint64 n, const QByteArray* before, const QByteArray& after) {
-  updateTags(n, before, after);
-  // A row appended while the table is held alone reaches the file here for
-  // the first time, with the end marker behind it.
-  if (std::exchange(unwrittenRow, 0) == n) file.writeAt(rowOffset(n), after + header::kEndMarker);
-  else file.writeAt(rowOffset(n), after);
-}
-
-void Table::State::indexAppendedRow() {
-  const qint64 n = std::exchange(unindexedRow, 0);
-  if (!index) return;
-  QByteArray bytes;
-  readRowInto(n, bytes);
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
-  beginTagWrite();
-  updateTags(n, nullptr, bytes);
-  endTagWrite(index->recordCount());
-}
-
-void Table::State::endTagWrite(qint64 recordCount) {
-  if (!tagWrite) return;
-  tagWrite->commit(recordCount);
-  tagWrite.reset();
-  if (commitLevel == CommitLevel::Full && !fastMode) index->syncData();
-}
-
 void Table::State::touchDate() {
   const QDate today = currentDay();
   if (dateWritten == today) return;
@@ -186,6 +124,10 @@ void Table::State::flush() {
     if (temporary) dropLock(rowLock(n), 1);
   });
 
+  // The index is held from before the row is read: the last writer's row
+  // is in place then, and the tags hold the row as read.
+  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  const bool kept = beginTagWrite();
   // Only the fields this cursor changed are written over the row as it is
   // now in the file, so a change another PC made meanwhile to other fields
   // is kept.
@@ -204,15 +146,26 @@ void Table::State::flush() {
     const quint32 block = memoFile().write(old, it.value(), Environment::lockTimeout());
     after.replace(offset, width, codec::encodeMemoBlock(block));
   }
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
-  beginTagWrite();
-  // A row this cursor appended enters the tags now, with its first change.
-  storeRow(n, unindexedRow == n ? nullptr : &before, after);
+  // A row appended while the table is held alone reaches the file here for
+  // the first time, with the end marker behind it.
+  const nsx::TableWrite write{rowOffset(n), std::exchange(unwrittenRow, 0) == n ? after + header::kEndMarker : after};
+  if (kept && !rowInTags(n)) {
+    // A row new to the tags (this cursor appended it) is written before
+    // they take it in: should this process die in between, the next writer
+    // takes it in as it stands.
+    file.writeAt(write.offset, write.bytes);
+    syncForCommit(!pendingMemos.isEmpty());
+    updateTags(n, nullptr, after);
+    endTagWrite({});
+  } else {
+    // A row the tags hold is written with them, by the index's journal.
+    updateTags(n, &before, after);
+    endTagWrite({write});
+    syncForCommit(!pendingMemos.isEmpty());
+  }
   if (unindexedRow == n) unindexedRow = 0;
-  endTagWrite(index ? index->recordCount() : 0);
   if (!exclusive) touchDate();
   else if (!headerDeferred()) writeHeader();
-  syncForCommit(!pendingMemos.isEmpty());
   row = after;
   clearChanges();
 }
@@ -229,14 +182,12 @@ void Table::State::append() {
   });
 
   // The row and the end marker first, then the count: a crash in between
-  // leaves a table that opens with its old rows. The index is held from
-  // before the row until after the count, so no reader sees one without
-  // the other. The blank row enters the tags with its first change (see
-  // flush()), so no reader meets it under blank keys and the tags change
-  // once per new row, not twice.
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
-  const qint64 rows = beginTagWrite();
-  const qint64 n = (rows >= 0 ? rows : countFromFile()) + 1;
+  // leaves a table that opens with its old rows. The blank row enters the
+  // tags with its first change (see flush()), so no reader meets it under
+  // blank keys and the tags change once per new row, not twice; until then
+  // its lock says that its appender is at work on it, and the tags wait
+  // for it (table_upkeep.cpp).
+  const qint64 n = countFromFile() + 1;
   const QByteArray blank(layout.recordLength, ' ');
   file.writeAt(rowOffset(n), blank + header::kEndMarker);
   syncForCommit(false);
@@ -250,7 +201,6 @@ void Table::State::append() {
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
   headerCount = n;
   dateWritten = today;
-  endTagWrite(n);
   syncForCommit(false);
   becomeAppended(n);
 }
@@ -260,14 +210,11 @@ void Table::State::appendHeld() {
   // on disk with the end marker, in one write; the header's count follows
   // at commit() and close() (headerDeferred()). No one else reads the file
   // meanwhile.
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
-  const qint64 rows = beginTagWrite();
-  const qint64 n = (rows >= 0 ? rows : countFromFile()) + 1;
+  const qint64 n = countFromFile() + 1;
   releaseRow();
   lockedRow = n;
   heldCount = n;
   unwrittenRow = n;
-  endTagWrite(n);
   becomeAppended(n);
 }
 

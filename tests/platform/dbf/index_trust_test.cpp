@@ -1,7 +1,8 @@
 // An index file that is not ours, is damaged, or does not match its table
 // is never trusted: an exclusive open rebuilds it from the tag definitions
 // it can still read, a shared open refuses it, and a write that meets it
-// stores the row and marks the index for rebuilding.
+// stores the row and marks the index for rebuilding. Rows another program
+// appended are no damage: the index takes them in.
 
 #include "failure_kind.h"
 #include "index_test_table.h"
@@ -23,7 +24,6 @@ const QList<TagDef> kTags = {
 };
 // Where the header keeps the numbers the damages spoil, and the first page
 // of a tree.
-constexpr int kStamp = 24;
 constexpr int kCount = 32;
 constexpr int kFirstRoot = 160;
 constexpr int kDefinitions = 1184;
@@ -51,15 +51,17 @@ class IndexTrustTest : public IndexTest {
     return all;
   }
 
-  // Appends a row as a program that knows nothing of the index does.
-  void appendBehindTheIndex() const {
+  // Appends a row (delta 1) or takes the last one away (-1) as a program
+  // that knows nothing of the index does.
+  void changeBehindTheIndex(int delta) const {
     QFile file(tablePath());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();
-    const QByteArray row = QByteArrayLiteral(" ") + "     0" + "Ahn       " + "A " + "    0";
-    bytes.insert(bytes.size() - 1, row);
-    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + 4) + 1, bytes.data() + 4);
-    file.seek(0);
+    const int rowLength = 1 + 6 + 10 + 2 + 5;
+    if (delta > 0) bytes.insert(bytes.size() - 1, QByteArrayLiteral(" ") + "     0" + "Ahn       " + "A " + "    0");
+    else bytes.remove(bytes.size() - 1 - rowLength, rowLength);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + 4) + delta, bytes.data() + 4);
+    file.resize(0);
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
 
@@ -127,7 +129,6 @@ const auto kDamages = ::testing::Values(
     Damage{"not an index of ours", [](QByteArray& b) { b.fill('x'); }, false, false},
     Damage{"cut short", [](QByteArray& b) { b.truncate(100); }, false, false},
     Damage{"tag definitions spoilt", [](QByteArray& b) { b[kDefinitions + 3] = '?'; }, false, false},
-    Damage{"a write cut short", [](QByteArray& b) { b[kStamp] = char(b[kStamp] | 1); }, true, false},
     Damage{"marked stale", [](QByteArray& b) { b.replace(kCount, 8, QByteArray(8, '\xFF')); }, true, false},
     Damage{"a root outside the file", [](QByteArray& b) { qToLittleEndian<quint32>(9999, b.data() + kFirstRoot); }, true, false},
     Damage{"a page of the first tag spoilt", [](QByteArray& b) { b[kFirstPage] = '\x7F'; }, true, true});
@@ -160,34 +161,32 @@ TEST_F(IndexTrustTest, AnIndexOfTheFirstFormatIsBuiltAgainNeverRead) {
   EXPECT_EQ(orders(), sound);
 }
 
-TEST_F(IndexTrustTest, AnIndexOlderThanItsTableIsRebuilt) {
-  appendBehindTheIndex();
-  Table table;
-  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
-  open(table, true);
-  table.close();
+TEST_F(IndexTrustTest, ARowAnotherProgramAppendedIsTakenInByTheNextCursorThatLooks) {
+  Table already;
+  open(already);
+  already.setOrder(1);
+  changeBehindTheIndex(1);
+  EXPECT_EQ(walk(already), (QList<qint64>{4, 2, 3, 1}));
   EXPECT_EQ(orders(), ordersWithRow4());
+  already.go(1);
+  already.lockRecord();
+  already.setText(u"NAME", QStringLiteral("Zhu"));
+  already.commit();
+  already.unlockRecord();
+  already.close();
+  EXPECT_EQ(orders(), (QList<QList<qint64>>{{4, 2, 3, 1}, {2, 3, 1}}));
+  Table held;
+  open(held, true);  // the check of every page finds the index sound
+  EXPECT_EQ(held.text(u"NAME"), QStringLiteral("Zhu       "));
 }
 
-TEST_F(IndexTrustTest, AWriteThatFindsTheIndexBehindStoresTheRowAndMarksIt) {
-  Table open1;
-  open(open1);
-  appendBehindTheIndex();
-  open1.go(1);
-  open1.lockRecord();
-  open1.setText(u"NAME", QStringLiteral("Zhu"));
-  open1.commit();
-  open1.unlockRecord();
-  open1.setOrder(1);
-  EXPECT_EQ(failureOf([&] { open1.goTop(); }), Failure::Kind::Corruption);
-  open1.close();
-
+TEST_F(IndexTrustTest, AnIndexAheadOfItsTableIsRefusedWhenSharedAndRebuiltHeldAlone) {
+  changeBehindTheIndex(-1);
   Table table;
   EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
   open(table, true);
-  EXPECT_EQ(table.text(u"NAME"), QStringLiteral("Zhu       "));
   table.close();
-  EXPECT_EQ(orders(), (QList<QList<qint64>>{{4, 2, 3, 1}, {2, 3, 1}}));
+  EXPECT_EQ(orders(), (QList<QList<qint64>>{{2, 1}, {2, 1}}));
 }
 
 TEST_F(IndexTrustTest, AnotherTablesIndexCannotBeRead) {

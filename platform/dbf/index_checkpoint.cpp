@@ -1,0 +1,131 @@
+// Emptying the journal of an index file into its pages, and the room the
+// journal takes in the file.
+
+#include "dbf/index_file.h"
+
+#include "dbf/index_layout.h"
+
+#include <algorithm>
+
+namespace dbf::nsx {
+
+using namespace layout;
+
+namespace {
+
+// Pages written at a time when the journal is emptied.
+constexpr int kRunPages = 64;
+
+// The journal's size for a file of pageCount pages: a sixteenth of it,
+// from 64 KiB to 1 MiB, and room for a record of recordSize at least.
+quint32 journalPagesFor(quint32 pageCount, qint64 recordSize) {
+  const quint32 wanted = std::clamp<quint32>(pageCount / 16, 16, 256);
+  return std::max(wanted, quint32((recordSize + kPageSize - 1) / kPageSize) + 1);
+}
+
+}  // namespace
+
+void IndexFile::writeCommittedPages() {
+  std::vector<char> run;
+  quint32 first = 0;
+  const auto flush = [&] {
+    if (run.empty()) return;
+    m_file.writeAt(qint64(first) * kPageSize, QByteArrayView(run.data(), qsizetype(run.size())));
+    run.clear();
+  };
+  Page page;
+  for (const quint32 number : m_overlay.pages()) {
+    // A page this update changed holds more than is committed: it is taken
+    // as the file and the journal have it.
+    const auto found = m_pages.find(number);
+    const bool touched = std::find(m_touched.begin(), m_touched.end(), number) != m_touched.end();
+    const char* bytes;
+    if (found != m_pages.end() && !touched) {
+      bytes = found->second.page.bytes.get();
+    } else {
+      page.number = number;
+      readFromFile(page);
+      bytes = page.bytes.get();
+    }
+    if (!run.empty() && (number != first + quint32(run.size() / kPageSize) || run.size() == size_t(kRunPages) * kPageSize))
+      flush();
+    if (run.empty()) first = number;
+    run.insert(run.end(), bytes, bytes + kPageSize);
+  }
+  flush();
+  // The pages are on disk before the journal that held them goes.
+  if (m_durable) m_file.syncData();
+  m_overlay.clear();
+  m_journalBase = m_seq;
+  m_journalEnd = 0;
+  m_lastWrites.clear();
+}
+
+void IndexFile::checkpoint() {
+  bool changed = false;
+  if (m_journalEnd > 0) {
+    writeCommittedPages();
+    changed = true;
+  }
+  const quint32 wanted = journalPagesFor(m_pageCount, 0);
+  if (m_journalPages == 0 || m_journalPages < wanted / 2) {
+    moveJournal(wanted);
+    changed = true;
+  }
+  if (changed) writeHeader();
+}
+
+// A new journal at the end of the file; the pages of the old one become
+// free pages. Only while nothing is journalled and nothing uncommitted is
+// in the cache.
+void IndexFile::moveJournal(quint32 pages) {
+  if (m_journalPages > 0) {
+    std::vector<char> freed(size_t(m_journalPages) * kPageSize, '\0');
+    for (quint32 i = 0; i < m_journalPages; ++i) {
+      char* page = freed.data() + size_t(i) * kPageSize;
+      const quint32 next = i + 1 < m_journalPages ? m_journalPage + i + 1 : m_freeHead;
+      qToLittleEndian<quint32>(next, page + field::kFreeNext);
+      setPageSequence(page, m_seq);
+    }
+    m_file.writeAt(journalOffset(), QByteArrayView(freed.data(), qsizetype(freed.size())));
+    m_freeHead = m_journalPage;
+  }
+  m_journalPage = m_pageCount;
+  m_journalPages = pages;
+  m_pageCount += pages;
+  extendFile();
+}
+
+void IndexFile::makeRoom(qint64 recordSize, bool updating) {
+  if (qint64(m_journalPages) * kPageSize - m_journalEnd >= recordSize) return;
+  if (!updating) {
+    checkpoint();
+    if (qint64(m_journalPages) * kPageSize >= recordSize) return;
+  }
+  // An update larger than the room left: the journal is emptied as it is
+  // committed, and grows at the end of the file when the record needs more
+  // than it has (the old journal's pages are left unused). The header then
+  // written is the committed one, with the journal's new place.
+  writeCommittedPages();
+  if (qint64(m_journalPages) * kPageSize < recordSize) {
+    m_journalPage = m_pageCount;
+    m_journalPages = journalPagesFor(m_pageCount, recordSize);
+    m_pageCount += m_journalPages;
+    extendFile();
+  }
+  QByteArray header = m_committedHeader;
+  const auto put32 = [&](int offset, quint32 value) { qToLittleEndian<quint32>(value, header.data() + offset - kStampOffset); };
+  const auto put64 = [&](int offset, quint64 value) { qToLittleEndian<quint64>(value, header.data() + offset - kStampOffset); };
+  put64(kStampOffset, ++m_stamp);
+  put32(kPageCountOffset, std::max(readLe<quint32>(header.constData() + kPageCountOffset - kStampOffset),
+                                   m_journalPage + m_journalPages));
+  put32(kJournalPageOffset, m_journalPage);
+  put32(kJournalPagesOffset, m_journalPages);
+  put32(kJournalEndOffset, 0);
+  put64(kJournalSeqOffset, m_seq);
+  put64(kJournalBaseOffset, m_journalBase);
+  m_file.writeAt(kStampOffset, header);
+  m_committedHeader = header;
+}
+
+}  // namespace dbf::nsx

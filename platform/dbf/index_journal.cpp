@@ -1,0 +1,153 @@
+#include "dbf/index_journal.h"
+
+#include "dbf/crc32.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace dbf::nsx {
+namespace {
+
+const QByteArray kMark = QByteArrayLiteral("NSJ1");
+constexpr int kRecordHeader = 32;
+constexpr int kSizeOffset = 4;
+constexpr int kSeqOffset = 8;
+constexpr int kIdOffset = 16;
+constexpr int kCrcOffset = 24;
+enum EditKind : char { kPageEdit = 1, kTableEdit = 2 };
+
+template <typename T>
+void appendLe(QByteArray& out, T value) {
+  char bytes[sizeof(T)];
+  qToLittleEndian<T>(value, bytes);
+  out.append(bytes, sizeof(T));
+}
+
+quint32 recordCrc(QByteArrayView record) {
+  quint32 crc = crc32::update(crc32::kStart, record.first(kCrcOffset));
+  crc = crc32::update(crc, QByteArrayView("\0\0\0\0", 4));
+  return crc32::finish(crc32::update(crc, record.sliced(kCrcOffset + 4)));
+}
+
+}  // namespace
+
+void RecordWriter::spliced(quint32 page, int at, int removed, QByteArrayView inserted) {
+  m_edits.append(char(kPageEdit));
+  appendLe<quint32>(m_edits, page);
+  appendLe<quint16>(m_edits, quint16(at));
+  appendLe<quint16>(m_edits, quint16(removed));
+  appendLe<quint16>(m_edits, quint16(inserted.size()));
+  m_edits.append(inserted);
+  m_pages = true;
+}
+
+void RecordWriter::write(const TableWrite& write) {
+  m_edits.append(char(kTableEdit));
+  appendLe<quint64>(m_edits, quint64(write.offset));
+  appendLe<quint32>(m_edits, quint32(write.bytes.size()));
+  m_edits.append(write.bytes);
+}
+
+QByteArray RecordWriter::finish(quint64 seq, quint64 fileId) {
+  QByteArray record = kMark;
+  const qsizetype size = (kRecordHeader + m_edits.size() + 7) / 8 * 8;
+  appendLe<quint32>(record, quint32(size));
+  appendLe<quint64>(record, seq);
+  appendLe<quint64>(record, fileId);
+  appendLe<quint32>(record, 0);
+  appendLe<quint32>(record, 0);
+  record += m_edits;
+  record.append(size - record.size(), '\0');
+  qToLittleEndian<quint32>(recordCrc(record), record.data() + kCrcOffset);
+  clear();
+  return record;
+}
+
+void RecordWriter::clear() {
+  m_edits.clear();
+  m_pages = false;
+}
+
+bool readRecord(QByteArrayView bytes, quint64 seq, quint64 fileId, Record* record) {
+  if (bytes.size() < kRecordHeader || !bytes.startsWith(kMark)) return false;
+  const quint32 size = qFromLittleEndian<quint32>(bytes.data() + kSizeOffset);
+  if (size < quint32(kRecordHeader) || size % 8 != 0 || size > quint64(bytes.size()) ||
+      qFromLittleEndian<quint64>(bytes.data() + kSeqOffset) != seq ||
+      qFromLittleEndian<quint64>(bytes.data() + kIdOffset) != fileId)
+    return false;
+  const QByteArrayView whole = bytes.first(size);
+  if (recordCrc(whole) != qFromLittleEndian<quint32>(bytes.data() + kCrcOffset)) return false;
+  *record = {seq, int(size), whole.sliced(kRecordHeader)};
+  return true;
+}
+
+bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)>& page,
+                 const std::function<void(const TableWrite&)>& table) {
+  const char* p = edits.data();
+  const char* end = p + edits.size();
+  while (p < end) {
+    const char kind = *p++;
+    if (kind == 0) return std::all_of(p, end, [](char c) { return c == 0; });  // the padding
+    if (kind == kPageEdit) {
+      if (end - p < 10) return false;
+      PageEdit edit{qFromLittleEndian<quint32>(p), qFromLittleEndian<quint16>(p + 4), qFromLittleEndian<quint16>(p + 6), {}};
+      const int length = qFromLittleEndian<quint16>(p + 8);
+      p += 10;
+      if (end - p < length || edit.at + edit.removed > kPageSize || edit.at + length > kPageSize) return false;
+      edit.inserted = QByteArrayView(p, length);
+      p += length;
+      page(edit);
+    } else if (kind == kTableEdit) {
+      if (end - p < 12) return false;
+      const qint64 offset = qint64(qFromLittleEndian<quint64>(p));
+      const quint32 length = qFromLittleEndian<quint32>(p + 8);
+      p += 12;
+      if (offset < 0 || end - p < qint64(length)) return false;
+      table({offset, QByteArray(p, length)});
+      p += length;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+void Overlay::add(quint64 seq, const PageEdit& edit) {
+  const qsizetype from = qsizetype(m_bytes.size());
+  m_bytes.insert(m_bytes.end(), edit.inserted.begin(), edit.inserted.end());
+  m_edits[edit.page].push_back({seq, edit.at, edit.removed, from, int(edit.inserted.size())});
+}
+
+bool Overlay::bringUpToDate(Page& page) const {
+  const auto found = m_edits.find(page.number);
+  if (found == m_edits.end()) return false;
+  const quint64 held = page.sequence();
+  quint64 newest = held;
+  for (const Edit& edit : found->second) {
+    if (edit.seq <= held) continue;
+    splice(page.bytes.get(), edit.at, edit.removed, QByteArrayView(m_bytes.data() + edit.from, edit.length));
+    newest = edit.seq;
+  }
+  setPageSequence(page.bytes.get(), newest);
+  page.restarts.reset();
+  page.unchangedSeeks = 0;
+  return true;
+}
+
+std::vector<quint32> Overlay::pages() const {
+  std::vector<quint32> pages;
+  pages.reserve(m_edits.size());
+  for (const auto& [page, edits] : m_edits) pages.push_back(page);
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
+void Overlay::clear() {
+  m_bytes = {};
+  m_edits.clear();
+}
+
+void setPageSequence(char* page, quint64 seq) { qToLittleEndian<quint64>(seq, page + field::kSequence); }
+
+}  // namespace dbf::nsx

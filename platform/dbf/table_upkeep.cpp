@@ -1,0 +1,159 @@
+// Keeping the tags in line with the rows of the table: every write of a row
+// changes the tags under the index's write lock, and a row the tags have
+// not taken in yet (appended by a cursor that has not written it) is taken
+// in by the next writer once its appender is gone.
+
+#include "dbf/table_state.h"
+
+#include "dbf/environment.h"
+#include "dbf/file_lock.h"
+
+#include <QScopeGuard>
+
+namespace dbf {
+namespace {
+
+qint64 rowLock(qint64 n) { return lock::kRowBase + n; }
+
+}  // namespace
+
+bool Table::State::rowHeldElsewhere(qint64 n) const {
+  // Held alone, the table has no other cursor; else a row's appender holds
+  // its lock until it has written it (or its process ends).
+  if (exclusive || tableLocked || lockedRow == n) return false;
+  if (!lock::tryLock(file.handle(), rowLock(n), 1, lock::Mode::Write)) return true;
+  lock::unlock(file.handle(), rowLock(n), 1);
+  return false;
+}
+
+bool Table::State::rowInTags(qint64 n) const {
+  return n <= index->recordCount() && !index->pending().contains(quint32(n));
+}
+
+void Table::State::takeInRows(qint64 rows) {
+  // Rows still held by their appenders wait (this cursor's own among them:
+  // its write takes it in); the others go in as they stand. A row that
+  // finds no room among the waiting goes in as it stands too: its
+  // appender's write then changes it in the tags like any row's.
+  QList<quint32> waiting;
+  std::vector<qint64> gone;
+  const auto sort = [&](qint64 n) {
+    if ((n == unindexedRow || rowHeldElsewhere(n)) && waiting.size() < nsx::IndexFile::kMaxPending)
+      waiting.append(quint32(n));
+    else
+      gone.push_back(n);
+  };
+  for (const quint32 n : index->pending()) sort(n);
+  for (qint64 n = index->recordCount() + 1; n <= rows; ++n) sort(n);
+  if (gone.empty() && index->recordCount() == rows) return;
+  index->setTaken(rows, waiting);
+  QByteArray bytes;
+  for (const qint64 n : gone) {
+    readRowInto(n, bytes);
+    const RowView row{bytes, n};
+    for (const nsx::IndexTag& tag : tags) tag.update(*index, nullptr, row);
+  }
+}
+
+bool Table::State::rowsToTakeIn(qint64 rows) const {
+  const auto waitingFor = [&](qint64 n) { return n == unindexedRow || rowHeldElsewhere(n); };
+  for (const quint32 n : index->pending())
+    if (!waitingFor(n)) return true;
+  for (qint64 n = index->recordCount() + 1; n <= rows; ++n)
+    if (!waitingFor(n)) return true;
+  return false;
+}
+
+bool Table::State::beginTagWrite() {
+  if (!index) return false;
+  try {
+    tagWrite.emplace(*index);
+  } catch (const Failure& failure) {
+    // An index already known to be stale or damaged is rebuilt at the next
+    // exclusive open; the rows are written without it meanwhile.
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    return false;
+  }
+  try {
+    // Read under the lock, which appenders do not need: a row may come
+    // meanwhile, and waits to be taken in.
+    const qint64 rows = countFromFile();
+    if (index->recordCount() > rows) {
+      // A program that does not keep the index removed rows.
+      tagWrite->markStale();
+      tagWrite.reset();
+      return false;
+    }
+    takeInRows(rows);
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    tagWrite->markStale();
+    tagWrite.reset();
+    return false;
+  }
+  return true;
+}
+
+void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArray& after) {
+  if (!tagWrite) return;
+  const RowView old{before ? QByteArrayView(*before) : QByteArrayView(), n};
+  const RowView now{after, n};
+  try {
+    for (const nsx::IndexTag& tag : tags) tag.update(*index, before ? &old : nullptr, now);
+    if (!before) {
+      QList<quint32> waiting = index->pending();
+      waiting.removeAll(quint32(n));
+      index->setTaken(index->recordCount(), waiting);
+    }
+  } catch (const Failure& failure) {
+    // A damaged index must not keep the row from being written: it is
+    // marked stale, to be rebuilt.
+    if (failure.kind() != Failure::Kind::Corruption) throw;
+    tagWrite->markStale();
+    tagWrite.reset();
+  }
+}
+
+void Table::State::endTagWrite(const QList<nsx::TableWrite>& writes) {
+  if (!tagWrite) {
+    for (const nsx::TableWrite& write : writes) file.writeAt(write.offset, write.bytes);
+    return;
+  }
+  // Held alone, the header may not count every row the index takes in yet.
+  if (exclusive && index->recordCount() > headerCount) writeHeader();
+  tagWrite->commit(writes, commitLevel == CommitLevel::Full && !fastMode);
+  tagWrite.reset();
+}
+
+void Table::State::indexAppendedRow() {
+  const qint64 n = unindexedRow;
+  writeUnwrittenRow();
+  if (!index) {
+    unindexedRow = 0;
+    return;
+  }
+  const auto endWrite = qScopeGuard([&] {
+    tagWrite.reset();
+    unindexedRow = 0;
+  });
+  // Taken in already, as it stands, when there was no room to wait.
+  if (beginTagWrite() && !rowInTags(n)) {
+    QByteArray bytes;
+    readRowInto(n, bytes);
+    updateTags(n, nullptr, bytes);
+  }
+  endTagWrite({});
+}
+
+void Table::State::markIndexStale() {
+  if (!index) return;
+  try {
+    nsx::IndexFile::Update update(*index);
+    update.markStale();
+  } catch (const Failure&) {
+    // Marked already, or the lock was not to be had: either way the index
+    // is refused again where it is next used.
+  }
+}
+
+}  // namespace dbf

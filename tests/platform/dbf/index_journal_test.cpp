@@ -1,0 +1,127 @@
+// An update of the tags is whole or not there, whatever moment its writer
+// dies at, and no one needs the table alone to see to it: the files are
+// laid out as a writer killed at each moment leaves them, and a shared
+// cursor that opens them next walks every tag in line with the table.
+
+#include "failure_kind.h"
+#include "index_test_table.h"
+
+#include <QtEndian>
+
+namespace {
+
+using dbf::Table;
+using dbf::TagDef;
+using indextest::IndexTest;
+
+const QList<TagDef> kTags = {
+    {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
+    {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
+};
+// Where the header says the journal lies and how far its records go.
+constexpr int kJournalPage = 64;
+constexpr int kJournalEnd = 72;
+constexpr int kPageSize = 4096;
+using Orders = QList<QList<qint64>>;
+
+class IndexJournalTest : public IndexTest {
+ protected:
+  void SetUp() override {
+    IndexTest::SetUp();
+    fill({{QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
+          {QStringLiteral("1"), QStringLiteral("Ahn"), QStringLiteral("B")},
+          {QStringLiteral("2"), QStringLiteral("Baek"), QStringLiteral("A")}});
+    createTags(kTags);
+  }
+
+  QByteArray tableBytes() const {
+    QFile file(tablePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  void writeTable(const QByteArray& bytes) const {
+    QFile file(tablePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  // The files before and after a shared writer renames row 1 "Aaa", the
+  // index as the writer left it: its journal holding the update.
+  struct Moment {
+    QByteArray tableBefore, indexBefore, tableAfter, indexAfter;
+  };
+  Moment renameRow1() const {
+    Moment moment;
+    Table writer;
+    open(writer);
+    writer.go(1);
+    writer.lockRecord();
+    moment.tableBefore = tableBytes();
+    moment.indexBefore = indexBytes();
+    writer.setText(u"NAME", QStringLiteral("Aaa"));
+    writer.commit();
+    moment.tableAfter = tableBytes();
+    moment.indexAfter = indexBytes();
+    return moment;  // the writer closes, emptying the journal into the pages
+  }
+
+  // Each tag walked by a fresh shared cursor, and NAME of row 1 as it then
+  // reads.
+  std::pair<Orders, QString> seen() const {
+    Table table;
+    open(table);
+    Orders all;
+    for (int order = 1; order <= table.tags().size(); ++order) {
+      table.setOrder(order);
+      all.append(walk(table));
+    }
+    table.go(1);
+    return {all, table.text(u"NAME").trimmed()};
+  }
+
+  static const Orders& ordersBefore() {
+    static const Orders orders{{2, 3, 1}, {2, 3, 1}};
+    return orders;
+  }
+  static const Orders& ordersAfter() {
+    static const Orders orders{{2, 3, 1}, {1, 2, 3}};
+    return orders;
+  }
+};
+
+TEST_F(IndexJournalTest, AnUpdateWhoseWriterDiedBeforeItCountedIsNotThere) {
+  const Moment moment = renameRow1();
+  // The record is written, the header does not count it yet, the row is
+  // as it was.
+  QByteArray index = moment.indexAfter;
+  index.replace(24, 1184 - 24, moment.indexBefore.mid(24, 1184 - 24));
+  writeIndex(index);
+  writeTable(moment.tableBefore);
+  EXPECT_EQ(seen(), std::make_pair(ordersBefore(), QStringLiteral("Cho")));
+}
+
+TEST_F(IndexJournalTest, AnUpdateWhoseWriterDiedAfterItCountedIsMadeWholeByTheNextReader) {
+  const Moment moment = renameRow1();
+  ASSERT_NE(moment.tableBefore, moment.tableAfter);
+  // The header counts the record; the row never reached the table.
+  writeIndex(moment.indexAfter);
+  writeTable(moment.tableBefore);
+  EXPECT_EQ(seen(), std::make_pair(ordersAfter(), QStringLiteral("Aaa")));
+  EXPECT_EQ(tableBytes(), moment.tableAfter);
+}
+
+TEST_F(IndexJournalTest, AJournalThatDoesNotReadIsRefusedWhenSharedAndRebuiltHeldAlone) {
+  const Moment moment = renameRow1();
+  QByteArray index = moment.indexAfter;
+  const qint64 journal = qint64(qFromLittleEndian<quint32>(index.constData() + kJournalPage)) * kPageSize;
+  ASSERT_GT(qFromLittleEndian<quint32>(index.constData() + kJournalEnd), 40u);
+  index[journal + 40] = char(~quint8(index[journal + 40]));
+  writeIndex(index);
+  writeTable(moment.tableAfter);
+  Table table;
+  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+  open(table, true);
+  table.close();
+  EXPECT_EQ(seen(), std::make_pair(ordersAfter(), QStringLiteral("Aaa")));
+}
+
+}  // namespace
