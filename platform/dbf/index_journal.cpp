@@ -131,7 +131,6 @@ bool Overlay::bringUpToDate(Page& page) const {
   }
   setPageSequence(page.bytes.get(), newest);
   page.restarts.reset();
-  page.unchangedSeeks = 0;
   return true;
 }
 

@@ -4,20 +4,33 @@
 
 namespace dbf::nsx {
 
-void splice(char* page, int at, int removed, QByteArrayView inserted) {
+void splice(char* page, int at, int removed, QByteArrayView inserted, int live) {
   const int from = at + removed, to = at + int(inserted.size());
   if (from != to) {
-    const int moved = kPageSize - std::max(from, to);
+    // Past live the page holds zeros, which need not move.
+    const int moved = std::min(kPageSize - std::max(from, to), std::max(0, live - from));
     std::memmove(page + to, page + from, size_t(moved));
     if (to < from) std::memset(page + to + moved, 0, size_t(from - to));
   }
   if (!inserted.isEmpty()) std::memcpy(page + at, inserted.data(), size_t(inserted.size()));
 }
 
+void Restarts::keepBefore(int at, int sortSize) {
+  const auto kept = std::partition_point(points.begin(), points.end(), [at](const Point& p) { return p.end <= at; });
+  points.erase(kept, points.end());
+  sorts.resize(points.size() * size_t(sortSize));
+}
+
 void Page::splice(int at, int removed, QByteArrayView inserted) {
-  nsx::splice(bytes.get(), at, removed, inserted);
-  restarts.reset();
-  unchangedSeeks = 0;
+  // Bytes past the entries are zeros in every page (freed room is cleared).
+  nsx::splice(bytes.get(), at, removed, inserted, std::max(used(), kPageHeader));
+  // An edit of the page header alone moves no entry.
+  const bool headerOnly = at + removed <= kPageHeader && removed == int(inserted.size());
+  if (restarts && !headerOnly) {
+    // The size of a point's sort bytes, from what the points hold.
+    const size_t points = restarts->points.size();
+    if (points > 0) restarts->keepBefore(at, int(restarts->sorts.size() / points));
+  }
   if (sink) sink->spliced(number, at, removed, inserted);
 }
 
@@ -105,22 +118,7 @@ EntryReader::EntryReader(const Page& page, const Geometry& g)
 
 EntryReader::~EntryReader() = default;
 
-void EntryReader::buildRestarts() const {
-  auto restarts = std::make_unique<Restarts>();
-  EntryReader reader(m_source, m_g);
-  while (reader.next()) {
-    if (reader.m_slot % kRestartEvery != 0) continue;
-    const Entry& e = reader.m_entry;
-    restarts->points.push_back({reader.m_slot, e.offset, e.end, e.length, e.shared});
-    restarts->sorts.insert(restarts->sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
-  }
-  // A damaged page is read entry by entry, to fail where the damage is.
-  if (!reader.damaged()) m_source.restarts = std::move(restarts);
-}
-
-int EntryReader::restartFor(const char* target, int size, bool strict, bool passFirst) {
-  if (!m_source.restarts && ++m_source.unchangedSeeks >= 2) buildRestarts();
-  if (!m_source.restarts) return -1;
+int EntryReader::restartFor(const char* target, int size, bool strict, bool passFirst) const {
   const Restarts& r = *m_source.restarts;
   const int sortSize = m_g.sortSize();
   // The points before the goal, then the rest: the last of the first.
@@ -203,7 +201,21 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
   int matched = 0;
   bool compared = false;
   *passed = {};
-  if (const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1; point >= 0) {
+  if (!m_source.restarts) m_source.restarts = std::make_unique<Restarts>();
+  Restarts& restarts = *m_source.restarts;
+  const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1;
+  // Read from the last point known (or the first entry, when none is), the
+  // seek notes the points it passes.
+  const bool frontier = m_slot < 0 && point + 1 == int(restarts.points.size());
+  const auto note = [&] {
+    if (frontier && m_slot % kRestartEvery == 0 &&
+        m_slot == (restarts.points.empty() ? 0 : restarts.points.back().slot + kRestartEvery)) {
+      const Entry& e = m_entry;
+      restarts.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
+      restarts.sorts.insert(restarts.sorts.end(), e.sort.data(), e.sort.data() + sortSize);
+    }
+  };
+  if (point >= 0) {
     // Read on from the restart point: the entry there, whole.
     const Restarts::Point& at = m_source.restarts->points[size_t(point)];
     Entry& e = m_entry;
@@ -223,9 +235,11 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
     *passed = {true, m_slot, e.offset, e.end, e.length, matched, e.fields};
     compared = true;
   } else if (passFirst && next()) {
+    note();
     *passed = {true, m_slot, m_entry.offset, m_entry.end, m_entry.length, 0, m_entry.fields};
   }
   while (next()) {
+    note();
     const Entry& e = m_entry;
     bool after;
     int common;

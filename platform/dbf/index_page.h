@@ -103,13 +103,13 @@ class EditSink {
 
 // The one edit of a page's bytes: [at, kPageSize) becomes inserted followed
 // by what stood at at + removed, cut at the end of the page, or filled up
-// with zeros.
-void splice(char* page, int at, int removed, QByteArrayView inserted);
+// with zeros. live: the bytes from there on are known to be zeros.
+void splice(char* page, int at, int removed, QByteArrayView inserted, int live = kPageSize);
 
-// Every kRestartEvery-th entry of a page as read once, whole, so that a
-// seek on a page read often starts near its goal rather than at the first
-// entry (EntryReader::seek()). Kept in memory only, while the page's
-// entries do not move.
+// Every kRestartEvery-th entry of a page from the first on, as seeks read
+// them, whole, so that a later seek starts near its goal rather than at the
+// first entry (EntryReader::seek()). Kept in memory only; an edit of the
+// page drops the points at and after the bytes it changes.
 constexpr int kRestartEvery = 16;
 struct Restarts {
   struct Point {
@@ -121,6 +121,8 @@ struct Restarts {
   };
   std::vector<Point> points;
   std::vector<char> sorts;  // the sort bytes of each point, one after another
+
+  void keepBefore(int at, int sortSize);
 };
 
 // A page held in memory. Every change goes through splice(), which tells
@@ -129,9 +131,8 @@ struct Page {
   std::unique_ptr<char[]> bytes;
   quint32 number = 0;
   EditSink* sink = nullptr;
-  // Built by seeks once the page has been sought twice without a change.
+  // Filled in by seeks.
   mutable std::unique_ptr<Restarts> restarts;
-  mutable int unchangedSeeks = 0;
 
   quint8 kind() const { return quint8(bytes[field::kKind]); }
   int level() const { return quint8(bytes[field::kLevel]); }
@@ -233,8 +234,7 @@ class EntryReader {
  private:
   // The restart point to seek from: the last one that sorts before target
   // (at or before when strict), past the first when passFirst; -1 for none.
-  int restartFor(const char* target, int size, bool strict, bool passFirst);
-  void buildRestarts() const;
+  int restartFor(const char* target, int size, bool strict, bool passFirst) const;
 
   const Page& m_source;
   const char* m_page;
