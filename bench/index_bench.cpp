@@ -201,8 +201,12 @@ int runEngine(const QString& folder, qint64 rows) {
     table.commit();
   }));
 
+  // The 14 tags as the openers create them: together, from one pass over
+  // the rows.
   figure(2, millisecondsOf([&] {
-    for (const char* tag : kTags) table.createTag({QLatin1String(tag), QLatin1String(tag), {}, false, false});
+    QList<dbf::TagDef> tags;
+    for (const char* tag : kTags) tags.append({QLatin1String(tag), QLatin1String(tag), {}, false, false});
+    table.createTags(tags);
   }));
   table.close();
 

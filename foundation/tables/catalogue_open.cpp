@@ -66,7 +66,7 @@ void buildIndexWhileHeld(dbf::Table& dataset, const QString& folder, const QStri
   // A half-built index would be trusted by every later open: it goes, while
   // the table is still held.
   auto discard = qScopeGuard([&] { QFile::remove(indexPathOf(folder, tableName)); });
-  for (const dbf::TagDef& tag : tags) dataset.createTag(tag);
+  dataset.createTags(tags);
   discard.dismiss();
 }
 

@@ -83,19 +83,20 @@ class TreeWriter {
   void addAt(int level, const char* sort, const EntryFields& fields) {
     char entry[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
     Level* open = &at(level);
-    int size = encodeEntry(entry, m_g, level, sharedPrefix(open->previous.data(), open->previousLength, sort, m_g), sort,
-                           fields);
+    const int length = storedLength(sort, m_g);
+    int size = encodeEntry(entry, m_g, level, sharedPrefix(open->previous.data(), open->previousLength, sort, length),
+                           sort, length, fields);
     if (open->count > 0 && open->used + size > kFilled) {
       closeAndRaise(level);
       open = &at(level);
-      size = encodeEntry(entry, m_g, level, 0, sort, fields);
+      size = encodeEntry(entry, m_g, level, 0, sort, length, fields);
     }
     std::memcpy(open->page.data() + open->used, entry, size_t(size));
     if (open->count == 0) std::memcpy(open->first.data(), sort, size_t(m_g.sortSize()));
     open->used += size;
     ++open->count;
-    std::memcpy(open->previous.data(), sort, size_t(m_g.width));
-    open->previousLength = storedLength(sort, m_g);
+    std::memcpy(open->previous.data(), sort, size_t(length));
+    open->previousLength = length;
     if (level == 0) {
       ++open->below;
       open->deleted += fields.deleted ? 1 : 0;
@@ -146,7 +147,8 @@ constexpr int kFlagSize = 1;
 TagBuilder::TagBuilder(const IndexTag& tag, qint64 budget, const QString& spillBeside)
     : m_tag(tag),
       m_g(tag.geometry()),
-      m_sort(m_g.sortSize() + kFlagSize, m_g.sortSize(), budget, spillBeside),
+      // Rows come in record-number order: entries of one key stay in it.
+      m_sort(m_g.sortSize() + kFlagSize, m_g.width, budget, spillBeside),
       m_record(size_t(m_g.sortSize() + kFlagSize)) {}
 
 void TagBuilder::add(const RowView& row) {

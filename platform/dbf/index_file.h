@@ -202,9 +202,9 @@ class IndexFile : private EditSink {
   quint32 pageCount() const { return m_pageCount; }
   // Writes pages built outside the cache at the end of the file.
   void appendPages(QByteArrayView pages);
-  // Failure(InvalidArgument) when the header has no room for one more tag
-  // of that definition.
-  void checkRoomFor(const TagDef& def) const;
+  // Failure(InvalidArgument) when the header has no room for more tags of
+  // those definitions.
+  void checkRoomFor(const QList<TagDef>& defs) const;
   // Adds a tag whose trees are already written, and rewrites the header.
   void addTag(const TagRecord& tag);
   // Writes the journal's edits into the pages and empties the journal

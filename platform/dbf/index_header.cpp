@@ -229,14 +229,18 @@ QByteArray IndexFile::headerBytes() {
   return header;
 }
 
-void IndexFile::checkRoomFor(const TagDef& def) const {
+void IndexFile::checkRoomFor(const QList<TagDef>& defs) const {
   qsizetype used = 0;
   for (const TagRecord& tag : m_tags) used += definitionBytes(tag).size();
-  TagRecord candidate;
-  candidate.def = def;
-  if (m_tags.size() >= kMaxTags || kDefinitionsOffset + used + definitionBytes(candidate).size() > kHeaderBytes)
-    throw Failure(Failure::Kind::InvalidArgument,
-                  QStringLiteral("%1 색인 파일에 태그 %2을(를) 더 둘 자리가 없습니다.").arg(path(), def.name));
+  qsizetype count = m_tags.size();
+  for (const TagDef& def : defs) {
+    TagRecord candidate;
+    candidate.def = def;
+    used += definitionBytes(candidate).size();
+    if (++count > kMaxTags || kDefinitionsOffset + used > kHeaderBytes)
+      throw Failure(Failure::Kind::InvalidArgument,
+                    QStringLiteral("%1 색인 파일에 태그 %2을(를) 더 둘 자리가 없습니다.").arg(path(), def.name));
+  }
 }
 
 void IndexFile::addTag(const TagRecord& tag) {

@@ -61,20 +61,26 @@ void Page::format(quint16 tree, int level) {
 }
 
 int storedLength(const char* key, const Geometry& g) {
+  // Eight pad bytes at a time first: wide keys are mostly blanks.
+  const quint64 pads = 0x0101010101010101u * quint8(g.pad);
   int length = g.width;
+  for (quint64 word; length >= 8; length -= 8) {
+    std::memcpy(&word, key + length - 8, 8);
+    if (word != pads) break;
+  }
   while (length > 0 && key[length - 1] == g.pad) --length;
   return length;
 }
 
-int sharedPrefix(const char* previous, int previousLength, const char* sort, const Geometry& g) {
-  const int most = std::min(storedLength(sort, g), previousLength);
+int sharedPrefix(const char* previous, int previousLength, const char* sort, int length) {
+  const int most = std::min(length, previousLength);
   int shared = 0;
   while (shared < most && previous[shared] == sort[shared]) ++shared;
   return shared;
 }
 
-int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields) {
-  const int length = storedLength(sort, g);
+int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, int length,
+                const EntryFields& fields) {
   shared = std::min(shared, length);
   out[0] = char(shared);
   out[1] = char(length - shared);

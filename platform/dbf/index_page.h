@@ -170,12 +170,17 @@ int storedLength(const char* key, const Geometry& g);
 
 // Encodes an entry of level into out (at least g.maxEntry(level) bytes)
 // that takes its first shared key bytes from the entry before it; returns
-// its size. Any shared up to the bytes the two stored keys have in common
-// makes an entry that reads right; the most makes the smallest.
-int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields);
-// The key bytes an entry after one whose stored key is previous
-// (previousLength bytes) can take from it: the most.
-int sharedPrefix(const char* previous, int previousLength, const char* sort, const Geometry& g);
+// its size. length: the stored length of its key. Any shared up to the
+// bytes the two stored keys have in common makes an entry that reads
+// right; the most makes the smallest.
+int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, int length,
+                const EntryFields& fields);
+inline int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields) {
+  return encodeEntry(out, g, level, shared, sort, storedLength(sort, g), fields);
+}
+// The key bytes an entry whose stored key is sort (length bytes) can take
+// from one before it whose stored key is previous: the most.
+int sharedPrefix(const char* previous, int previousLength, const char* sort, int length);
 
 // One entry as read: its sort bytes and fields, its stored key length, and
 // where it lies on its page.

@@ -6,7 +6,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace dbf::nsx {
 namespace {
@@ -18,9 +20,10 @@ constexpr qint64 kLeastRunBuffer = 64 * 1024;
 
 // Sorts the indexes of records by their first keySize bytes, eight bytes at
 // a time: each run of records that share the bytes so far is sorted by its
-// next eight as one machine word. Keys of one table often share long
-// prefixes (blanks, right-aligned codes), and rows often come in key order
-// already (codes, dates), which costs one pass.
+// next eight as one machine word, and then by its place, so records of one
+// key keep their order. Keys of one table often share long prefixes
+// (blanks, right-aligned codes) and repeat, and rows often come in key
+// order already (codes, dates), which costs one pass.
 class RecordSorter {
  public:
   RecordSorter(const char* records, int stride, int keySize) : m_records(records), m_stride(stride), m_keySize(keySize) {}
@@ -28,6 +31,7 @@ class RecordSorter {
   void sort(std::vector<quint32>& order) {
     if (inOrder(order)) return;
     std::vector<Word> words(order.size());
+    m_spare.resize(order.size());
     sort(order.data(), words.data(), order.size(), 0);
   }
 
@@ -54,10 +58,14 @@ class RecordSorter {
 
   void sort(quint32* order, Word* words, size_t count, int depth) {
     for (; count > 1 && depth < m_keySize; depth += 8) {
-      for (size_t i = 0; i < count; ++i) words[i] = {wordAt(order[i], depth), order[i]};
-      std::sort(words, words + count, [](const Word& a, const Word& b) { return a.bytes < b.bytes; });
+      bool same = true;
+      for (size_t i = 0; i < count; ++i) {
+        words[i] = {wordAt(order[i], depth), order[i]};
+        same = same && words[i].bytes == words[0].bytes;
+      }
+      if (same) continue;  // one run: its next word
+      order8(words, count);
       for (size_t i = 0; i < count; ++i) order[i] = words[i].record;
-      if (words[0].bytes == words[count - 1].bytes) continue;  // one run: its next word
       for (size_t from = 0; from < count;) {
         size_t to = from + 1;
         while (to < count && words[to].bytes == words[from].bytes) ++to;
@@ -68,9 +76,33 @@ class RecordSorter {
     }
   }
 
+  // Orders words by their bytes, words of equal bytes by record (the order
+  // they come in): many a byte at a time from the lowest (a stable radix
+  // sort that passes over the bytes all words share), few by comparison.
+  void order8(Word* words, size_t count) {
+    if (count < 256) {
+      std::sort(words, words + count,
+                [](const Word& a, const Word& b) { return a.bytes < b.bytes || (a.bytes == b.bytes && a.record < b.record); });
+      return;
+    }
+    Word* from = words;
+    Word* to = m_spare.data();
+    for (int shift = 0; shift < 64; shift += 8) {
+      std::array<size_t, 256> counts{};
+      for (size_t i = 0; i < count; ++i) ++counts[(from[i].bytes >> shift) & 0xFF];
+      if (counts[(from[0].bytes >> shift) & 0xFF] == count) continue;
+      size_t sum = 0;
+      for (size_t& c : counts) sum += std::exchange(c, sum);
+      for (size_t i = 0; i < count; ++i) to[counts[(from[i].bytes >> shift) & 0xFF]++] = from[i];
+      std::swap(from, to);
+    }
+    if (from != words) std::copy(from, from + count, words);
+  }
+
   const char* m_records;
   int m_stride;
   int m_keySize;
+  std::vector<Word> m_spare;
 };
 
 // A run being merged: its records read a buffer at a time.
@@ -108,8 +140,8 @@ ExternalSort::ExternalSort(int recordSize, int keySize, qint64 budget, const QSt
       m_budget(budget),
       m_ioBytes(std::clamp<qint64>(budget / 8, recordSize, kIoBytes)),
       // A record takes its bytes, its place in the order and, while sorting,
-      // a word and its place again.
-      m_capacity(std::max<qint64>(2, (budget - m_ioBytes) / (recordSize + 4 + 16))),
+      // a word and its place twice.
+      m_capacity(std::max<qint64>(2, (budget - m_ioBytes) / (recordSize + 4 + 32))),
       m_spillPath(temporaryNameFor(spillBeside)) {}
 
 ExternalSort::~ExternalSort() {
@@ -170,7 +202,8 @@ void ExternalSort::drain(const std::function<void(const char*)>& visit) {
 void ExternalSort::merge(std::vector<Run> runs, const std::function<void(const char*)>& visit) {
   const size_t fanIn = size_t(std::max<qint64>(2, m_budget / kLeastRunBuffer));
   // More runs than the budget reads at once: merged a group at a time into
-  // longer runs first.
+  // longer runs first, each in the place of its group, so that the runs
+  // stay in the order their records came in.
   while (runs.size() > fanIn) {
     const std::vector<Run> group(runs.begin(), runs.begin() + qsizetype(fanIn));
     runs.erase(runs.begin(), runs.begin() + qsizetype(fanIn));
@@ -187,7 +220,7 @@ void ExternalSort::merge(std::vector<Run> runs, const std::function<void(const c
     });
     m_spill->writeAt(m_spillEnd, out);
     m_spillEnd += out.size();
-    runs.push_back({start, count});
+    runs.insert(runs.begin(), {start, count});
   }
 
   const qint64 perRun = std::max<qint64>(m_recordSize, m_budget / qint64(runs.size()) / m_recordSize * m_recordSize);
@@ -199,9 +232,11 @@ void ExternalSort::merge(std::vector<Run> runs, const std::function<void(const c
     reader.at = -m_recordSize;
     if (reader.advance()) heap.push_back(i);
   }
-  // A min-heap of the runs by their current record.
+  // A min-heap of the runs by their current record; of equal keys, the
+  // record of the earlier run comes first, as it was added first.
   const auto later = [&](size_t a, size_t b) {
-    return std::memcmp(readers[a].current(), readers[b].current(), size_t(m_keySize)) > 0;
+    const int order = std::memcmp(readers[a].current(), readers[b].current(), size_t(m_keySize));
+    return order > 0 || (order == 0 && a > b);
   };
   std::make_heap(heap.begin(), heap.end(), later);
   while (!heap.empty()) {

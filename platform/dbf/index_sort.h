@@ -11,7 +11,8 @@
 namespace dbf::nsx {
 
 // Sorts records of a fixed size by their first keySize bytes (memcmp
-// order), in a fixed memory budget however many there are: records gather
+// order; records of equal keys stay in the order they were added in), in a
+// fixed memory budget however many there are: records gather
 // in memory, each full buffer is sorted and written as a run to a spill
 // file beside the index, and the runs are merged at the end. A sort that
 // fits its budget never touches the disk.

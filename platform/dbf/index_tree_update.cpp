@@ -89,8 +89,9 @@ Spot spotAt(const Tree& tree, const Page& page, int slot, const char* sort) {
   spot.slot = slot;
   spot.offset = spot.hasEntry ? spot.entry.offset : page.used();
   if (!sort) return spot;  // not for an insertion
-  spot.beforeShared = sharedPrefix(before.data(), beforeLength, sort, g);
-  if (spot.hasEntry) spot.entryShared = sharedPrefix(sort, storedLength(sort, g), spot.entry.sort.data(), g);
+  const int length = storedLength(sort, g);
+  spot.beforeShared = sharedPrefix(before.data(), beforeLength, sort, length);
+  if (spot.hasEntry) spot.entryShared = sharedPrefix(sort, length, spot.entry.sort.data(), spot.entry.length);
   return spot;
 }
 

@@ -242,6 +242,10 @@ class Table {
   // that does not compile against the table's fields, or an index file
   // with no room left for the definition. The current order stays.
   void createTag(const TagDef& tag);
+  // The same for several tags, in their order, built together from one
+  // pass over the rows (far faster than one at a time on a large table);
+  // a refused definition refuses them all before any is built.
+  void createTags(const QList<TagDef>& tags);
   // The tags in creation order; tag number n (1-based) is order n.
   QList<TagDef> tags() const;
   // The order of the tag named name without regard to case, or 0 when the

@@ -18,7 +18,7 @@ namespace {
 
 // The memory building tags sorts in, however large the table: what does
 // not fit goes to a spill file beside the index.
-constexpr qint64 kBuildBudget = qint64(4) << 20;
+constexpr qint64 kBuildBudget = qint64(2) << 20;
 
 }  // namespace
 
@@ -156,13 +156,18 @@ void Table::State::rebuildIndex(const QList<TagDef>& defs) {
   order = keptOrder <= int(tags.size()) ? keptOrder : 0;
 }
 
-void Table::State::createTag(const TagDef& def) {
+void Table::State::createTags(const QList<TagDef>& defs) {
   requireExclusive(QStringLiteral("색인 태그를 만들"));
   flush();
-  const nsx::TagRecord record = nsx::IndexTag::define(def, layout.fields);
-  for (const nsx::IndexTag& tag : tags)
-    if (fs::sameNameIgnoringCase(tag.def().name, def.name))
-      fail(Failure::Kind::InvalidArgument, QStringLiteral("%1 표에 태그 %2이(가) 이미 있습니다.").arg(name, def.name));
+  std::vector<nsx::TagRecord> records;
+  QList<TagDef> all = tagDefs();
+  for (const TagDef& def : defs) {
+    records.push_back(nsx::IndexTag::define(def, layout.fields));
+    for (const TagDef& other : all)
+      if (fs::sameNameIgnoringCase(other.name, def.name))
+        fail(Failure::Kind::InvalidArgument, QStringLiteral("%1 표에 태그 %2이(가) 이미 있습니다.").arg(name, def.name));
+    all.append(def);
+  }
   if (!index) {
     // Held alone: a file left there is one this table could not read, and
     // gives way to the new index.
@@ -171,13 +176,16 @@ void Table::State::createTag(const TagDef& def) {
     index->setPrivate(true);
     index->setTable(&file);
     index->setDurable(commitLevel == CommitLevel::Full);
+  } else if (index->recordCount() < countFromFile() || !index->pending().isEmpty()) {
+    // The tags there take in every row first, as the new ones will hold.
+    const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+    if (beginTagWrite()) endTagWrite({});
   }
-  index->checkRoomFor(def);
-  std::vector<nsx::TagRecord> records{record};
+  index->checkRoomFor(defs);
   std::vector<nsx::IndexTag> added;
-  added.emplace_back(record, layout.fields, int(tags.size()));
+  for (const nsx::TagRecord& record : records) added.emplace_back(record, layout.fields, int(tags.size() + added.size()));
   buildTags(*index, added, records);
-  tags.push_back(std::move(added.front()));
+  for (nsx::IndexTag& tag : added) tags.push_back(std::move(tag));
 }
 
 QList<TagDef> Table::State::tagDefs() const {
@@ -186,7 +194,9 @@ QList<TagDef> Table::State::tagDefs() const {
   return defs;
 }
 
-void Table::createTag(const TagDef& tag) { d->createTag(tag); }
+void Table::createTag(const TagDef& tag) { d->createTags({tag}); }
+
+void Table::createTags(const QList<TagDef>& tags) { d->createTags(tags); }
 
 QList<TagDef> Table::tags() const { return d->tagDefs(); }
 

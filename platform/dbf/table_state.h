@@ -210,7 +210,7 @@ struct Table::State {
   void closeIndex();
   // Replaces the index file with one built from the table's rows for defs.
   void rebuildIndex(const QList<TagDef>& defs);
-  void createTag(const TagDef& def);
+  void createTags(const QList<TagDef>& defs);
   QList<TagDef> tagDefs() const;
 
   // Runs op, a move or a count that reads the index; an index found

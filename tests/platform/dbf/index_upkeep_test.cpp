@@ -2,6 +2,7 @@
 // cursor, unique tags, pack and zap, and trees large enough to split and
 // empty their pages.
 
+#include "failure.h"
 #include "index_test_table.h"
 
 #include <QRandomGenerator>
@@ -124,6 +125,31 @@ TEST_F(IndexUpkeepTest, FilteredCountsFollowOtherCursorsWrites) {
     reader->goPosition(3);
     EXPECT_EQ(reader->recNo(), 3);
   }
+}
+
+TEST_F(IndexUpkeepTest, TagsCreatedTogetherHoldWhatTagsCreatedOneByOneHold) {
+  fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
+        {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B"), 0, true},
+        {QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
+        {QStringLiteral("4"), QStringLiteral("Baek"), QStringLiteral("A")}});
+  createTags(kTags);
+  QList<QList<qint64>> oneByOne;
+  {
+    Table table;
+    open(table);
+    const dbf::ShowDeletedRows shown;
+    oneByOne = orders(table);
+  }
+  QFile::remove(indexPath());
+  Table table;
+  open(table, true);
+  // A refused definition refuses the lot: nothing is built.
+  EXPECT_THROW(table.createTags({kTags[0], {QStringLiteral("name"), QStringLiteral("GRP"), {}}}), Failure);
+  EXPECT_TRUE(table.tags().isEmpty());
+  table.createTags(kTags);
+  EXPECT_EQ(table.tags(), kTags);
+  const dbf::ShowDeletedRows shown;
+  EXPECT_EQ(orders(table), oneByOne);
 }
 
 TEST_F(IndexUpkeepTest, PackAndZapRebuildTheTags) {
