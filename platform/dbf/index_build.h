@@ -21,6 +21,9 @@ class TagBuilder {
 
   // Takes the row's entry when the tag's condition holds for it.
   void add(const RowView& row);
+  // ExternalSort::spilled() and release() of the entries.
+  bool spilled() const { return m_sort.spilled(); }
+  void release(qint64 budget) { m_sort.release(budget); }
   // Writes the trees at the end of file and sets the roots of record.
   void finish(IndexFile& file, TagRecord& record, int place);
 

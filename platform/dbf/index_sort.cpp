@@ -16,7 +16,7 @@ namespace {
 // Runs are written in pieces of at most this size.
 constexpr qint64 kIoBytes = 256 * 1024;
 // The least a run being merged reads at a time.
-constexpr qint64 kLeastRunBuffer = 64 * 1024;
+constexpr qint64 kLeastRunBuffer = 16 * 1024;
 
 // Sorts the indexes of records by their first keySize bytes, eight bytes at
 // a time: each run of records that share the bytes so far is sorted by its
@@ -156,6 +156,13 @@ void ExternalSort::add(const char* record) {
   if (m_buffer.empty()) m_buffer.resize(size_t(m_capacity) * size_t(m_recordSize));
   std::memcpy(m_buffer.data() + m_count * m_recordSize, record, size_t(m_recordSize));
   ++m_count;
+}
+
+void ExternalSort::release(qint64 budget) {
+  if (m_count > 0) spill();
+  m_buffer = {};
+  m_order = {};
+  m_budget = budget;
 }
 
 void ExternalSort::sortBuffer() {

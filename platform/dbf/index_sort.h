@@ -28,6 +28,12 @@ class ExternalSort {
   ExternalSort& operator=(const ExternalSort&) = delete;
 
   void add(const char* record);
+  // Whether records went to the spill file.
+  bool spilled() const { return !m_runs.empty(); }
+  // Puts the records held in memory in the spill file too, and lets the
+  // merge take budget: for sorts that shared a budget while records came
+  // in and are merged one after another.
+  void release(qint64 budget);
   // Calls visit with every record in order, once; the sort is spent then.
   void drain(const std::function<void(const char*)>& visit);
 

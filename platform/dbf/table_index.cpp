@@ -32,6 +32,10 @@ void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::Inde
     const RowView row{bytes, n};
     for (const auto& builder : builders) builder->add(row);
   });
+  // When the rows did not fit, every tag's entries go to its spill file, so
+  // that each merges its runs in the whole budget in turn.
+  if (std::any_of(builders.begin(), builders.end(), [](const auto& builder) { return builder->spilled(); }))
+    for (const auto& builder : builders) builder->release(kBuildBudget);
   const int first = int(target.tags().size());
   for (size_t i = 0; i < added.size(); ++i) {
     builders[i]->finish(target, records[i], first + int(i));
