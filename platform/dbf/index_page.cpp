@@ -210,11 +210,9 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
   if (!m_source.restarts) m_source.restarts = std::make_unique<Restarts>();
   Restarts& restarts = *m_source.restarts;
   const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1;
-  // Read from the last point known (or the first entry, when none is), the
-  // seek notes the points it passes.
-  const bool frontier = m_slot < 0 && point + 1 == int(restarts.points.size());
+  // A seek that reads past the last point known notes the points it passes.
   const auto note = [&] {
-    if (frontier && m_slot % kRestartEvery == 0 &&
+    if (m_slot % kRestartEvery == 0 &&
         m_slot == (restarts.points.empty() ? 0 : restarts.points.back().slot + kRestartEvery)) {
       const Entry& e = m_entry;
       restarts.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});

@@ -14,9 +14,12 @@ qint64 Table::State::countFromFile() const {
   if (!file.readExactAt(header::kCountOffset, bytes, 4))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 머리부가 잘려 있습니다.").arg(name));
   // Rows past the end of the file (a table cut short by a crash) and a
-  // partly written last row are not counted.
-  const qint64 whole = std::max<qint64>(0, (file.size() - layout.headerLength) / layout.recordLength);
-  const qint64 rows = std::min(header::readCount(bytes), whole);
+  // partly written last row are not counted. The file's size is looked at
+  // only when the count passes what it held last time: no one shortens a
+  // table that others have open.
+  const qint64 counted = header::readCount(bytes);
+  if (counted > wholeRows) wholeRows = std::max<qint64>(0, (file.size() - layout.headerLength) / layout.recordLength);
+  const qint64 rows = std::min(counted, wholeRows);
   if (exclusive) heldCount = rows;
   return rows;
 }

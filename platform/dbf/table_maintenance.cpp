@@ -67,6 +67,7 @@ void Table::State::pack() {
   syncFolder(QFileInfo(path).path());
   file = std::move(packed);
   heldCount = live;
+  wholeRows = -1;
   headerCount = live;
   lockedRow = 0;
   dateWritten = QDate::currentDate();
@@ -82,6 +83,7 @@ void Table::State::zap() {
   // The count first: a crash before the truncation leaves an empty table.
   file.writeAt(header::kDateOffset, header::dateBytes(QDate::currentDate()) + header::countBytes(0));
   heldCount = 0;
+  wholeRows = -1;
   headerCount = 0;
   file.truncate(layout.headerLength);
   file.writeAt(layout.headerLength, QByteArray(1, header::kEndMarker));

@@ -116,6 +116,7 @@ void Table::State::closeFiles() {
   tableLocked = false;
   cachedCount = -1;
   heldCount = -1;
+  wholeRows = -1;
   unwrittenRow = 0;
   headerCount = -1;
   dateWritten = {};

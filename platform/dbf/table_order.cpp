@@ -10,16 +10,31 @@
 
 #include <QScopeGuard>
 
-namespace dbf {
+#include <chrono>
 
-std::optional<nsx::IndexFile::Reading> Table::State::readIndex() {
+namespace dbf {
+namespace {
+
+constexpr auto kTakeInLooks = std::chrono::milliseconds(50);
+
+}  // namespace
+
+std::optional<nsx::IndexFile::Reading> Table::State::readIndex(bool takingIn) {
   probeRecNo = 0;
-  std::optional<nsx::IndexFile::Reading> reading;
-  if (index) reading.emplace(*index);
-  // Read under the lock: every row the tags hold is counted.
-  walkRows = count();
-  if (index && !file.isReadOnly() && rowsToTakeIn(walkRows)) {
-    // Rows whose appenders are gone: taken in before the read, so that no
+  if (!index) {
+    walkRows = count();
+    return std::nullopt;
+  }
+  std::optional<nsx::IndexFile::Reading> reading(std::in_place, *index);
+  // Read under the lock: no entry of a tag points past the rows taken in.
+  walkRows = index->recordCount();
+  // A seek or a step looks for rows to take in now and then, each look
+  // costing a read of the table's count; a walk or a count always does.
+  const auto now = std::chrono::steady_clock::now();
+  if (!takingIn && now < nextTakeInLook) return reading;
+  nextTakeInLook = now + kTakeInLooks;
+  if (!file.isReadOnly() && rowsToTakeIn(count())) {
+    // Rows whose appenders are gone: taken in before the walk, so that no
     // tag stays short of its table.
     reading.reset();
     {
@@ -27,7 +42,7 @@ std::optional<nsx::IndexFile::Reading> Table::State::readIndex() {
       if (beginTagWrite()) endTagWrite({});
     }
     reading.emplace(*index);
-    walkRows = count();
+    walkRows = index->recordCount();
   }
   return reading;
 }
@@ -83,54 +98,54 @@ void Table::State::land(const nsx::TreeCursor& cursor) {
 }
 
 void Table::State::orderTop() {
-  const auto reading = readIndex();
+  const auto reading = readIndex(true);
   nsx::TreeCursor cursor(walkTree());
   cursor.first();
   if (passHidden(cursor, true)) {
     land(cursor);
   } else {
-    toEnd(walkRows);
+    toEnd(count());
     bof = true;
   }
 }
 
 void Table::State::orderBottom() {
-  const auto reading = readIndex();
+  const auto reading = readIndex(true);
   nsx::TreeCursor cursor(walkTree());
   cursor.last();
   if (passHidden(cursor, false)) {
     land(cursor);
   } else {
-    toEnd(walkRows);
+    toEnd(count());
     bof = true;
   }
 }
 
-void Table::State::orderSkip(qint64 count) {
-  const auto reading = readIndex();
-  if (count > 0) {
-    if (atEnd) return toEnd(walkRows);
+void Table::State::orderSkip(qint64 steps) {
+  const auto reading = readIndex(false);
+  if (steps > 0) {
+    if (atEnd) return toEnd(count());
     bool exact = false;
     nsx::TreeCursor cursor = cursorAtRow(&exact);
-    for (qint64 i = 0; i < count; ++i) {
+    for (qint64 i = 0; i < steps; ++i) {
       // Off its entry, the cursor already stands on the next one.
       if (i > 0 || exact) cursor.next();
-      if (!passHidden(cursor, true)) return toEnd(walkRows);
+      if (!passHidden(cursor, true)) return toEnd(count());
     }
     return land(cursor);
   }
 
   nsx::TreeCursor cursor(walkTree());
-  qint64 steps = -count;
+  qint64 back = -steps;
   if (atEnd) {
     cursor.last();
     passHidden(cursor, false);
-    --steps;
+    --back;
   } else {
     bool exact = false;
     cursor = cursorAtRow(&exact);
   }
-  for (; steps > 0; --steps) {
+  for (; back > 0; --back) {
     cursor.prev();
     if (!passHidden(cursor, false)) break;
   }
@@ -139,18 +154,18 @@ void Table::State::orderSkip(qint64 count) {
   bof = true;
   cursor.first();
   if (passHidden(cursor, true)) land(cursor);
-  else toEnd(walkRows);
+  else toEnd(count());
 }
 
 bool Table::State::orderSeek(QStringView key) {
   const QByteArray target = orderTag().seekBytes(key);
-  const auto reading = readIndex();
+  const auto reading = readIndex(false);
   nsx::TreeCursor cursor(walkTree());
   cursor.lowerBound(target.constData(), int(target.size()));
   const bool visible = passHidden(cursor, true);
   const bool hit = visible && std::memcmp(cursor.entry(), target.constData(), size_t(target.size())) == 0;
   if (hit || (visible && Environment::softSeek())) land(cursor);
-  else toEnd(walkRows);
+  else toEnd(count());
   return hit;
 }
 

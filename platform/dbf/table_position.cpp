@@ -34,11 +34,13 @@ const Table::State::Selection& Table::State::currentSelection() {
       if (rowVisible(bytes, n)) s.ordinals.push_back(n);
     });
   } else {
-    walkRows = rows;
     nsx::TreeCursor cursor(walkTree());
     cursor.first();
-    for (qint64 rank = 0; cursor.onEntry(); cursor.next(), ++rank)
+    for (qint64 rank = 0; cursor.onEntry(); cursor.next(), ++rank) {
       if (entryVisible(cursor)) s.ordinals.push_back(rank);
+      // The walk holds no page between steps: the cache keeps to its size.
+      if (rank % 1024 == 1023) index->trimCache();
+    }
   }
   s.valid = index.has_value();
   s.order = order;
@@ -53,7 +55,7 @@ qint64 Table::State::position() {
   requireOpen();
   if (atEnd) return 0;
   if (countsFromRecNo()) return recNo;
-  const auto reading = readIndex();
+  const auto reading = readIndex(true);
   bool exact = false;
   if (countsFromTree()) return cursorAtRow(&exact).rank(Environment::deletedHidden()) + 1;
   const qint64 ordinal = order == 0 ? recNo : cursorAtRow(&exact).rank(false);
@@ -69,14 +71,14 @@ void Table::State::goPosition(qint64 position) {
     else toEnd(rows);
     return;
   }
-  const auto reading = readIndex();
+  const auto reading = readIndex(true);
   nsx::TreeCursor cursor;
   if (countsFromTree()) {
     cursor = nsx::TreeCursor(walkTree());
     cursor.toRank(position - 1, Environment::deletedHidden());
   } else {
     const std::vector<qint64>& ordinals = currentSelection().ordinals;
-    if (position > qint64(ordinals.size())) return toEnd(walkRows);
+    if (position > qint64(ordinals.size())) return toEnd(count());
     const qint64 ordinal = ordinals[size_t(position - 1)];
     if (order == 0) {
       readRow(ordinal);
@@ -86,13 +88,13 @@ void Table::State::goPosition(qint64 position) {
     cursor.toRank(ordinal, false);
   }
   if (cursor.onEntry()) land(cursor);
-  else toEnd(walkRows);
+  else toEnd(count());
 }
 
 qint64 Table::State::visibleCount() {
   requireOpen();
   if (countsFromRecNo()) return count();
-  const auto reading = readIndex();
+  const auto reading = readIndex(true);
   if (countsFromTree()) {
     const nsx::Totals totals = nsx::treeTotals(walkTree());
     return totals.count - (Environment::deletedHidden() ? totals.deleted : 0);

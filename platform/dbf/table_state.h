@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -61,6 +62,8 @@ struct Table::State {
   // While the table is held exclusively no one else changes its count: it
   // is read from the file once and then kept here; -1 until read.
   mutable qint64 heldCount = -1;
+  // The whole rows the file held when its size was last looked at.
+  mutable qint64 wholeRows = -1;
   // Held alone: the row append() added that is not in the file yet (the
   // cursor's row holds it), 0 for none.
   qint64 unwrittenRow = 0;
@@ -85,6 +88,8 @@ struct Table::State {
 
   // --- Order and filter --------------------------------------------------
   int order = 0;  // 0: natural order
+  // When a move that does not begin a walk next looks for rows to take in.
+  std::chrono::steady_clock::time_point nextTakeInLook;
   // On the current row in the current tag, while the index's tree stamp is
   // orderStamp and orderKnown is set.
   nsx::TreeCursor orderCursor;
@@ -231,7 +236,10 @@ struct Table::State {
   const nsx::IndexTag& orderTag() const { return tags[size_t(order - 1)]; }
   nsx::Tree walkTree() { return orderTag().walkTree(*index); }
   // Reads the index's state under its lock for the length of one move.
-  std::optional<nsx::IndexFile::Reading> readIndex();
+  // Rows whose appenders died are taken in first when the move begins a
+  // walk or a count (takingIn), which must find every row of the table in
+  // the tags, and at the first move after open() or a while since.
+  std::optional<nsx::IndexFile::Reading> readIndex(bool takingIn);
   // The current tag's cursor at the current row: on its entry (*exact), or
   // on the entry after where it would be.
   nsx::TreeCursor cursorAtRow(bool* exact);
@@ -241,7 +249,7 @@ struct Table::State {
   void land(const nsx::TreeCursor& cursor);
   void orderTop();
   void orderBottom();
-  void orderSkip(qint64 count);
+  void orderSkip(qint64 steps);
   bool orderSeek(QStringView key);
 
   // table_position.cpp
