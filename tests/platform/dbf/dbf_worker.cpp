@@ -17,6 +17,10 @@
 //   script SEED N MAXROWS   done        N random writes to the indexed table
 //                           of index_rows.h, from SEED, while it grows to
 //                           about MAXROWS rows
+//   check                   ok | fault TEXT   every tag of sharing_tags.h
+//                           walked and every key sought
+//   watch MS                watched WALKS | fault TEXT   tags walked for
+//                           about MS milliseconds
 //
 // A command that throws answers "fail KIND MS": the Failure's kind and how
 // long the command ran. The worker ends at the end of its input.
@@ -27,6 +31,7 @@
 #include "failure.h"
 #include "index_rows.h"
 #include "sharing_rows.h"
+#include "sharing_tags.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -98,6 +103,13 @@ void run(dbf::Table& table, const QString& line) {
     table.unlockRecord();
   } else if (verb == u"append") {
     return appendRows(table, first.toInt(), rest.toInt());
+  } else if (verb == u"check") {
+    const std::string fault = sharing::checkTags(table);
+    return answer(fault.empty() ? QStringLiteral("ok") : QStringLiteral("fault ") + QString::fromStdString(fault));
+  } else if (verb == u"watch") {
+    int walks = 0;
+    const std::string fault = sharing::watchTags(table, first.toInt(), &walks);
+    return answer(fault.empty() ? QStringLiteral("watched %1").arg(walks) : QStringLiteral("fault ") + QString::fromStdString(fault));
   } else if (verb == u"script") {
     return runScript(table, first.toUInt(), rest.section(QLatin1Char(' '), 0, 0).toInt(),
                      rest.section(QLatin1Char(' '), 1, 1).toLongLong());

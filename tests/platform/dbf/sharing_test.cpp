@@ -3,7 +3,11 @@
 // others see. Waits are on the workers' answers, never fixed sleeps.
 #include "dbf/table.h"
 #include "sharing_rows.h"
+#include "sharing_tags.h"
 #include "worker_process.h"
+
+#include <QRandomGenerator>
+#include <QThread>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -265,6 +269,71 @@ TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole)
     const Row& last = rows.back();
     EXPECT_TRUE(last.blank || last == rowOf(1, int(acknowledged + 1)))
         << "half a row: " << ::testing::PrintToString(last);
+  }
+}
+
+// Appenders killed at random moments while another process walks the tags
+// all along: after every kill that process, and a new shared open, find
+// every tag holding exactly the table's rows and every key in it, with no
+// exclusive open in between, and every row an appender reported is there.
+TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
+  constexpr int kRounds = 30;
+  constexpr int kRowsBefore = 2000;
+  const quint32 seed = QRandomGenerator::system()->generate();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  QRandomGenerator random(seed);
+  {
+    dbf::Table table;
+    openHere(table, true);
+    for (int seq = 1; seq <= kRowsBefore; ++seq) sharing::appendRow(table, 1, seq);
+    table.createTags(sharing::tags());
+  }
+  std::set<std::pair<int, int>> acknowledged;
+  for (int seq = 1; seq <= kRowsBefore; ++seq) acknowledged.emplace(1, seq);
+
+  Worker reader(tablePath());
+  ASSERT_EQ(reader.ask(QStringLiteral("open shared")), u"ok");
+  ASSERT_EQ(reader.ask(QStringLiteral("timeout 30000")), u"ok");
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int id = round + 1;
+    reader.send(QStringLiteral("watch 300"));
+    QStringList answers;
+    {
+      Worker appender(tablePath());
+      ASSERT_EQ(appender.ask(QStringLiteral("open shared")), u"ok");
+      ASSERT_EQ(appender.ask(QStringLiteral("timeout 30000")), u"ok");
+      appender.send(QStringLiteral("append %1 1000000").arg(id));
+      for (int rows = random.bounded(40); answers.size() < rows;) answers << appender.nextLine();
+      QThread::usleep(random.bounded(3000));
+      answers << appender.kill();
+    }
+    for (const QString& line : answers) {
+      const auto [row, recNo] = parseRowAnswer(line);
+      ASSERT_TRUE(row.whole) << line.toStdString();
+      acknowledged.emplace(row.worker, row.seq);
+    }
+    const QString watched = reader.nextLine();
+    ASSERT_TRUE(watched.startsWith(u"watched ")) << watched.toStdString();
+    ASSERT_EQ(reader.ask(QStringLiteral("check")).toStdString(), "ok") << "the process that read all along";
+
+    dbf::Table table;
+    openHere(table);
+    ASSERT_EQ(sharing::checkTags(table), "") << "a new shared open";
+    // Every reported row once and whole; besides them, at most the row each
+    // appender was at when it died: blank, or whole but not yet reported.
+    std::set<std::pair<int, int>> seen;
+    int unreported = 0;
+    for (const std::vector<Row>& rows = rowsOnDisk(); const Row& row : rows) {
+      if (row.blank || !acknowledged.count({row.worker, row.seq})) {
+        ++unreported;
+        EXPECT_TRUE(row.blank || row.whole) << "half a row: " << ::testing::PrintToString(row);
+        continue;
+      }
+      EXPECT_TRUE(seen.emplace(row.worker, row.seq).second) << ::testing::PrintToString(row) << " is there twice";
+    }
+    EXPECT_EQ(seen, acknowledged);
+    EXPECT_LE(unreported, round);
   }
 }
 
