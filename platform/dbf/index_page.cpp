@@ -125,7 +125,7 @@ EntryReader::EntryReader(const Page& page, const Geometry& g)
 EntryReader::~EntryReader() = default;
 
 int EntryReader::restartFor(const char* target, int size, bool strict, bool passFirst) const {
-  const Restarts& r = *m_source.restarts;
+  const Restarts& r = restarts();
   const int sortSize = m_g.sortSize();
   // The points before the goal, then the rest: the last of the first.
   int low = passFirst ? 1 : 0, high = int(r.points.size());
@@ -199,6 +199,54 @@ bool EntryReader::next() {
   return true;
 }
 
+Restarts& EntryReader::restarts() const {
+  if (!m_source.restarts) m_source.restarts = std::make_unique<Restarts>();
+  return *m_source.restarts;
+}
+
+void EntryReader::notePoint() {
+  Restarts& points = restarts();
+  if (m_slot % kRestartEvery != 0 ||
+      m_slot != (points.points.empty() ? 0 : points.points.back().slot + kRestartEvery))
+    return;
+  const Entry& e = m_entry;
+  points.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
+  points.sorts.insert(points.sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
+}
+
+void EntryReader::restartAt(int point) {
+  const Restarts& points = restarts();
+  const Restarts::Point& at = points.points[size_t(point)];
+  Entry& e = m_entry;
+  const int sortSize = m_g.sortSize();
+  std::memcpy(e.sort.data(), points.sorts.data() + size_t(point) * size_t(sortSize), size_t(sortSize));
+  e.length = at.length;
+  e.shared = at.shared;
+  e.offset = at.offset;
+  e.end = at.end;
+  // The fields change without moving entries: read from the page.
+  if (m_level == 0) {
+    e.fields.deleted = (quint8(m_page[e.flagAt()]) & 1) != 0;
+  } else {
+    const char* f = m_page + at.end - kChildFields;
+    e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+  }
+  m_slot = at.slot;
+}
+
+bool EntryReader::seekSlot(int slot) {
+  const std::vector<Restarts::Point>& points = restarts().points;
+  const auto after = std::upper_bound(points.begin(), points.end(), slot,
+                                      [](int wanted, const Restarts::Point& p) { return wanted < p.slot; });
+  if (after != points.begin()) restartAt(int(after - points.begin()) - 1);
+  if (m_slot == slot) return true;
+  while (next()) {
+    notePoint();
+    if (m_slot == slot) return true;
+  }
+  return false;
+}
+
 bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst, Passed* passed, int* lcp) {
   const int sortSize = m_g.sortSize();
   const int limit = std::min(sortSize, size);
@@ -207,43 +255,20 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
   int matched = 0;
   bool compared = false;
   *passed = {};
-  if (!m_source.restarts) m_source.restarts = std::make_unique<Restarts>();
-  Restarts& restarts = *m_source.restarts;
   const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1;
-  // A seek that reads past the last point known notes the points it passes.
-  const auto note = [&] {
-    if (m_slot % kRestartEvery == 0 &&
-        m_slot == (restarts.points.empty() ? 0 : restarts.points.back().slot + kRestartEvery)) {
-      const Entry& e = m_entry;
-      restarts.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
-      restarts.sorts.insert(restarts.sorts.end(), e.sort.data(), e.sort.data() + sortSize);
-    }
-  };
   if (point >= 0) {
     // Read on from the restart point: the entry there, whole.
-    const Restarts::Point& at = m_source.restarts->points[size_t(point)];
-    Entry& e = m_entry;
-    std::memcpy(e.sort.data(), m_source.restarts->sorts.data() + size_t(point) * size_t(sortSize), size_t(sortSize));
-    e.length = at.length;
-    e.shared = at.shared;
-    e.offset = at.offset;
-    e.end = at.end;
-    if (m_level == 0) {
-      e.fields.deleted = (quint8(m_page[e.flagAt()]) & 1) != 0;
-    } else {
-      const char* f = m_page + at.end - kChildFields;
-      e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
-    }
-    m_slot = at.slot;
+    restartAt(point);
+    const Entry& e = m_entry;
     while (matched < limit && e.sort[size_t(matched)] == target[matched]) ++matched;
     *passed = {true, m_slot, e.offset, e.end, e.length, matched, e.fields};
     compared = true;
   } else if (passFirst && next()) {
-    note();
+    notePoint();
     *passed = {true, m_slot, m_entry.offset, m_entry.end, m_entry.length, 0, m_entry.fields};
   }
   while (next()) {
-    note();
+    notePoint();
     const Entry& e = m_entry;
     bool after;
     int common;

@@ -235,8 +235,16 @@ class EntryReader {
   // Reads on from a known entry: e (sort bytes and length) is entry slot,
   // whose bytes end at end.
   void resume(const Entry& e, int slot);
+  // From before the first entry to the entry at slot (from the restart
+  // point nearest before it); false when the page has none there.
+  bool seekSlot(int slot);
 
  private:
+  Restarts& restarts() const;
+  // Notes the entry read last as a restart point when it is the next one due.
+  void notePoint();
+  // Makes restart point number point the entry read last.
+  void restartAt(int point);
   // The restart point to seek from: the last one that sorts before target
   // (at or before when strict), past the first when passFirst; -1 for none.
   int restartFor(const char* target, int size, bool strict, bool passFirst) const;

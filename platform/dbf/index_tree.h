@@ -38,6 +38,10 @@ class PageScan {
     if (m_reader.damaged()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(m_number));
     return false;
   }
+  // EntryReader::seekSlot(), failing at damage or a slot past the end.
+  void seekSlot(int slot) {
+    if (!m_reader.seekSlot(slot)) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(m_number));
+  }
   const Entry& entry() const { return m_reader.entry(); }
   int slot() const { return m_reader.slot(); }
   void resume(const Entry& e, int slot) { m_reader.resume(e, slot); }

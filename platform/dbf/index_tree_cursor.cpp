@@ -45,8 +45,7 @@ void TreeCursor::seekSlot(int level, int slot) {
   const Page& page = pageAt(level);
   if (slot < 0 || slot >= page.count()) m_tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(page.number));
   PageScan scan(m_tree, page);
-  while (scan.next() && scan.slot() < slot) {
-  }
+  scan.seekSlot(slot);
   m_path[level].slot = slot;
   m_path[level].offset = scan.entry().offset;
   if (level == 0) m_entry = scan.entry();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <functional>
 
@@ -26,6 +27,9 @@ struct Range {
 };
 constexpr Range kHeaderRanges[] = {{0, 232, 1}, {1184, 1440, 8}};
 constexpr int kPageHeader = 24;
+// Where the header says the journal lies and how far its records go.
+constexpr int kJournalPage = 64;
+constexpr int kJournalEnd = 72;
 
 QByteArray readFile(const QString& path) {
   QFile file(path);
@@ -54,7 +58,14 @@ void appendRows(dbf::Table& table, int first, int last) {
   }
 }
 
-void makeTable(const QString& folder, const QString& name, int rows, int rowsBeforeTags) {
+QByteArray indexOf(const QString& folder, const QString& name) {
+  return readFile(QDir(folder).filePath(name + QStringLiteral(".NSX")));
+}
+
+// Makes the table and its tags held alone, then appends the later rows
+// shared; returns the index as the shared cursor leaves it before it
+// closes: its journal holding those rows' updates.
+QByteArray makeTable(const QString& folder, const QString& name, int rows, int rowsBeforeTags) {
   dbf::Table::create(QDir(folder).filePath(name + QStringLiteral(".DBF")),
                      {{QStringLiteral("CODE"), 'C', 6, 0}, {QStringLiteral("NAME"), 'C', 100, 0}, {QStringLiteral("FLAG"), 'C', 1, 0}});
   dbf::Table table;
@@ -63,12 +74,12 @@ void makeTable(const QString& folder, const QString& name, int rows, int rowsBef
   table.setExclusive(true);
   table.open();
   appendRows(table, 1, rowsBeforeTags);
-  for (const dbf::TagDef& tag : sampleTags()) table.createTag(tag);
+  table.createTags(sampleTags());
+  table.close();
+  table.setExclusive(false);
+  table.open();
   appendRows(table, rowsBeforeTags + 1, rows);
-}
-
-QByteArray indexOf(const QString& folder, const QString& name) {
-  return readFile(QDir(folder).filePath(name + QStringLiteral(".NSX")));
+  return indexOf(folder, name);
 }
 
 void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
@@ -89,6 +100,10 @@ void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
   for (const Range& range : kHeaderRanges) {
     for (int at = range.from; at < range.to; at += range.step) flip(at);
   }
+  // The journal's records, spoilt here and there.
+  const qint64 journal = qint64(qFromLittleEndian<quint32>(sound.constData() + kJournalPage)) * kBlock;
+  const quint32 journalEnd = qFromLittleEndian<quint32>(sound.constData() + kJournalEnd);
+  for (qint64 at = journal; at < journal + journalEnd; at += 97) flip(at);
   for (qsizetype block = kHeaderBlocks * kBlock; block < sound.size(); block += kBlock) {
     for (int at = 0; at < kPageHeader; ++at) flip(block + at);
     // A page over the next but one: a tree that reaches one page twice, or
@@ -120,18 +135,17 @@ QList<dbf::TagDef> sampleTags() {
 }
 
 IndexedTable indexedTable(const QString& workFolder, const QString& name) {
-  makeTable(workFolder, name, kRows, kRows / 2);
-  return {readFile(QDir(workFolder).filePath(name + QStringLiteral(".DBF"))), indexOf(workFolder, name)};
+  const QByteArray index = makeTable(workFolder, name, kRows, kRows / 2);
+  return {readFile(QDir(workFolder).filePath(name + QStringLiteral(".DBF"))), index};
 }
 
 QList<QByteArray> damagedIndexes(const QString& workFolder) {
   const IndexedTable sample = indexedTable(workFolder, QStringLiteral("SAMPLE"));
-  makeTable(workFolder, QStringLiteral("OTHER"), kRows / 3, 0);
   // The sample's index as it stood five rows before the end: older than the
   // table.
-  makeTable(workFolder, QStringLiteral("OLDER"), kRows - 5, kRows / 2);
-  QList<QByteArray> inputs = {sample.index, indexOf(workFolder, QStringLiteral("OTHER")),
-                              indexOf(workFolder, QStringLiteral("OLDER")), QByteArray()};
+  QList<QByteArray> inputs = {sample.index, makeTable(workFolder, QStringLiteral("OTHER"), kRows / 3, 0),
+                              makeTable(workFolder, QStringLiteral("OLDER"), kRows - 5, kRows / 2),
+                              indexOf(workFolder, QStringLiteral("SAMPLE")), QByteArray()};
   damage(inputs, sample.index);
   return inputs;
 }

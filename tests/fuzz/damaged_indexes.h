@@ -11,7 +11,8 @@
 namespace fuzz {
 
 // A sound table (.DBF) with Hangul and ASCII keys and some deleted rows,
-// and its compound index (.NSX) holding tags, as the engine writes them.
+// and its compound index (.NSX) holding tags, as the engine writes them:
+// the index as the last writer, a shared one, leaves it open.
 struct IndexedTable {
   QByteArray table;
   QByteArray index;
@@ -26,10 +27,12 @@ QList<dbf::TagDef> sampleTags();
 // same table. Throws Failure when the engine cannot write it.
 IndexedTable indexedTable(const QString& workFolder, const QString& name);
 
-// Index files for the sample table (built in workFolder): the sound one, an
-// index of another table, one older than the table, and damaged copies: cut
-// short, each byte of the header's numbers, roots and tag definitions
-// spoilt in turn, page headers spoilt, pages copied over others, and random
+// Index files for the sample table (built in workFolder): the sound one as
+// a shared writer leaves it (its journal holding the last rows' updates)
+// and as it is at rest, an index of another table, one older than the
+// table, and damaged copies: cut short, each byte of the header's numbers,
+// roots and tag definitions spoilt in turn, the journal's records spoilt
+// here and there, page headers spoilt, pages copied over others, and random
 // changes from a fixed seed. The same call always gives the same inputs.
 QList<QByteArray> damagedIndexes(const QString& workFolder);
 
