@@ -4,6 +4,7 @@
 
 #include "failure.h"
 #include "index_test_table.h"
+#include "process_figures.h"
 
 #include <QRandomGenerator>
 
@@ -103,6 +104,26 @@ TEST_F(IndexUpkeepTest, AnAppendedRowEntersTheTagsEvenWhenLeftBlank) {
   reader.setOrder(1);
   EXPECT_EQ(walk(reader), (QList<qint64>{2, 3, 4, 1}));  // blank keys first
   EXPECT_EQ(reader.visibleCount(), 4);
+}
+
+TEST_F(IndexUpkeepTest, ASharedAppendWritesItsRowHeaderAndOneJournalRecordNotEachPageItChanges) {
+  createTags(kTags);
+  Table table;
+  open(table);
+  constexpr int kRows = 400;
+  const qint64 before = writeCalls();
+  if (before < 0) GTEST_SKIP() << "the system does not count write calls";
+  for (int n = 1; n <= kRows; ++n) {
+    append(table, {QString::number(n), QStringLiteral("N%1").arg(n * 7919 % 1000), n % 2 ? QStringLiteral("A") : QStringLiteral("B")});
+  }
+  // The blank row and the count, the row's values, the journal's record and
+  // the index's header, and now and then the pages the journal held (every
+  // tag changes with every row here: three trees, four with the unique one).
+  EXPECT_LT(double(writeCalls() - before) / kRows, 6.5);
+  table.close();
+  open(table);
+  table.setOrder(1);
+  EXPECT_EQ(walk(table).size(), kRows);
 }
 
 TEST_F(IndexUpkeepTest, FilteredCountsFollowOtherCursorsWrites) {
