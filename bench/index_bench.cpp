@@ -211,21 +211,23 @@ int runEngine(const QString& folder, qint64 rows) {
   table.close();
 
   qint64 hits = 0;
-  figure(3, millisecondsOf([&] {
+  double ms = millisecondsOf([&] {
     open(table, folder, false);
     table.setOrder(table.orderOf(u"ILM01"));
     for (qint64 i = 1; i <= rows; ++i) {
       makeRow(i * 7919 % rows + 1, row);
       hits += table.seek(row[kIlm01].view());
     }
-  }), QStringLiteral("found %1").arg(hits));
+  });
+  figure(3, ms, QStringLiteral("found %1").arg(hits));
 
   hits = 0;
-  figure(4, millisecondsOf([&] {
+  ms = millisecondsOf([&] {
     table.setOrder(0);
     table.setFilter(QStringLiteral("\"0101\" $ SLM55"));
     for (table.goTop(); !table.eof(); table.skip()) ++hits;
-  }), QStringLiteral("rows %1").arg(hits));
+  });
+  figure(4, ms, QStringLiteral("rows %1").arg(hits));
   table.setFilter({});
 
   figure(5, millisecondsOf([&] {
@@ -256,6 +258,7 @@ struct RunResult {
   double peakMiB = 0;
   double indexMB = 0;
   QString notes;
+  QByteArray output;
   bool ok = false;
 };
 
@@ -316,6 +319,7 @@ RunResult readFigures(const ChildResult& child) {
   }
   run.ok = run.ok && std::all_of(seen.begin(), seen.end(), [](bool s) { return s; });
   run.notes = QString::fromUtf8(child.output).simplified();
+  run.output = child.output;
   return run;
 }
 
@@ -353,7 +357,14 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
       (isPeer ? theirs : ours).push_back(result);
     }
   }
-  std::printf("  (ours: %s)\n\n", qPrintable(ours.back().notes.section(u' ', -4)));
+  // What each found, to see that both did the same work.
+  for (const RunResult* last : {&ours.back(), &theirs.back()}) {
+    std::printf("  %s:", last == &ours.back() ? "ours" : "peer");
+    for (const QByteArray& line : last->output.split('\n'))
+      if (line.startsWith("F3") || line.startsWith("F4") || line.startsWith("keys")) std::printf("  [%s]", line.simplified().constData());
+    std::printf("\n");
+  }
+  std::printf("\n");
 
   const auto medianOf = [](const std::vector<RunResult>& results, const std::function<double(const RunResult&)>& of) {
     std::vector<double> values;

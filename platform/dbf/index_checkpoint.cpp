@@ -16,10 +16,13 @@ namespace {
 // Pages written at a time when the journal is emptied.
 constexpr int kRunPages = 64;
 
-// The journal's size for a file of pageCount pages: a sixteenth of it,
-// from 64 KiB to 1 MiB, and room for a record of recordSize at least.
+// The journal's size: a sixteenth of the file's pageCount pages at first,
+// from 64 KiB to 1 MiB, twice as much each time it fills up, to 1 MiB; and
+// room for a record of recordSize at least. The more records a journal
+// holds, the fewer times the pages they change are written.
+constexpr quint32 kMostJournalPages = 256;
 quint32 journalPagesFor(quint32 pageCount, qint64 recordSize) {
-  const quint32 wanted = std::clamp<quint32>(pageCount / 16, 16, 256);
+  const quint32 wanted = std::clamp<quint32>(pageCount / 16, 16, kMostJournalPages);
   return std::max(wanted, quint32((recordSize + kPageSize - 1) / kPageSize) + 1);
 }
 
@@ -61,14 +64,15 @@ void IndexFile::writeCommittedPages() {
   m_lastWrites.clear();
 }
 
-void IndexFile::checkpoint() {
+void IndexFile::checkpoint(bool filled) {
   bool changed = false;
   if (m_journalEnd > 0) {
     writeCommittedPages();
     changed = true;
   }
-  const quint32 wanted = journalPagesFor(m_pageCount, 0);
-  if (m_journalPages == 0 || m_journalPages < wanted / 2) {
+  quint32 wanted = journalPagesFor(m_pageCount, 0);
+  if (filled) wanted = std::max(wanted, std::min(2 * m_journalPages, kMostJournalPages));
+  if (m_journalPages < wanted) {
     moveJournal(wanted);
     changed = true;
   }
@@ -99,7 +103,7 @@ void IndexFile::moveJournal(quint32 pages) {
 void IndexFile::makeRoom(qint64 recordSize, bool updating) {
   if (qint64(m_journalPages) * kPageSize - m_journalEnd >= recordSize) return;
   if (!updating) {
-    checkpoint();
+    checkpoint(true);
     if (qint64(m_journalPages) * kPageSize >= recordSize) return;
   }
   // An update larger than the room left: the journal is emptied as it is

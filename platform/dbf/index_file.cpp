@@ -399,7 +399,7 @@ IndexFile::Update::Update(IndexFile& file) : m_file(file) {
     // A journal short of room is emptied now, while the cache holds only
     // what is committed.
     const qint64 capacity = qint64(m_file.m_journalPages) * kPageSize;
-    if (capacity - m_file.m_journalEnd < std::max<qint64>(16 * 1024, capacity / 8)) m_file.checkpoint();
+    if (capacity - m_file.m_journalEnd < std::max<qint64>(16 * 1024, capacity / 8)) m_file.checkpoint(capacity > 0);
   } catch (...) {
     m_file.unlock();
     throw;

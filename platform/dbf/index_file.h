@@ -208,8 +208,9 @@ class IndexFile : private EditSink {
   // Adds a tag whose trees are already written, and rewrites the header.
   void addTag(const TagRecord& tag);
   // Writes the journal's edits into the pages and empties the journal
-  // (under an Update, or private, with nothing changed yet).
-  void checkpoint();
+  // (under an Update, or private, with nothing changed yet); one that
+  // filled up grows for what comes.
+  void checkpoint(bool filled = false);
 
   [[noreturn]] void corrupt(const QString& what) const;
 

@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace dbf::nsx {
 namespace {
@@ -17,12 +18,6 @@ constexpr int kIdOffset = 16;
 constexpr int kCrcOffset = 24;
 enum EditKind : char { kPageEdit = 1, kTableEdit = 2 };
 
-template <typename T>
-void appendLe(QByteArray& out, T value) {
-  char bytes[sizeof(T)];
-  qToLittleEndian<T>(value, bytes);
-  out.append(bytes, sizeof(T));
-}
 
 quint32 recordCrc(QByteArrayView record) {
   quint32 crc = crc32::update(crc32::kStart, record.first(kCrcOffset));
@@ -33,39 +28,42 @@ quint32 recordCrc(QByteArrayView record) {
 }  // namespace
 
 void RecordWriter::spliced(quint32 page, int at, int removed, QByteArrayView inserted) {
-  m_edits.append(char(kPageEdit));
-  appendLe<quint32>(m_edits, page);
-  appendLe<quint16>(m_edits, quint16(at));
-  appendLe<quint16>(m_edits, quint16(removed));
-  appendLe<quint16>(m_edits, quint16(inserted.size()));
-  m_edits.append(inserted);
+  char head[11];
+  head[0] = char(kPageEdit);
+  qToLittleEndian<quint32>(page, head + 1);
+  qToLittleEndian<quint16>(quint16(at), head + 5);
+  qToLittleEndian<quint16>(quint16(removed), head + 7);
+  qToLittleEndian<quint16>(quint16(inserted.size()), head + 9);
+  m_edits.insert(m_edits.end(), head, head + sizeof head);
+  m_edits.insert(m_edits.end(), inserted.begin(), inserted.end());
   m_pages = true;
 }
 
 void RecordWriter::write(const TableWrite& write) {
-  m_edits.append(char(kTableEdit));
-  appendLe<quint64>(m_edits, quint64(write.offset));
-  appendLe<quint32>(m_edits, quint32(write.bytes.size()));
-  m_edits.append(write.bytes);
+  char head[13];
+  head[0] = char(kTableEdit);
+  qToLittleEndian<quint64>(quint64(write.offset), head + 1);
+  qToLittleEndian<quint32>(quint32(write.bytes.size()), head + 9);
+  m_edits.insert(m_edits.end(), head, head + sizeof head);
+  m_edits.insert(m_edits.end(), write.bytes.begin(), write.bytes.end());
 }
 
 QByteArray RecordWriter::finish(quint64 seq, quint64 fileId) {
-  QByteArray record = kMark;
-  const qsizetype size = (kRecordHeader + m_edits.size() + 7) / 8 * 8;
-  appendLe<quint32>(record, quint32(size));
-  appendLe<quint64>(record, seq);
-  appendLe<quint64>(record, fileId);
-  appendLe<quint32>(record, 0);
-  appendLe<quint32>(record, 0);
-  record += m_edits;
-  record.append(size - record.size(), '\0');
-  qToLittleEndian<quint32>(recordCrc(record), record.data() + kCrcOffset);
+  const qsizetype size = qsizetype(kRecordHeader + m_edits.size() + 7) / 8 * 8;
+  QByteArray record(size, '\0');
+  char* p = record.data();
+  std::memcpy(p, kMark.constData(), 4);
+  qToLittleEndian<quint32>(quint32(size), p + kSizeOffset);
+  qToLittleEndian<quint64>(seq, p + kSeqOffset);
+  qToLittleEndian<quint64>(fileId, p + kIdOffset);
+  std::memcpy(p + kRecordHeader, m_edits.data(), m_edits.size());
+  qToLittleEndian<quint32>(recordCrc(record), p + kCrcOffset);
   clear();
   return record;
 }
 
 void RecordWriter::clear() {
-  m_edits.clear();
+  m_edits.clear();  // keeps its room for the next record
   m_pages = false;
 }
 

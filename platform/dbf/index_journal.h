@@ -51,7 +51,7 @@ class RecordWriter {
   void clear();
 
  private:
-  QByteArray m_edits;
+  std::vector<char> m_edits;
   bool m_pages = false;
 };
 
