@@ -75,18 +75,15 @@ void Table::State::openIndex(const QString& tablePath) {
   QString problem = opened.problem();
   for (size_t i = 0; i < compiled.size() && problem.isEmpty(); ++i)
     if (!compiled[i].matches(opened.tags()[qsizetype(i)])) problem = QStringLiteral("키의 폭이 바뀌었습니다");
-  // An index may be behind its table (rows not yet taken in: its next
-  // writer takes them in), never ahead of it: then a program that does not
-  // keep it removed rows.
-  const QString ahead = QStringLiteral("표의 행 수와 맞지 않습니다");
+  const QString outOfStepWithTable = QStringLiteral("표의 행 수와 맞지 않습니다");
   if (!exclusive) {
     // The header is read again under the lock: a writer may have been at
     // work when it was read first.
     const nsx::IndexFile::Reading reading(opened);
-    if (opened.recordCount() > countFromFile()) opened.corrupt(ahead);
+    if (outOfStep(opened, countFromFile())) opened.corrupt(outOfStepWithTable);
     if (!problem.isEmpty()) opened.corrupt(problem);
   } else {
-    if (problem.isEmpty() && opened.recordCount() > countFromFile()) problem = ahead;
+    if (problem.isEmpty() && outOfStep(opened, countFromFile())) problem = outOfStepWithTable;
     // Held alone, the index is read through once: a damaged page, or a tag
     // without a condition that lacks a row it has taken in, is found now,
     // while it can still be rebuilt.
@@ -149,6 +146,7 @@ void Table::State::rebuildIndex(const QList<TagDef>& defs) {
   buildTags(fresh, compiled, records);
   fresh.syncData();
   const int keptOrder = order;
+  if (index) index->discard();  // replaced: its journal need not be emptied
   closeIndex();
   fresh.renameTo(indexPath);
   discard.dismiss();

@@ -191,6 +191,11 @@ struct Table::State {
   // appender is gone, as they stand). False when there is no index to keep:
   // none, or one found stale or damaged (marked so and left alone).
   bool beginTagWrite();
+  // An index may be behind its table by a few rows (not yet taken in: its
+  // next writer takes them in), never ahead of it (a program that does not
+  // keep it removed rows) nor behind by a great many (another program
+  // added them): then it is built again.
+  static bool outOfStep(const nsx::IndexFile& indexFile, qint64 rows);
   bool rowHeldElsewhere(qint64 n) const;
   void takeInRows(qint64 rows);
   // Whether a writer would take rows in now: for readers, who then do.

@@ -15,6 +15,11 @@ namespace {
 
 qint64 rowLock(qint64 n) { return lock::kRowBase + n; }
 
+// Rows one write takes in at most: a few when appenders died; more only
+// when another program appended them, and then the index is rebuilt
+// rather than grown by one huge journal record.
+constexpr qint64 kMostTakenIn = 5000;
+
 }  // namespace
 
 bool Table::State::rowHeldElsewhere(qint64 n) const {
@@ -24,6 +29,10 @@ bool Table::State::rowHeldElsewhere(qint64 n) const {
   if (!lock::tryLock(file.handle(), rowLock(n), 1, lock::Mode::Write)) return true;
   lock::unlock(file.handle(), rowLock(n), 1);
   return false;
+}
+
+bool Table::State::outOfStep(const nsx::IndexFile& indexFile, qint64 rows) {
+  return indexFile.recordCount() > rows || rows - indexFile.recordCount() > kMostTakenIn;
 }
 
 bool Table::State::rowInTags(qint64 n) const {
@@ -78,8 +87,7 @@ bool Table::State::beginTagWrite() {
     // Read under the lock, which appenders do not need: a row may come
     // meanwhile, and waits to be taken in.
     const qint64 rows = countFromFile();
-    if (index->recordCount() > rows) {
-      // A program that does not keep the index removed rows.
+    if (outOfStep(*index, rows)) {
       tagWrite->markStale();
       tagWrite.reset();
       return false;
