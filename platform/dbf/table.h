@@ -209,13 +209,22 @@ class Table {
   // --- Index tags and order ---------------------------------------------
   // The tags live in the table's compound index file: same name, extension
   // .NSX, beside the table. Every write of any cursor of any process keeps
-  // every tag current. An index file that is not ours, is damaged, or does
-  // not match its table is not trusted: open() rebuilds it when the table is
-  // opened exclusively, and fails with Failure(Corruption) naming it when
-  // shared (the openers then rebuild it exclusively). An exclusive open
-  // reads the whole index through to find damage; a shared open checks its
-  // header (and that it matches the table's record count) only, and damage
-  // met later makes that move fail with Failure(Corruption).
+  // every tag current. An index file that is not ours (or of an older
+  // format), is damaged, or does not match its table is not trusted: open()
+  // rebuilds it when the table is opened exclusively, and fails with
+  // Failure(Corruption) naming it when shared (the openers then rebuild it
+  // exclusively). An exclusive open reads the whole index through to find
+  // damage; a shared open checks its header (and that it matches the
+  // table's record count) only, and damage met later makes that move fail
+  // with Failure(Corruption).
+  //
+  // A write of the tags is whole or not there, whatever moment a process
+  // dies at, and the next process to use the index sees to it under the
+  // index's lock, shared or not (index_file.h). A row in the table that no
+  // tag holds yet, because its appender died before writing it (or another
+  // program appended it), is taken into every tag by the next write, and by
+  // the next move that begins a walk or a count (goTop(), goBottom(),
+  // position(), goPosition(), visibleCount()), or any move a while later.
   //
   // A tag's keys are the key expression's bytes (expression.h), cut to the
   // tag's width without splitting a two-byte character, compared as bytes:
@@ -231,9 +240,9 @@ class Table {
   // when the cursor moves, unlocks or closes), so no reader meets it under
   // blank keys. Moves in a tag's order hold the index's shared lock, writes
   // its exclusive lock (waiting up to the lock time-out: Failure(Busy)).
-  // A write that finds the index damaged, or behind its table (a program
-  // that does not keep it added rows), still stores its row, and marks the
-  // index for rebuilding.
+  // A write that finds the index damaged, or out of step with its table (a
+  // program that does not keep it removed rows, or added a great many),
+  // still stores its row, and marks the index for rebuilding.
 
   // Adds a tag to the index file (creating the file when missing) and builds
   // it from the table. Needs the table open exclusively (Failure(Busy)).
