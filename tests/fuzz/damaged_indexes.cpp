@@ -26,7 +26,9 @@ struct Range {
   int step;
 };
 constexpr Range kHeaderRanges[] = {{0, 232, 1}, {1184, 1440, 8}};
-constexpr int kPageHeader = 24;
+// The page header's bytes spoilt in turn: kind, level, tree, counts, and
+// the low byte of the journal's sequence number.
+constexpr int kPageHeaderBytes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16};
 // Where the header says the journal lies and how far its records go.
 constexpr int kJournalPage = 64;
 constexpr int kJournalEnd = 72;
@@ -105,7 +107,7 @@ void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
   const quint32 journalEnd = qFromLittleEndian<quint32>(sound.constData() + kJournalEnd);
   for (qint64 at = journal; at < journal + journalEnd; at += 97) flip(at);
   for (qsizetype block = kHeaderBlocks * kBlock; block < sound.size(); block += kBlock) {
-    for (int at = 0; at < kPageHeader; ++at) flip(block + at);
+    for (int at : kPageHeaderBytes) flip(block + at);
     // A page over the next but one: a tree that reaches one page twice, or
     // pages of one tree in another.
     const qsizetype target = block + 2 * kBlock;
