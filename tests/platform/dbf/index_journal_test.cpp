@@ -11,17 +11,8 @@
 namespace {
 
 using dbf::Table;
-using dbf::TagDef;
 using indextest::IndexTest;
-
-const QList<TagDef> kTags = {
-    {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
-    {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
-};
-// Where the header says the journal lies and how far its records go.
-constexpr int kJournalPage = 64;
-constexpr int kJournalEnd = 72;
-constexpr int kPageSize = 4096;
+using namespace indextest::layout;
 using Orders = QList<QList<qint64>>;
 
 class IndexJournalTest : public IndexTest {
@@ -31,17 +22,7 @@ class IndexJournalTest : public IndexTest {
     fill({{QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
           {QStringLiteral("1"), QStringLiteral("Ahn"), QStringLiteral("B")},
           {QStringLiteral("2"), QStringLiteral("Baek"), QStringLiteral("A")}});
-    createTags(kTags);
-  }
-
-  QByteArray tableBytes() const {
-    QFile file(tablePath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  void writeTable(const QByteArray& bytes) const {
-    QFile file(tablePath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    createTags(indextest::codeAndUniqueName());
   }
 
   // The files before and after a shared writer renames row 1 "Aaa", the
@@ -93,7 +74,7 @@ TEST_F(IndexJournalTest, AnUpdateWhoseWriterDiedBeforeItCountedIsNotThere) {
   // The record is written, the header does not count it yet, the row is
   // as it was.
   QByteArray index = moment.indexAfter;
-  index.replace(24, 1184 - 24, moment.indexBefore.mid(24, 1184 - 24));
+  index.replace(24, kDefinitions - 24, moment.indexBefore.mid(24, kDefinitions - 24));
   writeIndex(index);
   writeTable(moment.tableBefore);
   EXPECT_EQ(seen(), std::make_pair(ordersBefore(), QStringLiteral("Cho")));

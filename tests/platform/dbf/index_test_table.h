@@ -16,6 +16,27 @@
 // fill it and walk its orders.
 namespace indextest {
 
+// Where an index file keeps what the tests of damaged and half-written
+// indexes spoil: numbers of its header, and its first tree page.
+namespace layout {
+constexpr int kPageSize = 4096;
+constexpr int kCount = 32;
+constexpr int kJournalPage = 64;
+constexpr int kJournalEnd = 72;
+constexpr int kFirstRoot = 160;
+constexpr int kDefinitions = 1184;
+constexpr int kFirstPage = 8192;
+}  // namespace layout
+
+// A tag of codes and a unique tag of names.
+inline const QList<dbf::TagDef>& codeAndUniqueName() {
+  static const QList<dbf::TagDef> tags = {
+      {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
+      {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
+  };
+  return tags;
+}
+
 struct Row {
   QString code;
   QString name;
@@ -73,15 +94,10 @@ class IndexTest : public ::testing::Test {
     for (const dbf::TagDef& tag : tags) table.createTag(tag);
   }
 
-  QByteArray indexBytes() const {
-    QFile file(indexPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  void writeIndex(const QByteArray& bytes) const {
-    QFile file(indexPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-  }
+  QByteArray indexBytes() const { return bytesOf(indexPath()); }
+  void writeIndex(const QByteArray& bytes) const { writeBytes(indexPath(), bytes); }
+  QByteArray tableBytes() const { return bytesOf(tablePath()); }
+  void writeTable(const QByteArray& bytes) const { writeBytes(tablePath(), bytes); }
 
   // The record numbers of the current order and filter, first to last.
   static QList<qint64> walk(dbf::Table& table) {
@@ -98,6 +114,17 @@ class IndexTest : public ::testing::Test {
   }
 
   QTemporaryDir m_dir;
+
+ private:
+  static QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
 };
 
 }  // namespace indextest

@@ -17,17 +17,9 @@ namespace {
 using dbf::Table;
 using dbf::TagDef;
 using indextest::IndexTest;
+using namespace indextest::layout;
 
-const QList<TagDef> kTags = {
-    {QStringLiteral("CODE"), QStringLiteral("CODE"), {}, false, false},
-    {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
-};
-// Where the header keeps the numbers the damages spoil, and the first page
-// of a tree.
-constexpr int kCount = 32;
-constexpr int kFirstRoot = 160;
-constexpr int kDefinitions = 1184;
-constexpr int kFirstPage = 8192;
+const QList<TagDef>& kTags = indextest::codeAndUniqueName();
 
 class IndexTrustTest : public IndexTest {
  protected:
