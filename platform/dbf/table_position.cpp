@@ -31,13 +31,13 @@ const Table::State::Selection& Table::State::currentSelection() {
   s.ordinals.clear();
   if (order == 0) {
     scanRows(1, rows, [&](qint64 n, QByteArrayView bytes) {
-      if (rowVisible(bytes, n)) s.ordinals.push_back(n);
+      if (rowVisible(bytes, n)) s.ordinals.add(n);
     });
   } else {
     nsx::TreeCursor cursor(walkTree());
     cursor.first();
     for (qint64 rank = 0; cursor.onEntry(); cursor.next(), ++rank) {
-      if (entryVisible(cursor)) s.ordinals.push_back(rank);
+      if (entryVisible(cursor)) s.ordinals.add(rank);
       // The walk holds no page between steps: the cache keeps to its size.
       if (rank % 1024 == 1023) index->trimCache();
     }
@@ -59,8 +59,7 @@ qint64 Table::State::position() {
   bool exact = false;
   if (countsFromTree()) return cursorAtRow(&exact).rank(Environment::deletedHidden()) + 1;
   const qint64 ordinal = order == 0 ? recNo : cursorAtRow(&exact).rank(false);
-  const std::vector<qint64>& ordinals = currentSelection().ordinals;
-  return std::lower_bound(ordinals.begin(), ordinals.end(), ordinal) - ordinals.begin() + 1;
+  return currentSelection().ordinals.countBelow(ordinal) + 1;
 }
 
 void Table::State::goPosition(qint64 position) {
@@ -77,9 +76,9 @@ void Table::State::goPosition(qint64 position) {
     cursor = nsx::TreeCursor(walkTree());
     cursor.toRank(position - 1, Environment::deletedHidden());
   } else {
-    const std::vector<qint64>& ordinals = currentSelection().ordinals;
-    if (position > qint64(ordinals.size())) return toEnd(count());
-    const qint64 ordinal = ordinals[size_t(position - 1)];
+    const OrdinalSet& ordinals = currentSelection().ordinals;
+    if (position > ordinals.size()) return toEnd(count());
+    const qint64 ordinal = ordinals.nth(position - 1);
     if (order == 0) {
       readRow(ordinal);
       return;
@@ -99,7 +98,7 @@ qint64 Table::State::visibleCount() {
     const nsx::Totals totals = nsx::treeTotals(walkTree());
     return totals.count - (Environment::deletedHidden() ? totals.deleted : 0);
   }
-  return qint64(currentSelection().ordinals.size());
+  return currentSelection().ordinals.size();
 }
 
 void Table::State::setFilter(const QString& expression) {

@@ -9,6 +9,7 @@
 #include "dbf/index_tag.h"
 #include "dbf/index_tree.h"
 #include "dbf/memo_file.h"
+#include "dbf/ordinal_set.h"
 #include "dbf/table.h"
 #include "failure.h"
 
@@ -111,7 +112,7 @@ struct Table::State {
     bool deletedHidden = true;
     quint64 stamp = 0;
     qint64 count = 0;
-    std::vector<qint64> ordinals;
+    OrdinalSet ordinals;
   };
   Selection selection;
 
