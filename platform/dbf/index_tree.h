@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dbf/index_entries.h"
 #include "dbf/index_file.h"
 
 #include <array>

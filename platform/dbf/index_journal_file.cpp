@@ -1,9 +1,11 @@
-// Emptying the journal of an index file into its pages, and the room the
-// journal takes in the file.
+// The journal of an index file: reading the records other processes wrote,
+// writing again the row of a writer that died before it, emptying the
+// journal into the pages, and the room it takes in the file.
 
 #include "dbf/index_file.h"
 
 #include "dbf/index_layout.h"
+#include "failure.h"
 
 #include <algorithm>
 
@@ -27,6 +29,77 @@ quint32 journalPagesFor(quint32 pageCount, qint64 recordSize) {
 }
 
 }  // namespace
+
+bool IndexFile::catchUp(const JournalMark& mark) {
+  if (mark.page != m_journalPage || mark.pages != m_journalPages || mark.base != m_journalBase) {
+    // The journal was emptied into the pages since this file read it: what
+    // it cached is current only when it had read every record before.
+    if (m_seq != mark.base) dropCache();
+    m_overlay.clear();
+    m_journalPage = mark.page;
+    m_journalPages = mark.pages;
+    m_journalBase = mark.base;
+    m_journalEnd = 0;
+    m_seq = mark.base;
+    m_lastWrites.clear();
+    m_lastWritesChecked = true;
+  }
+  if (mark.end < m_journalEnd || mark.seq < m_seq) return false;
+  if (mark.end == m_journalEnd) return mark.seq == m_seq;
+  QByteArray bytes(mark.end - m_journalEnd, Qt::Uninitialized);
+  if (!m_file.readExactAt(journalOffset() + m_journalEnd, bytes.data(), bytes.size())) return false;
+  for (qsizetype at = 0; at < bytes.size();) {
+    Record record;
+    if (!readRecord(QByteArrayView(bytes).sliced(at), m_seq + 1, m_id, &record)) return false;
+    try {
+      applyRecord(record);
+    } catch (const Failure&) {
+      return false;  // an edit that does not fit its page
+    }
+    at += record.size;
+  }
+  m_journalEnd = mark.end;
+  return m_seq == mark.seq;
+}
+
+void IndexFile::applyRecord(const Record& record) {
+  std::vector<quint32> changed;
+  bool sound = true;
+  m_lastWrites.clear();
+  const bool read = forEachEdit(
+      record.edits,
+      [&](const PageEdit& edit) {
+        if (edit.page < kFirstPage || edit.page >= m_pageCount) {
+          sound = false;
+          return;
+        }
+        m_overlay.add(record.seq, edit);
+        const auto found = m_pages.find(edit.page);
+        if (found == m_pages.end() || found->second.page.sequence() >= record.seq) return;
+        found->second.page.splice(edit.at, edit.removed, edit.inserted);
+        if (std::find(changed.begin(), changed.end(), edit.page) == changed.end()) changed.push_back(edit.page);
+      },
+      [&](const TableWrite& write) { m_lastWrites.append(write); });
+  if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
+  for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
+  m_seq = record.seq;
+  m_lastWritesChecked = m_lastWrites.isEmpty();
+}
+
+bool IndexFile::lastWritesMade() const {
+  if (!m_table) return true;
+  for (const TableWrite& write : m_lastWrites) {
+    QByteArray bytes(write.bytes.size(), Qt::Uninitialized);
+    if (!m_table->readExactAt(write.offset, bytes.data(), bytes.size()) || bytes != write.bytes) return false;
+  }
+  return true;
+}
+
+void IndexFile::repair() {
+  if (m_table && !m_table->isReadOnly())
+    for (const TableWrite& write : m_lastWrites) m_table->writeAt(write.offset, write.bytes);
+  m_lastWritesChecked = true;
+}
 
 void IndexFile::writeCommittedPages() {
   std::vector<char> run;

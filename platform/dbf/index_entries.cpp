@@ -1,0 +1,192 @@
+#include "dbf/index_entries.h"
+
+#include <algorithm>
+
+namespace dbf::nsx {
+
+EntryReader::EntryReader(const Page& page, const Geometry& g)
+    : m_source(page),
+      m_page(page.bytes.get()),
+      m_used(std::clamp(page.used(), kPageHeader, kPageSize)),
+      m_count(page.count()),
+      m_level(page.level()),
+      m_g(g) {
+  std::memset(m_entry.sort.data(), g.pad, size_t(g.width));
+}
+
+int EntryReader::restartFor(const char* target, int size, bool strict, bool passFirst) const {
+  const Restarts& r = restarts();
+  const int sortSize = m_g.sortSize();
+  // The points before the goal, then the rest: the last of the first.
+  int low = passFirst ? 1 : 0, high = int(r.points.size());
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    const int order = compareBytes(r.sorts.data() + size_t(mid) * size_t(sortSize), sortSize, target, size);
+    if (strict ? order <= 0 : order < 0) low = mid + 1;
+    else high = mid;
+  }
+  return low - 1 >= (passFirst ? 1 : 0) ? low - 1 : -1;
+}
+
+void EntryReader::resume(const Entry& e, int slot) {
+  m_entry = e;
+  m_slot = slot;
+}
+
+bool EntryReader::next() {
+  if (m_damaged || m_slot + 1 >= m_count) return false;
+  const int at = m_slot < 0 ? kPageHeader : m_entry.end;
+  const char* p = m_page + at;
+  const char* limit = m_page + m_used;
+  const int previousLength = m_slot < 0 ? 0 : m_entry.length;
+  if (limit - p < 2) return !(m_damaged = true);
+  const int shared = quint8(p[0]), tail = quint8(p[1]);
+  if (shared > previousLength || shared + tail > m_g.width || limit - p < 2 + tail) return !(m_damaged = true);
+  char* key = m_entry.sort.data();
+  const int length = shared + tail;
+  // Where the entry first differs from the one before (whose key the
+  // buffer still holds, padded): mostly at shared; past both stored keys
+  // the two are pad bytes alike.
+  const int longest = std::max(length, previousLength);
+  int lcp = shared;
+  while (lcp < longest && key[lcp] == (lcp < length ? p[2 + lcp - shared] : m_g.pad)) ++lcp;
+  if (lcp == longest) lcp = m_g.width;  // the same key: the record numbers differ (below)
+  // Tails are mostly a few bytes: copied byte by byte.
+  for (int i = 0; i < tail; ++i) key[shared + i] = p[2 + i];
+  for (int i = length; i < previousLength; ++i) key[i] = m_g.pad;
+  const char* number = p + 2 + tail;
+  quint64 value = 0;
+  int varint = 1;
+  if (number < limit && quint8(*number) < 0x80) value = quint8(*number);
+  else varint = readVarint(number, limit, &value);
+  if (varint == 0) return !(m_damaged = true);
+  int end = at + 2 + tail + varint;
+  EntryFields& fields = m_entry.fields;
+  if (m_level == 0) {
+    fields.deleted = (value & 1) != 0;
+    value >>= 1;
+  } else {
+    if (m_used - end < kChildFields) return !(m_damaged = true);
+    const char* f = m_page + end;
+    fields.child = qFromLittleEndian<quint32>(f);
+    fields.count = qFromLittleEndian<quint32>(f + 4);
+    fields.deletedBelow = qFromLittleEndian<quint32>(f + 8);
+    end += kChildFields;
+  }
+  if (value > 0xFFFFFFFFu) return !(m_damaged = true);
+  if (lcp == m_g.width && m_slot >= 0) {
+    char recNo[kRecNoSize];
+    qToBigEndian<quint32>(quint32(value), recNo);
+    while (lcp < m_g.sortSize() && recNo[lcp - m_g.width] == key[lcp]) ++lcp;
+  }
+  qToBigEndian<quint32>(quint32(value), key + m_g.width);
+  m_entry.lcp = m_slot < 0 ? 0 : lcp;
+  m_entry.length = length;
+  m_entry.shared = shared;
+  m_entry.offset = at;
+  m_entry.end = end;
+  ++m_slot;
+  return true;
+}
+
+Restarts& EntryReader::restarts() const {
+  if (!m_source.restarts) m_source.restarts = std::make_unique<Restarts>();
+  return *m_source.restarts;
+}
+
+void EntryReader::notePoint() {
+  Restarts& points = restarts();
+  if (m_slot % kRestartEvery != 0 ||
+      m_slot != (points.points.empty() ? 0 : points.points.back().slot + kRestartEvery))
+    return;
+  const Entry& e = m_entry;
+  points.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
+  points.sorts.insert(points.sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
+}
+
+void EntryReader::restartAt(int point) {
+  const Restarts& points = restarts();
+  const Restarts::Point& at = points.points[size_t(point)];
+  Entry& e = m_entry;
+  const int sortSize = m_g.sortSize();
+  std::memcpy(e.sort.data(), points.sorts.data() + size_t(point) * size_t(sortSize), size_t(sortSize));
+  e.length = at.length;
+  e.shared = at.shared;
+  e.offset = at.offset;
+  e.end = at.end;
+  // The fields change without moving entries: read from the page.
+  if (m_level == 0) {
+    e.fields.deleted = (quint8(m_page[e.flagAt()]) & 1) != 0;
+  } else {
+    const char* f = m_page + at.end - kChildFields;
+    e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+  }
+  m_slot = at.slot;
+}
+
+bool EntryReader::seekSlot(int slot) {
+  const std::vector<Restarts::Point>& points = restarts().points;
+  const auto after = std::upper_bound(points.begin(), points.end(), slot,
+                                      [](int wanted, const Restarts::Point& p) { return wanted < p.slot; });
+  if (after != points.begin()) restartAt(int(after - points.begin()) - 1);
+  if (m_slot == slot) return true;
+  while (next()) {
+    notePoint();
+    if (m_slot == slot) return true;
+  }
+  return false;
+}
+
+bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst, Passed* passed, int* lcp) {
+  const int sortSize = m_g.sortSize();
+  const int limit = std::min(sortSize, size);
+  // matched: the sort bytes the entry passed last has in common with
+  // target, once one was compared.
+  int matched = 0;
+  bool compared = false;
+  *passed = {};
+  const int point = m_slot < 0 ? restartFor(target, size, strict, passFirst) : -1;
+  if (point >= 0) {
+    // Read on from the restart point: the entry there, whole.
+    restartAt(point);
+    const Entry& e = m_entry;
+    while (matched < limit && e.sort[size_t(matched)] == target[matched]) ++matched;
+    *passed = {true, m_slot, e.offset, e.end, e.length, matched, e.fields};
+    compared = true;
+  } else if (passFirst && next()) {
+    notePoint();
+    *passed = {true, m_slot, m_entry.offset, m_entry.end, m_entry.length, 0, m_entry.fields};
+  }
+  while (next()) {
+    notePoint();
+    const Entry& e = m_entry;
+    bool after;
+    int common;
+    if (compared && e.lcp > matched) {
+      // Like the entry before where that one is below target.
+      after = false;
+      common = matched;
+    } else if (compared && e.lcp < matched) {
+      // Above the entry before where that one agrees with target.
+      after = true;
+      common = e.lcp;
+    } else {
+      common = matched;
+      while (common < limit && e.sort[size_t(common)] == target[common]) ++common;
+      int order;
+      if (common < limit) order = quint8(e.sort[size_t(common)]) < quint8(target[common]) ? -1 : 1;
+      else order = sortSize < size ? -1 : (sortSize > size ? 1 : 0);
+      after = strict ? order > 0 : order >= 0;
+    }
+    if (after) {
+      *lcp = common;
+      return true;
+    }
+    *passed = {true, m_slot, e.offset, e.end, e.length, common, e.fields};
+    matched = common;
+    compared = true;
+  }
+  return false;
+}
+
+}  // namespace dbf::nsx
