@@ -185,8 +185,12 @@ double millisecondsOf(const std::function<void()>& work) {
 int runEngine(const QString& folder, qint64 rows) {
   Row row;
   dbf::Table table;
+  // Each figure with the peak of memory so far, to see which work sets it.
   const auto figure = [](int n, double ms, const QString& check = {}) {
-    std::printf("F%d %.1f%s\n", n, ms, check.isEmpty() ? "" : qPrintable(u' ' + check));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("F%d %.1f peak %.1f%s\n", n, ms, double(usage.ru_maxrss) / 1024,
+                check.isEmpty() ? "" : qPrintable(u' ' + check));
     std::fflush(stdout);
   };
 

@@ -361,7 +361,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
     // for pages read again later.
     Record view;
     readRecord(record, seq, f.m_id, &view);
-    forEachEdit(view.edits, [&](const PageEdit& edit) { f.m_overlay.add(seq, edit); }, [](const TableWrite&) {});
+    f.m_overlay.add(view);
     for (quint32 number : f.m_touched) {
       const auto found = f.m_pages.find(number);
       if (found != f.m_pages.end()) setPageSequence(found->second.page.bytes.get(), seq);

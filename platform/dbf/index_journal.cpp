@@ -85,11 +85,13 @@ bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)
   const char* p = edits.data();
   const char* end = p + edits.size();
   while (p < end) {
+    const qsizetype offset = p - edits.data();
     const char kind = *p++;
     if (kind == 0) return std::all_of(p, end, [](char c) { return c == 0; });  // the padding
     if (kind == kPageEdit) {
       if (end - p < 10) return false;
-      PageEdit edit{qFromLittleEndian<quint32>(p), qFromLittleEndian<quint16>(p + 4), qFromLittleEndian<quint16>(p + 6), {}};
+      PageEdit edit{qFromLittleEndian<quint32>(p), qFromLittleEndian<quint16>(p + 4), qFromLittleEndian<quint16>(p + 6), {},
+                    offset};
       const int length = qFromLittleEndian<quint16>(p + 8);
       p += 10;
       if (end - p < length || edit.at + edit.removed > kPageSize || edit.at + length > kPageSize) return false;
@@ -111,10 +113,20 @@ bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)
   return true;
 }
 
-void Overlay::add(quint64 seq, const PageEdit& edit) {
-  const qsizetype from = qsizetype(m_bytes.size());
-  m_bytes.insert(m_bytes.end(), edit.inserted.begin(), edit.inserted.end());
-  m_edits[edit.page].push_back({seq, edit.at, edit.removed, from, int(edit.inserted.size())});
+void Overlay::add(const Record& record) {
+  const qsizetype start = qsizetype(m_bytes.size());
+  m_bytes.insert(m_bytes.end(), record.edits.begin(), record.edits.end());
+  m_records.emplace_back(start, record.seq);
+  // The record read, so its edits do too.
+  forEachEdit(
+      record.edits, [&](const PageEdit& edit) { m_edits[edit.page].push_back(quint32(start + edit.offset)); },
+      [](const TableWrite&) {});
+}
+
+quint64 Overlay::seqAt(qsizetype offset) const {
+  const auto after = std::upper_bound(m_records.begin(), m_records.end(), offset,
+                                      [](qsizetype at, const std::pair<qsizetype, quint64>& r) { return at < r.first; });
+  return std::prev(after)->second;
 }
 
 bool Overlay::bringUpToDate(Page& page) const {
@@ -122,10 +134,16 @@ bool Overlay::bringUpToDate(Page& page) const {
   if (found == m_edits.end()) return false;
   const quint64 held = page.sequence();
   quint64 newest = held;
-  for (const Edit& edit : found->second) {
-    if (edit.seq <= held) continue;
-    splice(page.bytes.get(), edit.at, edit.removed, QByteArrayView(m_bytes.data() + edit.from, edit.length));
-    newest = edit.seq;
+  for (const quint32 offset : found->second) {
+    const quint64 seq = seqAt(offset);
+    if (seq <= held) continue;
+    // An edit as RecordWriter lays it out: kind, page, at, removed, length.
+    const char* p = m_bytes.data() + offset + 1;
+    const int at = qFromLittleEndian<quint16>(p + 4);
+    const int removed = qFromLittleEndian<quint16>(p + 6);
+    const int length = qFromLittleEndian<quint16>(p + 8);
+    splice(page.bytes.get(), at, removed, QByteArrayView(p + 10, length));
+    newest = seq;
   }
   setPageSequence(page.bytes.get(), newest);
   page.restarts.reset();
@@ -142,6 +160,7 @@ std::vector<quint32> Overlay::pages() const {
 
 void Overlay::clear() {
   m_bytes = {};
+  m_records = {};
   m_edits.clear();
 }
 

@@ -31,12 +31,13 @@ struct TableWrite {
   QByteArray bytes;
 };
 
-// One edit of a page.
+// One edit of a page, and where it starts among a record's edits.
 struct PageEdit {
   quint32 page = 0;
   int at = 0;
   int removed = 0;
   QByteArrayView inserted;
+  qsizetype offset = 0;
 };
 
 // Gathers the edits of one update and lays them out as a record.
@@ -75,28 +76,25 @@ bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)
 // The page edits of the journal since it was last emptied, by page, so that
 // a page read from the file comes up to date. Each edit is applied to a
 // page only when it is newer than the page (its sequence number), so an
-// edit the file already holds is never made twice.
+// edit the file already holds is never made twice. It keeps the records'
+// edits as they are, and of each edit only where it starts.
 class Overlay {
  public:
-  void add(quint64 seq, const PageEdit& edit);
+  // Takes the page edits of a record that read (readRecord()).
+  void add(const Record& record);
   // Brings page, as read from the file, up to date; false when it had no
   // edits.
   bool bringUpToDate(Page& page) const;
-  bool holds(quint32 page) const { return m_edits.count(page) != 0; }
   // The pages edited, in page order.
   std::vector<quint32> pages() const;
   void clear();
 
  private:
-  struct Edit {
-    quint64 seq;
-    int at;
-    int removed;
-    qsizetype from;  // the inserted bytes in m_bytes
-    int length;
-  };
-  std::vector<char> m_bytes;
-  std::unordered_map<quint32, std::vector<Edit>> m_edits;
+  quint64 seqAt(qsizetype offset) const;
+
+  std::vector<char> m_bytes;  // the records' edits, one record after another
+  std::vector<std::pair<qsizetype, quint64>> m_records;  // where each record's edits start, its number
+  std::unordered_map<quint32, std::vector<quint32>> m_edits;  // per page, where its edits start
 };
 
 // Sets the sequence number a page keeps of the last edit it holds.

@@ -73,7 +73,6 @@ void IndexFile::applyRecord(const Record& record) {
           sound = false;
           return;
         }
-        m_overlay.add(record.seq, edit);
         const auto found = m_pages.find(edit.page);
         if (found == m_pages.end() || found->second.page.sequence() >= record.seq) return;
         found->second.page.splice(edit.at, edit.removed, edit.inserted);
@@ -81,6 +80,7 @@ void IndexFile::applyRecord(const Record& record) {
       },
       [&](const TableWrite& write) { m_lastWrites.append(write); });
   if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
+  m_overlay.add(record);
   for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
   m_seq = record.seq;
   m_lastWritesChecked = m_lastWrites.isEmpty();
