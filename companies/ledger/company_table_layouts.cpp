@@ -21,8 +21,21 @@ TableLayout companyLayout() {
                      "SLM53 N15", "SLM54 C1",  "SLM55 N5",  "SLM56 N5"})};
 }
 
+// One row per transaction of a company (the owner key SLLST01 and its kind
+// letter SLLST13): date and the time of the sort key, item, note, unit
+// price, VAT, quantity, amount, deposit, what the row leaves owed and the
+// running balance, and free notes. Amounts are whole won, wide enough for
+// the screen's masks and a sign: 13 digits for amounts and balances, 9 for
+// the price, 6 for the quantity, 8 for VAT.
+TableLayout transactionLayout() {
+  return {QStringLiteral("SLLST.DBF"),
+          fieldList({"SLLST01 C11", "SLLST02 C10", "SLLST03 C52", "SLLST04 N14", "SLLST05 N14", "SLLST06 N14",
+                     "SLLST07 N14", "SLLST08 C5", "SLLST09 C52", "SLLST10 N10", "SLLST11 N7", "SLLST12 N9",
+                     "SLLST13 C1", "SLLST88 M"})};
+}
+
 }  // namespace
 
-QList<TableLayout> companyTableLayouts() { return {companyLayout()}; }
+QList<TableLayout> companyTableLayouts() { return {companyLayout(), transactionLayout()}; }
 
 void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

@@ -6,7 +6,8 @@
 
 // The tables the customer-company ledger creates in a new data folder: the
 // companies (SLC.DBF, opened through xOpenSLC; its derived search keys in
-// company_search_keys.h). The postcode books come installed with the
+// company_search_keys.h) and their transactions (SLLST.DBF, xOpenSLLST;
+// transactions/). The postcode books come installed with the
 // program (POSTCODE.DBF and the road-name ZIPCODE.DBF) and are never
 // created.
 

@@ -5,6 +5,7 @@
 #include "failure.h"
 #include "text/cp949.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,6 +77,9 @@ TemplateEditor* xOpenTemplateEditor(const QString& path) {
   TemplateEditor* editor = nullptr;
   runShowingFailure([&] {
     editor = new TemplateEditor(path);
+    // Opened from a modal window (a screen shown modally, a settings
+    // dialog), the editor would be blocked behind it: it is modal itself.
+    if (QApplication::activeModalWidget()) editor->setWindowModality(Qt::ApplicationModal);
     editor->show();
   });
   return editor;

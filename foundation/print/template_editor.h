@@ -31,6 +31,7 @@ class TemplateEditor : public QWidget {
   QPlainTextEdit* m_edit;
 };
 
-// Opens path in a new TemplateEditor and shows it. Shows a message and
-// returns null when the file cannot be read.
+// Opens path in a new TemplateEditor and shows it; while a modal window is
+// open the editor is modal too, so that window does not block it. Shows a
+// message and returns null when the file cannot be read.
 TemplateEditor* xOpenTemplateEditor(const QString& path);

@@ -150,7 +150,12 @@ void DataScreen::buildCommands() {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, key] { runKey(key); });
+    m_keys.append(shortcut);
   }
+}
+
+void DataScreen::setCommandKeysEnabled(bool on) {
+  for (QShortcut* key : m_keys) key->setEnabled(on);
 }
 
 void DataScreen::runKey(Qt::Key key) {
@@ -218,7 +223,11 @@ void DataScreen::cancelEdit() {
 }
 
 void DataScreen::deleteCurrent() {
-  if (!hasRecord() || !xAsk(deleteQuestion())) return;
+  if (!hasRecord()) {
+    if (!m_setup.nothingToDelete.isEmpty()) xShowMsg(m_setup.nothingToDelete);
+    return;
+  }
+  if (!xAsk(deleteQuestion())) return;
   const int row = m_row;
   deleteRecord();
   m_model->refresh();

@@ -19,6 +19,7 @@ class QHBoxLayout;
 class QEventLoop;
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QTableView;
 class QVBoxLayout;
 
@@ -40,6 +41,9 @@ struct DataScreenSetup {
   // The Yes/No question asked before every delete, unless the screen
   // builds its own from the record (DataScreen::deleteQuestion()).
   QString deleteQuestion{};
+  // Shown (xShowMsg) when delete is asked while there is no record; empty:
+  // the command does nothing then.
+  QString nothingToDelete{};
 };
 
 // DataScreen: the frame every data screen is built on. It owns
@@ -68,7 +72,8 @@ struct DataScreenSetup {
 // - Modify (browse, on a record): enters "modify", prepareModify().
 // - Delete (browse, on a record): asks deleteQuestion() (xAsk); on Yes
 //   deleteRecord(), and the grid shows the row that took the deleted
-//   row's place, or the new last row when it was the last.
+//   row's place, or the new last row when it was the last. Without a
+//   record it shows the setup's nothingToDelete, if any.
 // - Find, Sort, All, Print (browse): findRecord(), chooseOrder(), showAll(),
 //   printRecords().
 // - Save (editing): an impossible date in a date edit of the panel is
@@ -176,6 +181,10 @@ class DataScreen : public QWidget {
   // another screen): the grid selects the cursor's row and the record is
   // shown.
   void showCursorRecord();
+  // Turns the command keys on or off (on at first), for a screen that shows
+  // other pages beside the frame's and gives the same keys other work
+  // there. The buttons stay as they are.
+  void setCommandKeysEnabled(bool on);
 
   // The frame's layout: the panel, the grid, then the bar with the counter
   // and the command buttons; screens add widgets to either.
@@ -222,6 +231,7 @@ class DataScreen : public QWidget {
   QLabel* m_counter;
   QHBoxLayout* m_buttonBar;
   QList<QPair<ScreenCommand, QPushButton*>> m_buttons;
+  QList<QShortcut*> m_keys;
 
   ScreenMode m_mode = ScreenMode::Browse;
   bool m_open = false;        // between a show that opened the tables and the close

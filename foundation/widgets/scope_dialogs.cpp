@@ -3,6 +3,7 @@
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
 #include "lookup_lists/lookup_list_dialogs.h"
+#include "widgets/date_scope_box.h"
 #include "widgets/message_boxes.h"
 
 #include <QGridLayout>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,7 +19,6 @@ namespace {
 const QString kScope92Key = QStringLiteral("SLScope92");
 const QString kScope94Key = QStringLiteral("SLScope94");
 const QString kDayMask = QStringLiteral("9999.99.99");
-const QString kMonthMask = QStringLiteral("9999.99");
 constexpr int kDefaultTop = 200;
 constexpr int kDefaultLeft = 200;
 constexpr int kCategoryWidth = 10;
@@ -69,77 +68,27 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 // --- TFormSLScope92 ----------------------------------------------------------------
 
 TFormSLScope92::TFormSLScope92(QWidget* parent, QDate today)
-    : QDialog(parent),
-      m_today(today),
-      m_byDay(new QRadioButton(QStringLiteral("일  별"))),
-      m_byMonth(new QRadioButton(QStringLiteral("월  별"))),
-      m_byPeriod(new QRadioButton(QStringLiteral("기간별"))),
-      m_day(dateEdit(QStringLiteral("xEdit1_FDate"), kDayMask)),
-      m_month(dateEdit(QStringLiteral("xEdit2_FDate"), kMonthMask)),
-      m_from(dateEdit(QStringLiteral("xEdit3_FDate"), kDayMask)),
-      m_to(dateEdit(QStringLiteral("xEdit3_TDate"), kDayMask)),
-      m_ok(button(QStringLiteral("BitBtnOK"), QStringLiteral("설정[F12]"))) {
+    : QDialog(parent), m_today(today), m_dates(new DateScopeBox(QStringLiteral("해당일자 범위지정"), false)) {
   setWindowTitle(QStringLiteral(" 범위설정"));
-  m_byDay->setChecked(true);
-  m_day->setKeyEnter(false);
-  m_month->setKeyEnter(false);
-  m_day->installEventFilter(this);
-  m_month->installEventFilter(this);
-
-  auto* group = new QGroupBox(QStringLiteral("해당일자 범위지정"));
-  auto* grid = new QGridLayout(group);
-  grid->addWidget(m_byDay, 0, 0);
-  grid->addWidget(m_day, 0, 1);
-  grid->addWidget(m_byMonth, 1, 0);
-  grid->addWidget(m_month, 1, 1);
-  grid->addWidget(m_byPeriod, 2, 0);
-  grid->addWidget(m_from, 2, 1);
-  grid->addWidget(new QLabel(QStringLiteral("~")), 2, 2);
-  grid->addWidget(m_to, 2, 3);
-  for (QRadioButton* option : {m_byDay, m_byMonth, m_byPeriod})
-    connect(option, &QRadioButton::clicked, this, &TFormSLScope92::showOption);
-
+  auto* ok = button(QStringLiteral("BitBtnOK"), QStringLiteral("설정[F12]"));
   auto* cancel = button(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
-  connect(m_ok, &QPushButton::clicked, this, &TFormSLScope92::confirm);
+  m_dates->setConfirmButton(ok);
+  connect(ok, &QPushButton::clicked, this, &TFormSLScope92::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(group);
-  layout->addLayout(buttonRow(m_ok, cancel));
+  layout->addWidget(m_dates);
+  layout->addLayout(buttonRow(ok, cancel));
 }
 
 void TFormSLScope92::showEvent(QShowEvent* event) {
   ScopeMode = 0;
-  m_day->setText(m_today.toString(QStringLiteral("yyyy.MM.dd")));
-  m_month->setText(m_today.toString(QStringLiteral("yyyy.MM")));
-  m_from->setText(m_today.toString(QStringLiteral("yyyy.MM.01")));
-  m_to->setText(m_today.toString(QStringLiteral("yyyy.MM.dd")));
+  m_dates->fill(m_today);
   runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kScope92Key, kDefaultTop, kDefaultLeft);
   });
   QDialog::showEvent(event);
-  showOption();
-}
-
-void TFormSLScope92::showOption() {
-  m_day->setVisible(m_byDay->isChecked());
-  m_month->setVisible(m_byMonth->isChecked());
-  m_from->setVisible(m_byPeriod->isChecked());
-  m_to->setVisible(m_byPeriod->isChecked());
-  if (m_byDay->isChecked())
-    m_day->setFocus();
-  else if (m_byMonth->isChecked())
-    m_month->setFocus();
-  else
-    m_from->setFocus();
-}
-
-bool TFormSLScope92::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == m_day || watched == m_month) && isEnter(event)) {
-    m_ok->setFocus();
-    return true;
-  }
-  return QDialog::eventFilter(watched, event);
+  m_dates->showChosen();
 }
 
 void TFormSLScope92::keyPressEvent(QKeyEvent* event) {
@@ -151,17 +100,9 @@ void TFormSLScope92::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLScope92::confirm() {
-  if (m_byDay->isChecked()) {
-    ScopeMode = 1;
-    FromDate = m_day->text();
-  } else if (m_byMonth->isChecked()) {
-    ScopeMode = 2;
-    FromDate = m_month->text();
-  } else {
-    ScopeMode = 3;
-    FromDate = m_from->text();
-    ToDate = m_to->text();
-  }
+  ScopeMode = m_dates->mode();
+  FromDate = m_dates->from();
+  ToDate = m_dates->to();
   accept();
 }
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+class DateScopeBox;
 class QPushButton;
-class QRadioButton;
 class TxEdit;
 
 // The two modal dialogs that ask the range of a report before it is
@@ -36,21 +36,12 @@ class TFormSLScope92 : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void showOption();
   void confirm();
 
   QDate m_today;
-  QRadioButton* m_byDay;
-  QRadioButton* m_byMonth;
-  QRadioButton* m_byPeriod;
-  TxEdit* m_day;
-  TxEdit* m_month;
-  TxEdit* m_from;
-  TxEdit* m_to;
-  QPushButton* m_ok;
+  DateScopeBox* m_dates;
 };
 
 // Asks the range of the anniversary list (caption " 기념일현황 범위설정"): a

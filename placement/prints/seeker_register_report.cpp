@@ -54,7 +54,9 @@ TemplateEntries TiKPrt3A::rowTokens(int rowNumber) const {
 
 void TiKPrt3A::PrintRegister(const QString& title) {
   TemplateListReport report(registerLayout(kReportKey, 20, 12, true),
-                            {{}, [this](int rowNumber) { return rowTokens(rowNumber); }, {{QStringLiteral(".xxxxx"), {}, {}}}});
+                            {{},
+                             [this](int rowNumber) { return rowTokens(rowNumber); },
+                             [](bool) { return TemplateEntries{{QStringLiteral(".xxxxx"), {}, {}}}; }});
   report.Today = Today;
   report.Print(*DataSet, title, ScopeChoosable);
 }

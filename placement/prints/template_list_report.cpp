@@ -56,6 +56,7 @@ bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool sco
     }
   });
   const QScopedValueRollback running(m_engine, &engine);
+  const QScopedValueRollback walking(m_table, &table);
   engine.Run();
   return true;
 }
@@ -89,7 +90,12 @@ void TemplateListReport::detail() {
 }
 
 void TemplateListReport::pageFooter() {
-  for (const int line : m_layout.footerLines) nextLine(xFillTemplate(m_lines[line - 1], m_tokens.footer, false));
+  // The engine closes the last page once the table has run out.
+  const bool atEnd = m_table->eof();
+  const TemplateEntries entries = m_tokens.footer ? m_tokens.footer(atEnd) : TemplateEntries();
+  if (atEnd)
+    for (const int line : m_layout.closingLines) nextLine(xFillTemplate(m_lines[line - 1], entries, false));
+  for (const int line : m_layout.footerLines) nextLine(xFillTemplate(m_lines[line - 1], entries, false));
 }
 
 void TemplateListReport::nextLine(const QString& text) {

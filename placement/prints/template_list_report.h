@@ -18,8 +18,9 @@ class Table;
 // The layout of a list template of the "sys" folder, by line numbers
 // counted from 1: a page header printed at rows 1 to headerLines of every
 // page, an optional separator printed before every row but the first on a
-// page, the row's lines, and the footer lines printed under the last row
-// of each page.
+// page, the row's lines, the closing lines printed once under the last row
+// of the report, and the footer lines printed under the last row of each
+// page (after the closing lines on the last page).
 struct ListTemplateLayout {
   QString reportKey;       // the template's name and the page setup's section
   int loadedLines = 0;     // the template's first lines that are loaded
@@ -30,6 +31,7 @@ struct ListTemplateLayout {
   int separatorLine = 0;   // 0: none
   int rowFrom = 0;
   int rowTo = 0;
+  QList<int> closingLines;
   QList<int> footerLines;
   int footerReserve = 0;   // rows the engine keeps free at the bottom of a page
   bool landscape = false;
@@ -47,8 +49,10 @@ struct ListTemplateTokens {
   // The tokens of the table's current row, numbered from 1 in each copy;
   // the same entries are the row of the spreadsheet target.
   std::function<TemplateEntries(int rowNumber)> row;
-  // The tokens of the footer lines.
-  TemplateEntries footer;
+  // The tokens of the closing and footer lines; atEnd is true under the
+  // last row of the report. Without one, those lines are printed as they
+  // stand.
+  std::function<TemplateEntries(bool atEnd)> footer;
 };
 
 // Prints the rows of table, from the scope chosen in the print-job dialog,
@@ -85,6 +89,7 @@ class TemplateListReport {
   QStringList m_lines;
   QString m_title;
   TxDBReport* m_engine = nullptr;  // while Print runs
+  dbf::Table* m_table = nullptr;   // while Print runs
   int m_page = 0;
   int m_row = 0;
   bool m_firstOnPage = false;

@@ -35,6 +35,7 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
                           QStringLiteral("SLC.DBF"),     QStringLiteral("SLCID.DBF"),  QStringLiteral("SLCIDT.DBF"),
                           QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLPASS21.DBF"),
                           QStringLiteral("SLSMS.DBF"),   QStringLiteral("SLWITH.DBF")};
+  expected.append(QStringLiteral("SLLST.DBF"));
   for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
     expected.append(QStringLiteral("ILTABLE%1.DBF").arg(n, 2, 10, QLatin1Char('0')));
   expected.sort();

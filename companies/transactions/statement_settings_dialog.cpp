@@ -1,0 +1,124 @@
+#include "transactions/statement_settings_dialog.h"
+
+#include "transactions/transaction_settings.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "print/template_editor.h"
+#include "settings/settings.h"
+#include "widgets/message_boxes.h"
+
+#include "fs/path_case.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("SLLSTSET");
+constexpr int kDefaultTop = 120;
+constexpr int kDefaultLeft = 100;
+constexpr int kClosingLineWidth = 80;
+
+QPushButton* button(const QString& name, const QString& text) {
+  auto* result = new QPushButton(text);
+  result->setObjectName(name);
+  result->setAutoDefault(false);
+  return result;
+}
+
+}  // namespace
+
+TFormSLLstSet::TFormSLLstSet(QWidget* parent)
+    : QDialog(parent),
+      ComboBoxRForm(new QComboBox),
+      CheckBoxGLineOK(new QCheckBox(QStringLiteral("2. 거래내역서 하단에 다음과 같이 인쇄합니다"))),
+      xEditGLine(newTxEdit(nullptr, kClosingLineWidth)) {
+  setWindowTitle(QStringLiteral(" 환경설정"));
+  ComboBoxRForm->setObjectName(QStringLiteral("ComboBoxRForm"));
+  ComboBoxRForm->addItems({QStringLiteral("0. A4 빈용지 - 부가세포함    "), QStringLiteral("1. A4 빈용지 - 부가세제외"),
+                           QStringLiteral("2. A4 빈용지 - 비고사항 길이 20자 부가세포함"),
+                           QStringLiteral("3. A4 빈용지 - 거래내용 30자,비고사항20자 부가세포함"),
+                           QStringLiteral("4. A4 빈용지 - 거래내용 40자.비고사항뒤에짧게")});
+  ComboBoxRForm->setMaxVisibleItems(20);
+  xEditGLine->setObjectName(QStringLiteral("xEditGLine"));
+  xEditGLine->setMinimumWidth(360);
+
+  auto* change = button(QStringLiteral("SpeedButtonChangeG"), QStringLiteral("양식변경"));
+  change->setToolTip(QStringLiteral("양식을 사용자 임의로 변경합니다"));
+  connect(change, &QPushButton::clicked, this, &TFormSLLstSet::ChangeTemplate);
+
+  auto* group = new QGroupBox(QStringLiteral(" 양식을 다음과 같이 설정합니다. "));
+  auto* form = new QVBoxLayout(group);
+  form->addWidget(new QLabel(QStringLiteral("1. 거래내역서에 사용할 양식을 선택하세요.")));
+  auto* formRow = new QHBoxLayout;
+  formRow->addWidget(ComboBoxRForm, 1);
+  formRow->addWidget(change);
+  form->addLayout(formRow);
+  form->addWidget(CheckBoxGLineOK);
+  form->addWidget(xEditGLine);
+
+  auto* save = button(QStringLiteral("BitBtnSave"), QStringLiteral("저장[F12]"));
+  auto* cancel = button(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  connect(save, &QPushButton::clicked, this, &TFormSLLstSet::Save);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addLayout(buttons);
+}
+
+void TFormSLLstSet::showEvent(QShowEvent* event) {
+  runShowingFailure([this] {
+    const StatementSettings settings = readStatementSettings();
+    ComboBoxRForm->setCurrentIndex(settings.form >= 0 && settings.form < ComboBoxRForm->count() ? settings.form : -1);
+    xEditGLine->setText(settings.closingLine);
+    CheckBoxGLineOK->setChecked(settings.closingLineOn);
+  });
+  runShowingFailure([this] {
+    setFormColor(this, xColor());
+    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  });
+  QDialog::showEvent(event);
+}
+
+void TFormSLLstSet::ChangeTemplate() {
+  const int form = ComboBoxRForm->currentIndex();
+  if (form < 0) return;
+  const QString path =
+      fs::resolveCase(xDataPath() + QStringLiteral("/sys/") + statementTemplateName(form) + QStringLiteral(".TXT"));
+  if (QFileInfo(path).isFile()) xOpenTemplateEditor(path);
+}
+
+void TFormSLLstSet::Save() {
+  const bool written = runShowingFailure([this] {
+    writeStatementSettings({.form = ComboBoxRForm->currentIndex(),
+                            .closingLineOn = CheckBoxGLineOK->isChecked(),
+                            .closingLine = xEditGLine->text()});
+  });
+  if (written) accept();
+}
+
+void TFormSLLstSet::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    Save();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormSLLstSet::done(int result) {
+  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  QDialog::done(result);
+}
