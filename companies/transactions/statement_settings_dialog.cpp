@@ -4,15 +4,12 @@
 
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
+#include "print/shipped_templates.h"
 #include "print/template_editor.h"
-#include "settings/settings.h"
 #include "widgets/message_boxes.h"
-
-#include "fs/path_case.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -96,9 +93,10 @@ void TFormSLLstSet::showEvent(QShowEvent* event) {
 void TFormSLLstSet::ChangeTemplate() {
   const int form = ComboBoxRForm->currentIndex();
   if (form < 0) return;
-  const QString path =
-      fs::resolveCase(xDataPath() + QStringLiteral("/sys/") + statementTemplateName(form) + QStringLiteral(".TXT"));
-  if (QFileInfo(path).isFile()) xOpenTemplateEditor(path);
+  // The data folder's own copy, made from the program's template first.
+  QString path;
+  runShowingFailure([&] { path = xEditablePrintFormFile(statementTemplateName(form) + QStringLiteral(".txt")); });
+  if (!path.isEmpty()) xOpenTemplateEditor(path);
 }
 
 void TFormSLLstSet::Save() {

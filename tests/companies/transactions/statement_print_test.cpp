@@ -7,6 +7,7 @@
 #include "transactions/statement_report.h"
 #include "transactions/transaction_settings.h"
 
+#include "print/shipped_templates.h"
 #include "scripted_report_jobs.h"
 #include "widgets/message_boxes.h"
 
@@ -91,6 +92,18 @@ TEST_F(StatementPrintTest, OneItemExactlyAndANotePart) {
   writeStatementSettings({.form = 1, .closingLineOn = false, .closingLine = QStringLiteral("보이지 않는 줄")});
   expectGolden(printed({.mode = 4, .itemText = QStringLiteral("복사"), .noteText = QStringLiteral("A4")}, 66),
                QStringLiteral("statement_item.txt"));
+}
+
+// Each template the program ships prints the month with its columns
+// under their titles and the totals under theirs.
+TEST_F(StatementPrintTest, TheShippedTemplatesPrintTheStatement) {
+  copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
+  for (const int form : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(form);
+    writeStatementSettings({.form = form, .closingLineOn = true, .closingLine = QStringLiteral("위 금액을 청구합니다.")});
+    expectGolden(printed({.mode = 2, .dateFrom = QStringLiteral("2024.03")}, 66),
+                 QStringLiteral("statement_shipped_r%1.txt").arg(form));
+  }
 }
 
 TEST_F(StatementPrintTest, AMissingTemplatePrintsNothing) {
