@@ -22,6 +22,7 @@ constexpr int kDefaultLeft = 360;
 // as much; a note is looked for by a part of it.
 constexpr int kItemWidth = 52;
 constexpr int kNoteWidth = 10;
+constexpr int kTextBoxWidth = 300;  // pixels; longer items scroll
 
 QPushButton* button(const QString& name, const QString& text) {
   auto* result = new QPushButton(text);
@@ -52,6 +53,7 @@ TFormSLScope01::TFormSLScope01(QWidget* parent, QDate today)
       m_note(newTxEdit(nullptr, kNoteWidth)) {
   setWindowTitle(QStringLiteral(" 범위설정"));
   m_item->setObjectName(QStringLiteral("xEditLst03"));
+  for (TxEdit* edit : {m_item, m_note}) edit->setFixedWidth(kTextBoxWidth);
   m_note->setObjectName(QStringLiteral("xEditLst09"));
   m_item->installEventFilter(this);
 
@@ -90,6 +92,7 @@ TFormSLScope01::TFormSLScope01(QWidget* parent, QDate today)
   layout->addWidget(itemGroup);
   layout->addWidget(noteGroup);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // placed, never resized
 }
 
 void TFormSLScope01::showEvent(QShowEvent* event) {

@@ -74,6 +74,7 @@ TFormSLLstSet::TFormSLLstSet(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // placed, never resized
 }
 
 void TFormSLLstSet::showEvent(QShowEvent* event) {

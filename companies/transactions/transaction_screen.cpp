@@ -41,6 +41,7 @@ namespace {
 const QString kPositionKey = QStringLiteral("LstMain");
 const QString kGridKey = QStringLiteral("SLLstMain");
 enum Page { LedgerPage = 0, BalancesPage = 1, PeriodPage = 2 };
+constexpr int kDateEditWidth = 110;  // pixels
 
 dbf::GridColumn moneyColumn(const char* field, const char* title, const QString& mask) {
   return {QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignRight | Qt::AlignVCenter,
@@ -83,6 +84,9 @@ TFormSLLstMain::TFormSLLstMain(QWidget* parent) : DataScreen(screenSetup(), pare
   buildPages();
   buildExtraCommands();
   installGridMenu(grid(), kGridKey);
+  // As designed, so the balance shows in the window's first size.
+  const int widths[] = {78, 150, 100, 76, 66, 44, 96, 96, 96, 104, 100, 78, 50};
+  for (int column = 0; column < int(std::size(widths)); ++column) grid()->setColumnWidth(column, widths[column]);
 }
 
 TFormSLLstMain::~TFormSLLstMain() = default;
@@ -150,6 +154,7 @@ QWidget* TFormSLLstMain::buildPeriodPage() {
   m_periodTo = newTxEdit(m_period, 0, QStringLiteral("9999.99.99"));
   m_periodFrom->setObjectName(QStringLiteral("xEditSDate"));
   m_periodTo->setObjectName(QStringLiteral("xEditEDate"));
+  for (TxEdit* date : {m_periodFrom, m_periodTo}) date->setFixedWidth(kDateEditWidth);
   QBoxLayout* top = m_period->topBar();
   for (const auto& [edit, caption] : {std::pair{m_periodFrom, "부터"}, std::pair{m_periodTo, "까지"}}) {
     auto* calendar = new QPushButton(QString::fromUtf8(caption), m_period);
