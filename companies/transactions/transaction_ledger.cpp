@@ -123,3 +123,18 @@ bool seekLastTransaction(dbf::Table& rows, const QString& key) {
   rows.skip(-1);
   return !rows.eof() && !rows.bof() && rows.text(u"SLLST01") == key;
 }
+
+int rekeyTransactions(dbf::Table& rows, const QString& oldNo, const QString& newNo, const QString& ownerKind) {
+  const QString oldKey = TransactionLedger::ownerKey(oldNo, ownerKind);
+  const QString newKey = TransactionLedger::ownerKey(newNo, ownerKind);
+  int moved = 0;
+  // A row re-keyed leaves the old key's range, so the seek finds the next.
+  while (rows.seek(oldKey) && rows.text(u"SLLST01") == oldKey) {
+    rows.lockRecord();
+    rows.setText(u"SLLST01", newKey);
+    rows.unlockRecord();
+    ++moved;
+  }
+  rows.commit();
+  return moved;
+}

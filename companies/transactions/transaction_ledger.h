@@ -74,3 +74,11 @@ class TransactionLedger {
 // the last live row of key with one seek: true when key has rows;
 // otherwise the cursor is left where the seek put it.
 bool seekLastTransaction(dbf::Table& rows, const QString& key);
+
+// Moves the rows of an owner to its new number, as the company renumbering
+// does: every row whose SLLST01 is oldNo + ownerKind gets newNo +
+// ownerKind (SLLST13 stays), each under its row lock, then commits.
+// rows: SLLST.DBF in the order of tag SLLST01, without a filter. Returns
+// the number of rows moved; Failure from the engine ends it, the rows moved
+// before staying moved.
+int rekeyTransactions(dbf::Table& rows, const QString& oldNo, const QString& newNo, const QString& ownerKind);

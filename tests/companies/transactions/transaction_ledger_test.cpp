@@ -121,6 +121,25 @@ TEST_F(TransactionBalanceTest, BalancesFollowEveryRowFromZero) {
   }
 }
 
+// A renumbered company keeps its rows, in their order and with their
+// balances; a company whose number begins the same keeps its own.
+TEST_F(TransactionBalanceTest, RenumberingMovesTheCompanysRows) {
+  addTransaction({.company = 5, .date = "2024.03.02", .amount = 10, .receivable = 10, .balance = 10});
+  addTransaction({.company = 55, .date = "2024.03.01", .amount = 7, .receivable = 7, .balance = 7});
+  addTransaction({.company = 5, .date = "2024.03.01", .deposit = 3, .balance = -3});
+  addTransaction({.company = 5, .date = "2024.03.03", .deposit = 4, .balance = 6, .kind = "P"});
+  dbf::Table rows;
+  openLedger(rows);
+  EXPECT_EQ(rekeyTransactions(rows, number(5), number(8), QStringLiteral("C")), 2);
+  EXPECT_TRUE(balancesOf(5).isEmpty());
+  EXPECT_EQ(balancesOf(8), QList<qint64>({-3, 10}));
+  EXPECT_EQ(balancesOf(55), QList<qint64>{7});
+  ASSERT_TRUE(rows.seek(number(5) + u'P'));  // another kind of owner stays
+  EXPECT_EQ(rows.text(u"SLLST13"), u"P");
+  rows.seek(number(8) + u'C');
+  EXPECT_EQ(rows.text(u"SLLST13"), u"C");
+}
+
 TEST_F(TransactionBalanceTest, WriteStoresTheRowAsOtherReadersSeeIt) {
   dbf::Table rows;
   openLedger(rows);
