@@ -24,6 +24,11 @@ class Busy {
   bool& m_flag;
 };
 
+// The memo of a text message: its sender's name, then the message.
+QString smsMemo(const QString& name, const QString& message) {
+  return QStringLiteral(" 고 객 명: ") + name + QStringLiteral("\r\n\r\n") + withCrLfLineEnds(message);
+}
+
 QString joinedAddress(const TCallerData& caller) {
   return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
 }
@@ -85,7 +90,7 @@ CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
           sms.calledNumber,
           caller,
           sms.callerNumber,
-          QStringLiteral(" 고 객 명: ") + caller.Name + QStringLiteral("\r\n\r\n") + withCrLfLineEnds(sms.messageText),
+          smsMemo(caller.Name, sms.messageText),
           QString(),
           QStringLiteral("S"),
           sms.callKey};
@@ -95,11 +100,25 @@ CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
   return Outcome::Logged;
 }
 
+bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
+  const Busy busy(m_busy);
+  if (findKey(fetched.callKey)) return false;
+  const TCallerData caller = m_lookup ? m_lookup(fetched.callerNumber.trimmed()) : TCallerData();
+  const QString memo = fetched.isMessage ? smsMemo(caller.Name, fetched.messageText) : caller.Memo;
+  append({fetched.dateTimeText, xFormatPhone(fetched.callerNumber), fetched.calledLine, caller, fetched.callerNumber,
+          memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"), fetched.callKey});
+  return true;
+}
+
 // The key names a logged call when a row holds exactly that key (a seek
 // alone would also take a longer key that begins with it).
-bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
+bool CallRecorder::findKey(const QString& callKey) {
   selectTag(m_callLog, QStringLiteral("CIDSNUM"));
-  if (!m_callLog.seek(callKey) || m_callLog.text(u"CIDSNUM").trimmed() != callKey) return false;
+  return m_callLog.seek(callKey) && m_callLog.text(u"CIDSNUM").trimmed() == callKey;
+}
+
+bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
+  if (!findKey(callKey)) return false;
   m_callLog.lockRecord();
   m_callLog.setText(u"CIDBUFF", bufferMark);
   m_callLog.commit();

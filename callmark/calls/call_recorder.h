@@ -34,6 +34,17 @@ struct IncomingSms {
   QString callerNumber;
 };
 
+// A call or text message the carrier kept while no program listened,
+// fetched later.
+struct FetchedCall {
+  QString dateTimeText;  // "YYYY.MM.DD HH:MM"
+  QString callerNumber;
+  QString calledLine;    // logged as the line's label
+  QString callKey;       // the carrier's key
+  bool isMessage = false;
+  QString messageText;   // a message's text
+};
+
 // Which calls stay out of the log, and the labels of the lines.
 struct RecordingRules {
   bool ignoreWithheld = false;  // calls without a number leave no trace
@@ -75,6 +86,12 @@ class CallRecorder {
   // rowAppended, then showCallPopup as a new message.
   Outcome RecordIncomingSms(const IncomingSms& sms);
 
+  // Logs a fetched call or message unless a row holds its key already: the
+  // caller looked up whatever the number's length, the row marked "B"
+  // (never announced) and handed to no slot; the caller reloads the grid.
+  // True when a row was appended.
+  bool RecordFetched(const FetchedCall& fetched);
+
   // While set, the call grid ignores its row events (set while a call is
   // recorded, and by the network poll).
   bool isBusy() const { return m_busy; }
@@ -96,6 +113,7 @@ class CallRecorder {
  private:
   struct Row;
   bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
+  bool findKey(const QString& callKey);
   qint64 append(const Row& row);
   void announce(qint64 recNo, const CallPopup& popup);
 

@@ -22,6 +22,9 @@ CallerSettings loadCallerSettings() {
     settings.portsUsed[port - 1] = values.value(QStringLiteral("CIDP%1").arg(port)) == u"Y";
   settings.deviceClock = flag("MOSON");
   settings.callKeeperKey = readCallerSetKey(QStringLiteral("CKKEY"), kDefaultCallKeeperKey);
+  settings.noCallerId = flag("CIDNO");
+  settings.awayNotifier = flag("OKCALL");
+  settings.ownMobile = values.value(QStringLiteral("MYCALL"));
   settings.ignoreWithheld = flag("NOBAL");
   settings.ignoreShort = flag("NOLEN");
   settings.markSpam = flag("SpmOn");

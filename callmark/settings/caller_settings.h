@@ -19,6 +19,13 @@ struct CallerSettings {
   // hexadecimal digits as stored (call_keeper_parser.h).
   QString callKeeperKey;
 
+  bool noCallerId = false;  // CIDNO: no caller-ID device is used
+
+  // The away notifier: every announced call goes by SMS to the user's own
+  // mobile.
+  bool awayNotifier = false;                    // OKCALL
+  QString ownMobile = QStringLiteral("010-");  // MYCALL
+
   // Which calls stay out of the call log.
   bool ignoreWithheld = false;  // NOBAL: calls without a number
   bool ignoreShort = false;     // NOLEN: numbers shorter than 3 characters

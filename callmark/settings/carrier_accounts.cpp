@@ -68,6 +68,8 @@ CarrierAccounts readCarrierAccounts() {
   CarrierAccounts accounts;
   accounts.kt.used = readFlag(kKt, QStringLiteral("UserOK"));
   accounts.kt.userId = readStored(kKt, QStringLiteral("UserID"));
+  accounts.ktBridge = readSettingInFolder(perPcSettingsFolder(), kFile, kKt, QStringLiteral("Bridge"), accounts.ktBridge);
+  accounts.lgBridge = readSettingInFolder(perPcSettingsFolder(), kFile, kLg, QStringLiteral("Bridge"), accounts.lgBridge);
   accounts.lgUsed = readFlag(kLg, QStringLiteral("UserOK"));
   accounts.lgOwnLine = read(kLg, QStringLiteral("LINE")).trimmed().toInt();
   for (int line = 1; line <= kLgLineCount; ++line) {
@@ -108,3 +110,5 @@ void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPassword
 QString ktPassword() { return SecretStore(perPcSettingsFolder()).value(ktSecretKey(), QString()); }
 
 QString lgPassword(int line) { return SecretStore(perPcSettingsFolder()).value(lgSecretKey(line), QString()); }
+
+QString ktAuthKey() { return SecretStore(perPcSettingsFolder()).value(QStringLiteral("CallerKtAuthKey"), QString()); }

@@ -37,6 +37,10 @@ struct LgLine {
 
 struct CarrierAccounts {
   KtAccount kt;
+  // Bridge of each section: where the carrier's bridge listens on this PC
+  // ("host:port"; platform/carrier), only read here.
+  QString ktBridge = QStringLiteral("127.0.0.1:7801");
+  QString lgBridge = QStringLiteral("127.0.0.1:7802");
   bool lgUsed = false;  // [LGCEN] UserOK "Y": calls come through the LG U+ lines
   int lgOwnLine = 0;    // LINE: this PC's own line, 0 for line 1
   std::array<LgLine, kLgLineCount> lg;
@@ -62,3 +66,7 @@ void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPassword
 // The stored passwords; empty when none is stored. line: 1 to 9.
 QString ktPassword();
 QString lgPassword(int line);
+
+// The key the carrier issued for this installation's KT logins, from the
+// secret store ("CallerKtAuthKey"); empty when none is set.
+QString ktAuthKey();

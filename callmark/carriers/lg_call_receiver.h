@@ -1,0 +1,64 @@
+#pragma once
+
+#include "calls/call_receiver.h"
+#include "calls/call_recorder.h"
+#include "settings/carrier_accounts.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class LgOpenApi;
+
+// The receiver of the LG U+ internet lines: one control per line
+// (lg_open_api.h), logged in for every line the settings mark as used when
+// the lines are used. A ring whose ISDIAL item is "0" (a call coming in)
+// is handed to the record slot with the line's number as its label; every
+// other event text is ignored. Lines that log in are told in the call
+// pane; one refused stays silent.
+//
+// User-interface thread only.
+class LgCallReceiver : public CallReceiver {
+ public:
+  struct Hooks {
+    std::function<void(const IncomingCall& call)> recordCall;
+    std::function<void(const QStringList& lines)> note;  // for the left call pane
+  };
+  using ControlFactory = std::function<std::unique_ptr<LgOpenApi>(const QString& address)>;
+
+  LgCallReceiver(ControlFactory makeControl, Hooks hooks);
+  ~LgCallReceiver() override;
+
+  // Logs out the lines logged in, then logs in every line in use.
+  void start() override;
+  void stop() override;
+
+  bool isLoggedIn() const;
+  bool isLoggedIn(int line) const { return m_loggedIn[line - 1]; }
+
+  // Dials number, blanks and dashes removed, on this PC's own line; nothing
+  // before the lines were started.
+  void dial(const QString& number);
+
+  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+
+ private:
+  void ensureControls(const QString& address);
+  void ring(int line, const QString& text);
+
+  ControlFactory m_makeControl;
+  Hooks m_hooks;
+  std::function<QDateTime()> m_clock;
+  std::array<std::unique_ptr<LgOpenApi>, kLgLineCount> m_controls;
+  std::array<bool, kLgLineCount> m_loggedIn{};
+  std::array<QString, kLgLineCount> m_labels;  // each line's number as stored
+  QString m_address;
+  int m_ownLine = 0;
+};
+
+// A phone number as the carriers take it: blanks and dashes removed.
+QString lineNumber(const QString& number);

@@ -1,0 +1,129 @@
+#include "carrier/carrier_bridge.h"
+
+#include "failure.h"
+#include "text/cp949.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QTcpSocket>
+
+namespace {
+
+QString escaped(const QString& field) {
+  QString result;
+  result.reserve(field.size());
+  for (const QChar c : field) {
+    switch (c.unicode()) {
+      case u'\\': result += QStringLiteral("\\\\"); break;
+      case u'\t': result += QStringLiteral("\\t"); break;
+      case u'\r': result += QStringLiteral("\\r"); break;
+      case u'\n': result += QStringLiteral("\\n"); break;
+      default: result += c;
+    }
+  }
+  return result;
+}
+
+QString unescaped(const QString& field) {
+  QString result;
+  result.reserve(field.size());
+  for (qsizetype i = 0; i < field.size(); ++i) {
+    if (field[i] != u'\\' || i + 1 == field.size()) {
+      result += field[i];
+      continue;
+    }
+    const QChar next = field[++i];
+    result += next == u't' ? QChar(u'\t') : next == u'r' ? QChar(u'\r') : next == u'n' ? QChar(u'\n') : next;
+  }
+  return result;
+}
+
+}  // namespace
+
+QByteArray bridgeLine(const QStringList& fields) {
+  QStringList escapedFields;
+  escapedFields.reserve(fields.size());
+  for (const QString& field : fields) escapedFields << escaped(field);
+  return cp949::encode(escapedFields.join(u'\t'));
+}
+
+QStringList bridgeFields(const QByteArray& line) {
+  QStringList fields = cp949::decode(line).split(u'\t');
+  for (QString& field : fields) field = unescaped(field);
+  return fields;
+}
+
+CarrierBridge::CarrierBridge(const QString& address, std::chrono::milliseconds timeout) : m_timeout(timeout) {
+  const qsizetype colon = address.lastIndexOf(u':');
+  m_host = address.left(colon).trimmed();
+  m_port = quint16(address.mid(colon + 1).trimmed().toUInt());
+}
+
+CarrierBridge::~CarrierBridge() = default;
+
+bool CarrierBridge::ensureConnected() {
+  if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) return true;
+  if (m_host.isEmpty() || m_port == 0) return false;
+  m_socket = std::make_unique<QTcpSocket>();
+  QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(), [this] { readLines(); });
+  m_socket->connectToHost(m_host, m_port);
+  if (m_socket->waitForConnected(int(m_timeout.count()))) return true;
+  dropConnection();
+  return false;
+}
+
+// The socket may be the one whose signal is running: it goes in the event
+// loop, never here.
+void CarrierBridge::dropConnection() {
+  if (m_socket) m_socket.release()->deleteLater();
+}
+
+std::optional<QStringList> CarrierBridge::call(const QString& operation, const QStringList& arguments) {
+  QByteArray line;
+  try {
+    line = bridgeLine(QStringList{operation} + arguments) + '\n';
+  } catch (const Failure&) {
+    return std::nullopt;  // a value the bridge could not be told
+  }
+  if (!ensureConnected()) return std::nullopt;
+  m_reply.reset();
+  m_waiting = true;
+  m_socket->write(line);
+  QElapsedTimer clock;
+  clock.start();
+  while (!m_reply && m_socket->state() == QAbstractSocket::ConnectedState) {
+    const qint64 left = m_timeout.count() - clock.elapsed();
+    if (left <= 0) break;
+    m_socket->waitForBytesWritten(int(left));
+    if (!m_socket->waitForReadyRead(int(left))) break;
+  }
+  m_waiting = false;
+  if (!m_queued.isEmpty())
+    QMetaObject::invokeMethod(&m_context, [this] { deliverQueued(); }, Qt::QueuedConnection);
+  // A reply that missed its time would be taken for the next operation's.
+  if (!m_reply) dropConnection();
+  return std::exchange(m_reply, std::nullopt);
+}
+
+void CarrierBridge::readLines() {
+  while (m_socket && m_socket->canReadLine()) {
+    QByteArray line = m_socket->readLine();
+    line.chop(line.endsWith("\r\n") ? 2 : 1);
+    QStringList fields = bridgeFields(line);
+    const QString kind = fields.takeFirst();
+    if (kind == u"=") {
+      m_reply = fields;
+    } else if (kind == u"!" && !fields.isEmpty()) {
+      m_queued.append(fields);
+      if (!m_waiting) deliverQueued();
+    }
+  }
+}
+
+void CarrierBridge::deliverQueued() {
+  while (!m_queued.isEmpty()) {
+    QStringList fields = m_queued.takeFirst();
+    const QString event = fields.takeFirst();
+    if (onEvent) onEvent(event, fields);
+  }
+}
