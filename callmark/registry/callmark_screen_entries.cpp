@@ -2,6 +2,9 @@
 // A screen is wired by giving its entry a factory; until then it is a
 // planned entry and the routines that would show it stay empty.
 #include "registry/callmark_screen_registry.h"
+#include "sms/msoft/msoft_link.h"
+#include "sms/munjane/munjane_link.h"
+#include "sms/sender/sms_sender_screen.h"
 #include "window/caller_window.h"
 #include "window/strip_window.h"
 
@@ -11,8 +14,19 @@ CallmarkScreenEntry planned(const char* className, const QString& caption) {
   return {QString::fromLatin1(className), caption};
 }
 
+// A provider's SMS sender screen over its link, registered with the
+// strip's SMS hand-over under the provider's number, as placeon does.
+template <typename Link>
+CallmarkScreenEntry smsSender(const char* className, const QString& caption, const char* providerNo) {
+  return {QString::fromLatin1(className), caption, [providerNo](TFormMainCallmark& strip) -> QWidget* {
+            auto* screen = new SmsSenderScreen(std::make_unique<Link>(), &strip);
+            strip.smsRouter().registerScreen(QString::fromLatin1(providerNo), screen);
+            return screen;
+          }};
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
-  const QString smsSender = QStringLiteral(" 문자메시지 보내기");
+  const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
   return {
       planned("TFormSLFront", QStringLiteral(" 상담관리")),
@@ -35,12 +49,12 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
       planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
-      planned("TFormSLSmsNamooCall", smsSender),
-      planned("TFormSLSmsSuremCall", smsSender),
+      planned("TFormSLSmsNamooCall", smsCaption),
+      planned("TFormSLSmsSuremCall", smsCaption),
       // TFormSLQuickPrt stands here in the order of creation; it is the big
       // window's picture print, a step of that window and no screen.
-      planned("TFormSLSmsMSoftCall", smsSender),
-      planned("TFormSLSmsMunjane", smsSender),
+      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, "4"),
+      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, "5"),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
       planned("TFormSLECashPri", issueHistory),

@@ -1,6 +1,14 @@
 #include "window/caller_window.h"
 
+#include "callbacks/sms_handover.h"
 #include "calls/call_receiver.h"
+#include "carrier/kt_pc_biz.h"
+#include "carrier/lg_open_api.h"
+#include "carriers/kt_call_receiver.h"
+#include "carriers/lg_call_receiver.h"
+#include "carriers/usage_notices.h"
+#include "routines/mobile_routines.h"
+#include "settings/carrier_accounts.h"
 #include "forms/form_memory.h"
 #include "grids/grid_rows.h"
 #include "serial/serial_call_receiver.h"
@@ -87,6 +95,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   root->addWidget(m_narrowBar);
   // The commands on the calls and the device check come with the dialogs
   // they open; until then their buttons stay disabled.
+  m_handlers.insert(Command::Sms, [this] { SendSmsToCaller(); });
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });
   LoadSettings();
@@ -96,10 +105,26 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
                       [this](const QStringList& lines) { addNote(lines); }, [this] { m_leftPane->clear(); }});
   m_serial = serial.get();
   addReceiver(std::move(serial));
+  addCarrierReceivers();
   xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
 }
 
 TFormSLCallerMain::~TFormSLCallerMain() = default;
+
+void TFormSLCallerMain::addCarrierReceivers() {
+  const auto recordCall = [this](const IncomingCall& call) { runShowingFailure([&] { RecordIncomingCall(call); }); };
+  auto kt = std::make_unique<KtCallReceiver>(
+      &makeKtBridgeControl,
+      KtCallReceiver::Hooks{recordCall,
+                            [this](const IncomingSms& sms) { runShowingFailure([&] { RecordIncomingSms(sms); }); },
+                            [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice});
+  m_kt = kt.get();
+  addReceiver(std::move(kt));
+  auto lg = std::make_unique<LgCallReceiver>(
+      &makeLgBridgeControl, LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); }});
+  m_lg = lg.get();
+  addReceiver(std::move(lg));
+}
 
 void TFormSLCallerMain::buildButtonBars() {
   m_wideBar = new QWidget(this);
@@ -192,7 +217,7 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
     selectGridRow(m_grid, m_gridModel->rowCount() - 1, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
-  m_recorder->showCallPopup = m_showCallPopup;
+  m_recorder->showCallPopup = [this](const CallPopup& call) { announceCall(call); };
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
@@ -201,7 +226,73 @@ void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
 
 void TFormSLCallerMain::setShowCallPopup(std::function<void(const CallPopup&)> showCallPopup) {
   m_showCallPopup = std::move(showCallPopup);
-  if (m_recorder) m_recorder->showCallPopup = m_showCallPopup;
+}
+
+void TFormSLCallerMain::setSmsHandover(SmsHandover* handover) {
+  m_sms = handover;
+  updateCommandStates();
+}
+
+// The away notifier forwards every announced call; one marked "B" (missed,
+// replayed, fetched) is only logged.
+void TFormSLCallerMain::announceCall(const CallPopup& call) {
+  if (m_settings.awayNotifier && call.bufferMark != u"B") {
+    TxSMS request;
+    request.Mode = QStringLiteral("P");
+    request.Name1 = QStringLiteral("알림이");
+    request.Phone1 = m_settings.ownMobile;
+    request.Message = call.name.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
+    request.Sender = call.displayedNumber;
+    request.SendNow = true;
+    handOver(request);
+  }
+  if (m_showCallPopup) m_showCallPopup(call);
+}
+
+bool TFormSLCallerMain::handOver(const TxSMS& request) {
+  if (!m_sms) return false;
+  bool shown = false;
+  runShowingFailure([&] { shown = m_sms->SmsPrepare(request); });
+  return shown;
+}
+
+QString TFormSLCallerMain::selectedCell(int column) const {
+  const QModelIndex current = m_grid->currentIndex();
+  if (!current.isValid()) return QString();
+  return m_gridModel->index(current.row(), column).data().toString();
+}
+
+void TFormSLCallerMain::SendSmsToCaller() {
+  if (!m_grid->currentIndex().isValid()) return;
+  TxSMS request;
+  request.Mode = QStringLiteral("P");
+  request.Name1 = selectedCell(CallGridModel::kName).trimmed();
+  request.Phone1 = xSplitMobile(selectedCell(CallGridModel::kNumber)).mobile.trimmed();
+  handOver(request);
+}
+
+void TFormSLCallerMain::PopUpMyCallClick() {
+  if (!m_settings.awayNotifier) return;
+  TxSMS request;
+  request.Mode = QStringLiteral("P");
+  request.Name1 = QStringLiteral("외출중");
+  request.Phone1 = m_settings.ownMobile;
+  request.Message = QStringLiteral("알림이 테스트입니다");
+  request.Sender = m_settings.ownMobile;
+  request.SendNow = true;
+  handOver(request);
+}
+
+void TFormSLCallerMain::FetchMissedCalls() {
+  if (!m_recorder || !m_kt->isLoggedIn()) return;
+  const WaitCursor hourglass;
+  runShowingFailure([this] {
+    if (m_kt->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
+  });
+}
+
+void TFormSLCallerMain::DialSelectedCaller() {
+  if (m_grid->currentIndex().isValid()) m_lg->dial(selectedCell(CallGridModel::kNumber));
 }
 
 void TFormSLCallerMain::LoadSettings() {
@@ -260,7 +351,9 @@ void TFormSLCallerMain::addNote(const QStringList& lines) {
 }
 
 void TFormSLCallerMain::InitReceivers(bool startUp) {
-  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->start();
+  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers)
+    runShowingFailure([&receiver] { receiver->start(); });
+  runShowingFailure([this] { SendUsageNotice(m_settings, readCarrierAccounts().kt, QDate::currentDate()); });
   if (!startUp) return;
   SetUpCallGrid();
   ReloadCallGrid();
@@ -311,6 +404,8 @@ bool TFormSLCallerMain::commandAvailable(Command command) const {
       return m_hooks.recordExists && m_hooks.openRecord;
     case Command::Label:
       return bool(m_hooks.printLabel);
+    case Command::Sms:
+      return m_sms != nullptr;
     default:
       return true;
   }

@@ -14,7 +14,11 @@
 
 class CallGridModel;
 class CallReceiver;
+class KtCallReceiver;
+class LgCallReceiver;
 class SerialCallReceiver;
+class SmsHandover;
+struct TxSMS;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -61,6 +65,23 @@ class TFormSLCallerMain : public QWidget {
   // receiver of the serial devices is the window's first, made with it.
   void addReceiver(std::unique_ptr<CallReceiver> receiver);
   SerialCallReceiver* serialReceiver() const { return m_serial; }
+  KtCallReceiver* ktReceiver() const { return m_kt; }
+  LgCallReceiver* lgReceiver() const { return m_lg; }
+
+  // The SMS hand-over of the program (not owned); without one "문자" and
+  // the away notifier send nothing and the SMS button is disabled.
+  void setSmsHandover(SmsHandover* handover);
+
+  // "문자": an SMS to the selected caller's mobile number (the first one
+  // the number column holds), the provider's form left open to write in.
+  void SendSmsToCaller();
+  // PopUpMyCall: the away notifier's test message to the user's mobile.
+  void PopUpMyCallClick();
+  // PopUpQook: the KT calls and messages missed while no program listened,
+  // logged once each; the grid is reloaded when any were added.
+  void FetchMissedCalls();
+  // PopUpCall: dials the selected row's number on this PC's LG U+ line.
+  void DialSelectedCaller();
 
   // "설정": the settings window; when it is saved, the receivers are
   // stopped, the settings read again and the receivers started afresh.
@@ -105,6 +126,11 @@ class TFormSLCallerMain : public QWidget {
   void runCommand(Command command);
   // Adds lines to the left call pane and brings its page to the front.
   void addNote(const QStringList& lines);
+  void addCarrierReceivers();
+  // The announced call's pop-up, after the away notifier's SMS.
+  void announceCall(const CallPopup& call);
+  bool handOver(const TxSMS& request);
+  QString selectedCell(int column) const;
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
@@ -115,6 +141,9 @@ class TFormSLCallerMain : public QWidget {
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::vector<std::unique_ptr<CallReceiver>> m_receivers;
   SerialCallReceiver* m_serial = nullptr;
+  KtCallReceiver* m_kt = nullptr;
+  LgCallReceiver* m_lg = nullptr;
+  SmsHandover* m_sms = nullptr;
   QString m_dataFolder;
   QString m_callLogName;
 

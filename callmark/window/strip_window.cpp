@@ -38,6 +38,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
   m_screens.createScreens(*this);
+  if (TFormSLCallerMain* calls = callWindow()) calls->setSmsHandover(&m_smsRouter);
 }
 
 TFormMainCallmark::~TFormMainCallmark() = default;

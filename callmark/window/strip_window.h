@@ -7,6 +7,7 @@
 #include "calls/caller_tables.h"
 #include "registry/callmark_record_screens.h"
 #include "registry/callmark_screen_registry.h"
+#include "sms/sms_router.h"
 
 #include <QWidget>
 
@@ -74,6 +75,9 @@ class TFormMainCallmark : public QWidget {
   TFormSLCallerMain* callWindow() const;
   CallmarkScreenRegistry& screens() { return m_screens; }
   CallerTables& tables() { return m_tables; }
+  // The program's SMS hand-over: the sender screens it carries register
+  // with it; the call window sends through it.
+  SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
 
  protected:
@@ -87,6 +91,7 @@ class TFormMainCallmark : public QWidget {
   bool hasNotificationArea() const;
 
   CallerTables m_tables;
+  SmsRouter m_smsRouter;
   CallerLookup m_lookup{m_tables.seekers, m_tables.offers, m_tables.companies};
   CallmarkScreenRegistry m_screens;
   CallmarkRecordScreens m_recordScreens{m_screens};
