@@ -21,6 +21,7 @@ namespace {
 constexpr int kNameBytes = 14;    // line names, numbers and passwords
 constexpr int kCaptionBytes = 8;  // the new-record buttons' captions
 constexpr int kStartBytes = 10;   // "YYYYMMDDHH"
+constexpr int kExtensionBytes = 6;
 
 struct FlagItem {
   QString key;
@@ -205,6 +206,17 @@ QWidget* buildKtPage(SettingsControls& controls, QWidget* parent) {
   grid->addWidget(new QLabel(QStringLiteral("비밀번호"), account), 1, 0);
   grid->addWidget(controls.ktPassword, 1, 1);
   grid->setColumnStretch(2, 1);
+  KtConsoleControls& console = controls.ktConsole;
+  console.login = commandButton(QStringLiteral("SpeedButtonQookLogin"), QStringLiteral("로그인"), account);
+  console.settings = commandButton(QStringLiteral("SpeedButtonQookSetMyInfo"), QStringLiteral("환경설정"), account);
+  console.kickOut = commandButton(QStringLiteral("SpeedButtonQookLoginKickOut"), QStringLiteral("강제아웃"), account);
+  console.logout = commandButton(QStringLiteral("SpeedButtonQookLogOut"), QStringLiteral("로그아웃"), account);
+  console.join = commandButton(QStringLiteral("SpeedButtonJoin"), QStringLiteral("신규회원가입"), account);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* button : {console.login, console.settings, console.kickOut, console.logout, console.join})
+    buttons->addWidget(button);
+  buttons->addStretch(1);
+  grid->addLayout(buttons, 2, 0, 1, 3);
   column(widget)->addWidget(account);
   controls.ktConnection = new QLabel(widget);
   controls.ktConnection->setObjectName(QStringLiteral("LabelConnectQook"));
@@ -232,9 +244,12 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
 
   auto* lines = new QGroupBox(QStringLiteral("회선별 계정과 착신전환"), widget);
   auto* grid = new QGridLayout(lines);
-  const QStringList headers{QStringLiteral("사용"),         QStringLiteral("전화번호(아이디)"),
-                            QStringLiteral("비밀번호"),     QStringLiteral("착신전환 번호"),
-                            QStringLiteral("전환방식"),     QStringLiteral("전환시작(YYYYMMDDHH)")};
+  const QStringList headers{QStringLiteral("사용"),          QStringLiteral("전화번호(아이디)"),
+                            QStringLiteral("비밀번호"),      QStringLiteral("내선"),
+                            QStringLiteral("상대방"),        QStringLiteral("수신"),
+                            QStringLiteral("보류"),          QStringLiteral("녹음"),
+                            QStringLiteral("착신전환 번호"), QStringLiteral("전환방식"),
+                            QStringLiteral("전환시작(YYYYMMDDHH)")};
   for (int c = 0; c < headers.size(); ++c) grid->addWidget(new QLabel(headers[c], lines), 0, c);
   for (int line = 1; line <= kLgLineCount; ++line) {
     LgLineControls& row = controls.lg[line - 1];
@@ -249,11 +264,47 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
     row.forwardKind->addItems({QStringLiteral("해제"), QStringLiteral("무조건"), QStringLiteral("무응답"),
                                QStringLiteral("통화중"), QStringLiteral("동시링")});
     row.forwardStart = settingsEdit(QStringLiteral("xEditLGCenFD") + nn, kStartBytes, lines);
-    const QList<QWidget*> cells{row.used, row.number, row.password, row.forwardTarget, row.forwardKind,
+    row.extension = settingsEdit(QStringLiteral("xEditLGCenNE") + nn, kExtensionBytes, lines);
+    row.extension->setReadOnly(true);
+    row.otherParty = settingsEdit(QStringLiteral("xEditLGCenTE") + nn, kNameBytes, lines);
+    row.otherParty->setReadOnly(true);
+    row.reject = commandButton(QStringLiteral("SpeedButtonLGCenTE") + nn, QStringLiteral("거부"), lines);
+    row.hold = commandButton(QStringLiteral("SpeedButtonLGCenHG") + nn, QStringLiteral("보류"), lines);
+    row.record = commandButton(QStringLiteral("SpeedButtonLGCenRC") + nn, QStringLiteral("시작"), lines);
+    for (QPushButton* button : {row.reject, row.hold, row.record}) button->setEnabled(false);
+    const QList<QWidget*> cells{row.used,   row.number, row.password,      row.extension,   row.otherParty,
+                                row.reject, row.hold,   row.record,        row.forwardTarget, row.forwardKind,
                                 row.forwardStart};
     for (int c = 0; c < cells.size(); ++c) grid->addWidget(cells[c], line, c);
   }
   column(widget)->addWidget(lines);
+
+  LgConsoleControls& console = controls.lgConsole;
+  console.login = commandButton(QStringLiteral("SpeedButtonLGCenLogin"), QStringLiteral("로그인"), widget);
+  console.logout = commandButton(QStringLiteral("SpeedButtonLGCenLogout"), QStringLiteral("로그아웃"), widget);
+  console.callNumber = settingsEdit(QStringLiteral("xEditLGCenCall"), kNameBytes, widget);
+  console.call = commandButton(QStringLiteral("SpeedButtonLGCenCall"), QStringLiteral("걸기"), widget);
+  console.pickUpFrom = new QComboBox(widget);
+  console.pickUpFrom->setObjectName(QStringLiteral("ComboBoxLGCenPickUp"));
+  console.pickUpFrom->addItem(QStringLiteral("임의로"));
+  for (int line = 1; line <= kLgLineCount; ++line) console.pickUpFrom->addItem(QStringLiteral("회선") + twoDigits(line));
+  console.pickUp = commandButton(QStringLiteral("SpeedButtonLGCenPickUp"), QStringLiteral("당겨받기"), widget);
+  console.forward = commandButton(QStringLiteral("SpeedButtonLGCenFW"), QStringLiteral("진행"), widget);
+  for (QPushButton* button : {console.logout, console.call, console.pickUp, console.forward}) button->setEnabled(false);
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(console.login);
+  bar->addWidget(console.logout);
+  bar->addSpacing(12);
+  bar->addWidget(new QLabel(QStringLiteral("전화번호"), widget));
+  bar->addWidget(console.callNumber);
+  bar->addWidget(console.call);
+  bar->addSpacing(12);
+  bar->addWidget(console.pickUpFrom);
+  bar->addWidget(console.pickUp);
+  bar->addStretch(1);
+  bar->addWidget(new QLabel(QStringLiteral("착신전환"), widget));
+  bar->addWidget(console.forward);
+  column(widget)->addLayout(bar);
   column(widget)->addWidget(note(QStringLiteral("저장된 비밀번호는 보이지 않으며, 새로 입력하면 바뀝니다. "
                                                 "[F3] 회선01~03에 입력한 비밀번호 보기, [F4] 감추기"),
                                  widget));

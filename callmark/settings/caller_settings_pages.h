@@ -31,6 +31,31 @@ struct LgLineControls {
   TxEdit* forwardTarget = nullptr; // xEditLGCenFTnn
   QComboBox* forwardKind = nullptr;// ComboBoxLGCenFWnn
   TxEdit* forwardStart = nullptr;  // xEditLGCenFDnn
+  TxEdit* extension = nullptr;     // xEditLGCenNEnn, read-only
+  TxEdit* otherParty = nullptr;    // xEditLGCenTEnn, read-only
+  QPushButton* reject = nullptr;   // SpeedButtonLGCenTEnn
+  QPushButton* hold = nullptr;     // SpeedButtonLGCenHGnn
+  QPushButton* record = nullptr;   // SpeedButtonLGCenRCnn
+};
+
+// The KT console of page 5.
+struct KtConsoleControls {
+  QPushButton* login = nullptr;    // SpeedButtonQookLogin
+  QPushButton* settings = nullptr; // SpeedButtonQookSetMyInfo
+  QPushButton* kickOut = nullptr;  // SpeedButtonQookLoginKickOut
+  QPushButton* logout = nullptr;   // SpeedButtonQookLogOut
+  QPushButton* join = nullptr;     // SpeedButtonJoin
+};
+
+// The LG U+ console of page 6, beside each line's controls.
+struct LgConsoleControls {
+  QPushButton* login = nullptr;    // SpeedButtonLGCenLogin
+  QPushButton* logout = nullptr;   // SpeedButtonLGCenLogout
+  TxEdit* callNumber = nullptr;    // xEditLGCenCall
+  QPushButton* call = nullptr;     // SpeedButtonLGCenCall
+  QComboBox* pickUpFrom = nullptr; // ComboBoxLGCenPickUp
+  QPushButton* pickUp = nullptr;   // SpeedButtonLGCenPickUp
+  QPushButton* forward = nullptr;  // SpeedButtonLGCenFW
 };
 
 struct SettingsControls {
@@ -47,9 +72,11 @@ struct SettingsControls {
   TxEdit* ktId = nullptr;          // xEditKTID
   TxEdit* ktPassword = nullptr;    // xEditKTPW
   QLabel* ktConnection = nullptr;  // LabelConnectQook
+  KtConsoleControls ktConsole;
   QCheckBox* lgUsed = nullptr;     // CheckBoxLGCenOK
   QComboBox* lgOwnLine = nullptr;  // ComboBoxLGCenLine
   std::array<LgLineControls, kLgLineCount> lg;
+  LgConsoleControls lgConsole;
 };
 
 // A plain edit of at most bytes, wide enough to show them.

@@ -3,6 +3,7 @@
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
 #include "settings/caller_set_section.h"
+#include "settings/carrier_consoles.h"
 #include "settings/line_names_window.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
@@ -62,6 +63,7 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
   layout->setSizeConstraint(QLayout::SetFixedSize);  // the size of its largest page, not the stored one
 
   connect(m_controls.moreLineNames, &QPushButton::clicked, this, &TFormSLCallerSet::editMoreLineNames);
+  m_consoles = new CarrierConsoles(m_controls, this);
   connectExclusions();
 }
 
@@ -113,6 +115,7 @@ void TFormSLCallerSet::loadSettings() {
 
 void TFormSLCallerSet::loadAccounts() {
   const CarrierAccounts accounts = readCarrierAccounts();
+  m_consoles->open(accounts);
   m_controls.ktUsed->setChecked(accounts.kt.used);
   m_controls.ktId->setText(accounts.kt.userId);
   setStoredHint(m_controls.ktPassword, ktPassword());
@@ -200,6 +203,7 @@ void TFormSLCallerSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCallerSet::done(int result) {
+  m_consoles->close();
   runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
   QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CarrierConsoles;
 class QTabWidget;
 
 // The settings window TFormSLCallerSet (" 환경설정"): the caller-ID options
@@ -24,6 +25,8 @@ class QTabWidget;
 // is shown in the program's message box; a failed save keeps the window
 // open with what was typed.
 //
+// Pages 5 and 6 carry the carriers' consoles (carrier_consoles.h).
+//
 // Mutual exclusions, when a box is clicked: item 3 and item 8 of page 1
 // exclude each other; the away notifier turns off the big window (item 5).
 class TFormSLCallerSet : public QDialog {
@@ -34,6 +37,7 @@ class TFormSLCallerSet : public QDialog {
 
   QTabWidget* pages() const { return m_pages; }
   const SettingsControls& controls() const { return m_controls; }
+  CarrierConsoles* consoles() const { return m_consoles; }
 
   // Writes every value shown; false when a failure was shown instead.
   bool SaveSettings();
@@ -54,5 +58,6 @@ class TFormSLCallerSet : public QDialog {
 
   SettingsControls m_controls;
   QTabWidget* m_pages = nullptr;
+  CarrierConsoles* m_consoles = nullptr;
   bool m_shown = false;
 };
