@@ -1,6 +1,9 @@
 #pragma once
 
+#include "backup/backup_settings.h"
 #include "dbf/table.h"
+#include "secret/secret_store.h"
+#include "settings/settings.h"
 #include "ledger/placement_table_layouts.h"
 #include "program_folder_fixture.h"
 #include "tables/catalogue_open.h"
@@ -22,7 +25,12 @@ class CallmarkTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     registerPlacementTables();
+    // The call window posts its usage notices to the maker's server: here
+    // to a loopback address where nothing listens, unless a test says.
+    secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
   }
+
+  static SecretStore secrets() { return SecretStore(perPcSettingsFolder()); }
 
   static QString dataFolder() { return openerDataFolder(); }
   static QString dataPath(const QString& file) { return dataFolder() + u'/' + file; }

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "carrier/carrier_bridge.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// A carrier bridge played by the test: a QTcpServer on loopback in a thread
+// of its own (the controls wait for their replies on the test's thread).
+// It answers each operation from a script (by operation, or by operation
+// and first argument; the replies of a list in turn, the last one kept), a
+// plain "=" when nothing is scripted, records every operation, and sends
+// events to every connection or to the one that logged in with a number.
+class FakeCarrierBridge {
+ public:
+  FakeCarrierBridge() {
+    m_server.moveToThread(&m_thread);
+    m_thread.start();
+    QMetaObject::invokeMethod(
+        &m_server,
+        [this] {
+          m_server.listen(QHostAddress::LocalHost, 0);
+          QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
+        },
+        Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(m_server.isListening());
+  }
+  ~FakeCarrierBridge() {
+    QMetaObject::invokeMethod(
+        &m_server,
+        [this] {
+          qDeleteAll(m_sockets.keys());
+          m_sockets.clear();
+          m_server.close();
+          m_server.moveToThread(QCoreApplication::instance()->thread());
+        },
+        Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+  }
+
+  QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+
+  // The replies to operation (with firstArgument when given), in turn.
+  void script(const QString& operation, const QList<QStringList>& replies, const QString& firstArgument = {}) {
+    QMutexLocker lock(&m_mutex);
+    m_script.insert(operation + u'\t' + firstArgument, replies);
+  }
+
+  // Every operation so far: its name, then its arguments.
+  QList<QStringList> received() const {
+    QMutexLocker lock(&m_mutex);
+    return m_received;
+  }
+  QList<QStringList> received(const QString& operation) const {
+    QList<QStringList> found;
+    for (const QStringList& fields : received())
+      if (fields.first() == operation) found << fields;
+    return found;
+  }
+  void forget() {
+    QMutexLocker lock(&m_mutex);
+    m_received.clear();
+  }
+
+  // Sends the event (name, values) to the connections that logged in with
+  // number, or to every connection.
+  void event(const QStringList& fields, const QString& number = {}) {
+    QMetaObject::invokeMethod(
+        &m_server,
+        [this, fields, number] {
+          for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it)
+            if (number.isEmpty() || it.value() == number) it.key()->write(bridgeLine(QStringList{"!"} + fields) + '\n');
+        },
+        Qt::BlockingQueuedConnection);
+  }
+
+ private:
+  void accept() {
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+      m_sockets.insert(socket, QString());
+      QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+    }
+  }
+  void read(QTcpSocket* socket) {
+    while (socket->canReadLine()) {
+      QByteArray line = socket->readLine();
+      line.chop(1);
+      const QStringList fields = bridgeFields(line);
+      if (fields.first() == u"LOGIN") m_sockets[socket] = fields.value(1);
+      socket->write(bridgeLine(QStringList{"="} + replyTo(fields)) + '\n');
+    }
+  }
+  QStringList replyTo(const QStringList& fields) {
+    QMutexLocker lock(&m_mutex);
+    m_received.append(fields);
+    for (const QString& key : {fields.first() + u'\t' + fields.value(1), fields.first() + u'\t'}) {
+      auto it = m_script.find(key);
+      if (it == m_script.end() || it->isEmpty()) continue;
+      return it->size() > 1 ? it->takeFirst() : it->first();
+    }
+    return {};
+  }
+
+  QThread m_thread;
+  QTcpServer m_server;
+  QHash<QTcpSocket*, QString> m_sockets;  // the number each logged in with
+  mutable QMutex m_mutex;
+  QHash<QString, QList<QStringList>> m_script;
+  QList<QStringList> m_received;
+};
