@@ -2,6 +2,7 @@
 
 #include "carrier/carrier_bridge.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,0 +1,298 @@
+// The KT and LG U+ lines of the call window over a carrier bridge played
+// by the test, the usage notices on the loopback form host, and the SMS the
+// call window hands over.
+#include "callbacks/sms_handover.h"
+#include "callmark_fixture.h"
+#include "carriers/fake_carrier_bridge.h"
+#include "carriers/kt_call_receiver.h"
+#include "carriers/lg_call_receiver.h"
+#include "loopback_form_host.h"
+#include "net/http_client.h"
+#include "routines/format_routines.h"
+#include "serial/serial_line_pair.h"
+#include "settings/raised_text.h"
+#include "widgets/message_boxes.h"
+#include "window/call_grid_model.h"
+#include "window/caller_window.h"
+#include "window/strip_window.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QElapsedTimer>
+#include <QTcpServer>
+
+namespace {
+
+// A hand-over that keeps every request.
+class RecordingHandover : public SmsHandover {
+ public:
+  bool SmsPrepare(const TxSMS& request) override {
+    requests.append(request);
+    return true;
+  }
+  bool SmsShowProvider() override { return false; }
+  QList<TxSMS> requests;
+};
+
+struct LogRow {
+  QString date, time, number, line, memo, buffer, status, key, name;
+};
+
+class CarrierLinesTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    CallmarkTest::SetUp();
+    createCallerTables();
+    secrets().setValue(QStringLiteral("CallerKtAuthKey"), QStringLiteral("0123456789abcdef0123456789abcdef01234567"));
+    secrets().setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("kt pw"));
+    secrets().setValue(QStringLiteral("CallerLgPassword01"), QStringLiteral("lg 1"));
+    secrets().setValue(QStringLiteral("CallerLgPassword02"), QStringLiteral("lg2"));
+  }
+
+  // SLUSER.INI with the KT account and LG U+ lines 1 and 2 (the second
+  // this PC's own), on the test's bridges; SLCALLER.INI with no device.
+  void writeAccounts(bool kt, bool lg, const QString& extra = {}) {
+    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+              QStringLiteral("[SERVER]\r\nSiteCode=한국 1\r\n[KT]\r\nUserOK=%1\r\nUserID=%2\r\nBridge=%3\r\n"
+                             "[LGCEN]\r\nUserOK=%4\r\nLINE=1\r\nUS01=Y\r\nID01=%5\r\nUS02=Y\r\nID02=%6\r\nBridge=%7\r\n")
+                      .arg(kt ? "Y" : "N", raisedText(QStringLiteral("office1")), m_kt.address(), lg ? "Y" : "N",
+                           raisedText(QStringLiteral("070-1234-0001")), raisedText(QStringLiteral("070 1234 0002")),
+                           m_lg.address()) +
+                  extra);
+    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nOKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
+  }
+
+  static QList<LogRow> logRows() {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    QList<LogRow> rows;
+    for (log.goTop(); !log.eof(); log.skip(1))
+      rows.append({log.text(u"CIDDATE"), log.text(u"CIDTIME"), log.text(u"CIDDATA").trimmed(),
+                   log.text(u"CIDLINE").trimmed(), log.text(u"CIDMEMO"), log.text(u"CIDBUFF").trimmed(),
+                   log.text(u"CIDSTAT").trimmed(), log.text(u"CIDSNUM").trimmed(), log.text(u"CIDNAME").trimmed()});
+    return rows;
+  }
+
+  FakeCarrierBridge m_kt;
+  FakeCarrierBridge m_lg;
+};
+
+TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice) {
+  LoopbackFormHost host;
+  secrets().setValue(kBackupReportSiteKey, host.site());
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}, {QStringLiteral("405")}});
+  m_kt.script(QStringLiteral("LINES"), {{QStringLiteral("0212345678"), QStringLiteral("0298765432")}});
+  writeAccounts(true, false);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
+  EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
+  ASSERT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), 1);
+  EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN"))[0],
+            (QStringList{"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}));
+
+  // The line notice after the login, then the start notice, every value
+  // encoded, with the forms' user agent.
+  const QList<LoopbackFormHost::Request> posts = host.requests();
+  ASSERT_EQ(posts.size(), 2);
+  EXPECT_EQ(posts[0].path, QStringLiteral("/call/csprogram/csMemCallQook.asp"));
+  EXPECT_EQ(posts[0].body, QByteArray("MODE=GUEST&SERI=%c7%d1%b1%b9+1&KTOATL=0212345678%2c0298765432"));
+  EXPECT_EQ(posts[1].path, QStringLiteral("/call/csprogram/csMemCall.asp"));
+  EXPECT_EQ(posts[1].keys(), (QList<QByteArray>{"MODE", "SERI", "PCIDIS", "KTOAIS", "KTOALM", "KTOAID"}));
+  EXPECT_EQ(posts[1].value("PCIDIS"), "5");
+  EXPECT_EQ(posts[1].value("KTOAIS"), "H");
+  EXPECT_EQ(posts[1].value("KTOALM"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")).toLatin1());
+  EXPECT_EQ(posts[1].value("KTOAID"), "office1");
+  EXPECT_EQ(posts[1].headers.value(QStringLiteral("user-agent")), QLatin1String(net::kFormUserAgent));
+
+  // A restart logs out first; a refused login says why and sends no lines.
+  host.forget();
+  calls->InitReceivers(false);
+  EXPECT_EQ(m_kt.received(QStringLiteral("LOGOUT")).size(), 1);
+  EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"));
+  EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+  EXPECT_EQ(host.paths(), QStringList{QStringLiteral("/call/csprogram/csMemCall.asp")});
+
+  // Without the carrier's key the control is not asked.
+  secrets().setValue(QStringLiteral("CallerKtAuthKey"), QString());
+  calls->InitReceivers(false);
+  EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 인증키비활성"));
+  EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), 2);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CarrierLinesTest, WithoutABridgeKtFailsAsUnreachableAndNoLgLineLogsIn) {
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  // Bridges where nothing listens.
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+            QStringLiteral("[KT]\r\nUserOK=Y\r\nUserID=%1\r\nBridge=127.0.0.1:1\r\n[LGCEN]\r\nUserOK=Y\r\nUS01=Y\r\n"
+                           "ID01=%1\r\nBridge=127.0.0.1:1\r\n")
+                .arg(raisedText(QStringLiteral("office1"))));
+  strip.CallerStartUp();
+  EXPECT_EQ(strip.callWindow()->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 기타http실패"));
+  EXPECT_FALSE(strip.callWindow()->lgReceiver()->isLoggedIn());
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                     {"SLM55", QStringLiteral("김구직0317770000")}});
+  ScriptedMessageBoxes boxes;
+  RecordingHandover sms;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  calls->setSmsHandover(&sms);
+  QList<CallPopup> popups;
+  calls->setShowCallPopup([&popups](const CallPopup& call) { popups.append(call); });
+
+  // A call answered (200), then a later event of the same call: one row,
+  // then marked "B"; the away notifier forwards the call once.
+  m_kt.event({"CID", "0317770000", "0212345678", "200", "77", "0"});
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 1; }));
+  m_kt.event({"CID", "0317770000", "0212345678", "501", "77", "0"});
+  ASSERT_TRUE(waitUntil([] { return logRows().value(0).buffer == u"B"; }));
+  // A text message, with its sender's name in the memo.
+  m_kt.event({"SMS", "0317770000", "0212345678", "안녕하세요\n내일 뵙겠습니다", "88"});
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 2; }));
+  QList<LogRow> rows = logRows();
+  EXPECT_EQ(rows[0].key, QStringLiteral("q77"));
+  EXPECT_EQ(rows[0].line, QStringLiteral("0212345678"));
+  EXPECT_EQ(rows[0].name, QStringLiteral("김구직"));
+  EXPECT_EQ(rows[1].key, QStringLiteral("q88"));
+  EXPECT_EQ(rows[1].status, QStringLiteral("S"));
+  EXPECT_EQ(rows[1].memo.trimmed(), QStringLiteral("고 객 명: 김구직\r\n\r\n안녕하세요\r\n내일 뵙겠습니다"));
+  ASSERT_EQ(sms.requests.size(), 2);
+  EXPECT_EQ(sms.requests[0].Name1, QStringLiteral("알림이"));
+  EXPECT_EQ(sms.requests[0].Phone1, QStringLiteral("010-9999-0000"));
+  EXPECT_EQ(sms.requests[0].Message, QStringLiteral("김구직"));
+  EXPECT_EQ(sms.requests[0].Sender, xFormatPhone(u"0317770000"));  // as displayed
+  EXPECT_TRUE(sms.requests[0].SendNow);
+
+  // A call that comes in marked "B" is logged and never forwarded.
+  sms.requests.clear();
+  m_kt.event({"CID", "029998888", "0212345678", "501", "79", "0"});
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 3; }));
+  EXPECT_TRUE(sms.requests.isEmpty());
+
+  // The missed calls and messages, fetched twice: rows added once, every
+  // item confirmed each time; the last of the list comes first.
+  m_kt.script(QStringLiteral("MISSEDCOUNT"), {{QStringLiteral("2")}});
+  m_kt.script(QStringLiteral("MISSEDLIST"), {{"0317770000", "0212345678", "90", "2024-03-04 09:15:00", "021112222",
+                                              "0212345678", "91", "2024-03-04 10:20:00"}});
+  m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
+  m_kt.script(QStringLiteral("SMSLIST"), {{"0317770000", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
+  calls->FetchMissedCalls();
+  calls->FetchMissedCalls();
+  rows = logRows();
+  ASSERT_EQ(rows.size(), 6);
+  EXPECT_EQ(rows[3].key, QStringLiteral("q91"));
+  EXPECT_EQ(rows[3].date + u' ' + rows[3].time, QStringLiteral("2024.03.04 10:20"));
+  EXPECT_EQ(rows[4].key, QStringLiteral("q90"));
+  EXPECT_EQ(rows[4].name, QStringLiteral("김구직"));
+  EXPECT_EQ(rows[5].status, QStringLiteral("S"));
+  EXPECT_EQ(rows[5].memo.trimmed(), QStringLiteral("고 객 명: 김구직\r\n\r\n부재중 문자"));
+  for (const LogRow& fetched : rows.mid(3)) EXPECT_EQ(fetched.buffer, QStringLiteral("B"));
+  EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDLIST"))[0], (QStringList{"MISSEDLIST", "1", "0", "2"}));
+  EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 4);
+  EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 2);
+  EXPECT_EQ(calls->callGrid()->rowCount(), 6);
+  EXPECT_TRUE(sms.requests.isEmpty());  // fetched rows are never announced
+  EXPECT_EQ(popups.size(), 3);  // calls 77 and 79 and the message
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOwnLine) {
+  m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("1")}}, QStringLiteral("07012340001"));
+  m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("0")}}, QStringLiteral("07012340002"));
+  writeAccounts(false, true);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
+  EXPECT_FALSE(calls->lgReceiver()->isLoggedIn(2));
+  const QList<QStringList> logins = m_lg.received(QStringLiteral("LOGIN"));
+  ASSERT_EQ(logins.size(), 2);
+  EXPECT_EQ(logins[0], (QStringList{"LOGIN", "07012340001", "lg1", "0"}));
+  QStringList panes;
+  for (const QPlainTextEdit* pane : calls->findChildren<QPlainTextEdit*>()) panes << pane->toPlainText();
+  EXPECT_TRUE(panes.join(u'\n').contains(QStringLiteral("LG U+ 로그인 성공함 전화번호(070-1234-0001)")))
+      << panes.join(u'\n').toStdString();
+
+  const QString number = QStringLiteral("07012340001");
+  m_lg.event({"RING", "CHANNEL:SIP/1|ISDIAL:1|CALLERID:0215550000"}, number);
+  m_lg.event({"RING", "CHANNEL:SIP/1|ISDIAL:0|CALLERID:0315550001"}, number);
+  // Every item of a long text is read: the caller comes after 24 others.
+  QStringList items;
+  for (int i = 1; i <= 23; ++i) items << QStringLiteral("X%1:%1").arg(i);
+  m_lg.event({"RING", items.join(u'|') + QStringLiteral("|ISDIAL:0|CALLERID:0315550002")}, number);
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 2; }));
+  const QList<LogRow> rows = logRows();
+  EXPECT_EQ(rows[0].number, QStringLiteral("0315550001"));
+  EXPECT_EQ(rows[0].line, QStringLiteral("070-1234-0001"));
+  EXPECT_TRUE(rows[0].key.startsWith(u'c'));
+  EXPECT_EQ(rows[1].number, QStringLiteral("0315550002"));
+
+  // Dialling the selected row goes out on this PC's line (LINE 1: line 2).
+  calls->grid()->setCurrentIndex(calls->callGrid()->index(0, CallGridModel::kNumber));
+  calls->DialSelectedCaller();
+  EXPECT_EQ(m_lg.received(QStringLiteral("DIAL")), (QList<QStringList>{{"DIAL", "0315550001", "", "0"}}));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
+  writeAccounts(false, false);
+  addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("10:00")},
+                        {"CIDTELE", QStringLiteral("집 010-1234-5678")}, {"CIDNAME", QStringLiteral("박고객")}});
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  // callmark carries the sender screens: the button is on.
+  EXPECT_TRUE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
+  RecordingHandover sms;
+  calls->setSmsHandover(&sms);
+  calls->button(TFormSLCallerMain::Command::Sms)->click();
+  calls->PopUpMyCallClick();
+  ASSERT_EQ(sms.requests.size(), 2);
+  EXPECT_EQ(sms.requests[0].Mode, QStringLiteral("P"));
+  EXPECT_EQ(sms.requests[0].Name1, QStringLiteral("박고객"));
+  EXPECT_EQ(sms.requests[0].Phone1, QStringLiteral("010-1234-5678"));
+  EXPECT_TRUE(sms.requests[0].Message.isEmpty() && sms.requests[0].Sender.isEmpty());
+  EXPECT_FALSE(sms.requests[0].SendNow);
+  EXPECT_EQ(sms.requests[1].Name1, QStringLiteral("외출중"));
+  EXPECT_EQ(sms.requests[1].Message, QStringLiteral("알림이 테스트입니다"));
+  EXPECT_EQ(sms.requests[1].Sender, QStringLiteral("010-9999-0000"));
+  EXPECT_TRUE(sms.requests[1].SendNow);
+
+  // Without a hand-over the button is off.
+  calls->setSmsHandover(nullptr);
+  EXPECT_FALSE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
+}
+
+// A server that takes the connection and never answers holds the call
+// window only for the notice's time-out, and nothing is said.
+TEST_F(CarrierLinesTest, ASilentServerReleasesTheWindowAfterTheTimeOut) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+  writeAccounts(false, false);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  QElapsedTimer clock;
+  clock.start();
+  strip.CallerStartUp();
+  EXPECT_LT(clock.elapsed(), 20'000);
+  EXPECT_TRUE(strip.callWindow()->isVisible());
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+}  // namespace
