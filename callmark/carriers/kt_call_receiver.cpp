@@ -49,7 +49,11 @@ void KtCallReceiver::ensureControl(const QString& address) {
 void KtCallReceiver::start() {
   stop();
   const CarrierAccounts accounts = readCarrierAccounts();
-  if (!accounts.kt.used) return;
+  if (!accounts.kt.used) {
+    // No result of an earlier login stays in the caption.
+    if (m_control && m_hooks.caption) m_hooks.caption(QStringLiteral(" CID 수신내역"));
+    return;
+  }
   ensureControl(accounts.ktBridge);
   const QString key = ktAuthKey();
   const int code =

@@ -122,6 +122,11 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   calls->InitReceivers(false);
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 인증키비활성"));
   EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), 2);
+
+  // With the KT line switched off the caption tells no earlier result.
+  writeAccounts(false, false);
+  calls->InitReceivers(false);
+  EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역"));
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
