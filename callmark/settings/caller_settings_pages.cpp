@@ -271,7 +271,13 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
     row.reject = commandButton(QStringLiteral("SpeedButtonLGCenTE") + nn, QStringLiteral("거부"), lines);
     row.hold = commandButton(QStringLiteral("SpeedButtonLGCenHG") + nn, QStringLiteral("보류"), lines);
     row.record = commandButton(QStringLiteral("SpeedButtonLGCenRC") + nn, QStringLiteral("시작"), lines);
-    for (QPushButton* button : {row.reject, row.hold, row.record}) button->setEnabled(false);
+    for (QPushButton* button : {row.reject, row.hold, row.record}) {
+      button->setEnabled(false);
+      button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("해지")) + 24);
+    }
+    // The row of nine lines fits the screen: each edit as wide as its text.
+    for (TxEdit* edit : {row.number, row.password, row.extension, row.otherParty, row.forwardTarget, row.forwardStart})
+      edit->setFixedWidth(edit->minimumWidth());
     const QList<QWidget*> cells{row.used,   row.number, row.password,      row.extension,   row.otherParty,
                                 row.reject, row.hold,   row.record,        row.forwardTarget, row.forwardKind,
                                 row.forwardStart};
