@@ -96,8 +96,10 @@ std::optional<QStringList> CarrierBridge::call(const QString& operation, const Q
     if (left <= 0) break;
     m_socket->waitForBytesWritten(int(left));
     if (!m_socket->waitForReadyRead(int(left))) break;
+    readLines();  // readyRead is not emitted again while one of its slots runs
   }
   m_waiting = false;
+  // The events read meanwhile follow the operation.
   if (!m_queued.isEmpty())
     QMetaObject::invokeMethod(&m_context, [this] { deliverQueued(); }, Qt::QueuedConnection);
   // A reply that missed its time would be taken for the next operation's.
@@ -115,7 +117,8 @@ void CarrierBridge::readLines() {
       m_reply = fields;
     } else if (kind == u"!" && !fields.isEmpty()) {
       m_queued.append(fields);
-      if (!m_waiting) deliverQueued();
+      if (!m_waiting && m_queued.size() == 1)
+        QMetaObject::invokeMethod(&m_context, [this] { deliverQueued(); }, Qt::QueuedConnection);
     }
   }
 }

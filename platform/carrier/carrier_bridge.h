@@ -26,9 +26,9 @@ class QTcpSocket;
 // "KEY:value|..." texts).
 //
 // The connection is made at the first operation (and again at the next
-// one after it was lost). An operation waits for its reply; events that
-// arrive meanwhile are handed to onEvent once the operation has returned,
-// those that arrive between operations at once, through the event loop.
+// one after it was lost). An operation waits for its reply; every event is
+// handed to onEvent through the event loop, never inside an operation, so
+// a handler may itself call operations.
 //
 // User-interface thread only.
 class CarrierBridge {
