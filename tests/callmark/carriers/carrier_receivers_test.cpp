@@ -278,6 +278,15 @@ TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
   EXPECT_EQ(sms.requests[1].Sender, QStringLiteral("010-9999-0000"));
   EXPECT_TRUE(sms.requests[1].SendNow);
 
+  // With the away notifier off, neither its test nor a call sends.
+  writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nOKCALL=N\r\n"));
+  calls->LoadSettings();
+  sms.requests.clear();
+  calls->PopUpMyCallClick();
+  calls->RecordIncomingCall({0, 0, QStringLiteral("070"), QStringLiteral("2024.03.06 12:00"), QStringLiteral("0317770000"),
+                             {}, {}});
+  EXPECT_TRUE(sms.requests.isEmpty());
+
   // Without a hand-over the button is off.
   calls->setSmsHandover(nullptr);
   EXPECT_FALSE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
