@@ -39,6 +39,8 @@ const QString kPositionKey = QStringLiteral("SLCaller7");
 constexpr int kDefaultTop = 170;
 constexpr int kDefaultLeft = 130;
 constexpr int kRowHeight = 19;
+// Up to this many rows, every new call fits the grid's columns to it.
+constexpr int kFittedRows = 20;
 
 struct CommandButton {
   Command command;
@@ -214,6 +216,8 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
                         m_settings.lineNames});
   m_recorder->rowAppended = [this](qint64 recNo) {
     m_gridModel->appendRecord(recNo);
+    // The columns of a grid loaded empty would cut the first calls short.
+    if (m_gridModel->rowCount() <= kFittedRows) fitGridColumns();
     selectGridRow(m_grid, m_gridModel->rowCount() - 1, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
@@ -365,12 +369,16 @@ void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
   const int rows = m_gridModel->reload();
   if (m_recorder) m_recorder->rememberLogCount();
-  m_grid->resizeColumnsToContents();
-  for (int column = 0; column < CallGridModel::kColumnCount; ++column)
-    m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
+  fitGridColumns();
   if (rows == 0) return;
   selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
   m_grid->setFocus();
+}
+
+void TFormSLCallerMain::fitGridColumns() {
+  m_grid->resizeColumnsToContents();
+  for (int column = 0; column < CallGridModel::kColumnCount; ++column)
+    m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
 }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {

@@ -131,6 +131,7 @@ class TFormSLCallerMain : public QWidget {
   void announceCall(const CallPopup& call);
   bool handOver(const TxSMS& request);
   QString selectedCell(int column) const;
+  void fitGridColumns();
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
