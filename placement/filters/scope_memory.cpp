@@ -1,0 +1,44 @@
+#include "filters/scope_memory.h"
+
+#include "filters/scope_expression.h"
+#include "ini/ini_file.h"
+#include "settings/settings.h"
+
+namespace {
+
+// The keys of every condition in the description's order, with defaults.
+QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<ScopeValue>& values) {
+  QList<ini::Assignment> keys;
+  for (qsizetype i = 0; i < scope.conditions.size(); ++i) {
+    const ScopeCondition& condition = scope.conditions[i];
+    const ScopeValue& value = values[i];
+    keys.append({scope.section, u'C' + condition.field, value.ticked ? QStringLiteral("Y") : QStringLiteral("N")});
+    keys.append({scope.section, u'F' + condition.field, value.from});
+    if (condition.kind == ScopeKind::Range) keys.append({scope.section, u'T' + condition.field, value.to});
+  }
+  return keys;
+}
+
+}  // namespace
+
+QList<ScopeValue> readScopeValues(const ScopeDescription& scope) {
+  QList<ScopeValue> values(scope.conditions.size());
+  const QStringList read = ini::readValues(perPcSettingsFile(kScopeFile), scopeKeys(scope, values));
+  qsizetype next = 0;
+  for (qsizetype i = 0; i < scope.conditions.size(); ++i) {
+    const ScopeCondition& condition = scope.conditions[i];
+    ScopeValue& value = values[i];
+    value.ticked = read[next++] == QLatin1StringView("Y");
+    value.from = read[next++];
+    if (condition.kind == ScopeKind::Range) value.to = read[next++];
+    if (condition.entry == ScopeEntry::Code) {
+      value.from = scopeCodeText(value.from);
+      value.to = scopeCodeText(value.to);
+    }
+  }
+  return values;
+}
+
+void writeScopeValues(const ScopeDescription& scope, const QList<ScopeValue>& values) {
+  ini::writeValues(perPcSettingsFile(kScopeFile), scopeKeys(scope, values));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "filters/scope_conditions.h"
+
+#include <QList>
+
+// The memory of the filter dialogs: IKSCOPE.INI in the per-PC settings
+// folder, one section per dialog. Per condition, in the description's
+// order: "C" + field ("Y" ticked, anything else not; default "N"), "F" +
+// field (the value or the range's start; default "_") and, for ranges,
+// "T" + field (the range's end; default "_"). Failure(IoError) naming the
+// file when it cannot be read or written; nothing is cached.
+
+inline const QString kScopeFile = QStringLiteral("IKSCOPE.INI");
+
+// The values of every condition as the dialog shows them: those of code
+// edits right-aligned with blanks to 10.
+QList<ScopeValue> readScopeValues(const ScopeDescription& scope);
+
+// Writes every key of the section in one go (creating the settings folder
+// when missing); values as given, ticks as "Y" / "N".
+// REQUIRES: values has one entry per condition.
+void writeScopeValues(const ScopeDescription& scope, const QList<ScopeValue>& values);

@@ -1,0 +1,107 @@
+// The filter dialogs driven offscreen: their memory in IKSCOPE.INI, written
+// on every close and offered again, the code edits' alignment, and an OK
+// that no expression can follow.
+#include "filters/scope_dialog.h"
+
+#include "edit/masked_edit.h"
+#include "program_folder_fixture.h"
+#include "text/cp949.h"
+#include "widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+
+namespace {
+
+class ScopeDialogTest : public ProgramFolderTest {
+ protected:
+  QString scopeFile() const { return bytesOfText(home() + QStringLiteral("LOG/IKSCOPE.INI")); }
+  static QString bytesOfText(const QString& path) { return cp949::decode(bytesOf(path)); }
+
+  static void showActive(QDialog& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  }
+};
+
+TEST_F(ScopeDialogTest, CancelStoresEveryKeyAndTheNextShowOffersThem) {
+  {
+    TFormIKSupScope dialog;
+    showActive(dialog);
+    // First run: nothing ticked, every value "_", the codes right-aligned.
+    for (const char* field : {"ILM01", "ILM05", "ILM10", "ILM15"}) EXPECT_FALSE(dialog.checkBox(field)->isChecked());
+    EXPECT_EQ(dialog.fromEdit("ILM05")->text(), QStringLiteral("_"));
+    // The code edit that took the focus has been trimmed by its entry.
+    ASSERT_EQ(QApplication::focusWidget(), dialog.fromEdit("ILM01"));
+    EXPECT_EQ(dialog.toEdit("ILM01")->text(), QStringLiteral("_"));
+    EXPECT_EQ(dialog.toEdit("ILM05"), nullptr);
+
+    dialog.checkBox("ILM05")->setChecked(true);
+    dialog.fromEdit("ILM05")->setText(QStringLiteral("여 "));
+    dialog.checkBox("ILM10")->setChecked(true);
+    dialog.fromEdit("ILM10")->setText(QStringLiteral("서울"));
+    QTest::keyClick(dialog.fromEdit("ILM10"), Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.ScopeFilter, QStringLiteral(R"( ( ILM05 = "여" ) .and. ( "서울" $ ILM10 ))"));
+  }
+  const QString file = scopeFile();
+  EXPECT_TRUE(file.startsWith(QStringLiteral("[iKSupScope]")));
+  EXPECT_EQ(file.count(u'='), 53);  // 25 ticks, 25 values, 3 range ends
+  for (const char* line : {"CILM05=Y", "FILM05=여", "CILM10=Y", "CILM01=N", "FILM01=\"         _\"", "FILM17=_"})
+    EXPECT_TRUE(file.contains(QString::fromUtf8(line))) << line;
+
+  TFormIKSupScope again;
+  showActive(again);
+  EXPECT_TRUE(again.checkBox("ILM05")->isChecked());
+  EXPECT_EQ(again.fromEdit("ILM05")->text(), QStringLiteral("여"));
+  EXPECT_TRUE(again.checkBox("ILM10")->isChecked());
+  EXPECT_FALSE(again.checkBox("ILM01")->isChecked());
+  EXPECT_EQ(again.fromEdit("ILM17")->text(), QStringLiteral("_"));
+}
+
+TEST_F(ScopeDialogTest, CodeEditsAreTrimmedOnEntryAndRightAlignedOnLeaving) {
+  TFormIKCliScope dialog;
+  showActive(dialog);
+  TxEdit* from = dialog.fromEdit("ILY01");
+  TxEdit* to = dialog.toEdit("ILY01");
+  from->setFocus();
+  EXPECT_EQ(from->text(), QStringLiteral("_"));
+  EXPECT_EQ(to->text(), QStringLiteral("_"));
+  from->setText(QStringLiteral("1"));
+  to->setText(QStringLiteral("99"));
+  dialog.fromEdit("ILY16")->setFocus();
+  EXPECT_EQ(from->text(), QStringLiteral("         1"));
+  EXPECT_EQ(to->text(), QStringLiteral("        99"));
+
+  // Closed from a code edit that still has the focus, the codes are aligned too.
+  to->setFocus();
+  to->setText(QStringLiteral("50"));
+  dialog.checkBox("ILY01")->setChecked(true);
+  QTest::keyClick(to, Qt::Key_F12);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.ScopeFilter, QStringLiteral(R"( ( ILY01 >= "         1" ) .and. ( ILY01 <= "        50"))"));
+  EXPECT_TRUE(scopeFile().contains(QStringLiteral("TILY01=\"        50\"")));
+}
+
+TEST_F(ScopeDialogTest, AnOkNoExpressionCanFollowSaysWhyAndStaysOpen) {
+  ScriptedMessageBoxes boxes;
+  TFormIKSerScope dialog;
+  showActive(dialog);
+  dialog.checkBox("ILS61")->setChecked(true);
+  dialog.fromEdit("ILS61")->setText(QStringLiteral(R"(a"b'c[d])"));
+  QTest::keyClick(dialog.fromEdit("ILS61"), Qt::Key_F12);
+  EXPECT_TRUE(dialog.isVisible());
+  ASSERT_EQ(boxes.shown().size(), 1);
+
+  QTest::keyClick(dialog.fromEdit("ILS61"), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_TRUE(dialog.ScopeFilter.isEmpty());
+  // What was on screen is kept all the same.
+  EXPECT_TRUE(scopeFile().contains(QStringLiteral(R"(FILS61=a"b'c[d])")));
+  EXPECT_EQ(scopeFile().count(u'='), 38);
+}
+
+}  // namespace
