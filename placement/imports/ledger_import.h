@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dbf {
+class Table;
+}
+
+// The spreadsheet imports of the three ledgers: which sheet column fills
+// which field and how, and the writing of one sheet row as one table row.
+// Plain logic, no windows; the import screen (excel/excel_import.h) loads
+// the sheet and hands the rows over, the importers (ledger_importers.h)
+// join the two.
+//
+// Imports write neither audit rows nor memo files. Engine failures (a row
+// lock not had within the time-out) throw Failure and end the import; the
+// rows written before stay, and the row being written is not left half
+// written: an appended row is marked deleted again, a changed row keeps its
+// old values.
+
+// How a cell becomes the value of its field.
+enum class ImportTreatment {
+  AsIs,     // as the cell holds it
+  Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored)
+  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings
+  Phone,    // xFormatPhone
+  Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
+  Ignored,  // a column for a field the table does not have
+};
+
+struct ImportColumn {
+  QString field;
+  ImportTreatment treatment = ImportTreatment::AsIs;
+};
+
+// One ledger's import.
+struct LedgerImport {
+  // The key field: the first column's, a Code; its tag (of the same name)
+  // orders the table while rows are imported.
+  QString codeField;
+  // Column A of the sheet is columns[0]; later columns are not read.
+  QList<ImportColumn> columns;
+  // Sets the derived search keys of the current row from the fields as it
+  // now holds them.
+  void (*writeKeys)(dbf::Table& table);
+};
+
+// Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
+// without a comma, unlike the record screen's save.
+const LedgerImport& offerImport();
+// Placements (ILS.DBF, 47 columns); the five columns of fields the
+// placement table lacks (ILS05, ILS14, ILS15, ILS16, ILS63) are read and
+// left out, the row is written whole all the same. The offer code and the
+// five candidates' seeker codes are aligned as codes are stored, so that
+// the offer's and the seekers' placement lists find the row.
+const LedgerImport& placementImport();
+// Job seekers (ILM.DBF, 38 columns).
+const LedgerImport& seekerImport();
+
+// The value cell gives under treatment.
+QString importedValue(ImportTreatment treatment, const QString& cell);
+
+// Writes the sheet row cells (column A first; missing cells count as
+// empty) into table in mode ("skip", "over" or "init") and answers as the
+// import screen expects: "E" when the code cell is blank (nothing
+// written), "D" when a live row holds the code and the mode is "skip" or
+// "init" (nothing written), otherwise "N": the row is written over the
+// live row of its code ("over") or appended, under its row lock, with its
+// search keys, and committed. Fields without a column keep their values
+// (blank in an appended row).
+// REQUIRES: table is open on the import's ledger table, in the order of the
+// tag named codeField and without a filter (CodeOrder in code_order.h), so
+// that every row of a code is seen.
+QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
+                        const QStringList& cells);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+struct LedgerImport;
+
+namespace dbf {
+class Table;
+}
+
+// The spreadsheet imports the registers start with "엑셀을 붙여넣기": the
+// import screen TFormExcel2DBF titled "표준 엑셀포맷을 지원합니다.", which
+// loads a sheet, asks the mode and hands every row to ImportRow
+// (ledger_import.h says how a row is written).
+//
+//   TILMimport import;
+//   import.Table = &m_seekers;   // the register's dataset, open shared
+//   import.Run(this);
+//
+// For the length of Run the table is in the order of its code tag without
+// its filter, so that a code the register's filter hides is still found;
+// afterwards it has its order, filter and row back. Failures are shown at
+// the command and do not pass on. User-interface thread only.
+class LedgerImporter {
+ public:
+  dbf::Table* Table = nullptr;  // not owned
+  // When set, the screen loads it on show in place of asking for a file.
+  QString InitialFile;
+
+  // Shows the import screen modally over parent.
+  void Run(QWidget* parent = nullptr);
+  // The row handler of the import screen.
+  QString ImportRow(const QString& mode, const QStringList& cells);
+
+ protected:
+  explicit LedgerImporter(const LedgerImport& import) : m_import(import) {}
+
+ private:
+  const LedgerImport& m_import;
+};
+
+// Job offers into ILY.DBF.
+class TiLYimport : public LedgerImporter {
+ public:
+  TiLYimport();
+};
+
+// Placements into ILS.DBF.
+class TiLSimport : public LedgerImporter {
+ public:
+  TiLSimport();
+};
+
+// Job seekers into ILM.DBF.
+class TILMimport : public LedgerImporter {
+ public:
+  TILMimport();
+};
