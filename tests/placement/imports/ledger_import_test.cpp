@@ -5,7 +5,9 @@
 #include "imports/ledger_import.h"
 
 #include "agency/job_agency_openers.h"
+#include "dbf/environment.h"
 #include "dbf/table.h"
+#include "failure_kind.h"
 #include "excel/import_rows.h"
 #include "ledger/ledger_fixture.h"
 #include "placements/placement_records.h"
@@ -208,6 +210,19 @@ TEST_F(LedgerImportTest, OverwritingKeepsTheFieldsWithoutAColumn) {
     for (const auto& [field, value] : c.fields)
       EXPECT_EQ(table.text(QString::fromLatin1(field)).trimmed(), QString::fromUtf8(value)) << field;
   }
+}
+
+// A row locked on another PC ends the import: the rows before stay
+// written, the locked row keeps its values.
+TEST_F(LedgerImportTest, ALockedRowEndsTheImportAndIsLeftAsItWas) {
+  const auto timeout = dbf::Environment::lockTimeout();
+  dbf::Environment::setLockTimeout(std::chrono::milliseconds(100));
+  dbf::Table otherPc;
+  goToCode(kSeekers, otherPc, QStringLiteral("         3"));
+  otherPc.lockRecord();
+  EXPECT_EQ(failureOf([] { import(kSeekers, QStringLiteral("over")); }), Failure::Kind::Busy);
+  dbf::Environment::setLockTimeout(timeout);
+  EXPECT_EQ(peerRows(kSeekers), (QStringList{QStringLiteral("+3|예전"), QStringLiteral("+12|김영희")}));
 }
 
 TEST(LedgerImportValues, TreatmentsOfCells) {
