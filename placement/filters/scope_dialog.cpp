@@ -72,6 +72,10 @@ ScopeDialog::ScopeDialog(const ScopeDescription& scope, QWidget* parent) : QDial
   for (int i = 0; i < scope.conditions.size(); ++i)
     addRow(conditions, i % perColumn, (i / perColumn) * (kColumnsPerCondition + 1), scope.conditions[i]);
   if (perColumn < scope.conditions.size()) conditions->setColumnMinimumWidth(kColumnsPerCondition, 24);
+  // What a long text edit needs beyond a range's edits goes to the column
+  // after the range, so "부터" stays beside its first edit.
+  for (int column = 0; column < scope.conditions.size(); column += perColumn)
+    conditions->setColumnStretch((column / perColumn) * (kColumnsPerCondition + 1) + kColumnsPerCondition - 1, 1);
 
   auto* notes = new QGridLayout;
   notes->addWidget(new QLabel(QStringLiteral("검색항목에 별(*)표가 있는것은 공백상태에서"), this), 0, 0);

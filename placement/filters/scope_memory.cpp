@@ -6,6 +6,8 @@
 
 namespace {
 
+const QString kNeverSaved = QStringLiteral("_");
+
 // The keys of every condition in the description's order, with defaults.
 QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<ScopeValue>& values) {
   QList<ini::Assignment> keys;
@@ -34,6 +36,12 @@ QList<ScopeValue> readScopeValues(const ScopeDescription& scope) {
     if (condition.entry == ScopeEntry::Code) {
       value.from = scopeCodeText(value.from);
       value.to = scopeCodeText(value.to);
+    }
+    // A masked edit cannot show the default: it stands empty until a value
+    // of its own is saved.
+    if (condition.entry == ScopeEntry::Date || condition.entry == ScopeEntry::Age) {
+      if (value.from == kNeverSaved) value.from.clear();
+      if (value.to == kNeverSaved) value.to.clear();
     }
   }
   return values;

@@ -14,7 +14,8 @@
 inline const QString kScopeFile = QStringLiteral("IKSCOPE.INI");
 
 // The values of every condition as the dialog shows them: those of code
-// edits right-aligned with blanks to 10.
+// edits right-aligned with blanks to 10, the never-saved "_" of a date or
+// age edit (masked, it cannot show it) empty.
 QList<ScopeValue> readScopeValues(const ScopeDescription& scope);
 
 // Writes every key of the section in one go (creating the settings folder

@@ -33,6 +33,9 @@ TEST_F(ScopeDialogTest, CancelStoresEveryKeyAndTheNextShowOffersThem) {
     // First run: nothing ticked, every value "_", the codes right-aligned.
     for (const char* field : {"ILM01", "ILM05", "ILM10", "ILM15"}) EXPECT_FALSE(dialog.checkBox(field)->isChecked());
     EXPECT_EQ(dialog.fromEdit("ILM05")->text(), QStringLiteral("_"));
+    // Masked, the date and age edits stand empty.
+    EXPECT_EQ(dialog.toEdit("ILM02")->text(), QStringLiteral("    .  .  "));
+    EXPECT_TRUE(dialog.fromEdit("ILM07")->text().trimmed().isEmpty());
     // The code edit that took the focus has been trimmed by its entry.
     ASSERT_EQ(QApplication::focusWidget(), dialog.fromEdit("ILM01"));
     EXPECT_EQ(dialog.toEdit("ILM01")->text(), QStringLiteral("_"));
