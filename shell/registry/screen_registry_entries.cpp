@@ -18,6 +18,8 @@
 #include "mail/mail_sender_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "registry/screen_registry.h"
+#include "sms/components/namoonet_link.h"
+#include "sms/components/surem_link.h"
 #include "sms/msoft/msoft_link.h"
 #include "sms/munjane/munjane_link.h"
 #include "sms/sender/sms_sender_screen.h"
@@ -69,12 +71,12 @@ void prepareMailSender(QWidget* screen, const QString& setup, TFormMainIK&) {
 }
 
 // A provider's SMS sender screen over its link, registered with the main
-// window's SMS hand-over under the provider's number.
+// window's SMS hand-over under the provider's numbers.
 template <typename Link>
-ScreenEntry smsSender(const char* className, const QString& caption, const char* providerNo) {
-  return {QString::fromLatin1(className), caption, [providerNo](TFormMainIK& main) -> QWidget* {
+ScreenEntry smsSender(const char* className, const QString& caption, QStringList providerNos) {
+  return {QString::fromLatin1(className), caption, [providerNos](TFormMainIK& main) -> QWidget* {
             auto* screen = new SmsSenderScreen(std::make_unique<Link>(), &main);
-            main.smsRouter().registerScreen(QString::fromLatin1(providerNo), screen);
+            for (const QString& providerNo : providerNos) main.smsRouter().registerScreen(providerNo, screen);
             return screen;
           }};
 }
@@ -132,11 +134,11 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
       planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
-      planned("TFormSLSmsNamooCall", smsCaption),
-      planned("TFormSLSmsSuremCall", smsCaption),
-      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, "4"),
+      smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
+      smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
+      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       planned("TFormSLTaxPri", QStringLiteral(" 개별 발행이력")),
-      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, "5"),
+      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
       planned("TFormSLECashPri", QStringLiteral(" 개별 발행이력")),

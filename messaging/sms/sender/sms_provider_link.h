@@ -93,6 +93,8 @@ class SmsLinkHost {
   // Selects "예약전송" on the screen (a question that turned an immediate
   // send into a reserved one).
   virtual void selectReserved() = 0;
+  // Puts balance into the balance labels (a login that brings it along).
+  virtual void showBalance(const SmsBalance& balance) = 0;
 };
 
 class SmsProviderLink {

@@ -47,10 +47,12 @@ QString groupRecipientText(int count) { return kGroup + u'(' + QString::number(c
 
 bool isGroupRecipient(const QString& to) { return to.startsWith(kGroup); }
 
-int smsCounterBytes(const QString& text, SmsCounting counting) {
-  if (counting == SmsCounting::PaddedLines16) return xByteLen(xMemoToText(textLines(text), kPackWidth));
-  return xByteLen(xMessageText(text));
+QString smsCountedText(const QString& text, SmsCounting counting) {
+  if (counting == SmsCounting::PaddedLines16) return xMemoToText(textLines(text), kPackWidth);
+  return xMessageText(text);
 }
+
+int smsCounterBytes(const QString& text, SmsCounting counting) { return xByteLen(smsCountedText(text, counting)); }
 
 QString keptPhraseLine(const QString& text, const SmsScreenProfile& profile) {
   return profile.phraseLineIsMessageText ? xMessageText(text) : phraseLine(text);

@@ -16,6 +16,9 @@ QString groupRecipientText(int count);
 // Whether a To field names a group (begins with "단체발송").
 bool isGroupRecipient(const QString& to);
 
+// A message pane's text as its counter counts it (and a provider that
+// counts padded lines sends it).
+QString smsCountedText(const QString& text, SmsCounting counting);
 // The byte count of a message pane's text, as the counter shows it.
 int smsCounterBytes(const QString& text, SmsCounting counting);
 

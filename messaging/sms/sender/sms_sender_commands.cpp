@@ -159,10 +159,13 @@ std::unique_ptr<SmsProgress> SmsSenderScreen::startProgress(const QString& title
 
 void SmsSenderScreen::refreshBalance() {
   const std::optional<SmsBalance> balance = m_link->refreshBalance(*this);
-  if (!balance) return;
-  m_cost->setText(balance->cost);
-  m_price->setText(balance->price);
-  m_count->setText(balance->count);
+  if (balance) showBalance(*balance);
+}
+
+void SmsSenderScreen::showBalance(const SmsBalance& balance) {
+  m_cost->setText(balance.cost);
+  m_price->setText(balance.price);
+  m_count->setText(balance.count);
 }
 
 void SmsSenderScreen::closeScreen() { close(); }

@@ -143,6 +143,7 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   bool quiet() const override { return m_quiet; }
   void focusTitle() override;
   void selectReserved() override;
+  void showBalance(const SmsBalance& balance) override;
   std::unique_ptr<SmsProgress> startProgress(const QString& title, int maximum) override;
   void refreshBalance() override;
   void closeScreen() override;

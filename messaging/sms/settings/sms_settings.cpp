@@ -43,6 +43,8 @@ SiteKeys siteKeys(SmsSite which) {
       return {"NoticeSite", QStringLiteral("제작사 웹서비스")};
     case SmsSite::Surem:
       return {"SuremSite", QStringLiteral("슈어엠")};
+    case SmsSite::SuremHome:
+      return {"SuremHome", QStringLiteral("슈어엠 홈페이지")};
     case SmsSite::Namoonet:
       return {"NamooSite", QStringLiteral("나무넷")};
     case SmsSite::MSoft:
@@ -155,4 +157,9 @@ SmsPictureFtpAccount SmsSettings::pictureFtpAccount() const {
   account.user = secrets().value(QStringLiteral("SmsPictureFtpUser"), QStringLiteral("ijujrqm"));
   account.password = secrets().value(QStringLiteral("SmsPictureFtpPassword"), QStringLiteral("upl5867"));
   return account;
+}
+
+SmsNamoonetPartner SmsSettings::namoonetPartner() const {
+  return {secrets().value(QStringLiteral("SmsNamooAgentCode"), QStringLiteral("463")),
+          secrets().value(QStringLiteral("SmsNamooPartnerKey"), QStringLiteral("3C71A0F2-5E8D-4B69-A1D7-2F04C8E9B356"))};
 }

@@ -21,6 +21,7 @@
 enum class SmsSite {
   Notice,   // the maker's web service, which takes the usage notices
   Surem,    // the corporate SMS site of providers 1 and 2
+  SuremHome,// the home page of providers 1 and 2
   Namoonet, // provider 3's site
   MSoft,    // provider 4's partner web host (posts, pictures, pages)
   Munjane,  // provider 5's web host (posts, pictures, pages)
@@ -39,6 +40,12 @@ struct SmsSendingOptions {
   bool useSenderNumber = false;                // OKTele: a request without a sender gets senderNumber
   bool askBeforeSend = false;                  // Answ: "확실히 전송하겠습니까 ?" before each send
   bool skipRepeats = true;                     // Dupe: repeated numbers are left out of group sends
+};
+
+// What the Namoonet server's login names the agency by.
+struct SmsNamoonetPartner {
+  QString agentCode;
+  QString partnerKey;
 };
 
 // The FTP account of the M-Soft picture server (on the partner web host).
@@ -85,6 +92,8 @@ class SmsSettings {
   static QString missingSiteMessage(SmsSite which);
 
   SmsPictureFtpAccount pictureFtpAccount() const;
+  // From the secret store, with the built-in values as defaults.
+  SmsNamoonetPartner namoonetPartner() const;
 
  private:
   QString value(const QString& key, const QString& defaultValue) const;

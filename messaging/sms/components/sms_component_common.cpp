@@ -1,0 +1,29 @@
+#include "sms/components/sms_component_common.h"
+
+#include "routines/mask_routines.h"
+#include "settings/program_folder.h"
+
+QString smsComponentLibrary(const char* fileName) { return programFolder() + QLatin1String(fileName); }
+
+bool smsAskRegisterAgain(const QString& firstLine, SmsLinkHost& host) {
+  return host.ask(firstLine + QStringLiteral("\r\r클라스가 등록되어있지 않습니다. 라는 오류가 나타난 경우라면\r"
+                                             "[ 예/Yes ]를 선택하여 등록작업을 다시 하십시오.\r"
+                                             "클라스와 관련된 오류가 아니라면 이 작업을 다시 할 필요가\r"
+                                             "없으며 고객지원실로 문의바랍니다.\r\r"
+                                             "위의 내용을 무시하고 레지스터 등록작업을 다시 하시겠습니까 ?"));
+}
+
+SmsBalance smsComponentBalance(qint64 balance, int price, qint64 count) {
+  const auto shown = [](qint64 value) { return formatFloat(double(value), u"###,###").trimmed(); };
+  return {shown(balance), shown(price), shown(count)};
+}
+
+QString smsComponentBalanceReport(const SmsBalance& balance) {
+  return QStringLiteral("사용 가능한 금액 : ") + balance.cost + QStringLiteral("\r\r건당 금액 : ") + balance.price +
+         QStringLiteral("\r\r사용 가능한 횟수 : ") + balance.count;
+}
+
+QString smsComponentLoginFailed(const QString& failure) {
+  return failure + QStringLiteral("\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
+                                  "{ 환경정보-서버지정 }에서 문자서비스(SMS)의 아이디/패스워드를 확인하세요");
+}
