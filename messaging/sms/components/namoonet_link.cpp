@@ -31,13 +31,6 @@ QString tooLongMessage() { return QStringLiteral("SMS 문자전송 글자수(%1)
 
 QString countedText(const QString& text) { return smsCountedText(text, SmsCounting::PaddedLines16); }
 
-QString digitsOf(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if (c.isDigit()) digits += c;
-  return digits;
-}
-
 QString homeAddress() { return SmsSettings().site(SmsSite::Namoonet); }
 
 }  // namespace
@@ -176,7 +169,7 @@ SmsSendResult NamoonetLink::send(const SmsOutgoing& message, const SmsAddressee&
   if (!m_server) return {false, noServerMessage(), 0};
   const QString text = countedText(message.text);
   if (xByteLen(text) > kMessageBytes) return {false, tooLongMessage(), 0};
-  const QString reservation = message.reserved ? digitsOf(message.date) + digitsOf(message.time) : QString();
+  const QString reservation = message.reserved ? smsDigits(message.date) + smsDigits(message.time) : QString();
   std::optional<vendor::NamoonetError> error;
   const bool sent = m_server->send(reservation, SplitPhone(xDigitsOnly(to.phone, false)).joined(),
                                    SplitPhone(xDigitsOnly(message.sender, false)).joined(), 0, text, 0, error);

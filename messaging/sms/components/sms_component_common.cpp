@@ -13,6 +13,13 @@ bool smsAskRegisterAgain(const QString& firstLine, SmsLinkHost& host) {
                                              "위의 내용을 무시하고 레지스터 등록작업을 다시 하시겠습니까 ?"));
 }
 
+QString smsDigits(const QString& text) {
+  QString digits;
+  for (const QChar c : text)
+    if (c.isDigit()) digits += c;
+  return digits;
+}
+
 SmsBalance smsComponentBalance(qint64 balance, int price, qint64 count) {
   const auto shown = [](qint64 value) { return formatFloat(double(value), u"###,###").trimmed(); };
   return {shown(balance), shown(price), shown(count)};

@@ -16,6 +16,10 @@ QString smsComponentLibrary(const char* fileName);
 // it helps against. True for Yes.
 bool smsAskRegisterAgain(const QString& firstLine, SmsLinkHost& host);
 
+// The digits of text, in order (none: empty), as the reservation fields
+// give them to the servers.
+QString smsDigits(const QString& text);
+
 // The balance labels of balance, price and count, each as "###,###" gives
 // it (nothing for 0).
 SmsBalance smsComponentBalance(qint64 balance, int price, qint64 count);

@@ -22,13 +22,6 @@ constexpr int kTitleBytes = 90;
 // A registration shorter than this is no registration.
 constexpr int kRegisteredLength = 10;
 
-QString digitsOf(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if (c.isDigit()) digits += c;
-  return digits;
-}
-
 QString firstBytes(const QString& text, int bytes) {
   QString head;
   QString tail;
@@ -45,7 +38,7 @@ struct Reservation {
 
 Reservation reservationOf(const SmsOutgoing& message) {
   if (!message.reserved) return {};
-  return {digitsOf(message.date), digitsOf(message.time) + QStringLiteral("00")};
+  return {smsDigits(message.date), smsDigits(message.time) + QStringLiteral("00")};
 }
 
 }  // namespace
