@@ -102,8 +102,12 @@ void SmsSenderScreen::prepareShowing() {
   setPicture(QString());
   for (auto it = m_commands.cbegin(); it != m_commands.cend(); ++it)
     it.value()->setEnabled(!m_profile.loginGated.contains(it.key()) && m_link->commandAllowed(it.key()));
+  // A provider that cannot be reached ends the login, not the showing: the
+  // screen still takes what was kept, for editing.
+  bool loggedIn = false;
+  if (mayLogin) guarded([&] { loggedIn = login(false); });
   const QPushButton* balance = m_commands.value(SmsCommand::Balance);
-  if (mayLogin && login(false) && balance && balance->isEnabled()) refreshBalance();
+  if (loggedIn && balance && balance->isEnabled()) refreshBalance();
 
   if (m_keepMessage->isChecked() && trimSpaceAndControls(m_message->text()).isEmpty()) {
     m_message->setText(m_kept.readMessage());

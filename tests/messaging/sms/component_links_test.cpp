@@ -161,6 +161,17 @@ TEST_F(SuremTest, AFailedLoginSaysWhyAndKeepsTheCommandsOff) {
   EXPECT_FALSE(enabled(SmsCommand::Balance));
 }
 
+TEST_F(SuremTest, AServerThatCannotBeReachedEndsTheLoginButNotTheShowing) {
+  xIniWrite(QStringLiteral("SureM"), QStringLiteral("UserSave"), QStringLiteral("Y"));
+  writeFile(home() + QStringLiteral("LOG/SLSMSMSG.INI"),
+            QStringLiteral("[SMS]\r\nSENDMESS000=/지난 글\r\nSENDMESS001=KTJ\r\n"));
+  components.unreachable = true;
+  showFor(QStringLiteral("010-1234-5678"), QString(), "1");
+  EXPECT_EQ(shown(), QStringList{QStringLiteral("서버에 연결할 수 없습니다.")});
+  EXPECT_EQ(screen->messagePane()->text(), QStringLiteral("지난 글"));
+  EXPECT_FALSE(enabled(SmsCommand::Send));
+}
+
 TEST_F(SuremTest, ALongSmsGoesIn88BytePiecesEachAfterItsPause) {
   showFor(QStringLiteral("010-1234-5678"), QString(100, u'가'), "1");  // 200 bytes
   screen->kindButton(SmsKind::Sms)->setChecked(true);  // the counter chose MMS

@@ -7,6 +7,8 @@
 
 #include "vendor/sms_components.h"
 
+#include "failure.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
@@ -56,6 +58,9 @@ class ScriptedComponents : public vendor::SmsComponents {
   void record(const QString& method, const QStringList& args) {
     calls.append({method, args, QDateTime::currentDateTime()});
   }
+
+  // The servers cannot be reached: creating one throws Failure.
+  bool unreachable = false;
 
   QString registration(const QString& progId) const override { return registrations.value(progId); }
   std::unique_ptr<vendor::SuremSmsServer> suremSms() override;
@@ -143,6 +148,7 @@ class Namoonet : public vendor::NamoonetServer {
 }  // namespace scripted
 
 inline std::unique_ptr<vendor::SuremSmsServer> ScriptedComponents::suremSms() {
+  if (unreachable) throw Failure(Failure::Kind::IoError, QStringLiteral("서버에 연결할 수 없습니다."));
   return std::make_unique<scripted::SuremSms>(*this);
 }
 inline std::unique_ptr<vendor::SuremMmsServer> ScriptedComponents::suremMms() {
