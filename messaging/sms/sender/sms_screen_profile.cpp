@@ -62,6 +62,9 @@ SmsScreenProfile namoonetScreenProfile() {
   p.commands = {SmsCommand::Login,   SmsCommand::Balance, SmsCommand::Payment,
                 SmsCommand::Result,  SmsCommand::System,  SmsCommand::Home};
   p.loginGated = {SmsCommand::Balance};
+  p.commandCaptions = {{SmsCommand::Result, QStringLiteral("전송결과")}, {SmsCommand::System, QStringLiteral("레지스터")}};
+  p.commandHints = {{SmsCommand::Home, QStringLiteral("문의사항이 있으시거나 장애가 발생하면 이 버튼을 눌러 "
+                                                      "나무넷 홈페이지로 접속하세요.")}};
   p.helpPage = QStringLiteral("u_cow122");
   p.kept = {SmsKeptTextKeys::Store::SlString, QStringLiteral("Namoo"), true, SmsKeptTextKeys::Message::FiveLines,
             QString(), false, true};

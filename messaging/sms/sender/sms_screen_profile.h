@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // What the sender screen looks like and how its common steps behave for one
@@ -109,6 +110,9 @@ struct SmsScreenProfile {
   // from each showing until a login succeeds.
   QList<SmsCommand> commands;
   QList<SmsCommand> loginGated;
+  // Where a provider's buttons read otherwise than the common ones.
+  QMap<SmsCommand, QString> commandCaptions;
+  QMap<SmsCommand, QString> commandHints;
   QString helpPage;  // the maker's help page (kind "u"); empty: the help button does nothing
 
   SmsKeptTextKeys kept;

@@ -364,7 +364,8 @@ QWidget* SmsSenderScreen::buildCommandBar() {
   auto* providerRow = new QHBoxLayout;
   for (const CommandFace& face : faces) {
     if (!m_profile.commands.contains(face.command)) continue;
-    QPushButton* button = addCommand(face.command, face.caption, face.hint);
+    QPushButton* button = addCommand(face.command, m_profile.commandCaptions.value(face.command, face.caption),
+                                     m_profile.commandHints.value(face.command, face.hint));
     button->setObjectName(QString::fromLatin1(face.name));
     providerRow->addWidget(button);
   }
