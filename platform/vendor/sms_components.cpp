@@ -9,7 +9,7 @@ namespace {
 [[noreturn]] void missing(const char* library) {
   throw Failure(Failure::Kind::NotFound,
                 QStringLiteral("문자전송 모듈(%1)을 찾을 수 없습니다.\r\r"
-                               "이 문자서비스는 통신사가 제공하는 모듈이 설치된 Windows PC에서만 사용할 수 있습니다.")
+                               "이 문자서비스는 문자서비스 업체가 제공하는 모듈이 설치된 Windows PC에서만 사용할 수 있습니다.")
                     .arg(QLatin1String(library)));
 }
 

@@ -119,7 +119,16 @@ bool NamoonetLink::login(SmsLinkHost& host, bool announce) {
 }
 
 bool NamoonetLink::commandAllowed(SmsCommand command) const {
-  return command != SmsCommand::Payment || m_rechargeAllowed;
+  switch (command) {
+    case SmsCommand::Payment:
+      return m_server && m_rechargeAllowed;
+    case SmsCommand::Balance:
+    case SmsCommand::Result:
+    case SmsCommand::Send:
+      return m_server != nullptr;
+    default:
+      return true;
+  }
 }
 
 std::optional<SmsBalance> NamoonetLink::refreshBalance(SmsLinkHost& host) {

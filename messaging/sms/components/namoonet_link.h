@@ -17,8 +17,8 @@
 // A message goes as its counted text (lines padded to 16 bytes); one of
 // more than 80 bytes is refused, not cut. A group goes one entry at a
 // time without a balance test; a group whose message is too long is
-// refused before anything is sent. Commands that need the server while
-// there is none say so.
+// refused before anything is sent. Without the server, its commands (send,
+// balance, results, recharge) stay off, and say so when run all the same.
 class NamoonetLink : public SmsProviderLink {
  public:
   explicit NamoonetLink(vendor::SmsComponents& components = vendor::systemSmsComponents());

@@ -385,7 +385,8 @@ TEST_F(ComponentLinkTest, WithoutTheComponentsBothScreensStayForEditingAndSaySo)
   makeScreen<NamoonetLink>(QStringLiteral("[SMS]\r\nSMS=3\r\nUserNID=namoo1\r\n"), nullptr);
   showFor(QStringLiteral("010-1234-5678"), QStringLiteral("안내"), "3");
   EXPECT_TRUE(lastShown().startsWith(QStringLiteral("프로그램이 설치된 폴더안에 \"NamooSMSCOM.DLL\" 파일이 있어야만 합니다.")));
-  EXPECT_FALSE(enabled(SmsCommand::Balance));
+  for (SmsCommand command : {SmsCommand::Balance, SmsCommand::Send, SmsCommand::Result})
+    EXPECT_FALSE(enabled(command));
   EXPECT_FALSE(screen->Send());
   EXPECT_TRUE(lastShown().startsWith(QStringLiteral("나무넷 문자전송 모듈(NamooSMSCOM.DLL)이 준비되지 않아")));
   screen->RunCommand(SmsCommand::Result);
