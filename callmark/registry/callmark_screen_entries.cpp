@@ -2,9 +2,11 @@
 // A screen is wired by giving its entry a factory; until then it is a
 // planned entry and the routines that would show it stay empty.
 #include "registry/callmark_screen_registry.h"
+#include "sms/components/namoonet_link.h"
+#include "sms/components/surem_link.h"
 #include "sms/msoft/msoft_link.h"
 #include "sms/munjane/munjane_link.h"
-#include "sms/sender/sms_sender_screen.h"
+#include "sms/sms_sender_factory.h"
 #include "window/caller_window.h"
 #include "window/strip_window.h"
 
@@ -15,13 +17,11 @@ CallmarkScreenEntry planned(const char* className, const QString& caption) {
 }
 
 // A provider's SMS sender screen over its link, registered with the
-// strip's SMS hand-over under the provider's number, as placeon does.
+// strip's SMS hand-over under the provider's numbers, as placeon does.
 template <typename Link>
-CallmarkScreenEntry smsSender(const char* className, const QString& caption, const char* providerNo) {
-  return {QString::fromLatin1(className), caption, [providerNo](TFormMainCallmark& strip) -> QWidget* {
-            auto* screen = new SmsSenderScreen(std::make_unique<Link>(), &strip);
-            strip.smsRouter().registerScreen(QString::fromLatin1(providerNo), screen);
-            return screen;
+CallmarkScreenEntry smsSender(const char* className, const QString& caption, QStringList providerNos) {
+  return {QString::fromLatin1(className), caption, [providerNos](TFormMainCallmark& strip) -> QWidget* {
+            return createSmsSender<Link>(&strip, strip.smsRouter(), providerNos);
           }};
 }
 
@@ -49,12 +49,12 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
       planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
-      planned("TFormSLSmsNamooCall", smsCaption),
-      planned("TFormSLSmsSuremCall", smsCaption),
+      smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
+      smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       // TFormSLQuickPrt stands here in the order of creation; it is the big
       // window's picture print, a step of that window and no screen.
-      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, "4"),
-      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, "5"),
+      smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
+      smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
       planned("TFormSLECashPri", issueHistory),

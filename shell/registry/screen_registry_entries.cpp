@@ -22,9 +22,9 @@
 #include "sms/components/surem_link.h"
 #include "sms/msoft/msoft_link.h"
 #include "sms/munjane/munjane_link.h"
-#include "sms/sender/sms_sender_screen.h"
 #include "sms/settings/sms_settings_dialog.h"
 #include "sms/sms_router.h"
+#include "sms/sms_sender_factory.h"
 #include "users/user_registry_dialog.h"
 #include "widgets/calendar_dialog.h"
 #include "window/main_window.h"
@@ -75,9 +75,7 @@ void prepareMailSender(QWidget* screen, const QString& setup, TFormMainIK&) {
 template <typename Link>
 ScreenEntry smsSender(const char* className, const QString& caption, QStringList providerNos) {
   return {QString::fromLatin1(className), caption, [providerNos](TFormMainIK& main) -> QWidget* {
-            auto* screen = new SmsSenderScreen(std::make_unique<Link>(), &main);
-            for (const QString& providerNo : providerNos) main.smsRouter().registerScreen(providerNo, screen);
-            return screen;
+            return createSmsSender<Link>(&main, main.smsRouter(), providerNos);
           }};
 }
 
