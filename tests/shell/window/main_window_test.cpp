@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, AScreenOfTheRunIsShownAgainAsTheSameInstance) {
   notifier->close();
 }
 
-// The SMS hand-over is installed at start with the web providers' screens;
+// The SMS hand-over is installed at start with every provider's screen;
 // the menu's empty SMS reaches the chosen one, which logs in as it shows.
 TEST_F(MainWindowTest, TheSmsCommandsReachTheChosenProvidersScreen) {
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SMS]\r\nUser5ID=office5\r\n"));
@@ -233,6 +233,13 @@ TEST_F(MainWindowTest, TheSmsCommandsReachTheChosenProvidersScreen) {
   EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("5"))), munjane);
   EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("4"))),
             window.screens().screen(QStringLiteral("TFormSLSmsMSoftCall")));
+  // The Surem screen serves providers 1 and 2.
+  QWidget* surem = window.screens().screen(QStringLiteral("TFormSLSmsSuremCall"));
+  ASSERT_NE(surem, nullptr);
+  EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("1"))), surem);
+  EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("2"))), surem);
+  EXPECT_EQ(static_cast<QWidget*>(window.smsRouter().screen(QStringLiteral("3"))),
+            window.screens().screen(QStringLiteral("TFormSLSmsNamooCall")));
 
   window.runCommand(QStringLiteral("MenuSLArreo"));
   EXPECT_TRUE(munjane->isVisible());
