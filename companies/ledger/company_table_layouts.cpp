@@ -34,8 +34,64 @@ TableLayout transactionLayout() {
                      "SLLST13 C1", "SLLST88 M"})};
 }
 
+// One row per staff member of a company: the person's number (the key of
+// the person's customer-master row), department, title, name, whether the
+// person is registered in the customer master ("등록"/"안함"), and the
+// company's number.
+TableLayout staffLayout() {
+  return {QStringLiteral("SLCMEM.DBF"), fieldList({"SLCMEM01 C10", "SLCMEM02 C14", "SLCMEM03 C14", "SLCMEM04 C10",
+                                                   "SLCMEM05 C4", "SLCMEM06 C10"})};
+}
+
+// The customer master: one row per person, keyed by SLM05. The fields its
+// tags index and those the staff screen writes or builds its keys from; a
+// field of the same name as in SLC.DBF has its width, except the company
+// name, department and title (SLM24, SLM25, SLM26), which SLC.DBF carries
+// as one-byte placeholders: here they are as wide as the texts they hold
+// (the company name, and the staff table's department and title).
+TableLayout customerMasterLayout() {
+  return {QStringLiteral("SLM.DBF"),
+          fieldList({"SLM00 C10", "SLM01 C30", "SLM02 C10", "SLM04 C10", "SLM05 C10",  "SLM06 C10",  "SLM07 C10",
+                     "SLM08 C10", "SLM09 C10", "SLM12 C14", "SLM13 C14", "SLM17 C7",   "SLM19 C10",  "SLM20 C10",
+                     "SLM21 C7",  "SLM22 C40", "SLM23 C50", "SLM24 C30", "SLM25 C14",  "SLM26 C14",  "SLM27 C14",
+                     "SLM28 C14", "SLM29 C14", "SLM31 C7",  "SLM32 C40", "SLM33 C50",  "SLM34 C14",  "SLM35 C14",
+                     "SLM36 C14", "SLM39 C1",  "SLM65 C170", "SLM66 C100", "SLM67 C10"})};
+}
+
+// At most one row per company (SLCOM01: the company number and "C"): the
+// values of its twenty other-detail items.
+TableLayout otherDetailsLayout() {
+  QList<dbf::FieldDef> fields{{QStringLiteral("SLCOM01"), 'C', 11, 0}};
+  for (int item = 2; item <= 21; ++item)
+    fields.append({QStringLiteral("SLCOM%1").arg(item, 2, 10, QLatin1Char('0')), 'C', 20, 0});
+  return {QStringLiteral("SLCOM.DBF"), fields};
+}
+
+// The pick lists of other-detail items 2 to 13, one list per column; row k
+// holds entry k of every list. No index.
+TableLayout pickListLayout() {
+  QList<dbf::FieldDef> fields;
+  for (int item = 2; item <= 13; ++item)
+    fields.append({QStringLiteral("SLCOMT%1").arg(item, 2, 10, QLatin1Char('0')), 'C', 20, 0});
+  return {QStringLiteral("SLCOMT.DBF"), fields};
+}
+
+// One row per related person of a company (SLREL01: the company number and
+// "C"): personal data, the workplace and the home with their addresses and
+// telephones.
+TableLayout relatedPersonLayout() {
+  return {QStringLiteral("SLREL.DBF"),
+          fieldList({"SLREL01 C11", "SLREL02 C10", "SLREL03 C22", "SLREL04 C22", "SLREL05 C14", "SLREL06 C14",
+                     "SLREL07 C14", "SLREL12 C14", "SLREL22 C40", "SLREL23 C40", "SLREL24 C30", "SLREL25 C14",
+                     "SLREL26 C14", "SLREL27 C14", "SLREL29 C14", "SLREL32 C40", "SLREL33 C40", "SLREL34 C14",
+                     "SLREL36 C14"})};
+}
+
 }  // namespace
 
-QList<TableLayout> companyTableLayouts() { return {companyLayout(), transactionLayout()}; }
+QList<TableLayout> companyTableLayouts() {
+  return {companyLayout(),        transactionLayout(), staffLayout(),   customerMasterLayout(),
+          otherDetailsLayout(),   pickListLayout(),    relatedPersonLayout()};
+}
 
 void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

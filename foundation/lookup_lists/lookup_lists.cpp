@@ -1,6 +1,7 @@
 #include "lookup_lists/lookup_lists.h"
 
 #include "failure.h"
+#include "lookup_lists/list_columns.h"
 #include "routines/text_routines.h"
 #include "text/cp949.h"
 
@@ -49,49 +50,6 @@ const QHash<QString, QString>& captions() {
   return table;
 }
 
-// The entries of fields over rows 1 to the table's count, one list per field.
-QList<QStringList> readColumns(dbf::Table& table, const QStringList& fields) {
-  QList<QStringList> columns(fields.size());
-  const qint64 rows = table.recordCount();
-  for (qint64 n = 1; n <= rows; ++n) {
-    table.go(n);
-    for (qsizetype f = 0; f < fields.size(); ++f) columns[f].append(table.text(fields[f]));
-  }
-  return columns;
-}
-
-// Writes rows first to the last of columns back into the table.
-void writeColumns(dbf::Table& table, const QStringList& fields, const QList<QStringList>& columns, qint64 first) {
-  const qint64 rows = columns.isEmpty() ? 0 : columns.first().size();
-  for (qint64 n = first; n <= rows; ++n) {
-    table.go(n);
-    for (qsizetype f = 0; f < fields.size(); ++f) table.setText(fields[f], columns[f][n - 1]);
-    table.commit();
-  }
-}
-
-// Runs work with the table locked, so no other cursor writes a row between
-// the read of a column and its rewrite; the rows are forced to disk once at
-// the end, not one by one. On a failure the pending change is dropped
-// before the lock goes, so no half-written row follows it.
-template <typename Work>
-auto holdingTable(dbf::Table& table, Work work) {
-  table.lockTable();
-  const bool wasFast = table.fastMode();
-  table.setFastMode(true);
-  try {
-    auto result = work();
-    table.setFastMode(wasFast);
-    table.unlockAll();
-    return result;
-  } catch (...) {
-    table.cancel();
-    table.setFastMode(wasFast);
-    table.unlockAll();
-    throw;
-  }
-}
-
 }  // namespace
 
 QStringList LookupList::fields() const { return twoColumn() ? QStringList{field, kindField} : QStringList{field}; }
@@ -138,36 +96,25 @@ qint64 searchLookupList(dbf::Table& table, const QString& field, const QString& 
 }
 
 LookupShift insertLookupEntry(dbf::Table& table, const QStringList& fields, qint64 current) {
-  return holdingTable(table, [&] {
-    if (table.recordCount() > kLookupColumnSlots - 1) return LookupShift::TooLarge;
-    QList<QStringList> columns = readColumns(table, fields);
-    const qint64 at = std::clamp<qint64>(current, 0, table.recordCount());
-    for (QStringList& column : columns) column.insert(at, QString());
-    table.append();
-    table.commit();
-    writeColumns(table, fields, columns, at + 1);
-    table.go(at + 1);
-    return LookupShift::Done;
+  LookupShift result = LookupShift::Done;
+  holdingListTable(table, [&] {
+    if (table.recordCount() > kLookupColumnSlots - 1)
+      result = LookupShift::TooLarge;
+    else
+      shiftInBlankEntry(table, fields, current);
   });
+  return result;
 }
 
 LookupShift deleteLookupEntry(dbf::Table& table, const QStringList& fields, qint64 current) {
-  return holdingTable(table, [&] {
-    const qint64 rows = table.recordCount();
-    if (rows > kLookupColumnSlots) return LookupShift::TooLarge;
-    if (current < 1 || current > rows) {
-      table.go(current);
-      return LookupShift::Done;
-    }
-    QList<QStringList> columns = readColumns(table, fields);
-    for (QStringList& column : columns) {
-      column.removeAt(current - 1);
-      column.append(QString());
-    }
-    writeColumns(table, fields, columns, current);
-    table.go(current);
-    return LookupShift::Done;
+  LookupShift result = LookupShift::Done;
+  holdingListTable(table, [&] {
+    if (table.recordCount() > kLookupColumnSlots)
+      result = LookupShift::TooLarge;
+    else
+      shiftOutEntry(table, fields, current);
   });
+  return result;
 }
 
 void saveLookupEntry(dbf::Table& table, const QStringList& fields, const QStringList& values) {
@@ -192,7 +139,7 @@ LookupImport importLookupEntries(dbf::Table& table, const QStringList& fields, c
                           .arg(k + 1)
                           .arg(f + 1)
                           .arg(sheet[k].value(f)));
-  holdingTable(table, [&] {
+  holdingListTable(table, [&] {
     for (qint64 k = 0; k < rows; ++k) {
       if (table.recordCount() < k + 1)
         table.append();
@@ -203,7 +150,6 @@ LookupImport importLookupEntries(dbf::Table& table, const QStringList& fields, c
       result.written = k + 1;
       if (progress) progress(result.written);
     }
-    return 0;
   });
   return result;
 }

@@ -60,3 +60,7 @@ QString xCmsStatus(QStringView s, int direction) {
   }
   return {};
 }
+
+QString phoneWithAreaCode(QStringView areaCode, QStringView phone) {
+  return xPadRight(areaCode.trimmed(), 4) + u'-' + xCopyPad(xPadRight(phone, 14), 6, 9);
+}

@@ -12,6 +12,11 @@
 // digits and Seoul numbers ("02...") at most 10.
 QString xFormatPhone(QStringView s);
 
+// A telephone of the edit mask "####-#########" after an address lookup
+// found its area code: the area code (trimmed) in the four places before the
+// dash, then the number as typed after them (from the 6th place).
+QString phoneWithAreaCode(QStringView areaCode, QStringView phone);
+
 // True when s is a valid Korean business registration number (the published
 // check digit, "-" ignored, a non-digit counting as 0), is empty after
 // removing "-" and trimming, or is exactly "000-00-00000".

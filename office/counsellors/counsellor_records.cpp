@@ -167,6 +167,3 @@ void writePickerNameOrder(bool byName) {
             byName ? QStringLiteral("Y") : QStringLiteral("N"));
 }
 
-QString counsellorPhoneWithAreaCode(const QString& areaCode, const QString& phone) {
-  return xPadRight(areaCode.trimmed(), 4) + u'-' + xCopyPad(xPadRight(phone, 14), 6, 9);
-}

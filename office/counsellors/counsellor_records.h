@@ -57,11 +57,6 @@ QString counsellorSearchKey(QStringView name, QStringView phone, QStringView mob
 // Table::setText() for a character CP949 cannot hold.
 void writeCounsellor(dbf::Table& table, const CounsellorRecord& record);
 
-// The telephone after a postcode lookup: the chosen area code in the four
-// places before the dash, then the number typed after them (from the 6th
-// place).
-QString counsellorPhoneWithAreaCode(const QString& areaCode, const QString& phone);
-
 // The question asked before the current row is deleted.
 QString counsellorDeleteQuestion(const dbf::Table& table);
 // Locks the current row, sets its deleted flag, unlocks and commits.

@@ -361,7 +361,7 @@ void takeChoice(const PostcodeChoice& choice, TxEdit* zip, TxEdit* address, TxEd
   zip->setText(choice.zipCode);
   address->setText(choice.address);
   detail->setText(choice.detail);
-  phone->setText(counsellorPhoneWithAreaCode(choice.areaCode, phone->text()));
+  phone->setText(phoneWithAreaCode(choice.areaCode, phone->text()));
 }
 
 }  // namespace

@@ -130,4 +130,39 @@ TEST_F(CompanyTableTest, NewDataFolderTableOpensInPython3DbfAndTheOpener) {
   EXPECT_EQ(companies.orderTagName(), QStringLiteral("SLC41"));
 }
 
+// The satellites' tables of a new data folder open with their openers, with
+// every tag; in the customer master the company name, department and title
+// are as wide as the texts they hold (SLC.DBF carries those names as
+// one-byte placeholders).
+TEST_F(CompanyTableTest, SatelliteTablesOpenWithTheirOpeners) {
+  registerCompanyTables();
+  const QStringList created = createDataFolderTables(dataFolder());
+  const struct {
+    const char* file;
+    TableOpener open;
+    qsizetype tags;
+  } satellites[] = {{"SLCMEM.DBF", xOpenSLCMEM, 2}, {"SLM.DBF", xOpenSLM, 18},         {"SLCOM.DBF", xOpenSLCOM, 1},
+                    {"SLREL.DBF", xOpenSLREL, 1},   {"SLCOMT.DBF", xAttachTableShared, 0}};
+  for (const auto& satellite : satellites) {
+    SCOPED_TRACE(satellite.file);
+    EXPECT_TRUE(created.contains(QString::fromLatin1(satellite.file)));
+    dbf::Table table;
+    table.setTableName(QString::fromLatin1(satellite.file));
+    satellite.open(dataFolder(), table, false, false);
+    EXPECT_TRUE(table.isOpen());
+    EXPECT_EQ(table.tags().size(), satellite.tags);
+  }
+
+  QProcess peer;
+  peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"),
+                                                  dataFolder() + QStringLiteral("/SLM.DBF")});
+  ASSERT_TRUE(peer.waitForFinished(60'000));
+  ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+  QStringList widths;
+  for (const QJsonValue& field : QJsonDocument::fromJson(peer.readAllStandardOutput())[u"fields"].toArray())
+    if (QStringList({"SLM01", "SLM24", "SLM25", "SLM26", "SLM65"}).contains(field[0].toString()))
+      widths << QStringLiteral("%1 %2%3").arg(field[0].toString(), field[1].toString()).arg(field[2].toInt());
+  EXPECT_EQ(widths, QStringList({"SLM01 C30", "SLM24 C30", "SLM25 C14", "SLM26 C14", "SLM65 C170"}));
+}
+
 }  // namespace

@@ -27,6 +27,11 @@ TEST(FormatRoutines, SeparatesTelephoneNumbers) {
   for (const Case& c : cases) EXPECT_EQ(u8(xFormatPhone(c.s)), u8(c.want)) << u8(c.s);
 }
 
+TEST(FormatRoutines, PutsTheAreaCodeBeforeTheNumberTyped) {
+  EXPECT_EQ(u8(phoneWithAreaCode(u"031", u"02  -123-4567 ")), u8(QStringLiteral("031 -123-4567 ")));
+  EXPECT_EQ(u8(phoneWithAreaCode(u" 02 ", u"")), u8(QStringLiteral("02  -         ")));
+}
+
 TEST(FormatRoutines, ChecksBusinessRegistrationNumbers) {
   struct Case {
     QString s;

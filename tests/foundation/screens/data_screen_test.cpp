@@ -62,6 +62,7 @@ struct ScreenOptions {
   std::optional<Qt::Key> printKey{};
   // The delete question built from the record; none: the setup's.
   std::function<QString(const dbf::Table&)> deleteQuestion{};
+  QString nothingToDelete{};
 };
 
 class PeopleScreen : public DataScreen {
@@ -158,7 +159,8 @@ class PeopleScreen : public DataScreen {
                          {ScreenCommand::Save, QStringLiteral("저장[F12]")},
                          {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
                          {ScreenCommand::Close, QStringLiteral("완료[Esc]")}},
-            .deleteQuestion = kDeleteQuestion};
+            .deleteQuestion = kDeleteQuestion,
+            .nothingToDelete = options.nothingToDelete};
   }
 
   std::function<QString(const dbf::Table&)> m_deleteQuestion;
@@ -359,6 +361,26 @@ TEST_F(DataScreenTest, DeleteAsksTheScreensQuestionAndShowsTheNextRow) {
   press(screen, Qt::Key_F4);
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("3 / 3"));
   EXPECT_EQ(screen.nameEdit().text(), QStringLiteral("나래"));
+}
+
+// Delete with no record asks nothing; the screen's message says so, when
+// it has one.
+TEST_F(DataScreenTest, DeleteWithoutARecordShowsOnlyTheScreensMessage) {
+  {
+    dbf::Table people;
+    open(people);
+    for (people.goTop(); !people.eof(); people.skip()) people.deleteRecord();
+  }
+  const QString nothing = QStringLiteral("삭제할 자료가 없습니다.");
+  for (const QString& text : {QString(), nothing}) {
+    ScriptedMessageBoxes boxes(true);
+    PeopleScreen screen({.nothingToDelete = text});
+    show(screen);
+    press(screen, Qt::Key_F4);
+    QStringList shown;
+    for (const auto& box : boxes.shown()) shown.append(box.message);
+    EXPECT_EQ(shown, text.isEmpty() ? QStringList() : QStringList({nothing}));
+  }
 }
 
 TEST_F(DataScreenTest, DeleteQuestionNamesTheRecordAndALockElsewhereStopsIt) {

@@ -32,10 +32,6 @@ TEST(CounsellorTextsTest, NumberSearchKeyAndAreaCode) {
   for (const auto& c : keys)
     EXPECT_EQ(counsellorSearchKey(QString::fromUtf8(c.name), QString::fromUtf8(c.phone), QString::fromUtf8(c.mobile)),
               QString::fromUtf8(c.key));
-
-  EXPECT_EQ(counsellorPhoneWithAreaCode(QStringLiteral("031"), QStringLiteral("02  -123-4567 ")),
-            QStringLiteral("031 -123-4567 "));
-  EXPECT_EQ(counsellorPhoneWithAreaCode(QStringLiteral("02"), QString()), QStringLiteral("02  -         "));
 }
 
 class CounsellorRecordsTest : public CounsellorTest {

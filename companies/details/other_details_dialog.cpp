@@ -1,0 +1,180 @@
+#include "details/other_details_dialog.h"
+
+#include "details/detail_names_dialog.h"
+#include "details/other_details.h"
+#include "details/pick_list_menu.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "text/cp949.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLCom");
+constexpr int kDefaultTop = 120;
+constexpr int kDefaultLeft = 390;
+// Items 2 to 11 stand in the left column, 12 to 21 in the right one.
+constexpr int kItemsPerColumn = 10;
+
+QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral(" 기타내역"));
+  auto* items = new QGroupBox(this);
+  auto* form = new QGridLayout(items);
+  for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item) {
+    const int index = item - kFirstDetailItem;
+    auto* label = new QLabel(items);
+    label->setObjectName(QStringLiteral("Label%1").arg(item, 2, 10, QLatin1Char('0')));
+    label->setMinimumWidth(110);
+    TxEdit* edit = newTxEdit(items, kDetailWidth);
+    edit->setObjectName(QStringLiteral("xEdit") + detailField(item));
+    edit->setFixedWidth(kDetailWidth * 8 + 14);
+    if (!pickListField(item).isEmpty()) {
+      label->setCursor(Qt::PointingHandCursor);
+      label->installEventFilter(this);
+      edit->installEventFilter(this);
+    }
+    const int column = index / kItemsPerColumn * 2;
+    form->addWidget(label, index % kItemsPerColumn, column);
+    form->addWidget(edit, index % kItemsPerColumn, column + 1);
+    m_labels.append(label);
+    m_edits.append(edit);
+  }
+  form->setHorizontalSpacing(10);
+
+  m_settings = commandButton(this, QStringLiteral("BitBtnSet"), QStringLiteral("환경설정[F9]"));
+  auto* save = commandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"));
+  auto* cancel = commandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  connect(m_settings, &QPushButton::clicked, this, &TFormSLCom::changeNames);
+  connect(save, &QPushButton::clicked, this, &TFormSLCom::save);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  for (QPushButton* button : {m_settings, save, cancel}) button->setFocusPolicy(Qt::NoFocus);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_settings);
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(items);
+  layout->addLayout(buttons);
+}
+
+TFormSLCom::~TFormSLCom() = default;
+
+QLabel* TFormSLCom::itemLabel(int item) const { return m_labels.value(item - kFirstDetailItem); }
+
+TxEdit* TFormSLCom::itemEdit(int item) const { return m_edits.value(item - kFirstDetailItem); }
+
+void TFormSLCom::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = openOnShow(this, [this] { openDetails(); });
+}
+
+void TFormSLCom::openDetails() {
+  setFormColor(this, xColor());
+  setWindowTitle(QStringLiteral(" 기타내역 ( ") + OwnerName.trimmed() + QStringLiteral(" )"));
+  xOpenSLCOM(openerDataFolder(), m_details, false, false);
+  const QStringList values = readOtherDetails(m_details, OwnerKey);
+  showNames();
+  for (qsizetype i = 0; i < m_edits.size(); ++i) m_edits[i]->setText(values.value(i));
+  m_settings->setEnabled(xCanSUP());
+  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+  m_edits.first()->setFocus();
+}
+
+void TFormSLCom::showNames() {
+  m_names = readDetailNames();
+  for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item)
+    itemLabel(item)->setText(detailLabel(item, m_names.value(item - kFirstDetailItem)));
+}
+
+void TFormSLCom::done(int result) {
+  if (m_open) {
+    m_open = false;
+    m_details.close();
+    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  }
+  QDialog::done(result);
+}
+
+void TFormSLCom::save() {
+  if (!m_open) return;
+  QStringList values;
+  for (TxEdit* edit : std::as_const(m_edits)) values.append(edit->text());
+  if (runShowingFailure([&] { writeOtherDetails(m_details, OwnerKey, values); })) accept();
+}
+
+void TFormSLCom::changeNames() {
+  if (!m_open || !m_settings->isEnabled()) return;
+  TFormSLComSet names(this);
+  if (names.exec() == QDialog::Accepted) runShowingFailure([this] { showNames(); });
+}
+
+void TFormSLCom::pickValue(int item) {
+  const QString list = pickListField(item);
+  if (!m_open || list.isEmpty()) return;
+  TxEdit* edit = itemEdit(item);
+  edit->setFocus();
+  TFormSLComMenu menu(list, m_names.value(item - kFirstDetailItem), this);
+  if (menu.exec() != QDialog::Accepted) return;
+  edit->setText(cp949::cutToWidth(menu.ChosenValue, kDetailWidth));
+  edit->setFocus();
+}
+
+int TFormSLCom::itemOf(QObject* watched) const {
+  for (qsizetype i = 0; i < m_edits.size(); ++i)
+    if (watched == m_edits[i] || watched == m_labels[i]) return int(i) + kFirstDetailItem;
+  return 0;
+}
+
+void TFormSLCom::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F9:
+      changeNames();
+      return;
+    case Qt::Key_F12:
+      save();
+      return;
+    default:
+      QDialog::keyPressEvent(event);
+  }
+}
+
+bool TFormSLCom::eventFilter(QObject* watched, QEvent* event) {
+  const int item = itemOf(watched);
+  if (item > 0 && qobject_cast<QLabel*>(watched) && event->type() == QEvent::MouseButtonRelease) {
+    pickValue(item);
+    return true;
+  }
+  if (item > 0 && qobject_cast<TxEdit*>(watched) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && itemEdit(item)->text().trimmed().isEmpty()) {
+      pickValue(item);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

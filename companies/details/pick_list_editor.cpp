@@ -1,0 +1,128 @@
+#include "details/pick_list_editor.h"
+
+#include "details/other_details.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "lookup_lists/list_columns.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLComTable");
+const QColor kBrowseEditColour = fromWindowsColor(15461355);
+
+DataScreenSetup screenSetup(const QString& field, const QString& caption) {
+  return {.formKey = kFormKey,
+          .defaultTop = 280,
+          .defaultLeft = 320,
+          .gridKey = kFormKey,
+          .columns = {{field, caption}},
+          .captions = ModeCaptions::referenceData(),
+          .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
+                       {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
+                       {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
+                       {ScreenCommand::Save, QStringLiteral("저장[F12]")},
+                       {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
+                       {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
+          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
+}
+
+}  // namespace
+
+TFormSLComTable::TFormSLComTable(QString listField, QString listCaption, QWidget* parent)
+    : DataScreen(screenSetup(listField, listCaption), parent), m_field(std::move(listField)) {
+  setWindowTitle(QStringLiteral(" 테이블관리"));
+  setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+
+  m_entry = newTxEdit(panel(), kDetailWidth);
+  m_entry->setObjectName(QStringLiteral("xEditDate"));
+  m_entry->setKeyEnter(false);
+  auto* row = new QHBoxLayout(panel());
+  row->addWidget(new QLabel(QStringLiteral("내 용"), panel()));
+  row->addWidget(m_entry, 1);
+  // Save and cancel stand in the panel, enabled with it.
+  for (const ScreenCommand command : {ScreenCommand::Save, ScreenCommand::Cancel}) {
+    QPushButton* edit = button(command);
+    buttonBar()->removeWidget(edit);
+    edit->setParent(panel());
+    row->addWidget(edit);
+  }
+  connect(m_entry, &QLineEdit::returnPressed, this, [this] { run(ScreenCommand::Save); });
+
+  m_insertBlank = new QPushButton(QStringLiteral("빈칸추가[F5] "), this);
+  m_insertBlank->setFocusPolicy(Qt::NoFocus);
+  buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Delete)) + 1, m_insertBlank);
+  connect(m_insertBlank, &QPushButton::clicked, this, &TFormSLComTable::insertBlank);
+  auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  f5->setContext(Qt::WindowShortcut);
+  connect(f5, &QShortcut::activated, this, &TFormSLComTable::insertBlank);
+
+  installGridMenu(grid(), kFormKey);
+  grid()->horizontalHeader()->setStretchLastSection(true);
+  connect(grid(), &QTableView::doubleClicked, this, [this] { run(ScreenCommand::Modify); });
+  resize(520, 480);
+}
+
+TFormSLComTable::~TFormSLComTable() = default;
+
+void TFormSLComTable::openTables() {
+  table().setTableName(QStringLiteral("SLCOMT.DBF"));
+  xAttachTableShared(openerDataFolder(), table(), true, false);
+  table().goTop();
+}
+
+void TFormSLComTable::loadRecord() { m_entry->setText(table().eof() ? QString() : table().text(m_field).trimmed()); }
+
+void TFormSLComTable::prepareNew() {
+  m_entry->setText(QString());
+  focusEntry();
+}
+
+void TFormSLComTable::prepareModify() { focusEntry(); }
+
+void TFormSLComTable::focusEntry() {
+  m_entry->setFocus();
+  m_entry->selectAll();
+}
+
+bool TFormSLComTable::saveRecord(ScreenMode mode) {
+  // A new entry goes to the end of the list, after any blank entries.
+  if (mode == ScreenMode::Insert)
+    table().append();
+  else
+    table().lockRecord();
+  table().setText(m_field, m_entry->text());
+  table().unlockRecord();
+  table().commit();
+  return true;
+}
+
+QString TFormSLComTable::deleteQuestion() const {
+  return table().text(m_field).trimmed() + QStringLiteral("\r\r확실히 삭제하겠습니까 ?");
+}
+
+void TFormSLComTable::deleteRecord() { deleteListEntry(table(), {m_field}, table().recNo()); }
+
+void TFormSLComTable::insertBlank() {
+  if (!m_insertBlank->isEnabled() || mode() != ScreenMode::Browse || !table().isOpen()) return;
+  const qint64 current = table().eof() ? 0 : table().recNo();
+  if (runAction([&] { insertBlankListEntry(table(), {m_field}, current); })) run(ScreenCommand::Modify);
+}
+
+void TFormSLComTable::modeChanged(ScreenMode mode) {
+  const bool browsing = mode == ScreenMode::Browse;
+  m_entry->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+  m_insertBlank->setEnabled(browsing && xCanChange());
+}

@@ -1,0 +1,145 @@
+#include "details/pick_list_menu.h"
+
+#include "details/pick_list_editor.h"
+
+#include "dbf/table_model.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "grids/grid_model_adapter.h"
+#include "grids/grid_rows.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLComMenu");
+constexpr int kDefaultTop = 180;
+constexpr int kDefaultLeft = 320;
+
+QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(name);
+  button->setAutoDefault(false);
+  return button;
+}
+
+bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+
+}  // namespace
+
+TFormSLComMenu::TFormSLComMenu(QString listField, QString listCaption, QWidget* parent)
+    : QDialog(parent),
+      m_field(std::move(listField)),
+      m_caption(std::move(listCaption)),
+      m_model(new dbf::TableModel(this)),
+      m_adapter(new GridModelAdapter(m_model, this)),
+      m_grid(new QTableView(this)) {
+  setWindowTitle(QStringLiteral(" 테이블선택"));
+  m_model->setColumns({{m_field, m_caption}});
+  setUpRowGrid(m_grid, m_adapter);
+  m_grid->horizontalHeader()->setStretchLastSection(true);
+  m_grid->installEventFilter(this);
+  installGridMenu(m_grid, kFormKey);
+  connect(m_grid, &QTableView::doubleClicked, this, &TFormSLComMenu::choose);
+
+  auto* manage = commandButton(this, QStringLiteral("BitBtnTable"), QStringLiteral("테이블관리"));
+  manage->setToolTip(QStringLiteral("테이블의 내용을 새로 추가하거나 변경, 삭제 작업을 합니다."));
+  auto* choose = commandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"));
+  auto* cancel = commandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  connect(manage, &QPushButton::clicked, this, &TFormSLComMenu::manage);
+  connect(choose, &QPushButton::clicked, this, &TFormSLComMenu::choose);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(manage);
+  buttons->addStretch();
+  buttons->addWidget(choose);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_grid, 1);
+  layout->addLayout(buttons);
+  resize(300, 420);
+}
+
+TFormSLComMenu::~TFormSLComMenu() = default;
+
+void TFormSLComMenu::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = openOnShow(this, [this] { openList(); });
+}
+
+void TFormSLComMenu::openList() {
+  setFormColor(this, xColor());
+  m_table.setTableName(QStringLiteral("SLCOMT.DBF"));
+  xAttachTableShared(openerDataFolder(), m_table, true, false);
+  m_model->open(m_table.folder(), m_table.tableName());
+  selectGridRow(m_grid, m_model->rowCount() > 0 ? 0 : -1);
+  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+  xLoadGridLayout(kFormKey, m_grid);
+  m_grid->setFocus();
+}
+
+void TFormSLComMenu::done(int result) {
+  if (m_open) {
+    m_open = false;
+    runShowingFailure([this] {
+      xSaveGridLayout(kFormKey, m_grid);
+      xWritePosition(this, kFormKey, y(), x());
+    });
+    m_model->close();
+    m_table.close();
+  }
+  QDialog::done(result);
+}
+
+void TFormSLComMenu::choose() {
+  if (!m_open) return;
+  const QModelIndex current = m_grid->currentIndex();
+  const qint64 recNo = current.isValid() ? m_model->recNo(current.row()) : 0;
+  if (recNo <= 0) return;  // an empty list has nothing to choose
+  if (runShowingFailure([&] {
+        m_table.go(recNo);
+        ChosenValue = m_table.text(m_field).trimmed();
+      }))
+    accept();
+}
+
+void TFormSLComMenu::manage() {
+  if (!m_open) return;
+  {
+    TFormSLComTable editor(m_field, m_caption, this);
+    editor.exec();
+  }
+  const int row = std::max(m_grid->currentIndex().row(), 0);
+  runShowingFailure([&] {
+    m_model->refresh();
+    selectGridRow(m_grid, m_model->rowCount() > 0 ? std::min(row, m_model->rowCount() - 1) : -1);
+  });
+  m_grid->setFocus();
+}
+
+void TFormSLComMenu::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12 || isEnter(event)) {
+    choose();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TFormSLComMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+    choose();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

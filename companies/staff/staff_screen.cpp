@@ -1,0 +1,246 @@
+#include "staff/staff_screen.h"
+
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "lookup_lists/lookup_list_dialogs.h"
+#include "screens/record_navigator.h"
+#include "settings/session_rights.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_openers.h"
+#include "widgets/message_boxes.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLCorpMember");
+// The read-only look of the edits while browsing.
+const QColor kBrowseEditColour = fromWindowsColor(15461355);
+constexpr quint32 kYellow = 0xFFFF00;
+
+DataScreenSetup screenSetup() {
+  return {.formKey = kFormKey,
+          .defaultTop = 140,
+          .defaultLeft = 130,
+          .gridKey = kFormKey,
+          .columns = {{QStringLiteral("SLCMEM01"), QStringLiteral("개인번호"), Qt::AlignRight | Qt::AlignVCenter, {},
+                       kYellow},
+                      {QStringLiteral("SLCMEM02"), QStringLiteral("부 서 명")},
+                      {QStringLiteral("SLCMEM03"), QStringLiteral("직 책 명")},
+                      {QStringLiteral("SLCMEM04"), QStringLiteral("성    명")},
+                      {QStringLiteral("SLCMEM05"), QStringLiteral("등록"), Qt::AlignCenter}},
+          .captions = ModeCaptions::referenceData(),
+          .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
+                       {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
+                       {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
+                       {ScreenCommand::Save, QStringLiteral("자료저장[F12]")},
+                       {ScreenCommand::Cancel, QStringLiteral("저장취소[Esc]")},
+                       {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
+          .deleteQuestion = QStringLiteral("확실히 삭제하겠습니까 ?\r\r"),
+          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
+}
+
+bool isEnter(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TFormSLCorpMember::TFormSLCorpMember(QWidget* parent) : DataScreen(screenSetup(), parent) {
+  setWindowTitle(QStringLiteral(" 사원정보관리"));
+  setWindowFlag(Qt::Window);
+  buildPanel();
+  auto* moves = new QHBoxLayout;
+  m_navigator = addRecordNavigator(moves, this, table(), [this](const std::function<void()>& move) {
+    return runAction(move);
+  });
+  buttonBar()->insertLayout(1, moves);
+  installGridMenu(grid(), kFormKey);
+  grid()->horizontalHeader()->resizeSection(0, 90);
+  grid()->horizontalHeader()->resizeSection(1, 130);
+  grid()->horizontalHeader()->resizeSection(2, 130);
+  grid()->horizontalHeader()->resizeSection(3, 100);
+  grid()->horizontalHeader()->resizeSection(4, 36);
+  grid()->horizontalHeader()->setStretchLastSection(false);
+  resize(560, 520);
+}
+
+TFormSLCorpMember::~TFormSLCorpMember() = default;
+
+void TFormSLCorpMember::buildPanel() {
+  QGroupBox* box = panel();
+  box->setObjectName(QStringLiteral("GroupBoxItem"));
+  m_number = newTxEdit(box, 10);
+  m_number->setObjectName(QStringLiteral("xEditSLCMem01"));
+  m_department = newTxEdit(box, 14);
+  m_department->setObjectName(QStringLiteral("xEditSLCMem02"));
+  m_title = newTxEdit(box, 14);
+  m_title->setObjectName(QStringLiteral("xEditSLCMem03"));
+  m_name = newTxEdit(box, 10);
+  m_name->setObjectName(QStringLiteral("xEditSLCMem04"));
+  m_registration = new QComboBox(box);
+  m_registration->setObjectName(QStringLiteral("ComboBoxSLCMem05"));
+  m_registration->addItems({kStaffRegistered, kStaffNotRegistered});
+  m_titleCaption = new QLabel(QStringLiteral("*직 책 명"), box);
+  m_titleCaption->setCursor(Qt::PointingHandCursor);
+  m_last = new QLabel(box);
+  m_last->setObjectName(QStringLiteral("StaticTextLAST"));
+  m_last->setFrameShape(QFrame::StyledPanel);
+  m_last->setMinimumWidth(90);
+  for (TxEdit* edit : {m_number, m_department, m_title, m_name}) edit->setFixedWidth(edit->maxLength() * 9 + 12);
+
+  auto* form = new QGridLayout(box);
+  form->addWidget(new QLabel(QStringLiteral(" 관리번호"), box), 0, 0);
+  form->addWidget(m_number, 0, 1);
+  auto* last = new QHBoxLayout;
+  last->addWidget(new QLabel(QStringLiteral("LastNo"), box));
+  last->addWidget(m_last);
+  last->addStretch(1);
+  form->addLayout(last, 0, 2);
+  form->addWidget(new QLabel(QStringLiteral(" 부 서 명"), box), 1, 0);
+  form->addWidget(m_department, 1, 1);
+  form->addWidget(m_titleCaption, 2, 0);
+  form->addWidget(m_title, 2, 1);
+  form->addWidget(new QLabel(QStringLiteral(" 성    명"), box), 3, 0);
+  form->addWidget(m_name, 3, 1);
+  form->addWidget(new QLabel(QStringLiteral(" 개인등록"), box), 4, 0);
+  form->addWidget(m_registration, 4, 1, Qt::AlignLeft);
+  form->setColumnStretch(2, 1);
+
+  for (QObject* watched : std::initializer_list<QObject*>{m_number, m_title, m_titleCaption, m_registration})
+    watched->installEventFilter(this);
+  connect(m_registration, &QComboBox::currentIndexChanged, this, &TFormSLCorpMember::registrationChosen);
+}
+
+StaffOwner TFormSLCorpMember::owner() const { return {OwnerNo, OwnerName, ZipCode, Addr1, Addr2, Tel1, Tel2}; }
+
+// --- Hooks -------------------------------------------------------------------
+
+void TFormSLCorpMember::openTables() {
+  xOpenSLM(openerDataFolder(), m_customers, false, false);
+  m_customers.setOrder(m_customers.orderOf(u"SLM05"));
+  xOpenSLCMEM(openerDataFolder(), table(), true, false);
+  table().setOrder(table().orderOf(u"SLCMEM06"));
+  table().setFilter(staffOfCompanyFilter(OwnerNo));
+  table().goTop();
+}
+
+void TFormSLCorpMember::closeTables() {
+  DataScreen::closeTables();
+  m_customers.close();
+}
+
+void TFormSLCorpMember::loadRecord() {
+  const StaffMember member = table().eof() ? StaffMember{} : readStaffMember(table());
+  m_number->setText(member.number);
+  m_department->setText(member.department.trimmed());
+  m_title->setText(member.title.trimmed());
+  m_name->setText(member.name.trimmed());
+  // Rows written elsewhere may hold another text; every text but "안함"
+  // means registered.
+  const QSignalBlocker quiet(m_registration);
+  if (!table().eof())
+    m_registration->setCurrentText(isStaffRegistered(member.registration) ? kStaffRegistered : kStaffNotRegistered);
+}
+
+void TFormSLCorpMember::prepareNew() {
+  m_stored.reset();
+  for (TxEdit* edit : {m_department, m_title, m_name}) edit->setText(QString());
+  NextNumber();
+  m_number->setFocus();
+  m_number->selectAll();
+}
+
+void TFormSLCorpMember::prepareModify() {
+  m_stored = readStaffMember(table());
+  m_department->setFocus();
+  m_department->selectAll();
+}
+
+void TFormSLCorpMember::NextNumber() {
+  const StaffNumbers numbers = nextStaffNumber(m_customers);
+  m_last->setText(numbers.last);
+  m_number->setText(numbers.next);
+}
+
+bool TFormSLCorpMember::saveRecord(ScreenMode mode) {
+  const StaffMember member{m_number->text(), m_department->text(), m_title->text(), m_name->text(),
+                           m_registration->currentText()};
+  const StaffRefusal refusal =
+      saveStaffMember(table(), m_customers, owner(), member, mode == ScreenMode::Modify ? m_stored : std::nullopt);
+  if (refusal == StaffRefusal::None) return true;
+  xShowMsg(staffRefusalText(refusal));
+  // A changed member refused its number gets the number edit, to take
+  // another one.
+  m_number->setEnabled(true);
+  m_number->setFocus();
+  m_number->selectAll();
+  return false;
+}
+
+void TFormSLCorpMember::modeChanged(ScreenMode mode) {
+  const bool browsing = mode == ScreenMode::Browse;
+  for (TxEdit* edit : {m_number, m_department, m_title, m_name})
+    edit->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+  m_number->setEnabled(mode == ScreenMode::Insert);
+  if (!m_number->isEnabled()) m_number->setColor(kBrowseEditColour);
+  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
+  if (browsing) m_stored.reset();
+}
+
+// --- Panel behaviour -----------------------------------------------------------
+
+void TFormSLCorpMember::registrationChosen() {
+  if (mode() == ScreenMode::Browse) return;
+  const bool registered = isStaffRegistered(m_registration->currentText());
+  runShowingFailure([&] {
+    if (mode() == ScreenMode::Insert) {
+      if (registered)
+        NextNumber();
+      else
+        m_number->setText(QString());
+    } else if (registered && m_number->text().trimmed().isEmpty()) {
+      // A member stored without a number needs one to be registered.
+      NextNumber();
+    }
+  });
+}
+
+void TFormSLCorpMember::pickTitle() {
+  runShowingFailure([this] {
+    TxTable titles;
+    if (titles.Select(QStringLiteral("SLM26"))) m_title->setText(titles.Value);
+  });
+  m_title->setFocus();
+}
+
+bool TFormSLCorpMember::eventFilter(QObject* watched, QEvent* event) {
+  if (mode() != ScreenMode::Browse) {
+    if (watched == m_titleCaption && event->type() == QEvent::MouseButtonRelease) {
+      pickTitle();
+      return true;
+    }
+    if (watched == m_title && isEnter(event) && m_title->text().trimmed().isEmpty()) {
+      pickTitle();
+      return true;
+    }
+    if (watched == m_registration && isEnter(event)) {
+      focusNextChild();
+      return true;
+    }
+    if (watched == m_number && event->type() == QEvent::FocusOut)
+      m_number->setText(staffNumberText(m_number->text()));
+  }
+  return DataScreen::eventFilter(watched, event);
+}
