@@ -5,6 +5,7 @@
 #include "details/pick_list_menu.h"
 
 #include "edit/masked_edit.h"
+#include "satellites/satellite_commands.h"
 #include "forms/form_memory.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
@@ -169,12 +170,10 @@ bool TFormSLCom::eventFilter(QObject* watched, QEvent* event) {
     pickValue(item);
     return true;
   }
-  if (item > 0 && qobject_cast<TxEdit*>(watched) && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && itemEdit(item)->text().trimmed().isEmpty()) {
-      pickValue(item);
-      return true;
-    }
+  if (item > 0 && qobject_cast<TxEdit*>(watched) && isEnterPress(event) &&
+      itemEdit(item)->text().trimmed().isEmpty()) {
+    pickValue(item);
+    return true;
   }
   return QDialog::eventFilter(watched, event);
 }

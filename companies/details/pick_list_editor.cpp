@@ -6,6 +6,7 @@
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "lookup_lists/list_columns.h"
+#include "satellites/satellite_commands.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const QString kFormKey = QStringLiteral("SLComTable");
-const QColor kBrowseEditColour = fromWindowsColor(15461355);
 
 DataScreenSetup screenSetup(const QString& field, const QString& caption) {
   return {.formKey = kFormKey,
@@ -30,13 +30,8 @@ DataScreenSetup screenSetup(const QString& field, const QString& caption) {
           .gridKey = kFormKey,
           .columns = {{field, caption}},
           .captions = ModeCaptions::referenceData(),
-          .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
-                       {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
-                       {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
-                       {ScreenCommand::Save, QStringLiteral("저장[F12]")},
-                       {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
-                       {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
-          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
+          .commands = satelliteCommands(QStringLiteral("저장[F12]"), QStringLiteral("취소[Esc]")),
+          .nothingToDelete = kSatelliteNothingToDelete};
 }
 
 }  // namespace
@@ -123,6 +118,6 @@ void TFormSLComTable::insertBlank() {
 
 void TFormSLComTable::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  m_entry->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+  m_entry->setColor(satelliteEditColour(browsing));
   m_insertBlank->setEnabled(browsing && xCanChange());
 }

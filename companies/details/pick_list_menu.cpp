@@ -7,6 +7,7 @@
 #include "grids/grid_menu.h"
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
+#include "satellites/satellite_commands.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
 #include "widgets/dialog_open.h"
@@ -31,8 +32,6 @@ QPushButton* commandButton(QWidget* parent, const QString& name, const QString& 
   button->setAutoDefault(false);
   return button;
 }
-
-bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
 
 }  // namespace
 
@@ -129,7 +128,7 @@ void TFormSLComMenu::manage() {
 }
 
 void TFormSLComMenu::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12 || isEnter(event)) {
+  if (event->key() == Qt::Key_F12 || isEnterPress(event)) {
     choose();
     return;
   }
@@ -137,7 +136,7 @@ void TFormSLComMenu::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TFormSLComMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_grid && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+  if (watched == m_grid && isEnterPress(event)) {
     choose();
     return true;
   }

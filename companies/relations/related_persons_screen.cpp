@@ -10,19 +10,19 @@
 #include "routines/date_routines.h"
 #include "routines/format_routines.h"
 #include "routines/text_routines.h"
+#include "satellites/satellite_commands.h"
 #include "screens/record_navigator.h"
-#include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
 #include "text/cp949.h"
 #include "widgets/calendar_dialog.h"
 #include "widgets/message_boxes.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
@@ -34,7 +34,6 @@ const QString kGridKey = QStringLiteral("SLRelMain");
 const QString kFormKey = QStringLiteral("RelMain");
 const QString kPhoneMask = QStringLiteral("####-#########");
 const QString kMobileMask = QStringLiteral("###-##########");
-const QColor kBrowseEditColour = fromWindowsColor(15461355);
 constexpr quint32 kYellow = 0xFFFF00;
 constexpr int kTitleWidth = 10;  // a picked title keeps its first 10 bytes
 
@@ -61,19 +60,8 @@ DataScreenSetup screenSetup() {
           .gridKey = kGridKey,
           .columns = gridColumns(),
           .captions = ModeCaptions::referenceData(),
-          .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
-                       {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
-                       {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
-                       {ScreenCommand::Save, QStringLiteral("자료저장[F12]")},
-                       {ScreenCommand::Cancel, QStringLiteral("저장취소[Esc]")},
-                       {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
-          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
-}
-
-bool isEnter(QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
+          .commands = satelliteCommands(),
+          .nothingToDelete = kSatelliteNothingToDelete};
 }
 
 }  // namespace
@@ -189,7 +177,7 @@ QString TFormSLRelMain::deleteQuestion() const { return relatedPersonDeleteQuest
 
 void TFormSLRelMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  for (TxEdit* edit : std::as_const(m_editOrder)) edit->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+  for (TxEdit* edit : std::as_const(m_editOrder)) edit->setColor(satelliteEditColour(browsing));
   for (QToolButton* move : m_navigator) move->setEnabled(browsing);
 }
 
@@ -244,7 +232,7 @@ bool TFormSLRelMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_dateCaption) pickDate();
     if (watched == m_titleCaption) pickTitle();
   }
-  if (isEnter(event)) {
+  if (isEnterPress(event)) {
     if (watched == edit(QStringLiteral("SLREL02")) && xIsBlank(edit(QStringLiteral("SLREL02"))->text())) {
       pickDate();
       return true;

@@ -4,18 +4,18 @@
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "lookup_lists/lookup_list_dialogs.h"
+#include "satellites/satellite_commands.h"
 #include "screens/record_navigator.h"
-#include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
 #include "widgets/message_boxes.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -23,8 +23,6 @@
 namespace {
 
 const QString kFormKey = QStringLiteral("SLCorpMember");
-// The read-only look of the edits while browsing.
-const QColor kBrowseEditColour = fromWindowsColor(15461355);
 constexpr quint32 kYellow = 0xFFFF00;
 
 DataScreenSetup screenSetup() {
@@ -39,20 +37,9 @@ DataScreenSetup screenSetup() {
                       {QStringLiteral("SLCMEM04"), QStringLiteral("성    명")},
                       {QStringLiteral("SLCMEM05"), QStringLiteral("등록"), Qt::AlignCenter}},
           .captions = ModeCaptions::referenceData(),
-          .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
-                       {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
-                       {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
-                       {ScreenCommand::Save, QStringLiteral("자료저장[F12]")},
-                       {ScreenCommand::Cancel, QStringLiteral("저장취소[Esc]")},
-                       {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
+          .commands = satelliteCommands(),
           .deleteQuestion = QStringLiteral("확실히 삭제하겠습니까 ?\r\r"),
-          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
-}
-
-bool isEnter(QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
+          .nothingToDelete = kSatelliteNothingToDelete};
 }
 
 }  // namespace
@@ -191,10 +178,9 @@ bool TFormSLCorpMember::saveRecord(ScreenMode mode) {
 
 void TFormSLCorpMember::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  for (TxEdit* edit : {m_number, m_department, m_title, m_name})
-    edit->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+  for (TxEdit* edit : {m_number, m_department, m_title, m_name}) edit->setColor(satelliteEditColour(browsing));
   m_number->setEnabled(mode == ScreenMode::Insert);
-  if (!m_number->isEnabled()) m_number->setColor(kBrowseEditColour);
+  if (!m_number->isEnabled()) m_number->setColor(satelliteEditColour(true));
   for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   if (browsing) m_stored.reset();
 }
@@ -231,11 +217,11 @@ bool TFormSLCorpMember::eventFilter(QObject* watched, QEvent* event) {
       pickTitle();
       return true;
     }
-    if (watched == m_title && isEnter(event) && m_title->text().trimmed().isEmpty()) {
+    if (watched == m_title && isEnterPress(event) && m_title->text().trimmed().isEmpty()) {
       pickTitle();
       return true;
     }
-    if (watched == m_registration && isEnter(event)) {
+    if (watched == m_registration && isEnterPress(event)) {
       focusNextChild();
       return true;
     }
