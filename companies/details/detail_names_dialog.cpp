@@ -4,6 +4,7 @@
 
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -40,12 +41,9 @@ TFormSLComSet::TFormSLComSet(QWidget* parent) : QDialog(parent) {
     form->addWidget(edit, index % kItemsPerColumn, column + 1);
     m_edits.append(edit);
   }
-  auto* save = new QPushButton(QStringLiteral("저장[F12]"), this);
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-  for (QPushButton* button : {save, cancel}) {
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
-  }
+  auto* save = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), this);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), this);
+  for (QPushButton* button : {save, cancel}) button->setFocusPolicy(Qt::NoFocus);
   connect(save, &QPushButton::clicked, this, &TFormSLComSet::save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;

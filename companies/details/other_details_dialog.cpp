@@ -11,6 +11,7 @@
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
 #include "text/cp949.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -29,13 +30,6 @@ constexpr int kDefaultTop = 120;
 constexpr int kDefaultLeft = 390;
 // Items 2 to 11 stand in the left column, 12 to 21 in the right one.
 constexpr int kItemsPerColumn = 10;
-
-QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -64,9 +58,9 @@ TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
   }
   form->setHorizontalSpacing(10);
 
-  m_settings = commandButton(this, QStringLiteral("BitBtnSet"), QStringLiteral("환경설정[F9]"));
-  auto* save = commandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"));
-  auto* cancel = commandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  m_settings = commandButton(QStringLiteral("BitBtnSet"), QStringLiteral("환경설정[F9]"), this);
+  auto* save = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), this);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), this);
   connect(m_settings, &QPushButton::clicked, this, &TFormSLCom::changeNames);
   connect(save, &QPushButton::clicked, this, &TFormSLCom::save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -10,6 +10,7 @@
 #include "satellites/satellite_commands.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -25,13 +26,6 @@ namespace {
 const QString kFormKey = QStringLiteral("SLComMenu");
 constexpr int kDefaultTop = 180;
 constexpr int kDefaultLeft = 320;
-
-QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
 
 }  // namespace
 
@@ -50,10 +44,10 @@ TFormSLComMenu::TFormSLComMenu(QString listField, QString listCaption, QWidget* 
   installGridMenu(m_grid, kFormKey);
   connect(m_grid, &QTableView::doubleClicked, this, &TFormSLComMenu::choose);
 
-  auto* manage = commandButton(this, QStringLiteral("BitBtnTable"), QStringLiteral("테이블관리"));
+  auto* manage = commandButton(QStringLiteral("BitBtnTable"), QStringLiteral("테이블관리"), this);
   manage->setToolTip(QStringLiteral("테이블의 내용을 새로 추가하거나 변경, 삭제 작업을 합니다."));
-  auto* choose = commandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"));
-  auto* cancel = commandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  auto* choose = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("선택[F12]"), this);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), this);
   connect(manage, &QPushButton::clicked, this, &TFormSLComMenu::manage);
   connect(choose, &QPushButton::clicked, this, &TFormSLComMenu::choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

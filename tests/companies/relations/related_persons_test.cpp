@@ -81,6 +81,20 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   EXPECT_EQ(edit("SLREL27")->text().trimmed(), QStringLiteral("02  -555-1234"));
   EXPECT_EQ(edit("SLREL34")->text().trimmed(), QStringLiteral("031 -123-4567"));
 
+  // The workplace search fills the workplace and leaves the home alone.
+  edit("SLREL22")->setText(QStringLiteral("중방"));
+  {
+    ZipSeekAnswerer answerer([](TFormZipSeek& dialog) { dialog.choose(); });
+    enterIn(edit("SLREL22"));
+    EXPECT_EQ(answerer.shown(), 1);
+  }
+  EXPECT_EQ(edit("SLREL22")->text().trimmed(), QStringLiteral("경북 경산시 중방동"));
+  EXPECT_EQ(edit("SLREL27")->text().trimmed(), QStringLiteral("054 -555-1234"));
+  EXPECT_EQ(edit("SLREL29")->text().trimmed(), QStringLiteral("054 -"));
+  EXPECT_EQ(edit("SLREL32")->text(), QStringLiteral("경기 성남시 분당구 정자동 "));
+  EXPECT_EQ(edit("SLREL34")->text().trimmed(), QStringLiteral("031 -123-4567"));
+  EXPECT_EQ(edit("SLREL36")->text().trimmed(), QStringLiteral("031 -222-3333"));
+
   screen.run(ScreenCommand::Save);
   EXPECT_EQ(screen.panel()->title(), QStringLiteral("자료조회"));
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 1"));
@@ -90,7 +104,8 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   EXPECT_EQ(rows[1]["SLREL03"].trimmed(), QStringLiteral("홍길동"));
   EXPECT_EQ(rows[1]["SLREL32"].trimmed(), QStringLiteral("경기 성남시 분당구 정자동"));
   EXPECT_EQ(rows[1]["SLREL34"].trimmed(), QStringLiteral("031 -123-4567"));
-  EXPECT_EQ(rows[1]["SLREL22"].trimmed(), QStringLiteral("역삼"));
+  EXPECT_EQ(rows[1]["SLREL22"].trimmed(), QStringLiteral("경북 경산시 중방동"));
+  EXPECT_EQ(rows[1]["SLREL27"].trimmed(), QStringLiteral("054 -555-1234"));
 
   screen.run(ScreenCommand::Delete);
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("홍길동 대표 부인\r\r 확실히 삭제하겠습니까 ?"));
