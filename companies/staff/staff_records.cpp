@@ -1,5 +1,6 @@
 #include "staff/staff_records.h"
 
+#include "dbf/environment.h"
 #include "dbf/expression.h"
 #include "routines/date_routines.h"
 #include "routines/number_routines.h"
@@ -101,8 +102,14 @@ StaffMember readStaffMember(const dbf::Table& staff) {
 }
 
 StaffNumbers nextStaffNumber(dbf::Table& customers) {
-  customers.goBottom();
-  const QString last = customers.eof() ? staffNumberText(QStringLiteral("0")) : customers.text(u"SLM05");
+  QString last;
+  {
+    // A deleted row's number counts too: the member switched to "안함" who
+    // lost it keeps it, so offering it again would only be refused.
+    dbf::ShowDeletedRows everyRow;
+    customers.goBottom();
+    last = customers.eof() ? staffNumberText(QStringLiteral("0")) : customers.text(u"SLM05");
+  }
   return {last, staffNumberText(xNextCode(last))};
 }
 

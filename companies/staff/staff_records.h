@@ -58,9 +58,11 @@ QString staffOfCompanyFilter(const QString& companyNumber);
 StaffMember readStaffMember(const dbf::Table& staff);
 
 // The number a new staff member is offered: staff numbers continue the
-// customer master's numbering, whichever company the person works for.
+// customer master's numbering, whichever company the person works for. A
+// deleted customer-master row's number is not offered again: a member
+// switched to "안함" keeps the number its row had.
 struct StaffNumbers {
-  QString last;  // SLM05 of the last live customer-master row, or nine blanks and "0"
+  QString last;  // SLM05 of the last customer-master row, deleted or not, or nine blanks and "0"
   QString next;  // the number after it, right-aligned in 10 characters
 };
 // customers: SLM.DBF in the order of its tag SLM05; the cursor ends on the

@@ -63,11 +63,22 @@ class StaffRecordsTest : public SatelliteTest {
 
 TEST_F(StaffRecordsTest, NextNumberContinuesTheCustomerMaster) {
   EXPECT_EQ(nextStaffNumber(m_customers).next, number(6));
-  addRow("SLM.DBF", {{"SLM05", number(9)}}, true);  // a deleted row counts for nothing
-  EXPECT_EQ(nextStaffNumber(m_customers).last, number(5));
 
-  m_customers.goTop();
-  m_customers.deleteRecord();  // no live row left
+  // A member switched to "안함" keeps the number its deleted row had: the
+  // next member is offered the one after it, which the save takes.
+  ASSERT_EQ(save(member(6, kStaffRegistered), false), StaffRefusal::None);
+  ASSERT_EQ(save(member(6, kStaffNotRegistered), true), StaffRefusal::None);
+  const StaffNumbers afterDeleted = nextStaffNumber(m_customers);
+  EXPECT_EQ(afterDeleted.last, number(6));
+  EXPECT_EQ(save({afterDeleted.next, {}, {}, QStringLiteral("박영수"), kStaffRegistered}, false), StaffRefusal::None);
+  EXPECT_EQ(peerColumn(peerRecords("SLM.DBF"), "SLM05"), QStringList({"+5", "-6", "+7"}));
+
+  // The first member ever, with an empty customer master.
+  m_customers.close();
+  for (const char* file : {"SLM.DBF", "SLM.NSX"}) QFile::remove(dataPath(QString::fromLatin1(file)));
+  dbf::Table::create(dataPath(QStringLiteral("SLM.DBF")), findTableLayout(u"SLM.DBF")->fields);
+  xOpenSLM(dataFolder(), m_customers, false, false);
+  m_customers.setOrder(m_customers.orderOf(u"SLM05"));
   const StaffNumbers first = nextStaffNumber(m_customers);
   EXPECT_EQ(first.last, QStringLiteral("         0"));
   EXPECT_EQ(first.next, QStringLiteral("         1"));
@@ -111,7 +122,9 @@ TEST_F(StaffRecordsTest, RegistrationKeepsTheCustomerMasterInStep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     prepareTables();
-    if (c.before) ASSERT_EQ(save(*c.before, false), StaffRefusal::None);
+    if (c.before) {
+      ASSERT_EQ(save(*c.before, false), StaffRefusal::None);
+    }
     EXPECT_EQ(save(c.typed, bool(c.before)), c.refusal);
     m_staff.close();
     m_customers.close();
