@@ -71,11 +71,25 @@ void deleteCustomerRow(dbf::Table& customers, const QString& number) {
   customers.unlockRecord();
 }
 
-void writeStaffRow(dbf::Table& staff, const StaffOwner& owner, const StaffMember& member, bool append) {
+// Takes the staff row the member goes to: a new blank row, or the stored
+// one under its lock.
+void takeStaffRow(dbf::Table& staff, bool append) {
   if (append)
     staff.append();
   else
     staff.lockRecord();
+}
+
+// Lets the taken staff row go unwritten: a row appended for the member is
+// deleted again.
+void releaseStaffRow(dbf::Table& staff, bool appended) {
+  staff.cancel();
+  if (appended) staff.deleteRecord();
+  staff.unlockRecord();
+}
+
+// Writes the member into the taken staff row and lets it go.
+void writeStaffRow(dbf::Table& staff, const StaffOwner& owner, const StaffMember& member) {
   staff.setText(u"SLCMEM01", member.number);
   staff.setText(u"SLCMEM02", member.department);
   staff.setText(u"SLCMEM03", member.title);
@@ -139,11 +153,20 @@ StaffRefusal saveStaffMember(dbf::Table& staff, dbf::Table& customers, const Sta
     }
   }
 
-  if (registered && !xIsBlank(member.number))
-    writeCustomerRow(customers, owner, member, today);
-  else if (!registered && held)
-    deleteCustomerRow(customers, member.number);
-  writeStaffRow(staff, owner, member, !stored);
+  // The staff row is taken first: when another PC holds it, or the table,
+  // the save ends before the customer master is touched; when the customer
+  // master's write fails, the staff row is let go unwritten.
+  takeStaffRow(staff, !stored);
+  try {
+    if (registered && !xIsBlank(member.number))
+      writeCustomerRow(customers, owner, member, today);
+    else if (!registered && held)
+      deleteCustomerRow(customers, member.number);
+  } catch (...) {
+    releaseStaffRow(staff, !stored);
+    throw;
+  }
+  writeStaffRow(staff, owner, member);
   return StaffRefusal::None;
 }
 

@@ -101,6 +101,11 @@ QString staffRefusalText(StaffRefusal refusal);
 // the row touches none); and the staff row gets the member with the owner's
 // number. A blank number never touches SLM.DBF.
 //
+// The staff row is taken (appended or locked) before the customer master is
+// touched, so a staff row or table another PC holds ends the save with
+// nothing written; a failed customer-master write leaves the staff table as
+// it was (a row appended for it is deleted again).
+//
 // The staff cursor ends on the written row, unlocked; the customer cursor
 // on the number's row (or the end).
 StaffRefusal saveStaffMember(dbf::Table& staff, dbf::Table& customers, const StaffOwner& owner,

@@ -3,6 +3,8 @@
 // python3-dbf.
 #include "satellite_fixture.h"
 
+#include "dbf/environment.h"
+#include "failure.h"
 #include "staff/staff_records.h"
 #include "tables/table_openers.h"
 
@@ -139,6 +141,61 @@ TEST_F(StaffRecordsTest, RegistrationKeepsTheCustomerMasterInStep) {
       staffRows << (row.deleted ? u'-' : u'+') + row["SLCMEM01"].trimmed() + u' ' + row["SLCMEM05"].trimmed();
     EXPECT_EQ(staffRows, QStringList(c.staff.begin(), c.staff.end()));
   }
+}
+
+// A save stopped by another PC's lock writes nothing, in either table, and
+// the same save goes through once the lock is gone.
+TEST_F(StaffRecordsTest, ASaveALockStopsWritesNothing) {
+  struct Case {
+    const char* what;
+    std::optional<StaffMember> before;  // stored first, as new; the case then changes it
+    StaffMember typed;
+    const char* held;     // the table another cursor holds
+    bool wholeTable;      // that cursor locks the whole table, else the company's first staff row
+    QStringList customers;  // SLM05 of every row, before and after the refused save
+    QStringList staff;      // SLCMEM01 and SLCMEM05 of every row after the refused save
+  };
+  const Case cases[] = {
+      {"a change to not registered, the member's row held", member(6, kStaffRegistered), member(6, kStaffNotRegistered),
+       "SLCMEM.DBF", false, {"+5", "+6"}, {"+8 안함", "+6 등록"}},
+      {"a new registration, the staff table held", {}, member(6, kStaffRegistered), "SLCMEM.DBF", true, {"+5"},
+       {"+8 안함"}},
+      {"a new registration, the customer master held", {}, member(6, kStaffRegistered), "SLM.DBF", true, {"+5"},
+       {"+8 안함", "- "}},
+  };
+  const auto lockTimeout = dbf::Environment::lockTimeout();
+  dbf::Environment::setLockTimeout(std::chrono::milliseconds(50));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prepareTables();
+    if (c.before) {
+      ASSERT_EQ(save(*c.before, false), StaffRefusal::None);
+    }
+    {
+      dbf::Table other;
+      other.setTableName(dataPath(QString::fromLatin1(c.held)));
+      other.open();
+      if (c.wholeTable) {
+        other.lockTable();
+      } else {
+        other.go(2);
+        other.lockRecord();
+      }
+      try {
+        save(c.typed, bool(c.before));
+        ADD_FAILURE() << "the save went through the lock";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::Busy);
+      }
+      EXPECT_EQ(peerColumn(peerRecords("SLM.DBF"), "SLM05"), c.customers);
+      QStringList staffRows;
+      for (const PeerRow& row : peerRecords("SLCMEM.DBF"))
+        staffRows << (row.deleted ? u'-' : u'+') + row["SLCMEM01"].trimmed() + u' ' + row["SLCMEM05"].trimmed();
+      EXPECT_EQ(staffRows, c.staff);
+    }
+    EXPECT_EQ(save(c.typed, bool(c.before)), StaffRefusal::None);
+  }
+  dbf::Environment::setLockTimeout(lockTimeout);
 }
 
 // The customer-master row of a registered member: the person, the company's
