@@ -51,6 +51,7 @@ TFormSLComSet::TFormSLComSet(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(save);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
   layout->addWidget(group);
   layout->addLayout(buttons);
 }

@@ -72,6 +72,7 @@ TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(save);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
   layout->addWidget(items);
   layout->addLayout(buttons);
 }

@@ -67,7 +67,8 @@ TFormSLComTable::TFormSLComTable(QString listField, QString listCaption, QWidget
   installGridMenu(grid(), kFormKey);
   grid()->horizontalHeader()->setStretchLastSection(true);
   connect(grid(), &QTableView::doubleClicked, this, [this] { run(ScreenCommand::Modify); });
-  resize(520, 480);
+  // A small window: its place is kept, never its size.
+  setFixedSize(560, 480);
 }
 
 TFormSLComTable::~TFormSLComTable() = default;

@@ -60,7 +60,8 @@ TFormSLComMenu::TFormSLComMenu(QString listField, QString listCaption, QWidget* 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_grid, 1);
   layout->addLayout(buttons);
-  resize(300, 420);
+  // A small window: its place is kept, never its size.
+  setFixedSize(300, 420);
 }
 
 TFormSLComMenu::~TFormSLComMenu() = default;
