@@ -277,6 +277,15 @@ void TxEdit::endComposing() {
 
 void TxEdit::focusInEvent(QFocusEvent* event) {
   if (m_entered) return QLineEdit::focusInEvent(event);  // back from another window
+  // When a dialog closes and its owner moves the focus before its window is
+  // active again (after an address lookup, say), the field that opened the
+  // dialog is never told it was left: it is told now, so that it loses its
+  // entry colour and checks its text as on any exit.
+  for (TxEdit* other : window()->findChildren<TxEdit*>()) {
+    if (other == this || !other->m_entered || other->window() != window()) continue;
+    QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(other, &left);
+  }
   m_entered = true;
   const bool nothingSelected = !hasSelectedText();
   if (m_mode == EditMode::Mask && !m_reentering) m_oldText = QLineEdit::text();

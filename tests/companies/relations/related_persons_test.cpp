@@ -69,6 +69,11 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   EXPECT_EQ(edit("SLREL34")->text().trimmed(), QStringLiteral("031 -123-4567"));
   EXPECT_EQ(edit("SLREL36")->text().trimmed(), QStringLiteral("031 -222-3333"));
   EXPECT_EQ(edit("SLREL27")->text().trimmed(), QStringLiteral("02  -555-1234")) << "the workplace is not touched";
+  // The focus went on to the detail once the window is back: the address
+  // no longer wears the entry colour.
+  screen.activateWindow();
+  QTRY_VERIFY(edit("SLREL33")->hasFocus());
+  EXPECT_EQ(edit("SLREL32")->color(), QColor(Qt::white));
 
   // A cancelled workplace search changes nothing.
   edit("SLREL22")->setText(QStringLiteral("역삼"));
