@@ -129,15 +129,16 @@ void TFormSLCom::changeNames() {
   if (names.exec() == QDialog::Accepted) runShowingFailure([this] { showNames(); });
 }
 
-void TFormSLCom::pickValue(int item) {
+bool TFormSLCom::pickValue(int item) {
   const QString list = pickListField(item);
-  if (!m_open || list.isEmpty()) return;
+  if (!m_open || list.isEmpty()) return false;
   TxEdit* edit = itemEdit(item);
   edit->setFocus();
   TFormSLComMenu menu(list, m_names.value(item - kFirstDetailItem), this);
-  if (menu.exec() != QDialog::Accepted) return;
+  if (menu.exec() != QDialog::Accepted) return false;
   edit->setText(cp949::cutToWidth(menu.ChosenValue, kDetailWidth));
   edit->setFocus();
+  return true;
 }
 
 int TFormSLCom::itemOf(QObject* watched) const {
@@ -162,7 +163,7 @@ void TFormSLCom::keyPressEvent(QKeyEvent* event) {
 bool TFormSLCom::eventFilter(QObject* watched, QEvent* event) {
   const int item = itemOf(watched);
   if (item > 0 && qobject_cast<QLabel*>(watched) && event->type() == QEvent::MouseButtonRelease) {
-    pickValue(item);
+    if (pickValue(item)) focusNextChild();
     return true;
   }
   if (item > 0 && qobject_cast<TxEdit*>(watched) && isEnterPress(event) &&

@@ -16,7 +16,8 @@ class TxEdit;
 //
 // Each item shows its name (from SLCOM.INI) and its value (20 bytes). An
 // item with a pick list (2 to 13, marked "*") picks its value from the list
-// (TFormSLComMenu) on a click on its name, or on Enter in its empty edit.
+// (TFormSLComMenu) on a click on its name (a chosen value moves the focus
+// on to the next item), or on Enter in its empty edit.
 // "저장[F12]" stores the values (the company's row is made by its first
 // save) and closes with OK; "취소[Esc]" closes without saving;
 // "환경설정[F9]" (right SUP) renames the items (TFormSLComSet).
@@ -37,8 +38,8 @@ class TFormSLCom : public QDialog {
   QPushButton* settingsButton() const { return m_settings; }
 
   // The commands, as their buttons and keys run them. pickValue leaves the
-  // focus in the item's edit.
-  void pickValue(int item);
+  // focus in the item's edit and says whether a value was chosen.
+  bool pickValue(int item);
   void changeNames();
   void save();
 
