@@ -1,5 +1,6 @@
 #include "details/detail_names_dialog.h"
 
+#include "details/detail_dialog_layout.h"
 #include "details/other_details.h"
 
 #include "edit/masked_edit.h"
@@ -10,11 +11,9 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -22,7 +21,6 @@ const QString kFormKey = QStringLiteral("SLComSet");
 constexpr int kDefaultTop = 280;
 constexpr int kDefaultLeft = 300;
 constexpr int kNameWidth = 12;
-constexpr int kItemsPerColumn = 10;
 
 }  // namespace
 
@@ -31,29 +29,18 @@ TFormSLComSet::TFormSLComSet(QWidget* parent) : QDialog(parent) {
   auto* group = new QGroupBox(QStringLiteral(" 항목명을 다음과 같이 변경하여 표시합니다 "), this);
   auto* form = new QGridLayout(group);
   for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item) {
-    const int index = item - kFirstDetailItem;
     TxEdit* edit = newTxEdit(group, kNameWidth);
     edit->setObjectName(QStringLiteral("xEditF%1").arg(item, 2, 10, QLatin1Char('0')));
     edit->setFixedWidth(kNameWidth * 8 + 14);
-    const int column = index / kItemsPerColumn * 2;
-    form->addWidget(new QLabel(QStringLiteral("%1. %2").arg(index + 1).arg(defaultDetailName(item)), group),
-                    index % kItemsPerColumn, column);
-    form->addWidget(edit, index % kItemsPerColumn, column + 1);
+    const QString caption = QStringLiteral("%1. %2").arg(item - kFirstDetailItem + 1).arg(defaultDetailName(item));
+    placeDetailItem(form, item, new QLabel(caption, group), edit);
     m_edits.append(edit);
   }
   auto* save = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), this);
   auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), this);
-  for (QPushButton* button : {save, cancel}) button->setFocusPolicy(Qt::NoFocus);
   connect(save, &QPushButton::clicked, this, &TFormSLComSet::save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
-  layout->addWidget(group);
-  layout->addLayout(buttons);
+  layOutDetailDialog(this, group, {}, {save, cancel});
 }
 
 TFormSLComSet::~TFormSLComSet() = default;

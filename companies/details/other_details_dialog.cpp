@@ -1,12 +1,13 @@
 #include "details/other_details_dialog.h"
 
+#include "details/detail_dialog_layout.h"
 #include "details/detail_names_dialog.h"
 #include "details/other_details.h"
 #include "details/pick_list_menu.h"
 
 #include "edit/masked_edit.h"
-#include "satellites/satellite_commands.h"
 #include "forms/form_memory.h"
+#include "satellites/satellite_commands.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
@@ -17,19 +18,15 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kFormKey = QStringLiteral("SLCom");
 constexpr int kDefaultTop = 120;
 constexpr int kDefaultLeft = 390;
-// Items 2 to 11 stand in the left column, 12 to 21 in the right one.
-constexpr int kItemsPerColumn = 10;
 
 }  // namespace
 
@@ -38,7 +35,6 @@ TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
   auto* items = new QGroupBox(this);
   auto* form = new QGridLayout(items);
   for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item) {
-    const int index = item - kFirstDetailItem;
     auto* label = new QLabel(items);
     label->setObjectName(QStringLiteral("Label%1").arg(item, 2, 10, QLatin1Char('0')));
     label->setMinimumWidth(110);
@@ -50,9 +46,7 @@ TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
       label->installEventFilter(this);
       edit->installEventFilter(this);
     }
-    const int column = index / kItemsPerColumn * 2;
-    form->addWidget(label, index % kItemsPerColumn, column);
-    form->addWidget(edit, index % kItemsPerColumn, column + 1);
+    placeDetailItem(form, item, label, edit);
     m_labels.append(label);
     m_edits.append(edit);
   }
@@ -64,17 +58,7 @@ TFormSLCom::TFormSLCom(QWidget* parent) : QDialog(parent) {
   connect(m_settings, &QPushButton::clicked, this, &TFormSLCom::changeNames);
   connect(save, &QPushButton::clicked, this, &TFormSLCom::save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  for (QPushButton* button : {m_settings, save, cancel}) button->setFocusPolicy(Qt::NoFocus);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addWidget(m_settings);
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
-  layout->addWidget(items);
-  layout->addLayout(buttons);
+  layOutDetailDialog(this, items, {m_settings}, {save, cancel});
 }
 
 TFormSLCom::~TFormSLCom() = default;
