@@ -9,8 +9,9 @@
 class QEvent;
 
 // What the data screens of a company's satellite records share (the staff,
-// the related persons, the pick-list editor): their commands, their answer
-// to a delete with nothing to delete, and the look of their edits while the
+// the related persons, the pick-list editor; the transactions take the
+// delete message and the Enter test): their commands, their answer to a
+// delete with nothing to delete, and the look of their edits while the
 // record is only shown. User-interface thread only.
 
 // "신규입력[F2]", "자료수정[F3]" and "자료삭제[F4]" under the session's add,

@@ -7,6 +7,7 @@
 #include "edit/masked_edit.h"
 #include "lookup_lists/lookup_list_dialogs.h"
 #include "routines/text_routines.h"
+#include "satellites/satellite_commands.h"
 #include "widgets/calendar_dialog.h"
 #include "widgets/message_boxes.h"
 
@@ -26,12 +27,6 @@ namespace {
 constexpr int kTextWidth = 52;  // SLLST03, SLLST09
 
 QString numberText(qint64 value) { return QString::number(value); }
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // A caption the user clicks to pick the field's value.
 QPushButton* pickCaption(const QString& text, QWidget* parent) {
@@ -228,7 +223,7 @@ bool TransactionPanel::eventFilter(QObject* watched, QEvent* event) {
     // amount check shows.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) left(watched);
-  } else if (isEnter(event)) {
+  } else if (isEnterPress(event)) {
     if (watched == m_date && xIsBlank(m_date->text())) {
       pickDate();
       return true;

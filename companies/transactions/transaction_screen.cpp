@@ -14,6 +14,7 @@
 #include "edit/masked_edit.h"
 #include "grids/grid_menu.h"
 #include "print/report_engine_run.h"
+#include "satellites/satellite_commands.h"
 #include "screens/record_navigator.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
@@ -72,7 +73,7 @@ DataScreenSetup screenSetup() {
                        {ScreenCommand::Save, QStringLiteral("자료저장[F12]")},
                        {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
                        {ScreenCommand::Close, QStringLiteral("완료[Esc]")}},
-          .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
+          .nothingToDelete = kSatelliteNothingToDelete};
 }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
