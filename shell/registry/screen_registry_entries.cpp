@@ -4,12 +4,14 @@
 #include "admin/server_settings_dialog.h"
 #include "admin/system_check_screen.h"
 #include "agency/job_agency_openers.h"
+#include "anniversaries/anniversary_list.h"
 #include "audit/event_viewer.h"
 #include "backup/backup_dialog.h"
 #include "backup/backup_restore_dialog.h"
 #include "counsellors/counsellor_screen.h"
 #include "history/history_editor.h"
 #include "history/history_list.h"
+#include "ledger/agency_labels.h"
 #include "lookup_tables/lookup_table_editor.h"
 #include "placements/placement_editor.h"
 #include "placements/placement_lists.h"
@@ -70,6 +72,24 @@ void prepareMailSender(QWidget* screen, const QString& setup, TFormMainIK&) {
   sender->MailAddr.clear();
 }
 
+// The anniversary list over the owners of the menu's setup: "offers" the
+// job offers (whose anniversaries are keyed "Y" and "T"), otherwise the job
+// seekers. A list showing the other owners closes first, so the show opens
+// the tables of these.
+void prepareAnniversaryList(QWidget* screen, const QString& setup, TFormMainIK& main) {
+  auto* list = static_cast<TFormDMMake*>(screen);
+  const bool offers = setup == u"offers";
+  const QString tag = offers ? QStringLiteral("ILY01") : QStringLiteral("ILM01");
+  if (list->isVisible() && list->MasterTag != tag) list->close();
+  list->OpenMaster = offers ? xOpenILY : xOpenILM;
+  list->MasterTag = tag;
+  list->ReadLabel = offers ? ReadOfferLabel : ReadSeekerLabel;
+  list->OwnerKinds = offers ? QStringLiteral("YT") : QStringLiteral("M");
+  list->OnJump = main.recordCallbacks().jumpToRecordCallback();
+  list->setSmsHandover(main.smsHandover());
+  list->setLabelHandover(main.labelHandover());
+}
+
 // A provider's SMS sender screen over its link, registered with the main
 // window's SMS hand-over under the provider's numbers.
 template <typename Link>
@@ -116,7 +136,8 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"), createMailSender, prepareMailSender},
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
       planned("TFormSLImage", QStringLiteral(" 그림참조")),
-      planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
+      {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"),
+       [](TFormMainIK& main) -> QWidget* { return new TFormDMMake(&main); }, prepareAnniversaryList},
       placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
       ownedScreen<TFormIKSerData>("TFormIKSerData", QStringLiteral(" 구인상담관리")),

@@ -4,6 +4,7 @@
 #include "ledger/company_table_layouts.h"
 #include "ledger/placement_table_layouts.h"
 #include "messaging_tables.h"
+#include "organiser_tables.h"
 #include "tables/catalogue_open.h"
 #include "tables/data_folder_setup.h"
 #include "widgets/message_boxes.h"
@@ -13,5 +14,6 @@ void prepareDataFolderAtStart() {
   registerPlacementTables();
   registerCompanyTables();
   registerMessagingTables();
+  registerOrganiserTables();
   runShowingFailure([] { prepareDataFolder(openerDataFolder(), xAsk); });
 }

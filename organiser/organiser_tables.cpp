@@ -1,0 +1,13 @@
+#include "organiser_tables.h"
+
+QList<TableLayout> organiserTableLayouts() {
+  return {{QStringLiteral("SLMS.DBF"),
+           fieldList({"SLMS00 C10", "SLMS01 C11", "SLMS02 C10", "SLMS02M C5", "SLMS03 C2",  "SLMS04 C20",
+                      "SLMS05 C1",  "SLMS06 C10", "SLMS07 C1",  "SLMS08 C16", "SLDM02 C2",  "SLDM04 C3",
+                      "SLDM05 C10", "SLDM06 C10", "SLDM08 C14", "SLDM09 C14", "SLDM11 C14", "SLDM12 C10",
+                      "SLDM13 C1",  "SLDM21 C7",  "SLDM22 C40", "SLDM23 C50", "SLDM24 C30", "SLDM25 C14",
+                      "SLDM26 C14", "SLDM31 C7",  "SLDM32 C40", "SLDM33 C50", "SLDM39 C1",  "SLDM49 C1",
+                      "SLDM99 C4"})}};
+}
+
+void registerOrganiserTables() { registerTableLayouts(organiserTableLayouts()); }

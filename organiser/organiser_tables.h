@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tables/table_layouts.h"
+
+#include <QList>
+
+// The tables of the organiser: the anniversaries (SLMS.DBF), one row per
+// anniversary of a job seeker or job offer with a copy of its owner's
+// mailing data.
+
+// Their layouts, for the layout registry.
+QList<TableLayout> organiserTableLayouts();
+
+// Registers those layouts. Harmless when called again. User-interface
+// thread only.
+void registerOrganiserTables();
