@@ -88,7 +88,6 @@ void TFormDMMake::applyRights() {
 
 void TFormDMMake::showOwner() {
   runShowingFailure([this] {
-    model()->setOrder(dataSet().order());
     drawNewMark();
     ResetFilter();
     m_range = readAnniversaryRange();

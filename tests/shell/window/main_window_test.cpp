@@ -1,5 +1,7 @@
+#include "anniversaries/anniversary_list.h"
 #include "audit/event_viewer.h"
 #include "history/history_list.h"
+#include "ledger/agency_labels.h"
 #include "mail/mail_address_list.h"
 #include "mail/mail_sender_screen.h"
 #include "registry/screen_registry.h"
@@ -269,6 +271,31 @@ TEST_F(MainWindowTest, TheHistoryListIsCreatedWithTheRun) {
   EXPECT_FALSE(list->isVisible());
   EXPECT_NE(window.screens().screen(QStringLiteral("TFormIKSerHisData")), nullptr);
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Each anniversary menu item hands the one list its own owners, with the
+// window's SMS hand-over, labels and record jump; the list closes before it
+// changes owners.
+TEST_F(MainWindowTest, EachAnniversaryMenuHandsTheListItsOwners) {
+  ScriptedMessageBoxes boxes(true);
+  TFormMainIK window;
+  auto* list = qobject_cast<TFormDMMake*>(window.screens().screen(QStringLiteral("TFormDMMake")));
+  ASSERT_NE(list, nullptr);
+  const struct {
+    const char* menu;
+    const char* tag;
+    const char* kinds;
+    LabelReader reader;
+  } cases[] = {{"MenuIKSupDay", "ILM01", "M", ReadSeekerLabel}, {"MenuIKCliDay", "ILY01", "YT", ReadOfferLabel}};
+  for (const auto& c : cases) {
+    EXPECT_TRUE(window.componentAction(QString::fromLatin1(c.menu))->isEnabled()) << c.menu;
+    window.runCommand(QString::fromLatin1(c.menu));
+    EXPECT_EQ(list->MasterTag, QLatin1String(c.tag));
+    EXPECT_EQ(list->OwnerKinds, QLatin1String(c.kinds));
+    EXPECT_EQ(list->ReadLabel, c.reader);
+    EXPECT_TRUE(list->OnJump);
+  }
+  list->close();
 }
 
 TEST_F(MainWindowTest, TheMailMenuShowsTheSenderThatIsAlsoTheMailHandOver) {
