@@ -62,6 +62,7 @@ TFormDMMakePSet::TFormDMMakePSet(QWidget* parent)
   layout->addWidget(m_noScope);
   layout->addWidget(m_noLine);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a small form: its place is kept, never its size
 }
 
 void TFormDMMakePSet::showEvent(QShowEvent* event) {
