@@ -186,14 +186,13 @@ void TFormDMMake::ChooseOrder() {
 
 void TFormDMMake::ShowOwner() {
   if (!isListOpen() || !OnJump || dataSet().eof()) return;
-  QString code, kind;
-  if (!runShowingFailure([&] {
-        code = dataSet().text(u"SLMS00");
-        kind = dataSet().text(u"SLDM13");
-      }))
-    return;
+  // The owner key itself, not its copies SLMS00 and SLDM13, which stay
+  // blank until the first yearly recalculation.
+  QString key;
+  if (!runShowingFailure([&] { key = dataSet().text(u"SLMS01"); })) return;
+  const QString kind = key.left(1);
   // An offer's own anniversaries ("T") belong to the offer's record.
-  OnJump(this, {}, code, kind == u"T" ? QStringLiteral("Y") : kind, {}, {});
+  OnJump(this, {}, key.mid(1, 10), kind == u"T" ? QStringLiteral("Y") : kind, {}, {});
 }
 
 void TFormDMMake::ToggleMark() {

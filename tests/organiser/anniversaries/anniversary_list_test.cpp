@@ -10,6 +10,7 @@
 #include "callbacks/label_handover.h"
 #include "callbacks/sms_handover.h"
 #include "edit/masked_edit.h"
+#include "excel/excel_export.h"
 #include "next_dialog.h"
 #include "scripted_report_jobs.h"
 #include "widgets/message_boxes.h"
@@ -167,6 +168,55 @@ TEST_F(AnniversaryListTest, TheGridShowsMarksAndLabelKinds) {
   EXPECT_EQ(model->data(model->index(0, 0)).toString(), QStringLiteral("선택"));
   EXPECT_EQ(model->data(model->index(1, 0)).toString(), QString());
   EXPECT_EQ(model->headerData(12, Qt::Horizontal).toString(), QStringLiteral("양력일자"));
+}
+
+TEST_F(AnniversaryListTest, TheOwnersRecordOpensByTheOwnerKey) {
+  addAnniversary("T", 7, QStringLiteral("2001.05.20"), QStringLiteral("양"), QStringLiteral("Y"),
+                 {{"SLDM05", QStringLiteral("2024.05.20")}});
+  QStringList jumps;
+  list.OnJump = [&jumps](QObject*, const QString&, const QString& code, const QString& kind, const QString&,
+                         const QString&) {
+    jumps << kind + u'/' + code.trimmed();
+    return true;
+  };
+  list.ShowAllRows();
+  for (list.dataSet().goTop(); !list.dataSet().eof(); list.dataSet().skip())
+    if (list.dataSet().recNo() == 1 || list.dataSet().recNo() == 7) list.ShowOwner();
+  jumps.sort();
+  EXPECT_EQ(jumps, QStringList({"M/1", "Y/7"})) << "an offer's own anniversary opens the offer";
+}
+
+// The export names each person: number, name, notes and calendar come from
+// the fields the grid shows under those captions.
+TEST_F(AnniversaryListTest, TheExportNamesThePeopleOfTheRange) {
+  setMayRange();
+  const QString target = root() + QStringLiteral("/anniversaries.xlsx");
+  onNextDialog([&](QDialog& dialog) {
+    auto& form = static_cast<TFormDBF2Excel&>(dialog);
+    form.TargetFileName = target;
+    form.SaveToExcel();
+    form.reject();
+  });
+  list.ExportToExcel();
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import json, sys, openpyxl\n"
+                               "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
+                               "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
+                target});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  ASSERT_EQ(sheet.size(), 5) << "the captions and the range's four rows";
+  const QJsonArray header = sheet[0].toArray();
+  ASSERT_EQ(header.size(), 21);
+  EXPECT_EQ(header[0].toString(), QStringLiteral("고객번호"));
+  EXPECT_EQ(header[7].toString(), QStringLiteral("음"));
+  const QJsonArray first = sheet[1].toArray();
+  EXPECT_EQ(first[0].toString().trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(first[1].toString().trimmed(), QStringLiteral("고객1"));
+  EXPECT_EQ(first[7].toString().trimmed(), QStringLiteral("양"));
 }
 
 TEST_F(AnniversaryListTest, TheSearchFindsACodeAndANameThatOnlyOneRowHolds) {
