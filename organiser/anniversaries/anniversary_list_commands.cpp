@@ -102,8 +102,9 @@ void TFormDMMake::PrintReport() {
   options.DefaultTitle = QStringLiteral("기념일현황");
   if (options.exec() != QDialog::Accepted) return;
   const QString title = options.TitleOK == u"Y" ? options.ReportTitle : QStringLiteral("기념일현황");
-  const QString rangeText =
-      options.NoScope == u"N" ? QStringLiteral("( ") + titleLabel()->text() + QStringLiteral(" )") : QString();
+  const QString heading = options.NoScope == u"N"
+                              ? title + QStringLiteral(" ( ") + titleLabel()->text() + QStringLiteral(" )")
+                              : title;
 
   runShowingFailure([&] {
     dbf::Table& table = dataSet();
@@ -121,7 +122,7 @@ void TFormDMMake::PrintReport() {
         report = std::make_unique<TSLPrt05>();
       report->DataSet = &table;
       report->NoLine = options.NoLine;
-      report->Print(title + u' ' + rangeText);
+      report->Print(heading);
     };
     runRestoring(print, [&] {
       table.setFilter(m_listFilter);

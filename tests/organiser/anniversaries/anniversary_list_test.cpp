@@ -106,13 +106,15 @@ class AnniversaryListTest : public AnniversaryFolderTest {
     jobs.queue(job);
     onNextDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F12); });
     list.PrintReport();
+    lastReport = cp949::decode(bytesOf(job.textFileName));
     // A row's line starts with its number, right-aligned in three.
-    return QString::fromLatin1(bytesOf(job.textFileName))
+    return QString(lastReport)
         .count(QRegularExpression(QStringLiteral("^ {0,2}\\d+  "), QRegularExpression::MultilineOption));
   }
 
   ScriptedMessageBoxes boxes{true};
   ScriptedReportJobs jobs;
+  QString lastReport;
   RecordingSms sms;
   RecordingLabels labels;
   TFormDMMake list;
@@ -140,6 +142,7 @@ TEST_F(AnniversaryListTest, MarksDecideWhatTheGroupCommandsTakeWithinOrOutsideTh
     EXPECT_EQ(list.titleLabel()->text(), c.range ? QStringLiteral("2024.05.01~2024.05.31")
                                                  : QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"));
     EXPECT_EQ(reportRows(), c.reported);
+    EXPECT_EQ(lastReport.contains(QStringLiteral("기념일현황 ( 2024.05.01~2024.05.31 )")), c.range);
     list.SendGroupSms();
     EXPECT_EQ(sms.rows, c.sms);
     list.PrintLabels();
