@@ -87,11 +87,34 @@ TableLayout relatedPersonLayout() {
                      "SLREL36 C14"})};
 }
 
+// The owner key ("C", "Y" or "M" and the record's code), the number of
+// filled slots, then a description and a file name for each of the nine
+// slots: SLDOC11, SLDOC12, ... SLDOC91, SLDOC92.
+TableLayout documentsLayout() {
+  QList<dbf::FieldDef> fields = fieldList({"SLDOC01 C11", "SLDOC02 N1"});
+  for (int slot = 1; slot <= 9; ++slot) {
+    const QString slotField = QStringLiteral("SLDOC") + QString::number(slot);
+    fields.append({slotField + u'1', 'C', 20, 0});
+    fields.append({slotField + u'2', 'C', 100, 0});
+  }
+  return {QStringLiteral("SLDOC.DBF"), fields};
+}
+
+// The owner's number and kind (blank for a job offer) make the key; the
+// widths are those the tax invoices and the CMS screens read.
+TableLayout businessRegistrationsLayout() {
+  return {QStringLiteral("ASDOC.DBF"),
+          fieldList({"ASDOC01 C10", "ASDOC03 C32", "ASDOC04 C16", "ASDOC05 C50", "ASDOC06 C50", "ASDOC07 C32",
+                     "ASDOC09 C32", "ASDOC12 C12", "ASDOC24 C30", "ASDOC25 C20", "ASDOC26 C40", "ASDOC31 C4",
+                     "ASDOC32 C20", "ASDOC34 C12", "ASDOC35 C1", "ASDOC65 C54"})};
+}
+
 }  // namespace
 
 QList<TableLayout> companyTableLayouts() {
-  return {companyLayout(),        transactionLayout(), staffLayout(),   customerMasterLayout(),
-          otherDetailsLayout(),   pickListLayout(),    relatedPersonLayout()};
+  return {companyLayout(),        transactionLayout(), staffLayout(),     customerMasterLayout(),
+          otherDetailsLayout(),   pickListLayout(),    relatedPersonLayout(), documentsLayout(),
+          businessRegistrationsLayout()};
 }
 
 void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

@@ -7,11 +7,13 @@
 // The tables the customer-company ledger creates in a new data folder: the
 // companies (SLC.DBF, opened through xOpenSLC; its derived search keys in
 // company_search_keys.h), their transactions (SLLST.DBF, xOpenSLLST;
-// transactions/) and their satellites: the staff (SLCMEM.DBF) with the
+// transactions/), their satellites: the staff (SLCMEM.DBF) with the
 // customer master (SLM.DBF), the other details (SLCOM.DBF) with their pick
-// lists (SLCOMT.DBF), and the related persons (SLREL.DBF). The postcode
-// books come installed with the program (POSTCODE.DBF and the road-name
-// ZIPCODE.DBF) and are never created.
+// lists (SLCOMT.DBF), and the related persons (SLREL.DBF), the documents of
+// a record (SLDOC.DBF) and the business registrations (ASDOC.DBF), which
+// the tax invoices, the CMS screens and the caller-ID companion read as
+// well. The postcode books come installed with the program (POSTCODE.DBF
+// and the road-name ZIPCODE.DBF) and are never created.
 
 // Their layouts, for the layout registry.
 QList<TableLayout> companyTableLayouts();

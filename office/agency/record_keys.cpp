@@ -26,3 +26,5 @@ void selectTag(dbf::Table& table, const QString& tag) {
 bool fieldHolds(const dbf::Table& table, const QString& field, const QString& key) {
   return withoutTrailingBlanks(table.text(field)) == withoutTrailingBlanks(key);
 }
+
+bool isOfferRegistration(const dbf::Table& registrations) { return registrations.text(u"ASDOC35").trimmed().isEmpty(); }

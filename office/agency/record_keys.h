@@ -16,3 +16,8 @@ void selectTag(dbf::Table& table, const QString& tag);
 
 // Whether the field of the current row holds key, trailing blanks aside.
 bool fieldHolds(const dbf::Table& table, const QString& field, const QString& key);
+
+// Whether the current row of ASDOC.DBF is a job offer's business
+// registration: its kind ASDOC35 is blank. A company's ("C") or CMS
+// member's ("M") row of the same number is theirs.
+bool isOfferRegistration(const dbf::Table& registrations);

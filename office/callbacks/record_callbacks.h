@@ -92,8 +92,11 @@ class RecordCallbacks {
   // nothing, when no deleted row holds the code or when a live record holds
   // it. Deleted rows are shown only while it works, whatever way it ends.
   bool RestoreDeletedSeeker(const QString& code);
-  // The same for a job offer in ILY.DBF: history, business registration
-  // (ASDOC.DBF, keyed by code), family and anniversary rows keyed "Y" + code.
+  // The same for a job offer in ILY.DBF: history, family and anniversary
+  // rows keyed "Y" + code, the anniversaries of the offer screen keyed
+  // "T" + code, and its business registration: the ASDOC.DBF rows of the
+  // code whose kind (ASDOC35) is blank, never a company's or CMS member's
+  // row of the same number.
   bool RestoreDeletedOffer(const QString& code);
 
   // The four routines as the hosts take them, bound to this object.

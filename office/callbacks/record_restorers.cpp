@@ -6,15 +6,20 @@
 
 #include <QList>
 
+#include <functional>
+
 // What a restorer undeletes: the ledger row of the code and the rows that
 // hang on it. Each dependant table is walked in its tag's order over every
-// row whose key field holds prefix + code, and each deleted one is recalled.
+// row whose key field holds prefix + code, and each deleted one that
+// belongs to the record is recalled.
 struct RestoreLedger {
   struct Dependant {
     TableOpener open;
     QString tag;
     QString keyField;
     QString prefix;
+    // Picks the record's rows among those of the key; empty: all of them.
+    std::function<bool(const dbf::Table&)> belongs = {};
   };
   TableOpener open;
   QString tag;
@@ -89,7 +94,7 @@ bool RecordCallbacks::restore(const RestoreLedger& ledger, const QString& code) 
         dependant.open(folder, rows, false, false);
         selectTag(rows, dependant.tag);
         forEachRowOf(rows, dependant.keyField, dependant.prefix + key, [&] {
-          if (rows.isDeleted()) recallRow(rows);
+          if (rows.isDeleted() && (!dependant.belongs || dependant.belongs(rows))) recallRow(rows);
         });
       }
     }
@@ -125,9 +130,11 @@ const RestoreLedger& offerLedger() {
       QStringLiteral("동일한 관리번호가 이미 존재하므로 복구가 안됩니다\r{ 관리대장 }에서 관리번호를 변경하고 나서 "
                      "복구하셔야 합니다"),
       {{xOpenILH, QStringLiteral("ILH02"), QStringLiteral("ILH02"), QStringLiteral("Y")},
-       {xOpenASDOC, QStringLiteral("ASDOC01"), QStringLiteral("ASDOC01"), QString()},
+       {xOpenASDOC, QStringLiteral("ASDOC01"), QStringLiteral("ASDOC01"), QString(), isOfferRegistration},
        {xOpenSLFAM, QStringLiteral("SLFAM01"), QStringLiteral("SLFAM01"), QStringLiteral("Y")},
-       {xOpenSLMS, QStringLiteral("SLMS01"), QStringLiteral("SLMS01"), QStringLiteral("Y")}}};
+       {xOpenSLMS, QStringLiteral("SLMS01"), QStringLiteral("SLMS01"), QStringLiteral("Y")},
+       // The anniversaries entered on the offer screen.
+       {xOpenSLMS, QStringLiteral("SLMS01"), QStringLiteral("SLMS01"), QStringLiteral("T")}}};
   return ledger;
 }
 

@@ -55,13 +55,6 @@ class OwnerRows {
   std::function<bool(const dbf::Table&)> m_belongs;
 };
 
-// An offer's business registration is the row of its code whose kind
-// (ASDOC35) is blank; a company's ("C") or a CMS member's ("M") row of the
-// same number is theirs.
-bool isOfferRegistration(const dbf::Table& registrations) {
-  return registrations.text(u"ASDOC35").trimmed().isEmpty();
-}
-
 struct Owner {
   QString prefix;              // of the dependants' keys: "M" or "Y"
   QStringList anniversaryKeys; // prefixes of the owner's anniversaries: "M", or "Y" and the offer screen's "T"

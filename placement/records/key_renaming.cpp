@@ -1,6 +1,7 @@
 #include "records/key_renaming.h"
 
 #include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
 #include "dbf/table.h"
 #include "fs/path_case.h"
 #include "ini/ini_file.h"
@@ -103,9 +104,8 @@ void RecordKeyRenaming::moveRows(const QString& oldCode, const QString& newCode)
   moveOwnerRows(*t.documents, {QStringLiteral("SLDOC01"), QStringLiteral("SLDOC01")}, owner + oldCode,
                 owner + newCode);
   if (t.registrations) {
-    const auto offersOwn = [](const dbf::Table& row) { return row.text(u"ASDOC35").trimmed().isEmpty(); };
-    moveOwnerRows(*t.registrations, {QStringLiteral("ASDOC01"), QStringLiteral("ASDOC01"), offersOwn}, oldCode,
-                  newCode);
+    moveOwnerRows(*t.registrations, {QStringLiteral("ASDOC01"), QStringLiteral("ASDOC01"), isOfferRegistration},
+                  oldCode, newCode);
   }
   const auto ownersCall = [&owner](const dbf::Table& row) { return row.text(u"CIDMODE").trimmed() == owner; };
   for (const auto& log : t.callLogs)

@@ -5,6 +5,7 @@
 #include "admin/system_check_screen.h"
 #include "agency/job_agency_openers.h"
 #include "anniversaries/anniversary_list.h"
+#include "attachments/record_picture_window.h"
 #include "audit/event_viewer.h"
 #include "backup/backup_dialog.h"
 #include "backup/backup_restore_dialog.h"
@@ -135,7 +136,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormCorpRep", QStringLiteral(" 업체자료 관리대장")),
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"), createMailSender, prepareMailSender},
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
-      planned("TFormSLImage", QStringLiteral(" 그림참조")),
+      ownedScreen<TFormSLImage>("TFormSLImage", QStringLiteral(" 그림참조")),
       {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"),
        [](TFormMainIK& main) -> QWidget* { return new TFormDMMake(&main); }, prepareAnniversaryList},
       placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),

@@ -1,6 +1,7 @@
 #include "window/main_window.h"
 
 #include "admin/system_check.h"
+#include "attachments/record_picture_window.h"
 #include "callbacks/sms_handover.h"
 #include "dbf/environment.h"
 #include "public_ip/public_ip_screen.h"
@@ -39,7 +40,8 @@ void setEngineEnvironment() {
 TFormMainIK::TFormMainIK(QWidget* parent)
     : QMainWindow(parent),
       m_recordCallbacks(
-          m_recordScreens, [this] { return DataPath(); }, [](const QString& text) { xShowMsg(text); }) {
+          m_recordScreens, [this] { return DataPath(); }, [](const QString& text) { xShowMsg(text); }),
+      m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainIK"));
   setWindowTitle(kProgramTitle);
   setEngineEnvironment();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachment_dialogs.h"
 #include "callbacks/record_callbacks.h"
 #include "labels/label_dialog_handover.h"
 #include "registry/screen_registry.h"
@@ -84,6 +85,10 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   // business search, the seeker address and the record restorers.
   RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
 
+  // The record attachments this window lends to the job-ledger screens:
+  // their dialogs, and the picture window of the run.
+  RecordAttachments& recordAttachments() { return m_attachments; }
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -115,5 +120,6 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   LabelDialogHandover m_labelHandover{this};
   MainRecordScreens m_recordScreens{*this};
   RecordCallbacks m_recordCallbacks;
+  AttachmentDialogs m_attachments;
   bool m_shownOnce = false;
 };

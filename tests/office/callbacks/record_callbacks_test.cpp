@@ -179,8 +179,9 @@ TEST_F(RecordCallbacksTest, OfferComesBackWithHistoryRegistrationFamilyAndAnnive
   addRow("ILY.DBF", {{"ILY01", kCode}}, true);
   addRow("ILH.DBF", {{"ILH02", QStringLiteral("Y") + kCode}, {"ILH03", QStringLiteral("1")}}, true);
   addRow("ILH.DBF", {{"ILH02", QStringLiteral("M") + kCode}, {"ILH03", QStringLiteral("1")}}, true);
-  addRow("ASDOC.DBF", {{"ASDOC01", kCode}, {"ASDOC35", QStringLiteral("1")}}, true);
-  addRow("ASDOC.DBF", {{"ASDOC01", kCode}, {"ASDOC35", QStringLiteral("2")}}, true);
+  addRow("ASDOC.DBF", {{"ASDOC01", kCode}}, true);  // the offer's: blank kind
+  addRow("ASDOC.DBF", {{"ASDOC01", kCode}, {"ASDOC35", QStringLiteral("C")}}, true);
+  addRow("ASDOC.DBF", {{"ASDOC01", kCode}, {"ASDOC35", QStringLiteral("M")}}, true);
   addRow("SLFAM.DBF", {{"SLFAM01", QStringLiteral("Y") + kCode}}, true);
   addRow("SLMS.DBF", {{"SLMS01", QStringLiteral("T") + kCode}}, true);
   addRow("SLMS.DBF", {{"SLMS01", QStringLiteral("Y") + kCode}}, true);
@@ -190,9 +191,12 @@ TEST_F(RecordCallbacksTest, OfferComesBackWithHistoryRegistrationFamilyAndAnnive
   EXPECT_TRUE(lent.RestoreDeletedRecord(QStringLiteral("101"), QStringLiteral("ILY")));
   EXPECT_EQ(deletedFlags("ILY.DBF"), (QList<bool>{false}));
   EXPECT_EQ(deletedFlags("ILH.DBF"), (QList<bool>{false, true}));  // the seeker's row stays deleted
-  EXPECT_EQ(deletedFlags("ASDOC.DBF"), (QList<bool>{false, false}));
+  // The company's and the CMS member's registration of the same number
+  // were deleted with their own records and stay so.
+  EXPECT_EQ(deletedFlags("ASDOC.DBF"), (QList<bool>{false, true, true}));
   EXPECT_EQ(deletedFlags("SLFAM.DBF"), (QList<bool>{false}));
-  EXPECT_EQ(deletedFlags("SLMS.DBF"), (QList<bool>{true, false}));
+  // The anniversaries of the offer screen ("T") come back with the others.
+  EXPECT_EQ(deletedFlags("SLMS.DBF"), (QList<bool>{false, false}));
   EXPECT_EQ(deletedFlags("SLCMS.DBF"), (QList<bool>{true}));  // an offer has no CMS row
 }
 

@@ -30,7 +30,8 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
     prepareDataFolderAtStart();
     EXPECT_EQ(boxes.shown().size(), 1);
   }
-  QStringList expected = {QStringLiteral("ILH.DBF"),     QStringLiteral("ILM.DBF"),    QStringLiteral("ILN.DBF"),
+  QStringList expected = {QStringLiteral("ASDOC.DBF"),   QStringLiteral("SLDOC.DBF"),
+                          QStringLiteral("ILH.DBF"),     QStringLiteral("ILM.DBF"),    QStringLiteral("ILN.DBF"),
                           QStringLiteral("ILS.DBF"),     QStringLiteral("ILY.DBF"),    QStringLiteral("SLBACK.DBF"),
                           QStringLiteral("SLC.DBF"),     QStringLiteral("SLCID.DBF"),  QStringLiteral("SLCIDT.DBF"),
                           QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLPASS21.DBF"),
