@@ -1,4 +1,5 @@
 #include "anniversaries/anniversary_list.h"
+#include "attachments/record_picture_window.h"
 #include "audit/event_viewer.h"
 #include "history/history_list.h"
 #include "ledger/agency_labels.h"
@@ -317,6 +318,21 @@ TEST_F(MainWindowTest, TheMailMenuShowsTheSenderThatIsAlsoTheMailHandOver) {
   EXPECT_TRUE(sender->isVisible());
   EXPECT_TRUE(sender->addresses()->rows().first().address.isEmpty());
   sender->close();
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheLentPictureIsTheOnePictureWindowOfTheRun) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  auto* picture = qobject_cast<TFormSLImage*>(window.screens().screen(QStringLiteral("TFormSLImage")));
+  ASSERT_NE(picture, nullptr);
+  window.recordAttachments().showPicture({QStringLiteral("Y7"), QStringLiteral("한빛"), {}, {}});
+  EXPECT_TRUE(picture->isVisible());
+  EXPECT_EQ(picture->ImageKey, QStringLiteral("Y7"));
+  window.recordAttachments().showPicture({QStringLiteral("7"), QStringLiteral("홍길동"), {}, {}});
+  EXPECT_EQ(picture->ImageKey, QStringLiteral("7"));
+  EXPECT_EQ(window.findChildren<TFormSLImage*>().size(), 1);
+  picture->close();
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
