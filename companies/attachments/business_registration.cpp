@@ -33,7 +33,7 @@ bool seekOwner(dbf::Table& table, const QString& ownerNo, const QString& ownerKi
                       ownerKind.trimmed().leftJustified(widthOf(table, u"ASDOC35"), u' ');
   if (!table.seek(key)) return false;
   for (; !table.eof() && fieldHolds(table, QStringLiteral("ASDOC01"), ownerNo); table.skip())
-    if (table.text(u"ASDOC35").trimmed() == ownerKind.trimmed()) return true;
+    if (!table.isDeleted() && table.text(u"ASDOC35").trimmed() == ownerKind.trimmed()) return true;
   return false;
 }
 

@@ -127,6 +127,7 @@ void TFormSLSaup::buildLayout() {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_group);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TxEdit* TFormSLSaup::edit(const char* objectName) const { return findChild<TxEdit*>(QString::fromLatin1(objectName)); }
@@ -212,6 +213,9 @@ void TFormSLSaup::left(QObject* field) {
 }
 
 bool TFormSLSaup::saveRegistration() {
+  // A number typed and saved at once, without leaving its field, is stored
+  // with its dashes all the same.
+  left(m_mobile);
   if (!runShowingFailure([this] { writeBusinessRegistration(openerDataFolder(), OwnerNo, OwnerKind, typed()); }))
     return false;
   accept();

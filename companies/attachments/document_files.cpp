@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 namespace {
 
@@ -71,10 +70,11 @@ QString proposedDocumentFolder(const QString& dataFolder) {
     return QString(2, separator) + rest.left(end) + separator + kDocRun;
   }
   if (dataFolder.size() >= 2 && dataFolder[1] == u':') return dataFolder.left(3) + kDocRun;
-  QString root = QStorageInfo(dataFolder).rootPath();
-  if (root.isEmpty()) root = QStringLiteral("/");
-  if (!root.endsWith(u'/')) root += u'/';
-  return root + kDocRun;
+  // A folder without a drive: the folder that holds the data folder stands
+  // for the drive, as it does for a data folder at a drive's top.
+  QString parent = QFileInfo(QDir::cleanPath(dataFolder)).path();
+  if (!parent.endsWith(u'/')) parent += u'/';
+  return parent + kDocRun;
 }
 
 QString documentFolderSetting(const QString& proposal) {

@@ -26,7 +26,7 @@ QString documentFolder(const QString& dataFolder);
 // The folder the settings dialog proposes for a data folder: on a network
 // path ("\\server\..." or "//server/...") the server's DOCRUN, spelled as
 // the data folder is; on a drive ("D:\...") the drive's DOCRUN; else the
-// DOCRUN at the root of the file system that holds the data folder.
+// DOCRUN beside the data folder, in the folder that holds it.
 QString proposedDocumentFolder(const QString& dataFolder);
 
 // The stored PATH trimmed, or proposal when none is stored; and the

@@ -64,6 +64,7 @@ TFormSLDocPath::TFormSLDocPath(QWidget* parent) : QDialog(parent), m_path(new Tx
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TFormSLDocPath::~TFormSLDocPath() = default;

@@ -63,6 +63,7 @@ TFormSLTel::TFormSLTel(QWidget* parent)
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->horizontalHeader()->setHighlightSections(false);
+  m_grid->horizontalHeader()->setStretchLastSection(true);
 
   auto* excel = commandButton("AdvSmoothButtonExcel", QStringLiteral(" 엑셀로 저장[F5]"));
   auto* exit = commandButton("AdvSmoothButtonExit", QStringLiteral("    닫기[Esc]     "));

@@ -128,6 +128,7 @@ void TFormSLDoc::buildLayout() {
   layout->addWidget(missing);
   layout->addWidget(note(QStringLiteral("클라이언트에서는 [ 상태검사]를 해야 확인됩니다.")));
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormSLDoc::showEvent(QShowEvent* event) {

@@ -23,7 +23,9 @@ RecordPictureFile::RecordPictureFile(const QString& dataFolder, const QString& i
 
 QString RecordPictureFile::imageFolder() const {
   const QString folder = fs::resolveCase(m_dataFolder + QStringLiteral("/IMAGE"));
-  if (!QDir(folder).exists() && !QDir().mkpath(folder))
+  // Only the IMAGE folder is made: a data folder that cannot be reached is
+  // never made anew here.
+  if (!QDir(folder).exists() && !QDir().mkdir(folder))
     throw Failure(Failure::Kind::IoError, QStringLiteral("그림 폴더를 만들 수 없습니다: %1").arg(shown(folder)));
   return folder;
 }

@@ -100,12 +100,11 @@ TEST(DocumentFolder, TheProposalIsTheDOCRUNOfTheServerOrDriveInTheDataFoldersSpe
       {"//server/pelnor/data", "//server/DOCRUN"},
       {"\\\\SERVER", "\\\\SERVER\\DOCRUN"},
       {"D:\\PELNOR\\DATA", "D:\\DOCRUN"},
+      {"/home/office/pelnor/data", "/home/office/pelnor/DOCRUN"},
+      {"/srv/data/", "/srv/DOCRUN"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(proposedDocumentFolder(QString::fromLatin1(c.data)), QString::fromLatin1(c.proposal));
-  // A local folder here: the DOCRUN at the root of its file system.
-  const QString local = proposedDocumentFolder(QDir::tempPath());
-  EXPECT_TRUE(local.startsWith(u'/') && local.endsWith(QStringLiteral("/DOCRUN"))) << local.toStdString();
 }
 
 TEST(MemoEntry, NewTextGetsAnEmptyLineAtTopOrBottomUnlessOneIsThere) {

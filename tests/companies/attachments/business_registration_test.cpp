@@ -105,6 +105,9 @@ TEST_F(BusinessRegistrationTest, ANewOwnerStartsFromTheProposalsAndThenFromItsRo
     dialog.edit("xEdit25")->setText(QStringLiteral("01098765432"));
     dialog.edit("xEdit26")->setFocus();
     EXPECT_EQ(dialog.edit("xEdit25")->text(), QStringLiteral("010-9876-5432"));
+    // Typed and saved at once with F12, without leaving the field.
+    dialog.edit("xEdit25")->setFocus();
+    dialog.edit("xEdit25")->setText(QStringLiteral("01011112222"));
     EXPECT_TRUE(dialog.saveRegistration());
   }
   const QList<PeerRow> rows = peerRows("ASDOC.DBF");
@@ -112,7 +115,7 @@ TEST_F(BusinessRegistrationTest, ANewOwnerStartsFromTheProposalsAndThenFromItsRo
   EXPECT_EQ(rows[0]["ASDOC01"], u"7");
   EXPECT_EQ(rows[0]["ASDOC35"], u"C");
   EXPECT_EQ(rows[0]["ASDOC12"], u"123-45-67890");  // saved as typed, the wrong check digit too
-  EXPECT_EQ(rows[0]["ASDOC25"], u"010-9876-5432");
+  EXPECT_EQ(rows[0]["ASDOC25"], u"010-1111-2222");
   EXPECT_EQ(rows[0]["ASDOC31"], u"개인");
   EXPECT_EQ(rows[0]["ASDOC65"], u"1234567890,홍길동,한빛상사,");
 
