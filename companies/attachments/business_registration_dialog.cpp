@@ -29,12 +29,8 @@ const QString kBusiness = QStringLiteral("사업");
 
 // An edit of width bytes (or of the number mask when width is 0).
 TxEdit* fieldEdit(const char* name, int width) {
-  auto* edit = new TxEdit;
+  TxEdit* edit = newTxEdit(nullptr, width, width == 0 ? kNumberMask : QString());
   edit->setObjectName(QString::fromLatin1(name));
-  if (width == 0)
-    edit->setTextFormat(kNumberMask);
-  else
-    edit->setMaxLength(width);
   edit->setMinimumWidth(width == 0 ? 130 : qBound(90, width * 9, 420));
   return edit;
 }

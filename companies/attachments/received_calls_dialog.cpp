@@ -4,6 +4,7 @@
 #include "attachments/received_calls.h"
 #include "excel/excel_export.h"
 #include "forms/form_memory.h"
+#include "grids/grid_rows.h"
 #include "routines/text_routines.h"
 #include "settings/program_folder.h"
 #include "tables/catalogue_open.h"
@@ -52,14 +53,10 @@ TFormSLTel::TFormSLTel(QWidget* parent)
   m_calls->setHorizontalHeaderLabels({QStringLiteral("순번"), QStringLiteral("수신일시"), QStringLiteral("전화번호"),
                                       QStringLiteral("회선구분"), QStringLiteral("고객명"),
                                       QStringLiteral("고객주소")});
+  setUpRowGrid(m_grid, m_calls);
   m_grid->setObjectName(QStringLiteral("AdvStringGrid1"));
-  m_grid->setModel(m_calls);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setAlternatingRowColors(true);
   m_grid->setWordWrap(false);
-  m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->horizontalHeader()->setHighlightSections(false);

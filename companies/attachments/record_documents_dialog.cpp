@@ -71,13 +71,11 @@ void TFormSLDoc::buildLayout() {
   for (int n = 1; n <= kDocumentSlotCount; ++n) {
     const QString number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
     Row& row = m_rows[n - 1];
-    row.description = new TxEdit;
+    row.description = newTxEdit(nullptr, kDescriptionWidth);
     row.description->setObjectName(QStringLiteral("xEditDesc") + number);
-    row.description->setMaxLength(kDescriptionWidth);
     row.description->setMinimumWidth(170);
-    row.fileName = new TxEdit;
+    row.fileName = newTxEdit(nullptr, kDocumentNameWidth);
     row.fileName->setObjectName(QStringLiteral("xEditFile") + number);
-    row.fileName->setMaxLength(kDocumentNameWidth);
     row.fileName->setMinimumWidth(360);
     row.view = commandButton(qPrintable(QStringLiteral("SpeedButtonShow") + number), QStringLiteral("보기"));
     QPushButton* attachButton =
