@@ -39,6 +39,10 @@ QLabel* errorLabel(const char* name, const QString& text) {
   auto* label = new QLabel(text);
   label->setObjectName(QString::fromLatin1(name));
   label->setStyleSheet(QStringLiteral("color: red"));
+  // Its place is kept while hidden, so the dialog does not widen when it shows.
+  QSizePolicy policy = label->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  label->setSizePolicy(policy);
   label->hide();
   return label;
 }
