@@ -1,43 +1,27 @@
 #pragma once
 
-// A program folder that is also the data folder, with SLDOC.DBF and
-// ASDOC.DBF in their registered layouts, and python3-dbf to write call logs
-// and read tables back as another program would.
+// The job ledgers' data folder with SLDOC.DBF and ASDOC.DBF in their
+// registered layouts besides, and python3-dbf to write call logs and read
+// tables back as another program would.
 
-#include "dbf/table.h"
 #include "ledger/company_table_layouts.h"
-#include "program_folder_fixture.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
+#include "ledger/ledger_fixture.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-
-class AttachmentsTest : public ProgramFolderTest {
+class AttachmentsTest : public LedgerFolderTest {
  protected:
   void SetUp() override {
-    ProgramFolderTest::SetUp();
+    LedgerFolderTest::SetUp();
     registerCompanyTables();
     for (const char* file : {"SLDOC.DBF", "ASDOC.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
   }
-
-  static QString dataFolder() { return openerDataFolder(); }
-  static QString dataPath(const char* file) { return dataFolder() + u'/' + QString::fromLatin1(file); }
 
   // One row as python3-dbf reads it: each field's value (texts trimmed,
   // numbers as texts) and "-" under the name "deleted" for a deleted row.
   using PeerRow = QHash<QString, QString>;
 
   static QList<PeerRow> peerRows(const char* file) {
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath(file)});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-    const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
+    const QJsonDocument dump = peerDump(file);
     const QJsonArray fields = dump["fields"].toArray();
     QList<PeerRow> rows;
     for (const QJsonValue& row : dump["rows"].toArray()) {

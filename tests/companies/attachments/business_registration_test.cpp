@@ -5,8 +5,6 @@
 #include "callbacks/record_callbacks.h"
 #include "edit/masked_edit.h"
 #include "ledger/dependant_delete.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/table_catalogue.h"
 #include "widgets/message_boxes.h"
 
 #include <QTest>
@@ -29,26 +27,7 @@ class BusinessRegistrationTest : public AttachmentsTest {
  protected:
   void SetUp() override {
     AttachmentsTest::SetUp();
-    registerPlacementTables();
-    for (const char* file : {"ILY.DBF", "ILH.DBF"})
-      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
-    for (const char* file : {"SLFAM.DBF", "SLMS.DBF"}) {
-      QList<dbf::FieldDef> fields;
-      const std::optional<CatalogueRow> row = findCatalogueRow(QString::fromLatin1(file));
-      for (const dbf::TagDef& tag : row->tags)
-        for (const QString& name : tag.key.split(u'+'))
-          if (!fields.contains(dbf::FieldDef{name, 'C', 11, 0})) fields.append({name, 'C', 11, 0});
-      dbf::Table::create(dataPath(file), fields);
-    }
-  }
-
-  static void addRow(const char* file, const QList<std::pair<const char*, QString>>& values) {
-    dbf::Table table;
-    table.setTableName(dataPath(file));
-    table.open();
-    table.append();
-    for (const auto& [field, value] : values) table.setText(QString::fromLatin1(field), value);
-    table.commit();
+    for (const char* file : {"SLFAM.DBF", "SLMS.DBF"}) createDependantTable(file, 11);
   }
 
   // Opens the dialog for owner kind, lets fill change it, and saves.

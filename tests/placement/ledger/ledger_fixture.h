@@ -52,15 +52,21 @@ class LedgerFolderTest : public ProgramFolderTest {
     return table.recNo();
   }
 
-  // The rows of file as python3-dbf reads them: "-" for a deleted row,
-  // "+" for a live one, followed by the trimmed text of field.
-  static QStringList rowsAsPeerReads(const char* file, const char* field) {
+  // file as python3-dbf reads it: {"fields": [[name, type, width, ...], ...],
+  // "rows": [{"deleted": bool, "values": [...]}, ...]}.
+  static QJsonDocument peerDump(const char* file) {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath(file)});
     EXPECT_TRUE(peer.waitForFinished(60'000));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-    const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
+    return QJsonDocument::fromJson(peer.readAllStandardOutput());
+  }
+
+  // The rows of file as python3-dbf reads them: "-" for a deleted row,
+  // "+" for a live one, followed by the trimmed text of field.
+  static QStringList rowsAsPeerReads(const char* file, const char* field) {
+    const QJsonDocument dump = peerDump(file);
     qsizetype column = 0;
     while (column < dump["fields"].toArray().size() && dump["fields"][column][0] != QLatin1String(field)) ++column;
     QStringList rows;
