@@ -156,6 +156,17 @@ qint64 CallRecorder::append(const Row& row) {
 
 void CallRecorder::rememberLogCount() { m_lastSeenCount = m_callLog.recordCount(); }
 
+QList<qint64> CallRecorder::takeNewRecords() {
+  const qint64 count = m_callLog.recordCount();
+  QList<qint64> added;
+  for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
+    m_callLog.go(recNo);
+    if (!m_callLog.isDeleted()) added.append(recNo);
+  }
+  m_lastSeenCount = count;
+  return added;
+}
+
 void CallRecorder::announce(qint64 recNo, const CallPopup& popup) {
   if (rowAppended) rowAppended(recNo);
   if (showCallPopup) showCallPopup(popup);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -103,6 +104,12 @@ class CallRecorder {
   void setLastSeenCount(qint64 count) { m_lastSeenCount = count; }
   // Takes the log's record count now as the last seen.
   void rememberLogCount();
+  // The network poll's new rows: those other PCs appended since the last
+  // seen count, in record order (a row appended with an older time is as
+  // new as any), deleted ones passed over. Reads the log's header and the
+  // new rows only. The count read becomes the last seen, also when it is
+  // smaller (rows were removed elsewhere), which gives no rows.
+  QList<qint64> takeNewRecords();
 
   // Slots the call window fills: a row was appended (its record number), a
   // logged row changed, and the pop-up of a new call or message.

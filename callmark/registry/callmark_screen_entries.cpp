@@ -1,6 +1,8 @@
 // The screens of callmark, one entry each, in the order they are created.
 // A screen is wired by giving its entry a factory; until then it is a
 // planned entry and the routines that would show it stay empty.
+#include "popup/auto_close_dialog.h"
+#include "popup/big_caller_window.h"
 #include "registry/callmark_screen_registry.h"
 #include "sms/components/namoonet_link.h"
 #include "sms/components/surem_link.h"
@@ -32,9 +34,11 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLFront", QStringLiteral(" 상담관리")),
       {QStringLiteral("TFormSLCallerMain"), QStringLiteral(" CID 수신내역"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerMain(&strip); }},
-      planned("TFormSLCallerBig", QString()),
+      {QStringLiteral("TFormSLCallerBig"), QString(),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerBig(&strip); }},
       planned("TFormSLCallerAll", QStringLiteral(" CID 수신내역")),
-      planned("TFormSLCallerYN", QStringLiteral(" 자동닫기-확인")),
+      {QStringLiteral("TFormSLCallerYN"), QStringLiteral(" 자동닫기-확인"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerYN(&strip); }},
       planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
       planned("TFormSLImage", QStringLiteral(" 그림참조")),
       planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),

@@ -37,5 +37,14 @@ CallerSettings loadCallerSettings() {
   settings.memoPageFirst = flag("MEMON");
   settings.newOfferCaption = caption("CHKNA", "FLDNA");
   settings.newSeekerCaption = caption("CHKNB", "FLDNB");
+  settings.copyNumber = flag("CLPON");
+  settings.bringForward = flag("SCRON");
+  settings.alternateColour = flag("COLON");
+  settings.autoClose = flag("AUTGO");
+  settings.bigWindow = flag("BIGON");
+  settings.memoAtTop = flag("MEMGO");
+  settings.newSeekerFirst = flag("COPON");
+  settings.lastCallOnStrip = flag("TopOn");
+  settings.announceNetworkCalls = flag("CIDSH");
   return settings;
 }

@@ -44,6 +44,17 @@ struct CallerSettings {
   // CHKNA and CHKNB are on, else empty (the standard captions).
   QString newOfferCaption;
   QString newSeekerCaption;
+
+  // The pop-up of a call.
+  bool copyNumber = false;          // CLPON: the number goes to the clipboard
+  bool bringForward = true;         // SCRON: the call window comes to the front
+  bool alternateColour = true;      // COLON: successive calls alternate red and blue
+  bool autoClose = false;           // AUTGO: a known caller offers to close the open work
+  bool bigWindow = false;           // BIGON: the big caller window shows every call
+  bool memoAtTop = false;           // MEMGO: memo edits start on a new first line
+  bool newSeekerFirst = false;      // COPON: an unknown caller becomes a new job seeker
+  bool lastCallOnStrip = true;      // TopOn: the strip's button shows the last call
+  bool announceNetworkCalls = true; // CIDSH: calls another PC logged are announced too
 };
 
 // Reads the settings. Failure(IoError) when the file exists but cannot be

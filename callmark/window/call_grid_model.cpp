@@ -73,10 +73,34 @@ void CallGridModel::refreshRecord(qint64 recNo) {
   const int first = std::max(0, int(m_recNos.size()) - kRecentRows);
   for (int row = int(m_recNos.size()) - 1; row >= first; --row) {
     if (m_recNos[row] != recNo) continue;
-    m_cells.remove(row);
-    emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+    refreshRow(row);
     return;
   }
+}
+
+void CallGridModel::refreshRow(int row) {
+  if (row < 0 || row >= m_recNos.size()) return;
+  m_cells.remove(row);
+  emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+CallPopup CallGridModel::popup(int row, const QString& purpose) const {
+  const QStringList& fields = cells(row);
+  CallPopup call;
+  call.purpose = purpose;
+  call.memo = fields.at(kMemo);
+  call.dateTimeText = fields.at(kDateTime);
+  call.number = fields.at(kNumber);
+  if (purpose != u"D") call.bufferMark = fields.at(kBuffer);
+  call.status = fields.at(kStatus);
+  call.customerNo = fields.at(kCustomerNo);
+  call.kind = fields.at(kKind);
+  call.lineLabel = fields.at(kLine);
+  call.callKey = fields.at(kCallKey);
+  call.name = fields.at(kName);
+  call.displayedNumber = fields.at(kNumber);
+  call.address = fields.at(kAddress);
+  return call;
 }
 
 qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_recNos.size() ? m_recNos[row] : 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calls/call_popup.h"
 #include "dbf/table.h"
 
 #include <QAbstractTableModel>
@@ -53,6 +54,12 @@ class CallGridModel : public QAbstractTableModel {
   // Reads the row of record recNo again when it is among the last
   // kRecentRows grid rows.
   void refreshRecord(qint64 recNo);
+
+  // Reads grid row row again from the log, whatever its place.
+  void refreshRow(int row);
+  // Grid row row as the pop-up takes it: purpose "D" shows a logged call
+  // again (no buffer mark), "C" announces it as a new one.
+  CallPopup popup(int row, const QString& purpose) const;
 
   // The record of grid row row; 0 outside the rows.
   qint64 recNo(int row) const;

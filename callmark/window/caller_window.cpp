@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -100,6 +101,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   m_handlers.insert(Command::Sms, [this] { SendSmsToCaller(); });
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });
+  connectPopup();
   LoadSettings();
   auto serial = std::make_unique<SerialCallReceiver>(
       m_settings, SerialCallReceiver::Hooks{
@@ -221,7 +223,10 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
     selectGridRow(m_grid, m_gridModel->rowCount() - 1, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
-  m_recorder->showCallPopup = [this](const CallPopup& call) { announceCall(call); };
+  m_recorder->showCallPopup = [this](const CallPopup& call) {
+    ShowCallPopup(call);
+    if (m_showCallPopup) m_showCallPopup(call);
+  };
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
@@ -235,22 +240,6 @@ void TFormSLCallerMain::setShowCallPopup(std::function<void(const CallPopup&)> s
 void TFormSLCallerMain::setSmsHandover(SmsHandover* handover) {
   m_sms = handover;
   updateCommandStates();
-}
-
-// The away notifier forwards every announced call; one marked "B" (missed,
-// replayed, fetched) is only logged.
-void TFormSLCallerMain::announceCall(const CallPopup& call) {
-  if (m_settings.awayNotifier && call.bufferMark != u"B") {
-    TxSMS request;
-    request.Mode = QStringLiteral("P");
-    request.Name1 = QStringLiteral("알림이");
-    request.Phone1 = m_settings.ownMobile;
-    request.Message = call.name.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
-    request.Sender = call.displayedNumber;
-    request.SendNow = true;
-    handOver(request);
-  }
-  if (m_showCallPopup) m_showCallPopup(call);
 }
 
 bool TFormSLCallerMain::handOver(const TxSMS& request) {
@@ -425,13 +414,20 @@ void TFormSLCallerMain::updateCommandStates() {
 }
 
 void TFormSLCallerMain::runCommand(Command command) {
-  if (commandAvailable(command)) m_handlers.value(command)();
+  if (!commandAvailable(command)) return;
+  // The poll waits while a command runs, so it never moves the grid under
+  // the command's feet.
+  const bool polling = m_networkTimer->isActive();
+  m_networkTimer->stop();
+  m_handlers.value(command)();
+  if (polling) m_networkTimer->start();
 }
 
 void TFormSLCallerMain::showEvent(QShowEvent* event) {
   const QColor color = xColor();
   setFormColor(this, color);
   setFormColor(m_memo, color);
+  if (!m_networkTimer->isActive()) m_networkTimer->start();
   QWidget::showEvent(event);
 }
 

@@ -18,6 +18,9 @@ class KtCallReceiver;
 class LgCallReceiver;
 class SerialCallReceiver;
 class SmsHandover;
+class TFormSLCallerBig;
+class TFormSLCallerYN;
+class QTimer;
 struct TxSMS;
 class QFrame;
 class QLabel;
@@ -101,8 +104,35 @@ class TFormSLCallerMain : public QWidget {
   CallRecorder::Outcome RecordIncomingCall(const IncomingCall& call);
   CallRecorder::Outcome RecordIncomingSms(const IncomingSms& sms);
 
-  // The pop-up of new calls and of rows shown again; empty: no pop-up.
+  // Told of every new call or message after its pop-up; empty: nobody.
   void setShowCallPopup(std::function<void(const CallPopup& call)> showCallPopup);
+
+  // The pop-up (caller_popup.cpp): writes the call's text into the newest
+  // pane, the previous call's into the other for a new one ("C"), and
+  // announces a new call as the settings ask (call_announcement.h).
+  void ShowCallPopup(const CallPopup& call);
+  // The big caller window and the auto-close question the announcement
+  // fills (not owned; either may be null: that step is left out).
+  void setCompanions(TFormSLCallerBig* big, TFormSLCallerYN* autoClose);
+  // The strip's caller button, told of the last announced call.
+  void setShowLastCall(std::function<void(const CallPopup& call)> showLastCall);
+
+  // TimerNetworkTimer: one tick of the network poll of the call log. The
+  // selected row is read again; the rows other PCs appended since the last
+  // seen count join the grid in record order and, with CIDSH, pop up as
+  // new calls. Runs every 3 seconds from the first showing of the window;
+  // the window's commands pause it while they run.
+  void TimerNetworkTimer();
+  QTimer* networkTimer() const { return m_networkTimer; }
+
+  QPlainTextEdit* leftPane() const { return m_leftPane; }
+  QPlainTextEdit* rightPane() const { return m_rightPane; }
+  QPlainTextEdit* memoPane() const { return m_memo; }
+  QPushButton* memoSaveButton() const { return m_memoSave; }
+  QPushButton* memoCancelButton() const { return m_memoCancel; }
+  // SpeedButtonMemoSaveClick / SpeedButtonMemoExitClick.
+  void memoSaveClick();
+  void memoExitClick();
 
   const CallerSettings& settings() const { return m_settings; }
   CallRecorder* recorder() const { return m_recorder.get(); }
@@ -115,8 +145,18 @@ class TFormSLCallerMain : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The pop-up's parts (caller_popup.cpp).
+  void connectPopup();
+  void announce(const CallPopup& call, QPlainTextEdit* pane, const QString& paneText);
+  void offerAutoClose(const CallPopup& call, const QString& paneText);
+  void showBigWindow(const CallPopup& call);
+  void notifyAway(const CallPopup& call);
+  void gridRowChanged(int row);
+  void gridDoubleClicked(int row);
+  void loadRowMemo(int row);
   void buildPanes();
   void buildGrid();
   void buildButtonBars();
@@ -128,7 +168,6 @@ class TFormSLCallerMain : public QWidget {
   void addNote(const QStringList& lines);
   void addCarrierReceivers();
   // The announced call's pop-up, after the away notifier's SMS.
-  void announceCall(const CallPopup& call);
   bool handOver(const TxSMS& request);
   QString selectedCell(int column) const;
   void fitGridColumns();
@@ -140,6 +179,13 @@ class TFormSLCallerMain : public QWidget {
   CallerSettings m_settings;
   std::unique_ptr<CallRecorder> m_recorder;
   std::function<void(const CallPopup&)> m_showCallPopup;
+  std::function<void(const CallPopup&)> m_showLastCall;
+  TFormSLCallerBig* m_big = nullptr;
+  TFormSLCallerYN* m_autoClose = nullptr;
+  QTimer* m_networkTimer = nullptr;
+  // The memo owner: customer number right-aligned in 10 characters, and kind.
+  QString m_memoOwnerNo;
+  QString m_memoOwnerKind;
   std::vector<std::unique_ptr<CallReceiver>> m_receivers;
   SerialCallReceiver* m_serial = nullptr;
   KtCallReceiver* m_kt = nullptr;

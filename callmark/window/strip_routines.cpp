@@ -4,6 +4,8 @@
 
 #include "agency/record_keys.h"
 #include "calls/caller_memo.h"
+#include "popup/auto_close_dialog.h"
+#include "popup/big_caller_window.h"
 #include "settings/program_folder.h"
 #include "tables/catalogue_open.h"
 #include "widgets/message_boxes.h"
@@ -26,6 +28,10 @@ bool TFormMainCallmark::CallerStartUp() {
     m_callerButton->setEnabled(true);
     openCallerTables(m_dataFolder, m_tables);
     calls->setCallLog(m_tables.callLog, m_dataFolder);
+    auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig")));
+    if (big) big->setDataFolder(m_dataFolder);
+    calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
+    calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
     m_screens.show(QStringLiteral("TFormSLCallerMain"));
     calls->InitReceivers(true);
   });

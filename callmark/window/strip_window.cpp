@@ -23,6 +23,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }) {
+  setObjectName(QStringLiteral("TFormMainCallmark"));
   setWindowTitle(QStringLiteral(" 구인구직(CID)"));
   setFont(callmarkFont());
   m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);

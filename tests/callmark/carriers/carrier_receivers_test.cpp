@@ -174,7 +174,9 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_EQ(rows[1].key, QStringLiteral("q88"));
   EXPECT_EQ(rows[1].status, QStringLiteral("S"));
   EXPECT_EQ(rows[1].memo.trimmed(), QStringLiteral("고 객 명: 김구직\r\n\r\n안녕하세요\r\n내일 뵙겠습니다"));
-  ASSERT_EQ(sms.requests.size(), 2);
+  // The call is forwarded; a text message is not announced, so not
+  // forwarded either.
+  ASSERT_EQ(sms.requests.size(), 1);
   EXPECT_EQ(sms.requests[0].Name1, QStringLiteral("알림이"));
   EXPECT_EQ(sms.requests[0].Phone1, QStringLiteral("010-9999-0000"));
   EXPECT_EQ(sms.requests[0].Message, QStringLiteral("김구직"));

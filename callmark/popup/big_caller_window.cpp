@@ -1,0 +1,394 @@
+#include "popup/big_caller_window.h"
+
+#include "agency/record_keys.h"
+#include "attachments/record_picture_file.h"
+#include "forms/form_memory.h"
+#include "popup/big_caller_text.h"
+#include "widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRightWidth = 521;
+constexpr int kRightShownAtLeast = 500;
+constexpr int kPictureHeight = 465;
+constexpr int kPictureShownAtLeast = 400;
+constexpr int kClockHeight = 76;
+
+const QString kInfoBox = QStringLiteral("고객정보");
+const QString kClockBox = QStringLiteral("현재시간");
+const QString kAddressBox = QStringLiteral("고객주소");
+const QString kPictureBox = QStringLiteral("그림보여주기");
+const QString kHideRightBox = QStringLiteral("우측화면감추기");
+
+QString clockText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd   HH:mm:ss")); }
+
+}  // namespace
+
+// The picture of the caller: fitted to the panel, or at its actual size
+// from the top-left corner and cut at the edges.
+class PictureLabel : public QWidget {
+ public:
+  explicit PictureLabel(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("OleContainer1")); }
+
+  void setPicture(const QImage& picture, bool fit) {
+    m_picture = picture;
+    m_fit = fit;
+    update();
+  }
+  void setFit(bool fit) {
+    m_fit = fit;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (m_picture.isNull()) return;
+    QPainter painter(this);
+    if (!m_fit) {
+      painter.drawImage(QPoint(0, 0), m_picture);
+      return;
+    }
+    const QSize size = m_picture.size().scaled(this->size(), Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size), m_picture);
+  }
+
+ private:
+  QImage m_picture;
+  bool m_fit = true;
+};
+
+TFormSLCallerBig::TFormSLCallerBig(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("TFormSLCallerBig"));
+  setWindowTitle(QStringLiteral(" 발신자 크게보기"));
+  m_clock = new QTimer(this);
+  m_clock->setInterval(1000);
+  connect(m_clock, &QTimer::timeout, this, [this] { m_clockLine->setText(clockText()); });
+
+  auto* left = new QWidget(this);
+  m_right = new QWidget(this);
+  auto* bar = new QWidget(this);
+  buildLeft(left);
+  buildRight(m_right);
+  buildBottomBar(bar);
+  auto* parts = new QHBoxLayout;
+  parts->setContentsMargins(0, 0, 0, 0);
+  parts->addWidget(left, 1);
+  parts->addWidget(m_right);
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(4, 4, 4, 4);
+  root->addLayout(parts, 1);
+  root->addWidget(bar);
+  // The stored size holds even where the parts would ask for more: they
+  // are cut at the window's edge.
+  root->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+TFormSLCallerBig::~TFormSLCallerBig() = default;
+
+void TFormSLCallerBig::buildLeft(QWidget* left) {
+  m_clockLine = new QLabel(left);
+  m_clockLine->setAlignment(Qt::AlignCenter);
+  m_caller = new QTextEdit(left);
+  m_caller->setReadOnly(true);
+  m_caller->setFrameShape(QFrame::NoFrame);
+  m_caller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* layout = new QVBoxLayout(left);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_clockLine);
+  layout->addWidget(m_caller, 1);
+}
+
+void TFormSLCallerBig::buildRight(QWidget* right) {
+  right->setFixedWidth(kRightWidth);
+  m_picturePanel = new QWidget(right);
+  m_picture = new PictureLabel(m_picturePanel);
+  m_fit = new QCheckBox(QStringLiteral("화면크기에 맞춤"), m_picturePanel);
+  connect(m_fit, &QCheckBox::toggled, m_picture, &PictureLabel::setFit);
+  auto* pictureBar = new QHBoxLayout;
+  pictureBar->addStretch(1);
+  pictureBar->addWidget(m_fit);
+  auto* pictureLayout = new QVBoxLayout(m_picturePanel);
+  pictureLayout->setContentsMargins(0, 0, 0, 0);
+  pictureLayout->addWidget(m_picture, 1);
+  pictureLayout->addLayout(pictureBar);
+
+  m_memo = new QPlainTextEdit(right);
+  m_memo->installEventFilter(this);
+  m_memoSave = new QPushButton(QStringLiteral("메모저장[F11]"), right);
+  m_memoCancel = new QPushButton(QStringLiteral("메모취소"), right);
+  connect(m_memoSave, &QPushButton::clicked, this, &TFormSLCallerBig::saveMemo);
+  connect(m_memoCancel, &QPushButton::clicked, this, &TFormSLCallerBig::cancelMemo);
+  auto* memoBar = new QHBoxLayout;
+  memoBar->addStretch(1);
+  memoBar->addWidget(m_memoSave);
+  memoBar->addWidget(m_memoCancel);
+  auto* layout = new QVBoxLayout(right);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_picturePanel);
+  layout->addWidget(m_memo, 1);
+  layout->addLayout(memoBar);
+}
+
+void TFormSLCallerBig::buildBottomBar(QWidget* bar) {
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_record = new QPushButton(QStringLiteral("고객정보[F3]"), bar);
+  m_close = new QPushButton(QStringLiteral("닫기[Esc]"), bar);
+  m_print = new QPushButton(QStringLiteral("출력[F7]"), bar);
+  connect(m_record, &QPushButton::clicked, this, &TFormSLCallerBig::recordClick);
+  connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+  connect(m_print, &QPushButton::clicked, this, &TFormSLCallerBig::printClick);
+  layout->addWidget(m_record);
+  layout->addWidget(m_close);
+  for (const QString& caption : {kInfoBox, kClockBox, kAddressBox, kPictureBox, kHideRightBox}) {
+    auto* check = new QCheckBox(caption, bar);
+    check->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(check);
+    m_boxes.append(check);
+  }
+  layout->addStretch(1);
+  layout->addWidget(m_print);
+  connect(box(kInfoBox), &QCheckBox::toggled, this, &TFormSLCallerBig::recompose);
+  connect(box(kAddressBox), &QCheckBox::toggled, this, &TFormSLCallerBig::recompose);
+  connect(box(kClockBox), &QCheckBox::toggled, this, &TFormSLCallerBig::showClock);
+  connect(box(kPictureBox), &QCheckBox::toggled, this, &TFormSLCallerBig::refreshPicture);
+  connect(box(kHideRightBox), &QCheckBox::toggled, this, &TFormSLCallerBig::refreshPicture);
+}
+
+QCheckBox* TFormSLCallerBig::box(const QString& caption) const {
+  for (QCheckBox* check : m_boxes)
+    if (check->text() == caption) return check;
+  return nullptr;
+}
+
+void TFormSLCallerBig::showEvent(QShowEvent* event) {
+  setFormColor(this, xColor());
+  m_clockLine->setText(clockText());
+  runShowingFailure([this] { m_settings = readBigWindowSettings(m_dataFolder); });
+  applySettings();
+  QWidget::showEvent(event);
+}
+
+void TFormSLCallerBig::applySettings() {
+  const QSignalBlocker info(box(kInfoBox)), address(box(kAddressBox)), clock(box(kClockBox)),
+      picture(box(kPictureBox));
+  box(kInfoBox)->setChecked(m_settings.showCustomerLine);
+  box(kAddressBox)->setChecked(m_settings.showAddress);
+  box(kClockBox)->setChecked(m_settings.showClock);
+  box(kPictureBox)->setChecked(m_settings.showPicture);
+  QFont clockFont(m_settings.clockFont, m_settings.clockSize, QFont::Bold);
+  m_clockLine->setFont(clockFont);
+  QFont callerFont(m_settings.callerFont, m_settings.callerSize, QFont::Bold);
+  m_caller->setFont(callerFont);
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  // The stored top and left are the frame's, the size the window's own.
+  const QRect place = clampToScreen(m_settings.geometry, screen->availableGeometry().size());
+  move(place.topLeft());
+  resize(place.size());
+  setFormColor(m_memo, palette().color(QPalette::Window));
+  showClock();
+}
+
+void TFormSLCallerBig::showClock() {
+  const bool shown = box(kClockBox)->isChecked();
+  m_clockLine->setFixedHeight(shown ? kClockHeight : 0);
+  if (shown)
+    m_clock->start();
+  else
+    m_clock->stop();
+}
+
+void TFormSLCallerBig::ShowCaller(const QString& callerText, const QString& details) {
+  m_callerText = callerText;
+  m_details = details;
+  recompose();
+  m_memo->setPlainText(OnLoadMemo ? OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode) : QString());
+  endMemoEdit();
+  refreshPicture();
+  const bool known = !CustomerCode.trimmed().isEmpty();
+  if (known && OnOpenRecord) {
+    m_record->setText(QStringLiteral("고객정보[F3]"));
+    m_record->setEnabled(true);
+  } else if (!known && OnNewRecord) {
+    m_record->setText(QStringLiteral("신규고객[F3]"));
+    m_record->setEnabled(true);
+  } else {
+    m_record->setEnabled(false);
+  }
+}
+
+void TFormSLCallerBig::recompose() {
+  const QString text = bigCallerText({m_callerText, m_details, CallerAddress, box(kInfoBox)->isChecked(),
+                                      box(kAddressBox)->isChecked()});
+  m_caller->clear();
+  m_caller->setTextColor(Qt::blue);
+  m_caller->setPlainText(text);
+  QTextCursor all(m_caller->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  all.mergeBlockFormat(centred);
+  QTextCharFormat blue;
+  blue.setForeground(Qt::blue);
+  all.mergeCharFormat(blue);
+}
+
+QString TFormSLCallerBig::bigText() const { return m_caller->toPlainText(); }
+
+void TFormSLCallerBig::refreshPicture() {
+  m_right->setFixedWidth(box(kHideRightBox)->isChecked() ? 0 : kRightWidth);
+  m_right->setVisible(!box(kHideRightBox)->isChecked());
+  const bool pictureRoom = m_right->maximumWidth() >= kRightShownAtLeast;
+  m_picturePanel->setFixedHeight(pictureRoom && box(kPictureBox)->isChecked() ? kPictureHeight : 0);
+  if (m_picturePanel->maximumHeight() < kPictureShownAtLeast) return;
+  m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
+    return QFileInfo::exists(RecordPictureFile(m_dataFolder, key).path());
+  });
+  m_picture->hide();
+  if (m_pictureKey.isEmpty()) return;
+  runShowingFailure([this] {
+    RecordPictureFile file(m_dataFolder, m_pictureKey);
+    if (file.load() != RecordPictureFile::Content::Png) return;
+    const bool fit = file.fitsWindow();
+    const QSignalBlocker quiet(m_fit);
+    m_fit->setChecked(fit);
+    m_picture->setPicture(QImage::fromData(file.bytes(), "PNG"), fit);
+    m_picture->show();
+  });
+}
+
+bool TFormSLCallerBig::pictureShown() const { return !m_picture->isHidden() && m_picturePanel->maximumHeight() > 0; }
+
+void TFormSLCallerBig::startMemoEdit(bool placeCaret) {
+  setFormColor(m_memo, Qt::white);
+  m_memoSave->setEnabled(true);
+  m_memoCancel->setEnabled(true);
+  if (!placeCaret) return;
+  QTextCursor cursor(m_memo->document());
+  if (MemoAtTop) {
+    if (!m_memo->document()->firstBlock().text().trimmed().isEmpty()) cursor.insertBlock();
+    cursor.movePosition(QTextCursor::Start);
+  } else {
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+  }
+  m_memo->setTextCursor(cursor);
+}
+
+void TFormSLCallerBig::endMemoEdit() {
+  setFormColor(m_memo, palette().color(QPalette::Window));
+  m_memoSave->setEnabled(false);
+  m_memoCancel->setEnabled(false);
+}
+
+void TFormSLCallerBig::saveMemo() {
+  if (!m_memoSave->isEnabled()) return;
+  const QString text = m_memo->toPlainText();
+  const bool saved = runShowingFailure([&] {
+    if (OnSaveMemo) OnSaveMemo(text, storedCode(CustomerCode.trimmed()), CustomerMode);
+  });
+  if (!saved) return;  // the edit stays, to be saved again
+  endMemoEdit();
+  if (OnMemoSaved) OnMemoSaved(text);
+}
+
+void TFormSLCallerBig::cancelMemo() {
+  endMemoEdit();
+  m_memo->setPlainText(OnLoadMemo ? OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode) : QString());
+}
+
+void TFormSLCallerBig::recordClick() {
+  if (!m_record->isEnabled()) return;
+  if (!CustomerCode.trimmed().isEmpty()) {
+    if (OnOpenRecord)
+      OnOpenRecord(QString(), QString(), storedCode(CustomerCode.trimmed()), CustomerMode, LineLabel, CallSerial);
+  } else if (OnNewRecord) {
+    OnNewRecord(CallerNumber, LineLabel, CallSerial);
+  }
+}
+
+bool TFormSLCallerBig::printOn(QPrinter& printer) {
+  const QColor memoColour = m_memo->palette().color(QPalette::Base);
+  setFormColor(m_memo, Qt::white);
+  const QImage picture = grab().toImage();
+  setFormColor(m_memo, memoColour);
+  QGuiApplication::clipboard()->setImage(picture);
+  printer.setPageOrientation(QPageLayout::Landscape);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.drawImage(painter.viewport(), picture);
+  return painter.end();
+}
+
+void TFormSLCallerBig::printClick() {
+  QPrinter printer(QPrinter::HighResolution);
+  const bool printed = !QPrinterInfo::defaultPrinter().isNull() && printOn(printer);
+  if (!printed) xShowMsg(QStringLiteral("Quick Report에서 프린터를 필요로 합니다"));
+}
+
+void TFormSLCallerBig::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F3:
+      if (m_record->isEnabled())
+        recordClick();
+      else
+        saveMemo();
+      return;
+    case Qt::Key_F7:
+      printClick();
+      return;
+    case Qt::Key_F11:
+      saveMemo();
+      return;
+    case Qt::Key_Escape:
+      close();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!m_memo->hasFocus()) close();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+bool TFormSLCallerBig::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_memo && !m_memoSave->isEnabled()) {
+    if (event->type() == QEvent::FocusIn && OnLoadMemo) startMemoEdit(true);
+    if (event->type() == QEvent::KeyPress && !CustomerCode.trimmed().isEmpty()) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->text().isEmpty()) startMemoEdit(false);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFormSLCallerBig::closeEvent(QCloseEvent* event) {
+  m_clock->stop();
+  m_settings.showCustomerLine = box(kInfoBox)->isChecked();
+  m_settings.showAddress = box(kAddressBox)->isChecked();
+  m_settings.showClock = box(kClockBox)->isChecked();
+  m_settings.showPicture = box(kPictureBox)->isChecked();
+  m_settings.geometry = QRect(pos(), size());
+  runShowingFailure([this] { writeBigWindowSettings(m_dataFolder, m_settings); });
+  QWidget::closeEvent(event);
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "popup/big_window_settings.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class PictureLabel;
+
+// The big caller window TFormSLCallerBig: the caller's number and name in
+// letters readable across the room, optionally the customer line, the
+// address and a running clock, with the customer's memo and picture on the
+// right. It stays on top; closing it hides it, and its settings (section
+// BIG of the data folder's LOG\SLCALLER.INI) are written then.
+//
+// Host protocol: set the caller fields and the callbacks, show(), then
+// ShowCaller(). A new call replaces the fields whether the window is shown
+// or not. An empty callback disables what needs it.
+//
+// Pictures are the record pictures of the companies' attachments
+// (record_picture_file.h), found by callerPictureKey().
+//
+// User-interface thread only.
+class TFormSLCallerBig : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormSLCallerBig(QWidget* parent = nullptr);
+  ~TFormSLCallerBig() override;
+
+  // The data folder whose LOG and IMAGE folders the window uses.
+  void setDataFolder(const QString& dataFolder) { m_dataFolder = dataFolder; }
+
+  // --- Set by the pop-up before each call -------------------------------------
+  QString CallerNumber;   // the formatted number
+  QString CallerAddress;  // address 1 and 2 joined by a blank
+  QString CustomerCode;   // blank for an unknown caller
+  QString CustomerMode;   // "C", "M", "Y" or "P"
+  QString LineLabel;
+  QString CallSerial;     // CIDSNUM
+  bool MemoAtTop = false;
+  std::function<void(const QString& date, const QString& number, const QString& customerNo, const QString& kind,
+                     const QString& lineLabel, const QString& callKey)>
+      OnOpenRecord;
+  std::function<void(const QString& number, const QString& lineLabel, const QString& callKey)> OnNewRecord;
+  std::function<QString(const QString& customerNo, const QString& kind)> OnLoadMemo;
+  std::function<bool(const QString& text, const QString& customerNo, const QString& kind)> OnSaveMemo;
+  // Told the memo text after a save, for the call window's memo pane.
+  std::function<void(const QString& text)> OnMemoSaved;
+
+  // Shows the caller: callerText is the formatted number or
+  // "발신자표시제한", details the lookup's information text.
+  void ShowCaller(const QString& callerText, const QString& details);
+
+  // --- Commands ---------------------------------------------------------------
+  void recordClick();      // "고객정보[F3]" / "신규고객[F3]"
+  void saveMemo();         // "메모저장[F11]"
+  void cancelMemo();       // "메모취소"
+  void printClick();       // "출력[F7]": on the default printer
+  // The window's client area grabbed, put on the clipboard and printed on
+  // one landscape page of printer, stretched. False when nothing could be
+  // printed.
+  bool printOn(QPrinter& printer);
+  void refreshPicture();
+
+  // --- State ------------------------------------------------------------------
+  QString bigText() const;
+  QString pictureKey() const { return m_pictureKey; }
+  bool pictureShown() const;
+  QPushButton* recordButton() const { return m_record; }
+  QPushButton* memoSaveButton() const { return m_memoSave; }
+  QPlainTextEdit* memoBox() const { return m_memo; }
+  QCheckBox* box(const QString& caption) const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildLeft(QWidget* left);
+  void buildRight(QWidget* right);
+  void buildBottomBar(QWidget* bar);
+  void applySettings();
+  void showClock();
+  void startMemoEdit(bool placeCaret);
+  void endMemoEdit();
+  void recompose();
+
+  QString m_dataFolder;
+  BigWindowSettings m_settings;
+  QString m_callerText;
+  QString m_details;
+  QString m_pictureKey;
+  QTimer* m_clock = nullptr;
+  QLabel* m_clockLine = nullptr;
+  QTextEdit* m_caller = nullptr;
+  QWidget* m_right = nullptr;
+  QWidget* m_picturePanel = nullptr;
+  PictureLabel* m_picture = nullptr;
+  QCheckBox* m_fit = nullptr;
+  QPlainTextEdit* m_memo = nullptr;
+  QPushButton* m_memoSave = nullptr;
+  QPushButton* m_memoCancel = nullptr;
+  QPushButton* m_record = nullptr;
+  QPushButton* m_close = nullptr;
+  QPushButton* m_print = nullptr;
+  QList<QCheckBox*> m_boxes;
+};

@@ -1,0 +1,78 @@
+#include "popup/big_window_settings.h"
+
+#include "ini/ini_file.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString kSection = QStringLiteral("BIG");
+
+QString yesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+int number(const QString& text, int fallback) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  return ok ? value : fallback;
+}
+
+// Every key of the section with its value in settings, in the order
+// readBigWindowSettings takes them.
+QList<ini::Assignment> bigKeys(const BigWindowSettings& settings) {
+  const auto key = [](const char* name, const QString& value) {
+    return ini::Assignment{kSection, QLatin1String(name), value};
+  };
+  return {key("INF", yesNo(settings.showCustomerLine)), key("ADR", yesNo(settings.showAddress)),
+          key("TIM", yesNo(settings.showClock)), key("PIC", yesNo(settings.showPicture)),
+          key("FNameTop", settings.clockFont), key("FSizeTop", QString::number(settings.clockSize)),
+          key("FNameCenter", settings.callerFont), key("FSizeCenter", QString::number(settings.callerSize)),
+          key("FormTop", QString::number(settings.geometry.top())),
+          key("FormLeft", QString::number(settings.geometry.left())),
+          key("FormHeight", QString::number(settings.geometry.height())),
+          key("FormWidth", QString::number(settings.geometry.width()))};
+}
+
+}  // namespace
+
+QString bigWindowSettingsFile(const QString& dataFolder) {
+  const QString folder = dataFolder + QStringLiteral("/LOG");
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/SLCALLER.INI");
+}
+
+BigWindowSettings readBigWindowSettings(const QString& dataFolder) {
+  const BigWindowSettings defaults;
+  const QStringList values = ini::readValues(bigWindowSettingsFile(dataFolder), bigKeys(defaults));
+  BigWindowSettings settings;
+  settings.showCustomerLine = values[0] == u"Y";
+  settings.showAddress = values[1] == u"Y";
+  settings.showClock = values[2] == u"Y";
+  settings.showPicture = values[3] == u"Y";
+  settings.clockFont = values[4];
+  settings.clockSize = number(values[5], defaults.clockSize);
+  settings.callerFont = values[6];
+  settings.callerSize = number(values[7], defaults.callerSize);
+  settings.geometry = QRect(number(values[9], defaults.geometry.left()), number(values[8], defaults.geometry.top()),
+                            number(values[11], defaults.geometry.width()),
+                            number(values[10], defaults.geometry.height()));
+  return settings;
+}
+
+void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& settings) {
+  ini::writeValues(bigWindowSettingsFile(dataFolder), bigKeys(settings));
+}
+
+QRect clampToScreen(const QRect& stored, const QSize& screen) {
+  QRect place(std::max(0, stored.left()), std::max(0, stored.top()), stored.width(), stored.height());
+  if (place.height() > screen.height()) {
+    place.moveTop(0);
+    place.setHeight(screen.height());
+  }
+  if (place.width() > screen.width()) {
+    place.moveLeft(0);
+    place.setWidth(screen.width());
+  }
+  return place;
+}

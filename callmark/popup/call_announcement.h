@@ -1,0 +1,48 @@
+#pragma once
+
+#include "calls/call_popup.h"
+
+#include <QList>
+#include <QString>
+
+struct CallerSettings;
+
+// What the call window's pop-up does with a call, apart from the windows:
+// the text of its pane and the steps of its announcement.
+
+// A number the caller withheld: empty, "?", or a logged "발신자표시제한".
+bool isWithheldNumber(const QString& number);
+
+// The pane text of a call or message: the number (or the withheld mark),
+// the time, an empty line and the caller's memo, or a line telling that an
+// unknown number called or wrote.
+QString callPaneText(const CallPopup& call);
+
+// The steps of an announced call, in the order they are taken.
+enum class AnnouncementStep {
+  BringForward,     // restore the program and show the call window
+  AlternateColour,  // the pane's text turns red after blue, else blue
+  OfferAutoClose,   // the auto-close question, when work windows are open
+  ShowBigWindow,    // the big caller window
+  NotifyAway,       // the away notifier's SMS to the user's mobile
+  ShowOnStrip,      // the call on the strip's caller button
+};
+
+// The steps the settings ask for a call; none for a call shown again from
+// the grid, for a text message and for a call marked "B" (missed, replayed
+// or fetched later: logged only). The auto-close question is offered only
+// for a known caller (one with a memo).
+QList<AnnouncementStep> announcementSteps(const CallPopup& call, const CallerSettings& settings);
+
+// The form name of a window: its object name without the class's leading
+// "T" ("TFormSLCallerMain" is the form "FormSLCallerMain").
+QString formName(const QString& objectName);
+
+// Whether a created window of normal style (not staying on top) counts as
+// the user's work when a known caller calls: every one but the program's
+// main strip.
+bool countsAsWork(const QString& objectName);
+
+// Whether the auto-close question's "yes" leaves the window open: the main
+// strip, the call window, the question itself and windows without a name.
+bool sparedByAutoClose(const QString& objectName);

@@ -1,0 +1,241 @@
+// The call window's pop-up: the call panes, the announcement of a new call,
+// the grid's row events with the memo pane, and the network poll.
+#include "window/caller_window.h"
+
+#include "agency/record_keys.h"
+#include "callbacks/sms_handover.h"
+#include "forms/form_memory.h"
+#include "grids/grid_rows.h"
+#include "popup/auto_close_dialog.h"
+#include "popup/big_caller_window.h"
+#include "popup/call_announcement.h"
+#include "popup/open_work.h"
+#include "routines/format_routines.h"
+#include "widgets/message_boxes.h"
+#include "window/call_grid_model.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextBlock>
+#include <QTimer>
+
+namespace {
+
+constexpr int kNetworkPollMs = 3000;
+constexpr int kMemoPage = 1;
+
+void setTextColour(QPlainTextEdit* pane, const QColor& colour) {
+  QPalette palette = pane->palette();
+  palette.setColor(QPalette::Text, colour);
+  pane->setPalette(palette);
+}
+
+// The panes show line breaks; the pop-up's texts end their lines in CR LF.
+QString shownText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// The busy mark for the span of a scope.
+class BusyMark {
+ public:
+  explicit BusyMark(CallRecorder& recorder) : m_recorder(recorder), m_was(recorder.isBusy()) {
+    recorder.setBusy(true);
+  }
+  ~BusyMark() { m_recorder.setBusy(m_was); }
+
+ private:
+  CallRecorder& m_recorder;
+  bool m_was;
+};
+
+}  // namespace
+
+void TFormSLCallerMain::connectPopup() {
+  m_networkTimer = new QTimer(this);
+  m_networkTimer->setInterval(kNetworkPollMs);
+  connect(m_networkTimer, &QTimer::timeout, this, &TFormSLCallerMain::TimerNetworkTimer);
+  connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { gridRowChanged(current.row()); });
+  connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { gridDoubleClicked(index.row()); });
+  connect(m_memoSave, &QPushButton::clicked, this, &TFormSLCallerMain::memoSaveClick);
+  connect(m_memoCancel, &QPushButton::clicked, this, &TFormSLCallerMain::memoExitClick);
+  m_memo->installEventFilter(this);
+}
+
+void TFormSLCallerMain::setCompanions(TFormSLCallerBig* big, TFormSLCallerYN* autoClose) {
+  m_big = big;
+  m_autoClose = autoClose;
+}
+
+void TFormSLCallerMain::setShowLastCall(std::function<void(const CallPopup&)> showLastCall) {
+  m_showLastCall = std::move(showLastCall);
+}
+
+void TFormSLCallerMain::ShowCallPopup(const CallPopup& call) {
+  if (m_settings.copyNumber) QGuiApplication::clipboard()->setText(call.number);
+  const QString paneText = callPaneText(call);
+  // The newest text goes right in the wide layout, left in the narrow one.
+  QPlainTextEdit* newest = m_settings.narrow ? m_leftPane : m_rightPane;
+  QPlainTextEdit* previous = m_settings.narrow ? m_rightPane : m_leftPane;
+  if (call.purpose == u"C")
+    previous->setPlainText(newest->toPlainText());
+  else
+    setTextColour(newest, Qt::black);
+  newest->setPlainText(shownText(paneText));
+  announce(call, newest, paneText);
+}
+
+void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, const QString& paneText) {
+  for (const AnnouncementStep step : announcementSteps(call, m_settings)) {
+    switch (step) {
+      case AnnouncementStep::BringForward:
+        if (isMinimized()) showNormal();
+        show();
+        raise();
+        activateWindow();
+        break;
+      case AnnouncementStep::AlternateColour:
+        setTextColour(pane, pane->palette().color(QPalette::Text) == QColor(Qt::blue) ? Qt::red : Qt::blue);
+        break;
+      case AnnouncementStep::OfferAutoClose:
+        offerAutoClose(call, paneText);
+        break;
+      case AnnouncementStep::ShowBigWindow:
+        showBigWindow(call);
+        break;
+      case AnnouncementStep::NotifyAway:
+        notifyAway(call);
+        break;
+      case AnnouncementStep::ShowOnStrip:
+        if (m_showLastCall) m_showLastCall(call);
+        break;
+    }
+  }
+}
+
+void TFormSLCallerMain::offerAutoClose(const CallPopup& call, const QString& paneText) {
+  if (!m_autoClose || countWorkWindows() == 0) return;
+  m_autoClose->setCallText(shownText(paneText));
+  m_autoClose->CustomerCode = call.customerNo;
+  m_autoClose->CustomerMode = call.kind;
+  m_autoClose->LineLabel = call.lineLabel;
+  m_autoClose->CallSerial = call.callKey;
+  m_autoClose->OnOpenRecord = m_hooks.openRecord;
+  m_autoClose->show();
+  m_autoClose->raise();
+}
+
+void TFormSLCallerMain::showBigWindow(const CallPopup& call) {
+  if (!m_big) return;
+  m_big->show();
+  m_big->raise();
+  m_big->MemoAtTop = m_settings.memoAtTop;
+  m_big->CallerNumber = call.displayedNumber;
+  m_big->CallerAddress = call.address;
+  m_big->CustomerCode = call.customerNo;
+  m_big->CustomerMode = call.kind;
+  m_big->LineLabel = call.lineLabel;
+  m_big->CallSerial = call.callKey;
+  m_big->OnOpenRecord = m_hooks.openRecord;
+  m_big->OnNewRecord = m_settings.newSeekerFirst && m_hooks.newSeeker ? m_hooks.newSeeker : m_hooks.newOffer;
+  m_big->OnLoadMemo = m_hooks.loadMemo;
+  m_big->OnSaveMemo = m_hooks.saveMemo;
+  m_big->OnMemoSaved = [this](const QString& text) { m_memo->setPlainText(text); };
+  m_big->ShowCaller(isWithheldNumber(call.number) ? QStringLiteral("발신자표시제한") : xFormatPhone(call.number),
+                    call.memo);
+}
+
+void TFormSLCallerMain::notifyAway(const CallPopup& call) {
+  TxSMS request;
+  request.Mode = QStringLiteral("P");
+  request.Name1 = QStringLiteral("알림이");
+  request.Phone1 = m_settings.ownMobile;
+  request.Message = call.memo.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
+  request.Sender = call.displayedNumber;
+  request.SendNow = true;
+  handOver(request);
+}
+
+void TFormSLCallerMain::gridRowChanged(int row) {
+  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  ShowCallPopup(m_gridModel->popup(row, QStringLiteral("D")));
+  loadRowMemo(row);
+}
+
+// The memo of the row's customer, unless one is being edited: the edit
+// stays until it is saved or cancelled.
+void TFormSLCallerMain::loadRowMemo(int row) {
+  const QString customerNo = m_gridModel->index(row, CallGridModel::kCustomerNo).data().toString().trimmed();
+  if (!m_settings.memoPageFirst || customerNo.isEmpty() || !m_hooks.loadMemo || m_memoSave->isEnabled()) return;
+  m_memoOwnerNo = storedCode(customerNo);
+  m_memoOwnerKind = m_gridModel->index(row, CallGridModel::kKind).data().toString();
+  m_memoName->setText(m_gridModel->index(row, CallGridModel::kName).data().toString());
+  m_pages->setCurrentIndex(kMemoPage);
+  runShowingFailure([this] { m_memo->setPlainText(m_hooks.loadMemo(m_memoOwnerNo, m_memoOwnerKind)); });
+  QTextCursor cursor(m_memo->document());
+  if (m_settings.memoAtTop) {
+    if (!m_memo->document()->firstBlock().text().trimmed().isEmpty()) {
+      cursor.insertBlock();
+      cursor.movePosition(QTextCursor::Start);
+    }
+  } else {
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock();
+  }
+  m_memo->setTextCursor(cursor);
+  if (isVisible()) m_memo->setFocus();
+}
+
+void TFormSLCallerMain::memoSaveClick() {
+  if (m_hooks.saveMemo &&
+      !runShowingFailure([this] { m_hooks.saveMemo(m_memo->toPlainText(), m_memoOwnerNo, m_memoOwnerKind); }))
+    return;  // the edit stays, to be saved again
+  memoExitClick();
+}
+
+void TFormSLCallerMain::memoExitClick() {
+  setFormColor(m_memo, palette().color(QPalette::Window));
+  m_memoSave->setEnabled(false);
+  m_memoCancel->setEnabled(false);
+}
+
+bool TFormSLCallerMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_memo && event->type() == QEvent::KeyPress && !m_memoSave->isEnabled() &&
+      !m_memoOwnerNo.isEmpty()) {
+    setFormColor(m_memo, Qt::white);
+    m_memoSave->setEnabled(true);
+    m_memoCancel->setEnabled(true);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFormSLCallerMain::gridDoubleClicked(int row) {
+  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  if (!m_gridModel->index(row, CallGridModel::kCustomerNo).data().toString().trimmed().isEmpty())
+    runCommand(Command::Info);
+  else
+    runCommand(m_settings.newSeekerFirst ? Command::NewSeeker : Command::NewOffer);
+}
+
+void TFormSLCallerMain::TimerNetworkTimer() {
+  if (!m_recorder || !m_gridModel->isOpen()) return;
+  const BusyMark busy(*m_recorder);
+  const bool polled = runShowingFailure([this] {
+    const int selected = m_grid->currentIndex().row();
+    if (selected >= 0) m_gridModel->refreshRow(selected);
+    for (const qint64 recNo : m_recorder->takeNewRecords()) {
+      m_gridModel->appendRecord(recNo);
+      const int row = m_gridModel->rowCount() - 1;
+      selectGridRow(m_grid, row, CallGridModel::kDateTime);
+      if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
+    }
+  });
+  // A log that cannot be read would fail every tick: the poll rests until
+  // the window is shown again.
+  if (!polled) m_networkTimer->stop();
+}

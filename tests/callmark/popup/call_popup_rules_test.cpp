@@ -1,0 +1,225 @@
+// The call pop-up's rules without its windows: the pane text, the steps of
+// an announcement, the windows the auto-close question counts and spares,
+// the big window's texts, picture keys and settings, and the poll's rule
+// for new rows of the shared call log.
+#include "callmark_fixture.h"
+#include "calls/call_recorder.h"
+#include "popup/big_caller_text.h"
+#include "popup/big_window_settings.h"
+#include "popup/call_announcement.h"
+#include "settings/caller_settings.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace {
+
+using Step = AnnouncementStep;
+
+CallPopup call(const char* purpose, const char* status, const QString& memo, const char* buffer = "") {
+  CallPopup popup;
+  popup.purpose = QLatin1String(purpose);
+  popup.status = QLatin1String(status);
+  popup.memo = memo;
+  popup.bufferMark = QLatin1String(buffer);
+  popup.number = QStringLiteral("0212345678");
+  popup.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  return popup;
+}
+
+TEST(CallPaneText, TellsTheNumberTheTimeAndTheMemoOrThatTheCallerIsUnknown) {
+  const QString memo = QStringLiteral("고객성명 : 홍길동");
+  struct Case {
+    CallPopup popup;
+    const char* number;
+    QString expected;
+  } cases[] = {
+      {call("C", "T", memo), "0212345678", QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n") + memo},
+      {call("C", "T", {}), "0212345678",
+       QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 전화가 걸려왔습니다.")},
+      {call("C", "S", {}), "01012345678",
+       QStringLiteral(" 문자수신 : 010-1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다.")},
+      {call("D", "T", memo), "", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
+      {call("D", "T", memo), "?", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
+      {call("D", "T", memo), "발신자표시제한", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
+  };
+  for (Case& c : cases) {
+    c.popup.number = QString::fromUtf8(c.number);
+    EXPECT_EQ(callPaneText(c.popup), c.expected) << c.number;
+  }
+}
+
+TEST(AnnouncementSteps, OnlyANewCallNotMarkedBIsAnnouncedInTheStepsOrder) {
+  CallerSettings defaults;
+  CallerSettings everything;
+  everything.autoClose = everything.bigWindow = everything.awayNotifier = true;
+  const QString memo = QStringLiteral("고객성명 : 홍길동");
+  struct Case {
+    const char* what;
+    CallPopup popup;
+    const CallerSettings& settings;
+    QList<Step> steps;
+  } cases[] = {
+      {"a known caller, default settings", call("C", "T", memo), defaults,
+       {Step::BringForward, Step::AlternateColour, Step::ShowOnStrip}},
+      {"every option on, a known caller", call("C", "T", memo), everything,
+       {Step::BringForward, Step::AlternateColour, Step::OfferAutoClose, Step::ShowBigWindow, Step::NotifyAway,
+        Step::ShowOnStrip}},
+      {"every option on, an unknown caller: no auto-close", call("C", "T", {}), everything,
+       {Step::BringForward, Step::AlternateColour, Step::ShowBigWindow, Step::NotifyAway, Step::ShowOnStrip}},
+      {"a call marked B: logged only", call("C", "T", memo, "B"), everything, {}},
+      {"a text message", call("C", "S", memo), everything, {}},
+      {"a row shown again", call("D", "T", memo), everything, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(announcementSteps(c.popup, c.settings), c.steps) << c.what;
+
+  CallerSettings quiet;
+  quiet.bringForward = quiet.alternateColour = quiet.lastCallOnStrip = false;
+  EXPECT_TRUE(announcementSteps(call("C", "T", memo), quiet).isEmpty());
+}
+
+TEST(AutoCloseWindows, TheMainStripIsNoWorkAndTheCallWindowsStayOpen) {
+  struct Case {
+    const char* name;
+    bool work;
+    bool spared;
+  } cases[] = {
+      {"TFormMainCallmark", false, true}, {"FormMain", false, true},          {"TFormSLCallerMain", true, true},
+      {"TFormSLCallerYN", true, true},    {"", true, true},                   {"  ", true, true},
+      {"TFormIKSupMain", true, false},    {"TFormSLCallerSet", true, false},  {"TFormSLCallerBig", true, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(countsAsWork(QString::fromLatin1(c.name)), c.work) << c.name;
+    EXPECT_EQ(sparedByAutoClose(QString::fromLatin1(c.name)), c.spared) << c.name;
+  }
+}
+
+TEST(BigCallerText, TheNameStartsEightBytesAfterItsLabel) {
+  struct Case {
+    const char* details;
+    const char* name;
+  } cases[] = {
+      {"고객성명 : 홍길동\r\n고객정보 : 구직 / 여\r\n", "홍길동"},
+      {"업 체 명 : (주)한빛 \r\n대 표 자 : 김대표", "(주)한빛"},
+      {"고 객 명: 김구직", "김구직"},
+      // The first label of the list wins over an earlier line.
+      {"업 체 명 : 회사\r\n고객성명 : 사람", "사람"},
+      {"고객성명:홍:길동", "홍길동"},
+      {"전화번호 : 02-123-4567", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(callerNameIn(QString::fromUtf8(c.details)), QString::fromUtf8(c.name)) << c.details;
+  EXPECT_EQ(customerLineIn(QStringLiteral("고객성명 : 홍길동\r\n고객정보 : 구직 / 여 / 42세\r\n")),
+            QStringLiteral("구직 / 여 / 42세"));
+}
+
+TEST(BigCallerText, TheAddressBoxDecidesBetweenTheAddressAndAnEmptyFirstLine) {
+  const QString details = QStringLiteral("고객성명 : 홍길동\r\n고객정보 : 구직");
+  BigCallerLines lines{QStringLiteral(" 02  -1234-5678 "), details, QStringLiteral(" 서울 중구 "), false, false};
+  EXPECT_EQ(bigCallerText(lines), QStringLiteral("\n02  -1234-5678\n홍길동"));
+  lines.showCustomerLine = true;
+  lines.showAddress = true;
+  EXPECT_EQ(bigCallerText(lines), QStringLiteral("02  -1234-5678\n홍길동\n구직\n서울 중구"));
+  lines = {QStringLiteral("발신자표시제한"), QString(), QString(), false, false};
+  EXPECT_EQ(bigCallerText(lines), QStringLiteral("\n발신자표시제한\n"));
+}
+
+TEST(CallerPictureKey, CompaniesAndOffersTakeTheirOwnKeySeekersFallBackToP) {
+  const QSet<QString> pictures{QStringLiteral("7"), QStringLiteral("P8")};
+  const auto has = [&pictures](const QString& key) { return pictures.contains(key); };
+  struct Case {
+    const char* mode;
+    const char* code;
+    const char* key;
+  } cases[] = {
+      {"C", "    12", "C12"}, {"Y", "5", "Y5"},  {"M", "7", "7"},   {"M", "8", "P8"},
+      {"P", "9", "9"},       {"M", "", ""},     {"M", "../x", ""}, {"C", "1/2", ""},
+      {"M", "12345678901", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(callerPictureKey(QLatin1String(c.mode), QLatin1String(c.code), has), QLatin1String(c.key))
+        << c.mode << c.code;
+}
+
+TEST(ClampToScreen, AStoredPlaceBeyondTheScreenComesBackOnIt) {
+  const QSize screen(1280, 1024);
+  struct Case {
+    QRect stored;
+    QRect placed;
+  } cases[] = {
+      {{10, 10, 800, 600}, {10, 10, 800, 600}},
+      {{-5, -20, 800, 600}, {0, 0, 800, 600}},
+      {{100, 200, 800, 1500}, {100, 0, 800, 1024}},
+      {{300, 50, 2000, 600}, {0, 50, 1280, 600}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clampToScreen(c.stored, screen), c.placed) << c.stored.x();
+}
+
+class BigWindowSettingsTest : public CallmarkTest {};
+
+TEST_F(BigWindowSettingsTest, DefaultsWithoutAFileAndEveryKeyBackAfterAWrite) {
+  const BigWindowSettings defaults = readBigWindowSettings(dataFolder());
+  EXPECT_FALSE(defaults.showClock);
+  EXPECT_EQ(defaults.callerFont, QStringLiteral("굴림체"));
+  EXPECT_EQ(defaults.callerSize, 36);
+  EXPECT_EQ(defaults.geometry, QRect(10, 10, 800, 600));
+
+  BigWindowSettings changed;
+  changed.showCustomerLine = changed.showPicture = true;
+  changed.clockFont = QStringLiteral("돋움");
+  changed.clockSize = 20;
+  changed.geometry = QRect(30, 40, 900, 700);
+  writeBigWindowSettings(dataFolder(), changed);
+  const BigWindowSettings read = readBigWindowSettings(dataFolder());
+  EXPECT_TRUE(read.showCustomerLine && read.showPicture && !read.showAddress && !read.showClock);
+  EXPECT_EQ(read.clockFont, QStringLiteral("돋움"));
+  EXPECT_EQ(read.clockSize, 20);
+  EXPECT_EQ(read.geometry, QRect(30, 40, 900, 700));
+  const QString file = bigWindowSettingsFile(dataFolder());
+  EXPECT_TRUE(file.endsWith(QStringLiteral("/LOG/SLCALLER.INI")));
+  writeFile(file, QStringLiteral("[big]\r\nformwidth=abc\r\nFormHeight=1500\r\n"));
+  EXPECT_EQ(readBigWindowSettings(dataFolder()).geometry, QRect(10, 10, 800, 1500));
+}
+
+class NewLogRowsTest : public CallmarkTest {};
+
+// Rows appended with an older time are as new as any; deleted rows are
+// passed over; a smaller count only moves the last seen count.
+TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
+  createCallerTables();
+  const auto row = [](const char* date, const char* time) {
+    return addRow("SLCIDT.DBF", {{"CIDDATE", QLatin1String(date)}, {"CIDTIME", QLatin1String(time)}});
+  };
+  row("2024.03.04", "10:00");
+  dbf::Table log;
+  log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+  log.open();
+  CallRecorder recorder(log, {});
+  recorder.rememberLogCount();
+  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+
+  row("2024.03.04", "10:05");
+  row("2024.03.01", "08:00");  // from a box's memory
+  const qint64 deleted = row("2024.03.04", "10:06");
+  row("2024.03.04", "10:07");
+  {
+    dbf::Table other;
+    other.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    other.open();
+    other.go(deleted);
+    other.lockRecord();
+    other.deleteRecord();
+    other.commit();
+    other.unlockRecord();
+  }
+  EXPECT_EQ(recorder.takeNewRecords(), (QList<qint64>{2, 3, 5}));
+  EXPECT_EQ(recorder.lastSeenCount(), 5);
+  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+
+  recorder.setLastSeenCount(9);  // rows removed elsewhere since
+  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+  EXPECT_EQ(recorder.lastSeenCount(), 5);
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// The call pop-up in the call window with its companions, the big caller
+// window and the auto-close question, over real tables; and the network
+// poll with another process writing into the shared call log.
+#include "attachments/record_picture_file.h"
+#include "callmark_fixture.h"
+#include "calls/call_recorder.h"
+#include "popup/auto_close_dialog.h"
+#include "popup/big_caller_window.h"
+#include "widgets/message_boxes.h"
+#include "window/call_grid_model.h"
+#include "window/caller_window.h"
+#include "window/strip_window.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDialog>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kSeekerNumber = QStringLiteral("0317770000");
+
+class PopupWindowsTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    CallmarkTest::SetUp();
+    createCallerTables();
+    addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                       {"SLM55", QStringLiteral("김구직") + kSeekerNumber}});
+  }
+
+  // SLCALLER.INI: no device, the flags given ("KEY=V" lines).
+  void writeSettings(const QString& flags) {
+    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"),
+              QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n") + flags);
+  }
+
+  static IncomingCall incoming(const QString& number, const char* time, const char* buffer = "") {
+    IncomingCall call;
+    call.lineLabel = QStringLiteral("대표");
+    call.dateTimeText = QStringLiteral("2024.03.04 ") + QLatin1String(time);
+    call.number = number;
+    call.bufferMark = QLatin1String(buffer);
+    return call;
+  }
+
+  static TFormSLCallerBig* bigWindow(TFormMainCallmark& strip) {
+    return qobject_cast<TFormSLCallerBig*>(strip.screens().screen(QStringLiteral("TFormSLCallerBig")));
+  }
+  static TFormSLCallerYN* autoClose(TFormMainCallmark& strip) {
+    return qobject_cast<TFormSLCallerYN*>(strip.screens().screen(QStringLiteral("TFormSLCallerYN")));
+  }
+  static QColor textColour(const QPlainTextEdit* pane) { return pane->palette().color(QPalette::Text); }
+
+  ScriptedMessageBoxes m_boxes;
+};
+
+TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
+  struct Case {
+    const char* what;
+    const char* flags;
+    QString number;
+    const char* buffer;
+    bool message;
+    // Expected: the newest pane's first words, big window, strip caption,
+    // auto-close question.
+    const char* paneStart;
+    bool big;
+    bool onStrip;
+    bool question;
+  } cases[] = {
+      {"a known caller", "BIGON=Y\r\nAUTGO=Y\r\n", kSeekerNumber, "", false, " 수신번호 : 031 -777-0000", true,
+       true, true},
+      {"a call marked B changes only the pane", "BIGON=Y\r\nAUTGO=Y\r\n", kSeekerNumber, "B", false,
+       " 수신번호 : 031 -777-0000", false, false, false},
+      {"a text message", "BIGON=Y\r\n", kSeekerNumber, "", true, " 문자수신 : 031 -777-0000", false, false,
+       false},
+      {"an unknown caller never gets the auto-close question", "AUTGO=Y\r\n", QStringLiteral("0299998888"), "",
+       false, " 수신번호 : 02  -9999-8888", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeSettings(QString::fromLatin1(c.flags));
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    QWidget work;  // counted shown or hidden, as every created window
+    work.setObjectName(QStringLiteral("TFormIKSupMain"));
+    if (c.message) {
+      IncomingSms sms;
+      sms.calledNumber = QStringLiteral("0212345678");
+      sms.dateTimeText = QStringLiteral("2024.03.04 09:15");
+      sms.callKey = QStringLiteral("s1");
+      sms.messageText = QStringLiteral("내일 뵙겠습니다");
+      sms.callerNumber = c.number;
+      calls->RecordIncomingSms(sms);
+    } else {
+      calls->RecordIncomingCall(incoming(c.number, "09:15", c.buffer));
+    }
+    EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(QString::fromUtf8(c.paneStart)))
+        << calls->rightPane()->toPlainText().toStdString();
+    EXPECT_EQ(bigWindow(strip)->isVisible(), c.big);
+    EXPECT_EQ(strip.callerButton()->text() != u"발신자표시", c.onStrip) << strip.callerButton()->text().toStdString();
+    EXPECT_EQ(autoClose(strip)->isVisible(), c.question);
+    EXPECT_EQ(textColour(calls->rightPane()) == QColor(Qt::blue), c.onStrip);
+  }
+}
+
+TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
+  writeSettings(QStringLiteral("BIGON=Y\r\n"));
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
+  EXPECT_TRUE(calls->leftPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:15 )"));
+  EXPECT_TRUE(calls->rightPane()->toPlainText().endsWith(u"등록 안된 곳에서 전화가 걸려왔습니다."));
+  EXPECT_EQ(textColour(calls->rightPane()), QColor(Qt::red));  // blue for the first call, red for the second
+  EXPECT_EQ(strip.callerButton()->text(), QStringLiteral("02  -9999-8888\n"));
+  TFormSLCallerBig* big = bigWindow(strip);
+  EXPECT_EQ(big->bigText(), QStringLiteral("\n02  -9999-8888\n"));
+  // No new-record routine is lent: the button stays as it was, disabled.
+  EXPECT_FALSE(big->recordButton()->isEnabled());
+
+  // A row shown again from the grid overwrites the newest pane in black.
+  calls->grid()->selectRow(0);
+  EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000"));
+  EXPECT_EQ(textColour(calls->rightPane()), QColor(Qt::black));
+  EXPECT_TRUE(calls->leftPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:15 )"));
+
+  // The narrow layout puts the newest call on the left.
+  writeSettings(QStringLiteral("SCRIS=2\r\n"));
+  calls->LoadSettings();
+  calls->RecordIncomingCall(incoming(kSeekerNumber, "09:17"));
+  EXPECT_TRUE(calls->leftPane()->toPlainText().contains(u"( 09:17 )"));
+  EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000"));
+}
+
+TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
+  writeSettings(QStringLiteral("MEMON=Y\r\n"));
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         8")}, {"ILM03", QStringLiteral("이구직")},
+                     {"SLM55", QStringLiteral("이구직0315550000")}});
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  QStringList loaded;
+  QString saved;
+  CallerHooks hooks = calls->hooks();
+  hooks.loadMemo = [&loaded](const QString& no, const QString& kind) {
+    loaded.append(no + kind);
+    return QStringLiteral("메모 ") + no.trimmed();
+  };
+  hooks.saveMemo = [&saved](const QString& text, const QString& no, const QString&) {
+    saved = no + u':' + text;
+    return true;
+  };
+  calls->setHooks(hooks);
+  calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0315550000"), "09:17"));
+  calls->grid()->selectRow(0);
+  EXPECT_EQ(loaded, QStringList{QStringLiteral("         7M")});
+  EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 7\n"));
+  QTest::keyClicks(calls->memoPane(), QStringLiteral("x"));
+  EXPECT_TRUE(calls->memoSaveButton()->isEnabled());
+  const QString edited = calls->memoPane()->toPlainText();
+  calls->grid()->selectRow(2);
+  EXPECT_EQ(calls->memoPane()->toPlainText(), edited);
+  EXPECT_EQ(loaded.size(), 1);
+  calls->memoSaveButton()->click();
+  EXPECT_EQ(saved, QStringLiteral("         7:") + edited);
+  EXPECT_FALSE(calls->memoSaveButton()->isEnabled());
+  calls->grid()->selectRow(2);
+  calls->grid()->selectRow(1);  // an unknown caller has no memo to load
+  calls->grid()->selectRow(2);
+  EXPECT_EQ(loaded.last(), QStringLiteral("         8M"));
+  EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 8\n"));
+}
+
+TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLandscapePage) {
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"),
+            QStringLiteral("[BIG]\r\nPIC=Y\r\nADR=Y\r\nFormTop=50\r\nFormLeft=-3\r\nFormHeight=%1\r\nFormWidth=700\r\n")
+                .arg(screen.height() + 400));
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  QByteArray png;
+  QBuffer buffer(&png);
+  image.save(&buffer, "PNG");
+  RecordPictureFile(dataFolder(), QStringLiteral("P8")).save(png);
+
+  TFormSLCallerBig big;
+  big.setDataFolder(dataFolder());
+  big.CustomerCode = QStringLiteral("         8");
+  big.CustomerMode = QStringLiteral("M");
+  big.CallerAddress = QStringLiteral("서울 중구");
+  big.show();
+  big.ShowCaller(QStringLiteral("031 -555-0000"), QStringLiteral("고객성명 : 이구직\r\n"));
+  EXPECT_EQ(big.pos(), QPoint(0, 0));
+  EXPECT_EQ(big.size(), QSize(700, screen.height()));
+  EXPECT_EQ(big.bigText(), QStringLiteral("031 -555-0000\n이구직\n서울 중구"));
+  EXPECT_EQ(big.pictureKey(), QStringLiteral("P8"));
+  EXPECT_TRUE(big.pictureShown());
+  big.box(QStringLiteral("우측화면감추기"))->setChecked(true);
+  EXPECT_FALSE(big.pictureShown());
+
+  const QString pdf = root() + QStringLiteral("/big.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
+  ASSERT_TRUE(big.printOn(printer));
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {pdf});
+  ASSERT_TRUE(info.waitForFinished());
+  const QString text = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
+  const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(text);
+  ASSERT_TRUE(size.hasMatch());
+  EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());  // landscape
+
+  // Closing writes the place back, as it was made to fit.
+  big.close();
+  EXPECT_EQ(readBigWindowSettings(dataFolder()).geometry, QRect(QPoint(0, 0), big.size()));
+}
+
+TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
+  writeSettings(QStringLiteral("AUTGO=Y\r\n"));
+  TFormMainCallmark strip;
+  strip.show();
+  TFormSLCallerMain* calls = strip.callWindow();
+  ASSERT_TRUE(QTest::qWaitFor([calls] { return calls->isVisible(); }));  // started up
+  QStringList opened;
+  CallerHooks hooks = calls->hooks();
+  hooks.openRecord = [&opened](const QString&, const QString&, const QString& no, const QString& kind,
+                               const QString&, const QString& key) { opened.append(no + kind + u'/' + key); };
+  calls->setHooks(hooks);
+  QWidget work;
+  work.setObjectName(QStringLiteral("TFormIKSupMain"));
+  work.show();
+  QDialog modal;
+  modal.setObjectName(QStringLiteral("TFormSLCallerSet"));
+  bool endedByYes = false;
+  QTimer::singleShot(0, calls, [&] {
+    calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+    EXPECT_TRUE(autoClose(strip)->isVisible());
+    EXPECT_TRUE(autoClose(strip)->callText().startsWith(u" 수신번호 : 031 -777-0000"));
+    autoClose(strip)->yesButton()->click();
+    endedByYes = !modal.isVisible();
+    modal.reject();  // never left waiting
+  });
+  EXPECT_EQ(modal.exec(), QDialog::Rejected);
+  EXPECT_TRUE(endedByYes);
+  EXPECT_FALSE(work.isVisible());
+  EXPECT_FALSE(autoClose(strip)->isVisible());
+  EXPECT_TRUE(strip.isVisible());
+  EXPECT_TRUE(calls->isVisible());
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].startsWith(u"         7M/"));
+}
+
+// Another PC, a process of its own, writes into the log.
+QString writeLog(const QStringList& args) {
+  QProcess writer;
+  writer.start(QStringLiteral(CALL_LOG_WRITER), args);
+  writer.waitForFinished();
+  return QString::fromUtf8(writer.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
+  writeSettings(QStringLiteral("BIGON=Y\r\n"));
+  addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("09:00")},
+                        {"CIDTELE", QStringLiteral("02  -111-2222")}, {"CIDSTAT", QStringLiteral("T")}});
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  CallGridModel* grid = calls->callGrid();
+  ASSERT_EQ(grid->rowCount(), 1);
+  ASSERT_TRUE(calls->networkTimer()->isActive());
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const auto rowCountIs = [grid](int rows) {
+    return QTest::qWaitFor([grid, rows] { return grid->rowCount() == rows; }, 5000);
+  };
+
+  // A call, then one with an older time (from a box's memory), listed
+  // in the order they were written; the first pops up.
+  ASSERT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"),
+                      QStringLiteral("CIDTIME=09:30"), QStringLiteral("CIDTELE=031 -777-0000"),
+                      QStringLiteral("CIDSTAT=T"), QStringLiteral("CIDMEMO=고객성명 : 김구직")}),
+            QStringLiteral("ok 2"));
+  ASSERT_TRUE(rowCountIs(2));
+  EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:30 )"));
+  EXPECT_TRUE(bigWindow(strip)->isVisible());
+  EXPECT_TRUE(bigWindow(strip)->bigText().contains(u"김구직"));
+  bigWindow(strip)->close();
+  ASSERT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.01"),
+                      QStringLiteral("CIDTIME=08:00"), QStringLiteral("CIDTELE=02  -333-4444"),
+                      QStringLiteral("CIDSTAT=T"), QStringLiteral("CIDBUFF=B")}),
+            QStringLiteral("ok 3"));
+  ASSERT_TRUE(rowCountIs(3));
+  EXPECT_EQ(grid->index(2, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -333-4444"));
+  EXPECT_FALSE(bigWindow(strip)->isVisible());  // marked "B": listed, not announced
+
+  // A text message shows its pane text only.
+  ASSERT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"),
+                      QStringLiteral("CIDTIME=09:40"), QStringLiteral("CIDTELE=010-2222-3333"),
+                      QStringLiteral("CIDSTAT=S"), QStringLiteral("CIDMEMO=안녕하세요")}),
+            QStringLiteral("ok 4"));
+  ASSERT_TRUE(rowCountIs(4));
+  EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 문자수신 : 010-2222-3333"));
+  EXPECT_FALSE(bigWindow(strip)->isVisible());
+
+  // A company saved for the selected call on the other PC shows on its row.
+  ASSERT_EQ(calls->grid()->currentIndex().row(), 3);
+  writeLog({log, QStringLiteral("set"), QStringLiteral("4"), QStringLiteral("CIDNAME=(주)한빛"),
+            QStringLiteral("CIDSERI=12"), QStringLiteral("CIDMODE=C")});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [grid] { return grid->index(3, CallGridModel::kName).data().toString() == u"(주)한빛"; }, 5000));
+  EXPECT_EQ(grid->index(3, CallGridModel::kCustomerNo).data().toString(), QStringLiteral("12"));
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+}  // namespace
