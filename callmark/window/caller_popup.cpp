@@ -116,6 +116,9 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
         break;
     }
   }
+  // The question waits for an answer: the big window shown after it must
+  // not hide it.
+  if (m_autoClose && m_autoClose->isVisible()) m_autoClose->raise();
 }
 
 void TFormSLCallerMain::offerAutoClose(const CallPopup& call, const QString& paneText) {
