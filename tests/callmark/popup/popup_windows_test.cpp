@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -116,12 +117,13 @@ TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
 }
 
 TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
-  writeSettings(QStringLiteral("BIGON=Y\r\n"));
+  writeSettings(QStringLiteral("BIGON=Y\r\nCLPON=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
   TFormSLCallerMain* calls = strip.callWindow();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0299998888"));
   EXPECT_TRUE(calls->leftPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:15 )"));
   EXPECT_TRUE(calls->rightPane()->toPlainText().endsWith(u"등록 안된 곳에서 전화가 걸려왔습니다."));
   EXPECT_EQ(textColour(calls->rightPane()), QColor(Qt::red));  // blue for the first call, red for the second
