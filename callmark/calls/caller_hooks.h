@@ -37,6 +37,9 @@ struct CallerHooks {
   // answers whether the number named a memo file.
   std::function<QString(const QString& customerNo, const QString& kind)> loadMemo;
   std::function<bool(const QString& text, const QString& customerNo, const QString& kind)> saveMemo;
+  // Opens the picture window of a record picture key (record_picture_file.h)
+  // to look at and edit the picture; ownerName and address as its caption.
+  std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> editPicture;
   // Prints the call's label; no program installs one yet.
   std::function<void(const QString& date, const QString& customerNo, const QString& number, const QString& time)>
       printLabel;

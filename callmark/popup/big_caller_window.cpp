@@ -123,7 +123,11 @@ void TFormSLCallerBig::buildRight(QWidget* right) {
   m_picture = new PictureLabel(m_picturePanel);
   m_fit = new QCheckBox(QStringLiteral("화면크기에 맞춤"), m_picturePanel);
   connect(m_fit, &QCheckBox::toggled, m_picture, &PictureLabel::setFit);
+  m_editPicture = new QPushButton(QStringLiteral("그림편집[F9]"), m_picturePanel);
+  m_editPicture->setEnabled(false);
+  connect(m_editPicture, &QPushButton::clicked, this, &TFormSLCallerBig::editPicture);
   auto* pictureBar = new QHBoxLayout;
+  pictureBar->addWidget(m_editPicture);
   pictureBar->addStretch(1);
   pictureBar->addWidget(m_fit);
   auto* pictureLayout = new QVBoxLayout(m_picturePanel);
@@ -264,6 +268,7 @@ void TFormSLCallerBig::refreshPicture() {
     return QFileInfo::exists(RecordPictureFile(m_dataFolder, key).path());
   });
   m_picture->hide();
+  m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);
   if (m_pictureKey.isEmpty()) return;
   runShowingFailure([this] {
     RecordPictureFile file(m_dataFolder, m_pictureKey);
@@ -345,6 +350,17 @@ void TFormSLCallerBig::printClick() {
   if (!printed) xShowMsg(QStringLiteral("Quick Report에서 프린터를 필요로 합니다"));
 }
 
+void TFormSLCallerBig::editPicture() {
+  if (m_pictureKey.isEmpty() || !OnEditPicture) return;
+  OnEditPicture(m_pictureKey, callerNameIn(m_details), CallerAddress);
+}
+
+// Back from the picture window: the picture may have been edited there.
+void TFormSLCallerBig::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) refreshPicture();
+  QWidget::changeEvent(event);
+}
+
 void TFormSLCallerBig::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F3:
@@ -355,6 +371,9 @@ void TFormSLCallerBig::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_F7:
       printClick();
+      return;
+    case Qt::Key_F9:
+      editPicture();
       return;
     case Qt::Key_F11:
       saveMemo();

@@ -53,6 +53,9 @@ class TFormSLCallerBig : public QWidget {
   std::function<void(const QString& number, const QString& lineLabel, const QString& callKey)> OnNewRecord;
   std::function<QString(const QString& customerNo, const QString& kind)> OnLoadMemo;
   std::function<bool(const QString& text, const QString& customerNo, const QString& kind)> OnSaveMemo;
+  // Opens the record's picture window on a picture key, to edit the
+  // picture there; the big window shows it again when it is next active.
+  std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> OnEditPicture;
   // Told the memo text after a save, for the call window's memo pane.
   std::function<void(const QString& text)> OnMemoSaved;
 
@@ -65,6 +68,7 @@ class TFormSLCallerBig : public QWidget {
   void saveMemo();         // "메모저장[F11]"
   void cancelMemo();       // "메모취소"
   void printClick();       // "출력[F7]": on the default printer
+  void editPicture();      // "그림편집[F9]": the record's picture window
   // The window's client area grabbed, put on the clipboard and printed on
   // one landscape page of printer, stretched. False when nothing could be
   // printed.
@@ -76,6 +80,7 @@ class TFormSLCallerBig : public QWidget {
   QString pictureKey() const { return m_pictureKey; }
   bool pictureShown() const;
   QPushButton* recordButton() const { return m_record; }
+  QPushButton* editPictureButton() const { return m_editPicture; }
   QPushButton* memoSaveButton() const { return m_memoSave; }
   QPlainTextEdit* memoBox() const { return m_memo; }
   QCheckBox* box(const QString& caption) const;
@@ -85,6 +90,7 @@ class TFormSLCallerBig : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildLeft(QWidget* left);
@@ -112,6 +118,7 @@ class TFormSLCallerBig : public QWidget {
   QPushButton* m_memoSave = nullptr;
   QPushButton* m_memoCancel = nullptr;
   QPushButton* m_record = nullptr;
+  QPushButton* m_editPicture = nullptr;
   QPushButton* m_close = nullptr;
   QPushButton* m_print = nullptr;
   QList<QCheckBox*> m_boxes;

@@ -1,6 +1,7 @@
 // The screens of callmark, one entry each, in the order they are created.
 // A screen is wired by giving its entry a factory; until then it is a
 // planned entry and the routines that would show it stay empty.
+#include "attachments/record_picture_window.h"
 #include "popup/auto_close_dialog.h"
 #include "popup/big_caller_window.h"
 #include "registry/callmark_screen_registry.h"
@@ -40,7 +41,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormSLCallerYN"), QStringLiteral(" 자동닫기-확인"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerYN(&strip); }},
       planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
-      planned("TFormSLImage", QStringLiteral(" 그림참조")),
+      {QStringLiteral("TFormSLImage"), QStringLiteral(" 그림참조"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLImage(&strip); }},
       planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),

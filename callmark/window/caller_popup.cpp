@@ -148,6 +148,7 @@ void TFormSLCallerMain::showBigWindow(const CallPopup& call) {
   m_big->OnNewRecord = m_settings.newSeekerFirst && m_hooks.newSeeker ? m_hooks.newSeeker : m_hooks.newOffer;
   m_big->OnLoadMemo = m_hooks.loadMemo;
   m_big->OnSaveMemo = m_hooks.saveMemo;
+  m_big->OnEditPicture = m_hooks.editPicture;
   m_big->OnMemoSaved = [this](const QString& text) { m_memo->setPlainText(text); };
   m_big->ShowCaller(isWithheldNumber(call.number) ? QStringLiteral("발신자표시제한") : xFormatPhone(call.number),
                     call.memo);

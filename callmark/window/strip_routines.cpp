@@ -56,6 +56,10 @@ CallerHooks TFormMainCallmark::callerHooks() {
   hooks.saveMemo = [this](const QString& text, const QString& customerNo, const QString& kind) {
     return SaveCallerMemo(m_dataFolder, text, customerNo, kind);
   };
+  if (m_screens.has(QStringLiteral("TFormSLImage")))
+    hooks.editPicture = [this](const QString& pictureKey, const QString& ownerName, const QString& address) {
+      m_attachments.showPicture({pictureKey, ownerName, address, QString()});
+    };
   if (m_recordScreens.carriesAny())
     hooks.openRecord = [this](const QString& date, const QString& number, const QString& customerNo,
                               const QString& kind, const QString& lineLabel, const QString& callKey) {

@@ -1,5 +1,7 @@
 #include "window/strip_window.h"
 
+#include "attachments/record_picture_window.h"
+
 #include "widgets/message_boxes.h"
 #include "window/caller_window.h"
 #include "window/callmark_font.h"
@@ -22,7 +24,8 @@ constexpr int kTop = 30;
 TFormMainCallmark::TFormMainCallmark(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }) {
+      m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }),
+      m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainCallmark"));
   setWindowTitle(QStringLiteral(" 구인구직(CID)"));
   setFont(callmarkFont());

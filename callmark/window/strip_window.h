@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attachments/attachment_dialogs.h"
 #include "callbacks/record_callbacks.h"
 #include "calls/call_popup.h"
 #include "calls/caller_hooks.h"
@@ -96,6 +97,7 @@ class TFormMainCallmark : public QWidget {
   CallmarkScreenRegistry m_screens;
   CallmarkRecordScreens m_recordScreens{m_screens};
   RecordCallbacks m_recordCallbacks;
+  AttachmentDialogs m_attachments;
   QString m_dataFolder;
   QPushButton* m_callerButton = nullptr;
   QSystemTrayIcon* m_tray = nullptr;

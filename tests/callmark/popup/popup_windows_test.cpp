@@ -205,6 +205,10 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   big.CustomerCode = QStringLiteral("         8");
   big.CustomerMode = QStringLiteral("M");
   big.CallerAddress = QStringLiteral("서울 중구");
+  QStringList edited;
+  big.OnEditPicture = [&edited](const QString& key, const QString& name, const QString& address) {
+    edited.append(key + u'/' + name + u'/' + address);
+  };
   big.show();
   big.ShowCaller(QStringLiteral("031 -555-0000"), QStringLiteral("고객성명 : 이구직\r\n"));
   EXPECT_EQ(big.pos(), QPoint(0, 0));
@@ -212,6 +216,9 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   EXPECT_EQ(big.bigText(), QStringLiteral("031 -555-0000\n이구직\n서울 중구"));
   EXPECT_EQ(big.pictureKey(), QStringLiteral("P8"));
   EXPECT_TRUE(big.pictureShown());
+  // "그림편집[F9]" opens the record's picture window on the picture found.
+  QTest::keyClick(&big, Qt::Key_F9);
+  EXPECT_EQ(edited, QStringList{QStringLiteral("P8/이구직/서울 중구")});
   big.box(QStringLiteral("우측화면감추기"))->setChecked(true);
   EXPECT_FALSE(big.pictureShown());
 
