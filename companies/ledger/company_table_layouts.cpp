@@ -109,12 +109,22 @@ TableLayout businessRegistrationsLayout() {
                      "ASDOC32 C20", "ASDOC34 C12", "ASDOC35 C1", "ASDOC65 C54"})};
 }
 
+// One row per release of products to a dealer company: the serial range,
+// the release date, model, specification and importer, the dealer's number
+// (right-aligned in 10, as SLM05) and name, the map serial and the derived
+// search key (releases/release_records.h). No field is unique.
+TableLayout releaseLayout() {
+  return {QStringLiteral("SLMODEL.DBF"),
+          fieldList({"SLMODEL01 C22", "SLMODEL02 C22", "SLMODEL03 C10", "SLMODEL04 C44", "SLMODEL05 C22",
+                     "SLMODEL06 C22", "SLMODEL07 C10", "SLMODEL08 C40", "SLMODEL09 C22", "SLMODEL66 C170"})};
+}
+
 }  // namespace
 
 QList<TableLayout> companyTableLayouts() {
   return {companyLayout(),        transactionLayout(), staffLayout(),     customerMasterLayout(),
           otherDetailsLayout(),   pickListLayout(),    relatedPersonLayout(), documentsLayout(),
-          businessRegistrationsLayout()};
+          businessRegistrationsLayout(), releaseLayout()};
 }
 
 void registerCompanyTables() { registerTableLayouts(companyTableLayouts()); }

@@ -12,8 +12,9 @@
 // lists (SLCOMT.DBF), and the related persons (SLREL.DBF), the documents of
 // a record (SLDOC.DBF) and the business registrations (ASDOC.DBF), which
 // the tax invoices, the CMS screens and the caller-ID companion read as
-// well. The postcode books come installed with the program (POSTCODE.DBF
-// and the road-name ZIPCODE.DBF) and are never created.
+// well, and the serial-number releases (SLMODEL.DBF, xOpenSLMODEL). The
+// postcode books come installed with the program (POSTCODE.DBF and the
+// road-name ZIPCODE.DBF) and are never created.
 
 // Their layouts, for the layout registry.
 QList<TableLayout> companyTableLayouts();

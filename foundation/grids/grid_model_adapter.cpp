@@ -20,13 +20,20 @@ QVariant GridModelAdapter::headerData(int section, Qt::Orientation orientation, 
                                                                  : QVariant();
     if (role == Qt::TextAlignmentRole)
       if (const auto alignment = alignmentOf(section)) return QVariant::fromValue(*alignment);
+    if (role == Qt::DisplayRole)
+      if (const auto title = m_titles.constFind(section); title != m_titles.constEnd()) return *title;
   }
   return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 bool GridModelAdapter::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-  if (orientation != Qt::Horizontal || role != Qt::TextAlignmentRole || section < 0 || section >= columnCount())
-    return false;
+  if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return false;
+  if (role == Qt::DisplayRole) {
+    m_titles[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+  }
+  if (role != Qt::TextAlignmentRole) return false;
   // Layout files give Qt::Alignment, other callers a plain int.
   m_alignments[section] = value.metaType() == QMetaType::fromType<Qt::Alignment>() ? value.value<Qt::Alignment>()
                                                                                   : Qt::Alignment(value.toInt());

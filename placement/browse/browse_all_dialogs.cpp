@@ -44,6 +44,8 @@ QList<dbf::GridColumn> gridColumns(const BrowseAllSetup& setup) {
     const bool right = field == setup.rightAlignedField;
     columns.append({field, setup.titles.value(i, field),
                     right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
+    for (const auto& [shaded, background] : setup.backgrounds)
+      if (shaded == field) columns.last().background = background;
   }
   return columns;
 }
@@ -65,7 +67,8 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
       m_model(new dbf::TableModel(this)),
       m_adapter(new GridModelAdapter(m_model, this)),
       m_grid(new QTableView(this)),
-      m_counter(new QLabel(this)) {
+      m_counter(new QLabel(this)),
+      m_commands(new QHBoxLayout) {
   setWindowTitle(m_setup.caption);
   m_model->setColumns(gridColumns(m_setup));
   setUpRowGrid(m_grid, m_adapter);
@@ -99,28 +102,50 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   navigator->addWidget(m_counter);
   navigator->addStretch();
 
-  auto* commands = new QHBoxLayout;
-  const auto addCommand = [&](const QString& name, const QString& text, void (BrowseAllDialog::*command)()) {
+  const auto addStandard = [&](const QString& name, const QString& text, void (BrowseAllDialog::*command)()) {
     auto* button = commandButton(this, name, text);
     connect(button, &QPushButton::clicked, this, command);
-    commands->addWidget(button);
+    m_commands->addWidget(button);
     return button;
   };
-  addCommand(QStringLiteral("BitBtnDel"), QStringLiteral("자료삭제[F4]"), &BrowseAllDialog::deleteRecord)
-      ->setVisible(m_setup.deletes != nullptr);
-  addCommand(QStringLiteral("BitBtnSeek"), QStringLiteral("자료검색[F5]"), &BrowseAllDialog::seekRecord);
-  addCommand(QStringLiteral("BitBtnSort"), QStringLiteral("정렬순서[F6]"), &BrowseAllDialog::chooseOrder);
-  addCommand(QStringLiteral("BitBtnPrt"), m_setup.cardCaption, &BrowseAllDialog::printCard)
+  addStandard(QStringLiteral("BitBtnDel"), QStringLiteral("자료삭제[F4]"), &BrowseAllDialog::deleteRecord)
+      ->setVisible(m_setup.deletes != nullptr || m_setup.deleteRow);
+  addStandard(QStringLiteral("BitBtnSeek"), QStringLiteral("자료검색[F5]"), &BrowseAllDialog::seekRecord);
+  addStandard(QStringLiteral("BitBtnSort"), QStringLiteral("정렬순서[F6]"), &BrowseAllDialog::chooseOrder);
+  addStandard(QStringLiteral("BitBtnPrt"), m_setup.cardCaption, &BrowseAllDialog::printCard)
       ->setVisible(!m_setup.cardCaption.isEmpty());
-  commands->addStretch();
+  m_commands->addStretch();
   auto* exit = commandButton(this, QStringLiteral("BitBtnExit"), QStringLiteral("작업완료[Esc]"));
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-  commands->addWidget(exit);
+  m_commands->addWidget(exit);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(navigator);
   layout->addWidget(m_grid);
-  layout->addLayout(commands);
+  layout->addLayout(m_commands);
+}
+
+QPushButton* BrowseAllDialog::addCommand(const QString& name, const QString& caption, Qt::Key key,
+                                         std::function<bool()> allowed, std::function<void()> command) {
+  auto* button = commandButton(this, name, caption);
+  m_commands->insertWidget(m_commands->count() - 2, button);  // before the stretch and "작업완료"
+  m_own.append({button, key, std::move(allowed), std::move(command)});
+  const qsizetype index = m_own.size() - 1;
+  connect(button, &QPushButton::clicked, this, [this, index] {
+    if (!m_open) return;
+    runShowingFailure(m_own[index].run);
+    runShowingFailure([this] { refresh(); });
+  });
+  return button;
+}
+
+void BrowseAllDialog::runWithGridClosed(const std::function<void()>& work) {
+  m_model->close();
+  runShowingFailure(work);
+  runShowingFailure([this] {
+    m_model->open(DataSet->folder(), DataSet->tableName(), DataSet->order(), DataSet->filter());
+    followDataSet();
+  });
 }
 
 BrowseAllDialog::~BrowseAllDialog() = default;
@@ -136,12 +161,14 @@ void BrowseAllDialog::showEvent(QShowEvent* event) {
   if (m_open) return;
   m_open = openOnShow(this, [this] {
     setFormColor(this, xColor());
+    openDataSet();
     openGrid();
     xLoadGridLayout(m_setup.layoutKey, m_grid);
     if (!m_setup.positionKey.isEmpty())
       xReadPosition(this, m_setup.positionKey, m_setup.defaultTop, m_setup.defaultLeft);
     button(QStringLiteral("BitBtnDel"))->setEnabled(xCanDelete());
     button(QStringLiteral("BitBtnPrt"))->setEnabled(xCanPrint());
+    for (const OwnCommand& own : m_own) own.button->setEnabled(!own.allowed || own.allowed());
   });
 }
 
@@ -153,6 +180,7 @@ void BrowseAllDialog::done(int result) {
       xSaveGridLayout(m_setup.layoutKey, m_grid);
     });
     m_model->close();
+    runShowingFailure([this] { closeDataSet(); });
   }
   QDialog::done(result);
 }
@@ -212,13 +240,21 @@ void BrowseAllDialog::showCounter() {
 // --- Commands --------------------------------------------------------------------
 
 void BrowseAllDialog::deleteRecord() {
-  if (!m_open || !m_setup.deletes || DataSet->eof()) return;
-  if (!xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.deletes->nameField)))) return;
+  if (!m_open) return;
   const int row = m_grid->currentIndex().row();
-  runShowingFailure([&] {
-    const WaitCursor hourglass;
-    deleteLedgerRecord(*m_setup.deletes, *DataSet, *EventTable);
-  });
+  if (m_setup.deletes) {
+    if (DataSet->eof() || !xAsk(browseAllDeleteQuestion(DataSet->text(m_setup.deletes->nameField)))) return;
+    runShowingFailure([&] {
+      const WaitCursor hourglass;
+      deleteLedgerRecord(*m_setup.deletes, *DataSet, *EventTable);
+    });
+  } else if (m_setup.deleteRow) {
+    bool deleted = false;
+    runShowingFailure([&] { deleted = m_setup.deleteRow(*DataSet); });
+    if (!deleted) return;
+  } else {
+    return;
+  }
   // Whatever the delete reached, the grid shows the table as it now is; the
   // deleted row's place goes to the row after it, or to the new last row.
   runShowingFailure([&] {
@@ -279,6 +315,11 @@ void BrowseAllDialog::keyPressEvent(QKeyEvent* event) {
       accept();
       return;
     default:
+      for (const OwnCommand& own : m_own)
+        if (own.key == event->key()) {
+          if (!own.button->isHidden() && own.button->isEnabled()) own.button->click();
+          return;
+        }
       QDialog::keyPressEvent(event);
   }
 }

@@ -25,7 +25,7 @@ SortOrderDialog::SortOrderDialog(const SortOrderLedger& ledger, QWidget* owner)
   }
   connect(m_items, &QButtonGroup::idClicked, this, &SortOrderDialog::chooseItem);
 
-  auto* ok = new QPushButton(QStringLiteral("확인[Esc]"), this);
+  auto* ok = new QPushButton(ledger.okCaption, this);
   ok->setObjectName(QStringLiteral("BitBtnOK"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -60,7 +60,8 @@ void SortOrderDialog::showEvent(QShowEvent* event) {
 // Keys reach the form from the items and the button, none of which takes
 // a character or Esc.
 void SortOrderDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
+  if (event->key() == Qt::Key_Escape ||
+      (event->key() == Qt::Key_F12 && m_ledger.okCaption.contains(QLatin1String("[F12]")))) {
     accept();  // the one button is the cancel button too, and it reads OK
     return;
   }

@@ -18,8 +18,8 @@ class QRadioButton;
 // When shown, the item of the data set's current order is selected (none
 // without an active tag), with the form colour and the window position of
 // the ledger's key (its default place when not stored; the job-offer dialog
-// is placed when created). "확인[Esc]", Enter and Esc close it, and closing
-// stores the position. A failure of the engine while the order is applied
+// is placed when created). Its button ("확인[Esc]" unless the ledger names
+// another), Enter and Esc close it, and closing stores the position. A failure of the engine while the order is applied
 // is shown to the user. User-interface thread only.
 class SortOrderDialog : public QDialog {
  public:

@@ -16,6 +16,9 @@ struct SortOrderLedger {
   bool placeOnCreate;    // the window is placed when created, not when shown
   int defaultTop = 300;  // the window's place when none is stored
   int defaultLeft = 450;
+  // The one button, which closes the dialog; F12 presses it too when its
+  // caption names that key.
+  QString okCaption = QStringLiteral("확인[Esc]");
 };
 
 // The job seekers (ILM.DBF: TFormIkSupSort), job offers (ILY.DBF:

@@ -22,7 +22,9 @@ bool HostFilter::inForce() const { return filterOn > 0 && !xIsBlank(expression);
 
 QuickSearch::QuickSearch(const QuickSearchLedger& ledger, dbf::Table& dataset) : m_ledger(ledger), m_dataset(dataset) {}
 
-void QuickSearch::applyOrder(bool nameOrder) { selectTag(m_dataset, nameOrder ? m_ledger.nameTag : m_ledger.codeTag); }
+void QuickSearch::applyOrder(bool nameOrder) {
+  selectTag(m_dataset, nameOrder && !m_ledger.nameTag.isEmpty() ? m_ledger.nameTag : m_ledger.codeTag);
+}
 
 QString QuickSearch::containsFilter(const QString& text, const QStringList& fields, const HostFilter& host,
                                     bool parenthesised) {
@@ -52,9 +54,14 @@ QuickSearchResult QuickSearch::search(const QString& text, int button, bool name
   applyOrder(nameOrder);
   m_dataset.setFilter(host.inForce() ? host.expression : QString());
   // A blank text counts the rows of the host's filter: the count's message
-  // is the one the user sees.
-  if (xIsBlank(text)) return remembered(countRows());
-  if (button == 0 && withoutBlanks(text).startsWith(u'/')) return remembered(seekCode(withoutBlanks(text).mid(1)));
+  // is the one the user sees, unless the ledger says the text is blank.
+  if (xIsBlank(text)) {
+    if (m_ledger.blankTextMessage.isEmpty()) return remembered(countRows());
+    m_dataset.goTop();
+    return {QuickSearchOutcome::None, m_ledger.blankTextMessage, 0};
+  }
+  if (m_ledger.seeksSlashCode && button == 0 && withoutBlanks(text).startsWith(u'/'))
+    return remembered(seekCode(withoutBlanks(text).mid(1)));
 
   const SearchStep& step = m_ledger.buttonSteps.at(button);
   m_dataset.setFilter(containsFilter(preparedText(text, step), step.fields, host));

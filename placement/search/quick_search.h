@@ -42,15 +42,18 @@ class QuickSearch {
  public:
   QuickSearch(const QuickSearchLedger& ledger, dbf::Table& dataset);
 
-  // Selects the name tag when nameOrder is set, else the code tag.
+  // Selects the name tag when nameOrder is set and the ledger has one, else
+  // the code tag.
   void applyOrder(bool nameOrder);
 
   // Runs the search of text with search key button (0 to the number of
   // buttons - 1):
   //  - a blank text counts the rows of the host filter (or of the table);
+  //    for a ledger with a blank-text message it only sets the host filter
+  //    and answers None with that message;
   //  - with button 0 a text that begins with "/" (blanks removed) seeks the
   //    rest, right-aligned in 10 characters or cut to its first 10, in the
-  //    code tag, under the host filter;
+  //    code tag, under the host filter (unless the ledger seeks no codes);
   //  - otherwise the text, prepared by the button's step (SearchStep), is
   //    looked for inside the step's fields; with continueSearch and no row
   //    found, button 0 goes on with the continue steps in turn, each

@@ -23,13 +23,15 @@
 
 namespace {
 
-const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다.");
 constexpr int kDefaultTop = 230;
 
 QList<dbf::GridColumn> gridColumns(const QuickSearchLedger& ledger) {
   QList<dbf::GridColumn> columns;
-  for (qsizetype i = 0; i < ledger.gridFields.size(); ++i)
+  for (qsizetype i = 0; i < ledger.gridFields.size(); ++i) {
     columns.append({ledger.gridFields[i], ledger.gridTitles.value(i, ledger.gridFields[i])});
+    for (const auto& [field, background] : ledger.gridBackgrounds)
+      if (field == ledger.gridFields[i]) columns.last().background = background;
+  }
   return columns;
 }
 
@@ -65,6 +67,7 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   m_message->setObjectName(QStringLiteral("LabelMsg"));
 
   auto* keys = new QGroupBox(QStringLiteral("검색항목[ALT+?]"));
+  keys->setVisible(ledger.buttonCaptions.size() > 1);
   auto* keyLayout = new QVBoxLayout(keys);
   for (qsizetype i = 0; i < ledger.buttonCaptions.size(); ++i) {
     auto* button = new QRadioButton(ledger.buttonCaptions[i]);
@@ -80,6 +83,8 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   m_nameOrder->setObjectName(QStringLiteral("CheckBoxSort1"));
   m_continue->setObjectName(QStringLiteral("CheckBoxNext"));
   connect(m_nameOrder, &QCheckBox::clicked, this, &QuickSearchDialog::applyNameOrder);
+  m_nameOrder->setVisible(!ledger.nameTag.isEmpty());
+  m_continue->setVisible(!ledger.continueSteps.isEmpty());
 
   setUpRowGrid(m_grid, m_adapter);
   m_grid->installEventFilter(this);
@@ -93,8 +98,21 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
 
   auto* top = new QHBoxLayout;
   auto* left = new QVBoxLayout;
-  left->addWidget(m_edit);
-  left->addWidget(m_message);
+  if (ledger.textBoxCaption.isEmpty()) {
+    left->addWidget(m_edit);
+    left->addWidget(m_message);
+  } else {
+    auto* box = new QGroupBox(ledger.textBoxCaption);
+    auto* go = commandButton(QStringLiteral("BitBtnSeek"), QStringLiteral("▷"));
+    connect(go, &QPushButton::clicked, this, &QuickSearchDialog::runSearch);
+    auto* textRow = new QHBoxLayout;
+    textRow->addWidget(m_edit, 1);
+    textRow->addWidget(go);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addLayout(textRow);
+    boxLayout->addWidget(m_message);
+    left->addWidget(box);
+  }
   left->addWidget(m_nameOrder);
   left->addWidget(m_continue);
   top->addLayout(left, 1);
@@ -123,7 +141,7 @@ void QuickSearchDialog::openLedger() {
   const QString folder = openerDataFolder();
   m_ledger.open(folder, m_dataset, false, false);
 
-  m_state = readQuickSearchState(m_ledger);
+  m_state = m_ledger.keepsState ? readQuickSearchState(m_ledger) : QuickSearchState{.nameOrder = false};
   selectButton(m_state.button);
   m_nameOrder->setChecked(m_state.nameOrder);
   m_continue->setChecked(m_state.continueSearch);
@@ -178,7 +196,7 @@ void QuickSearchDialog::done(int result) {
     m_state.recNo = m_dataset.recNo();
     runShowingFailure([this] {
       xSaveGridLayout(m_ledger.dialogKey, m_grid);
-      writeQuickSearchState(m_ledger, m_state);
+      if (m_ledger.keepsState) writeQuickSearchState(m_ledger, m_state);
       xWritePosition(this, m_ledger.dialogKey, y(), x());
     });
     m_model->close();
@@ -217,12 +235,13 @@ void QuickSearchDialog::choose() {
       ResultRecNo = 0;
       return;
     }
+    const auto field = [this](const QString& name) { return name.isEmpty() ? QString() : m_dataset.text(name); };
     ResultRecNo = m_dataset.recNo();
-    ResultName = m_dataset.text(m_ledger.nameField);
+    ResultName = field(m_ledger.nameField);
     ResultBlank.clear();
-    ResultCode = m_dataset.text(m_ledger.codeField);
-    ResultPhone1 = m_dataset.text(m_ledger.phone1Field);
-    ResultPhone2 = m_dataset.text(m_ledger.phone2Field);
+    ResultCode = field(m_ledger.codeField);
+    ResultPhone1 = field(m_ledger.phone1Field);
+    ResultPhone2 = field(m_ledger.phone2Field);
   });
   if (chosen) accept();
 }
@@ -264,7 +283,7 @@ int QuickSearchDialog::checkedButton() const {
   return 0;
 }
 
-void QuickSearchDialog::showStartMessage() { m_message->setText(kStartMessage); }
+void QuickSearchDialog::showStartMessage() { m_message->setText(m_ledger.startMessage); }
 
 bool QuickSearchDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || (watched != m_edit && watched != m_grid))

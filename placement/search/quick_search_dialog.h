@@ -35,14 +35,17 @@ class QuickSearchGridModel;
 // ("BitBtnCancel"). F8 selects the search text; Up and Down outside the grid
 // move the grid's row and focus it. "CheckBoxSort1" orders by name instead
 // of code at once; "CheckBoxNext" lets key 1 go on with the continue keys.
+// A ledger with one search key shows no radio buttons, one without a name
+// order or continue keys not those boxes; one whose search text stands in a
+// box of its own has "▷" ("BitBtnSeek") beside it, which searches.
 // Outcomes (blank text, no row, no such code) are told in "LabelMsg"; a
 // failure of the engine or of a settings file ends the command with its
 // message (xShowMsg), and one while showing closes the dialog with Cancel.
 //
 // The dialog reads the ledger table through its own dataset, without
-// locking; its settings (quick_search_settings.h), grid layout and window
-// position are kept under the ledger's dialog key whenever it closes.
-// User-interface thread only.
+// locking; its settings (quick_search_settings.h, for a ledger that keeps
+// them), grid layout and window position are kept under the ledger's dialog
+// key whenever it closes. User-interface thread only.
 class QuickSearchDialog : public QDialog {
   Q_OBJECT
 

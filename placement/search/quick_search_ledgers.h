@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "tables/table_openers.h"
 
 // One step of a quick search: where the typed text is looked for, and how
@@ -24,18 +26,32 @@ struct QuickSearchLedger {
   TableOpener open;   // the ledger table's opener
 
   QString caption = QStringLiteral(" 자료검색");
-  QStringList buttonCaptions;        // the search-key radio buttons, in order
+  QStringList buttonCaptions;        // the search-key radio buttons, in order; none shown for one key
   QList<SearchStep> buttonSteps;     // the step of each button
-  QList<SearchStep> continueSteps;   // tried in turn when button 0 finds nothing
+  QList<SearchStep> continueSteps;   // tried in turn when button 0 finds nothing; none: no continue box
 
   QString codeTag;  // the tag a "/"-code is sought in; also the start order
-  QString nameTag;  // the order of the name-order box
+  QString nameTag;  // the order of the name-order box; empty: no such box
   QString nameOrderCaption;
   QString continueCaption = QStringLiteral("1번 검색항목에 연속검색 기능을 사용합니다");
   QString missingCodeMessage;
   QString chooseCaption = QStringLiteral("선택[F12]");
   QString cancelCaption = QStringLiteral("취소[Esc]");
   int defaultLeft = 2;  // the window's left when no position is stored (top 230)
+  // The prompt shown under the search text.
+  QString startMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다.");
+  // The box around the search text, which then carries a "▷" button that
+  // searches; empty: the text stands alone.
+  QString textBoxCaption{};
+  // Set: a blank search text only puts the host's filter back and says so;
+  // empty: a blank text counts the rows of the host's filter.
+  QString blankTextMessage{};
+  // Button 0 takes a text that begins with "/" for a code to seek.
+  bool seeksSlashCode = true;
+  // The search key, the boxes, the list and the row are kept between
+  // showings (quick_search_settings.h); otherwise each showing starts
+  // afresh and only the grid's layout and the window's place are kept.
+  bool keepsState = true;
 
   // How SORT stores the name-order box, and the box when SORT is missing.
   QString sortTicked = QStringLiteral("1");
@@ -55,9 +71,12 @@ struct QuickSearchLedger {
 
   QStringList gridFields;     // the grid's columns as designed
   QStringList gridTitles{};   // their titles; none: the field names
+  // Columns that keep a background (0xRRGGBB) whatever the order.
+  QList<std::pair<QString, quint32>> gridBackgrounds{};
 
-  // The result: code, name, first and second phone.
-  QString codeField, nameField, phone1Field, phone2Field;
+  // The result: code, name, first and second phone; an empty name hands
+  // back an empty text.
+  QString codeField, nameField, phone1Field{}, phone2Field{};
 };
 
 // The job-seeker (TFormIkSupSeek), job-offer (TFormIkCliSeek) and placement

@@ -66,12 +66,24 @@ class LedgerFolderTest : public ProgramFolderTest {
   // The rows of file as python3-dbf reads them: "-" for a deleted row,
   // "+" for a live one, followed by the trimmed text of field.
   static QStringList rowsAsPeerReads(const char* file, const char* field) {
+    return rowsAsPeerReads(file, {QString::fromLatin1(field)});
+  }
+
+  // The same with the trimmed texts of several fields, joined by "|".
+  static QStringList rowsAsPeerReads(const char* file, const QStringList& fields) {
     const QJsonDocument dump = peerDump(file);
-    qsizetype column = 0;
-    while (column < dump["fields"].toArray().size() && dump["fields"][column][0] != QLatin1String(field)) ++column;
+    QList<qsizetype> columns;
+    for (const QString& field : fields) {
+      qsizetype column = 0;
+      while (column < dump["fields"].toArray().size() && dump["fields"][column][0] != field) ++column;
+      columns.append(column);
+    }
     QStringList rows;
-    for (const QJsonValue& row : dump["rows"].toArray())
-      rows.append((row[u"deleted"].toBool() ? u'-' : u'+') + row[u"values"][column].toString().trimmed());
+    for (const QJsonValue& row : dump["rows"].toArray()) {
+      QStringList values;
+      for (const qsizetype column : columns) values.append(row[u"values"][column].toString().trimmed());
+      rows.append((row[u"deleted"].toBool() ? u'-' : u'+') + values.join(u'|'));
+    }
     return rows;
   }
 };

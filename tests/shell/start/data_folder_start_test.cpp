@@ -34,8 +34,9 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
                           QStringLiteral("ILH.DBF"),     QStringLiteral("ILM.DBF"),    QStringLiteral("ILN.DBF"),
                           QStringLiteral("ILS.DBF"),     QStringLiteral("ILY.DBF"),    QStringLiteral("SLBACK.DBF"),
                           QStringLiteral("SLC.DBF"),     QStringLiteral("SLCID.DBF"),  QStringLiteral("SLCIDT.DBF"),
-                          QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLPASS21.DBF"),
-                          QStringLiteral("SLMS.DBF"),    QStringLiteral("SLSMS.DBF"),  QStringLiteral("SLWITH.DBF")};
+                          QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLMODEL.DBF"),
+                          QStringLiteral("SLPASS21.DBF"), QStringLiteral("SLMS.DBF"),   QStringLiteral("SLSMS.DBF"),
+                          QStringLiteral("SLWITH.DBF")};
   expected.append(QStringLiteral("SLLST.DBF"));
   // The company satellites.
   for (const char* table : {"SLCMEM.DBF", "SLCOM.DBF", "SLCOMT.DBF", "SLM.DBF", "SLREL.DBF"})

@@ -1,0 +1,42 @@
+#include "releases/release_import.h"
+
+#include "dbf/table.h"
+#include "releases/release_records.h"
+#include "routines/date_routines.h"
+#include "routines/text_routines.h"
+
+namespace {
+
+const QString kSerialTag = QStringLiteral("SLMODEL01");
+constexpr int kSerialWidth = 22;
+
+// Goes to the first row whose SLMODEL01 holds serial, exactly. The key is
+// the serial padded to the field's width, so a longer serial that begins
+// with it is not found.
+bool seekSerial(dbf::Table& releases, const QString& serial) {
+  const int order = releases.orderOf(kSerialTag);
+  if (releases.order() != order) releases.setOrder(order);
+  const QString stored = xPadRight(serial, kSerialWidth);
+  return releases.seek(stored) && releases.text(kSerialTag) == stored;
+}
+
+}  // namespace
+
+QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStringList& cells) {
+  const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
+  const QString serial = cell(0);
+  if (serial.isEmpty()) return QStringLiteral("E");
+  const bool found = seekSerial(releases, serial);
+  if (found && (mode == QLatin1String("skip") || mode == QLatin1String("init"))) return QStringLiteral("D");
+  if (!found) releases.append();
+  writeRelease(releases, {.serialFrom = serial,
+                          .serialTo = cell(1),
+                          .date = xNormalizeDate(cell(2)),
+                          .model = cell(3),
+                          .spec = cell(4),
+                          .importer = cell(5),
+                          .dealerCode = releaseDealerCode(cell(7)),
+                          .dealerName = cell(8),
+                          .mapSerial = cell(6)});
+  return QStringLiteral("N");
+}

@@ -1,0 +1,20 @@
+#include "releases/release_importer.h"
+
+#include "dbf/table.h"
+#include "excel/excel_import.h"
+#include "releases/release_import.h"
+#include "widgets/message_boxes.h"
+
+void TSLModelimport::Run(QWidget* parent) {
+  dbf::Table& releases = *DataSet;
+  const int order = releases.order();
+  TFormExcel2DBF form(parent);
+  form.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
+  form.TargetTable = &releases;
+  form.InitialFile = InitialFile;
+  form.OnImportRow = [&releases](const QString& mode, const QStringList& cells) {
+    return importReleaseRow(releases, mode, cells);
+  };
+  form.exec();
+  if (releases.isOpen()) runShowingFailure([&] { releases.setOrder(order); });
+}
