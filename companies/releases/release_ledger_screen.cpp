@@ -14,6 +14,7 @@
 #include "releases/release_settings.h"
 #include "releases/release_settings_dialog.h"
 #include "routines/date_routines.h"
+#include "routines/text_routines.h"
 #include "screens/record_navigator.h"
 #include "search/company_seek_dialog.h"
 #include "settings/session_rights.h"
@@ -252,13 +253,17 @@ void TFormSLModelMain::closeTables() {
 void TFormSLModelMain::loadRecord() {
   const bool atEnd = !table().isOpen() || table().eof();
   const ReleaseRecord release = atEnd ? ReleaseRecord{} : readRelease(table());
+  // The model, specification and importer show trimmed; the rest as stored,
+  // leading blanks kept (the dealer code is right-aligned), without the
+  // field's trailing padding, so the caret lands behind the text.
   const QList<std::pair<const char16_t*, QString>> shown = {
       {u"SLMODEL01", release.serialFrom},   {u"SLMODEL02", release.serialTo},
       {u"SLMODEL03", release.date},         {u"SLMODEL04", release.model.trimmed()},
       {u"SLMODEL05", release.spec.trimmed()}, {u"SLMODEL06", release.importer.trimmed()},
       {u"SLMODEL07", release.dealerCode},   {u"SLMODEL08", release.dealerName},
       {u"SLMODEL09", release.mapSerial}};
-  for (const auto& [field, text] : shown) fieldOf(QString::fromUtf16(field))->edit->setText(text);
+  for (const auto& [field, text] : shown)
+    fieldOf(QString::fromUtf16(field))->edit->setText(trimRightSpaceAndControls(text));
 }
 
 void TFormSLModelMain::prepareNew() {

@@ -2,6 +2,7 @@
 
 #include "dbf/table.h"
 #include "prints/template_list_report.h"
+#include "routines/text_routines.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ TemplateEntries releaseReportTokens(const dbf::Table& releases, int number) {
   TemplateEntries tokens{{QStringLiteral(".SEQ"), QStringLiteral("%1").arg(number, 3), QStringLiteral("순번")}};
   for (const Token& token : kTokens) {
     const QString field = QString::fromUtf16(token.field);
-    tokens.append({QStringLiteral(".MODEL") + field.right(2), releases.text(field), QString::fromUtf8(token.caption)});
+    // Without the field's trailing padding a value fits its column in the
+    // template; the dealer code keeps its leading blanks.
+    tokens.append({QStringLiteral(".MODEL") + field.right(2), trimRightSpaceAndControls(releases.text(field)),
+                   QString::fromUtf8(token.caption)});
   }
   return tokens;
 }

@@ -23,7 +23,8 @@ class Table;
 // 7 the separator printed before every row but the first of its page, 8 a
 // release (".SEQ" the running number "%3d", counted across pages and begun
 // again with every copy; ".MODEL01" to ".MODEL08" the fields SLMODEL01 to
-// SLMODEL08 as stored; the map serial is not printed), 9 and 10 the page
+// SLMODEL08 as stored but for their trailing blanks; the map serial is not
+// printed), 9 and 10 the page
 // footer. 6 lines are kept free at the bottom of a page for the footer.
 
 // The template's layout (report key "SLPRT#A0").

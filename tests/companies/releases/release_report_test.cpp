@@ -1,9 +1,10 @@
-// The release report printed to the text-file target against golden files
-// made from a test template: one day, one month and a period that runs over
+// The release report printed to the text-file target through the template
+// the program ships, against golden files: one day, one month and a period that runs over
 // a page break, where the first row of the new page has no separator above
 // it and the running number goes on.
 #include "release_fixture.h"
 
+#include "print/shipped_templates.h"
 #include "releases/release_report.h"
 #include "releases/release_report_range.h"
 #include "scripted_report_jobs.h"
@@ -28,9 +29,7 @@ class ReleaseReportTest : public ReleaseFolderTest {
     addRelease(release(QStringLiteral("HB-0301"), QStringLiteral("2024.03.20"), QStringLiteral("TV QN65"), 1, hanbit));
     addRelease(release(QStringLiteral("HB-0009"), QStringLiteral("2024.03.05"), QStringLiteral("지운 것"), 1), true);
     addRelease(release(QStringLiteral("HB-0401"), QStringLiteral("2024.04.01"), QStringLiteral("에어컨 AF17"), 1, hanbit));
-    ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/sys")));
-    ASSERT_TRUE(QFile::copy(kGolden + QStringLiteral("/release_template.txt"),
-                            dataFolder() + QStringLiteral("/sys/slprt#A0.txt")));
+    copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
     xOpenSLMODEL(dataFolder(), releases, false, false);
   }
 
@@ -66,7 +65,7 @@ TEST_F(ReleaseReportTest, DayMonthAndPeriodMatchTheGoldenFiles) {
       {{2, QStringLiteral("2024.03"), {}}, 66, "release_month.txt"},
       // Rows 1 to 6 are the header, 6 are kept for the footer: two
       // releases a page.
-      {{3, QStringLiteral("2024.02.28"), QStringLiteral("2024.03.20")}, 17, "release_period.txt"},
+      {{3, QStringLiteral("2024.02.28"), QStringLiteral("2024.03.20")}, 15, "release_period.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);

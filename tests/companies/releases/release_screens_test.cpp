@@ -35,6 +35,7 @@ class ReleaseScreensTest : public ReleaseFolderTest {
  protected:
   void SetUp() override {
     ReleaseFolderTest::SetUp();
+    s_screen = nullptr;
     addCompany(1, {{"SLM01", QStringLiteral("한빛상사")}});
     addCompany(2, {{"SLM01", QStringLiteral("다온전자")}});
     const QString hanbit = QStringLiteral("한빛상사");
@@ -44,6 +45,7 @@ class ReleaseScreensTest : public ReleaseFolderTest {
   }
 
   static void open(TFormSLModelMain& screen, int company, const QString& name) {
+    s_screen = &screen;
     screen.CompanyNumber = number(company);
     screen.CompanyName = name;
     screen.show();
@@ -51,7 +53,18 @@ class ReleaseScreensTest : public ReleaseFolderTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }));
   }
 
-  static void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+  // A key as the user presses it: to the focused control, or to the
+  // active window when none has the focus.
+  // A modal dialog that closed may leave no window active for a moment; the
+  // screen opened last takes the key then.
+  static void press(Qt::Key key) {
+    if (!QApplication::activeWindow() && s_screen) {
+      s_screen->activateWindow();
+      EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == s_screen; }));
+    }
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+  }
   static QString text(const TFormSLModelMain& screen, const char* field) {
     return screen.fieldEdit(QString::fromLatin1(field))->text();
   }
@@ -59,13 +72,16 @@ class ReleaseScreensTest : public ReleaseFolderTest {
     TxEdit* edit = screen.fieldEdit(QString::fromLatin1(field));
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, typed);
+    // Hangul has no key code of its own: each letter comes as a key's text.
+    for (const QChar letter : typed)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
   }
   static QStringList peerRows() {
     return rowsAsPeerReads("SLMODEL.DBF", {"SLMODEL01", "SLMODEL04", "SLMODEL07", "SLMODEL66"});
   }
 
   ScriptedMessageBoxes boxes;
+  static inline QWidget* s_screen = nullptr;
 };
 
 TEST_F(ReleaseScreensTest, LedgerAddsChangesAndDeletesTheCompanysReleases) {
@@ -90,7 +106,7 @@ TEST_F(ReleaseScreensTest, LedgerAddsChangesAndDeletesTheCompanysReleases) {
   type(screen, "SLMODEL09", QStringLiteral("m 1"));
   press(Qt::Key_F12);
   EXPECT_EQ(screen.panel()->title(), QStringLiteral("자료조회"));
-  EXPECT_EQ(screen.counter()->text(), QStringLiteral("3 / 3"));
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 3"));  // " AB 12" sorts first
   EXPECT_EQ(peerRows().last(), QStringLiteral("+AB 12|Galaxy S 24|1|AB12GalaxyS24128GB삼성전자한빛상사m1"));
 
   // Esc leaves an edit without saving and keeps the screen open.
@@ -112,7 +128,7 @@ TEST_F(ReleaseScreensTest, LedgerAddsChangesAndDeletesTheCompanysReleases) {
                                           QStringLiteral("\r") + xDateToStr(QDate::currentDate()) +
                                           QStringLiteral("\r\r 확실히 삭제하겠습니까 ?"));
   EXPECT_TRUE(peerRows().last().startsWith(u'-'));
-  EXPECT_EQ(screen.counter()->text(), QStringLiteral("2 / 2"));
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 2"));
 
   screen.cancelCloseButton()->click();
   EXPECT_FALSE(screen.isVisible());
@@ -322,7 +338,7 @@ TEST_F(ReleaseScreensTest, ReportOfARangeLeavesTheLedgerAsItWas) {
   const QStringList lines = cp949::decode(bytesOf(job.textFileName)).split(QStringLiteral("\r\n"));
   ASSERT_GE(lines.size(), 8);
   EXPECT_EQ(lines[3], QStringLiteral("모델출고현황 ( 한빛상사, 월별:2024.03 )"));
-  EXPECT_EQ(lines[6], QStringLiteral("  1 HB-0101") + xSpaces(16) + QStringLiteral("2024.03.05"));
+  EXPECT_EQ(lines[6], QStringLiteral("  1  HB-0101  2024.03.05"));
   EXPECT_EQ(lines[7], QString());  // one release: the footer follows
   EXPECT_EQ(screen.table().filter(), filter);
   EXPECT_EQ(screen.table().recNo(), shown);
