@@ -4,20 +4,22 @@
 #include "releases/release_records.h"
 #include "routines/date_routines.h"
 #include "routines/text_routines.h"
+#include "text/cp949.h"
 
 namespace {
 
 const QString kSerialTag = QStringLiteral("SLMODEL01");
 constexpr int kSerialWidth = 22;
 
-// Goes to the first row whose SLMODEL01 holds serial, exactly. The key is
-// the serial padded to the field's width, so a longer serial that begins
-// with it is not found.
+// Goes to the first row whose SLMODEL01 holds serial, exactly: the serial
+// as the field stores it (cut at its 22 bytes), not a longer serial that
+// begins with it. A serial padded with blanks sorts before every longer one
+// it begins, so the first row the seek finds is the one to compare.
 bool seekSerial(dbf::Table& releases, const QString& serial) {
   const int order = releases.orderOf(kSerialTag);
   if (releases.order() != order) releases.setOrder(order);
-  const QString stored = xPadRight(serial, kSerialWidth);
-  return releases.seek(stored) && releases.text(kSerialTag) == stored;
+  const QString stored = cp949::cutToWidth(serial, kSerialWidth);
+  return releases.seek(stored) && trimRightSpaceAndControls(releases.text(kSerialTag)) == stored;
 }
 
 }  // namespace

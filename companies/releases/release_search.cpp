@@ -21,7 +21,7 @@ const QuickSearchLedger& releaseSearch() {
       .dialogKey = QStringLiteral("SLModelSeek1"),
       .open = xOpenSLMODEL,
       .caption = QStringLiteral(" 업체자료-일련번호검색"),
-      .buttonSteps = {{{QStringLiteral("UPPER(SLMODEL66)")}}},
+      .buttonSteps = {{.fields = {QStringLiteral("SLMODEL66")}, .keepsCase = true}},
       .codeTag = QStringLiteral("SLMODEL01"),
       .defaultLeft = 30,
       .startMessage = QStringLiteral(

@@ -19,9 +19,8 @@ constexpr quint32 kReleaseModelColour = 0xDAEBFA;
 
 // The release search TFormSLModelSeek (" 업체자료-일련번호검색", key
 // "SLModelSeek1"): one search key, the search key SLMODEL66. The typed text
-// loses its blanks and is looked for inside the key, both compared in ASCII
-// capitals, so a serial or a model is found however its Latin letters were
-// typed; a blank text puts the caller's filter back. Nothing is kept
+// loses its blanks and is looked for inside the key as typed (the key keeps
+// the letter case of the fields); a blank text puts the caller's filter back. Nothing is kept
 // between showings but the grid's layout and the window's place; each
 // showing starts in serial order on the last row. Process-wide constant.
 const QuickSearchLedger& releaseSearch();

@@ -46,7 +46,7 @@ QString QuickSearch::preparedText(const QString& text, const SearchStep& step) {
   if (step.asCode) return xPadLeft(text.trimmed(), kCodeWidth);
   QString prepared = withoutBlanks(text);
   if (step.dropDashes) prepared = xReplaceAll(prepared, u"-", u"");
-  return toUpperAscii(prepared);
+  return step.keepsCase ? prepared : toUpperAscii(prepared);
 }
 
 QuickSearchResult QuickSearch::search(const QString& text, int button, bool nameOrder, bool continueSearch,

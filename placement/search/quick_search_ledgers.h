@@ -10,11 +10,12 @@
 
 // One step of a quick search: where the typed text is looked for, and how
 // the text is prepared for it. Prepared texts lose every blank and are put
-// in ASCII capitals, unless asCode.
+// in ASCII capitals, unless asCode or keepsCase.
 struct SearchStep {
   QStringList fields;       // fields or expressions looked in; several are joined with .or.
   bool dropDashes = false;  // "-" removed as well (telephone numbers)
   bool asCode = false;      // the trimmed text right-aligned in 10 characters, as typed
+  bool keepsCase = false;   // letters compared as typed (a key that keeps its case)
 };
 
 // What sets the quick search dialogs of the ledgers apart: their table,

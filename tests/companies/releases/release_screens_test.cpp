@@ -180,11 +180,12 @@ TEST_F(ReleaseScreensTest, PickersFillTheEditsAndAnotherDealerLeavesTheList) {
 
 // The ledger's search never leaves the company: a model the other company
 // also has is found once, and chosen at once; a company without releases
-// finds nothing. Latin letters match in either case, blanks aside.
+// finds nothing. Blanks typed do not count; letters keep their case.
 TEST_F(ReleaseScreensTest, SearchKeepsToTheCompany) {
   TFormSLModelMain screen;
   open(screen, 1, QStringLiteral("한빛상사"));
   QString blankMessage;
+  QString caseMessage;
   onNextDialog([&](QDialog& dialog) {
     auto* edit = dialog.findChild<TxEdit*>(QStringLiteral("xEditData"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" 업체자료-일련번호검색"));
@@ -192,11 +193,15 @@ TEST_F(ReleaseScreensTest, SearchKeepsToTheCompany) {
     edit->setText(QStringLiteral("  "));
     QTest::keyClick(edit, Qt::Key_Return);
     blankMessage = dialog.findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
-    edit->setText(QStringLiteral("rf 85"));
+    edit->setText(QStringLiteral("rf 85"));  // letters keep their case: nothing
+    QTest::keyClick(edit, Qt::Key_Return);
+    caseMessage = dialog.findChild<QLabel*>(QStringLiteral("LabelMsg"))->text();
+    edit->setText(QStringLiteral("RF 85"));
     dialog.findChild<QPushButton*>(QStringLiteral("BitBtnSeek"))->click();
   });
   screen.run(ScreenCommand::Find);
   EXPECT_EQ(blankMessage, QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
+  EXPECT_EQ(caseMessage, QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
   EXPECT_EQ(text(screen, "SLMODEL01"), QStringLiteral("HB-0001"));
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 2"));
   screen.close();
