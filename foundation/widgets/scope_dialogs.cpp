@@ -76,6 +76,9 @@ TFormSLScope92::TFormSLScope92(QWidget* parent, QDate today)
   connect(ok, &QPushButton::clicked, this, &TFormSLScope92::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  // As small as its choices: a dialog that can be resized would open at the
+  // size kept for resizable windows.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(m_dates);
   layout->addLayout(buttonRow(ok, cancel));
 }

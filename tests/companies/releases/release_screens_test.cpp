@@ -333,6 +333,8 @@ TEST_F(ReleaseScreensTest, ReportOfARangeLeavesTheLedgerAsItWas) {
   QString group;
   onNextDialog([&](QDialog& dialog) {
     group = dialog.findChild<QGroupBox*>(QStringLiteral("GroupBoxScope"))->title();
+    // Fixed to its choices, not opened at the size kept for resizable windows.
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     for (QRadioButton* option : dialog.findChildren<QRadioButton*>())
       if (option->text() == QStringLiteral("월  별")) option->click();
     dialog.findChild<TxEdit*>(QStringLiteral("xEdit2_FDate"))->setText(QStringLiteral("2024.03"));
