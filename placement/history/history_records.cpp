@@ -78,3 +78,11 @@ void deleteHistoryRow(dbf::Table& table) {
   table.unlockRecord();
   table.commit();
 }
+
+QList<dbf::GridColumn> ownerHistoryColumns() {
+  return {{QStringLiteral("ILH03"), QStringLiteral("상담일자")}, {QStringLiteral("ILH04"), QStringLiteral("시간")},
+          {QStringLiteral("ILH05"), QStringLiteral("상담자")},   {QStringLiteral("ILH06"), QStringLiteral("상담방법")},
+          {QStringLiteral("ILH07"), QStringLiteral("상담영역")}, {QStringLiteral("ILH21"), QStringLiteral("상담내용1")},
+          {QStringLiteral("ILH22"), QStringLiteral("상담내용2")}, {QStringLiteral("ILH23"), QStringLiteral("상담내용3")},
+          {QStringLiteral("ILH01"), QStringLiteral("상담번호"), Qt::AlignRight | Qt::AlignVCenter}};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dbf/table_model.h"
+
 #include "records/row_numbers.h"
 
 #include <QString>
@@ -38,6 +40,11 @@ QString historyNumberKey(QStringView typed);
 // The filter of an owner's live rows: ( ILH02 = "key" ) .and. !deleted(),
 // the key quoted by the engine's quoting routine.
 QString ownerHistoryFilter(const QString& ownerKey);
+
+// The columns of a grid of one owner's consultations (the placement
+// editor's history page, the job-offer screen's history grid): date, time,
+// counsellor, way, area, the three contents and the number.
+QList<dbf::GridColumn> ownerHistoryColumns();
 
 // ILH65, the content search key: the three lines trimmed, joined with ",".
 QString historySearchKey(const HistoryEntry& entry);

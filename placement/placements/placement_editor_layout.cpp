@@ -2,6 +2,8 @@
 // buttons.
 #include "placements/placement_editor.h"
 
+#include "history/history_records.h"
+
 #include "dbf/table_model.h"
 #include "edit/masked_edit.h"
 #include "grids/grid_menu.h"
@@ -55,13 +57,6 @@ void fitWidth(QWidget* edit, int chars) {
 
 QLabel* caption(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
 
-QList<dbf::GridColumn> historyColumns() {
-  return {{QStringLiteral("ILH03"), QStringLiteral("상담일자")}, {QStringLiteral("ILH04"), QStringLiteral("시간")},
-          {QStringLiteral("ILH05"), QStringLiteral("상담자")},   {QStringLiteral("ILH06"), QStringLiteral("상담방법")},
-          {QStringLiteral("ILH07"), QStringLiteral("상담영역")}, {QStringLiteral("ILH21"), QStringLiteral("상담내용1")},
-          {QStringLiteral("ILH22"), QStringLiteral("상담내용2")}, {QStringLiteral("ILH23"), QStringLiteral("상담내용3")},
-          {QStringLiteral("ILH01"), QStringLiteral("상담번호"), Qt::AlignRight | Qt::AlignVCenter}};
-}
 
 }  // namespace
 
@@ -201,7 +196,7 @@ QWidget* TFormIKSerData::buildCandidatePanel() {
 QWidget* TFormIKSerData::buildPages() {
   auto* pages = new QTabWidget(this);
   pages->setObjectName(QStringLiteral("PageControl1"));
-  m_historyModel->setColumns(historyColumns());
+  m_historyModel->setColumns(ownerHistoryColumns());
   setUpRowGrid(m_historyGrid, m_historyAdapter);
   m_historyGrid->setObjectName(QStringLiteral("DBGridILH"));
   m_historyGrid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -19,6 +19,7 @@
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
 #include "mail/mail_sender_screen.h"
+#include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "registry/screen_registry.h"
 #include "sms/components/namoonet_link.h"
@@ -118,10 +119,23 @@ ScreenEntry placementList(const char* className, const QString& caption) {
           }};
 }
 
+// The job-offer screen, with the main window's attachments, hand-overs and
+// address lookup.
+QWidget* createOfferScreen(TFormMainIK& main) {
+  auto* screen = new TFormIKCliMain(&main);
+  screen->setServices({.attachments = &main.recordAttachments(),
+                       .sms = [&main] { return main.smsHandover(); },
+                       .mail = [&main] { return main.mailHandover(); },
+                       .postcode = [](QWidget* owner) -> std::unique_ptr<PostcodeLookup> {
+                         return std::make_unique<ZipCodeLookup>(owner);
+                       }});
+  return screen;
+}
+
 QList<ScreenEntry> buildScreenEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   return {
-      planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
+      {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
       planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
       planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),

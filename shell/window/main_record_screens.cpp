@@ -1,9 +1,12 @@
 #include "window/main_record_screens.h"
 
+#include "offers/offer_screen.h"
+#include "views/editor_windows.h"
 #include "window/main_commands.h"
 
-// The registers move to the record themselves once they come to the
-// program; until then a jump can only bring up the register it names.
+// The job-offer screen moves to the record; the other registers will once
+// they come to the program, until then a jump only brings up the register
+// it names.
 
 void MainRecordScreens::jumpToCompany(QObject*, const QString&, const QString&, const QString&) {
   show(QStringLiteral("TFormCorpMain"));
@@ -13,8 +16,10 @@ void MainRecordScreens::jumpToSeeker(QObject*, const QString&, const QString&, c
   show(QStringLiteral("TFormIKSupMain"));
 }
 
-void MainRecordScreens::jumpToOffer(QObject*, const QString&, const QString&, const QString&) {
-  show(QStringLiteral("TFormIKCliMain"));
+void MainRecordScreens::jumpToOffer(QObject* sender, const QString& phone, const QString& code, const QString& note) {
+  const QString name = QStringLiteral("TFormIKCliMain");
+  show(name);
+  if (auto* offers = qobject_cast<TFormIKCliMain*>(findOpenEditor(name))) offers->GoToOffer(sender, phone, code, note);
 }
 
 void MainRecordScreens::show(const QString& screen) {

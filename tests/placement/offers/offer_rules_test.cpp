@@ -2,6 +2,7 @@
 // resident number, the duplicate checks over real offers, and the settings
 // file as the settings dialog writes it and the screen reads it.
 #include "offers/offer_duplicates.h"
+#include "offers/offer_rights.h"
 #include "offers/offer_screen_settings.h"
 #include "offers/resident_age.h"
 
@@ -146,6 +147,35 @@ TEST_F(OfferSettingsTest, UnstorableTitleWritesNothing) {
   settings.cliTitle = QStringLiteral("구인😀");
   EXPECT_THROW(writeOfferScreenSettings(settings), Failure);
   EXPECT_EQ(settingsText(), before);
+}
+
+TEST_F(OfferSettingsTest, EachCommandAsksItsRight) {
+  // Every right refused but the one a case grants: a command passes exactly
+  // when it needs that right or none.
+  struct Case {
+    OfferCommand command;
+    const char* right;  // the session key it needs; nullptr for none
+  };
+  const Case cases[] = {
+      {OfferCommand::New, "ADD"},          {OfferCommand::Modify, "REP"},     {OfferCommand::Delete, "DEL"},
+      {OfferCommand::Print, "PRT"},        {OfferCommand::Mail, "PRT"},       {OfferCommand::Settings, "SUP"},
+      {OfferCommand::Memo, "REP"},         {OfferCommand::Picture, "REP"},    {OfferCommand::Family, "REP"},
+      {OfferCommand::Documents, "REP"},    {OfferCommand::Placements, "REP"}, {OfferCommand::Sms, nullptr},
+      {OfferCommand::Anniversaries, nullptr}, {OfferCommand::Registration, nullptr},
+      {OfferCommand::Calls, nullptr},      {OfferCommand::History, nullptr},
+  };
+  const QStringList rights = {"ADD", "REP", "DEL", "PRT", "CMS", "SUP", "COS"};
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));  // rights checked
+  for (const QString& granted : rights) {
+    QString pass = QStringLiteral("[PASS]\r\n");
+    for (const QString& right : rights) pass += right + (right == granted ? "=Y\r\n" : "=N\r\n");
+    writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), pass);
+    for (const Case& c : cases) {
+      const auto right = offerCommandRight(c.command);
+      const bool passes = !right || right();
+      EXPECT_EQ(passes, !c.right || granted == QLatin1String(c.right)) << granted.toStdString() << " " << int(c.command);
+    }
+  }
 }
 
 }  // namespace

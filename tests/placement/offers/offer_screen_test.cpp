@@ -1,0 +1,142 @@
+// The job-offer screen under the offscreen platform: new with the duplicate
+// checks, save, modify and delete read back through python3-dbf, and the
+// jump from another screen.
+#include "offers/offer_screen.h"
+
+#include "browse/browse_fixture.h"
+#include "edit/masked_edit.h"
+#include "next_dialog.h"
+#include "views/editor_windows.h"
+#include "widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class OfferScreenTest : public BrowseFolderTest {
+ protected:
+  void SetUp() override {
+    BrowseFolderTest::SetUp();
+    addRow("ILY.DBF", {{"ILY01", code(1)}, {"ILY03", QStringLiteral("대한상사")},
+                       {"ILY13", QStringLiteral("02  -333-4444")}, {"SLM55", QStringLiteral("대한상사0233334444")}});
+    addRow("ILY.DBF", {{"ILY01", code(2)}, {"ILY03", QStringLiteral("민국식당")},
+                       {"ILY10", QStringLiteral("010-5555-6666")}, {"SLM55", QStringLiteral("민국식당01055556666")}});
+    addDependants(QStringLiteral("Y"), 2);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  }
+
+  // Types text into the field and presses Enter there.
+  void enter(const char* field, const QString& text) {
+    TxEdit* edit = screen.edit(QString::fromLatin1(field));
+    edit->setFocus();
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  ScriptedMessageBoxes boxes;
+  TFormIKCliMain screen;
+};
+
+TEST_F(OfferScreenTest, NewEntryMeetsItsDuplicatesThenIsSavedChangedAndDeleted) {
+  EXPECT_EQ(screen.codeEdit()->text(), code(2));  // the highest code first
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("2 / 2"));
+  EXPECT_EQ(screen.historyGrid()->model()->rowCount(), 1);
+  EXPECT_EQ(screen.placementGrid()->model()->rowCount(), 1);
+  EXPECT_FALSE(screen.button(ScreenCommand::Delete)->text().contains(u"F4"));
+
+  screen.run(ScreenCommand::New);
+  EXPECT_EQ(screen.panel()->title(), QStringLiteral("입력"));
+  EXPECT_EQ(screen.codeEdit()->text(), code(3));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY02"))->text(), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY04"))->text(), QStringLiteral("여"));
+  EXPECT_EQ(screen.historyGrid()->model()->rowCount(), 0);
+
+  // A taken name and a taken telephone each list their offers; Esc goes on
+  // with the entry.
+  QString listed;
+  onNextDialog([&](QDialog& list) {
+    listed = list.findChild<QTableView*>()->model()->index(0, 0).data().toString();
+    list.reject();
+  });
+  enter("ILY03", QStringLiteral("대한"));
+  EXPECT_EQ(listed.trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(screen.mode(), ScreenMode::Insert);
+  listed.clear();
+  onNextDialog([&](QDialog& list) {
+    listed = list.findChild<QTableView*>()->model()->index(0, 0).data().toString();
+    list.reject();
+  });
+  enter("ILY10", QStringLiteral("010-5555-6666"));
+  EXPECT_EQ(listed.trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(screen.mode(), ScreenMode::Insert);
+
+  enter("ILY03", QStringLiteral("새나라상회"));
+  screen.edit(QStringLiteral("ILY07"))->setText(QStringLiteral("900101-1234567"));
+  QFocusEvent leave(QEvent::FocusOut);
+  QApplication::sendEvent(screen.edit(QStringLiteral("ILY07")), &leave);  // leaving it fills the age
+  EXPECT_GT(screen.edit(QStringLiteral("ILY05"))->text().toInt(), 30);
+  screen.memoEdit()->setPlainText(QStringLiteral("첫 메모"));
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY03"),
+            QStringList({QStringLiteral("+대한상사"), QStringLiteral("+민국식당"), QStringLiteral("+새나라상회")}));
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01").last(), QStringLiteral("+3"));
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("3 / 3"));
+
+  screen.run(ScreenCommand::Modify);
+  screen.edit(QStringLiteral("ILY03"))->setText(QStringLiteral("새나라상사"));
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY03").last(), QStringLiteral("+새나라상사"));
+
+  // The delete of offer 2 takes its history, keeps its placement.
+  screen.GoToOffer(nullptr, QString(), QStringLiteral("2"), QString());
+  boxes.queueAnswers({true});
+  screen.run(ScreenCommand::Delete);
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"),
+            QStringList({QStringLiteral("+1"), QStringLiteral("-2"), QStringLiteral("+3")}));
+  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02"), QStringList({QStringLiteral("-Y         2")}));
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11"), QStringList({QStringLiteral("+2")}));
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("확실히 삭제하겠습니까")));
+}
+
+TEST_F(OfferScreenTest, ChoosingAListedOfferAbandonsTheEntry) {
+  screen.run(ScreenCommand::New);
+  onNextDialog([](QDialog& list) { QTest::keyClick(&list, Qt::Key_F12); });
+  enter("ILY03", QStringLiteral("대한상사"));
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY03"))->text(), QStringLiteral("대한상사"));
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01").size(), 2);  // nothing written
+}
+
+TEST_F(OfferScreenTest, JumpFindsTheOfferAndMarksTheCallersPhoneAndIsRefusedWhileInUse) {
+  EXPECT_TRUE(recordScreenInUse(QStringLiteral("TFormIKCliMain")));
+
+  screen.GoToOffer(nullptr, QStringLiteral("010 5555 6666"), QStringLiteral("2"), QStringLiteral("전화"));
+  EXPECT_TRUE(screen.JumpOpened());
+  EXPECT_FALSE(recordScreenInUse(QStringLiteral("TFormIKCliMain")));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY03"))->text(), QStringLiteral("민국식당"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY10"))->color(), QColor(0xD8, 0xE4, 0xF8));
+  EXPECT_EQ(screen.CallerNote(), QStringLiteral("전화"));
+
+  screen.GoToOffer(nullptr, QString(), QStringLiteral("99"), QString());
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY03"))->text(), QStringLiteral("민국식당"));
+
+  // A pending entry is saved before the jump moves.
+  screen.NewOffer();
+  screen.edit(QStringLiteral("ILY03"))->setText(QStringLiteral("전화로온손님"));
+  screen.GoToOffer(nullptr, QString(), QStringLiteral("1"), QString());
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY03").last(), QStringLiteral("+전화로온손님"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILY03"))->text(), QStringLiteral("대한상사"));
+}
+
+}  // namespace
