@@ -3,6 +3,8 @@
 // jump from another screen.
 #include "offers/offer_screen.h"
 
+#include "offers/offer_dialogs.h"
+
 #include "browse/browse_fixture.h"
 #include "edit/masked_edit.h"
 #include "next_dialog.h"
@@ -10,6 +12,8 @@
 #include "widgets/message_boxes.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -137,6 +141,19 @@ TEST_F(OfferScreenTest, JumpFindsTheOfferAndMarksTheCallersPhoneAndIsRefusedWhil
   EXPECT_EQ(screen.mode(), ScreenMode::Browse);
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY03").last(), QStringLiteral("+전화로온손님"));
   EXPECT_EQ(screen.edit(QStringLiteral("ILY03"))->text(), QStringLiteral("대한상사"));
+}
+
+TEST_F(OfferScreenTest, SettingsSavedInTheDialogRenameTheFieldAtOnce) {
+  EXPECT_EQ(screen.fieldCaption(QStringLiteral("ILY21"))->text(), QStringLiteral("교통편"));
+  onNextDialog([](QDialog& dialog) {
+    auto& settings = static_cast<TFormIKCliSet&>(dialog);
+    EXPECT_EQ(settings.captionEdit(0)->text(), QStringLiteral("교 통 편"));
+    settings.renameBox(0)->setChecked(true);
+    settings.captionEdit(0)->setText(QStringLiteral("주차"));
+    QTest::keyClick(&settings, Qt::Key_F12);
+  });
+  screen.commandButton(OfferCommand::Settings)->click();
+  EXPECT_EQ(screen.fieldCaption(QStringLiteral("ILY21"))->text(), QStringLiteral("주차"));
 }
 
 }  // namespace
