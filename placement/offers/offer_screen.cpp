@@ -132,6 +132,7 @@ void TFormIKCliMain::loadRecord() {
   const QString name = orderName(table().order());
   m_sortCaption->setText(QStringLiteral("정렬순서  ") + name);
   showAttachmentLabels(entry.code);
+  enableCommands();  // the attachments need an offer
   if (onRecord && m_settings.addPic && offered(OfferCommand::Picture)) runCommand(OfferCommand::Picture);
 }
 

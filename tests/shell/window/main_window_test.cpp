@@ -83,10 +83,10 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
   const auto enabled = [&](const char* component) {
     return window->componentAction(QString::fromLatin1(component))->isEnabled();
   };
-  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCoinMain", "SpeedButtonBlank",
+  for (const char* component : {"MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCoinMain", "SpeedButtonBlank",
                                 "MenuDelete", "MenuSLTaxHelp"})
     EXPECT_FALSE(enabled(component)) << component;
-  for (const char* component : {"MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
+  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
                                 "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp"})
     EXPECT_TRUE(enabled(component)) << component;
