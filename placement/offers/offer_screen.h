@@ -13,6 +13,7 @@
 
 class GridModelAdapter;
 class MailHandover;
+class OwnerFamily;
 class PostcodeLookup;
 class QCheckBox;
 class QLabel;
@@ -31,6 +32,7 @@ struct OfferScreenServices {
   RecordAttachments* attachments = nullptr;
   std::function<SmsHandover*()> sms{};
   std::function<MailHandover*()> mail{};
+  OwnerFamily* family = nullptr;  // family and anniversaries; not yet in the program
   std::function<std::unique_ptr<PostcodeLookup>(QWidget* owner)> postcode{};
 };
 

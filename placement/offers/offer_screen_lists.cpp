@@ -6,6 +6,7 @@
 #include "agency/job_agency_openers.h"
 #include "agency/record_keys.h"
 #include "callbacks/mail_handover.h"
+#include "callbacks/owner_family.h"
 #include "callbacks/record_attachments.h"
 #include "callbacks/sms_handover.h"
 #include "dbf/expression.h"
@@ -227,7 +228,9 @@ bool TFormIKCliMain::offered(OfferCommand command) const {
     case OfferCommand::Mail: return onRecord && m_services.mail && m_services.mail();
     case OfferCommand::History: return onRecord && TFormIKSerHis::instance();
     case OfferCommand::Placements: return onRecord && TFormIKCliSer::instance();
-    default: return false;  // family and anniversaries: not in the program yet
+    case OfferCommand::Family:
+    case OfferCommand::Anniversaries: return onRecord && m_services.family;
+    default: return false;
   }
 }
 
@@ -266,6 +269,14 @@ void TFormIKCliMain::runCommand(OfferCommand command) {
       break;
     case OfferCommand::Calls:
       attachments->showReceivedCalls(this, jobOfferLedger().ownerLetter, code);
+      break;
+    case OfferCommand::Family:
+      m_services.family->editFamily(this, jobOfferLedger().ownerLetter + code, name);
+      break;
+    case OfferCommand::Anniversaries:
+      // An offer's own anniversaries carry "T"; its family's birthdays "Y".
+      m_services.family->editAnniversaries(
+          this, {jobOfferLedger().anniversaryLetters.last() + code, name, xOpenILY, jobOfferLedger().codeField});
       break;
     case OfferCommand::Sms:
       runAction([&] {

@@ -5,6 +5,9 @@
 
 #include "offers/offer_dialogs.h"
 
+#include "callbacks/owner_family.h"
+#include "callbacks/record_attachments.h"
+
 #include "browse/browse_fixture.h"
 #include "edit/masked_edit.h"
 #include "next_dialog.h"
@@ -24,6 +27,23 @@
 #include <QTest>
 
 namespace {
+
+// What the hosts' dialogs were asked for, as "what:key".
+class RecordingHosts : public RecordAttachments, public OwnerFamily {
+ public:
+  void showPicture(const PictureRequest& request) override { asked << QStringLiteral("picture:") + request.ImageKey; }
+  bool editMemo(QWidget*, const MemoRequest& request) override { return asked << QStringLiteral("memo:") + request.MemoFile, false; }
+  void editDocuments(QWidget*, const QString& ownerKey, const QString&) override { asked << QStringLiteral("documents:") + ownerKey; }
+  void showReceivedCalls(QWidget*, const QString& kind, const QString& no) override { asked << QStringLiteral("calls:") + kind + no; }
+  bool editBusinessRegistration(QWidget*, const RegistrationRequest& request) override {
+    return asked << QStringLiteral("registration:") + request.OwnerNo + u'/' + request.DefName, false;
+  }
+  void editFamily(QWidget*, const QString& ownerKey, const QString&) override { asked << QStringLiteral("family:") + ownerKey; }
+  void editAnniversaries(QWidget*, const AnniversaryRequest& request) override {
+    asked << QStringLiteral("anniversaries:") + request.OwnerKey + u'/' + request.MasterKeyField;
+  }
+  QStringList asked;
+};
 
 class OfferScreenTest : public BrowseFolderTest {
  protected:
@@ -154,6 +174,22 @@ TEST_F(OfferScreenTest, SettingsSavedInTheDialogRenameTheFieldAtOnce) {
   });
   screen.commandButton(OfferCommand::Settings)->click();
   EXPECT_EQ(screen.fieldCaption(QStringLiteral("ILY21"))->text(), QStringLiteral("주차"));
+}
+
+TEST_F(OfferScreenTest, AttachmentsAreAskedForTheOfferShownWithTheirOwnerKeys) {
+  EXPECT_FALSE(screen.commandButton(OfferCommand::Family)->isEnabled());  // no host: not in the program
+  RecordingHosts hosts;
+  screen.setServices({.attachments = &hosts, .family = &hosts});
+  for (OfferCommand command : {OfferCommand::Picture, OfferCommand::Documents, OfferCommand::Calls,
+                               OfferCommand::Registration, OfferCommand::Family, OfferCommand::Anniversaries})
+    screen.commandButton(command)->click();
+  EXPECT_EQ(hosts.asked, QStringList({QStringLiteral("picture:Y2"), QStringLiteral("documents:Y") + code(2),
+                                      QStringLiteral("calls:Y") + code(2),
+                                      QStringLiteral("registration:") + code(2) + QStringLiteral("/민국식당"),
+                                      QStringLiteral("family:Y") + code(2),
+                                      QStringLiteral("anniversaries:T") + code(2) + QStringLiteral("/ILY01")}));
+  screen.run(ScreenCommand::New);
+  EXPECT_FALSE(screen.commandButton(OfferCommand::Documents)->isEnabled());  // not while entering
 }
 
 }  // namespace
