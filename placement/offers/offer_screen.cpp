@@ -225,6 +225,7 @@ void TFormIKCliMain::GoToOffer(QObject* callerForm, const QString& phone, const 
                                const QString& callerNote) {
   m_jumpOpened = true;
   m_callerForm = callerForm;
+  m_callerNote = callerNote;
   if (!table().isOpen()) return;
   // A pending entry is saved first, through the save command and its
   // questions; refused, the jump stops there.
@@ -234,7 +235,7 @@ void TFormIKCliMain::GoToOffer(QObject* callerForm, const QString& phone, const 
     phoneField = ::GoToOffer(table(), code, phone, [] { return true; }).phoneField;
   });
   if (!moved) return;
-  showCursorRecord();
+  showCursorRecord();  // clears the note: it goes with the record shown next
   m_callerNote = callerNote;
   if (TxEdit* matched = edit(phoneField)) {
     QPalette marked = matched->palette();

@@ -19,6 +19,8 @@
 #include "sms/sender/sms_sender_screen.h"
 #include "sms/sms_router.h"
 
+#include "offers/offer_screen.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -297,6 +299,21 @@ TEST_F(MainWindowTest, EachAnniversaryMenuHandsTheListItsOwners) {
     EXPECT_TRUE(list->OnJump);
   }
   list->close();
+}
+
+TEST_F(MainWindowTest, TheOfferMenuShowsTheOfferScreenAndAJumpMovesIt) {
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  auto* offers = qobject_cast<TFormIKCliMain*>(window.screens().screen(QStringLiteral("TFormIKCliMain")));
+  ASSERT_NE(offers, nullptr);
+  window.runCommand(QStringLiteral("MenuIKCliMain"));
+  ASSERT_TRUE(offers->isVisible());
+  EXPECT_FALSE(offers->JumpOpened());
+  window.recordCallbacks().JumpToRecord(&window, QString(), QStringLiteral("7"), QStringLiteral("Y"), QString(),
+                                        QStringLiteral("메모"));
+  EXPECT_TRUE(offers->JumpOpened());
+  EXPECT_EQ(offers->CallerNote(), QStringLiteral("메모"));
+  offers->close();
 }
 
 TEST_F(MainWindowTest, TheMailMenuShowsTheSenderThatIsAlsoTheMailHandOver) {
