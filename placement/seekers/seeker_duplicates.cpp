@@ -1,0 +1,33 @@
+#include "seekers/seeker_duplicates.h"
+
+#include "dbf/expression.h"
+#include "dbf/table.h"
+#include "records/code_order.h"
+
+QString duplicateSearchText(const QString& typed) {
+  QString text;
+  for (const QChar c : typed) {
+    if (c == u' ' || c == u'-') continue;
+    text += c.unicode() < 128 ? c.toUpper() : c;
+  }
+  return text;
+}
+
+QString duplicateFilter(const QString& text) {
+  if (text.isEmpty()) return {};
+  return dbf::quoteLiteral(text) + QStringLiteral(" $ SLM55");
+}
+
+int countDuplicates(dbf::Table& seekers, const QString& text) {
+  const CodeOrder scope(seekers, QStringLiteral("ILM01"));
+  seekers.setFilter(duplicateFilter(text));
+  return int(seekers.visibleCount());
+}
+
+bool nameTaken(dbf::Table& seekers, const QString& name) {
+  if (name.trimmed().isEmpty()) return false;
+  const CodeOrder scope(seekers, QStringLiteral("ILM03"));
+  return seekers.seek(name.trimmed());
+}
+
+bool phoneWorthChecking(const QString& typed) { return typed.size() > 6; }

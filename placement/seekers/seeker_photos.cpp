@@ -1,0 +1,47 @@
+#include "seekers/seeker_photos.h"
+
+#include "failure.h"
+#include "fs/path_case.h"
+#include "records/ledger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+QString findSeekerPhoto(const QString& dataFolder, const QString& code) {
+  for (const QString& path : seekerPhotoPaths(dataFolder, code))
+    if (QFileInfo::exists(path)) return path;
+  return {};
+}
+
+QString storeSeekerPhoto(const QString& dataFolder, const QString& code, const QString& chosenFile) {
+  QImageReader reader(chosenFile);
+  if (reader.read().isNull())
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("사진을 읽을 수 없습니다.\r%1").arg(QDir::toNativeSeparators(chosenFile)));
+
+  const QString folder = fs::resolveCase(dataFolder + QStringLiteral("/Image"));
+  if (!QDir().mkpath(folder))
+    throw Failure(Failure::Kind::IoError, QStringLiteral("사진 폴더를 만들 수 없습니다: %1").arg(folder));
+  const QString fileName = QFileInfo(chosenFile).fileName();
+  const int dot = fileName.lastIndexOf(u'.');
+  const QString extension = dot < 0 ? QString() : fileName.mid(dot);
+  QString name = code;
+  name.remove(u' ').remove(u'*');
+  const QString target = folder + u'/' + name + extension;
+
+  // The copy lands beside the photos first, so a failed copy leaves the old
+  // photo in place.
+  const QString pending = target + QStringLiteral(".new");
+  QFile::remove(pending);
+  if (!QFile::copy(chosenFile, pending))
+    throw Failure(Failure::Kind::IoError, QStringLiteral("사진을 복사할 수 없습니다: %1").arg(target));
+  for (const QString& old : seekerPhotoPaths(dataFolder, code)) QFile::remove(old);
+  QFile::remove(target);
+  if (!QFile::rename(pending, target)) {
+    QFile::remove(pending);
+    throw Failure(Failure::Kind::IoError, QStringLiteral("사진을 저장할 수 없습니다: %1").arg(target));
+  }
+  return target;
+}
