@@ -2,6 +2,8 @@
 
 #include "registry/callmark_screen_registry.h"
 
+#include "seekers/seeker_screen.h"
+
 namespace {
 
 const QString kCompanies = QStringLiteral("TFormCorpMain");
@@ -22,8 +24,11 @@ void CallmarkRecordScreens::jumpToCompany(QObject*, const QString&, const QStrin
   m_screens.show(kCompanies);
 }
 
-void CallmarkRecordScreens::jumpToSeeker(QObject*, const QString&, const QString&, const QString&) {
+void CallmarkRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, const QString& code,
+                                         const QString& note) {
   m_screens.show(kSeekers);
+  if (auto* screen = qobject_cast<TFormIKSupMain*>(m_screens.screen(kSeekers)))
+    screen->GoToSeeker(qobject_cast<QWidget*>(sender), phone, code, note);
 }
 
 void CallmarkRecordScreens::jumpToOffer(QObject*, const QString&, const QString&, const QString&) {

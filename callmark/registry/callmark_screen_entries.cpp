@@ -5,6 +5,7 @@
 #include "popup/auto_close_dialog.h"
 #include "popup/big_caller_window.h"
 #include "registry/callmark_screen_registry.h"
+#include "seekers/seeker_screen.h"
 #include "sms/components/namoonet_link.h"
 #include "sms/components/surem_link.h"
 #include "sms/msoft/msoft_link.h"
@@ -47,7 +48,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
-      planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
+      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createSeekerScreen(&strip); }},
       planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
       planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
       planned("TFormIKSerHis", QStringLiteral(" 상담이력")),

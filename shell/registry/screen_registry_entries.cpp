@@ -21,6 +21,7 @@
 #include "mail/mail_sender_screen.h"
 #include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
+#include "seekers/seeker_screen.h"
 #include "registry/screen_registry.h"
 #include "sms/components/namoonet_link.h"
 #include "sms/components/surem_link.h"
@@ -132,11 +133,19 @@ QWidget* createOfferScreen(TFormMainIK& main) {
   return screen;
 }
 
+// The job-seeker screen, which borrows the main window's hand-overs.
+QWidget* createSeekerScreenOf(TFormMainIK& main) {
+  auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&main));
+  screen->setServices({[&main] { return &main.recordAttachments(); }, [&main] { return main.smsHandover(); },
+                       [&main] { return main.mailHandover(); }});
+  return screen;
+}
+
 QList<ScreenEntry> buildScreenEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   return {
       {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
-      planned("TFormIKSupMain", QStringLiteral(" 구직 원장관리")),
+      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
       planned("TFormBankMain", QStringLiteral(" 예금관리")),

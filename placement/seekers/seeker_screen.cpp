@@ -1,0 +1,397 @@
+#include "seekers/seeker_screen.h"
+
+#include "agency/job_agency_openers.h"
+#include "audit/audit_log.h"
+#include "browse/browse_all_dialogs.h"
+#include "browse/sort_order_dialogs.h"
+#include "browse/sort_orders.h"
+#include "dbf/expression.h"
+#include "dbf/table_model.h"
+#include "edit/masked_edit.h"
+#include "forms/form_memory.h"
+#include "grids/grid_rows.h"
+#include "history/history_views.h"
+#include "placements/placement_records.h"
+#include "placements/placement_views.h"
+#include "prints/seeker_card_report.h"
+#include "records/birth_dates.h"
+#include "records/ledger.h"
+#include "records/record_delete.h"
+#include "records/record_entry.h"
+#include "records/record_jump.h"
+#include "records/record_numbering.h"
+#include "records/record_save.h"
+#include "routines/format_routines.h"
+#include "routines/text_routines.h"
+#include "search/seek_routines.h"
+#include "seekers/seeker_dupe_dialog.h"
+#include "seekers/seeker_duplicates.h"
+#include "seekers/seeker_photos.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "views/entry_aids.h"
+#include "widgets/message_boxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+TFormIKSupMain* g_screen = nullptr;
+
+const QString kCodeTag = QStringLiteral("ILM01");
+const QStringList kPhoneFields = {QStringLiteral("ILM12"), QStringLiteral("ILM13"), QStringLiteral("ILM14")};
+// The colour of the telephone edit a jump's number matched (F8E4D8 as
+// Windows stores colours: blue, green, red).
+const QColor kMatchedPhone(0xD8, 0xE4, 0xF8);
+
+DataScreenSetup seekerSetup() {
+  DataScreenSetup setup;
+  setup.formKey = QStringLiteral("iKSupMain");
+  setup.defaultTop = 20;
+  setup.defaultLeft = 100;
+  setup.columns = {{QStringLiteral("ILM01"), QStringLiteral("관리번호")}, {QStringLiteral("ILM03"), QStringLiteral("성명")}};
+  setup.deleteQuestion = TFormIKSupMain::kDeleteQuestion;
+  setup.nothingToDelete = QStringLiteral("삭제 할 자료가 없습니다");
+  const QString refused = QStringLiteral("사용권한이 없습니다.");
+  setup.commands = {
+      {ScreenCommand::New, QStringLiteral("신규등록[F2]"), true, xCanAdd, refused},
+      {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange, refused},
+      {ScreenCommand::Find, QStringLiteral("자료검색[F5]")},
+      {ScreenCommand::Sort, QStringLiteral("정렬[F6]")},
+      {ScreenCommand::All, QStringLiteral("전체[F7]")},
+      {ScreenCommand::Print, QStringLiteral("출력[F9]"), true, xCanPrint},
+      // The delete has no key: the F4 of the other screens does nothing here.
+      {ScreenCommand::Delete, QStringLiteral("자료삭제"), false, xCanDelete, refused},
+      {ScreenCommand::Save, QStringLiteral("저장[F12]")},
+      {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
+      {ScreenCommand::Close, QStringLiteral("완료[Esc]")},
+  };
+  return setup;
+}
+
+}  // namespace
+
+TFormIKSupMain::TFormIKSupMain(QWidget* owner) : DataScreen(seekerSetup(), owner) {
+  setObjectName(QStringLiteral("TFormIKSupMain"));
+  setWindowTitle(QStringLiteral(" 구직 원장관리"));
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  buildLayout();
+  g_screen = this;
+  history_views::enlist(history_views::kSeekerScreen, this, &m_history,
+                        [this] { selectGridRow(m_historyGrid, m_historyModel->rowCount() - 1); });
+  placement_views::enlist(placement_views::kSeekerScreen, this, &m_placements, [this] {
+    m_placementModel->refresh();
+    selectGridRow(m_placementGrid, m_placementModel->rowCount() - 1);
+  });
+}
+
+TFormIKSupMain::~TFormIKSupMain() {
+  if (g_screen == this) g_screen = nullptr;
+}
+
+TFormIKSupMain* TFormIKSupMain::instance() { return g_screen; }
+
+QWidget* createSeekerScreen(QWidget* owner) { return new TFormIKSupMain(owner); }
+
+void TFormIKSupMain::showEvent(QShowEvent* event) {
+  m_jumpOpened = false;
+  DataScreen::showEvent(event);
+}
+
+void TFormIKSupMain::openTables() {
+  const QString data = xDataPath();
+  xOpenILM(data, table(), true, false);
+  table().setOrder(table().orderOf(kCodeTag));
+  table().goBottom();
+  xOpenILS(data, m_placements, true, false);
+  m_placements.setOrder(m_placements.orderOf(u"ILS11"));
+  xOpenILH(data, m_history, true, false);
+  m_history.setOrder(m_history.orderOf(u"ILH01"));
+  xOpenSLEVENT(data, m_audit, true, false);
+  ApplySettings();
+  xLoadGridLayout(QStringLiteral("iKSupILHx6"), m_historyGrid);
+  xLoadGridLayout(QStringLiteral("ikSupILSx7"), m_placementGrid);
+}
+
+void TFormIKSupMain::closeTables() {
+  if (table().isOpen()) {
+    xSaveGridLayout(QStringLiteral("ikSupILSx7"), m_placementGrid);
+    xSaveGridLayout(QStringLiteral("iKSupILHx6"), m_historyGrid);
+  }
+  m_historyModel->close();
+  m_placementModel->close();
+  m_history.close();
+  m_placements.close();
+  m_audit.close();
+  DataScreen::closeTables();
+  if (m_caller && m_caller->isVisible()) m_caller->activateWindow();
+}
+
+void TFormIKSupMain::ApplySettings() {
+  m_settings = readSeekerSettings();
+  for (const SeekerFieldLabel& label : m_settings.labels) {
+    if (QLabel* caption = m_labels.value(label.field)) caption->setText(label.caption());
+    if (TxEdit* box = edit(label.field))
+      box->setInputMethodHints(label.englishInput ? Qt::ImhPreferLatin : Qt::ImhNone);
+  }
+  m_transport->clear();
+  dbf::Table transports;
+  xOpenILTABLE17(xDataPath(), transports, false, false);
+  transports.setOrder(transports.orderOf(u"SEQ"));
+  for (transports.goTop(); !transports.eof(); transports.skip()) m_transport->addItem(transports.text(u"DATA").trimmed());
+  transports.close();
+  m_transport->setCurrentIndex(-1);
+}
+
+void TFormIKSupMain::loadRecord() {
+  for (TxEdit* box : std::as_const(m_edits)) box->setStyleSheet(QString());
+  if (table().eof()) {
+    clearFields();
+    m_photo->hide();
+    showOwnerRows(QString());
+  } else {
+    const RecordEntry entry = readRecordEntry(jobSeekerLedger(), table());
+    edit(kCodeTag)->setText(entry.code);
+    for (auto it = entry.fields.cbegin(); it != entry.fields.cend(); ++it)
+      if (TxEdit* box = edit(it.key())) box->setText(it.value());
+    edit(QStringLiteral("ILM22"))->setText(table().text(u"ILM22"));
+    edit(QStringLiteral("ILM26"))->setText(table().text(u"ILM26"));
+    m_transport->setCurrentText(table().text(u"ILM15").trimmed());
+    m_mailing->setChecked(entry.mailing);
+    m_sms->setChecked(entry.sms);
+    m_memo->setPlainText(entry.memo);
+    showPhoto(entry.code);
+    showOwnerRows(entry.code);
+  }
+  const QStringList& orders = jobSeekerSortOrders().items;
+  const int item = table().isOpen() ? sortItemOfOrder(table(), int(orders.size())) : -1;
+  m_orderLabel->setText(item < 0 ? QString() : orders[item].mid(2));
+  updateCommands();
+}
+
+void TFormIKSupMain::showOwnerRows(const QString& code) {
+  m_placements.setFilter(seekerPlacementsFilter(code));
+  m_placementModel->open(m_placements.folder(), m_placements.tableName(), m_placements.order(), m_placements.filter());
+  selectGridRow(m_placementGrid, m_placementModel->rowCount() - 1);
+  m_history.setFilter(QStringLiteral("ILH02 = ") + dbf::quoteLiteral(QStringLiteral("M") + code));
+  m_historyModel->open(m_history.folder(), m_history.tableName(), m_history.order(), m_history.filter());
+  selectGridRow(m_historyGrid, m_historyModel->rowCount() - 1);
+}
+
+void TFormIKSupMain::showPhoto(const QString& code) {
+  const QString path = findSeekerPhoto(xDataPath(), code);
+  const QPixmap picture(path);
+  // A photo that cannot be read shows no photo; the record shows all the same.
+  m_photo->setPixmap(picture);
+  m_photo->setVisible(!picture.isNull());
+}
+
+void TFormIKSupMain::clearFields() {
+  for (TxEdit* box : std::as_const(m_edits)) box->setText(QString());
+  m_transport->setCurrentIndex(-1);
+  m_memo->clear();
+}
+
+void TFormIKSupMain::prepareNew() {
+  const bool mailing = m_mailing->isChecked();
+  clearFields();
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+  edit(QStringLiteral("ILM02"))->setText(today);
+  edit(QStringLiteral("ILM05"))->setText(QStringLiteral("여"));
+  edit(QStringLiteral("ILM08"))->setText(QStringLiteral("양"));
+  edit(QStringLiteral("ILM14"))->setText(QStringLiteral("01"));
+  edit(QStringLiteral("ILM17"))->setText(QStringLiteral("24시"));
+  edit(QStringLiteral("ILM20"))->setText(QStringLiteral("대기중"));
+  edit(QStringLiteral("ILM26"))->setText(QStringLiteral("  0"));
+  m_mailing->setChecked(mailing);
+  m_sms->setChecked(true);
+  m_photo->hide();
+  const CodeProposal proposal = NextSeekerCode(table());
+  m_orderLabel->setText(QStringLiteral("LastNo ") + proposal.lastCode);
+  edit(kCodeTag)->setText(proposal.nextCode);
+  showOwnerRows(proposal.nextCode);
+  edit(kCodeTag)->setFocus();
+}
+
+void TFormIKSupMain::prepareModify() { edit(QStringLiteral("ILM02"))->setFocus(); }
+
+bool TFormIKSupMain::saveRecord(ScreenMode mode) {
+  RecordEntry entry;
+  entry.code = edit(kCodeTag)->text();
+  for (const EntryField& field : jobSeekerLedger().entryFields) {
+    if (field.name == u"ILM15")
+      entry.fields.insert(field.name, m_transport->currentText());
+    else if (TxEdit* box = edit(field.name))
+      entry.fields.insert(field.name, box->text());
+  }
+  entry.mailing = m_mailing->isChecked();
+  entry.sms = m_sms->isChecked();
+  entry.memo = m_memo->toPlainText();
+  const SaveOutcome outcome =
+      saveLedgerRecord({jobSeekerLedger(), table(), m_audit}, mode, entry, [] { return xAsk(duplicateCodeQuestion()); });
+  if (outcome.renumbered) edit(kCodeTag)->setText(entry.code);
+  return outcome.saved;
+}
+
+void TFormIKSupMain::deleteRecord() { deleteLedgerRecord(jobSeekerLedger(), table(), m_audit); }
+
+void TFormIKSupMain::findRecord() {
+  SeekResult result;
+  if (SeekJobSeeker(0, QString(), result) && result.RecNo > 0) table().go(result.RecNo);
+}
+
+void TFormIKSupMain::chooseOrder() {
+  TFormIkSupSort dialog(this);
+  dialog.DataSet = &table();
+  dialog.exec();
+}
+
+void TFormIKSupMain::showAll() {
+  TFormIkSupAll dialog(this);
+  dialog.DataSet = &table();
+  dialog.EventTable = &m_audit;
+  dialog.exec();
+}
+
+void TFormIKSupMain::printRecords() {
+  TIKPrt3C print;
+  print.DataSet = &table();
+  print.Print(QStringLiteral("신상카드 인쇄"));
+  activateWindow();
+}
+
+void TFormIKSupMain::modeChanged(ScreenMode mode) {
+  const bool editing = mode != ScreenMode::Browse;
+  for (QToolButton* button : std::as_const(m_navigator)) button->setEnabled(!editing);
+  edit(kCodeTag)->setReadOnly(mode != ScreenMode::Insert);
+  m_jobGroup->setEnabled(editing);
+  m_mailing->setEnabled(editing);
+  m_sms->setEnabled(editing);
+  m_memo->setReadOnly(!editing);
+  m_memo->setStyleSheet(editing ? QStringLiteral("background: blue; color: white") : QStringLiteral("color: blue"));
+  updateCommands();
+}
+
+void TFormIKSupMain::updateCommands() {
+  for (auto it = m_commands.cbegin(); it != m_commands.cend(); ++it) it.value()->setEnabled(commandEnabled(it.key()));
+}
+
+bool TFormIKSupMain::commandEnabled(SeekerCommand command) const {
+  const SeekerRights rights{xCanChange(), xCanSUP(), xCanPrint()};
+  const bool onRecord = table().isOpen() && !table().eof();
+  return seekerCommandEnabled(command, mode(), rights, commandAvailable(command)) &&
+         (onRecord || command == SeekerCommand::Settings);
+}
+
+void TFormIKSupMain::GoToSeeker(QWidget* caller, const QString& phone, const QString& code, const QString& callerNote) {
+  m_jumpOpened = true;
+  m_caller = caller;
+  m_callerNote = callerNote;
+  JumpOutcome outcome;
+  runAction([&] {
+    outcome = ::GoToSeeker(table(), code, phone, [this] {
+      if (mode() != ScreenMode::Browse) run(ScreenCommand::Save);
+      return mode() == ScreenMode::Browse;
+    });
+  });
+  showCursorRecord();
+  if (TxEdit* box = edit(outcome.phoneField))
+    box->setStyleSheet(QStringLiteral("background: %1").arg(kMatchedPhone.name()));
+}
+
+void TFormIKSupMain::keyPressEvent(QKeyEvent* event) {
+  const bool editing = mode() != ScreenMode::Browse;
+  if (editing && event->key() == Qt::Key_M && event->modifiers() == Qt::AltModifier) {
+    QTextCursor cursor = m_memo->textCursor();
+    cursor.movePosition(m_settings.goMemo ? QTextCursor::Start : QTextCursor::End);
+    m_memo->setTextCursor(cursor);
+    m_memo->setFocus();
+    return;
+  }
+  if (!editing && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
+    const int step = event->key() == Qt::Key_PageUp ? -1 : 1;
+    runAction([this, step] {
+      table().skip(step);
+      if (table().eof()) table().goBottom();
+      if (table().bof()) table().goTop();
+    });
+    return;
+  }
+  DataScreen::keyPressEvent(event);
+}
+
+bool TFormIKSupMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && isEnterKey(event) && enterPressed(watched)) return true;
+  if (event->type() == QEvent::FocusOut) fieldLeft(watched);
+  return DataScreen::eventFilter(watched, event);
+}
+
+bool TFormIKSupMain::enterPressed(QObject* watched) {
+  if (mode() == ScreenMode::Insert &&
+      (watched == edit(QStringLiteral("ILM03")) || kPhoneFields.contains(watched->objectName().mid(5)))) {
+    checkDuplicates(watched);
+    return false;
+  }
+  return false;
+}
+
+void TFormIKSupMain::checkDuplicates(QObject* watched) {
+  const auto* box = static_cast<TxEdit*>(watched);
+  const QString typed = box->text();
+  if (watched == edit(QStringLiteral("ILM03"))) {
+    if (xIsBlank(typed)) return;
+    bool taken = false;
+    if (!runAction([&] { taken = nameTaken(table(), typed); }) || !taken) return;
+  } else {
+    if (!phoneWorthChecking(typed)) return;
+    int count = 0;
+    if (!runAction([&] { count = countDuplicates(table(), duplicateSearchText(typed)); }) || count == 0) return;
+  }
+  offerDuplicates(duplicateSearchText(typed));
+}
+
+void TFormIKSupMain::offerDuplicates(const QString& text) {
+  TFormIKSupDupe dialog(this);
+  dialog.SearchText = text;
+  if (dialog.exec() != QDialog::Accepted || dialog.ChosenRecNo <= 0) return;
+  run(ScreenCommand::Cancel);
+  if (mode() != ScreenMode::Browse) return;
+  const qint64 chosen = dialog.ChosenRecNo;
+  runAction([this, chosen] { table().go(chosen); });
+  showCursorRecord();
+}
+
+void TFormIKSupMain::fieldLeft(QObject* watched) {
+  if (mode() == ScreenMode::Browse) return;
+  const QString field = watched->objectName().mid(5);
+  TxEdit* box = edit(field);
+  if (!box || watched != box) return;
+  const QDate today = QDate::currentDate();
+  if (field == u"ILM01" || field == u"ILM26") {
+    const int width = field == u"ILM01" ? 10 : 3;
+    box->setText(box->text().trimmed().rightJustified(width, u' '));
+  } else if (kPhoneFields.contains(field)) {
+    box->setText(xFormatPhone(box->text()));
+  } else if (field == u"ILM04") {
+    const QString age = ageByDays(box->text(), today);
+    if (!age.isEmpty()) edit(QStringLiteral("ILM07"))->setText(age);
+  } else if (field == u"ILM06") {
+    TxEdit* birth = edit(QStringLiteral("ILM04"));
+    if (birth->text().left(4) < QStringLiteral("1900")) {
+      const QString date = birthDateFromResidentNumber(box->text());
+      if (!date.isEmpty()) birth->setText(date);
+    }
+    const QString age = ageByDays(birth->text(), today);
+    if (!age.isEmpty()) edit(QStringLiteral("ILM07"))->setText(QString::number(age.toInt() + 1));
+  }
+}

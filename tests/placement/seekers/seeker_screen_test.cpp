@@ -1,0 +1,165 @@
+// The job-seeker screen under the offscreen platform, over real tables:
+// new, a duplicate, save, modify, a jump, the photo, delete with its
+// cascade, and the rights.
+#include "seekers/seeker_dupe_dialog.h"
+#include "seekers/seeker_screen.h"
+
+#include "agency/shell_table_layouts.h"
+#include "dbf/table.h"
+#include "edit/masked_edit.h"
+#include "next_dialog.h"
+#include "records/records_fixture.h"
+#include "settings/session_rights.h"
+#include "widgets/message_boxes.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class SeekerScreenTest : public RecordsFolderTest {
+ protected:
+  void SetUp() override {
+    RecordsFolderTest::SetUp();
+    registerShellTables();
+    dbf::Table::create(dataPath("ILTABLE17.DBF"), findTableLayout(u"ILTABLE17.DBF")->fields);
+    addRow("ILTABLE17.DBF", {{"SEQ", QStringLiteral("  1")}, {"DATA", QStringLiteral("자가용")}});
+  }
+  void TearDown() override {
+    releaseLoggedInUser();
+    screen.close();
+    RecordsFolderTest::TearDown();
+  }
+
+  void type(const char* field, const QString& text) {
+    TxEdit* box = screen.edit(QString::fromLatin1(field));
+    box->setFocus();
+    box->setText(text);
+  }
+  QString stored(qint64 recNo, const char* field) {
+    dbf::Table table;
+    table.setTableName(dataPath("ILM.DBF"));
+    table.open();
+    table.go(recNo);
+    return table.text(QString::fromLatin1(field));
+  }
+  void showScreen() {
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  }
+
+  TFormIKSupMain screen;
+};
+
+TEST_F(SeekerScreenTest, NewDuplicateSaveModifyAndDelete) {
+  addRow("ILM.DBF", {{"ILM01", code(3)}, {"ILM03", QStringLiteral("홍길동")}, {"SLM55", QStringLiteral("홍길동")}});
+  addDependants(QStringLiteral("M"), 4);
+  showScreen();
+  EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 1"));
+
+  screen.run(ScreenCommand::New);
+  EXPECT_EQ(screen.panel()->title(), QStringLiteral("입력"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(4));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM20"))->text(), QStringLiteral("대기중"));
+
+  // The name another seeker holds: the duplicate list, which lists it.
+  int listed = -1;
+  onNextDialog([&listed](QDialog& dialog) {
+    listed = static_cast<TFormIKSupDupe&>(dialog).grid()->model()->rowCount();
+    dialog.reject();
+  });
+  type("ILM03", QStringLiteral("홍길동"));
+  QTest::keyClick(screen.edit(QStringLiteral("ILM03")), Qt::Key_Return);
+  EXPECT_EQ(listed, 1);
+
+  // A resident number of someone born in 2005: the birth date of 2005.
+  type("ILM06", QStringLiteral("050601-3234567"));
+  type("ILM14", QStringLiteral("01012345678"));
+  screen.edit(QStringLiteral("ILM02"))->setFocus();
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM04"))->text(), QStringLiteral("2005.06.01"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM14"))->text().remove(u' '), QStringLiteral("010-1234-5678"));
+
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), QStringLiteral("조회"));
+  dbf::Table rows;
+  rows.setTableName(dataPath("ILM.DBF"));
+  rows.open();
+  ASSERT_EQ(rows.recordCount(), 2);
+  rows.close();
+  EXPECT_EQ(stored(2, "ILM01"), code(4));
+  EXPECT_EQ(stored(2, "ILM04").trimmed(), QStringLiteral("2005.06.01"));
+  EXPECT_EQ(stored(2, "SLM55").trimmed(), QStringLiteral("홍길동,,010-1234-5678,").remove(u'-'));
+
+  screen.run(ScreenCommand::Modify);
+  type("ILM03", QStringLiteral("홍길순"));
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(stored(2, "ILM03").trimmed(), QStringLiteral("홍길순"));
+  EXPECT_EQ(stored(2, "ILM01"), code(4));
+
+  // Delete: the seeker and its history go, its placements stay.
+  ScriptedMessageBoxes boxes(true);
+  screen.run(ScreenCommand::Delete);
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_EQ(boxes.shown()[0].message, TFormIKSupMain::kDeleteQuestion);
+  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02").size(), 0);
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11").size(), 1);
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(3));
+}
+
+TEST_F(SeekerScreenTest, JumpColoursTheMatchingPhoneAndPhotoShowsAndClears) {
+  addRow("ILM.DBF", {{"ILM01", code(1)}, {"ILM03", QStringLiteral("가")}});
+  addRow("ILM.DBF", {{"ILM01", code(2)}, {"ILM03", QStringLiteral("나")}, {"ILM14", QStringLiteral("010-1111-2222")}});
+  QImage image(20, 28, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(imagePath(QStringLiteral("1.bmp")), "BMP"));
+  writeFile(imagePath(QStringLiteral("2.jpg")), QStringLiteral("not a picture"));
+  showScreen();
+  EXPECT_FALSE(screen.JumpOpened());
+
+  // A photo that cannot be read shows none; the record shows all the same.
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(2));
+  EXPECT_FALSE(screen.photo()->isVisible());
+
+  screen.GoToSeeker(nullptr, QStringLiteral("01011112222"), code(2), QString());
+  EXPECT_TRUE(screen.JumpOpened());
+  EXPECT_FALSE(screen.edit(QStringLiteral("ILM14"))->styleSheet().isEmpty());
+  EXPECT_TRUE(screen.edit(QStringLiteral("ILM12"))->styleSheet().isEmpty());
+
+  screen.GoToSeeker(nullptr, QString(), QStringLiteral("1"), QString());
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(1));
+  EXPECT_TRUE(screen.photo()->isVisible());
+  screen.GoToSeeker(nullptr, QString(), QStringLiteral("99"), QString());  // none: stays
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(1));
+
+  ScriptedMessageBoxes boxes(true);
+  screen.runCommand(SeekerCommand::ClearPhoto);
+  EXPECT_FALSE(screen.photo()->isVisible());
+  EXPECT_FALSE(QFile::exists(imagePath(QStringLiteral("1.bmp"))));
+}
+
+TEST_F(SeekerScreenTest, JumpDuringInputSavesItFirst) {
+  showScreen();
+  screen.run(ScreenCommand::New);
+  type("ILM03", QStringLiteral("새사람"));
+  screen.GoToSeeker(nullptr, QString(), code(1), QString());
+  EXPECT_EQ(screen.panel()->title(), QStringLiteral("조회"));
+  EXPECT_EQ(stored(1, "ILM03").trimmed(), QStringLiteral("새사람"));
+}
+
+TEST_F(SeekerScreenTest, NewModifyAndDeleteNeedTheirRights) {
+  addSeeker(1, QStringLiteral("가"));
+  holdLoggedInUser({QStringLiteral("user"), QStringLiteral("u"), {QStringLiteral("PRT")}});
+  showScreen();
+  ScriptedMessageBoxes boxes;
+  for (ScreenCommand command : {ScreenCommand::New, ScreenCommand::Modify, ScreenCommand::Delete}) {
+    screen.run(command);
+    EXPECT_EQ(screen.panel()->title(), QStringLiteral("조회"));
+  }
+  EXPECT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(stored(1, "ILM03").trimmed(), QStringLiteral("가"));
+}
+
+}  // namespace
