@@ -8,6 +8,7 @@
 #include "dbf/expression.h"
 #include "dbf/table_model.h"
 #include "edit/masked_edit.h"
+#include "failure.h"
 #include "forms/form_memory.h"
 #include "grids/grid_rows.h"
 #include "history/history_views.h"
@@ -53,6 +54,22 @@ const QStringList kPhoneFields = {QStringLiteral("ILM12"), QStringLiteral("ILM13
 // The colour of the telephone edit a jump's number matched (F8E4D8 as
 // Windows stores colours: blue, green, red).
 const QColor kMatchedPhone(0xD8, 0xE4, 0xF8);
+
+}  // namespace
+
+// Work during an input that must not show the cursor's record again (which
+// runAction does): a failure is shown and the input stays as typed.
+bool TFormIKSupMain::keepingInput(const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    xShowMsg(failure.text());
+    return false;
+  }
+}
+
+namespace {
 
 DataScreenSetup seekerSetup() {
   DataScreenSetup setup;
@@ -351,11 +368,11 @@ void TFormIKSupMain::checkDuplicates(QObject* watched) {
   if (watched == edit(QStringLiteral("ILM03"))) {
     if (xIsBlank(typed)) return;
     bool taken = false;
-    if (!runAction([&] { taken = nameTaken(table(), typed); }) || !taken) return;
+    if (!keepingInput([&] { taken = nameTaken(table(), typed); }) || !taken) return;
   } else {
     if (!phoneWorthChecking(typed)) return;
     int count = 0;
-    if (!runAction([&] { count = countDuplicates(table(), duplicateSearchText(typed)); }) || count == 0) return;
+    if (!keepingInput([&] { count = countDuplicates(table(), duplicateSearchText(typed)); }) || count == 0) return;
   }
   offerDuplicates(duplicateSearchText(typed));
 }

@@ -101,6 +101,7 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   QWidget* buildGrids();
 
   // The record (seeker_screen.cpp).
+  static bool keepingInput(const std::function<void()>& work);
   void showOwnerRows(const QString& code);
   void showPhoto(const QString& code);
   void clearFields();

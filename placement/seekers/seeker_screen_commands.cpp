@@ -130,7 +130,7 @@ void TFormIKSupMain::uploadPhoto() {
       this, QStringLiteral("사진올리기"), QString(), QStringLiteral("그림 (*.jpg *.jpeg *.bmp *.ico *.emf *.wmf)"));
   if (chosen.isEmpty()) return;
   const QString code = edit(QStringLiteral("ILM01"))->text();
-  runAction([&] { storeSeekerPhoto(xDataPath(), code, chosen); });
+  keepingInput([&] { storeSeekerPhoto(xDataPath(), code, chosen); });
   showPhoto(code);
 }
 

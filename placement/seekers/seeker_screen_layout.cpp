@@ -99,6 +99,14 @@ void TFormIKSupMain::buildLayout() {
   m_orderLabel->setMinimumWidth(90);
   top->addWidget(sortCaption);
   top->addWidget(m_orderLabel);
+  TxEdit* code = newTxEdit(this, 10);
+  code->setObjectName(QStringLiteral("xEditILM01"));
+  code->setInputMethodHints(Qt::ImhPreferLatin);
+  code->setReadOnly(true);
+  code->installEventFilter(this);
+  m_edits.insert(QStringLiteral("ILM01"), code);
+  top->addWidget(new QLabel(QStringLiteral("관리번호"), this));
+  top->addWidget(code);
   top->addStretch();
   top->addWidget(buildCommandBar());
   frameLayout()->insertLayout(0, top);

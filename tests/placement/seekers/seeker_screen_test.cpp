@@ -12,6 +12,7 @@
 #include "settings/session_rights.h"
 #include "widgets/message_boxes.h"
 
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -48,9 +49,13 @@ class SeekerScreenTest : public RecordsFolderTest {
   }
   void showScreen() {
     screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    for (const auto& box : quiet.shown()) ADD_FAILURE() << box.message.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
   }
 
+  ScriptedMessageBoxes quiet;  // a box no case expects fails it instead of waiting
   TFormIKSupMain screen;
 };
 
@@ -74,16 +79,20 @@ TEST_F(SeekerScreenTest, NewDuplicateSaveModifyAndDelete) {
   type("ILM03", QStringLiteral("홍길동"));
   QTest::keyClick(screen.edit(QStringLiteral("ILM03")), Qt::Key_Return);
   EXPECT_EQ(listed, 1);
+  screen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
 
   // A resident number of someone born in 2005: the birth date of 2005.
   type("ILM06", QStringLiteral("050601-3234567"));
-  type("ILM14", QStringLiteral("01012345678"));
+  type("ILM14", QString());
+  QTest::keyClicks(screen.edit(QStringLiteral("ILM14")), QStringLiteral("01012345678"));
   screen.edit(QStringLiteral("ILM02"))->setFocus();
   EXPECT_EQ(screen.edit(QStringLiteral("ILM04"))->text(), QStringLiteral("2005.06.01"));
   EXPECT_EQ(screen.edit(QStringLiteral("ILM14"))->text().remove(u' '), QStringLiteral("010-1234-5678"));
 
   screen.run(ScreenCommand::Save);
   EXPECT_EQ(screen.panel()->title(), QStringLiteral("조회"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(4));  // the record saved
   dbf::Table rows;
   rows.setTableName(dataPath("ILM.DBF"));
   rows.open();
@@ -104,8 +113,9 @@ TEST_F(SeekerScreenTest, NewDuplicateSaveModifyAndDelete) {
   screen.run(ScreenCommand::Delete);
   ASSERT_FALSE(boxes.shown().isEmpty());
   EXPECT_EQ(boxes.shown()[0].message, TFormIKSupMain::kDeleteQuestion);
-  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02").size(), 0);
-  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11").size(), 1);
+  EXPECT_EQ(rowsAsPeerReads("ILM.DBF", "ILM01"), (QStringList{QStringLiteral("+3"), QStringLiteral("-4")}));
+  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02"), QStringList{QStringLiteral("-M         4")});
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11"), QStringList{QStringLiteral("+4")});
   EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(3));
 }
 
@@ -151,6 +161,7 @@ TEST_F(SeekerScreenTest, JumpDuringInputSavesItFirst) {
 
 TEST_F(SeekerScreenTest, NewModifyAndDeleteNeedTheirRights) {
   addSeeker(1, QStringLiteral("가"));
+  writeFile(dataFolder() + QStringLiteral("/LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
   holdLoggedInUser({QStringLiteral("user"), QStringLiteral("u"), {QStringLiteral("PRT")}});
   showScreen();
   ScriptedMessageBoxes boxes;
