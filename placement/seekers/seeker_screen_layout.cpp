@@ -111,10 +111,18 @@ void TFormIKSupMain::buildLayout() {
   top->addWidget(buildCommandBar());
   frameLayout()->insertLayout(0, top);
 
-  auto* middle = new QHBoxLayout(panel());
-  middle->addWidget(buildFields(), 1);
+  // The record's group box on the left, the photo and the memo beside it
+  // (outside it, so they keep their looks while the record is browsed).
+  auto* fields = new QHBoxLayout(panel());
+  fields->addWidget(buildFields());
+  const int panelAt = frameLayout()->indexOf(panel());
+  frameLayout()->removeWidget(panel());
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(panel(), 1);
   middle->addWidget(buildSide());
-  frameLayout()->insertWidget(frameLayout()->indexOf(panel()) + 1, buildGrids(), 1);
+  frameLayout()->insertLayout(panelAt, middle);
+  frameLayout()->insertWidget(panelAt + 1, buildGrids(), 1);
+  resize(1060, 900);
 }
 
 QWidget* TFormIKSupMain::buildCommandBar() {
@@ -207,12 +215,16 @@ QWidget* TFormIKSupMain::buildSide() {
   auto* side = new QWidget(this);
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
-  m_photo = new QLabel(side);
+  // The pane keeps its place whether or not a photo is shown in it.
+  auto* pane = new QFrame(side);
+  pane->setObjectName(QStringLiteral("ScrollBoxImage"));
+  pane->setFrameShape(QFrame::Box);
+  pane->setFixedSize(202, 282);
+  m_photo = new QLabel(pane);
   m_photo->setObjectName(QStringLiteral("ImagePic"));
-  m_photo->setFixedSize(200, 280);
+  m_photo->setGeometry(1, 1, 200, 280);
   m_photo->setScaledContents(true);
-  m_photo->setFrameShape(QFrame::Box);
-  column->addWidget(m_photo, 0, Qt::AlignHCenter);
+  column->addWidget(pane, 0, Qt::AlignHCenter);
   auto* buttons = new QHBoxLayout;
   auto* upload = new QPushButton(QStringLiteral("사진올리기 280x200"), side);
   upload->setObjectName(QStringLiteral("SpeedButtonLoadPic"));
@@ -278,6 +290,8 @@ QWidget* TFormIKSupMain::buildGrids() {
     menu.exec(m_placementGrid->viewport()->mapToGlobal(at));
   });
 
+  m_historyGrid->setMinimumHeight(160);
+  m_placementGrid->setMinimumHeight(160);
   row->addWidget(m_historyGrid, 1);
   row->addWidget(m_placementGrid, 1);
   return box;
