@@ -5,6 +5,7 @@
 #include "browse/browse_all_dialogs.h"
 #include "browse/sort_order_dialogs.h"
 #include "browse/sort_orders.h"
+#include "callbacks/postcode_lookup.h"
 #include "dbf/expression.h"
 #include "dbf/table_model.h"
 #include "edit/masked_edit.h"
@@ -15,6 +16,7 @@
 #include "placements/placement_records.h"
 #include "placements/placement_views.h"
 #include "prints/seeker_card_report.h"
+#include "prints/sex_choice_dialog.h"
 #include "records/birth_dates.h"
 #include "records/ledger.h"
 #include "records/record_delete.h"
@@ -353,13 +355,74 @@ bool TFormIKSupMain::eventFilter(QObject* watched, QEvent* event) {
   return DataScreen::eventFilter(watched, event);
 }
 
+// Enter in an edit while a record is edited: the duplicate checks of a new
+// seeker's name and telephones, the picker of a blank edit, the address
+// lookups. True when the key was used up.
 bool TFormIKSupMain::enterPressed(QObject* watched) {
-  if (mode() == ScreenMode::Insert &&
-      (watched == edit(QStringLiteral("ILM03")) || kPhoneFields.contains(watched->objectName().mid(5)))) {
+  if (mode() == ScreenMode::Browse) return false;
+  const QString field = watched->objectName().mid(5);
+  TxEdit* box = edit(field);
+  if (!box || watched != box) return false;
+  if (mode() == ScreenMode::Insert && (field == u"ILM03" || kPhoneFields.contains(field))) {
     checkDuplicates(watched);
     return false;
   }
+  if (m_pickers.contains(field) && (xIsBlank(box->text()) || box->text() == kEmptyDate)) {
+    openPicker(field);
+    return true;
+  }
+  if (field == u"ILM10") {
+    lookUpAddress(false);
+    return true;
+  }
+  if (field == u"ILM09" && xIsBlank(edit(QStringLiteral("ILM10"))->text())) {
+    lookUpAddress(true);
+    return true;
+  }
   return false;
+}
+
+void TFormIKSupMain::openPicker(const QString& field) {
+  TxEdit* box = edit(field);
+  const int picker = m_pickers.value(field);
+  if (picker == -1) {
+    if (pickDate(box) && field == u"ILM04")
+      edit(QStringLiteral("ILM07"))->setText(ageByYears(box->text(), QDate::currentDate()));
+  } else if (picker == -2) {
+    TFormSLStatSex dialog(this);
+    if (dialog.exec() == QDialog::Accepted) box->setText(dialog.SexResult);
+    box->setFocus();
+  } else {
+    pickLookup(this, picker, box);
+  }
+}
+
+void TFormIKSupMain::lookUpAddress(bool byPostcode) {
+  TxEdit* zip = edit(QStringLiteral("ILM09"));
+  TxEdit* address = edit(QStringLiteral("ILM10"));
+  TxEdit* detail = edit(QStringLiteral("ILM11"));
+  if (m_services.postcodeLookup) keepingInput([&] {
+      const std::unique_ptr<PostcodeLookup> lookup = m_services.postcodeLookup(this);
+      const std::optional<PostcodeChoice> choice =
+          byPostcode ? lookup->SeekZipCode(zip->text(), address->text(), detail->text(), false)
+                     : lookup->SeekAddress(address->text(), detail->text(), false);
+      if (!choice) return;
+      zip->setText(choice->zipCode);
+      address->setText(choice->address);
+      detail->setText(choice->detail);
+      // The telephones take the found area code before their local number.
+      for (const char* field : {"ILM12", "ILM13"}) {
+        TxEdit* phone = edit(QString::fromLatin1(field));
+        phone->setText(choice->areaCode.trimmed() + u'-' + phone->text().mid(5).trimmed());
+      }
+    });
+  if (byPostcode) {
+    address->setFocus();
+    address->end(false);
+  } else {
+    detail->setFocus();
+    detail->setSelection(0, 1);
+  }
 }
 
 void TFormIKSupMain::checkDuplicates(QObject* watched) {

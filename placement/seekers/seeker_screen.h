@@ -109,6 +109,8 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   void offerDuplicates(const QString& text);
   void fieldLeft(QObject* watched);
   bool enterPressed(QObject* watched);
+  void openPicker(const QString& field);
+  void lookUpAddress(bool byPostcode);
   void updateCommands();
 
   // The commands (seeker_screen_commands.cpp).
@@ -129,6 +131,9 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
 
   QHash<QString, TxEdit*> m_edits;
   QHash<QString, QLabel*> m_labels;
+  // The picker a starred caption opens: a lookup table's number, -1 the
+  // calendar, -2 the sex choice.
+  QHash<QString, int> m_pickers;
   QHash<SeekerCommand, QAbstractButton*> m_commands;
   QList<QToolButton*> m_navigator;
   QComboBox* m_transport = nullptr;

@@ -7,7 +7,6 @@
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
 #include "placements/placement_columns.h"
-#include "prints/sex_choice_dialog.h"
 #include "grids/grid_menu.h"
 #include "screens/record_navigator.h"
 #include "views/entry_aids.h"
@@ -160,17 +159,9 @@ QWidget* TFormIKSupMain::buildFields() {
       QWidget* label;
       if (spec.picker != 0) {
         QPushButton* button = pickerCaption(this, caption);
-        connect(button, &QPushButton::clicked, this, [this, edit, picker = spec.picker] {
-          if (mode() == ScreenMode::Browse) return;
-          if (picker == -1) {
-            pickDate(edit);
-          } else if (picker > 0) {
-            pickLookup(this, picker, edit);
-          } else {
-            TFormSLStatSex dialog(this);
-            if (dialog.exec() == QDialog::Accepted) edit->setText(dialog.SexResult);
-            edit->setFocus();
-          }
+        m_pickers.insert(field, spec.picker);
+        connect(button, &QPushButton::clicked, this, [this, field] {
+          if (mode() != ScreenMode::Browse) openPicker(field);
         });
         label = button;
       } else {

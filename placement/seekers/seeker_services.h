@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 class MailHandover;
+class PostcodeLookup;
+class QWidget;
 class RecordAttachments;
 class SmsHandover;
 
@@ -13,4 +16,7 @@ struct SeekerScreenServices {
   std::function<RecordAttachments*()> attachments;
   std::function<SmsHandover*()> sms;
   std::function<MailHandover*()> mail;
+  // A postcode and address lookup whose dialogs stand over owner; without
+  // it Enter in the address edits only moves on.
+  std::function<std::unique_ptr<PostcodeLookup>(QWidget* owner)> postcodeLookup;
 };

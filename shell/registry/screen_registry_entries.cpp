@@ -137,7 +137,10 @@ QWidget* createOfferScreen(TFormMainIK& main) {
 QWidget* createSeekerScreenOf(TFormMainIK& main) {
   auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&main));
   screen->setServices({[&main] { return &main.recordAttachments(); }, [&main] { return main.smsHandover(); },
-                       [&main] { return main.mailHandover(); }});
+                       [&main] { return main.mailHandover(); },
+                       [](QWidget* owner) -> std::unique_ptr<PostcodeLookup> {
+                         return std::make_unique<ZipCodeLookup>(owner);
+                       }});
   return screen;
 }
 

@@ -5,6 +5,7 @@
 #include "seekers/seeker_screen.h"
 
 #include "agency/shell_table_layouts.h"
+#include "callbacks/postcode_lookup.h"
 #include "dbf/table.h"
 #include "edit/masked_edit.h"
 #include "next_dialog.h"
@@ -20,6 +21,16 @@
 #include <QTest>
 
 namespace {
+
+class OneAddress : public PostcodeLookup {
+ public:
+  std::optional<PostcodeChoice> SeekZipCode(const QString&, const QString&, const QString&, bool) override {
+    return std::nullopt;
+  }
+  std::optional<PostcodeChoice> SeekAddress(const QString&, const QString& detail, bool) override {
+    return PostcodeChoice{QStringLiteral("612-020"), QStringLiteral("부산 해운대구 우동"), detail, QStringLiteral("051 ")};
+  }
+};
 
 class SeekerScreenTest : public RecordsFolderTest {
  protected:
@@ -171,6 +182,26 @@ TEST_F(SeekerScreenTest, NewModifyAndDeleteNeedTheirRights) {
   }
   EXPECT_EQ(boxes.shown().size(), 3);
   EXPECT_EQ(stored(1, "ILM03").trimmed(), QStringLiteral("가"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeekerScreenTest, EnterInTheAddressLooksItUpAndGivesTheTelephonesTheAreaCode) {
+  SeekerScreenServices services;
+  services.postcodeLookup = [](QWidget*) -> std::unique_ptr<PostcodeLookup> { return std::make_unique<OneAddress>(); };
+  screen.setServices(services);
+  showScreen();
+  screen.run(ScreenCommand::New);
+  type("ILM12", QString());
+  QTest::keyClicks(screen.edit(QStringLiteral("ILM12")), QStringLiteral("     1234567"));
+  type("ILM10", QStringLiteral("우동"));
+  QTest::keyClick(screen.edit(QStringLiteral("ILM10")), Qt::Key_Return);
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM09"))->text(), QStringLiteral("612-020"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM10"))->text(), QStringLiteral("부산 해운대구 우동"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM12"))->text().remove(u' '), QStringLiteral("051-1234567"));
+  EXPECT_EQ(QApplication::focusWidget(), screen.edit(QStringLiteral("ILM11")));
 }
 
 }  // namespace
