@@ -24,6 +24,7 @@
 #include "records/record_jump.h"
 #include "records/record_numbering.h"
 #include "records/record_save.h"
+#include "tables/table_openers.h"
 #include "routines/format_routines.h"
 #include "routines/text_routines.h"
 #include "search/seek_routines.h"
@@ -38,6 +39,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,6 +139,8 @@ void TFormIKSupMain::openTables() {
   xOpenILH(data, m_history, true, false);
   m_history.setOrder(m_history.orderOf(u"ILH01"));
   xOpenSLEVENT(data, m_audit, true, false);
+  xOpenSLDOC(data, m_documents, false, false);
+  m_documents.setOrder(m_documents.orderOf(u"SLDOC01"));
   ApplySettings();
   xLoadGridLayout(QStringLiteral("iKSupILHx6"), m_historyGrid);
   xLoadGridLayout(QStringLiteral("ikSupILSx7"), m_placementGrid);
@@ -152,6 +156,7 @@ void TFormIKSupMain::closeTables() {
   m_history.close();
   m_placements.close();
   m_audit.close();
+  m_documents.close();
   DataScreen::closeTables();
   if (m_caller && m_caller->isVisible()) m_caller->activateWindow();
 }
@@ -173,7 +178,7 @@ void TFormIKSupMain::ApplySettings() {
 }
 
 void TFormIKSupMain::loadRecord() {
-  for (TxEdit* box : std::as_const(m_edits)) box->setStyleSheet(QString());
+  paintEdits(mode() != ScreenMode::Browse);
   if (table().eof()) {
     clearFields();
     m_photo->hide();
@@ -191,9 +196,11 @@ void TFormIKSupMain::loadRecord() {
     m_memo->setPlainText(entry.memo);
     showPhoto(entry.code);
     showOwnerRows(entry.code);
+    showAttachmentCaptions(entry.code);
   }
   const QStringList& orders = jobSeekerSortOrders().items;
   const int item = table().isOpen() ? sortItemOfOrder(table(), int(orders.size())) : -1;
+  m_orderCaption->setText(QStringLiteral("정렬순서"));
   m_orderLabel->setText(item < 0 ? QString() : orders[item].mid(2));
   updateCommands();
 }
@@ -213,6 +220,28 @@ void TFormIKSupMain::showPhoto(const QString& code) {
   // A photo that cannot be read shows no photo; the record shows all the same.
   m_photo->setPixmap(picture);
   m_photo->setVisible(!picture.isNull());
+}
+
+// "그림있음" for a seeker with a picture, "문서있음" with documents; with
+// AddPic the picture window follows the seeker shown.
+void TFormIKSupMain::showAttachmentCaptions(const QString& code) {
+  const bool picture = QFileInfo::exists(jobSeekerLedger().picturePath(xDataPath(), code));
+  m_commands.value(SeekerCommand::Picture)->setText(picture ? QStringLiteral("그림있음") : QStringLiteral("그림참조"));
+  bool documents = false;
+  if (m_documents.seek(QStringLiteral("M") + code)) documents = m_documents.number(u"SLDOC02") > 0;
+  m_commands.value(SeekerCommand::Documents)->setText(documents ? QStringLiteral("문서있음") : QStringLiteral("문서파일"));
+  if (m_settings.addPic && isVisible()) runCommand(SeekerCommand::Picture);
+}
+
+// Browsed records show in the button face, edited ones in white; a jump's
+// matched telephone keeps its colour until the next record is shown.
+void TFormIKSupMain::paintEdits(bool editing) {
+  const QColor colour = editing ? QColor(Qt::white) : palette().color(QPalette::Button);
+  for (TxEdit* box : std::as_const(m_edits)) {
+    box->setStyleSheet(QString());
+    box->setColor(colour);
+  }
+  if (mode() != ScreenMode::Insert) edit(kCodeTag)->setColor(palette().color(QPalette::Button));
 }
 
 void TFormIKSupMain::clearFields() {
@@ -236,7 +265,8 @@ void TFormIKSupMain::prepareNew() {
   m_sms->setChecked(true);
   m_photo->hide();
   const CodeProposal proposal = NextSeekerCode(table());
-  m_orderLabel->setText(QStringLiteral("LastNo ") + proposal.lastCode);
+  m_orderCaption->setText(QStringLiteral("LastNo"));
+  m_orderLabel->setText(proposal.lastCode);
   edit(kCodeTag)->setText(proposal.nextCode);
   showOwnerRows(proposal.nextCode);
   edit(kCodeTag)->setFocus();
@@ -298,6 +328,7 @@ void TFormIKSupMain::modeChanged(ScreenMode mode) {
   m_sms->setEnabled(editing);
   m_memo->setReadOnly(!editing);
   m_memo->setStyleSheet(editing ? QStringLiteral("background: blue; color: white") : QStringLiteral("color: blue"));
+  paintEdits(editing);
   updateCommands();
 }
 

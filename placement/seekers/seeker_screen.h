@@ -104,6 +104,8 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   static bool keepingInput(const std::function<void()>& work);
   void showOwnerRows(const QString& code);
   void showPhoto(const QString& code);
+  void showAttachmentCaptions(const QString& code);
+  void paintEdits(bool editing);
   void clearFields();
   void checkDuplicates(QObject* watched);
   void offerDuplicates(const QString& text);
@@ -123,6 +125,7 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   dbf::Table m_history;     // ILH.DBF, the seeker's rows
   dbf::Table m_placements;  // ILS.DBF, the placements naming the seeker
   dbf::Table m_audit;       // SLEVENT.DBF
+  dbf::Table m_documents;   // SLDOC.DBF, only to learn whether the seeker has documents
   SeekerSettings m_settings;
   SeekerScreenServices m_services;
   bool m_jumpOpened = false;
@@ -141,6 +144,7 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   QCheckBox* m_sms = nullptr;
   QPlainTextEdit* m_memo = nullptr;
   QLabel* m_photo = nullptr;
+  QLabel* m_orderCaption = nullptr;  // "정렬순서", or "LastNo" while a new code is proposed
   QLabel* m_orderLabel = nullptr;
   QGroupBox* m_jobGroup = nullptr;
   dbf::TableModel* m_historyModel = nullptr;

@@ -91,12 +91,12 @@ void TFormIKSupMain::buildLayout() {
   m_navigator = addRecordNavigator(top, this, table(), [this](const std::function<void()>& move) {
     return runAction(move);
   });
-  auto* sortCaption = new QLabel(QStringLiteral("정렬순서"), this);
-  sortCaption->setObjectName(QStringLiteral("StaticTextSORT"));
+  m_orderCaption = new QLabel(QStringLiteral("정렬순서"), this);
+  m_orderCaption->setObjectName(QStringLiteral("StaticTextSORT"));
   m_orderLabel = new QLabel(this);
   m_orderLabel->setObjectName(QStringLiteral("StaticTextLAST"));
   m_orderLabel->setMinimumWidth(90);
-  top->addWidget(sortCaption);
+  top->addWidget(m_orderCaption);
   top->addWidget(m_orderLabel);
   TxEdit* code = newTxEdit(this, 10);
   code->setObjectName(QStringLiteral("xEditILM01"));
