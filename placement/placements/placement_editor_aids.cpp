@@ -32,12 +32,6 @@ const QString kSeekerScreen = QStringLiteral("TFormIKSupMain");
 // after the area code's three places and the dash.
 constexpr int kLocalNumberStart = 4;
 
-// The telephone after an address lookup: the found area code, "-" and the
-// local number the edit held.
-QString phoneWithAreaCode(const QString& areaCode, const QString& phone) {
-  return areaCode.trimmed() + u'-' + phone.mid(kLocalNumberStart).trimmed();
-}
-
 }  // namespace
 
 bool TFormIKSerData::eventFilter(QObject* watched, QEvent* event) {
@@ -122,29 +116,13 @@ void TFormIKSerData::fieldLeft(QObject* watched) {
 }
 
 void TFormIKSerData::lookUpAddress(bool byPostcode) {
-  TxEdit* zip = edit(QStringLiteral("ILS31"));
-  TxEdit* address = edit(QStringLiteral("ILS32"));
-  TxEdit* detail = edit(QStringLiteral("ILS33"));
-  TxEdit* phone = edit(QStringLiteral("ILS34"));
+  const AddressEdits edits{edit(QStringLiteral("ILS31")), edit(QStringLiteral("ILS32")), edit(QStringLiteral("ILS33")),
+                           {edit(QStringLiteral("ILS34"))}, kLocalNumberStart};
   runShowingFailure([&] {
-    if (!m_services.postcodeLookup) return;
-    const std::unique_ptr<PostcodeLookup> lookup = m_services.postcodeLookup(this);
-    const std::optional<PostcodeChoice> choice =
-        byPostcode ? lookup->SeekZipCode(zip->text(), address->text(), detail->text(), false)
-                   : lookup->SeekAddress(address->text(), detail->text(), false);
-    if (!choice) return;
-    zip->setText(choice->zipCode);
-    address->setText(choice->address);
-    detail->setText(choice->detail);
-    phone->setText(phoneWithAreaCode(choice->areaCode, phone->text()));
+    const std::unique_ptr<PostcodeLookup> lookup =
+        m_services.postcodeLookup ? m_services.postcodeLookup(this) : nullptr;
+    lookUpAddressInto(lookup.get(), byPostcode, edits);
   });
-  if (byPostcode) {
-    address->setFocus();
-    address->end(false);
-  } else {
-    detail->setFocus();
-    detail->setSelection(0, 1);
-  }
 }
 
 // --- Candidates ---------------------------------------------------------------------

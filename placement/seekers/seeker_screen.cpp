@@ -429,31 +429,14 @@ void TFormIKSupMain::openPicker(const QString& field) {
 }
 
 void TFormIKSupMain::lookUpAddress(bool byPostcode) {
-  TxEdit* zip = edit(QStringLiteral("ILM09"));
-  TxEdit* address = edit(QStringLiteral("ILM10"));
-  TxEdit* detail = edit(QStringLiteral("ILM11"));
-  if (m_services.postcodeLookup) keepingInput([&] {
-      const std::unique_ptr<PostcodeLookup> lookup = m_services.postcodeLookup(this);
-      const std::optional<PostcodeChoice> choice =
-          byPostcode ? lookup->SeekZipCode(zip->text(), address->text(), detail->text(), false)
-                     : lookup->SeekAddress(address->text(), detail->text(), false);
-      if (!choice) return;
-      zip->setText(choice->zipCode);
-      address->setText(choice->address);
-      detail->setText(choice->detail);
-      // The telephones take the found area code before their local number.
-      for (const char* field : {"ILM12", "ILM13"}) {
-        TxEdit* phone = edit(QString::fromLatin1(field));
-        phone->setText(choice->areaCode.trimmed() + u'-' + phone->text().mid(5).trimmed());
-      }
-    });
-  if (byPostcode) {
-    address->setFocus();
-    address->end(false);
-  } else {
-    detail->setFocus();
-    detail->setSelection(0, 1);
-  }
+  // The telephones' local number begins after "####-".
+  const AddressEdits edits{edit(QStringLiteral("ILM09")), edit(QStringLiteral("ILM10")), edit(QStringLiteral("ILM11")),
+                           {edit(QStringLiteral("ILM12")), edit(QStringLiteral("ILM13"))}, 5};
+  keepingInput([&] {
+    const std::unique_ptr<PostcodeLookup> lookup =
+        m_services.postcodeLookup ? m_services.postcodeLookup(this) : nullptr;
+    lookUpAddressInto(lookup.get(), byPostcode, edits);
+  });
 }
 
 void TFormIKSupMain::checkDuplicates(QObject* watched) {

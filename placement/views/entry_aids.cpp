@@ -1,5 +1,6 @@
 #include "views/entry_aids.h"
 
+#include "callbacks/postcode_lookup.h"
 #include "counsellors/counsellor_picker.h"
 #include "edit/masked_edit.h"
 #include "lookup_tables/lookup_table_picker.h"
@@ -45,4 +46,30 @@ bool pickLookup(QWidget* parent, int table, TxEdit* edit) {
   if (chosen) edit->setText(picker.ChosenData.trimmed());
   edit->setFocus();
   return chosen;
+}
+
+void lookUpAddressInto(PostcodeLookup* lookup, bool byPostcode, const AddressEdits& edits) {
+  struct MoveFocus {
+    const AddressEdits& edits;
+    bool byPostcode;
+    ~MoveFocus() {
+      if (byPostcode) {
+        edits.address->setFocus();
+        edits.address->end(false);
+      } else {
+        edits.detail->setFocus();
+        edits.detail->setSelection(0, 1);
+      }
+    }
+  } moveFocus{edits, byPostcode};
+  if (!lookup) return;
+  const std::optional<PostcodeChoice> choice =
+      byPostcode ? lookup->SeekZipCode(edits.zip->text(), edits.address->text(), edits.detail->text(), false)
+                 : lookup->SeekAddress(edits.address->text(), edits.detail->text(), false);
+  if (!choice) return;
+  edits.zip->setText(choice->zipCode);
+  edits.address->setText(choice->address);
+  edits.detail->setText(choice->detail);
+  for (TxEdit* phone : edits.phones)
+    phone->setText(choice->areaCode.trimmed() + u'-' + phone->text().mid(edits.localStart).trimmed());
 }

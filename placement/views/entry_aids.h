@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <QList>
+
+#include <optional>
+
+class PostcodeLookup;
 class QEvent;
 class QPushButton;
 class QWidget;
@@ -31,3 +36,21 @@ bool pickCounsellor(QWidget* parent, TxEdit* edit);
 // The picker of lookup table number (TFormIKItem); its ChosenData, trimmed,
 // goes into edit.
 bool pickLookup(QWidget* parent, int table, TxEdit* edit);
+
+// The edits an address lookup fills: the postcode, the address and its
+// detail; the telephones take the found area code before their local
+// number, which begins after localStart characters of the edit's text.
+struct AddressEdits {
+  TxEdit* zip;
+  TxEdit* address;
+  TxEdit* detail;
+  QList<TxEdit*> phones;
+  int localStart;
+};
+
+// Enter in the address edit (by the address text) or in the postcode edit
+// of a blank address (byPostcode): the lookup's choice goes into the edits;
+// then the focus goes behind the address (byPostcode) or onto the detail's
+// first character, whether or not a row was chosen, and without a lookup
+// at all (nullptr). Failures of the lookup pass on, after the focus moved.
+void lookUpAddressInto(PostcodeLookup* lookup, bool byPostcode, const AddressEdits& edits);
