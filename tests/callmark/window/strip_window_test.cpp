@@ -89,12 +89,13 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->callGrid()->rowCount(), 2);
   EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
 
-  // The lookup, the existence test and the memo files are lent; the record
-  // screens are not in the program yet, so their routines stay empty and
-  // the commands that need them are off.
+  // The lookup, the existence test and the memo files are lent, and the
+  // opening of a caller's record, since the job-seeker screen is in the
+  // program; the routines of screens not yet in it stay empty and the
+  // commands that need them are off.
   const CallerHooks& hooks = calls->hooks();
-  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo);
-  EXPECT_FALSE(hooks.openRecord || hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
+  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord);
+  EXPECT_FALSE(hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
   using Command = TFormSLCallerMain::Command;
   for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult, Command::Info, Command::Copy})
     EXPECT_FALSE(calls->button(command)->isEnabled());
