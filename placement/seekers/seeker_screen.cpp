@@ -108,8 +108,10 @@ TFormIKSupMain::TFormIKSupMain(QWidget* owner) : DataScreen(seekerSetup(), owner
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   buildLayout();
   g_screen = this;
-  history_views::enlist(history_views::kSeekerScreen, this, &m_history,
-                        [this] { selectGridRow(m_historyGrid, m_historyModel->rowCount() - 1); });
+  history_views::enlist(history_views::kSeekerScreen, this, &m_history, [this] {
+    m_historyModel->refresh();
+    selectGridRow(m_historyGrid, m_historyModel->rowCount() - 1);
+  });
   placement_views::enlist(placement_views::kSeekerScreen, this, &m_placements, [this] {
     m_placementModel->refresh();
     selectGridRow(m_placementGrid, m_placementModel->rowCount() - 1);

@@ -6,6 +6,7 @@
 
 #include "agency/shell_table_layouts.h"
 #include "callbacks/postcode_lookup.h"
+#include "history/history_views.h"
 #include "dbf/table.h"
 #include "edit/masked_edit.h"
 #include "next_dialog.h"
@@ -154,6 +155,11 @@ TEST_F(SeekerScreenTest, JumpColoursTheMatchingPhoneAndPhotoShowsAndClears) {
   EXPECT_TRUE(screen.photo()->isVisible());
   screen.GoToSeeker(nullptr, QString(), QStringLiteral("99"), QString());  // none: stays
   EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(1));
+
+  // A consultation saved elsewhere shows at once in the history grid.
+  addRow("ILH.DBF", {{"ILH01", QStringLiteral("         9")}, {"ILH02", QStringLiteral("M") + code(1)}});
+  history_views::refreshAfterChange(QString());
+  EXPECT_EQ(screen.historyGrid()->model()->rowCount(), 1);
 
   ScriptedMessageBoxes boxes(true);
   screen.runCommand(SeekerCommand::ClearPhoto);
