@@ -46,7 +46,9 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
@@ -94,8 +96,10 @@ DataScreenSetup seekerSetup() {
       // The delete has no key: the F4 of the other screens does nothing here.
       {ScreenCommand::Delete, QStringLiteral("자료삭제"), false, xCanDelete, refused},
       {ScreenCommand::Save, QStringLiteral("저장[F12]")},
-      {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
-      {ScreenCommand::Close, QStringLiteral("완료[Esc]")},
+      // Cancel asks first: its button and Esc run cancelInput(); Esc is the
+      // screen's own key (escapePressed()).
+      {ScreenCommand::Cancel, QStringLiteral("취소[Esc]"), false},
+      {ScreenCommand::Close, QStringLiteral("완료[Esc]"), false},
   };
   return setup;
 }
@@ -107,6 +111,17 @@ TFormIKSupMain::TFormIKSupMain(QWidget* owner) : DataScreen(seekerSetup(), owner
   setWindowTitle(QStringLiteral(" 구직 원장관리"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   buildLayout();
+  QPushButton* cancel = button(ScreenCommand::Cancel);
+  cancel->disconnect(this);
+  connect(cancel, &QPushButton::clicked, this, &TFormIKSupMain::cancelInput);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] {
+    if (mode() == ScreenMode::Browse)
+      run(ScreenCommand::Close);
+    else
+      cancelInput();
+  });
   g_screen = this;
   history_views::enlist(history_views::kSeekerScreen, this, &m_history, [this] {
     m_historyModel->refresh();
@@ -361,13 +376,33 @@ void TFormIKSupMain::GoToSeeker(QWidget* caller, const QString& phone, const QSt
     box->setStyleSheet(QStringLiteral("background: %1").arg(kMatchedPhone.name()));
 }
 
+void TFormIKSupMain::cancelInput() {
+  if (mode() != ScreenMode::Browse && xAsk(kCancelQuestion)) run(ScreenCommand::Cancel);
+}
+
+// Alt+M while editing: into the memo on a blank line of its own, the first
+// one with GoMemo, else the last.
+void TFormIKSupMain::goToMemo() {
+  QStringList lines = m_memo->toPlainText().split(u'\n');
+  const bool atTop = m_settings.goMemo;
+  if (!xIsBlank(atTop ? lines.first() : lines.last())) {
+    if (atTop)
+      lines.prepend(QString());
+    else
+      lines.append(QString());
+    m_memo->setPlainText(lines.join(u'\n'));
+  }
+  QTextCursor cursor = m_memo->textCursor();
+  cursor.movePosition(atTop ? QTextCursor::Start : QTextCursor::End);
+  if (!atTop) cursor.movePosition(QTextCursor::StartOfBlock);
+  m_memo->setTextCursor(cursor);
+  m_memo->setFocus();
+}
+
 void TFormIKSupMain::keyPressEvent(QKeyEvent* event) {
   const bool editing = mode() != ScreenMode::Browse;
   if (editing && event->key() == Qt::Key_M && event->modifiers() == Qt::AltModifier) {
-    QTextCursor cursor = m_memo->textCursor();
-    cursor.movePosition(m_settings.goMemo ? QTextCursor::Start : QTextCursor::End);
-    m_memo->setTextCursor(cursor);
-    m_memo->setFocus();
+    goToMemo();
     return;
   }
   if (!editing && (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown)) {
@@ -460,7 +495,7 @@ void TFormIKSupMain::offerDuplicates(const QString& text) {
   TFormIKSupDupe dialog(this);
   dialog.SearchText = text;
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenRecNo <= 0) return;
-  run(ScreenCommand::Cancel);
+  cancelInput();
   if (mode() != ScreenMode::Browse) return;
   const qint64 chosen = dialog.ChosenRecNo;
   runAction([this, chosen] { table().go(chosen); });

@@ -40,6 +40,8 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
  public:
   static inline const QString kDeleteQuestion =
       QStringLiteral("확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 개인신상과 관련된 모든 자료가 삭제됩니다");
+  static inline const QString kCancelQuestion =
+      QStringLiteral("확실히 저장을 취소하시겠습니까 ?\r\r\"예\"를 선택하면 저장이 취소됩니다");
   static inline const QString kClearPhotoQuestion = QStringLiteral("확실히 사진을 지우겠습니까 ?\r\r");
 
   explicit TFormIKSupMain(QWidget* owner = nullptr);
@@ -61,6 +63,10 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   // Re-reads iKSup.INI: labels, input languages, memo and picture options,
   // the transport list.
   void ApplySettings();
+
+  // "취소[Esc]" (its button, Esc while editing): asks, and on Yes leaves the
+  // input or modification unsaved.
+  void cancelInput();
 
   // The commands of the buttons above the record and the photo.
   void runCommand(SeekerCommand command);
@@ -114,6 +120,7 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   void openPicker(const QString& field);
   void lookUpAddress(bool byPostcode);
   void updateCommands();
+  void goToMemo();
 
   // The commands (seeker_screen_commands.cpp).
   void uploadPhoto();

@@ -17,6 +17,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -208,6 +210,32 @@ TEST_F(SeekerScreenTest, EnterInTheAddressLooksItUpAndGivesTheTelephonesTheAreaC
   EXPECT_EQ(screen.edit(QStringLiteral("ILM10"))->text(), QStringLiteral("부산 해운대구 우동"));
   EXPECT_EQ(screen.edit(QStringLiteral("ILM12"))->text().remove(u' '), QStringLiteral("051-1234567"));
   EXPECT_EQ(QApplication::focusWidget(), screen.edit(QStringLiteral("ILM11")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SeekerScreenTest, AltMGoesToABlankMemoLineAndCancelAsksFirst) {
+  addSeeker(1, QStringLiteral("가"));
+  showScreen();
+  for (const bool top : {false, true}) {
+    writeFile(home() + QStringLiteral("LOG/iKSup.INI"), top ? QStringLiteral("[BASE]\nGoMemo=Y\n") : QString());
+    screen.ApplySettings();
+    screen.run(ScreenCommand::Modify);
+    screen.memo()->setPlainText(QStringLiteral("첫줄\n끝줄"));
+    QTest::keyClick(&screen, Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(screen.memo()->toPlainText(), top ? QStringLiteral("\n첫줄\n끝줄") : QStringLiteral("첫줄\n끝줄\n"));
+    EXPECT_EQ(screen.memo()->textCursor().blockNumber(), top ? 0 : 2);
+    ScriptedMessageBoxes boxes;
+    boxes.queueAnswers({false, true});
+    QTest::keyClick(screen.memo(), Qt::Key_Escape);  // No: the input stays
+    EXPECT_EQ(screen.mode(), ScreenMode::Modify);
+    screen.button(ScreenCommand::Cancel)->click();
+    EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+    ASSERT_EQ(boxes.shown().size(), 2);
+    EXPECT_EQ(boxes.shown()[0].message, TFormIKSupMain::kCancelQuestion);
+  }
 }
 
 }  // namespace
