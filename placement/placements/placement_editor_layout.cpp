@@ -199,16 +199,7 @@ QWidget* TFormIKSerData::buildPages() {
   m_historyModel->setColumns(ownerHistoryColumns());
   setUpRowGrid(m_historyGrid, m_historyAdapter);
   m_historyGrid->setObjectName(QStringLiteral("DBGridILH"));
-  m_historyGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_historyGrid, &QTableView::doubleClicked, this, [this] { historyCommand(2); });
-  connect(m_historyGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    const char* const entries[] = {"&1. 상담이력 - 자료등록", "&2. 상담이력 - 자료수정", "&3. 상담이력 - 자료삭제"};
-    for (int command = 1; command <= 3; ++command)
-      menu.addAction(QString::fromUtf8(entries[command - 1]), this, [this, command] { historyCommand(command); });
-    addGridMenuEntries(&menu, m_historyGrid, QStringLiteral("iKSerDataH"), 4);
-    menu.exec(m_historyGrid->viewport()->mapToGlobal(at));
-  });
+  setUpHistoryGridMenu(m_historyGrid, QStringLiteral("iKSerDataH"), [this](int command) { historyCommand(command); });
   pages->addTab(m_historyGrid, QStringLiteral(" 구인자 상담이력 "));
   m_memo->setObjectName(QStringLiteral("MemoILY"));
   pages->addTab(m_memo, QStringLiteral(" 구인자 메모장 "));

@@ -248,16 +248,7 @@ QWidget* TFormIKSupMain::buildGrids() {
   m_historyGrid = new QTableView(box);
   m_historyGrid->setObjectName(QStringLiteral("DBGridH"));
   setUpRowGrid(m_historyGrid, new GridModelAdapter(m_historyModel, this));
-  m_historyGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_historyGrid, &QTableView::doubleClicked, this, [this] { historyCommand(2); });
-  connect(m_historyGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    QMenu menu(this);
-    const char* const entries[] = {"&1. 상담이력 - 자료등록", "&2. 상담이력 - 자료수정", "&3. 상담이력 - 자료삭제"};
-    for (int command = 1; command <= 3; ++command)
-      menu.addAction(QString::fromUtf8(entries[command - 1]), this, [this, command] { historyCommand(command); });
-    addGridMenuEntries(&menu, m_historyGrid, QStringLiteral("iKSupILHx6"), 4);
-    menu.exec(m_historyGrid->viewport()->mapToGlobal(at));
-  });
+  setUpHistoryGridMenu(m_historyGrid, QStringLiteral("iKSupILHx6"), [this](int command) { historyCommand(command); });
 
   m_placementModel = new dbf::TableModel(this);
   m_placementModel->setColumns(placementColumns(

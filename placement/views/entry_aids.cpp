@@ -3,10 +3,13 @@
 #include "callbacks/postcode_lookup.h"
 #include "counsellors/counsellor_picker.h"
 #include "edit/masked_edit.h"
+#include "grids/grid_menu.h"
 #include "lookup_tables/lookup_table_picker.h"
 #include "widgets/calendar_dialog.h"
 
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
 #include <QPushButton>
 
 QPushButton* pickerCaption(QWidget* parent, const QString& text) {
@@ -72,4 +75,17 @@ void lookUpAddressInto(PostcodeLookup* lookup, bool byPostcode, const AddressEdi
   edits.detail->setText(choice->detail);
   for (TxEdit* phone : edits.phones)
     phone->setText(choice->areaCode.trimmed() + u'-' + phone->text().mid(edits.localStart).trimmed());
+}
+
+void setUpHistoryGridMenu(QTableView* grid, const QString& layoutKey, const std::function<void(int command)>& run) {
+  grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(grid, &QTableView::doubleClicked, grid, [run] { run(2); });
+  QObject::connect(grid, &QWidget::customContextMenuRequested, grid, [grid, layoutKey, run](const QPoint& at) {
+    QMenu menu(grid);
+    const char* const entries[] = {"&1. 상담이력 - 자료등록", "&2. 상담이력 - 자료수정", "&3. 상담이력 - 자료삭제"};
+    for (int command = 1; command <= 3; ++command)
+      menu.addAction(QString::fromUtf8(entries[command - 1]), grid, [run, command] { run(command); });
+    addGridMenuEntries(&menu, grid, layoutKey, 4);
+    menu.exec(grid->viewport()->mapToGlobal(at));
+  });
 }

@@ -4,10 +4,12 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class PostcodeLookup;
 class QEvent;
+class QTableView;
 class QPushButton;
 class QWidget;
 class TxEdit;
@@ -54,3 +56,9 @@ struct AddressEdits {
 // first character, whether or not a row was chosen, and without a lookup
 // at all (nullptr). Failures of the lookup pass on, after the focus moved.
 void lookUpAddressInto(PostcodeLookup* lookup, bool byPostcode, const AddressEdits& edits);
+
+// The history grid of a record editor: a double click runs command 2
+// (change); its pop-up offers "&1. 상담이력 - 자료등록", "&2. 상담이력 -
+// 자료수정", "&3. 상담이력 - 자료삭제" (commands 1 to 3) and then the font
+// and layout-reset entries of layoutKey.
+void setUpHistoryGridMenu(QTableView* grid, const QString& layoutKey, const std::function<void(int command)>& run);
