@@ -217,6 +217,7 @@ void DataScreen::saveEdit() {
 }
 
 void DataScreen::cancelEdit() {
+  if (!m_setup.cancelQuestion.isEmpty() && !xAsk(m_setup.cancelQuestion)) return;
   setMode(ScreenMode::Browse);
   returnToEditRow();
   followCursor(false);

@@ -44,6 +44,9 @@ struct DataScreenSetup {
   // Shown (xShowMsg) when delete is asked while there is no record; empty:
   // the command does nothing then.
   QString nothingToDelete{};
+  // The Yes/No question asked before Cancel drops the edit; empty: Cancel
+  // asks nothing.
+  QString cancelQuestion{};
 };
 
 // DataScreen: the frame every data screen is built on. It owns
@@ -81,7 +84,8 @@ struct DataScreenSetup {
 //   saveRecord(); true returns to browse on the record the cursor stands
 //   on, false (the screen refused, such as at a duplicate question) stays
 //   in the mode.
-// - Cancel (editing): returns to browse on the record shown before the edit.
+// - Cancel (editing): asks the setup's cancelQuestion, if any (xAsk; No
+//   keeps editing); returns to browse on the record shown before the edit.
 // - Close (browse): closes the screen.
 // Esc runs Cancel while editing and Close while browsing.
 //

@@ -9,6 +9,7 @@
 #include "audit/event_viewer.h"
 #include "backup/backup_dialog.h"
 #include "backup/backup_restore_dialog.h"
+#include "company/company_screen.h"
 #include "counsellors/counsellor_screen.h"
 #include "history/history_editor.h"
 #include "history/history_list.h"
@@ -57,6 +58,15 @@ DialogEntry ownedDialog(const char* className) {
             Dialog dialog(&main);
             return dialog.exec();
           }};
+}
+
+// The company screen opens its attachments, SMS and e-mail through the main
+// window's hand-overs.
+void prepareCompanyScreen(QWidget* screen, const QString&, TFormMainIK& main) {
+  auto* companies = static_cast<TFormCorpMain*>(screen);
+  companies->setAttachments(&main.recordAttachments());
+  companies->setSmsHandover(main.smsHandover());
+  companies->setMailHandover(main.mailHandover());
 }
 
 // The mail sender, which is also the main window's e-mail hand-over.
@@ -158,7 +168,8 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormYearData", QStringLiteral(" 연중행사")),
       planned("TFormYearMain", QStringLiteral(" 일정계획관리")),
       planned("TFormSLFront", QStringLiteral(" 상담관리")),
-      planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
+      {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"),
+       [](TFormMainIK& main) -> QWidget* { return new TFormCorpMain(&main); }, prepareCompanyScreen},
       planned("TFormCorpRep", QStringLiteral(" 업체자료 관리대장")),
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"), createMailSender, prepareMailSender},
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),

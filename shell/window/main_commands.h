@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 // The main window's menu tree, toolbar and command table, and the dispatch
 // of a command to its screen, dialog or routine. Plain data and one
 // dispatch routine over a host interface, so that every command can be run
@@ -100,6 +102,12 @@ class MainCommandHost {
   virtual bool hasRoutine(const QString& name) const = 0;
 
   virtual void showScreen(const QString& name, const QString& setup) = 0;
+  // The screen of name, or nullptr while it is not in the program (a host
+  // without screens of its own has none).
+  virtual QWidget* screenOf(const QString& name) const {
+    Q_UNUSED(name);
+    return nullptr;
+  }
   // Returns the dialog's modal result.
   virtual int runDialog(const QString& name) = 0;
   virtual void runRoutine(const QString& name) = 0;

@@ -1,16 +1,20 @@
 #include "window/main_record_screens.h"
 
+#include "company/company_screen.h"
 #include "offers/offer_screen.h"
 #include "seekers/seeker_screen.h"
 #include "views/editor_windows.h"
 #include "window/main_commands.h"
 
-// The job-offer and job-seeker screens move to the record; the other
-// registers will once they come to the program, until then a jump only
-// brings up the register it names.
+// Each jump brings up the record screen it names and moves it to the
+// record.
 
-void MainRecordScreens::jumpToCompany(QObject*, const QString&, const QString&, const QString&) {
-  show(QStringLiteral("TFormCorpMain"));
+void MainRecordScreens::jumpToCompany(QObject* sender, const QString& phone, const QString& code,
+                                      const QString& note) {
+  const QString name = QStringLiteral("TFormCorpMain");
+  show(name);
+  if (auto* companies = qobject_cast<TFormCorpMain*>(m_host.screenOf(name)))
+    companies->GoToCompany(sender, phone, code, note);
 }
 
 void MainRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, const QString& code,

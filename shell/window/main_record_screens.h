@@ -6,8 +6,8 @@ class MainCommandHost;
 
 // The record screens as the main window lends them to the callbacks: a jump
 // shows the company, job-seeker or job-offer register when the program
-// carries it and does nothing while that screen has not come to the
-// program; the business-registration search has no screen yet and answers
+// carries it (and brings the company screen to the company and call
+// sought) and does nothing while that screen has not come to the program; the business-registration search has no screen yet and answers
 // "cancelled".
 class MainRecordScreens : public RecordScreens {
  public:

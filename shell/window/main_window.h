@@ -106,6 +106,7 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   bool hasDialog(const QString& name) const override;
   bool hasRoutine(const QString& name) const override;
   void showScreen(const QString& name, const QString& setup) override;
+  QWidget* screenOf(const QString& name) const override { return m_screens.screen(name); }
   int runDialog(const QString& name) override;
   void runRoutine(const QString& name) override;
   void refuse(CommandRight right) override;

@@ -1,0 +1,188 @@
+// The company screen driven as a user would: a new company typed and saved,
+// changed, deleted; the number question; the call a jump brings, linked into
+// the recent call log (read back through python3-dbf); a jump whose pending
+// save is refused; the road-name boxes while entering and modifying.
+#include "company/company_screen.h"
+#include "company_record_fixture.h"
+#include "edit/masked_edit.h"
+#include "widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CompanyScreenTest : public CompanyRecordTest {
+ protected:
+  void SetUp() override {
+    CompanyRecordTest::SetUp();
+    addCompany(1, {{"SLM01", u"한빛상사"_s}, {"SLM27", u"02  -555-1234"_s}, {"SLM22", u"서울 중구"_s}});
+    addCompany(2, {{"SLM01", u"다온전자"_s}, {"SLM12", u"010-9999-0000"_s}, {"SLM80", u"Y"_s},
+                   {"SLM21", u"06236"_s}, {"SLM22", u"서울 강남구 테헤란로"_s}, {"SLM23", u"152"_s},
+                   {"SLM81", u"135-080"_s}, {"SLM82", u"서울 강남구 역삼동"_s}, {"SLM83", u"123-4"_s}});
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  }
+  void TearDown() override {
+    screen.close();
+    CompanyRecordTest::TearDown();
+  }
+
+  QString text(const char* field) { return screen.fieldEdit(QString::fromLatin1(field))->text(); }
+  void type(const char* field, const QString& value) {
+    TxEdit* edit = screen.fieldEdit(QString::fromLatin1(field));
+    edit->setFocus();
+    edit->selectAll();
+    if (value.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    // Hangul has no key code of its own: each letter comes as a key's text.
+    for (const QChar letter : value)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+  }
+  void goTo(int n, const QString& callNo = {}, const QString& phone = {}) {
+    screen.GoToCompany(nullptr, phone, number(n), callNo);
+  }
+
+  ScriptedMessageBoxes boxes{true};
+  TFormCorpMain screen;
+};
+
+TEST_F(CompanyScreenTest, ANewCompanyIsSavedChangedAndDeleted) {
+  EXPECT_EQ(screen.panel()->title(), u"조회"_s);
+  EXPECT_EQ(text("SLM01"), u"한빛상사"_s);  // the last row in name order shown first
+
+  screen.run(ScreenCommand::New);
+  EXPECT_EQ(screen.panel()->title(), u"입력"_s);
+  EXPECT_EQ(text("SLM05"), number(3));
+  EXPECT_EQ(screen.lastNumberLabel()->text(), number(2));
+  EXPECT_TRUE(text("SLM12").startsWith(u"01"_s));
+  type("SLM01", u"새봄식품"_s);
+  screen.mailingBox(true)->setChecked(true);
+  screen.memo()->setPlainText(u"첫 거래"_s);
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), u"조회"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01", "SLM39", "SLM49"}).last(),
+            u"+3|새봄식품|1|1"_s);
+
+  screen.run(ScreenCommand::Modify);
+  type("SLC08", u"김대표"_s);
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLC08"}).last(), u"+3|김대표"_s);
+
+  screen.run(ScreenCommand::Delete);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM05").last(), u"-3"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLEVENT.DBF", QStringList{"SLEVENT04", "SLEVENT05"}),
+            QStringList({u"+입력|3"_s, u"+수정|3"_s, u"+삭제|3"_s}));
+  // The next new company does not take the deleted one's number.
+  screen.run(ScreenCommand::New);
+  EXPECT_EQ(text("SLM05"), number(4));
+  screen.run(ScreenCommand::Cancel);
+  EXPECT_EQ(screen.panel()->title(), u"조회"_s);
+}
+
+TEST_F(CompanyScreenTest, BadInputKeepsTheEditAndItsText) {
+  screen.run(ScreenCommand::New);
+  type("SLM07", u"20241345"_s);
+  type("SLM01", u"잘못된날짜"_s);
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), u"입력"_s);
+  EXPECT_EQ(text("SLM01"), u"잘못된날짜"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM05").size(), 2);
+
+  // A taken number answered No: nothing written, still entering.
+  boxes.queueAnswers({false});
+  type("SLM07", u"20240501"_s);
+  type("SLM05", u"2"_s);
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), u"입력"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM05").size(), 2);
+  // Cancel answered No keeps the typed company.
+  boxes.queueAnswers({false});
+  screen.run(ScreenCommand::Cancel);
+  EXPECT_EQ(text("SLM01"), u"잘못된날짜"_s);
+}
+
+// The call a jump brings is linked by the next save: to the company found,
+// or, when the key found none, only to a new company.
+TEST_F(CompanyScreenTest, TheCallOfAJumpIsLinkedOnlyToTheCompanyItBelongsTo) {
+  addCall("A1", "0255512345");
+  addCall("B2", "01011112222");
+  addCall("C3", "01033334444");
+
+  goTo(1, u"A1"_s, u"02-555-1234"_s);
+  EXPECT_EQ(text("SLM01"), u"한빛상사"_s);
+  EXPECT_EQ(screen.fieldEdit(u"SLM27"_s)->palette().color(QPalette::Base), QColor(216, 228, 248));
+  screen.run(ScreenCommand::Modify);
+  screen.run(ScreenCommand::Save);
+
+  goTo(9, u"B2"_s);  // no such company: the shown one stays
+  EXPECT_EQ(text("SLM01"), u"한빛상사"_s);
+  screen.run(ScreenCommand::New);
+  type("SLM01", u"새손님"_s);
+  screen.run(ScreenCommand::Save);
+
+  goTo(9, u"C3"_s);
+  screen.run(ScreenCommand::Modify);
+  screen.run(ScreenCommand::Save);
+
+  EXPECT_EQ(rowsAsPeerReads("SLCIDT.DBF", QStringList{"CIDSNUM", "CIDSERI", "CIDNAME", "CIDMODE", "CIDADDR"}),
+            QStringList({u"+A1|1|한빛상사|C|서울 중구"_s, u"+B2|3|새손님|C|"_s, u"+C3||||"_s}));
+}
+
+// A jump while a new company waits with a taken number, the question
+// answered No: the edit stays, the sought company comes into the panel,
+// and the next save copies it under a new number.
+TEST_F(CompanyScreenTest, AJumpWhosePendingSaveIsRefusedStopsWithTheSoughtCompanyInThePanel) {
+  screen.run(ScreenCommand::New);
+  type("SLM05", u"1"_s);
+  type("SLM01", u"중복번호"_s);
+  boxes.queueAnswers({false});
+  goTo(2);
+  EXPECT_EQ(screen.panel()->title(), u"입력"_s);
+  EXPECT_EQ(text("SLM01"), u"다온전자"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM05").size(), 2);
+
+  boxes.queueAnswers({true});  // the number question: take the next one
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), u"조회"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01"}).last(), u"+3|다온전자"_s);
+}
+
+// Ticking and unticking "도로명": while modifying a road-name company the
+// boxes switch between the stored forms; while entering, unticking or
+// ticking without an address changes nothing.
+TEST_F(CompanyScreenTest, TheRoadNameBoxSwitchesTheStoredFormsWhileModifying) {
+  goTo(2);
+  EXPECT_TRUE(screen.roadNameBox(true)->isChecked());
+  screen.roadNameBox(true)->click();  // viewing: nothing changes
+  EXPECT_TRUE(screen.roadNameBox(true)->isChecked());
+
+  screen.run(ScreenCommand::Modify);
+  screen.roadNameBox(true)->click();
+  EXPECT_EQ(text("SLM22"), u"서울 강남구 역삼동"_s);
+  EXPECT_EQ(text("SLM21").remove(u'-').trimmed(), u"135080"_s);
+  screen.roadNameBox(true)->click();
+  EXPECT_EQ(text("SLM22"), u"서울 강남구 테헤란로"_s);
+  screen.roadNameBox(true)->click();
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM80", "SLM22", "SLM82"}).last(),
+            u"+N|서울 강남구 역삼동|서울 강남구 테헤란로"_s);
+
+  screen.run(ScreenCommand::New);
+  type("SLM22", u""_s);
+  const bool before = screen.roadNameBox(true)->isChecked();
+  screen.roadNameBox(true)->click();
+  EXPECT_NE(screen.roadNameBox(true)->isChecked(), before);
+  EXPECT_EQ(text("SLM22"), QString());
+  screen.roadNameBox(true)->click();
+  EXPECT_EQ(text("SLM22"), QString());
+  screen.run(ScreenCommand::Cancel);
+}
+
+}  // namespace
