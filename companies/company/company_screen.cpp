@@ -647,10 +647,6 @@ bool TFormCorpMain::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<TxEdit*>(watched);
     const QString field = edit ? m_edits.key(edit) : QString();
     if (edit && isEnterPress(event)) {
-      if (field == u"SLM07" && edit->text().trimmed() == u". .") {
-        pickDate();
-        return true;
-      }
       if (field == u"SLM07" && edit->text().remove(u'.').trimmed().isEmpty()) {
         pickDate();
         return true;
