@@ -44,6 +44,9 @@ CallerSettings loadCallerSettings() {
   settings.bigWindow = flag("BIGON");
   settings.memoAtTop = flag("MEMGO");
   settings.newSeekerFirst = flag("COPON");
+  settings.enterOpens = flag("ENTON");
+  settings.copyAtNow = flag("TIMON");
+  settings.passCallDate = flag("DAYON");
   settings.lastCallOnStrip = flag("TopOn");
   settings.announceNetworkCalls = flag("CIDSH");
   return settings;

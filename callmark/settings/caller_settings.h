@@ -53,6 +53,11 @@ struct CallerSettings {
   bool bigWindow = false;           // BIGON: the big caller window shows every call
   bool memoAtTop = false;           // MEMGO: memo edits start on a new first line
   bool newSeekerFirst = false;      // COPON: an unknown caller becomes a new job seeker
+
+  // The call window's commands.
+  bool enterOpens = true;           // ENTON: Enter opens the caller's record or a new one
+  bool copyAtNow = false;           // TIMON: "복사" logs the copy at the PC clock's time
+  bool passCallDate = false;        // DAYON: the call's date goes to the record screen
   bool lastCallOnStrip = true;      // TopOn: the strip's button shows the last call
   bool announceNetworkCalls = true; // CIDSH: calls another PC logged are announced too
 };

@@ -96,8 +96,12 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   root->addWidget(m_memoArea);
   root->addWidget(m_gridArea, 1);
   root->addWidget(m_narrowBar);
-  // The commands on the calls and the device check come with the dialogs
-  // they open; until then their buttons stay disabled.
+  // "복사" and the device check come with the dialogs they open; until then
+  // their buttons stay disabled.
+  m_handlers.insert(Command::NewOffer, [this] { NewOfferClick(); });
+  m_handlers.insert(Command::NewSeeker, [this] { NewSeekerClick(); });
+  m_handlers.insert(Command::Consult, [this] { ConsultClick(); });
+  m_handlers.insert(Command::Info, [this] { InfoClick(); });
   m_handlers.insert(Command::Sms, [this] { SendSmsToCaller(); });
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });
@@ -445,6 +449,11 @@ void TFormSLCallerMain::keyPressEvent(QKeyEvent* event) {
   for (const CommandButton& entry : commandButtons()) {
     if (entry.key != event->key() || entry.key == Qt::Key_unknown) continue;
     if (QPushButton* target = button(entry.command); target->isEnabled()) target->click();
+    return;
+  }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && m_settings.enterOpens && !m_memo->hasFocus()) {
+    EnterOnRow();
     return;
   }
   QWidget::keyPressEvent(event);

@@ -75,6 +75,18 @@ class TFormSLCallerMain : public QWidget {
   // the away notifier send nothing and the SMS button is disabled.
   void setSmsHandover(SmsHandover* handover);
 
+  // The commands on the selected row (caller_commands.cpp); each does
+  // nothing without a selected row. "신규A" and "신규B" pass the caller's
+  // number, line label and call key on only for a caller without a
+  // customer number; "정보" opens a known caller's record.
+  void NewOfferClick();
+  void NewSeekerClick();
+  void ConsultClick();
+  void InfoClick();
+  // Enter with ENTON on: "정보" for a known caller, else "신규B" with
+  // COPON on, else "신규A"; the button must be enabled.
+  void EnterOnRow();
+
   // "문자": an SMS to the selected caller's mobile number (the first one
   // the number column holds), the provider's form left open to write in.
   void SendSmsToCaller();
