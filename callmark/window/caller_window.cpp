@@ -106,6 +106,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });
   connectPopup();
+  buildGridMenu();
   LoadSettings();
   auto serial = std::make_unique<SerialCallReceiver>(
       m_settings, SerialCallReceiver::Hooks{
@@ -214,6 +215,7 @@ void TFormSLCallerMain::setHooks(const CallerHooks& hooks) {
 
 void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolder) {
   m_dataFolder = dataFolder;
+  m_callLog = &callLog;
   m_callLogName = callLog.tableName();
   m_recorder = std::make_unique<CallRecorder>(callLog, [this](const QString& number) {
     return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
@@ -297,6 +299,7 @@ void TFormSLCallerMain::LoadSettings() {
   if (m_recorder)
     m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
                           m_settings.lineNames});
+  updateGridMenu();
   m_pages->setCurrentIndex(m_settings.memoPageFirst ? 1 : 0);
   m_memoSave->setEnabled(false);
   m_memoCancel->setEnabled(false);
@@ -418,12 +421,13 @@ void TFormSLCallerMain::updateCommandStates() {
 }
 
 void TFormSLCallerMain::runCommand(Command command) {
-  if (!commandAvailable(command)) return;
-  // The poll waits while a command runs, so it never moves the grid under
-  // the command's feet.
+  if (commandAvailable(command)) runPaused(m_handlers.value(command));
+}
+
+void TFormSLCallerMain::runPaused(const std::function<void()>& work) {
   const bool polling = m_networkTimer->isActive();
   m_networkTimer->stop();
-  m_handlers.value(command)();
+  work();
   if (polling) m_networkTimer->start();
 }
 

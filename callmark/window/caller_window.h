@@ -22,7 +22,9 @@ class TFormSLCallerBig;
 class TFormSLCallerYN;
 class QTimer;
 struct TxSMS;
+class QAction;
 class QFrame;
+class QMenu;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -86,6 +88,20 @@ class TFormSLCallerMain : public QWidget {
   // Enter with ENTON on: "정보" for a known caller, else "신규B" with
   // COPON on, else "신규A"; the button must be enabled.
   void EnterOnRow();
+
+  // The grid's context menu (caller_grid_menu.cpp), its items in order;
+  // each runs with the poll paused. The items of the call-log browser, the
+  // statistics, the bulk delete, the re-check and the two tests of the
+  // pop-up's companions come with their windows and stay disabled.
+  QMenu* gridMenu() const { return m_gridMenu; }
+  // "자료삭제": asks, then deletes the selected call's row under its lock.
+  // Needs the delete right.
+  void DeleteSelectedCall();
+  // "자료점검": renumbers the call keys older versions wrote twice
+  // (call_key_repair.h) after asking.
+  void RepairCallKeys();
+  // "엑셀로 저장하기": the grid as shown, through the export form.
+  void ExportGrid();
 
   // "문자": an SMS to the selected caller's mobile number (the first one
   // the number column holds), the provider's form left open to write in.
@@ -183,6 +199,11 @@ class TFormSLCallerMain : public QWidget {
   bool handOver(const TxSMS& request);
   QString selectedCell(int column) const;
   void fitGridColumns();
+  void buildGridMenu();
+  void updateGridMenu();
+  // Runs work with the network poll paused, so it never moves the grid
+  // under the command's feet.
+  void runPaused(const std::function<void()>& work);
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
@@ -203,6 +224,10 @@ class TFormSLCallerMain : public QWidget {
   KtCallReceiver* m_kt = nullptr;
   LgCallReceiver* m_lg = nullptr;
   SmsHandover* m_sms = nullptr;
+  dbf::Table* m_callLog = nullptr;  // the strip's, not owned
+  QMenu* m_gridMenu = nullptr;
+  QAction* m_awayItem = nullptr;
+  QList<QAction*> m_deleteItems;
   QString m_dataFolder;
   QString m_callLogName;
 

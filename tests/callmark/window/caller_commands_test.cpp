@@ -5,6 +5,14 @@
 #include "window/caller_window.h"
 #include "window/strip_window.h"
 
+#include "run_program.h"
+#include "widgets/message_boxes.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -57,7 +65,22 @@ class CallerCommandsTest : public CallmarkTest {
     return calls;
   }
 
+  // The rows of the log as python3-dbf reads them.
+  static QJsonArray peerRows() {
+    const QString json = programOutput(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral(CALLMARK_PEERS_DIR "/call_log_peer.py"),
+                                        dataPath(QStringLiteral("SLCIDT.DBF"))});
+    return QJsonDocument::fromJson(json.toUtf8()).array();
+  }
+
+  static QAction* menuItem(TFormSLCallerMain* calls, const char* prefix) {
+    for (QAction* action : calls->gridMenu()->actions())
+      if (action->text().startsWith(QLatin1String(prefix))) return action;
+    return nullptr;
+  }
+
   QStringList m_called;
+  ScriptedMessageBoxes m_boxes;
 };
 
 TEST_F(CallerCommandsTest, EnterOpensAKnownCallerAndStartsANewRecordForAnUnknownOne) {
@@ -97,6 +120,59 @@ TEST_F(CallerCommandsTest, TheFunctionKeysPassTheSelectedCallOn) {
   for (Qt::Key key : {Qt::Key_F4, Qt::Key_F5}) QTest::keyClick(calls, key);  // F5: no record to open
   EXPECT_EQ(m_called, (QStringList{"offer|||", "seeker|||", QStringLiteral("consult|         7|김구직|031 -777-0000"),
                                    QStringLiteral("consult|          ||02  -9999-8888")}));
+}
+
+// Deleting needs the right; the question names the call, and no answers
+// yes deletes nothing.
+TEST_F(CallerCommandsTest, DeletingTheSelectedCallAsksAndNeedsTheRight) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  QAction* remove = menuItem(calls, "&6.");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_EQ(remove->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+
+  writeFile(dataPath(QStringLiteral("LOG/SLUSER.INI")), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nDEL=N\r\n"));
+  calls->grid()->selectRow(1);
+  emit calls->gridMenu()->aboutToShow();
+  EXPECT_FALSE(remove->isEnabled());
+  calls->DeleteSelectedCall();
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+
+  QFile::remove(home() + QStringLiteral("LOG/SLSTRING.INI"));
+  emit calls->gridMenu()->aboutToShow();
+  ASSERT_TRUE(remove->isEnabled());
+  m_boxes.queueAnswers({false, true});
+  remove->trigger();
+  remove->trigger();
+  ASSERT_EQ(m_boxes.shown().size(), 2);  // questions only: the grid reloads silently
+  EXPECT_TRUE(m_boxes.shown().first().message.contains(QStringLiteral("전화번호: 02  -9999-8888")));
+  const QJsonArray rows = peerRows();
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_FALSE(rows[0].toObject().value(u"deleted").toBool());
+  EXPECT_TRUE(rows[1].toObject().value(u"deleted").toBool());
+  EXPECT_EQ(calls->callGrid()->rowCount(), 1);  // the deleted row is hidden
+}
+
+// The repair from the menu: no answers "no" and changes nothing.
+TEST_F(CallerCommandsTest, TheKeyRepairAsksRenumbersAndReloadsTheGrid) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  // An older version's second K2, in the same minute as the first.
+  addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("09:15")},
+                        {"CIDSNUM", QStringLiteral("K2")}});
+  QAction* repair = menuItem(calls, "&b.");
+  ASSERT_NE(repair, nullptr);
+  m_boxes.queueAnswers({false, true});
+  repair->trigger();
+  repair->trigger();
+  EXPECT_EQ(m_boxes.shown().last().message, QStringLiteral("작업을 완료하였습니다 1"));
+  QStringList keys;
+  for (const QJsonValue& row : peerRows()) keys.append(row.toObject().value(u"CIDSNUM").toString());
+  EXPECT_EQ(keys, (QStringList{"K1", "K2", "K21"}));
+  EXPECT_EQ(calls->callGrid()->index(2, CallGridModel::kCallKey).data().toString().trimmed(), u"K21");
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The call grid's context menu and the commands only it offers.
+
+#include "calls/call_key_repair.h"
+#include "carriers/kt_call_receiver.h"
+#include "carriers/lg_call_receiver.h"
+#include "dbf/table.h"
+#include "excel/excel_export.h"
+#include "settings/session_rights.h"
+#include "widgets/help_pages.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
+#include "window/call_grid_model.h"
+#include "window/caller_window.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+const QString kAwayOn = QStringLiteral("&2. 알림중지 - 부재시 알림이 서비스가 실행 상태입니다");
+const QString kAwayOff = QStringLiteral("&2. 알림중지 - 부재시 알림이 서비스가 중지 상태입니다");
+
+// The delete question: the call's date, time, number, customer number and
+// name, each on a line of its own.
+QString deleteQuestion(const dbf::Table& log) {
+  return QStringLiteral("확실히 자료를 삭제하겠습니까 ?\r\n\r\n수신일자: ") + log.text(u"CIDDATE") +
+         QStringLiteral("\r\n수신시간: ") + log.text(u"CIDTIME") + QStringLiteral("\r\n전화번호: ") +
+         log.text(u"CIDTELE") + QStringLiteral("\r\n고객번호: ") + log.text(u"CIDSERI") +
+         QStringLiteral("\r\n고객성명: ") + log.text(u"CIDNAME") + QStringLiteral("\r\n\r\n");
+}
+
+}  // namespace
+
+void TFormSLCallerMain::buildGridMenu() {
+  m_gridMenu = new QMenu(this);
+  // Adds an item; with a key it also works in the window without the menu.
+  const auto item = [this](const QString& caption, std::function<void()> work, QKeySequence key = {}) {
+    QAction* action = m_gridMenu->addAction(caption);
+    if (!work) {
+      action->setEnabled(false);
+      return action;
+    }
+    connect(action, &QAction::triggered, this, [this, work = std::move(work)] { runPaused(work); });
+    if (!key.isEmpty()) {
+      action->setShortcut(key);
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(action);
+    }
+    return action;
+  };
+  item(QStringLiteral("&1. 전화걸기 - 현재위치의 고객에게 전화를 겁니다 ( LG U+ 고객만 )"),
+       [this] { DialSelectedCaller(); }, Qt::Key_F7);
+  m_awayItem = item(kAwayOff, [this] { PopUpMyCallClick(); });
+  item(QStringLiteral("&3. 전체보기 - 최근수신내역 이외에 전체수신내역을 확인합니다"), {});
+  item(QStringLiteral("&4. 고객정보 재확인 - 등록 안된 곳에서 걸려온 전화번호의 고객정보를 다시 한번 확인합니다"), {});
+  item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), {});
+  m_deleteItems.append(item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"),
+                            [this] { DeleteSelectedCall(); }, QKeySequence(Qt::CTRL | Qt::Key_F4)));
+  item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), {});
+  item(QStringLiteral("&8. 크게보기 - 환경설정에서 최대한으로 크게보기를 테스트합니다"), {});
+  item(QStringLiteral("&9. 자동닫기 - 다른 작업 중에 전화가 걸려오면 작업 중이던 창을 강제로 닫기 테스트합니다"), {});
+  item(QStringLiteral("&a. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this] { ExportGrid(); });
+  item(QStringLiteral("&b. 자료점검 - 구버전의 자료호환성문제를 점검합니다"), [this] { RepairCallKeys(); });
+  item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "), [this] { FetchMissedCalls(); });
+  item(QStringLiteral("&d. 도 움 말 - 사용법을 간단하게 안내합니다"),
+       [] { xOpenHelpPage(QStringLiteral("u_cow108"), QStringLiteral("u")); }, Qt::Key_F1);
+  connect(m_gridMenu, &QMenu::aboutToShow, this, [this] { updateGridMenu(); });
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
+}
+
+void TFormSLCallerMain::updateGridMenu() {
+  m_awayItem->setEnabled(m_settings.awayNotifier);
+  m_awayItem->setText(m_settings.awayNotifier ? kAwayOn : kAwayOff);
+  // The rights may change with the user: read at each showing.
+  for (QAction* action : m_deleteItems) action->setEnabled(xCanDelete());
+}
+
+void TFormSLCallerMain::DeleteSelectedCall() {
+  const QModelIndex current = m_grid->currentIndex();
+  if (!current.isValid() || !m_callLog || !xCanDelete()) return;
+  runShowingFailure([&] {
+    m_callLog->go(m_gridModel->recNo(current.row()));
+    if (!m_callLog->eof() && xAsk(deleteQuestion(*m_callLog))) {
+      m_callLog->lockRecord();
+      m_callLog->deleteRecord();
+      m_callLog->commit();
+      m_callLog->unlockRecord();
+    }
+    ReloadCallGrid();
+  });
+}
+
+void TFormSLCallerMain::RepairCallKeys() {
+  if (!m_callLog ||
+      !xAsk(QStringLiteral("업그레이드 작업후에 CID일련번호가 중복된 경우 이 작업을 하시면 해결됩니다\r\r확실히 "
+                           "진행하시겠습니까 ? ")))
+    return;
+  int renumbered = 0;
+  runShowingFailure([&] {
+    const WaitCursor hourglass;
+    renumbered = RepairDuplicateCallKeys(*m_callLog);
+  });
+  runShowingFailure([this] { ReloadCallGrid(); });
+  xShowMsg(QStringLiteral("작업을 완료하였습니다 ") + QString::number(renumbered));
+}
+
+void TFormSLCallerMain::ExportGrid() {
+  TFormDBF2Excel::exportGrid(this, m_gridModel, QStringLiteral("발신자"));
+}
