@@ -100,6 +100,19 @@ CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
   return Outcome::Logged;
 }
 
+QString CallRecorder::RecordCopy(const CallCopy& copy) {
+  const Busy busy(m_busy);
+  TCallerData caller;
+  caller.CustomerNo = copy.customerNo;
+  caller.Name = copy.name;
+  caller.Address1 = copy.address;  // already joined
+  caller.Mode = copy.kind;
+  const QString key = m_keys.next(m_clock());
+  append({copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, QString(), copy.bufferMark,
+          copy.status, key});
+  return key;
+}
+
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
   if (findKey(fetched.callKey)) return false;

@@ -46,6 +46,21 @@ struct FetchedCall {
   QString messageText;   // a message's text
 };
 
+// A logged call copied for its customer: the values of its row as the call
+// grid shows them, logged again at dateTimeText.
+struct CallCopy {
+  QString dateTimeText;     // "YYYY.MM.DD HH:MM"
+  QString displayedNumber;  // CIDTELE
+  QString lineLabel;        // CIDLINE
+  QString customerNo;       // CIDSERI
+  QString name;             // CIDNAME
+  QString address;          // CIDADDR
+  QString received;         // CIDDATA
+  QString kind;             // CIDMODE
+  QString bufferMark;       // CIDBUFF
+  QString status;           // CIDSTAT
+};
+
 // Which calls stay out of the log, and the labels of the lines.
 struct RecordingRules {
   bool ignoreWithheld = false;  // calls without a number leave no trace
@@ -92,6 +107,12 @@ class CallRecorder {
   // (never announced) and handed to no slot; the caller reloads the grid.
   // True when a row was appended.
   bool RecordFetched(const FetchedCall& fetched);
+
+  // Logs copy under a new key, its memo empty, and returns the key. No slot
+  // is told; the caller reloads the grid.
+  QString RecordCopy(const CallCopy& copy);
+  // The time of the recorder's clock.
+  QDateTime now() const { return m_clock(); }
 
   // While set, the call grid ignores its row events (set while a call is
   // recorded, and by the network poll).

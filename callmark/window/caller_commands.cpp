@@ -1,5 +1,7 @@
 // The call window's commands on the selected row of the call grid.
 
+#include "grids/grid_rows.h"
+#include "widgets/message_boxes.h"
 #include "window/call_grid_model.h"
 #include "window/caller_window.h"
 
@@ -56,4 +58,43 @@ void TFormSLCallerMain::EnterOnRow() {
   else if (m_settings.newSeekerFirst && button(Command::NewSeeker)->isEnabled())
     command = Command::NewSeeker;
   if (QPushButton* target = button(command); target->isEnabled()) target->click();
+}
+
+void TFormSLCallerMain::CopyClick() {
+  if (!m_grid->currentIndex().isValid() || !m_recorder || !m_hooks.recordExists || !m_hooks.openRecord) return;
+  const QString trimmedNo = selectedCell(CallGridModel::kCustomerNo).trimmed();
+  if (trimmedNo.isEmpty()) return;
+  const QString customerNo = trimmedNo.rightJustified(kCustomerNoWidth, u' ');
+  const QString kind = selectedCell(CallGridModel::kKind);
+  if (!m_hooks.recordExists(customerNo, kind)) {
+    xShowMsg(QStringLiteral("고객번호( ") + trimmedNo + QStringLiteral(" )가 존재하지 않아 복사가 안됩니다"));
+    return;
+  }
+  const QString dateTime = m_settings.copyAtNow
+                               ? m_recorder->now().toString(QStringLiteral("yyyy.MM.dd HH:mm"))
+                               : selectedCell(CallGridModel::kDateTime).left(16);
+  const CallCopy copy{dateTime,
+                      selectedCell(CallGridModel::kNumber),
+                      selectedCell(CallGridModel::kLine),
+                      customerNo,
+                      selectedCell(CallGridModel::kName),
+                      selectedCell(CallGridModel::kAddress),
+                      selectedCell(CallGridModel::kReceived),
+                      kind,
+                      selectedCell(CallGridModel::kBuffer),
+                      selectedCell(CallGridModel::kStatus)};
+  QString key;
+  if (!runShowingFailure([&] {
+        key = m_recorder->RecordCopy(copy);
+        ReloadCallGrid();
+      }))
+    return;
+  // Without TIMON the copy sorts right after its source, not last.
+  if (!m_settings.copyAtNow) {
+    for (int row = m_gridModel->rowCount() - 1; row >= 0; --row)
+      if (m_gridModel->index(row, CallGridModel::kCallKey).data().toString().trimmed() == key)
+        selectGridRow(m_grid, row, CallGridModel::kDateTime);
+  }
+  const QString date = m_settings.passCallDate ? dateTime.left(10) : QString();
+  m_hooks.openRecord(date, copy.displayedNumber, customerNo, kind, copy.lineLabel, key);
 }

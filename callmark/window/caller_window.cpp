@@ -96,12 +96,13 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   root->addWidget(m_memoArea);
   root->addWidget(m_gridArea, 1);
   root->addWidget(m_narrowBar);
-  // "복사" and the device check come with the dialogs they open; until then
-  // their buttons stay disabled.
+  // The device check comes with the dialog it opens; until then its button
+  // stays disabled.
   m_handlers.insert(Command::NewOffer, [this] { NewOfferClick(); });
   m_handlers.insert(Command::NewSeeker, [this] { NewSeekerClick(); });
   m_handlers.insert(Command::Consult, [this] { ConsultClick(); });
   m_handlers.insert(Command::Info, [this] { InfoClick(); });
+  m_handlers.insert(Command::Copy, [this] { CopyClick(); });
   m_handlers.insert(Command::Sms, [this] { SendSmsToCaller(); });
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
   m_handlers.insert(Command::Close, [this] { close(); });

@@ -85,6 +85,11 @@ class TFormSLCallerMain : public QWidget {
   void NewSeekerClick();
   void ConsultClick();
   void InfoClick();
+  // "복사": logs the selected call again for its customer, at the PC clock's
+  // time with TIMON, else at the call's own (the copy then sorts right
+  // below it), and opens the customer's record with the copy's key. A
+  // customer number without a record is refused with a message.
+  void CopyClick();
   // Enter with ENTON on: "정보" for a known caller, else "신규B" with
   // COPON on, else "신규A"; the button must be enabled.
   void EnterOnRow();

@@ -175,4 +175,57 @@ TEST_F(CallerCommandsTest, TheKeyRepairAsksRenumbersAndReloadsTheGrid) {
   EXPECT_EQ(calls->callGrid()->index(2, CallGridModel::kCallKey).data().toString().trimmed(), u"K21");
 }
 
+// "복사" logs the call again for its customer: at the call's own time it
+// sorts right below its source, and the record opens with the copy's key.
+TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
+  writeSettings(QStringLiteral("DAYON=Y\r\n"));
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  QStringList asked;
+  CallerHooks hooks = calls->hooks();
+  hooks.recordExists = [&asked](const QString& no, const QString& kind) {
+    asked.append(no + kind);
+    return no == u"         7";
+  };
+  calls->setHooks(hooks);
+  for (const auto& [time, key] : {std::pair{"09:40", "K3"}, std::pair{"09:50", "K4"}}) {
+    IncomingCall call;
+    call.dateTimeText = QStringLiteral("2024.03.04 ") + QLatin1String(time);
+    call.number = QStringLiteral("0317770000");
+    call.callKey = QLatin1String(key);
+    calls->RecordIncomingCall(call);
+  }
+  calls->grid()->selectRow(2);  // K3
+  m_called.clear();
+  QTest::keyClick(calls, Qt::Key_F6);
+
+  ASSERT_EQ(m_called.size(), 1);
+  const QString copyKey = m_called[0].section(u'|', -1);
+  EXPECT_EQ(m_called[0], QStringLiteral("open|2024.03.04|031 -777-0000|         7|M||") + copyKey);
+  EXPECT_NE(copyKey, u"K3");
+  CallGridModel* grid = calls->callGrid();
+  ASSERT_EQ(grid->rowCount(), 5);
+  EXPECT_EQ(grid->index(3, CallGridModel::kCallKey).data().toString().trimmed(), copyKey);
+  EXPECT_EQ(calls->grid()->currentIndex().row(), 3);
+  const QJsonObject copied = peerRows().last().toObject();
+  EXPECT_EQ(copied.value(u"CIDTIME").toString(), u"09:40");
+  EXPECT_EQ(copied.value(u"CIDSERI").toString(), u"7");
+  EXPECT_EQ(copied.value(u"CIDNAME").toString(), QStringLiteral("김구직"));
+  EXPECT_EQ(copied.value(u"CIDDATA").toString(), u"0317770000");
+
+  // A customer whose record is gone since the call: a message, nothing logged.
+  asked.clear();
+  hooks.recordExists = [&asked](const QString& no, const QString& kind) {
+    asked.append(no + kind);
+    return false;
+  };
+  calls->setHooks(hooks);
+  QTest::keyClick(calls, Qt::Key_F6);
+  EXPECT_EQ(asked, QStringList{QStringLiteral("         7M")});
+  ASSERT_EQ(m_boxes.shown().size(), 1);
+  EXPECT_EQ(m_boxes.shown()[0].message, QStringLiteral("고객번호( 7 )가 존재하지 않아 복사가 안됩니다"));
+  EXPECT_EQ(peerRows().size(), 5);
+  EXPECT_EQ(m_called.size(), 1);
+}
+
 }  // namespace
