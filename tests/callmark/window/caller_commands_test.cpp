@@ -5,14 +5,17 @@
 #include "window/caller_window.h"
 #include "window/strip_window.h"
 
+#include "next_dialog.h"
 #include "run_program.h"
 #include "widgets/message_boxes.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -226,6 +229,19 @@ TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
   EXPECT_EQ(m_boxes.shown()[0].message, QStringLiteral("고객번호( 7 )가 존재하지 않아 복사가 안됩니다"));
   EXPECT_EQ(peerRows().size(), 5);
   EXPECT_EQ(m_called.size(), 1);
+}
+
+// A cancelled settings window reloads nothing, even when the file changed.
+TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  writeSettings(QStringLiteral("SCRIS=2\r\nENTON=N\r\n"));  // as another program might
+  onNextDialog([](QDialog& dialog) { dialog.reject(); });
+  calls->button(TFormSLCallerMain::Command::Settings)->click();
+  EXPECT_FALSE(calls->settings().narrow);
+  EXPECT_TRUE(calls->settings().enterOpens);
+  EXPECT_EQ(calls->width(), 922);
 }
 
 }  // namespace
