@@ -58,8 +58,9 @@ void TFormSLCallerMain::buildGridMenu() {
   m_deleteItems.append(item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"),
                             [this] { DeleteSelectedCall(); }, QKeySequence(Qt::CTRL | Qt::Key_F4)));
   item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), {});
-  item(QStringLiteral("&8. 크게보기 - 환경설정에서 최대한으로 크게보기를 테스트합니다"), {});
-  item(QStringLiteral("&9. 자동닫기 - 다른 작업 중에 전화가 걸려오면 작업 중이던 창을 강제로 닫기 테스트합니다"), {});
+  item(QStringLiteral("&8. 크게보기 - 환경설정에서 최대한으로 크게보기를 테스트합니다"), [this] { TestBigWindow(); });
+  item(QStringLiteral("&9. 자동닫기 - 다른 작업 중에 전화가 걸려오면 작업 중이던 창을 강제로 닫기 테스트합니다"),
+       [this] { TestAutoClose(); });
   item(QStringLiteral("&a. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this] { ExportGrid(); });
   item(QStringLiteral("&b. 자료점검 - 구버전의 자료호환성문제를 점검합니다"), [this] { RepairCallKeys(); });
   item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "), [this] { FetchMissedCalls(); });

@@ -122,7 +122,11 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
 }
 
 void TFormSLCallerMain::offerAutoClose(const CallPopup& call, const QString& paneText) {
-  if (!m_autoClose || countWorkWindows() == 0) return;
+  if (countWorkWindows() > 0) showAutoClose(call, paneText);
+}
+
+void TFormSLCallerMain::showAutoClose(const CallPopup& call, const QString& paneText) {
+  if (!m_autoClose) return;
   m_autoClose->setCallText(shownText(paneText));
   m_autoClose->CustomerCode = call.customerNo;
   m_autoClose->CustomerMode = call.kind;
@@ -152,6 +156,19 @@ void TFormSLCallerMain::showBigWindow(const CallPopup& call) {
   m_big->OnMemoSaved = [this](const QString& text) { m_memo->setPlainText(text); };
   m_big->ShowCaller(isWithheldNumber(call.number) ? QStringLiteral("발신자표시제한") : xFormatPhone(call.number),
                     call.memo);
+}
+
+void TFormSLCallerMain::TestBigWindow() {
+  const QModelIndex current = m_grid->currentIndex();
+  if (current.isValid()) showBigWindow(m_gridModel->popup(current.row(), QStringLiteral("D")));
+}
+
+void TFormSLCallerMain::TestAutoClose() {
+  const QModelIndex current = m_grid->currentIndex();
+  if (!current.isValid() || !m_autoClose) return;
+  if (countWorkWindows() == 0) xShowMsg(QStringLiteral("작업중인 창이 없지만 테스트로 자동닫기가 실행됩니다"));
+  const CallPopup call = m_gridModel->popup(current.row(), QStringLiteral("D"));
+  showAutoClose(call, call.memo);
 }
 
 void TFormSLCallerMain::notifyAway(const CallPopup& call) {

@@ -96,8 +96,8 @@ class TFormSLCallerMain : public QWidget {
 
   // The grid's context menu (caller_grid_menu.cpp), its items in order;
   // each runs with the poll paused. The items of the call-log browser, the
-  // statistics, the bulk delete, the re-check and the two tests of the
-  // pop-up's companions come with their windows and stay disabled.
+  // statistics, the bulk delete and the re-check come with their windows
+  // and stay disabled.
   QMenu* gridMenu() const { return m_gridMenu; }
   // "자료삭제": asks, then deletes the selected call's row under its lock.
   // Needs the delete right.
@@ -105,6 +105,11 @@ class TFormSLCallerMain : public QWidget {
   // "자료점검": renumbers the call keys older versions wrote twice
   // (call_key_repair.h) after asking.
   void RepairCallKeys();
+  // "크게보기" and "자동닫기": the big caller window and the auto-close
+  // question filled with the selected call, as a call fills them; the
+  // question is shown even with no work window open, after saying so.
+  void TestBigWindow();
+  void TestAutoClose();
   // "엑셀로 저장하기": the grid as shown, through the export form.
   void ExportGrid();
 
@@ -185,6 +190,7 @@ class TFormSLCallerMain : public QWidget {
   void connectPopup();
   void announce(const CallPopup& call, QPlainTextEdit* pane, const QString& paneText);
   void offerAutoClose(const CallPopup& call, const QString& paneText);
+  void showAutoClose(const CallPopup& call, const QString& paneText);
   void showBigWindow(const CallPopup& call);
   void notifyAway(const CallPopup& call);
   void gridRowChanged(int row);

@@ -6,6 +6,8 @@
 #include "window/strip_window.h"
 
 #include "next_dialog.h"
+#include "popup/auto_close_dialog.h"
+#include "popup/big_caller_window.h"
 #include "run_program.h"
 #include "widgets/message_boxes.h"
 
@@ -242,6 +244,28 @@ TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   EXPECT_FALSE(calls->settings().narrow);
   EXPECT_TRUE(calls->settings().enterOpens);
   EXPECT_EQ(calls->width(), 922);
+}
+
+// The menu's tests of the pop-up's companions, with the selected call.
+TEST_F(CallerCommandsTest, TheCompanionTestsShowTheSelectedCall) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  calls->grid()->selectRow(0);
+  menuItem(calls, "&8.")->trigger();
+  auto* big = qobject_cast<TFormSLCallerBig*>(strip.screens().screen(QStringLiteral("TFormSLCallerBig")));
+  ASSERT_NE(big, nullptr);
+  EXPECT_TRUE(big->isVisible());
+  EXPECT_EQ(big->CustomerCode.trimmed(), u"7");
+  EXPECT_EQ(big->CallSerial, u"K1");
+
+  menuItem(calls, "&9.")->trigger();
+  auto* question = qobject_cast<TFormSLCallerYN*>(strip.screens().screen(QStringLiteral("TFormSLCallerYN")));
+  ASSERT_NE(question, nullptr);
+  EXPECT_TRUE(question->isVisible());
+  EXPECT_EQ(question->CallSerial, u"K1");
+  ASSERT_FALSE(m_boxes.shown().isEmpty());  // no work window open: said so first
+  EXPECT_EQ(m_boxes.shown().last().message, QStringLiteral("작업중인 창이 없지만 테스트로 자동닫기가 실행됩니다"));
 }
 
 }  // namespace
