@@ -6,6 +6,7 @@
 #include "dbf/table.h"
 #include "excel/excel_export.h"
 #include "settings/session_rights.h"
+#include "statistics/call_statistics_window.h"
 #include "widgets/help_pages.h"
 #include "widgets/message_boxes.h"
 #include "widgets/wait_cursor.h"
@@ -54,7 +55,10 @@ void TFormSLCallerMain::buildGridMenu() {
   m_awayItem = item(kAwayOff, [this] { PopUpMyCallClick(); });
   item(QStringLiteral("&3. 전체보기 - 최근수신내역 이외에 전체수신내역을 확인합니다"), {});
   item(QStringLiteral("&4. 고객정보 재확인 - 등록 안된 곳에서 걸려온 전화번호의 고객정보를 다시 한번 확인합니다"), {});
-  item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), {});
+  item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), [this] {
+    TFormSLCallerSum statistics(this);
+    statistics.exec();
+  });
   m_deleteItems.append(item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"),
                             [this] { DeleteSelectedCall(); }, QKeySequence(Qt::CTRL | Qt::Key_F4)));
   item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), {});

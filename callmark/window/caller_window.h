@@ -96,8 +96,7 @@ class TFormSLCallerMain : public QWidget {
 
   // The grid's context menu (caller_grid_menu.cpp), its items in order;
   // each runs with the poll paused. The items of the call-log browser, the
-  // statistics, the bulk delete and the re-check come with their windows
-  // and stay disabled.
+  // bulk delete and the re-check come with their windows and stay disabled.
   QMenu* gridMenu() const { return m_gridMenu; }
   // "자료삭제": asks, then deletes the selected call's row under its lock.
   // Needs the delete right.

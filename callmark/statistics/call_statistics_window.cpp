@@ -1,0 +1,124 @@
+#include "statistics/call_statistics_window.h"
+
+#include "dbf/table.h"
+#include "forms/form_memory.h"
+#include "routines/mask_routines.h"
+#include "settings/settings.h"
+#include "tables/table_openers.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
+#include "widgets/wait_cursor.h"
+#include "window/callmark_font.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPositionKey = QStringLiteral("SLCallerSum");
+const QString kCountMask = QStringLiteral("999,999");
+constexpr int kRowHeight = 16;
+constexpr int kTotalRow = 32;
+
+QString masked(int value) { return xFormatMask(QString::number(value), kCountMask); }
+
+QTableWidgetItem* cell(const QString& text, const QColor& colour = Qt::black) {
+  auto* item = new QTableWidgetItem(text);
+  item->setForeground(colour);
+  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return item;
+}
+
+}  // namespace
+
+TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral(" 통화량 집계"));
+  setFont(callmarkFont());
+  m_grid = new QTableWidget(kTotalRow + 1, 13, this);
+  m_grid->horizontalHeader()->hide();
+  m_grid->verticalHeader()->hide();
+  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  auto* buttons = new QVBoxLayout;
+  const auto addButton = [&](const QString& caption, auto onClick) {
+    auto* button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, onClick);
+    buttons->addWidget(button);
+    return button;
+  };
+  addButton(QStringLiteral("이전년도"), [this] { ShowYear(m_year - 1); });
+  addButton(QStringLiteral("다음년도"), [this] { ShowYear(m_year + 1); });
+  addButton(QStringLiteral("금년도"), [this] { ShowYear(QDate::currentDate().year()); });
+  buttons->addStretch();
+  buttons->addWidget(new QLabel(QStringLiteral("통화량 집계시 연속으로"), this));
+  buttons->addWidget(new QLabel(QStringLiteral("걸려온 전화번호는 집계에서 제외시킵니다."), this));
+  addButton(QStringLiteral("확인[Esc]"), [this] { close(); });
+  auto* root = new QHBoxLayout(this);
+  root->addWidget(m_grid, 1);
+  root->addLayout(buttons);
+  resize(820, 620);
+  xReadPosition(this, kPositionKey, 100, 20);
+  ShowYear(QDate::currentDate().year());
+}
+
+void TFormSLCallerSum::ShowYear(int year) {
+  m_year = year;
+  m_counts = CallCounts();
+  runShowingFailure([this] {
+    const WaitCursor hourglass;
+    dbf::Table archive;
+    xOpenSLCID(xDataPath(), archive, false, false);
+    TFormProgressTerm progress;
+    progress.SetTitle(QStringLiteral("통화량 집계"));
+    progress.SetMax(int(archive.recordCount()));
+    progress.show();
+    m_counts = CountCallsOfYear(archive, m_year, [&progress](qint64 read) {
+      progress.SetPosition(int(read));
+      return progress.Stopped();
+    });
+  });
+  fillGrid();
+}
+
+void TFormSLCallerSum::fillGrid() {
+  m_grid->clearContents();
+  m_grid->setItem(0, 0, cell(QStringLiteral("  ") + QString::number(m_year) + QStringLiteral("年"), Qt::red));
+  for (int month = 1; month <= 12; ++month)
+    m_grid->setItem(0, month, cell(QString::number(month).rightJustified(5) + QStringLiteral("月")));
+  const CallCounts::Day busiest = m_counts.busiestDay();
+  const QDate today = QDate::currentDate();
+  for (int day = 1; day <= 31; ++day) {
+    m_grid->setItem(day, 0, cell(QString::number(day).rightJustified(6)));
+    for (int month = 1; month <= 12; ++month) {
+      QColor colour = Qt::black;
+      if (busiest.month == month - 1 && busiest.day == day - 1) colour = Qt::red;
+      if (m_year == today.year() && month == today.month() && day == today.day()) colour = Qt::blue;
+      m_grid->setItem(day, month, cell(masked(m_counts.days[month - 1][day - 1]), colour));
+    }
+  }
+  for (int month = 1; month <= 12; ++month)
+    m_grid->setItem(kTotalRow, month, cell(masked(m_counts.monthTotals[month - 1]), Qt::red));
+  m_grid->setItem(kTotalRow, 0, cell(u' ' + masked(m_counts.yearTotal()), Qt::red));
+  m_grid->resizeColumnsToContents();
+}
+
+void TFormSLCallerSum::closeEvent(QCloseEvent* event) {
+  xWritePosition(this, kPositionKey, y(), x());
+  QDialog::closeEvent(event);
+}
+
+void TFormSLCallerSum::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calls/call_statistics.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+
+// TFormSLCallerSum (" 통화량 집계"): the calls of one year in the archive
+// call log SLCID.DBF per day (rows) and month (columns), with the month
+// totals below and the year's total in the corner; the busiest day red,
+// today blue. The year buttons count another year; the count shows a
+// progress window with a stop button.
+class TFormSLCallerSum : public QDialog {
+ public:
+  explicit TFormSLCallerSum(QWidget* parent = nullptr);
+
+  // Counts year and shows it. Engine failures end it with a message.
+  void ShowYear(int year);
+  int year() const { return m_year; }
+  const CallCounts& counts() const { return m_counts; }
+  QTableWidget* grid() const { return m_grid; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void fillGrid();
+
+  int m_year = 0;
+  CallCounts m_counts;
+  QTableWidget* m_grid = nullptr;
+};
