@@ -97,9 +97,10 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord);
   EXPECT_FALSE(hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
   using Command = TFormSLCallerMain::Command;
-  for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult, Command::Info, Command::Copy})
+  for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult})
     EXPECT_FALSE(calls->button(command)->isEnabled());
-  EXPECT_TRUE(calls->button(Command::Close)->isEnabled());
+  for (const Command command : {Command::Info, Command::Copy, Command::Close})
+    EXPECT_TRUE(calls->button(command)->isEnabled());
 
   // A call through the window is looked up in the strip's tables and shown
   // at the end of the grid.
