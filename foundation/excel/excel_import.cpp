@@ -179,6 +179,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
 void TFormExcel2DBF::SaveData() {
   if (!saveEnabled()) return;
   TFormExcel2Stat stat(this);
+  stat.modeButton(2)->setEnabled(InitAllowed);
   stat.exec();
   QCoreApplication::processEvents();
   SaveWithMode(stat.ImportMode);
@@ -223,7 +224,7 @@ ImportCounts TFormExcel2DBF::importReplacing() {
 void TFormExcel2DBF::SaveWithMode(const QString& mode) {
   if (!saveEnabled() || !OnImportRow || mode == QLatin1StringView("stop")) return;
   const bool init = mode == QLatin1StringView("init");
-  if (init && (!TargetTable || !confirmInit())) return;
+  if (init && (!InitAllowed || !TargetTable || !confirmInit())) return;
   try {
     ImportCounts counts;
     {

@@ -64,6 +64,9 @@ class TFormExcel2DBF : public QDialog {
   dbf::Table* LinkedDataSet = nullptr;
   dbf::Table* TargetTable = nullptr;
   QString InitialFile;
+  // Whether mode "init" (which empties TargetTable) is offered; an importer
+  // whose user lacks the delete right turns it off.
+  bool InitAllowed = true;
 
   // "XLS열기[F2]": asks for a file and loads it.
   void OpenFile();

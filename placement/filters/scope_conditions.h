@@ -54,10 +54,16 @@ struct ScopeCondition {
 };
 
 // One filter dialog: its conditions in the order in which they enter the
-// expression, and its section of IKSCOPE.INI (also its window position key).
+// expression, and its section of its settings file.
 struct ScopeDescription {
   QString section;
   QList<ScopeCondition> conditions;
+  // The per-PC file that keeps the values, and where the window's place is
+  // kept (empty: under the section) with its place when none is stored.
+  QString settingsFile = QStringLiteral("IKSCOPE.INI");
+  QString positionKey{};
+  int defaultTop = 150;
+  int defaultLeft = 370;
 };
 
 // The job offers' filter (ILY.DBF, section "iKCliScope", 12 conditions).

@@ -128,6 +128,10 @@ void ScopeDialog::addRow(QGridLayout* grid, int line, int column, const ScopeCon
   m_rows.append(row);
 }
 
+QString ScopeDialog::positionKey() const {
+  return m_scope.positionKey.isEmpty() ? m_scope.section : m_scope.positionKey;
+}
+
 QCheckBox* ScopeDialog::checkBox(const QString& field) const {
   return findChild<QCheckBox*>(QStringLiteral("CheckBox") + field);
 }
@@ -147,7 +151,7 @@ void ScopeDialog::showEvent(QShowEvent* event) {
       setFormColor(this, xColor());
       showValues(readScopeValues(m_scope));
     });
-    runShowingFailure([this] { xReadPosition(this, m_scope.section, 150, 370); });
+    runShowingFailure([this] { xReadPosition(this, positionKey(), m_scope.defaultTop, m_scope.defaultLeft); });
   }
   QDialog::showEvent(event);
 }
@@ -189,7 +193,7 @@ void ScopeDialog::done(int result) {
   }
   runShowingFailure([&] { writeScopeValues(m_scope, values); });
   ScopeFilter = expression;
-  runShowingFailure([this] { xWritePosition(this, m_scope.section, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, positionKey(), y(), x()); });
   QDialog::done(result);
 }
 

@@ -19,7 +19,7 @@ class TxEdit;
 //   TFormIKCliScope scope(this);
 //   if (scope.exec() == QDialog::Accepted) markRows(scope.ScopeFilter);
 //
-// On show it offers what the last showing left in IKSCOPE.INI
+// On show it offers what the last showing left in its settings file
 // (scope_memory.h). Whichever way it closes ("확인[F12]" / F12 or
 // "취소[Esc]" / Esc), it writes every key of its section and builds
 // ScopeFilter (scope_expression.h) from the values as it takes them. An OK
@@ -33,8 +33,7 @@ class TxEdit;
 // lookup list), whose choice is put in, trimmed.
 //
 // Check boxes are named "CheckBox" + field, edits "xEditF" + field and, for
-// ranges, "xEditT" + field. Window position under the section's name
-// (default top 150, left 370). Failures reading or writing the settings are
+// ranges, "xEditT" + field. Window position under the description's key. Failures reading or writing the settings are
 // shown and do not stop the dialog. User-interface thread only.
 class ScopeDialog : public QDialog {
  public:
@@ -62,6 +61,7 @@ class ScopeDialog : public QDialog {
   };
 
   void addRow(QGridLayout* grid, int line, int column, const ScopeCondition& condition);
+  QString positionKey() const;
   void showValues(const QList<ScopeValue>& values);
   QList<ScopeValue> takenValues() const;
   // The condition whose edit watched is, or -1.

@@ -25,7 +25,7 @@ QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<Scop
 
 QList<ScopeValue> readScopeValues(const ScopeDescription& scope) {
   QList<ScopeValue> values(scope.conditions.size());
-  const QStringList read = ini::readValues(perPcSettingsFile(kScopeFile), scopeKeys(scope, values));
+  const QStringList read = ini::readValues(perPcSettingsFile(scope.settingsFile), scopeKeys(scope, values));
   qsizetype next = 0;
   for (qsizetype i = 0; i < scope.conditions.size(); ++i) {
     const ScopeCondition& condition = scope.conditions[i];
@@ -48,5 +48,5 @@ QList<ScopeValue> readScopeValues(const ScopeDescription& scope) {
 }
 
 void writeScopeValues(const ScopeDescription& scope, const QList<ScopeValue>& values) {
-  ini::writeValues(perPcSettingsFile(kScopeFile), scopeKeys(scope, values));
+  ini::writeValues(perPcSettingsFile(scope.settingsFile), scopeKeys(scope, values));
 }

@@ -4,14 +4,13 @@
 
 #include <QList>
 
-// The memory of the filter dialogs: IKSCOPE.INI in the per-PC settings
-// folder, one section per dialog. Per condition, in the description's
+// The memory of the filter dialogs: the description's settings file
+// (IKSCOPE.INI for the job ledgers) in the per-PC settings folder, one
+// section per dialog. Per condition, in the description's
 // order: "C" + field ("Y" ticked, anything else not; default "N"), "F" +
 // field (the value or the range's start; default "_") and, for ranges,
 // "T" + field (the range's end; default "_"). Failure(IoError) naming the
 // file when it cannot be read or written; nothing is cached.
-
-inline const QString kScopeFile = QStringLiteral("IKSCOPE.INI");
 
 // The values of every condition as the dialog shows them: those of code
 // edits right-aligned with blanks to 10, the never-saved "_" of a date or

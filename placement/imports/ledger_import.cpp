@@ -7,6 +7,7 @@
 #include "records/write_guards.h"
 #include "routines/date_routines.h"
 #include "routines/format_routines.h"
+#include "routines/number_routines.h"
 #include "routines/text_routines.h"
 
 
@@ -123,6 +124,8 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       // xDigitsOnly gives "0" for a cell without digits; an age nobody gave
       // is no age of 0.
       return xIsBlank(cell) ? QString() : xPadLeft(xDigitsOnly(cell, false), kAgeWidth, u'0');
+    case ImportTreatment::Number:
+      return QString::number(xToInt(cell));
     case ImportTreatment::Ignored:
       return {};
   }

@@ -27,6 +27,7 @@ enum class ImportTreatment {
   Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
+  Number,   // xToInt as a whole number: a blank or unreadable cell gives "0"
   Ignored,  // a column for a field the table does not have
 };
 

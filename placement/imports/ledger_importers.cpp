@@ -15,6 +15,7 @@ void LedgerImporter::Run(QWidget* parent) {
   screen.OnImportRow = [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); };
   screen.TargetTable = Table;
   screen.InitialFile = InitialFile;
+  screen.InitAllowed = InitAllowed;
   screen.exec();
 }
 

@@ -28,6 +28,8 @@ class LedgerImporter {
   dbf::Table* Table = nullptr;  // not owned
   // When set, the screen loads it on show in place of asking for a file.
   QString InitialFile;
+  // Whether the import screen offers mode "init", which empties the table.
+  bool InitAllowed = true;
 
   // Shows the import screen modally over parent.
   void Run(QWidget* parent = nullptr);

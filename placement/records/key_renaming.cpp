@@ -39,9 +39,9 @@ bool tableExists(const QString& dataFolder, const QString& fileName) {
   return QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + fileName));
 }
 
-// The picture's fit key follows its file: the new key takes the old one's
-// value, or is removed when the old one was missing (which reads as "S").
-void moveFitKey(const QString& dataFolder, const QString& oldKey, const QString& newKey) {
+}  // namespace
+
+void movePictureFitKey(const QString& dataFolder, const QString& oldKey, const QString& newKey) {
   const QString file = dataFolder + QStringLiteral("/IMAGE/SLIMAGE.INI");
   const QString section = QStringLiteral("STAT");
   const QString absent = QStringLiteral("\n");  // no stored value holds a line break
@@ -53,8 +53,6 @@ void moveFitKey(const QString& dataFolder, const QString& oldKey, const QString&
   ini::writeValue(file, section, newKey, fit);
   ini::removeValue(file, section, oldKey);
 }
-
-}  // namespace
 
 struct RecordKeyRenaming::Tables {
   std::unique_ptr<dbf::Table> placements, history, family, anniversaries, documents, registrations;
@@ -113,22 +111,22 @@ void RecordKeyRenaming::moveRows(const QString& oldCode, const QString& newCode)
 }
 
 void RecordKeyRenaming::moveFiles(const QString& oldCode, const QString& newCode) {
-  if (moveFile(m_ledger.picturePath(m_dataFolder, oldCode), m_ledger.picturePath(m_dataFolder, newCode)))
-    moveFitKey(m_dataFolder, m_ledger.pictureKey(oldCode), m_ledger.pictureKey(newCode));
+  if (moveRecordFile(m_ledger.picturePath(m_dataFolder, oldCode), m_ledger.picturePath(m_dataFolder, newCode), m_clashes))
+    movePictureFitKey(m_dataFolder, m_ledger.pictureKey(oldCode), m_ledger.pictureKey(newCode));
   if (m_ledger.withPhotos) {
     const QStringList from = seekerPhotoPaths(m_dataFolder, oldCode);
     const QStringList to = seekerPhotoPaths(m_dataFolder, newCode);
-    for (qsizetype i = 0; i < from.size(); ++i) moveFile(from[i], to[i]);
+    for (qsizetype i = 0; i < from.size(); ++i) moveRecordFile(from[i], to[i], m_clashes);
   }
-  moveFile(m_ledger.memoPath(m_dataFolder, oldCode), m_ledger.memoPath(m_dataFolder, newCode));
+  moveRecordFile(m_ledger.memoPath(m_dataFolder, oldCode), m_ledger.memoPath(m_dataFolder, newCode), m_clashes);
 }
 
-bool RecordKeyRenaming::moveFile(const QString& from, const QString& to) {
+bool moveRecordFile(const QString& from, const QString& to, QList<FileClash>& clashes) {
   switch (renameRecordFile(from, to)) {
     case RecordFileRename::Renamed:
       return true;
     case RecordFileRename::TargetExists:
-      m_clashes.append({from, to});
+      clashes.append({from, to});
       return false;
     case RecordFileRename::NoFile:
       break;
@@ -136,11 +134,13 @@ bool RecordKeyRenaming::moveFile(const QString& from, const QString& to) {
   return false;
 }
 
-QString RecordKeyRenaming::clashReport() const {
-  if (m_clashes.isEmpty()) return {};
-  const QDir data(m_dataFolder);
+QString RecordKeyRenaming::clashReport() const { return fileClashReport(m_dataFolder, m_clashes); }
+
+QString fileClashReport(const QString& dataFolder, const QList<FileClash>& clashes) {
+  if (clashes.isEmpty()) return {};
+  const QDir data(dataFolder);
   QStringList lines;
-  for (const FileClash& clash : m_clashes)
+  for (const FileClash& clash : clashes)
     lines << QDir::toNativeSeparators(data.relativeFilePath(clash.from)) + QStringLiteral(" → ") +
                  QDir::toNativeSeparators(data.relativeFilePath(clash.to));
   return QStringLiteral(

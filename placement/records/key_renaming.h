@@ -9,6 +9,27 @@
 
 struct Ledger;
 
+// A record's file left under its old code because the new code's name was
+// taken.
+struct FileClash {
+  QString from;  // the file under the old code
+  QString to;    // the taken name under the new code
+};
+
+// The message after a renumbering run that names every clash, paths shown
+// below the data folder; empty when there was none.
+QString fileClashReport(const QString& dataFolder, const QList<FileClash>& clashes);
+
+// Renames a record's file from its old code's name to its new one's
+// (renameRecordFile): true when renamed; a taken new name leaves the file
+// alone and is added to clashes.
+bool moveRecordFile(const QString& from, const QString& to, QList<FileClash>& clashes);
+
+// The picture's fit key in IMAGE/SLIMAGE.INI [STAT] follows its file: the
+// new key takes the old one's value, or is removed when the old one was
+// missing (which reads as "S").
+void movePictureFitKey(const QString& dataFolder, const QString& oldKey, const QString& newKey);
+
 // What a job seeker's or job offer's code change moves besides the code
 // itself: the registers install it as the OnChange of TLibProcChange, which
 // calls it after each record whose code it rewrote.
@@ -34,10 +55,7 @@ struct Ledger;
 // User-interface thread only.
 class RecordKeyRenaming {
  public:
-  struct FileClash {
-    QString from;  // the file under the old code
-    QString to;    // the taken name under the new code
-  };
+  using FileClash = ::FileClash;
 
   // Failure when a table cannot be opened.
   RecordKeyRenaming(const Ledger& ledger, const QString& dataFolder);
@@ -60,7 +78,6 @@ class RecordKeyRenaming {
   struct Tables;
   void moveRows(const QString& oldCode, const QString& newCode);
   void moveFiles(const QString& oldCode, const QString& newCode);
-  bool moveFile(const QString& from, const QString& to);
 
   const Ledger& m_ledger;
   QString m_dataFolder;

@@ -19,6 +19,7 @@
 #include "placements/placement_lists.h"
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
+#include "register/company_register_screen.h"
 #include "mail/mail_sender_screen.h"
 #include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
@@ -120,6 +121,20 @@ PlacementEditorServices placementEditorServices(TFormMainIK& main) {
           [&main] { return main.smsHandover(); }, main.recordCallbacks().jumpToRecordCallback()};
 }
 
+// The company register, with the main window's company jump and its SMS,
+// label and mail hand-overs.
+QWidget* createCompanyRegister(TFormMainIK& main) {
+  auto* companies = new TFormCorpRep(&main);
+  companies->setServices({[&main](QObject* sender, const QString& number) {
+                            main.recordCallbacks().JumpToRecord(sender, QString(), number, QStringLiteral("C"),
+                                                                QString(), QString());
+                          },
+                          [&main] { return main.smsHandover(); },
+                          [&main]() -> LabelHandover* { return main.labelHandover(); },
+                          [&main] { return main.mailHandover(); }});
+  return companies;
+}
+
 // A placement list, whose editors borrow the main window's services.
 template <typename List>
 ScreenEntry placementList(const char* className, const QString& caption) {
@@ -170,7 +185,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLFront", QStringLiteral(" 상담관리")),
       {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"),
        [](TFormMainIK& main) -> QWidget* { return new TFormCorpMain(&main); }, prepareCompanyScreen},
-      planned("TFormCorpRep", QStringLiteral(" 업체자료 관리대장")),
+      {QStringLiteral("TFormCorpRep"), QStringLiteral(" 업체자료 관리대장"), createCompanyRegister},
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"), createMailSender, prepareMailSender},
       ownedScreen<TFormSLMyIP>("TFormSLMyIP", QStringLiteral(" 내 컴퓨터 IP 알림이 서비스")),
       ownedScreen<TFormSLImage>("TFormSLImage", QStringLiteral(" 그림참조")),

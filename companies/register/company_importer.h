@@ -1,0 +1,12 @@
+#pragma once
+
+#include "imports/ledger_importers.h"
+
+// TSLCimport: the register's import screen over its SLC.DBF cursor
+// (LedgerImporter: the number order without filter while it runs). The
+// register sets InitAllowed from the delete right, as mode "init" empties
+// the table.
+class TSLCimport : public LedgerImporter {
+ public:
+  TSLCimport();
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "filters/scope_dialog.h"
+#include "register/company_scope.h"
+
+// TFormCorpScope: the filter dialog over companyScope(); the register
+// creates it, runs exec() and on Accepted takes ScopeFilter.
+class TFormCorpScope : public ScopeDialog {
+ public:
+  explicit TFormCorpScope(QWidget* parent = nullptr) : ScopeDialog(companyScope(), parent) {}
+};
