@@ -23,6 +23,7 @@
 #include "register/company_importer.h"
 #include "register/company_renumbering.h"
 #include "register/company_scope_dialog.h"
+#include "register/memo_scan_screen.h"
 #include "search/company_seek_dialog.h"
 #include "search/company_sort_dialog.h"
 #include "settings/session_rights.h"
@@ -138,8 +139,8 @@ void TFormCorpRep::buildGrid() {
   connect(m_grid, &QTableView::doubleClicked, this, [this] { showCompany(); });
 
   auto* menu = new QMenu(m_grid);
-  QAction* memo = menu->addAction(QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"),
-                                  this, [this] { if (m_memoSearch) m_memoSearch(); });
+  menu->addAction(QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"),
+                                  this, [this] { searchMemos(); });
   QAction* exportAction =
       menu->addAction(QStringLiteral("&2. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
                       [this] { exportSheet(); });
@@ -148,7 +149,6 @@ void TFormCorpRep::buildGrid() {
   addGridMenuEntries(menu, m_grid, kLayoutKey, 4);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QWidget::customContextMenuRequested, this, [=, this](const QPoint& at) {
-    memo->setEnabled(bool(m_memoSearch));
     exportAction->setEnabled(m_open && xCanChange());
     importAction->setEnabled(m_open && xCanChange());
     menu->popup(m_grid->viewport()->mapToGlobal(at));
@@ -528,6 +528,16 @@ void TFormCorpRep::exportSheet() {
   runCommand([this] {
     onSelection([this] { TFormDBF2Excel::exportTable(this, *m_companies, exportFields(), kLayoutKey); });
   });
+}
+
+void TFormCorpRep::searchMemos() {
+  if (!m_memoScan) m_memoScan = new TFormSLMemoScan(this);
+  m_memoScan->Ledger = {xOpenSLC, QStringLiteral("SLC"),
+                        {"SLM05", "SLM01", "SLC08", "SLM27", "SLM13", "SLM22", "SLM23"}};
+  m_memoScan->OnJump = m_services.showCompany;
+  m_memoScan->show();
+  m_memoScan->raise();
+  m_memoScan->activateWindow();
 }
 
 void TFormCorpRep::importSheet() {

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class SmsHandover;
+class TFormSLMemoScan;
 
 namespace dbf {
 class Table;
@@ -42,7 +43,7 @@ struct CompanyRegisterServices {
 // F7 or a double click the company screen, F11 the multi-condition filter
 // (TFormCorpScope) whose rows are marked, F12 all companies and a new
 // selection, Space marks or unmarks the current row and moves on. The
-// grid's pop-up menu: memo search (when the host gave one), spreadsheet
+// grid's pop-up menu: memo search (TFormSLMemoScan), spreadsheet
 // export and import (REP; "init" only with DEL), font, column reset.
 //
 // Shown non-modally by the main window; each showing starts a new
@@ -57,8 +58,6 @@ class TFormCorpRep : public QDialog {
   ~TFormCorpRep() override;
 
   void setServices(CompanyRegisterServices services) { m_services = std::move(services); }
-  // The memo search over the companies' memo files, when the host has one.
-  void setMemoSearch(std::function<void()> memoSearch) { m_memoSearch = std::move(memoSearch); }
 
   // The commands, as their buttons and keys run them.
   void renumberOne();
@@ -78,6 +77,9 @@ class TFormCorpRep : public QDialog {
   void exportSheet();
   void importSheet();
   void chooseRosterForm();
+  // The memo search over the companies' memo files (TFormSLMemoScan), its
+  // jump the company screen as "고객정보[F7]" shows it.
+  void searchMemos();
 
   // The parts a host or a test reaches.
   QTableView* grid() const { return m_grid; }
@@ -119,7 +121,7 @@ class TFormCorpRep : public QDialog {
   QTableView* m_grid;
   QLabel* m_counter;
   CompanyRegisterServices m_services;
-  std::function<void()> m_memoSearch;
+  TFormSLMemoScan* m_memoScan = nullptr;
   QString m_dataFolder;
   QString m_mark;
   int m_markedCount = 0;
