@@ -1,10 +1,12 @@
 #include "register/company_renumbering.h"
 
 #include "dbf/table.h"
+#include "agency/record_keys.h"
 #include "fs/path_case.h"
 #include "records/owner_rows.h"
 #include "records/record_renumbering.h"
 #include "tables/table_openers.h"
+#include "transactions/transaction_ledger.h"
 
 #include <QFileInfo>
 
@@ -75,7 +77,8 @@ RenumberingCallback CompanyRenumbering::onChange() {
 
 void CompanyRenumbering::moveRows(const QString& oldNo, const QString& newNo) {
   Tables& t = *m_tables;
-  moveOwnerRows(*t.transactions, keyed("SLLST01"), oldNo + kOwnerKind, newNo + kOwnerKind);
+  selectTag(*t.transactions, QStringLiteral("SLLST01"));
+  rekeyTransactions(*t.transactions, oldNo, newNo, kOwnerKind);
   moveOwnerRows(*t.details, keyed("SLCOM01"), oldNo + kOwnerKind, newNo + kOwnerKind);
   moveOwnerRows(*t.staff, keyed("SLCMEM06"), oldNo, newNo);
   moveOwnerRows(*t.releases, {QStringLiteral("SLMODEL07"), QStringLiteral("SLMODEL07")}, oldNo, newNo);
