@@ -719,8 +719,8 @@ void TFormCorpMain::CheckDuplicate(const QString& value) {
   runShowingFailure([&] {
     if (duplicateCount(table(), value) <= 0) return;
     TFormCorpDupe dupes(this);
-    dupes.SearchText = value;
-    dupes.SearchText.remove(u' ').remove(u'-');
+    dupes.SeekText = value;
+    dupes.SeekText.remove(u' ').remove(u'-');
     if (dupes.exec() == QDialog::Accepted) chosen = dupes.ChosenRecNo;
   });
   if (chosen <= 0) return;

@@ -181,7 +181,7 @@ TEST_F(CompanyDialogsTest, AllCompaniesSearchSortAndCard) {
 
 TEST_F(CompanyDialogsTest, DuplicateListShowsTheCompaniesHoldingTheValue) {
   TFormCorpDupe dupe;
-  dupe.SearchText = QStringLiteral("한빛");
+  dupe.SeekText = QStringLiteral("한빛");
   onNextDialog([](QDialog& dialog) {
     EXPECT_EQ(gridNames(dialog), QStringList({"한빛상사", "한빛정밀"}));
     const QAbstractItemModel* model = grid(dialog)->model();
@@ -195,7 +195,7 @@ TEST_F(CompanyDialogsTest, DuplicateListShowsTheCompaniesHoldingTheValue) {
   EXPECT_EQ(dupe.ChosenRecNo, 4);
 
   TFormCorpDupe cancelled;
-  cancelled.SearchText = QStringLiteral("02-555 1234");
+  cancelled.SeekText = QStringLiteral("02-555 1234");
   onNextDialog([](QDialog& dialog) {
     EXPECT_EQ(gridNames(dialog), QStringList{"한빛상사"});
     QTest::keyClick(grid(dialog), Qt::Key_Escape);
