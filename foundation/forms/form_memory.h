@@ -33,6 +33,9 @@ class QWidget;
 // stored; when form is resizable (its minimum and maximum sizes differ) also
 // HEIGHT and WIDTH, or 640 by 1022 when not stored, never below the
 // minimum its layout needs; a fixed form keeps the size showing gives it.
+// At a resizable form's first opening (nothing stored), the default size
+// shrinks to the free area of the screen it opens on, and the corner moves
+// in until the window fits.
 // When the settings folder does not exist, form is placed at top, left and
 // keeps its size. Stored values are read leniently (xToInt); one beyond the
 // integer range counts as not stored. A position that would leave the

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -25,23 +27,43 @@ struct Bounds {
   int left;
   int height;
   int width;
+  bool firstOpening;  // nothing stored for the form yet
 };
 
 bool isResizable(const QWidget* form) { return form->minimumSize() != form->maximumSize(); }
 
-// The stored value of key, or fallback when it is not stored.
-int storedValue(const QString& file, const QString& section, const QString& key, int fallback) {
+// The stored value of key, or nothing when it is not stored.
+std::optional<int> storedValue(const QString& file, const QString& section, const QString& key) {
   const QString text = ini::readValue(file, section, key, kNotStored);
-  return text == kNotStored ? fallback : form_memory::storedInt(text, fallback);
+  if (text == kNotStored) return std::nullopt;
+  constexpr int kUnreadable = std::numeric_limits<int>::min();
+  const int value = form_memory::storedInt(text, kUnreadable);
+  return value == kUnreadable ? std::nullopt : std::optional<int>(value);
 }
 
 Bounds storedBounds(const QWidget* form, const QString& key, int top, int left) {
   const QString folder = perPcSettingsFolder();
-  if (!QFileInfo(folder).isDir()) return {top, left, form->height(), form->width()};
+  if (!QFileInfo(folder).isDir()) return {top, left, form->height(), form->width(), false};
   const QString file = folder + u'/' + kPositionFile;
-  return {storedValue(file, key, QStringLiteral("TOP"), top), storedValue(file, key, QStringLiteral("LEFT"), left),
-          storedValue(file, key, QStringLiteral("HEIGHT"), 640),
-          storedValue(file, key, QStringLiteral("WIDTH"), 1022)};
+  const std::optional<int> storedTop = storedValue(file, key, QStringLiteral("TOP"));
+  const std::optional<int> storedLeft = storedValue(file, key, QStringLiteral("LEFT"));
+  const std::optional<int> storedHeight = storedValue(file, key, QStringLiteral("HEIGHT"));
+  const std::optional<int> storedWidth = storedValue(file, key, QStringLiteral("WIDTH"));
+  return {storedTop.value_or(top), storedLeft.value_or(left), storedHeight.value_or(640), storedWidth.value_or(1022),
+          !storedTop && !storedLeft && !storedHeight && !storedWidth};
+}
+
+// The default size is no one's choice: on a small screen, or from a corner
+// far to the right, it would leave part of the window beyond the screen's
+// edge. It shrinks to the free area of the screen and the corner moves in.
+QRect fittedToScreen(QRect window, QSize minimum) {
+  const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+  if (screen == nullptr) return window;
+  const QRect free = screen->availableGeometry();
+  window.setSize(window.size().boundedTo(free.size()).expandedTo(minimum));
+  window.moveLeft(std::max(free.left(), std::min(window.left(), free.right() + 1 - window.width())));
+  window.moveTop(std::max(free.top(), std::min(window.top(), free.bottom() + 1 - window.height())));
+  return window;
 }
 
 qint64 squaredDistance(QPoint point, const QRect& rect) {
@@ -82,10 +104,12 @@ bool xReadPosition(QWidget* form, const QString& key, int top, int left) {
     if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
     size = form->size();
   }
+  QRect window(corner, size);
+  if (isResizable(form) && bounds.firstOpening) window = fittedToScreen(window, form->minimumSizeHint());
   // The client area, never the frame: a window not yet framed by the window
   // manager has no frame to go by, so each opening would shift it by the
   // title bar's height.
-  form->setGeometry(QRect(corner, size));
+  form->setGeometry(window);
   return true;
 }
 

@@ -35,12 +35,16 @@ TEST_F(FormMemoryTest, FirstStartOpensAtTheCallersCorner) {
   EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("LOG"))) << "reading creates nothing";
 
   // A settings folder without the form's section: a sizeable form takes the
-  // default size, a dialog keeps its designed one.
+  // default size, within the screen it opens on; a dialog keeps its designed
+  // one.
   ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("LOG")));
   xReadPosition(&sizeable, QStringLiteral("uTest"), 120, 130);
   xReadPosition(&dialog, QStringLiteral("uTest"), 120, 130);
-  EXPECT_EQ(sizeable.pos(), QPoint(130, 120));
-  EXPECT_EQ(sizeable.size(), QSize(1022, 640));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(screen.width(), 1022 + 130) << "the test screen is too wide to show the fit";
+  EXPECT_EQ(sizeable.size(), QSize(1022, 640).boundedTo(screen.size()));
+  EXPECT_TRUE(screen.contains(sizeable.geometry())) << "the default size leaves nothing beyond the edge";
+  EXPECT_EQ(sizeable.y(), 120) << "a corner the window fits from stays";
   EXPECT_EQ(dialog.pos(), QPoint(130, 120));
   EXPECT_EQ(dialog.size(), QSize(300, 200));
 }
