@@ -2,6 +2,7 @@
 
 #include "mail/mail_template_editor.h"
 #include "mail/mail_templates.h"
+#include "message_book.h"
 
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
@@ -212,7 +213,7 @@ void TFormSLMailMessage::DeleteTemplate() {
       xShowMsg(QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
       return;
     }
-    if (xAsk(mailTemplateDeleteQuestion(m_table))) deleteMailTemplate(m_table);
+    if (xAsk(mailTemplateDeleteQuestion(m_table))) deleteBookMessage(m_table);
   });
   reloadAt(0, row);
 }

@@ -1,5 +1,6 @@
 #include "mail/mail_templates.h"
 
+#include "message_book.h"
 #include "tables/table_openers.h"
 
 #include "dbf/table.h"
@@ -8,25 +9,15 @@ TableLayout mailTemplateLayout() {
   return {QStringLiteral("SLMAIL.DBF"), fieldList({"MAILGRP C20", "MAILMSG C50", "MAILMEM M"})};
 }
 
+namespace {
+
+const MessageBookFields kTemplateFields{u"MAILGRP", u"MAILMSG", u"MAILMEM"};
+
+}  // namespace
+
 void writeMailTemplate(dbf::Table& table, bool append, const QString& group, const QString& subject,
                        const QString& body) {
-  if (append)
-    table.append();
-  else
-    table.lockRecord();
-  try {
-    table.setText(u"MAILGRP", group);
-    table.setText(u"MAILMSG", subject);
-    table.setText(u"MAILMEM", body);
-    table.commit();
-  } catch (...) {
-    // Nothing half-set may reach the table; a row appended for it goes.
-    table.cancel();
-    if (append) table.deleteRecord();
-    table.unlockRecord();
-    throw;
-  }
-  table.unlockRecord();
+  writeBookMessage(table, kTemplateFields, append, group, subject, body);
 }
 
 void keepMailTemplate(const QString& dataFolder, const QString& subject, const QString& body) {
@@ -37,13 +28,5 @@ void keepMailTemplate(const QString& dataFolder, const QString& subject, const Q
 }
 
 QString mailTemplateDeleteQuestion(const dbf::Table& table) {
-  return QStringLiteral("메시지 그룹 : ") + table.text(u"MAILGRP") + QStringLiteral("\r\r메시지 내용 : ") +
-         table.text(u"MAILMSG") + QStringLiteral("\r\r\r 확실히 삭제하겠습니까 ?");
-}
-
-void deleteMailTemplate(dbf::Table& table) {
-  table.lockRecord();
-  table.deleteRecord();
-  table.unlockRecord();
-  table.commit();
+  return bookMessageDeleteQuestion(table, kTemplateFields);
 }

@@ -29,7 +29,6 @@ void writeMailTemplate(dbf::Table& table, bool append, const QString& group, con
 // and closing the table around it.
 void keepMailTemplate(const QString& dataFolder, const QString& subject, const QString& body);
 
-// The question asked before the current row is deleted.
+// The question asked before the current row is deleted (deleteBookMessage of
+// message_book.h deletes it).
 QString mailTemplateDeleteQuestion(const dbf::Table& table);
-// Sets the deleted flag of the current row under its lock.
-void deleteMailTemplate(dbf::Table& table);

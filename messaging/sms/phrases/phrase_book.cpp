@@ -1,11 +1,18 @@
 #include "sms/phrases/phrase_book.h"
 
+#include "message_book.h"
 #include "routines/wrap_routines.h"
 #include "tables/table_openers.h"
 
 #include "dbf/table.h"
 
 #include <QRegularExpression>
+
+namespace {
+
+const MessageBookFields kPhraseFields{u"SMSGRP", u"SMSMSG", u"SMSMEM"};
+
+}  // namespace
 
 TableLayout smsPhraseLayout() {
   return {QStringLiteral("SLSMS.DBF"), fieldList({"SMSGRP C20", "SMSMSG C84", "SMSMEM M"})};
@@ -19,23 +26,7 @@ QStringList textLines(const QString& text) {
 QString phraseLine(const QString& phrase) { return xMemoToText(textLines(phrase), 0); }
 
 void writePhrase(dbf::Table& table, bool append, const QString& group, const QString& line, const QString& phrase) {
-  if (append)
-    table.append();
-  else
-    table.lockRecord();
-  try {
-    table.setText(u"SMSGRP", group);
-    table.setText(u"SMSMSG", line);
-    table.setText(u"SMSMEM", phrase);
-    table.commit();
-  } catch (...) {
-    // Nothing half-set may reach the table; a row appended for it goes.
-    table.cancel();
-    if (append) table.deleteRecord();
-    table.unlockRecord();
-    throw;
-  }
-  table.unlockRecord();
+  writeBookMessage(table, kPhraseFields, append, group, line, phrase);
 }
 
 void keepPhrase(const QString& dataFolder, const QString& line, const QString& phrase) {
@@ -45,14 +36,4 @@ void keepPhrase(const QString& dataFolder, const QString& line, const QString& p
   table.close();
 }
 
-QString phraseDeleteQuestion(const dbf::Table& table) {
-  return QStringLiteral("메시지 그룹 : ") + table.text(u"SMSGRP") + QStringLiteral("\r\r메시지 내용 : ") +
-         table.text(u"SMSMSG") + QStringLiteral("\r\r\r 확실히 삭제하겠습니까 ?");
-}
-
-void deletePhrase(dbf::Table& table) {
-  table.lockRecord();
-  table.deleteRecord();
-  table.unlockRecord();
-  table.commit();
-}
+QString phraseDeleteQuestion(const dbf::Table& table) { return bookMessageDeleteQuestion(table, kPhraseFields); }

@@ -36,7 +36,6 @@ void writePhrase(dbf::Table& table, bool append, const QString& group, const QSt
 // as its one-line form, opening and closing the table around it.
 void keepPhrase(const QString& dataFolder, const QString& line, const QString& phrase);
 
-// The question asked before the current row is deleted.
+// The question asked before the current row is deleted (deleteBookMessage of
+// message_book.h deletes it).
 QString phraseDeleteQuestion(const dbf::Table& table);
-// Sets the deleted flag of the current row under its lock.
-void deletePhrase(dbf::Table& table);

@@ -1,5 +1,6 @@
 #include "sms/phrases/phrase_picker.h"
 
+#include "message_book.h"
 #include "sms/phrases/phrase_book.h"
 #include "sms/phrases/phrase_editor.h"
 
@@ -233,7 +234,7 @@ void TFormSLSMSMessage::DeletePhrase() {
       xShowMsg(QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
       return;
     }
-    if (xAsk(phraseDeleteQuestion(m_table))) deletePhrase(m_table);
+    if (xAsk(phraseDeleteQuestion(m_table))) deleteBookMessage(m_table);
   });
   reloadAt(0, row);
 }
