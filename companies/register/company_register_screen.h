@@ -1,24 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "screens/register_screen.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class GridModelAdapter;
 class LabelHandover;
 class MailHandover;
-class QLabel;
-class QPushButton;
-class QTableView;
 class SmsHandover;
 class TFormSLMemoScan;
-
-namespace dbf {
-class Table;
-class TableModel;
-}  // namespace dbf
 
 // What the register borrows from its host (the main window); each is
 // optional, and a command whose service is missing stays disabled.
@@ -50,7 +42,7 @@ struct CompanyRegisterServices {
 // selection. Closing stores the order, the grid layout and the window's
 // place. Failures end the command with their message. User-interface
 // thread only.
-class TFormCorpRep : public QDialog {
+class TFormCorpRep : public RegisterScreen {
   Q_OBJECT
 
  public:
@@ -69,8 +61,7 @@ class TFormCorpRep : public QDialog {
   void printCards();
   void printRoster();
   void chooseScope();
-  void showAllCompanies();
-  void toggleMark();
+  void showAllCompanies() { showAllRows(); }
   void printLabels();
   void sendSms();
   void sendMail();
@@ -82,51 +73,22 @@ class TFormCorpRep : public QDialog {
   void searchMemos();
 
   // The parts a host or a test reaches.
-  QTableView* grid() const { return m_grid; }
-  QLabel* counter() const { return m_counter; }
-  QPushButton* button(const QString& objectName) const;
-  dbf::Table& companies() { return *m_companies; }
-  const QString& mark() const { return m_mark; }
-  int markedCount() const { return m_markedCount; }
-  int queryCount() const { return m_queryCount; }
-
-  void done(int result) override;
+  dbf::Table& companies() { return table(); }
+  const QString& mark() const { return selection().mark(); }
+  int markedCount() const { return selection().markedCount(); }
+  int queryCount() const { return selection().queryCount(); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  void openTables() override;
+  void closeTables() override;
 
  private:
   void buildGrid();
   void buildCommands();
-  void openTables();
-  void closeTables();
-  void enableByRights();
-  // Runs command over the marked rows (or the whole view when none is
-  // marked), then puts the view back.
-  void onSelection(const std::function<void()>& command);
   void renumber(bool all);
-  void followTable();
-  void refresh();
-  void showCounter();
-  void colourColumns();
-  void runCommand(const std::function<void()>& command);
-  QString markFilter() const;
 
-  std::unique_ptr<dbf::Table> m_companies;
   std::unique_ptr<dbf::Table> m_events;
-  dbf::TableModel* m_model;
-  GridModelAdapter* m_adapter;
-  QTableView* m_grid;
-  QLabel* m_counter;
   CompanyRegisterServices m_services;
   TFormSLMemoScan* m_memoScan = nullptr;
   QString m_dataFolder;
-  QString m_mark;
-  int m_markedCount = 0;
-  int m_queryCount = 0;
-  QString m_query;
-  bool m_open = false;
-  bool m_following = false;
 };

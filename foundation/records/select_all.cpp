@@ -13,7 +13,11 @@ bool xSelectAll(dbf::Table& table, const QString& markField, const QString& filt
     if (!xMarkAll(table, markField, filter, mark, selectedCount, query, queryFlag))
       return false;
   }
-  QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
-                           xSelectAllReport(table.recordCount(), selectedCount));
+  xShowSelectAllReport(table.recordCount(), selectedCount);
   return true;
+}
+
+void xShowSelectAllReport(qint64 tableRows, int marked) {
+  QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
+                           xSelectAllReport(tableRows, marked));
 }

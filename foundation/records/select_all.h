@@ -11,3 +11,7 @@
 // failures reach the caller as Failure. The filter stays applied.
 bool xSelectAll(dbf::Table& table, const QString& markField, const QString& filter, QString& mark,
                 int& selectedCount, QString& query, int& queryFlag);
+
+// Shows the report of select all (xSelectAllReport) in the platform's
+// standard message box.
+void xShowSelectAllReport(qint64 tableRows, int marked);

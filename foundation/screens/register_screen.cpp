@@ -1,0 +1,288 @@
+#include "screens/register_screen.h"
+
+#include "dbf/table.h"
+#include "dbf/table_model.h"
+#include "forms/form_memory.h"
+#include "grids/grid_model_adapter.h"
+#include "grids/grid_rows.h"
+#include "records/select_all.h"
+#include "settings/settings.h"
+#include "widgets/command_button.h"
+#include "widgets/dialog_open.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kSortKey = QStringLiteral("SORT");
+
+}  // namespace
+
+RegisterScreen::RegisterScreen(const QString& layoutKey, const QString& markField, int top, int left,
+                               QWidget* parent)
+    : QDialog(parent),
+      m_layoutKey(layoutKey),
+      m_top(top),
+      m_left(left),
+      m_table(std::make_unique<dbf::Table>()),
+      m_selection(markField),
+      m_model(new dbf::TableModel(this)),
+      m_adapter(new GridModelAdapter(m_model, this)),
+      m_grid(new QTableView(this)),
+      m_counter(new QLabel(this)) {
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+  buildFrame();
+  resize(1000, 640);
+}
+
+RegisterScreen::~RegisterScreen() = default;
+
+void RegisterScreen::buildFrame() {
+  setUpRowGrid(m_grid, m_adapter);
+  m_grid->installEventFilter(this);
+  connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+    if (m_following || !current.isValid() || !m_open) return;
+    runShowingFailure([&] {
+      const qint64 recNo = m_model->recNo(current.row());
+      if (recNo <= 0) return;
+      m_table->go(recNo);
+      showCounter();
+    });
+  });
+  // A double click does what F7 does: show the row's record.
+  connect(m_grid, &QTableView::doubleClicked, this, [this] {
+    for (const Command& command : std::as_const(m_commands))
+      if (command.key == Qt::Key_F7) {
+        if (QPushButton* b = button(QString::fromLatin1(command.name)); b && b->isEnabled()) b->click();
+      }
+  });
+
+  m_navigation = new QHBoxLayout;
+  const auto addStep = [this](const char* name, const QString& text, const QString& hint,
+                              std::function<void(dbf::Table&)> step) {
+    auto* b = commandButton(QString::fromLatin1(name), text, this);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(hint);
+    connect(b, &QPushButton::clicked, this, [this, step] { runCommand([&] { step(*m_table); }); });
+    m_navigation->addWidget(b);
+  };
+  addStep("NavFirst", QStringLiteral("|◀"), QStringLiteral("맨처음"), [](dbf::Table& t) { t.goTop(); });
+  addStep("NavPrior", QStringLiteral("◀"), QStringLiteral("이전"), [](dbf::Table& t) {
+    t.skip(-1);
+    if (t.bof()) t.goTop();
+  });
+  addStep("NavNext", QStringLiteral("▶"), QStringLiteral("다음"), [](dbf::Table& t) {
+    t.skip(1);
+    if (t.eof()) t.goBottom();
+  });
+  addStep("NavLast", QStringLiteral("▶|"), QStringLiteral("마지막"), [](dbf::Table& t) { t.goBottom(); });
+  addStep("NavRefresh", QStringLiteral("↻"), QStringLiteral("새로고침"), [](dbf::Table&) {});
+  m_counter->setObjectName(QStringLiteral("StaticTextRec"));
+  m_navigation->addWidget(m_counter);
+  m_navigation->addStretch();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(m_navigation);
+  layout->addWidget(m_grid);
+}
+
+void RegisterScreen::setColumns(const QList<dbf::GridColumn>& columns) { m_model->setColumns(columns); }
+
+dbf::GridColumn RegisterScreen::markColumn() const {
+  return dbf::GridColumn(m_selection.markField(), QStringLiteral("선택"), Qt::AlignCenter,
+                         [this](const QString& stored) {
+                           return m_selection.isMarked(stored) ? QStringLiteral("선택") : QString();
+                         });
+}
+
+void RegisterScreen::addCommandRow(const QList<Command>& commands) {
+  auto* row = new QHBoxLayout;
+  for (const Command& command : commands) {
+    if (!command.name) {
+      row->addStretch();
+      continue;
+    }
+    auto* b = commandButton(QString::fromLatin1(command.name), command.caption, this);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, command.run);
+    row->addWidget(b);
+    m_commands << command;
+  }
+  static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void RegisterScreen::addToNavigation(QWidget* widget) { m_navigation->addWidget(widget); }
+
+void RegisterScreen::setGridMenu(QMenu* menu, const std::function<void()>& prepare) {
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_grid, &QWidget::customContextMenuRequested, this, [this, menu, prepare](const QPoint& at) {
+    if (prepare) prepare();
+    menu->popup(m_grid->viewport()->mapToGlobal(at));
+  });
+}
+
+QPushButton* RegisterScreen::button(const QString& objectName) const {
+  return findChild<QPushButton*>(objectName);
+}
+
+void RegisterScreen::enableCommands() {
+  for (const Command& command : std::as_const(m_commands))
+    if (QPushButton* b = button(QString::fromLatin1(command.name)))
+      b->setEnabled(!command.allowed || command.allowed());
+}
+
+// --- Showing and closing ---------------------------------------------------------
+
+void RegisterScreen::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_open) return;
+  m_open = openOnShow(this, [this] { open(); });
+}
+
+void RegisterScreen::open() {
+  setFormColor(this, xColor());
+  openTables();
+  const int order = xIniRead(m_layoutKey, kSortKey, QStringLiteral("1")).toInt();
+  if (order >= 1 && order <= m_table->tags().size()) m_table->setOrder(order);
+  if (!m_selection.markField().isEmpty())
+    m_selection.startNew(*m_table);
+  else
+    m_table->goBottom();
+  openGrid();
+  enableCommands();
+  xLoadGridLayout(m_layoutKey, m_grid);
+  xReadPosition(this, m_layoutKey, m_top, m_left);
+}
+
+void RegisterScreen::openGrid() {
+  m_model->open(m_table->folder(), m_table->tableName(), m_table->order(), m_table->filter());
+  followTable();
+}
+
+void RegisterScreen::done(int result) {
+  if (m_open) {
+    m_open = false;
+    runShowingFailure([this] {
+      if (m_table->isOpen()) xIniWrite(m_layoutKey, kSortKey, QString::number(m_table->order()));
+      xSaveGridLayout(m_layoutKey, m_grid);
+      xWritePosition(this, m_layoutKey, y(), x());
+    });
+    m_model->close();
+    runShowingFailure([this] { closeTables(); });
+  }
+  QDialog::done(result);
+}
+
+void RegisterScreen::closeTables() {
+  if (m_table->isOpen()) m_table->close();
+}
+
+// --- Grid and table in step --------------------------------------------------------
+
+void RegisterScreen::followTable() {
+  if (m_model->order() != m_table->order()) m_model->setOrder(m_table->order());
+  if (m_model->filter() != m_table->filter()) m_model->setFilter(m_table->filter());
+  colourOrderColumn();
+  const int row = m_table->eof() ? -1 : m_model->rowOf(m_table->recNo());
+  {
+    const QScopedValueRollback following(m_following, true);
+    selectGridRow(m_grid, row);
+  }
+  showCounter();
+}
+
+void RegisterScreen::refresh() {
+  m_model->refresh();
+  followTable();
+}
+
+void RegisterScreen::colourOrderColumn() {
+  const QString tag = m_table->orderTagName();
+  int column = -1;
+  for (int i = 0; i < m_model->columns().size(); ++i)
+    if (!tag.isEmpty() && m_model->columns()[i].field.compare(tag, Qt::CaseInsensitive) == 0) column = i;
+  m_model->setOrderColumn(column);
+}
+
+void RegisterScreen::showCounter() { m_counter->setText(counterText()); }
+
+QString RegisterScreen::counterText() {
+  const qint64 rows = m_selection.queryCount() != 0 ? m_selection.queryCount() : m_table->recordCount();
+  const qint64 at = m_table->eof() ? 0 : m_table->position();
+  return QStringLiteral("%1 / %2").arg(at).arg(rows);
+}
+
+void RegisterScreen::runCommand(const std::function<void()>& command) {
+  if (!m_open) return;
+  runShowingFailure(command);
+  runShowingFailure([this] { refresh(); });
+}
+
+void RegisterScreen::onSelection(const std::function<void()>& command) {
+  m_selection.runNarrowed(*m_table, [&] {
+    refresh();
+    command();
+  });
+}
+
+void RegisterScreen::selectByConditions(const QString& filter) {
+  {
+    const WaitCursor wait;
+    m_selection.markAll(*m_table, filter);
+  }
+  xShowSelectAllReport(m_table->recordCount(), m_selection.markedCount());
+}
+
+void RegisterScreen::withGridClosed(const std::function<void()>& work) {
+  if (!m_open) return;
+  m_model->close();
+  runShowingFailure(work);
+  runShowingFailure([this] { openGrid(); });
+}
+
+void RegisterScreen::toggleMark() {
+  if (m_selection.markField().isEmpty()) return;
+  runCommand([this] { m_selection.toggle(*m_table); });
+}
+
+void RegisterScreen::showAllRows() {
+  runCommand([this] {
+    if (!m_selection.markField().isEmpty())
+      m_selection.startNew(*m_table);
+    else {
+      m_selection.setQuery(QString(), 0);
+      m_table->setFilter(QString());
+      m_table->goBottom();
+    }
+  });
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+void RegisterScreen::keyPressEvent(QKeyEvent* event) {
+  for (const Command& command : std::as_const(m_commands))
+    if (command.key != 0 && event->key() == command.key) {
+      QPushButton* b = button(QString::fromLatin1(command.name));
+      if (b && b->isEnabled()) b->click();
+      return;
+    }
+  QDialog::keyPressEvent(event);
+}
+
+bool RegisterScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_grid && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+    toggleMark();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

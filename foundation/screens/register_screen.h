@@ -1,0 +1,142 @@
+#pragma once
+
+#include "records/register_selection.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class GridModelAdapter;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace dbf {
+struct GridColumn;
+class Table;
+class TableModel;
+}  // namespace dbf
+
+// The frame of the registers: one table in a read-only grid that reads its
+// rows on demand, the counter "position / rows" beside the navigation
+// buttons, the column of the current index order painted, the command
+// buttons with their function keys, and (when the register has a mark
+// field) the working selection (RegisterSelection): Space in the grid marks
+// or unmarks the current row and moves on, a group action runs on the
+// marked rows.
+//
+// A register derives, names its columns and commands in its constructor,
+// and opens its tables in openTables(). Each showing opens the tables,
+// selects the order stored under the layout key (section layoutKey, key
+// "SORT" of the settings file, default 1), starts a new selection, restores
+// the grid layout and the window's place and enables each command by its
+// right; closing stores order, layout and place and closes the tables.
+// Failures end the command with their message. User-interface thread only.
+class RegisterScreen : public QDialog {
+  Q_OBJECT
+
+ public:
+  ~RegisterScreen() override;
+
+  // The parts a host or a test reaches.
+  QTableView* grid() const { return m_grid; }
+  QLabel* counter() const { return m_counter; }
+  QPushButton* button(const QString& objectName) const;
+  dbf::Table& table() { return *m_table; }
+  const RegisterSelection& selection() const { return m_selection; }
+
+  // Space in the grid: marks or unmarks the current row and moves on.
+  void toggleMark();
+  // A new selection over all rows.
+  void showAllRows();
+
+  void done(int result) override;
+
+ protected:
+  // A command: its button (objectName name, caption), the function key that
+  // presses it (0 for none), whether it is allowed (a right or a service;
+  // asked at each showing; none: always) and what it runs.
+  struct Command {
+    int key;
+    const char* name;
+    QString caption;
+    std::function<bool()> allowed;
+    std::function<void()> run;
+  };
+
+  // layoutKey names the stored order, grid layout and window place; top and
+  // left the window's place when none is stored. markField is the field of
+  // the selection marks, empty for a register without marks.
+  RegisterScreen(const QString& layoutKey, const QString& markField, int top, int left, QWidget* parent);
+
+  // Sets the grid's columns.
+  void setColumns(const QList<dbf::GridColumn>& columns);
+  // The calculated column "선택": "선택" on the rows of the current mark.
+  dbf::GridColumn markColumn() const;
+  // Adds a row of command buttons under the grid; a command without a name
+  // stands for a stretch.
+  void addCommandRow(const QList<Command>& commands);
+  // Adds a widget to the navigation row above the grid.
+  void addToNavigation(QWidget* widget);
+  // Gives the grid a pop-up menu; before it pops up, prepare runs.
+  void setGridMenu(QMenu* menu, const std::function<void()>& prepare = {});
+
+  // Opens table() (and any other table of the register) on the data folder;
+  // the frame then selects the stored order and starts a new selection.
+  virtual void openTables() = 0;
+  // Closes the tables; an override closes its own and calls this one.
+  virtual void closeTables();
+  // The counter's text; the frame's shows "position / rows".
+  virtual QString counterText();
+
+  bool isOpen() const { return m_open; }
+  const QString& layoutKey() const { return m_layoutKey; }
+  RegisterSelection& selection() { return m_selection; }
+  dbf::TableModel* model() const { return m_model; }
+
+  // Runs command, shows its failure, then brings the grid in step with the
+  // table. Does nothing while the register is not open.
+  void runCommand(const std::function<void()>& command);
+  // Runs command narrowed to the selection (RegisterSelection::runNarrowed),
+  // with the grid showing the narrowed rows while it runs.
+  void onSelection(const std::function<void()>& command);
+  // Marks the rows filter finds as a new selection and reports the counts.
+  void selectByConditions(const QString& filter);
+  // Runs work with the grid's cursor closed (the table may be emptied or
+  // opened exclusively), then reopens the grid.
+  void withGridClosed(const std::function<void()>& work);
+  // Reads the rows again and puts the grid on the table's row.
+  void refresh();
+  void enableCommands();
+
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildFrame();
+  void open();
+  void openGrid();
+  void followTable();
+  void showCounter();
+  void colourOrderColumn();
+
+  QString m_layoutKey;
+  int m_top;
+  int m_left;
+  std::unique_ptr<dbf::Table> m_table;
+  RegisterSelection m_selection;
+  dbf::TableModel* m_model;
+  GridModelAdapter* m_adapter;
+  QTableView* m_grid;
+  QLabel* m_counter;
+  QHBoxLayout* m_navigation = nullptr;
+  QList<Command> m_commands;
+  bool m_open = false;
+  bool m_following = false;
+};
