@@ -1,10 +1,16 @@
 // The call grid's context menu and the commands only it offers.
 
+#include "browser/bulk_delete_dialog.h"
+#include "browser/call_log_browser.h"
+#include "browser/customer_recheck_run.h"
 #include "calls/call_key_repair.h"
+#include "calls/call_log_cleanup.h"
+#include "calls/caller_recheck.h"
 #include "carriers/kt_call_receiver.h"
 #include "carriers/lg_call_receiver.h"
 #include "dbf/table.h"
 #include "excel/excel_export.h"
+#include "grids/grid_rows.h"
 #include "settings/session_rights.h"
 #include "statistics/call_statistics_window.h"
 #include "widgets/help_pages.h"
@@ -21,15 +27,6 @@ namespace {
 
 const QString kAwayOn = QStringLiteral("&2. 알림중지 - 부재시 알림이 서비스가 실행 상태입니다");
 const QString kAwayOff = QStringLiteral("&2. 알림중지 - 부재시 알림이 서비스가 중지 상태입니다");
-
-// The delete question: the call's date, time, number, customer number and
-// name, each on a line of its own.
-QString deleteQuestion(const dbf::Table& log) {
-  return QStringLiteral("확실히 자료를 삭제하겠습니까 ?\r\n\r\n수신일자: ") + log.text(u"CIDDATE") +
-         QStringLiteral("\r\n수신시간: ") + log.text(u"CIDTIME") + QStringLiteral("\r\n전화번호: ") +
-         log.text(u"CIDTELE") + QStringLiteral("\r\n고객번호: ") + log.text(u"CIDSERI") +
-         QStringLiteral("\r\n고객성명: ") + log.text(u"CIDNAME") + QStringLiteral("\r\n\r\n");
-}
 
 }  // namespace
 
@@ -53,15 +50,18 @@ void TFormSLCallerMain::buildGridMenu() {
   item(QStringLiteral("&1. 전화걸기 - 현재위치의 고객에게 전화를 겁니다 ( LG U+ 고객만 )"),
        [this] { DialSelectedCaller(); }, Qt::Key_F7);
   m_awayItem = item(kAwayOff, [this] { PopUpMyCallClick(); });
-  item(QStringLiteral("&3. 전체보기 - 최근수신내역 이외에 전체수신내역을 확인합니다"), {});
-  item(QStringLiteral("&4. 고객정보 재확인 - 등록 안된 곳에서 걸려온 전화번호의 고객정보를 다시 한번 확인합니다"), {});
+  item(QStringLiteral("&3. 전체보기 - 최근수신내역 이외에 전체수신내역을 확인합니다"), [this] { ShowCallLogBrowser(); });
+  m_recheckItem = item(
+      QStringLiteral("&4. 고객정보 재확인 - 등록 안된 곳에서 걸려온 전화번호의 고객정보를 다시 한번 확인합니다"),
+      [this] { RecheckCustomers(); });
   item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), [this] {
     TFormSLCallerSum statistics(this);
     statistics.exec();
   });
   m_deleteItems.append(item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"),
                             [this] { DeleteSelectedCall(); }, QKeySequence(Qt::CTRL | Qt::Key_F4)));
-  item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), {});
+  m_deleteItems.append(
+      item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), [this] { BulkDeleteCalls(); }));
   item(QStringLiteral("&8. 크게보기 - 환경설정에서 최대한으로 크게보기를 테스트합니다"), [this] { TestBigWindow(); });
   item(QStringLiteral("&9. 자동닫기 - 다른 작업 중에 전화가 걸려오면 작업 중이던 창을 강제로 닫기 테스트합니다"),
        [this] { TestAutoClose(); });
@@ -81,6 +81,35 @@ void TFormSLCallerMain::updateGridMenu() {
   m_awayItem->setText(m_settings.awayNotifier ? kAwayOn : kAwayOff);
   // The rights may change with the user: read at each showing.
   for (QAction* action : m_deleteItems) action->setEnabled(xCanDelete());
+  m_recheckItem->setEnabled(m_callLog && m_hooks.lookup);
+}
+
+void TFormSLCallerMain::ShowCallLogBrowser() {
+  TFormSLCallerAll browser(this);
+  browser.OnOpenRecord = m_hooks.openRecord;
+  browser.OnLookup = m_hooks.lookup;
+  browser.exec();
+}
+
+void TFormSLCallerMain::RecheckCustomers() {
+  const QModelIndex current = m_grid->currentIndex();
+  if (!current.isValid() || !m_callLog || !m_hooks.lookup) return;
+  RunCustomerRecheck(current.row(), m_gridModel->rowCount(), [this](int row) {
+    m_callLog->go(m_gridModel->recNo(row));
+    if (m_callLog->eof()) return false;
+    selectGridRow(m_grid, row, CallGridModel::kDateTime);
+    if (!RecheckCallCustomer(*m_callLog, m_hooks.lookup)) return false;
+    m_gridModel->refreshRow(row);
+    return true;
+  });
+}
+
+void TFormSLCallerMain::BulkDeleteCalls() {
+  if (!m_callLog || !xCanDelete()) return;
+  TFormSLCallerComp bulkDelete(this);
+  bulkDelete.TableKind = QStringLiteral("T");
+  bulkDelete.exec();
+  runShowingFailure([this] { ReloadCallGrid(); });
 }
 
 void TFormSLCallerMain::DeleteSelectedCall() {
@@ -88,12 +117,7 @@ void TFormSLCallerMain::DeleteSelectedCall() {
   if (!current.isValid() || !m_callLog || !xCanDelete()) return;
   runShowingFailure([&] {
     m_callLog->go(m_gridModel->recNo(current.row()));
-    if (!m_callLog->eof() && xAsk(deleteQuestion(*m_callLog))) {
-      m_callLog->lockRecord();
-      m_callLog->deleteRecord();
-      m_callLog->commit();
-      m_callLog->unlockRecord();
-    }
+    if (!m_callLog->eof() && xAsk(callDeleteQuestion(*m_callLog))) DeleteCall(*m_callLog);
     ReloadCallGrid();
   });
 }

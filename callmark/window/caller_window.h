@@ -95,12 +95,18 @@ class TFormSLCallerMain : public QWidget {
   void EnterOnRow();
 
   // The grid's context menu (caller_grid_menu.cpp), its items in order;
-  // each runs with the poll paused. The items of the call-log browser, the
-  // bulk delete and the re-check come with their windows and stay disabled.
+  // each runs with the poll paused.
   QMenu* gridMenu() const { return m_gridMenu; }
+  // "전체보기": the call-log browser over both logs (call_log_browser.h).
+  void ShowCallLogBrowser();
+  // "고객정보 재확인": the customers of the calls from unregistered numbers,
+  // from the selected row down, looked up again (customer_recheck_run.h).
+  void RecheckCustomers();
   // "자료삭제": asks, then deletes the selected call's row under its lock.
-  // Needs the delete right.
+  // "일괄삭제": the bulk delete of the current log SLCIDT.DBF, then a
+  // reload. Both need the delete right.
   void DeleteSelectedCall();
+  void BulkDeleteCalls();
   // "자료점검": renumbers the call keys older versions wrote twice
   // (call_key_repair.h) after asking.
   void RepairCallKeys();
@@ -237,6 +243,7 @@ class TFormSLCallerMain : public QWidget {
   dbf::Table* m_callLog = nullptr;  // the strip's, not owned
   QMenu* m_gridMenu = nullptr;
   QAction* m_awayItem = nullptr;
+  QAction* m_recheckItem = nullptr;
   QList<QAction*> m_deleteItems;
   QString m_dataFolder;
   QString m_callLogName;

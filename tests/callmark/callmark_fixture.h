@@ -6,9 +6,12 @@
 #include "settings/settings.h"
 #include "ledger/placement_table_layouts.h"
 #include "program_folder_fixture.h"
+#include "run_program.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_layouts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QList>
 #include <QString>
 
@@ -54,6 +57,20 @@ class CallmarkTest : public ProgramFolderTest {
     for (const char* file : {"ILM.DBF", "ILY.DBF"})
       dbf::Table::create(dataPath(QString::fromLatin1(file)), findTableLayout(QString::fromLatin1(file))->fields);
     if (withCompanies) dbf::Table::create(dataPath(QStringLiteral("SLC.DBF")), companyFields());
+  }
+
+  // The archive call log SLCID.DBF, empty.
+  static void createArchiveLog() {
+    dbf::Table::create(dataPath(QStringLiteral("SLCID.DBF")), findTableLayout(u"SLCID.DBF")->fields);
+  }
+
+  // The rows of a call log in natural order as python3-dbf reads them
+  // (call_log_peer.py).
+  static QJsonArray peerCallRows(const char* file) {
+    const QString json = programOutput(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral(CALLMARK_PEERS_DIR "/call_log_peer.py"),
+                                        dataPath(QString::fromLatin1(file))});
+    return QJsonDocument::fromJson(json.toUtf8()).array();
   }
 
   // Appends a row holding values to file; its record number.
