@@ -187,10 +187,21 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   TFormMainCallmark strip;
   strip.CallerStartUp();
   TFormSLCallerMain* calls = strip.callWindow();
+  QAction* showAll = nullptr;
   QAction* bulkDelete = nullptr;
-  for (QAction* action : calls->gridMenu()->actions())
+  for (QAction* action : calls->gridMenu()->actions()) {
+    if (action->text().startsWith(u"&3.")) showAll = action;
     if (action->text().startsWith(u"&7.")) bulkDelete = action;
+  }
+  ASSERT_NE(showAll, nullptr);
   ASSERT_NE(bulkDelete, nullptr);
+  int shownRows = -1;
+  onNextDialog([&shownRows](QDialog& dialog) {
+    if (auto* browser = dynamic_cast<TFormSLCallerAll*>(&dialog)) shownRows = browser->model()->rowCount();
+    dialog.reject();
+  });
+  showAll->trigger();
+  EXPECT_EQ(shownRows, 3);
   emit calls->gridMenu()->aboutToShow();
   ASSERT_TRUE(bulkDelete->isEnabled());
   deleteRangeInNextDialog(QStringLiteral("2020.01.01"), QStringLiteral("2026.05.01"));
