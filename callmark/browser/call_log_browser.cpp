@@ -157,7 +157,7 @@ void TFormSLCallerAll::DeleteClick() {
     dbf::Table log;
     openCallLogOfKind(openerDataFolder(), logKind(m_model->source(row)), log);
     log.go(recNo);
-    if (log.eof() || !xAsk(callDeleteQuestion(log))) return;
+    if (log.eof() || log.isDeleted() || !xAsk(callDeleteQuestion(log))) return;
     DeleteCall(log);
     m_model->markDeleted(row, recNo);
   });

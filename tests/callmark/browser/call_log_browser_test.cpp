@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
@@ -90,8 +91,15 @@ class CallLogBrowserTest : public CallmarkTest {
       ASSERT_NE(bulkDelete, nullptr);
       bulkDelete->fromEdit()->setText(from);
       bulkDelete->toEdit()->setText(to);
+      keepPicture(dialog, "bulk_delete.png");
       bulkDelete->confirm();
     });
+  }
+
+  // With PLACEON_SCREENSHOT_DIR set, keeps a picture of window there.
+  static void keepPicture(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("PLACEON_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name))));
   }
 
   void denyDeleting() {
@@ -125,6 +133,7 @@ TEST_F(CallLogBrowserTest, OpensOverBothLogsReadingOnlyTheRowsItShows) {
   EXPECT_EQ(cell(browser, last, Model::kSource), u"T");
   EXPECT_EQ(cell(browser, last, Model::kRecNo), u"2");
   EXPECT_LT(browser.model()->rowsRead(), 300);
+  keepPicture(browser, "call_log_browser.png");
 }
 
 // A deleted row stays in place, red, and the rows after it keep theirs,
@@ -144,6 +153,7 @@ TEST_F(CallLogBrowserTest, ASingleDeletePaintsTheRowRedUntilTheNextLoad) {
   EXPECT_EQ(browser.model()->rowCount(), 7);
   for (int column : {Model::kSequence, Model::kNumber}) EXPECT_EQ(textColour(browser, 1, column), QColor(Qt::red));
   EXPECT_EQ(textColour(browser, 2, Model::kSequence), QColor(Qt::black));
+  keepPicture(browser, "call_log_browser_deleted.png");
   const QStringList keys{cell(browser, 0, Model::kCallKey), cell(browser, 1, Model::kCallKey),
                          cell(browser, 2, Model::kCallKey), cell(browser, 6, Model::kCallKey)};
   EXPECT_EQ(keys, (QStringList{"D0", "D1", "D2", "T1"}));
