@@ -8,7 +8,6 @@
 #include "dbf/table.h"
 #include "excel/excel_export.h"
 #include "forms/form_memory.h"
-#include "grids/grid_rows.h"
 #include "settings/session_rights.h"
 #include "tables/catalogue_open.h"
 #include "widgets/command_button.h"
@@ -45,7 +44,9 @@ TFormSLCallerAll::TFormSLCallerAll(QWidget* parent)
   setFont(callmarkFont());
   m_grid->setModel(m_model);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The cursor is one cell (column 1 when loaded), so the red number and
+  // telephone cells of a row just deleted show under it.
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -114,7 +115,7 @@ void TFormSLCallerAll::LoadGrid() {
   const int rows = m_model->rowCount();
   if (rows == 0) return;
   const int row = m_selectedRow >= 0 && m_selectedRow < rows ? m_selectedRow : rows - 1;
-  selectGridRow(m_grid, row, Model::kDateTime);
+  putCursor(row);
   m_grid->setFocus();
   fitColumns();
 }
@@ -123,6 +124,13 @@ void TFormSLCallerAll::fitColumns() {
   m_grid->resizeColumnsToContents();
   for (int column = 0; column < Model::kColumnCount; ++column)
     m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
+}
+
+void TFormSLCallerAll::putCursor(int row) {
+  const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : int(Model::kDateTime);
+  const QModelIndex cell = m_model->index(row, column);
+  m_grid->setCurrentIndex(cell);
+  m_grid->scrollTo(cell);
 }
 
 int TFormSLCallerAll::currentRow() const {
@@ -190,7 +198,7 @@ bool TFormSLCallerAll::recheckRow(int row, dbf::Table& archive, dbf::Table& curr
   dbf::Table& log = m_model->source(row) == u"T" ? current : archive;
   log.go(recNo);
   if (log.eof()) return false;
-  selectGridRow(m_grid, row, Model::kDateTime);
+  putCursor(row);
   if (!RecheckCallCustomer(log, OnLookup)) return false;
   m_model->refreshRow(row);
   return true;

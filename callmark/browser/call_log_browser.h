@@ -61,6 +61,8 @@ class TFormSLCallerAll : public QDialog {
   void done(int result) override;
 
  private:
+  // Puts the cell cursor on row, in its column (column 1 at first).
+  void putCursor(int row);
   int currentRow() const;
   QString cell(int row, int column) const;
   bool recheckRow(int row, dbf::Table& archive, dbf::Table& current);

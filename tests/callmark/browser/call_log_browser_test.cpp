@@ -54,6 +54,7 @@ class CallLogBrowserTest : public CallmarkTest {
       archive.setText(u"CIDTIME", QStringLiteral("10:00"));
       archive.setText(u"CIDSNUM", QStringLiteral("D%1").arg(n));
       archive.setText(u"CIDDATA", QStringLiteral("0299998888"));
+      archive.setText(u"CIDTELE", QStringLiteral("02  -9999-8888"));
       archive.setText(u"CIDSTAT", QStringLiteral("S"));
     }
     archive.close();
