@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QFocusEvent>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
@@ -221,11 +222,16 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   EXPECT_EQ(deletedKeys("SLCID.DBF"), (QStringList{"D4", "D3", "D2", "D1"}));
   EXPECT_EQ(calls->callGrid()->rowCount(), 1);
 
-  // A blank date is refused with a message: nothing more is deleted.
+  // Leaving the start date fills a blank end date; a blank date is refused
+  // with a message, and nothing more is deleted.
   onNextDialog([](QDialog& dialog) {
     auto* bulkDelete = dynamic_cast<TFormSLCallerComp*>(&dialog);
     ASSERT_NE(bulkDelete, nullptr);
-    bulkDelete->toEdit()->setText(QStringLiteral("2026.12.31"));
+    bulkDelete->fromEdit()->setText(QStringLiteral("2026.05.02"));
+    QFocusEvent leaving(QEvent::FocusOut);
+    QApplication::sendEvent(bulkDelete->fromEdit(), &leaving);
+    EXPECT_EQ(bulkDelete->toEdit()->text(), u"2026.05.02");
+    bulkDelete->fromEdit()->setText(QString());
     bulkDelete->confirm();
     dialog.reject();
   });
