@@ -1,13 +1,16 @@
 // Placements on a table of 100,000 rows, one offer's and one seeker's 20
 // placements spread through it: showing them as the two lists do (filter,
-// last row, count), proposing the next number, and saving a new placement
-// with the write-back to its offer.
+// last row, count), proposing the next number, saving a new placement
+// with the write-back to its offer, and the register's showing (its first
+// state, a quarter of the rows) and quick find without a match.
 #include "agency/job_agency_openers.h"
 #include "dbf/table.h"
 #include "ledger/placement_table_layouts.h"
 #include "placements/placement_keys.h"
 #include "placements/placement_records.h"
 #include "records/row_numbers.h"
+#include "registers/placement_register_rows.h"
+#include "routines/text_routines.h"
 #include "tables/table_layouts.h"
 
 #include <QTemporaryDir>
@@ -43,6 +46,7 @@ const QString& dataFolder() {
       table.setText(u"ILS11", row % 5000 == 0 ? kOffer : code(row % 3000));
       table.setText(u"ILS12", QStringLiteral("구인업체 %1").arg(row));
       table.setText(u"ILSA1", QStringLiteral("구직자"));
+      table.setText(u"ILS48", row % 4 == 0 ? QStringLiteral("면접") : QStringLiteral("취업"));
       table.setText(u"ILSA2", row % 5000 == 2500 ? kSeeker : code(row % 9000));
       writePlacementKeys(table);
       table.commit();
@@ -114,5 +118,31 @@ void BM_SaveNewPlacement(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveNewPlacement)->Unit(benchmark::kMicrosecond);
+
+// The register's showing: the table in its stored order, filtered to the
+// first state, on its last row, with the count of its rows.
+void BM_OpenRegisterOnAState(benchmark::State& state) {
+  dataFolder();
+  const QString filter = placementStateFilter(xPadRight(QStringLiteral("면접"), 18));
+  for (auto _ : state) {
+    dbf::Table placements;
+    xOpenILS(dataFolder(), placements, false, false);
+    placements.setOrder(1);
+    placements.setFilter(filter);
+    placements.goBottom();
+    benchmark::DoNotOptimize(placements.visibleCount());
+  }
+}
+BENCHMARK(BM_OpenRegisterOnAState)->Unit(benchmark::kMillisecond);
+
+// A quick find that no row meets: one scan of every row from the top.
+void BM_RegisterFindWithoutMatch(benchmark::State& state) {
+  dbf::Table placements;
+  xOpenILS(dataFolder(), placements, false, false);
+  placements.setOrder(1);
+  placements.goBottom();
+  for (auto _ : state) benchmark::DoNotOptimize(findPlacement(placements, QStringLiteral("없는업체"), false));
+}
+BENCHMARK(BM_RegisterFindWithoutMatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "registers/placement_register_rows.h"
+
+#include "agency/job_agency_openers.h"
+#include "agency/record_keys.h"
+#include "dbf/expression.h"
+#include "dbf/table.h"
+#include "placements/placement_columns.h"
+#include "routines/mask_routines.h"
+#include "routines/text_routines.h"
+
+namespace {
+
+const QString kStateField = QStringLiteral("ILS48");
+
+const QStringList& registerFields() {
+  static const QStringList fields{
+      "ILS01", "ILS51", "ILS52", "ILS53", "ILS12", "ILS11", "SLM68", "ILS31", "ILS32",
+      "ILS33", "ILS34", "ILS35", "ILS43", "ILS17", "ILS45", "ILS42", "ILS04", "ILS48",
+      "ILS44", "ILS13", "ILS46", "ILS47", "ILS61", "ILS62", "ILS54", "ILS55", "ILS56"};
+  return fields;
+}
+
+int columnOf(const char* field) { return int(registerFields().indexOf(QString::fromLatin1(field))); }
+
+// A condition that holds for the rows of the filter in force and cond.
+QString within(const QString& filter, const QString& cond) {
+  return filter.trimmed().isEmpty() ? cond : u'(' + filter + QStringLiteral(") .and. (") + cond + u')';
+}
+
+}  // namespace
+
+QList<dbf::GridColumn> placementRegisterColumns() { return placementColumns(registerFields()); }
+
+int placementRegisterStateColumn() { return columnOf("ILS48"); }
+
+QList<int> placementRegisterColouredColumns() { return {columnOf("ILS52"), columnOf("ILS48"), columnOf("ILS12")}; }
+
+QStringList readPlacementStates(const QString& dataFolder) {
+  dbf::Table lookup;
+  xOpenILTABLE16(dataFolder, lookup, false, false);
+  selectTag(lookup, QStringLiteral("SEQ"));
+  QStringList states;
+  for (lookup.goTop(); !lookup.eof(); lookup.skip()) states << lookup.text(u"DATA");
+  return states;
+}
+
+QString placementStateFilter(const QString& listText) {
+  if (listText.trimmed().isEmpty()) return {};
+  return kStateField + QStringLiteral(" = ") + dbf::quoteLiteral(listText);
+}
+
+QString placementCountText(qint64 count) {
+  // Grouped to any width: a five-digit picture would drop the leading
+  // digits of a register past 99,999 placements.
+  return formatFloat(double(count), u"###,###,###,##0") + QStringLiteral("명");
+}
+
+QString placementFindCondition(const QString& typed) {
+  QString text = typed.trimmed();
+  if (text.isEmpty()) return {};
+  if (text.startsWith(u'/')) {
+    const QString number = xPadLeft(text.mid(1, 10), 10);
+    return dbf::quoteLiteral(number) + QStringLiteral(" $ ILS01");
+  }
+  text.remove(u'-');
+  if (text.isEmpty()) return {};
+  return QStringLiteral("( %1 $ SLM55 ) .or. ( %2 $ SLM68 )")
+      .arg(dbf::quoteLiteral(toUpperAscii(text)), dbf::quoteLiteral(text));
+}
+
+bool findPlacement(dbf::Table& placements, const QString& typed, bool fromNext) {
+  const QString condition = placementFindCondition(typed);
+  if (condition.isEmpty()) return false;
+  const QString shown = placements.filter();
+  const qint64 start = placements.eof() ? 0 : placements.recNo();
+  qint64 found = 0;
+  placements.setFilter(within(shown, condition));
+  try {
+    if (fromNext && start > 0) {
+      placements.go(start);
+      placements.skip(1);
+    } else {
+      placements.goTop();
+    }
+    if (!placements.eof()) found = placements.recNo();
+  } catch (...) {
+    placements.setFilter(shown);
+    throw;
+  }
+  placements.setFilter(shown);
+  placements.go(found > 0 ? found : start);
+  return found > 0;
+}
