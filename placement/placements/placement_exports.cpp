@@ -21,12 +21,13 @@ QList<ExportField> placementExportFields(const QString& candidateNameTitle) {
       field("ILS55", "처리일자"),       field("ILS56", "처리"),     field("ILS44", "알선분류"),
   };
   const auto block = [&](int index) {
-    const QChar letter(u'A' + index);
+    // Built by joining: in "ILS%11" arg() would take "%11" for its marker.
+    const QString block = QStringLiteral("ILS") + QChar(u'A' + index);
     const QString n = QString::number(index + 1);
-    fields.append({QStringLiteral("ILS%11").arg(letter), candidateNameTitle + n});
-    fields.append({QStringLiteral("ILS%12").arg(letter), QStringLiteral("알선자번호") + n});
-    fields.append({QStringLiteral("ILS%13").arg(letter), QStringLiteral("알선내용") + n});
-    fields.append({QStringLiteral("ILS%14").arg(letter), QStringLiteral("알선진행") + n});
+    fields.append({block + u'1', candidateNameTitle + n});
+    fields.append({block + u'2', QStringLiteral("알선자번호") + n});
+    fields.append({block + u'3', QStringLiteral("알선내용") + n});
+    fields.append({block + u'4', QStringLiteral("알선진행") + n});
   };
   block(0);
   for (int index = 0; index < 5; ++index) block(index);
