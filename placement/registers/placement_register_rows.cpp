@@ -29,7 +29,13 @@ QString within(const QString& filter, const QString& cond) {
 
 }  // namespace
 
-QList<dbf::GridColumn> placementRegisterColumns() { return placementColumns(registerFields()); }
+QList<dbf::GridColumn> placementRegisterColumns() {
+  QList<dbf::GridColumn> columns = placementColumns(registerFields());
+  // The numbers are stored right-aligned in 10; the grid shows them as read.
+  for (const char* field : {"ILS01", "ILS11"})
+    columns[columnOf(field)].format = [](const QString& stored) { return stored.trimmed(); };
+  return columns;
+}
 
 int placementRegisterStateColumn() { return columnOf("ILS48"); }
 

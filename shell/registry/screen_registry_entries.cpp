@@ -20,6 +20,7 @@
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
 #include "register/company_register_screen.h"
+#include "registers/placement_register_screen.h"
 #include "mail/mail_sender_screen.h"
 #include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
@@ -135,6 +136,17 @@ QWidget* createCompanyRegister(TFormMainIK& main) {
   return companies;
 }
 
+// The placement register, whose editors borrow the main window's services
+// and whose "구인자정보" shows the job-offer screen through the record jump.
+QWidget* createPlacementRegister(TFormMainIK& main) {
+  auto* placements = new TFormIKSerMain(&main);
+  placements->setServices({placementEditorServices(main), [&main](QObject* sender, const QString& code) {
+                             main.recordCallbacks().JumpToRecord(sender, QString(), code, QStringLiteral("Y"),
+                                                                 QString(), QString());
+                           }});
+  return placements;
+}
+
 // A placement list, whose editors borrow the main window's services.
 template <typename List>
 ScreenEntry placementList(const char* className, const QString& caption) {
@@ -192,7 +204,7 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"),
        [](TFormMainIK& main) -> QWidget* { return new TFormDMMake(&main); }, prepareAnniversaryList},
       placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),
-      planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
+      {QStringLiteral("TFormIKSerMain"), QStringLiteral(" 구인/구직 알선관리"), createPlacementRegister},
       ownedScreen<TFormIKSerData>("TFormIKSerData", QStringLiteral(" 구인상담관리")),
       ownedScreen<TFormIKSerHisData>("TFormIKSerHisData", QStringLiteral(" 상담이력")),
       ownedScreen<TFormIKSerHis>("TFormIKSerHis", QStringLiteral(" 상담이력")),

@@ -1,0 +1,263 @@
+#include "registers/placement_register_screen.h"
+
+#include "agency/job_agency_openers.h"
+#include "browse/sort_order_dialogs.h"
+#include "dbf/table.h"
+#include "excel/excel_export.h"
+#include "filters/scope_dialog.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "imports/ledger_importers.h"
+#include "placements/placement_exports.h"
+#include "placements/placement_opening.h"
+#include "placements/placement_views.h"
+#include "registers/placement_register_colours.h"
+#include "registers/placement_register_rows.h"
+#include "search/quick_search_colours.h"
+#include "search/seek_routines.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "views/editor_windows.h"
+#include "widgets/command_button.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kLayoutKey = QStringLiteral("IKSerMainx11");
+const QString kExportKey = QStringLiteral("IKCliSer");
+const QString kNotFoundMessage = QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
+const QString kOfferScreenBusyMessage =
+    QStringLiteral("{ 구인관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 "
+                   "기능을 지원합니다.");
+const QString kOfferScreen = QStringLiteral("TFormIKCliMain");
+
+}  // namespace
+
+TFormIKSerMain::TFormIKSerMain(QWidget* parent)
+    : RegisterScreen(kLayoutKey, QString(), 90, 2, parent),
+      m_states(new QComboBox(this)),
+      m_find(new QLineEdit(this)),
+      m_stateColours(new StateColourDelegate(placementRegisterStateColumn(), placementRegisterColouredColumns(), this)) {
+  setObjectName(placement_views::kRegister);
+  setWindowTitle(QStringLiteral(" 구인/구직 알선관리"));
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  setColumns(placementRegisterColumns());
+  grid()->setItemDelegate(m_stateColours);
+  // A double click opens the placement, as F3 does (not the offer of F7).
+  disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
+  connect(grid(), &QTableView::doubleClicked, this, [this] {
+    if (QPushButton* edit = button(QStringLiteral("BitBtnEdit")); edit->isEnabled()) edit->click();
+  });
+  buildFindRow();
+  buildCommands();
+  buildGridMenu();
+  // An editor's save may add, change or remove rows of the filter.
+  placement_views::enlist(placement_views::kRegister, this, &table(), [this] {
+    FilterCount = table().visibleCount();
+    refresh();
+  });
+}
+
+TFormIKSerMain::~TFormIKSerMain() = default;
+
+void TFormIKSerMain::buildFindRow() {
+  m_states->setObjectName(QStringLiteral("ComboBoxState"));
+  m_states->setMinimumContentsLength(10);
+  connect(m_states, &QComboBox::activated, this, [this] {
+    ApplyStatusFilter();
+    grid()->setFocus();
+  });
+  addToNavigation(new QLabel(QStringLiteral("알선상태"), this));
+  addToNavigation(m_states);
+
+  m_find->setObjectName(QStringLiteral("EditFind"));
+  m_find->setMinimumWidth(160);
+  connect(m_find, &QLineEdit::returnPressed, this, [this] { FindText(m_find->text(), false); });
+  auto* next = commandButton(QStringLiteral("BitBtnFindNext"), QStringLiteral("▷"), this);
+  next->setFocusPolicy(Qt::NoFocus);
+  connect(next, &QPushButton::clicked, this, [this] { FindText(m_find->text(), true); });
+  addToNavigation(new QLabel(QStringLiteral("찾을 구인자+알선자+전화번호+/상담번호 [F11]"), this));
+  addToNavigation(m_find);
+  addToNavigation(next);
+}
+
+void TFormIKSerMain::buildCommands() {
+  const auto has = [](const auto& service) { return [&service] { return bool(service); }; };
+  addCommandRow({
+      {Qt::Key_F2, "BitBtnNew", QStringLiteral("신규[F2]"), [] { return false; }, [] {}},
+      {Qt::Key_F3, "BitBtnEdit", QStringLiteral("수정[F3]"), xCanChange, [this] { EditPlacement(); }},
+      {Qt::Key_F4, "BitBtnDel", QStringLiteral("삭제[F4]"), xCanDelete, [this] { DeletePlacement(); }},
+      {Qt::Key_F5, "BitBtnSeek", QStringLiteral("검색[F5]"), {}, [this] { seekPlacement(); }},
+      {Qt::Key_F6, "BitBtnSort", QStringLiteral("정렬[F6]"), {}, [this] { chooseOrder(); }},
+      {Qt::Key_F7, "BitBtnOffer", QStringLiteral("구인자정보[F7]"), has(m_services.showOffer), [this] { showOffer(); }},
+      {Qt::Key_F9, "BitBtnScope", QStringLiteral("다중선택[F9]"), {}, [this] { chooseScope(); }},
+      {Qt::Key_F10, "BitBtnAll", QStringLiteral("전체자료[F10]"), {}, [this] { showFirstState(); }},
+      {0, nullptr, {}, {}, {}},
+      {Qt::Key_Escape, "BitBtnClose", QStringLiteral("완료[Esc]"), {}, [this] { reject(); }},
+  });
+}
+
+void TFormIKSerMain::buildGridMenu() {
+  auto* menu = new QMenu(grid());
+  QAction* exportAction = menu->addAction(
+      QStringLiteral("&1. 알선관리 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
+      [this] { exportSheet(); });
+  QAction* importAction = menu->addAction(
+      QStringLiteral("&2. 알선관리 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this, [this] { importSheet(); });
+  addGridMenuEntries(menu, grid(), kLayoutKey, 3);
+  setGridMenu(menu, [=, this] {
+    exportAction->setEnabled(isOpen() && xCanDelete());
+    importAction->setEnabled(isOpen() && xCanDelete());
+  });
+}
+
+// --- Showing ---------------------------------------------------------------------------
+
+void TFormIKSerMain::openTables() {
+  const QString dataFolder = xDataPath();
+  xOpenILS(dataFolder, table(), false, false);
+  const QList<StatusColour> colours = readStatusColours(xOpenILTABLE16, dataFolder);
+  fillStateList(colours);
+  m_stateColours->setColours(colours);
+  m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
+  applyFilter(placementStateFilter(m_states->currentText()));
+}
+
+void TFormIKSerMain::fillStateList(const QList<StatusColour>& colours) {
+  m_states->clear();
+  m_states->addItems(readPlacementStates(xDataPath()));
+  for (int i = 0; i < m_states->count(); ++i)
+    if (const StatusColour* colour = findStatusColour(colours, m_states->itemText(i))) {
+      m_states->setItemData(i, fromWindowsColor(colour->background), Qt::BackgroundRole);
+      m_states->setItemData(i, fromWindowsColor(colour->foreground), Qt::ForegroundRole);
+    }
+}
+
+QString TFormIKSerMain::counterText() { return placementCountText(FilterCount); }
+
+// --- Filters ---------------------------------------------------------------------------
+
+void TFormIKSerMain::applyFilter(const QString& filter) {
+  Filter = filter;
+  table().setFilter(Filter);
+  table().goBottom();
+  FilterCount = table().visibleCount();
+  selection().setQuery(Filter, int(FilterCount));
+}
+
+void TFormIKSerMain::ApplyStatusFilter() {
+  runCommand([this] { applyFilter(placementStateFilter(m_states->currentText())); });
+}
+
+void TFormIKSerMain::showFirstState() {
+  m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
+  ApplyStatusFilter();
+}
+
+void TFormIKSerMain::chooseScope() {
+  runCommand([this] {
+    TFormIKSerScope scope(this);
+    if (scope.exec() != QDialog::Accepted) return;
+    repaint();
+    m_states->setCurrentIndex(-1);
+    applyFilter(scope.ScopeFilter);
+  });
+}
+
+bool TFormIKSerMain::FindText(const QString& text, bool fromNext) {
+  bool found = false;
+  runCommand([&] {
+    {
+      const WaitCursor hourglass;
+      found = findPlacement(table(), text, fromNext);
+    }
+    if (!found) xShowMsg(kNotFoundMessage);
+  });
+  grid()->setFocus();
+  return found;
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+QString TFormIKSerMain::current(const char* field) {
+  return table().eof() ? QString() : table().text(QString::fromLatin1(field));
+}
+
+void TFormIKSerMain::EditPlacement() {
+  if (!isOpen()) return;
+  openPlacement(this, table(), current("ILS11"), QString(), current("ILS01"), m_services.editors);
+}
+
+void TFormIKSerMain::DeletePlacement() {
+  runCommand([this] {
+    if (!deletePlacement(table(), current("ILS01"), DeleteQuestion::Number)) return;
+    // The deleted row is hidden: the row after it takes its place.
+    table().skip(1);
+    if (table().eof()) table().goBottom();
+    FilterCount = table().visibleCount();
+  });
+}
+
+void TFormIKSerMain::seekPlacement() {
+  runCommand([this] {
+    SeekResult chosen;
+    if (SeekPlacement(int(FilterCount), Filter, chosen)) table().go(chosen.RecNo);
+  });
+}
+
+void TFormIKSerMain::chooseOrder() {
+  runCommand([this] {
+    TFormIKSerSort sort(this);
+    sort.DataSet = &table();
+    sort.exec();
+  });
+}
+
+void TFormIKSerMain::showOffer() {
+  if (!isOpen() || !m_services.showOffer || table().eof()) return;
+  if (recordScreenInUse(kOfferScreen)) {
+    xShowMsg(kOfferScreenBusyMessage);
+    return;
+  }
+  runShowingFailure([this] { m_services.showOffer(this, current("ILS11")); });
+}
+
+void TFormIKSerMain::exportSheet() {
+  if (!xCanDelete()) return;
+  runCommand([this] {
+    onSelection([this] {
+      TFormDBF2Excel::exportTable(this, table(), placementExportFields(QStringLiteral("알선자명")), kExportKey);
+    });
+  });
+}
+
+void TFormIKSerMain::importSheet() {
+  // Mode "init" empties ILS.DBF: the import asks the right to delete.
+  if (!isOpen() || !xCanDelete()) return;
+  withGridClosed([this] {
+    TiLSimport import;
+    import.Table = &table();
+    import.Run(this);
+    FilterCount = table().visibleCount();
+  });
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+void TFormIKSerMain::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    m_find->selectAll();
+    m_find->setFocus();
+    return;
+  }
+  RegisterScreen::keyPressEvent(event);
+}
