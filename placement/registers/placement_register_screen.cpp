@@ -60,11 +60,7 @@ TFormIKSerMain::TFormIKSerMain(QWidget* parent)
   buildFindRow();
   buildCommands();
   buildGridMenu();
-  // An editor's save may add, change or remove rows of the filter.
-  placement_views::enlist(placement_views::kRegister, this, &table(), [this] {
-    FilterCount = table().visibleCount();
-    refresh();
-  });
+  placement_views::enlist(placement_views::kRegister, this, &table(), [this] { refresh(); });
 }
 
 TFormIKSerMain::~TFormIKSerMain() = default;
@@ -126,15 +122,15 @@ void TFormIKSerMain::openTables() {
   const QString dataFolder = xDataPath();
   xOpenILS(dataFolder, table(), false, false);
   const QList<StatusColour> colours = readStatusColours(xOpenILTABLE16, dataFolder);
-  fillStateList(colours);
+  fillStateList(readPlacementStates(dataFolder), colours);
   m_stateColours->setColours(colours);
   m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
   applyFilter(placementStateFilter(m_states->currentText()));
 }
 
-void TFormIKSerMain::fillStateList(const QList<StatusColour>& colours) {
+void TFormIKSerMain::fillStateList(const QStringList& states, const QList<StatusColour>& colours) {
   m_states->clear();
-  m_states->addItems(readPlacementStates(xDataPath()));
+  m_states->addItems(states);
   for (int i = 0; i < m_states->count(); ++i)
     if (const StatusColour* colour = findStatusColour(colours, m_states->itemText(i))) {
       m_states->setItemData(i, fromWindowsColor(colour->background), Qt::BackgroundRole);
@@ -142,7 +138,13 @@ void TFormIKSerMain::fillStateList(const QList<StatusColour>& colours) {
     }
 }
 
-QString TFormIKSerMain::counterText() { return placementCountText(FilterCount); }
+// Counted at each showing of the counter, so that rows a save, a delete, an
+// import or another PC added or removed are counted; the engine keeps the
+// count until the table changes.
+QString TFormIKSerMain::counterText() {
+  if (table().isOpen()) FilterCount = table().visibleCount();
+  return placementCountText(FilterCount);
+}
 
 // --- Filters ---------------------------------------------------------------------------
 
@@ -203,7 +205,6 @@ void TFormIKSerMain::DeletePlacement() {
     // The deleted row is hidden: the row after it takes its place.
     table().skip(1);
     if (table().eof()) table().goBottom();
-    FilterCount = table().visibleCount();
   });
 }
 
@@ -247,7 +248,6 @@ void TFormIKSerMain::importSheet() {
     TiLSimport import;
     import.Table = &table();
     import.Run(this);
-    FilterCount = table().visibleCount();
   });
 }
 

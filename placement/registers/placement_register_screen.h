@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -81,7 +82,8 @@ class TFormIKSerMain : public RegisterScreen {
   void buildCommands();
   void buildFindRow();
   void buildGridMenu();
-  void fillStateList(const QList<StatusColour>& colours);
+  // The items, as stored, each painted in its state's colours.
+  void fillStateList(const QStringList& states, const QList<StatusColour>& colours);
   void applyFilter(const QString& filter);
   QString current(const char* field);
 
