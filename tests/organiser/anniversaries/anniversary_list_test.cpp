@@ -13,6 +13,7 @@
 #include "excel/excel_export.h"
 #include "next_dialog.h"
 #include "scripted_report_jobs.h"
+#include "sheet_peer.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -201,16 +202,7 @@ TEST_F(AnniversaryListTest, TheExportNamesThePeopleOfTheRange) {
     form.reject();
   });
   list.ExportToExcel();
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import json, sys, openpyxl\n"
-                               "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
-                               "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
-                target});
-  ASSERT_TRUE(python.waitForFinished(30000));
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-  const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  const QJsonArray sheet = sheetAsPeerReads(target);
   ASSERT_EQ(sheet.size(), 5) << "the captions and the range's four rows";
   const QJsonArray header = sheet[0].toArray();
   ASSERT_EQ(header.size(), 21);

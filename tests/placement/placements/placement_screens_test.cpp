@@ -13,6 +13,7 @@
 #include "history/history_views.h"
 #include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
+#include "sheet_peer.h"
 #include "views/editor_windows.h"
 #include "widgets/message_boxes.h"
 
@@ -495,16 +496,7 @@ TEST_F(PlacementScreensTest, SeekerListExportKeepsTheImportColumns) {
     form.reject();
   });
   seekers.ExportToExcel();
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import json, sys, openpyxl\n"
-                               "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
-                               "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
-                target});
-  ASSERT_TRUE(python.waitForFinished(30000));
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-  const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  const QJsonArray sheet = sheetAsPeerReads(target);
   ASSERT_EQ(sheet.size(), 2);
   const QJsonArray header = sheet[0].toArray();
   const QJsonArray row = sheet[1].toArray();
