@@ -149,8 +149,8 @@ QString TFormIKSerMain::counterText() {
 // --- Filters ---------------------------------------------------------------------------
 
 void TFormIKSerMain::applyFilter(const QString& filter) {
+  table().setFilter(filter);  // first: one that does not compile changes nothing
   Filter = filter;
-  table().setFilter(Filter);
   table().goBottom();
   FilterCount = table().visibleCount();
   selection().setQuery(Filter, int(FilterCount));
