@@ -7,7 +7,9 @@
 #include "excel/excel_import.h"
 #include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
+#include "placements/placement_editor.h"
 #include "sheet_peer.h"
+#include "views/editor_windows.h"
 #include "routines/text_routines.h"
 #include "widgets/message_boxes.h"
 
@@ -29,12 +31,21 @@ constexpr int kStateColumn = 17;     // ILS48
 const QString kOffer = QStringLiteral("         5");
 const QString kNotFound = QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
 
+// The job-offer screen as the register's jump sees it.
+class OfferScreen : public QWidget, public JumpableScreen {
+ public:
+  OfferScreen() { setObjectName(QStringLiteral("TFormIKCliMain")); }
+  bool JumpOpened() const override { return jumpOpened; }
+  bool jumpOpened = false;
+};
+
 class PlacementRegisterScreenTest : public LedgerFolderTest {
  protected:
   void SetUp() override {
     LedgerFolderTest::SetUp();
     registerShellTables();
-    dbf::Table::create(dataPath("ILTABLE16.DBF"), findTableLayout(u"ILTABLE16.DBF")->fields);
+    for (const char* lookup : {"ILTABLE15.DBF", "ILTABLE16.DBF"})
+      dbf::Table::create(dataPath(lookup), findTableLayout(QString::fromLatin1(lookup))->fields);
     const auto addState = [](const char* seq, const char* state, quint32 background, quint32 text) {
       addRow("ILTABLE16.DBF", {{"SEQ", QString::fromLatin1(seq)},
                                {"DATA", QString::fromUtf8(state)},
@@ -139,6 +150,31 @@ TEST_F(PlacementRegisterScreenTest, FindMovesAlongTheRowsShown) {
   EXPECT_EQ(currentNumber(), QStringLiteral("3"));
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_EQ(boxes.shown()[0].message, kNotFound);
+}
+
+// A double click opens the placement in its editor, as F3 does; F7 shows
+// the offer's record screen, unless the user is at work on it.
+TEST_F(PlacementRegisterScreenTest, DoubleClickEditsAndF7ShowsTheOffer) {
+  QStringList offersShown;
+  screen.setServices({{}, [&](QObject*, const QString& code) { offersShown << code; }});
+  screen.show();
+  const QPoint row = screen.grid()->visualRect(screen.grid()->currentIndex()).center();
+  QTest::mouseClick(screen.grid()->viewport(), Qt::LeftButton, {}, row);  // the view asks the press first
+  QTest::mouseDClick(screen.grid()->viewport(), Qt::LeftButton, {}, row);
+  QWidget* editor = findOpenEditor(QStringLiteral("SerData3"));
+  ASSERT_NE(editor, nullptr);
+  editor->close();
+  EXPECT_TRUE(offersShown.isEmpty());
+
+  OfferScreen offerScreen;
+  offerScreen.show();
+  QTest::keyClick(&screen, Qt::Key_F7);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("{ 구인관리 } 창에서")));
+  EXPECT_TRUE(offersShown.isEmpty());
+  offerScreen.jumpOpened = true;
+  QTest::keyClick(&screen, Qt::Key_F7);
+  EXPECT_EQ(offersShown, QStringList{kOffer});
 }
 
 // A delete asks with the number, sets the deleted flag of the placement
