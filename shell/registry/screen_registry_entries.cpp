@@ -25,6 +25,7 @@
 #include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "seekers/seeker_screen.h"
+#include "registers/seeker_register_screen.h"
 #include "registry/screen_registry.h"
 #include "sms/components/namoonet_link.h"
 #include "sms/components/surem_link.h"
@@ -145,6 +146,16 @@ QWidget* createPlacementRegister(TFormMainIK& main) {
                                                                  QString(), QString());
                            }});
   return placements;
+// The job-seeker register, with the main window's record jump, attachments
+// and hand-overs.
+QWidget* createSeekerRegister(TFormMainIK& main) {
+  auto* seekers = new TFormIKSupRep(&main);
+  seekers->setServices({.jumpToRecord = main.recordCallbacks().jumpToRecordCallback(),
+                        .attachments = [&main] { return &main.recordAttachments(); },
+                        .sms = [&main] { return main.smsHandover(); },
+                        .labels = [&main]() -> LabelHandover* { return main.labelHandover(); },
+                        .mail = [&main] { return main.mailHandover(); }});
+  return seekers;
 }
 
 // A placement list, whose editors borrow the main window's services.
@@ -186,7 +197,7 @@ QList<ScreenEntry> buildScreenEntries() {
   return {
       {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
-      planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
+      {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
       planned("TFormBankMain", QStringLiteral(" 예금관리")),
       planned("TFormCardMain", QStringLiteral(" 카드관리")),

@@ -1,0 +1,468 @@
+#include "registers/seeker_register_screen.h"
+
+#include "agency/job_agency_openers.h"
+#include "audit/audit_log.h"
+#include "agency/record_keys.h"
+#include "browse/sort_order_dialogs.h"
+#include "callbacks/label_handover.h"
+#include "callbacks/mail_handover.h"
+#include "callbacks/record_attachments.h"
+#include "callbacks/sms_handover.h"
+#include "dbf/expression.h"
+#include "dbf/table.h"
+#include "dbf/table_model.h"
+#include "excel/excel_export.h"
+#include "filters/scope_dialog.h"
+#include "forms/form_memory.h"
+#include "grids/grid_menu.h"
+#include "imports/ledger_importers.h"
+#include "prints/seeker_card_report.h"
+#include "prints/seeker_register_report.h"
+#include "records/key_renaming.h"
+#include "records/ledger.h"
+#include "records/lib_proc_change.h"
+#include "records/record_delete.h"
+#include "registers/seeker_age_recount.h"
+#include "registers/seeker_quick_find.h"
+#include "registers/seeker_register_columns.h"
+#include "routines/mask_routines.h"
+#include "search/quick_search_grid.h"
+#include "search/seek_routines.h"
+#include "seekers/seeker_settings.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "tables/table_openers.h"
+#include "views/editor_windows.h"
+#include "widgets/message_boxes.h"
+#include "widgets/progress_windows.h"
+#include "widgets/wait_cursor.h"
+
+#include <QComboBox>
+#include <QIdentityProxyModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kLayoutKey = QStringLiteral("iKSupRepX26");
+const QString kMarkField = QStringLiteral("SLM99");
+const QString kCodeField = QStringLiteral("ILM01");
+const QString kStateField = QStringLiteral("ILM44");
+const QString kSeekerScreen = QStringLiteral("TFormIKSupMain");
+const QString kSeekerScreenBusyMessage = QStringLiteral(
+    "{ 구직자관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 "
+    "지원합니다.");
+constexpr int kAgeProgressStep = 97;  // rows between two repaints of the progress window
+
+template <typename Service>
+auto available(const std::function<Service*()>& host) {
+  return [&host] { return host && host(); };
+}
+
+}  // namespace
+
+TFormIKSupRep::TFormIKSupRep(QWidget* parent)
+    : RegisterScreen(kLayoutKey, kMarkField, 100, 2, parent),
+      m_events(std::make_unique<dbf::Table>()),
+      m_states(new QComboBox(this)),
+      m_stateCount(new QLabel(this)),
+      m_find(new QLineEdit(this)) {
+  setObjectName(QStringLiteral("TFormIKSupRep"));
+  setWindowTitle(QStringLiteral(" 구직 관리대장"));
+  buildGrid();
+  buildNavigation();
+  buildCommands();
+}
+
+TFormIKSupRep::~TFormIKSupRep() = default;
+
+void TFormIKSupRep::buildGrid() {
+  setColumns(seekerRegisterColumns([this] { return selection().mark(); }));
+  // The state colours come between the table's rows and the frame's
+  // presentation of them: rows stay the table model's, one for one.
+  m_stateColours = new QuickSearchGridModel(model(), this);
+  qobject_cast<QIdentityProxyModel*>(grid()->model())->setSourceModel(m_stateColours);
+  auto* menu = new QMenu(grid());
+  menu->addAction(QStringLiteral("&1. 나이 다시 계산 - 간병인의 나이를 생년월일로 다시 계산합니다"), this,
+                  [this] { recountAges(); });
+  menu->addAction(QStringLiteral("&2. 메 모 장 - 현재 고객의 메모장을 크게봅니다 ( ALT+'M'  )"), this,
+                  [this] { showMemo(); });
+  QAction* deleteAction = menu->addAction(QStringLiteral("&3. 자료삭제 - 현재위치의 자료를 삭제합니다."), this,
+                                          [this] { deleteSeeker(); });
+  addGridMenuEntries(menu, grid(), kLayoutKey, 4);
+  QAction* ageAction = menu->actions().at(0);
+  QAction* memoAction = menu->actions().at(1);
+  setGridMenu(menu, [=, this] {
+    ageAction->setEnabled(isOpen() && xCanChange());
+    memoAction->setEnabled(isOpen() && m_services.attachments && m_services.attachments());
+    deleteAction->setEnabled(isOpen() && xCanDelete());
+  });
+}
+
+void TFormIKSupRep::buildNavigation() {
+  auto* stateLabel = new QLabel(QStringLiteral("알선상태"), this);
+  stateLabel->setObjectName(QStringLiteral("Label1"));
+  addToNavigation(stateLabel);
+  m_states->setObjectName(QStringLiteral("ComboBoxILM44"));
+  m_states->setMaxVisibleItems(20);
+  m_states->setMinimumContentsLength(18);
+  addToNavigation(m_states);
+  connect(m_states, &QComboBox::activated, this, [this] {
+    runCommand([this] { ApplyStatusFilter(); });
+    grid()->setFocus();
+  });
+  m_stateCount->setObjectName(QStringLiteral("LabelCount"));
+  m_stateCount->setMinimumWidth(70);
+  addToNavigation(m_stateCount);
+
+  const QString hint = QStringLiteral(
+      "찾을 고객명을 입력하고 ENTER를 누르면 됩니다. 같은 고객으로 계속 찾으려면 [F11]을 누르세요.");
+  auto* findLabel = new QLabel(QStringLiteral("찾을 구직자+연락처+계좌번호+/관리번호 [F11]"), this);
+  findLabel->setObjectName(QStringLiteral("LabelSeek"));
+  findLabel->setToolTip(hint);
+  addToNavigation(findLabel);
+  m_find->setObjectName(QStringLiteral("EditData"));
+  m_find->setToolTip(hint);
+  m_find->setMinimumWidth(140);
+  addToNavigation(m_find);
+  connect(m_find, &QLineEdit::returnPressed, this, [this] { QuickFind(m_find->text(), true); });
+  auto* next = new QPushButton(QStringLiteral("▷"), this);
+  next->setObjectName(QStringLiteral("SpeedButtonGO"));
+  next->setAutoDefault(false);
+  next->setFocusPolicy(Qt::NoFocus);
+  connect(next, &QPushButton::clicked, this, [this] { QuickFind(m_find->text(), false); });
+  addToNavigation(next);
+}
+
+void TFormIKSupRep::buildCommands() {
+  const auto run = [this](auto command) { return [this, command] { (this->*command)(); }; };
+  addCommandRow({
+      {Qt::Key_F2, "BitBtnSeq", QStringLiteral("관리번호변경[F2]"), xCanSUP, [this] { ChangeCodes(false); }},
+      {Qt::Key_F3, "BitBtnAut", QStringLiteral("관리번호자동[F3]"), xCanSUP, [this] { ChangeCodes(true); }},
+      {Qt::Key_F5, "BitBtnFnd", QStringLiteral("자료검색[F5]"), {}, run(&TFormIKSupRep::seekSeeker)},
+      {Qt::Key_F6, "BitBtnSrt", QStringLiteral("정렬순서[F6]"), {}, run(&TFormIKSupRep::chooseOrder)},
+      {Qt::Key_F7, "BitBtnInf", QStringLiteral("구직원장[F7]"), [this] { return bool(m_services.jumpToRecord); },
+       run(&TFormIKSupRep::showSeeker)},
+      {Qt::Key_F8, "BitBtnPrt", QStringLiteral("원장인쇄[F8]"), xCanPrint, run(&TFormIKSupRep::printCards)},
+      {Qt::Key_F9, "BitBtnMul", QStringLiteral("다중선택[F9]"), {}, run(&TFormIKSupRep::chooseScope)},
+      {Qt::Key_F10, "BitBtnCls", QStringLiteral("전체자료[F10]"), {}, run(&TFormIKSupRep::showAllSeekers)},
+  });
+  const auto printAnd = [](std::function<bool()> service) { return [service] { return xCanPrint() && service(); }; };
+  addCommandRow({
+      {0, "BitBtnRep", QStringLiteral("관리대장"), xCanPrint, run(&TFormIKSupRep::printRegister)},
+      {0, "BitBtnMai", QStringLiteral(" e-메일전송"), printAnd(available(m_services.mail)), run(&TFormIKSupRep::sendMail)},
+      {0, "BitBtnEXP", QStringLiteral("엑셀로 저장하기"), xCanPrint, run(&TFormIKSupRep::exportSheet)},
+      {0, "BitBtnIMP", QStringLiteral("엑셀을 붙여넣기"), xCanDelete, run(&TFormIKSupRep::importSheet)},
+      {0, "BitBtnDMP", QStringLiteral("우편라벨(D.M)"), printAnd(available(m_services.labels)),
+       run(&TFormIKSupRep::printLabels)},
+      {0, "BitBtnSMS", QStringLiteral("단체문자(SMS)"), printAnd(available(m_services.sms)), run(&TFormIKSupRep::sendSms)},
+      {0, nullptr, {}, {}, {}},
+      {Qt::Key_Escape, "BitBtnClose", QStringLiteral("완료[Esc]"), {}, [this] { reject(); }},
+  });
+}
+
+// --- Showing and closing ---------------------------------------------------------
+
+void TFormIKSupRep::openTables() {
+  m_dataFolder = xDataPath();
+  xOpenSLEVENT(m_dataFolder, *m_events, true, false);
+  xOpenILM(m_dataFolder, table(), true, false);
+  m_memoAtTop = readSeekerSettings().goMemo;
+}
+
+void TFormIKSupRep::closeTables() {
+  RegisterScreen::closeTables();
+  if (m_events->isOpen()) m_events->close();
+}
+
+void TFormIKSupRep::showEvent(QShowEvent* event) {
+  const bool opening = !isOpen();
+  RegisterScreen::showEvent(event);
+  if (!opening || !isOpen()) return;
+  runCommand([this] {
+    fillStateList();
+    m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
+    ApplyStatusFilter();
+  });
+}
+
+// Every state of ILTABLE15.DBF in SEQ order; those with colours show them.
+void TFormIKSupRep::fillStateList() {
+  m_states->clear();
+  m_colours = readStatusColours(xOpenILTABLE15, m_dataFolder);
+  dbf::Table states;
+  xOpenILTABLE15(m_dataFolder, states, false, false);
+  selectTag(states, QStringLiteral("SEQ"));
+  for (states.goTop(); !states.eof(); states.skip()) {
+    const QString state = states.text(u"DATA");
+    m_states->addItem(state);
+    if (const StatusColour* colour = findStatusColour(m_colours, state)) {
+      m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->background), Qt::BackgroundRole);
+      m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->foreground), Qt::ForegroundRole);
+    }
+  }
+  states.close();
+  const auto columnOf = [this](const QString& field) {
+    const QList<dbf::GridColumn>& columns = model()->columns();
+    for (int i = 0; i < columns.size(); ++i)
+      if (columns[i].field == field) return i;
+    return -1;
+  };
+  const int stateColumn = columnOf(kStateField);
+  m_stateColours->setStatusColours(m_colours, stateColumn, {columnOf(QStringLiteral("ILM03")), stateColumn});
+}
+
+// The grid shows the seekers of the state in the drop-down (every seeker
+// when it is empty), counted by the engine; the marks stay.
+void TFormIKSupRep::ApplyStatusFilter() {
+  const QString state = m_states->currentText().trimmed();
+  const QString filter = state.isEmpty() ? QString() : kStateField + QStringLiteral(" = ") + dbf::quoteLiteral(state);
+  table().setFilter(filter);
+  table().goBottom();
+  const qint64 count = filter.isEmpty() ? 0 : table().visibleCount();
+  selection().setQuery(filter, int(count));
+  showStateCount(count);
+}
+
+// The filter in force counted again after rows came or went.
+void TFormIKSupRep::countFilterAgain() {
+  const QString filter = selection().query();
+  if (filter.isEmpty()) return;
+  const qint64 count = table().visibleCount();
+  selection().setQuery(filter, int(count));
+  showStateCount(count);
+}
+
+// The picture holds six digits: a register of 100,000 seekers counts whole.
+void TFormIKSupRep::showStateCount(qint64 count) {
+  m_stateCount->setText(xFormatMask(QString::number(count), u",999,999").trimmed() + QStringLiteral("명"));
+}
+
+// The first state's seekers counted beside the drop-down, every seeker in
+// the grid, and a new selection narrowed by nothing but its marks.
+void TFormIKSupRep::showEverySeeker() {
+  m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
+  ApplyStatusFilter();
+  showAllRows();
+}
+
+// --- Keys ------------------------------------------------------------------------------
+
+void TFormIKSupRep::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F11) {
+    m_find->selectAll();
+    m_find->setFocus();
+    return;
+  }
+  if (event->key() == Qt::Key_M && event->modifiers() == Qt::AltModifier) {
+    showMemo();
+    return;
+  }
+  RegisterScreen::keyPressEvent(event);
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void TFormIKSupRep::ChangeCodes(bool all) {
+  runCommand([&] {
+    if (table().eof()) return;
+    SeekerKeyRenaming renaming(m_dataFolder);
+    TLibProcChange change;
+    change.Table = &table();
+    change.EventTable = m_events.get();
+    change.KeyField = kCodeField;
+    change.OnChange = [&renaming](const QString& oldCode, const QString& newCode) {
+      renaming.RenameSeekerKeys(oldCode, newCode);
+    };
+    if (all)
+      change.ChangeAll();
+    else
+      change.ChangeOne();
+    if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
+  });
+}
+
+void TFormIKSupRep::seekSeeker() {
+  runCommand([this] {
+    SeekResult chosen;
+    if (SeekJobSeeker(selection().queryCount(), selection().query(), chosen)) table().go(chosen.RecNo);
+  });
+}
+
+void TFormIKSupRep::chooseOrder() {
+  runCommand([this] {
+    TFormIkSupSort sort(this);
+    sort.DataSet = &table();
+    sort.exec();
+  });
+}
+
+void TFormIKSupRep::showSeeker() {
+  if (!isOpen() || !m_services.jumpToRecord || table().eof()) return;
+  if (recordScreenInUse(kSeekerScreen)) {
+    xShowMsg(kSeekerScreenBusyMessage);
+    return;
+  }
+  runShowingFailure([this] {
+    m_services.jumpToRecord(this, QString(), table().text(kCodeField), QStringLiteral("M"), QString(), QString());
+  });
+}
+
+void TFormIKSupRep::printCards() {
+  runCommand([this] {
+    onSelection([this] {
+      TIKPrt3C card;
+      card.DataSet = &table();
+      card.ScopeChoosable = true;
+      card.FromStartOnly = selection().markedCount() > 0;
+      card.Print(QStringLiteral("신상카드 인쇄"));
+    });
+  });
+}
+
+void TFormIKSupRep::printRegister() {
+  runCommand([this] {
+    onSelection([this] {
+      PrintSeekerRegister(kLayoutKey, windowTitle(), QString(), true, selection().markedCount() > 0, table());
+    });
+  });
+}
+
+void TFormIKSupRep::chooseScope() {
+  runCommand([this] {
+    TFormIKSupScope scope(this);
+    if (scope.exec() != QDialog::Accepted) return;
+    repaint();
+    m_states->setCurrentIndex(-1);
+    ApplyStatusFilter();
+    selectByConditions(scope.ScopeFilter);
+    showStateCount(selection().queryCount());
+  });
+}
+
+void TFormIKSupRep::showAllSeekers() {
+  runCommand([this] { showEverySeeker(); });
+}
+
+void TFormIKSupRep::printLabels() {
+  LabelHandover* labels = m_services.labels ? m_services.labels() : nullptr;
+  if (!isOpen() || !labels) return;
+  runCommand([&] {
+    LabelRequest request;
+    request.DataSet = &table();
+    request.MarkFilter = selection().markFilter();
+    request.AddrChoice = QStringLiteral("SLM39");
+    request.WorkZip = QStringLiteral("ILM09");
+    request.WorkAddr1 = QStringLiteral("ILM10");
+    request.WorkAddr2 = QStringLiteral("ILM11");
+    request.NameField = QStringLiteral("ILM03");
+    request.InfoField = QStringLiteral("ILM03");
+    request.KeyField = kCodeField;
+    labels->PrintLabels(request);
+  });
+}
+
+void TFormIKSupRep::sendSms() {
+  SmsHandover* sms = m_services.sms ? m_services.sms() : nullptr;
+  if (!sms) return;
+  runCommand([&] {
+    onSelection([&] {
+      TxSMS request;
+      request.DataSet = &table();
+      request.Mode = QStringLiteral("A");
+      request.FlagField = QStringLiteral("SLM49");
+      request.KeyField = kCodeField;
+      request.Name1 = QStringLiteral("ILM03");
+      request.Phone1 = QStringLiteral("ILM14");
+      sms->SmsPrepare(request);
+    });
+    sms->SmsShowProvider();
+  });
+}
+
+void TFormIKSupRep::sendMail() {
+  MailHandover* mail = m_services.mail ? m_services.mail() : nullptr;
+  if (!mail) return;
+  runCommand([&] {
+    onSelection([&] {
+      MailRequest request;
+      request.Mode = QStringLiteral("A");
+      request.DataSet = &table();
+      request.MailName = QStringLiteral("ILM03");
+      request.MailAddr = QStringLiteral("SLM18");
+      mail->MailPrepare(request);
+    });
+  });
+}
+
+void TFormIKSupRep::exportSheet() {
+  runCommand([this] {
+    onSelection([this] { TFormDBF2Excel::exportTable(this, table(), seekerExportFields(), kLayoutKey); });
+  });
+}
+
+void TFormIKSupRep::importSheet() {
+  if (!isOpen() || !xCanDelete()) return;
+  withGridClosed([this] {
+    TILMimport import;
+    import.Table = &table();
+    import.Run(this);
+    countFilterAgain();
+  });
+}
+
+void TFormIKSupRep::QuickFind(const QString& text, bool fromTop) {
+  runCommand([&] {
+    if (!findSeeker(table(), text, fromTop)) xShowMsg(kNotFoundMessage);
+  });
+  grid()->setFocus();
+}
+
+void TFormIKSupRep::recountAges() {
+  if (!isOpen() || !xCanChange() || !xAsk(kAgeQuestion)) return;
+  runCommand([this] {
+    showEverySeeker();
+    // Modal while it runs: its events must not reach the register, whose
+    // table the recount walks.
+    TFormProgressTerm progress;
+    progress.SetTitle(QStringLiteral("나이 다시 계산"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    const AgeRecountOutcome outcome =
+        recountSeekerAges(table(), QDate::currentDate(), [&progress](qint64 seen, qint64 rows) {
+          if (seen % kAgeProgressStep == 0) {
+            progress.SetMax(int(rows));
+            progress.SetPosition(int(seen));
+          }
+          return !progress.Stopped();
+        });
+    progress.close();
+    if (outcome.end == AgeRecountEnd::Finished) xShowMsg(QStringLiteral("정상적으로 완료하였습니다."));
+  });
+}
+
+void TFormIKSupRep::showMemo() {
+  RecordAttachments* attachments = m_services.attachments ? m_services.attachments() : nullptr;
+  if (!isOpen() || !attachments || table().eof()) return;
+  const QString memoFile = jobSeekerLedger().memoPath(m_dataFolder, table().text(kCodeField));
+  attachments->editMemo(this, {memoFile, 500, 0, m_memoAtTop});
+}
+
+// Without a current row there is nothing to delete, and nothing is asked.
+void TFormIKSupRep::deleteSeeker() {
+  if (!isOpen() || !xCanDelete() || table().eof()) return;
+  runCommand([this] {
+    if (!xAsk(table().text(u"ILM03").trimmed() + kDeleteQuestion)) return;
+    const WaitCursor hourglass;
+    if (deleteLedgerRecord(jobSeekerLedger(), table(), *m_events)) {
+      table().skip();
+      if (table().eof()) table().goBottom();
+      countFilterAgain();
+    }
+  });
+}

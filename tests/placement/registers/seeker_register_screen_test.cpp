@@ -1,0 +1,222 @@
+// The job-seeker register driven as a user would: the state list and its
+// colours, the narrowing of a group action (marks, the state in force, a
+// multi-condition filter, after "전체자료"), the quick find and the delete
+// with its audit row.
+#include "registers/seeker_register_screen.h"
+
+#include "agency/shell_table_layouts.h"
+#include "audit/audit_log.h"
+#include "callbacks/sms_handover.h"
+#include "dbf/table.h"
+#include "forms/form_memory.h"
+#include "ledger/ledger_fixture.h"
+#include "next_dialog.h"
+#include "widgets/message_boxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The SMS hand-over of a test: the codes of the rows the register hands over.
+class RecordingSms : public SmsHandover {
+ public:
+  bool SmsPrepare(const TxSMS& request) override {
+    QStringList codes;
+    for (request.DataSet->goTop(); !request.DataSet->eof(); request.DataSet->skip())
+      codes << request.DataSet->text(request.KeyField).trimmed();
+    handed << codes.join(u',');
+    return true;
+  }
+  bool SmsShowProvider() override { return true; }
+
+  QStringList handed;
+};
+
+class SeekerRegisterScreenTest : public LedgerFolderTest {
+ protected:
+  void SetUp() override {
+    LedgerFolderTest::SetUp();
+    registerShellTables();
+    dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+    dbf::Table::create(dataPath("ILTABLE15.DBF"), findTableLayout(u"ILTABLE15.DBF")->fields);
+    state(1, "대기", kWaitingBackground, kWaitingText);
+    state(2, "완료", 0xFFFFFF, 0);
+    state(3, "보류", 0xFFFFFF, 0);
+    state(4, "없음", 0xFFFFFF, 0);
+    seeker(1, "KIM", "대기", "KIM01011112222");
+    seeker(2, "LEE", "완료", "LEE01033334444");
+    seeker(3, "PARK", "대기", "PARK01055556666");
+    seeker(4, "CHOI", "보류", "CHOI01077778888");
+    seeker(5, "HAN", "대기", "HANKIM");
+  }
+
+  static constexpr quint32 kWaitingBackground = 0x00FFCC;  // 0x00BBGGRR
+  static constexpr quint32 kWaitingText = 0x0000FF;
+
+  static void state(int seq, const char* name, quint32 background, quint32 text) {
+    addRow("ILTABLE15.DBF", {{"SEQ", QString::number(seq).rightJustified(3)},
+                             {"DATA", QString::fromUtf8(name)},
+                             {"COLOR", QString::number(background)},
+                             {"FCOLOR", QString::number(text)}});
+  }
+
+  static void seeker(int code, const char* name, const char* state, const char* key) {
+    addRow("ILM.DBF", {{"ILM01", QString::number(code).rightJustified(10)},
+                       {"ILM03", QString::fromLatin1(name)},
+                       {"ILM44", QString::fromUtf8(state)},
+                       {"SLM55", QString::fromLatin1(key)}});
+  }
+
+  void showRegister() {
+    screen = std::make_unique<TFormIKSupRep>();
+    screen->setServices({.sms = [this] { return &sms; }});
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    sortByCode();
+  }
+
+  void sortByCode() {
+    screen->seekers().setOrder(screen->seekers().orderOf(u"ILM01"));
+    screen->seekers().goTop();
+  }
+
+  // Chooses the state in the drop-down as the user does.
+  void chooseState(const QString& name) {
+    const int index = screen->stateList()->findText(name, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0);
+    screen->stateList()->setCurrentIndex(index);
+    emit screen->stateList()->activated(index);
+    sortByCode();
+  }
+
+  void markCode(int code) {
+    ASSERT_TRUE(screen->seekers().seek(QString::number(code).rightJustified(10)));
+    screen->toggleMark();
+  }
+
+  QString smsRows() {
+    screen->sendSms();
+    return sms.handed.isEmpty() ? QStringLiteral("none") : sms.handed.takeLast();
+  }
+
+  QStringList gridCodes() const {
+    QStringList codes;
+    const QAbstractItemModel* model = screen->grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) codes << model->index(row, 3).data().toString().trimmed();
+    return codes;
+  }
+
+  static QStringList auditRows() {
+    dbf::Table log;
+    log.setTableName(dataPath("SLEVENT.DBF"));
+    log.open();
+    QStringList rows;
+    for (log.goTop(); !log.eof(); log.skip())
+      rows << log.text(u"SLEVENT03").trimmed() + u'/' + log.text(u"SLEVENT04").trimmed() + u'/' +
+                  log.text(u"SLEVENT05").trimmed();
+    return rows;
+  }
+
+  ScriptedMessageBoxes boxes;
+  RecordingSms sms;
+  std::unique_ptr<TFormIKSupRep> screen;
+};
+
+TEST_F(SeekerRegisterScreenTest, OpensOnTheFirstStateInItsColours) {
+  showRegister();
+  EXPECT_EQ(screen->stateList()->count(), 4);
+  EXPECT_EQ(screen->stateList()->currentText().trimmed(), QStringLiteral("대기"));
+  EXPECT_EQ(screen->stateCount()->text(), QStringLiteral("3명"));
+  EXPECT_EQ(gridCodes(), (QStringList{"1", "3", "5"}));
+  EXPECT_EQ(screen->stateList()->itemData(0, Qt::BackgroundRole).value<QColor>(),
+            fromWindowsColor(kWaitingBackground));
+  const QAbstractItemModel* model = screen->grid()->model();
+  EXPECT_EQ(model->index(0, 5).data(Qt::ForegroundRole).value<QColor>(), fromWindowsColor(kWaitingText));  // ILM03
+  EXPECT_EQ(model->index(0, 11).data(Qt::BackgroundRole).value<QColor>(),
+            fromWindowsColor(kWaitingBackground));  // ILM44
+  EXPECT_NE(model->index(0, 4).data(Qt::BackgroundRole).value<QColor>(),
+            fromWindowsColor(kWaitingBackground));  // ILM02 keeps the grid's colours
+}
+
+TEST_F(SeekerRegisterScreenTest, AGroupActionTakesTheMarkedRowsOfTheFilterTheGridShows) {
+  showRegister();
+  EXPECT_EQ(smsRows(), QStringLiteral("1,3,5"));  // no marks: the state's rows
+  markCode(1);
+  chooseState(QStringLiteral("완료"));
+  markCode(2);
+  EXPECT_EQ(smsRows(), QStringLiteral("2"));
+  chooseState(QStringLiteral("대기"));
+  EXPECT_EQ(smsRows(), QStringLiteral("1"));  // the mark of "완료" stays out of "대기"
+
+  // After "전체자료": every row shows, and new marks are narrowed by nothing else.
+  QTest::keyClick(screen.get(), Qt::Key_F10);
+  sortByCode();
+  EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(screen->StatusFilter(), QString());
+  EXPECT_EQ(smsRows(), QStringLiteral("1,2,3,4,5"));
+  markCode(2);
+  markCode(4);
+  EXPECT_EQ(smsRows(), QStringLiteral("2,4"));
+
+  // A multi-condition filter marks its rows; the state list stands empty.
+  onNextDialog([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBoxILM44"))->setChecked(true);
+    dialog.findChild<QLineEdit*>(QStringLiteral("xEditFILM44"))->setText(QStringLiteral("보류"));
+    onNextDialog([](QDialog& report) { report.accept(); }, &dialog);  // the count of rows found
+    dialog.accept();
+  });
+  QTest::keyClick(screen.get(), Qt::Key_F9);
+  EXPECT_EQ(screen->stateList()->currentText(), QString());
+  EXPECT_EQ(screen->stateCount()->text(), QStringLiteral("1명"));
+  EXPECT_EQ(gridCodes(), QStringList{"4"});
+  EXPECT_EQ(smsRows(), QStringLiteral("4"));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the grid is back on the filter
+}
+
+TEST_F(SeekerRegisterScreenTest, QuickFindGoesToTheMatchOrSaysThereIsNone) {
+  showRegister();
+  screen->findEdit()->setText(QStringLiteral("kim"));
+  QTest::keyClick(screen->findEdit(), Qt::Key_Return);
+  EXPECT_EQ(screen->seekers().text(u"ILM01").trimmed(), QStringLiteral("1"));
+  QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("SpeedButtonGO")), Qt::LeftButton);
+  EXPECT_EQ(screen->seekers().text(u"ILM01").trimmed(), QStringLiteral("5"));
+  EXPECT_EQ(screen->grid()->currentIndex().row(), 2);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("SpeedButtonGO")), Qt::LeftButton);
+  EXPECT_EQ(screen->seekers().text(u"ILM01").trimmed(), QStringLiteral("5"));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, TFormIKSupRep::kNotFoundMessage);
+}
+
+TEST_F(SeekerRegisterScreenTest, DeleteWritesTheAuditRowAndDoesNothingWithoutARow) {
+  for (const char* file : {"SLDOC.DBF", "SLFAM.DBF", "SLMS.DBF"}) createDependantTable(file, 11);
+  addRow("ILH.DBF", {{"ILH02", QStringLiteral("M         3")}});
+  showRegister();
+  chooseState(QStringLiteral("없음"));
+  ASSERT_TRUE(screen->seekers().eof());
+  screen->deleteSeeker();
+  EXPECT_TRUE(boxes.shown().isEmpty());
+
+  chooseState(QStringLiteral("대기"));
+  screen->seekers().skip();  // PARK
+  boxes.queueAnswers({false, true});
+  screen->deleteSeeker();  // No
+  screen->deleteSeeker();  // Yes
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("PARK") + TFormIKSupRep::kDeleteQuestion);
+  EXPECT_EQ(auditRows(), QStringList{"ILM/삭제/3"});
+  EXPECT_EQ(gridCodes(), (QStringList{"1", "5"}));
+  EXPECT_EQ(screen->stateCount()->text(), QStringLiteral("2명"));
+  screen->close();
+  EXPECT_EQ(rowsAsPeerReads("ILM.DBF", "ILM01"), (QStringList{"+1", "+2", "-3", "+4", "+5"}));
+  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02"), QStringList{"-M         3"});  // the cascade ran
+}
+
+}  // namespace
