@@ -50,11 +50,11 @@ class SeekerRegisterScreenTest : public LedgerFolderTest {
     state(2, "완료", 0xFFFFFF, 0);
     state(3, "보류", 0xFFFFFF, 0);
     state(4, "없음", 0xFFFFFF, 0);
-    seeker(1, "KIM", "대기", "KIM01011112222");
-    seeker(2, "LEE", "완료", "LEE01033334444");
-    seeker(3, "PARK", "대기", "PARK01055556666");
-    seeker(4, "CHOI", "보류", "CHOI01077778888");
-    seeker(5, "HAN", "대기", "HANKIM");
+    seeker(1, "김민수", "대기", "KIM01011112222");
+    seeker(2, "이영희", "완료", "LEE01033334444");
+    seeker(3, "박지성", "대기", "PARK01055556666");
+    seeker(4, "최수진", "보류", "CHOI01077778888");
+    seeker(5, "한가람", "대기", "HANKIM");
   }
 
   static constexpr quint32 kWaitingBackground = 0x00FFCC;  // 0x00BBGGRR
@@ -69,7 +69,10 @@ class SeekerRegisterScreenTest : public LedgerFolderTest {
 
   static void seeker(int code, const char* name, const char* state, const char* key) {
     addRow("ILM.DBF", {{"ILM01", QString::number(code).rightJustified(10)},
-                       {"ILM03", QString::fromLatin1(name)},
+                       {"ILM03", QString::fromUtf8(name)},
+                       {"ILM02", QStringLiteral("2025.11.%1").arg(code + 10)},
+                       {"ILM43", QStringLiteral("간병인")},
+                       {"ILM14", QStringLiteral("010-1234-56%1").arg(code, 2, 10, QChar(u'0'))},
                        {"ILM44", QString::fromUtf8(state)},
                        {"SLM55", QString::fromLatin1(key)}});
   }
@@ -164,6 +167,8 @@ TEST_F(SeekerRegisterScreenTest, AGroupActionTakesTheMarkedRowsOfTheFilterTheGri
   markCode(2);
   markCode(4);
   EXPECT_EQ(smsRows(), QStringLiteral("2,4"));
+  if (qEnvironmentVariableIsSet("PLACEON_SCREENSHOT_DIR"))
+    screen->grab().save(qEnvironmentVariable("PLACEON_SCREENSHOT_DIR") + QStringLiteral("/seeker_register.png"));
 
   // A multi-condition filter marks its rows; the state list stands empty.
   onNextDialog([](QDialog& dialog) {
@@ -205,12 +210,12 @@ TEST_F(SeekerRegisterScreenTest, DeleteWritesTheAuditRowAndDoesNothingWithoutARo
   EXPECT_TRUE(boxes.shown().isEmpty());
 
   chooseState(QStringLiteral("대기"));
-  screen->seekers().skip();  // PARK
+  screen->seekers().skip();  // 박지성
   boxes.queueAnswers({false, true});
   screen->deleteSeeker();  // No
   screen->deleteSeeker();  // Yes
   ASSERT_EQ(boxes.shown().size(), 2);
-  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("PARK") + TFormIKSupRep::kDeleteQuestion);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("박지성") + TFormIKSupRep::kDeleteQuestion);
   EXPECT_EQ(auditRows(), QStringList{"ILM/삭제/3"});
   EXPECT_EQ(gridCodes(), (QStringList{"1", "5"}));
   EXPECT_EQ(screen->stateCount()->text(), QStringLiteral("2명"));
