@@ -224,8 +224,8 @@ void TFormIKSupRep::ApplyStatusFilter() {
   const QString filter = state.isEmpty() ? QString() : kStateField + QStringLiteral(" = ") + dbf::quoteLiteral(state);
   table().setFilter(filter);
   table().goBottom();
-  const qint64 count = filter.isEmpty() ? 0 : table().visibleCount();
-  selection().setQuery(filter, int(count));
+  const qint64 count = table().visibleCount();
+  selection().setQuery(filter, filter.isEmpty() ? 0 : int(count));
   showStateCount(count);
 }
 
@@ -243,10 +243,11 @@ void TFormIKSupRep::showStateCount(qint64 count) {
   m_stateCount->setText(xFormatMask(QString::number(count), u",999,999").trimmed() + QStringLiteral("명"));
 }
 
-// The first state's seekers counted beside the drop-down, every seeker in
-// the grid, and a new selection narrowed by nothing but its marks.
+// Every seeker in the grid and counted beside the drop-down, which stands
+// empty: no state is in force, and a new selection is narrowed by nothing
+// but its marks.
 void TFormIKSupRep::showEverySeeker() {
-  m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
+  m_states->setCurrentIndex(-1);
   ApplyStatusFilter();
   showAllRows();
 }

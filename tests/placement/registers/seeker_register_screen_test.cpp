@@ -163,6 +163,8 @@ TEST_F(SeekerRegisterScreenTest, AGroupActionTakesTheMarkedRowsOfTheFilterTheGri
   sortByCode();
   EXPECT_EQ(gridCodes(), (QStringList{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(screen->StatusFilter(), QString());
+  EXPECT_EQ(screen->stateList()->currentText(), QString());
+  EXPECT_EQ(screen->stateCount()->text(), QStringLiteral("5명"));
   EXPECT_EQ(smsRows(), QStringLiteral("1,2,3,4,5"));
   markCode(2);
   markCode(4);
