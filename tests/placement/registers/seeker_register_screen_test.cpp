@@ -8,12 +8,15 @@
 #include "audit/audit_log.h"
 #include "callbacks/sms_handover.h"
 #include "dbf/table.h"
+#include "excel/excel_export.h"
 #include "forms/form_memory.h"
 #include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,6 +188,43 @@ TEST_F(SeekerRegisterScreenTest, AGroupActionTakesTheMarkedRowsOfTheFilterTheGri
   EXPECT_EQ(gridCodes(), QStringList{"4"});
   EXPECT_EQ(smsRows(), QStringLiteral("4"));
   EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the grid is back on the filter
+}
+
+// The export takes the marked rows of the state in force, in its 38
+// columns, as a spreadsheet other programs read.
+TEST_F(SeekerRegisterScreenTest, ExportWritesTheMarkedRowsInItsColumns) {
+  showRegister();
+  markCode(1);
+  markCode(5);
+  const QString target = root() + QStringLiteral("/seekers.xlsx");
+  onNextDialog([&](QDialog& dialog) {
+    auto& form = static_cast<TFormDBF2Excel&>(dialog);
+    form.TargetFileName = target;
+    form.SaveToExcel();
+    form.reject();
+  });
+  screen->exportSheet();
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import json, sys, openpyxl\n"
+                               "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
+                               "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
+                target});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  ASSERT_EQ(sheet.size(), 3);
+  const QJsonArray header = sheet[0].toArray();
+  ASSERT_EQ(header.size(), 38);
+  EXPECT_EQ(header[0].toString(), QStringLiteral("관리번호"));
+  EXPECT_EQ(header[4].toString(), QStringLiteral("성별"));
+  EXPECT_EQ(header[23].toString(), QStringLiteral("휴대폰"));
+  EXPECT_EQ(header[37].toString(), QStringLiteral("평점"));
+  EXPECT_EQ(sheet[1][2].toString(), QStringLiteral("김민수"));
+  EXPECT_EQ(sheet[2][2].toString(), QStringLiteral("한가람"));
+  EXPECT_EQ(sheet[2][23].toString(), QStringLiteral("010-1234-5605"));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 3);  // the grid is back on the state
 }
 
 TEST_F(SeekerRegisterScreenTest, QuickFindGoesToTheMatchOrSaysThereIsNone) {
