@@ -88,15 +88,13 @@ void TFormIKSupRep::buildGrid() {
   m_stateColours = new QuickSearchGridModel(model(), this);
   qobject_cast<QIdentityProxyModel*>(grid()->model())->setSourceModel(m_stateColours);
   auto* menu = new QMenu(grid());
-  menu->addAction(QStringLiteral("&1. 나이 다시 계산 - 간병인의 나이를 생년월일로 다시 계산합니다"), this,
-                  [this] { recountAges(); });
-  menu->addAction(QStringLiteral("&2. 메 모 장 - 현재 고객의 메모장을 크게봅니다 ( ALT+'M'  )"), this,
-                  [this] { showMemo(); });
+  QAction* ageAction = menu->addAction(
+      QStringLiteral("&1. 나이 다시 계산 - 간병인의 나이를 생년월일로 다시 계산합니다"), this, [this] { recountAges(); });
+  QAction* memoAction = menu->addAction(
+      QStringLiteral("&2. 메 모 장 - 현재 고객의 메모장을 크게봅니다 ( ALT+'M'  )"), this, [this] { showMemo(); });
   QAction* deleteAction = menu->addAction(QStringLiteral("&3. 자료삭제 - 현재위치의 자료를 삭제합니다."), this,
                                           [this] { deleteSeeker(); });
   addGridMenuEntries(menu, grid(), kLayoutKey, 4);
-  QAction* ageAction = menu->actions().at(0);
-  QAction* memoAction = menu->actions().at(1);
   setGridMenu(menu, [=, this] {
     ageAction->setEnabled(isOpen() && xCanChange());
     memoAction->setEnabled(isOpen() && m_services.attachments && m_services.attachments());
@@ -224,17 +222,14 @@ void TFormIKSupRep::ApplyStatusFilter() {
   const QString filter = state.isEmpty() ? QString() : kStateField + QStringLiteral(" = ") + dbf::quoteLiteral(state);
   table().setFilter(filter);
   table().goBottom();
-  const qint64 count = table().visibleCount();
-  selection().setQuery(filter, filter.isEmpty() ? 0 : int(count));
-  showStateCount(count);
+  countRows(filter);
 }
 
-// The filter in force counted again after rows came or went.
-void TFormIKSupRep::countFilterAgain() {
-  const QString filter = selection().query();
-  if (filter.isEmpty()) return;
+// Makes filter the query the grid shows, counted by the engine (again
+// after rows came or went), and shows the count beside the drop-down.
+void TFormIKSupRep::countRows(const QString& filter) {
   const qint64 count = table().visibleCount();
-  selection().setQuery(filter, int(count));
+  selection().setQuery(filter, filter.isEmpty() ? 0 : int(count));
   showStateCount(count);
 }
 
@@ -413,7 +408,7 @@ void TFormIKSupRep::importSheet() {
     TILMimport import;
     import.Table = &table();
     import.Run(this);
-    countFilterAgain();
+    countRows(selection().query());
   });
 }
 
@@ -463,7 +458,7 @@ void TFormIKSupRep::deleteSeeker() {
     if (deleteLedgerRecord(jobSeekerLedger(), table(), *m_events)) {
       table().skip();
       if (table().eof()) table().goBottom();
-      countFilterAgain();
+      countRows(selection().query());
     }
   });
 }

@@ -106,7 +106,7 @@ class TFormIKSupRep : public RegisterScreen {
   void fillStateList();
   void ApplyStatusFilter();
   void showStateCount(qint64 count);
-  void countFilterAgain();
+  void countRows(const QString& filter);
   void showEverySeeker();
 
   std::unique_ptr<dbf::Table> m_events;
