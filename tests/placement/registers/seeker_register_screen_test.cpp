@@ -1,7 +1,8 @@
 // The job-seeker register driven as a user would: the state list and its
 // colours, the narrowing of a group action (marks, the state in force, a
-// multi-condition filter, after "전체자료"), the quick find and the delete
-// with its audit row.
+// multi-condition filter, after "전체자료"), the export read back, the quick
+// find, the rights, renumbering to a taken code and the delete with its
+// audit row.
 #include "registers/seeker_register_screen.h"
 
 #include "agency/shell_table_layouts.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -240,6 +242,66 @@ TEST_F(SeekerRegisterScreenTest, QuickFindGoesToTheMatchOrSaysThereIsNone) {
   EXPECT_EQ(screen->seekers().text(u"ILM01").trimmed(), QStringLiteral("5"));
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_EQ(boxes.shown()[0].message, TFormIKSupRep::kNotFoundMessage);
+}
+
+// The commands follow the session's rights; the import needs the delete
+// right, as it may empty the table. Commands whose service the host did not
+// lend (the record screen, labels, mail) stay disabled.
+TEST_F(SeekerRegisterScreenTest, CommandsFollowTheRights) {
+  struct Case {
+    const char* rights;
+    QStringList enabled;
+  };
+  const QStringList always{"BitBtnFnd", "BitBtnSrt", "BitBtnMul", "BitBtnCls", "BitBtnClose"};
+  const QStringList printing{"BitBtnPrt", "BitBtnRep", "BitBtnEXP", "BitBtnSMS"};
+  const Case cases[] = {
+      {"SUP=N\r\nPRT=N\r\nDEL=N\r\n", always},
+      {"SUP=N\r\nPRT=Y\r\nDEL=N\r\n", always + printing},
+      {"SUP=Y\r\nPRT=Y\r\nDEL=Y\r\n", always + printing + QStringList{"BitBtnSeq", "BitBtnAut", "BitBtnIMP"}},
+  };
+  writeFile(dataFolder() + QStringLiteral("/LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rights);
+    writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\n") + QString::fromLatin1(c.rights));
+    showRegister();
+    QStringList enabled;
+    for (const QPushButton* button : screen->findChildren<QPushButton*>())
+      if (button->objectName().startsWith(u"BitBtn") && button->isEnabled()) enabled << button->objectName();
+    enabled.sort();
+    QStringList expected = c.enabled;
+    expected.sort();
+    EXPECT_EQ(enabled, expected);
+    screen->close();
+  }
+}
+
+// F3 renumbers in the grid's order from the current seeker and stops before
+// a code another seeker holds; the seekers renumbered before keep their new
+// codes, and their history and placements follow them.
+TEST_F(SeekerRegisterScreenTest, RenumberingStopsAtATakenCodeWithTheDependantsMoved) {
+  for (const char* file : {"SLDOC.DBF", "SLFAM.DBF", "SLMS.DBF"}) createDependantTable(file, 11);
+  seeker(12, "홍길동", "대기", "HONG");
+  addRow("ILH.DBF", {{"ILH02", QStringLiteral("M         1")}});
+  addRow("ILH.DBF", {{"ILH02", QStringLiteral("M         2")}});
+  addRow("ILS.DBF", {{"ILS01", QStringLiteral("         1")}, {"ILSC2", QStringLiteral("         3")}});
+  showRegister();
+  QTest::keyClick(screen.get(), Qt::Key_F10);
+  screen->seekers().setOrder(screen->seekers().orderOf(u"ILM03"));  // 김민수, 박지성, 이영희, ...
+  screen->seekers().goTop();
+  onNextDialog([](QDialog& dialog) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("xEditANo"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("10"));
+    QTest::keyClick(edit, Qt::Key_F12);
+  });
+  QTest::keyClick(screen.get(), Qt::Key_F3);
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("작업을 중단합니다.\r\r동일한 관리번호가")));
+  screen->close();
+  EXPECT_EQ(rowsAsPeerReads("ILM.DBF", QStringList{"ILM03", "ILM01"}),
+            (QStringList{"+김민수|10", "+이영희|2", "+박지성|11", "+최수진|4", "+한가람|5", "+홍길동|12"}));
+  EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02"), (QStringList{"+M        10", "+M         2"}));
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILSC2"), QStringList{"+11"});
 }
 
 TEST_F(SeekerRegisterScreenTest, DeleteWritesTheAuditRowAndDoesNothingWithoutARow) {
