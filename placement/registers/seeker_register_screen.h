@@ -36,7 +36,8 @@ struct SeekerRegisterServices {
 // whose rows are marked). Group actions (cards F8, the register print,
 // labels, group SMS, group e-mail, the spreadsheet export) work on the
 // marked rows within the grid's filter, or on every row the grid shows when
-// none is marked; after "전체자료" (F10) the grid shows every row.
+// none is marked; "전체자료" (F10) shows every row, leaves the state list
+// empty and starts a new selection, which is narrowed by its marks alone.
 //
 // Commands: F2/F3 change the current code or renumber from it (SUP; the
 // seeker's placements, history, family, anniversaries, documents and files
