@@ -21,11 +21,11 @@
 #include "postcode/zip_code_lookup.h"
 #include "register/company_register_screen.h"
 #include "registers/placement_register_screen.h"
+#include "registers/seeker_register_screen.h"
 #include "mail/mail_sender_screen.h"
 #include "offers/offer_screen.h"
 #include "public_ip/public_ip_screen.h"
 #include "seekers/seeker_screen.h"
-#include "registers/seeker_register_screen.h"
 #include "registry/screen_registry.h"
 #include "sms/components/namoonet_link.h"
 #include "sms/components/surem_link.h"
@@ -146,6 +146,8 @@ QWidget* createPlacementRegister(TFormMainIK& main) {
                                                                  QString(), QString());
                            }});
   return placements;
+}
+
 // The job-seeker register, with the main window's record jump, attachments
 // and hand-overs.
 QWidget* createSeekerRegister(TFormMainIK& main) {
