@@ -25,14 +25,19 @@ CallCounts::Day CallCounts::busiestDay() const {
 
 namespace {
 
-// Puts the log's order and row back however the count ends.
+// Reads in the engine's fast mode, and puts the log's mode, order and row
+// back however the count ends.
 class KeptPlace {
  public:
-  explicit KeptPlace(dbf::Table& table) : m_table(table), m_order(table.order()), m_recNo(table.recNo()) {}
+  explicit KeptPlace(dbf::Table& table)
+      : m_table(table), m_fastMode(table.fastMode()), m_order(table.order()), m_recNo(table.recNo()) {
+    m_table.setFastMode(true);
+  }
   ~KeptPlace() {
     try {
       m_table.setOrder(m_order);
       m_table.go(m_recNo);
+      m_table.setFastMode(m_fastMode);
     } catch (...) {
       // The count's own failure is the one to report.
     }
@@ -42,6 +47,7 @@ class KeptPlace {
 
  private:
   dbf::Table& m_table;
+  bool m_fastMode;
   int m_order;
   qint64 m_recNo;
 };

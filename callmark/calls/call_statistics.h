@@ -29,7 +29,8 @@ struct CallCounts {
 // A, B, A counts 3). Rows whose date is no calendar day are passed over.
 //
 // stopRequested is asked after each row with the rows read so far; true ends
-// the count there (the counts so far are returned). The log's order and
-// position are left as they were. Engine failures throw Failure.
+// the count there (the counts so far are returned). The log is read in
+// the engine's fast mode; its mode, order and position are left as they
+// were. Engine failures throw Failure.
 CallCounts CountCallsOfYear(dbf::Table& callLog, int year,
                             const std::function<bool(qint64 rowsRead)>& stopRequested = {});

@@ -3,7 +3,9 @@
 #include "dbf/table.h"
 #include "forms/form_memory.h"
 #include "routines/mask_routines.h"
+#include "settings/session_rights.h"
 #include "settings/settings.h"
+#include "statistics/statistics_print.h"
 #include "tables/table_openers.h"
 #include "widgets/message_boxes.h"
 #include "widgets/progress_windows.h"
@@ -60,6 +62,8 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   buttons->addStretch();
   buttons->addWidget(new QLabel(QStringLiteral("통화량 집계시 연속으로"), this));
   buttons->addWidget(new QLabel(QStringLiteral("걸려온 전화번호는 집계에서 제외시킵니다."), this));
+  m_print = addButton(QStringLiteral("보 고 서[F9]"), [this] { Print(); });
+  m_print->setEnabled(xCanPrint());
   addButton(QStringLiteral("확인[Esc]"), [this] { close(); });
   auto* root = new QHBoxLayout(this);
   root->addWidget(m_grid, 1);
@@ -86,6 +90,11 @@ void TFormSLCallerSum::ShowYear(int year) {
     });
   });
   fillGrid();
+}
+
+void TFormSLCallerSum::Print() {
+  if (!m_print->isEnabled()) return;
+  runShowingFailure([this] { TSLPrt32(m_counts, m_year).Run(); });
 }
 
 void TFormSLCallerSum::fillGrid() {
@@ -118,6 +127,10 @@ void TFormSLCallerSum::closeEvent(QCloseEvent* event) {
 void TFormSLCallerSum::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     close();
+    return;
+  }
+  if (event->key() == Qt::Key_F9) {
+    Print();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -33,9 +33,12 @@ TemplateEntries statisticsEntries(const CallCounts& counts, int year) {
 }
 
 QStringList statisticsPage(const QStringList& templateLines, const CallCounts& counts, int year) {
+  // The loader pads the template with empty lines; printed, they would push
+  // a blank page out of a printer with fewer lines a page.
+  int last = int(qMin<qsizetype>(kStatisticsPageLines, templateLines.size()));
+  while (last > 0 && templateLines[last - 1].trimmed().isEmpty()) --last;
   const TemplateEntries entries = statisticsEntries(counts, year);
   QStringList page;
-  for (int i = 0; i < kStatisticsPageLines && i < templateLines.size(); ++i)
-    page.append(xFillTemplate(templateLines[i], entries, false));
+  for (int i = 0; i < last; ++i) page.append(xFillTemplate(templateLines[i], entries, false));
   return page;
 }

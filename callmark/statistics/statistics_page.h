@@ -19,5 +19,6 @@ inline constexpr int kStatisticsPageLines = 75;
 QString statisticsTitle(int year);
 // The 384 cells, then ".HEAD" and ".SUM".
 TemplateEntries statisticsEntries(const CallCounts& counts, int year);
-// Template lines 1 to kStatisticsPageLines (as many as there are) filled.
+// Template lines 1 to kStatisticsPageLines filled, up to the last of them
+// that holds more than blanks.
 QStringList statisticsPage(const QStringList& templateLines, const CallCounts& counts, int year);

@@ -96,8 +96,6 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   root->addWidget(m_memoArea);
   root->addWidget(m_gridArea, 1);
   root->addWidget(m_narrowBar);
-  // The device check comes with the dialog it opens; until then its button
-  // stays disabled.
   m_handlers.insert(Command::NewOffer, [this] { NewOfferClick(); });
   m_handlers.insert(Command::NewSeeker, [this] { NewSeekerClick(); });
   m_handlers.insert(Command::Consult, [this] { ConsultClick(); });
@@ -105,6 +103,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   m_handlers.insert(Command::Copy, [this] { CopyClick(); });
   m_handlers.insert(Command::Sms, [this] { SendSmsToCaller(); });
   m_handlers.insert(Command::Settings, [this] { ShowSettings(); });
+  m_handlers.insert(Command::Check, [this] { CheckDevice(); });
   m_handlers.insert(Command::Close, [this] { close(); });
   connectPopup();
   buildGridMenu();
@@ -340,6 +339,12 @@ void TFormSLCallerMain::ShowSettings() {
   // Settings that cannot be read again leave the last ones in force.
   runShowingFailure([this] { LoadSettings(); });
   InitReceivers(false);
+}
+
+void TFormSLCallerMain::CheckDevice() {
+  if (m_memoSave->isEnabled() && xAsk(QStringLiteral("편집중이던 메모창을 저장하겠습니까 ? "))) memoSaveClick();
+  addNote({QString()});
+  m_serial->checkDevice();
 }
 
 void TFormSLCallerMain::addNote(const QStringList& lines) {

@@ -132,6 +132,10 @@ class TFormSLCallerMain : public QWidget {
   // "설정": the settings window; when it is saved, the receivers are
   // stopped, the settings read again and the receivers started afresh.
   void ShowSettings();
+  // "점검": offers to save a memo being edited, then brings the call pane
+  // to the front and asks the serial device whether it works
+  // (SerialCallReceiver::checkDevice); its answer lands in the pane.
+  void CheckDevice();
 
   // Reads the settings again and lays the window out after them.
   void LoadSettings();

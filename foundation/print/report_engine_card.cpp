@@ -10,7 +10,7 @@ TxDBReport2::TxDBReport2() = default;
 TxDBReport2::~TxDBReport2() = default;
 
 void TxDBReport2::Run() {
-  const qint64 remembered = Table->recNo();
+  const qint64 remembered = Table ? Table->recNo() : 0;
   openPrintJob();
   const auto release = qScopeGuard([this] { closePrintJob(); });
   PrtOn->ScopeMode = QStringLiteral("ONE");
@@ -25,7 +25,9 @@ void TxDBReport2::Run() {
     if (PrtOn->Target == QStringLiteral("LOOP")) continue;
     if (PrtOn->Target == QStringLiteral("EXIT")) break;
     if (isReportTarget(PrtOn->Target, false)) {
-      if (PrtOn->Scope == QStringLiteral("처음부터")) {
+      if (SingleCard) {
+        runBody(false);
+      } else if (PrtOn->Scope == QStringLiteral("처음부터")) {
         Table->goTop();
         runBody(true);
       } else if (PrtOn->Scope == QStringLiteral("현재위치")) {

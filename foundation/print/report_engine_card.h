@@ -27,6 +27,9 @@ class TxDBReport2 : public ReportJob {
 
   bool AutoPrint = false;    // the dialog prints at once
   bool NoAutoBreak = false;  // no page break by row count
+  // The card is not a record's (a summary page): it prints once per copy
+  // whatever scope the dialog offered, and Table may be null.
+  bool SingleCard = false;
 
   ReportBand OnCard;    // prints one card; always called
   ReportBand OnStart;   // before each card
@@ -34,7 +37,8 @@ class TxDBReport2 : public ReportJob {
 
   // Runs the report: scope "처음부터" prints the cards of every record,
   // "현재위치" the card of the current record, "현재이하" the current
-  // record and every one after it. REQUIRES: Table set. Throws Failure as
+  // record and every one after it; with SingleCard every scope prints the
+  // one card. REQUIRES: Table set unless SingleCard. Throws Failure as
   // above.
   void Run();
 

@@ -8,7 +8,10 @@
 #include "next_dialog.h"
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <QUuid>
@@ -315,6 +318,54 @@ TEST_F(SerialReceiverTest, SavedSettingsRestartTheReceiverAndCancelledOnesDoNot)
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("설정 파일을 읽을 수 없습니다")))
       << boxes.shown()[0].message.toStdString();
   EXPECT_TRUE(serial->isOpen(2));
+}
+
+// "점검": a memo being edited is saved when the user agrees (and kept
+// pending when not), then the call pane comes to the front and the device
+// of the settings is asked how it is.
+TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
+  createCallerTables();
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                     {"SLM55", QStringLiteral("김구직0317770000")}});
+  writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"),
+            QStringLiteral("[SET]\r\nCIDIS=4\r\nCIDP1=Y\r\nMEMON=Y\r\n"));
+  for (const bool agreed : {true, false}) {
+    SCOPED_TRACE(agreed);
+    ScriptedMessageBoxes boxes;
+    boxes.queueAnswers({agreed});
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    QString saved;
+    CallerHooks hooks = calls->hooks();
+    hooks.loadMemo = [](const QString&, const QString&) { return QStringLiteral("메모"); };
+    hooks.saveMemo = [&saved](const QString& text, const QString& no, const QString&) {
+      saved = no + u':' + text;
+      return true;
+    };
+    calls->setHooks(hooks);
+    for (const char* number : {"0317770000", "0299998888"}) {
+      IncomingCall call;
+      call.dateTimeText = QStringLiteral("2024.03.04 09:15");
+      call.number = QLatin1String(number);
+      calls->RecordIncomingCall(call);
+    }
+    calls->grid()->selectRow(0);  // the known caller's memo
+    QTest::keyClicks(calls->memoPane(), QStringLiteral("x"));
+    ASSERT_TRUE(calls->memoSaveButton()->isEnabled());
+
+    calls->button(TFormSLCallerMain::Command::Check)->click();
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("편집중이던 메모창을 저장하겠습니까 ? "));
+    EXPECT_EQ(saved.isEmpty(), !agreed);
+    if (agreed) EXPECT_EQ(saved, QStringLiteral("         7:") + calls->memoPane()->toPlainText());
+    EXPECT_EQ(calls->memoSaveButton()->isEnabled(), !agreed);
+    EXPECT_EQ(calls->findChild<QTabWidget*>()->currentWidget(), calls->leftPane());
+    EXPECT_EQ(line(1).readAtBox(1), QByteArray("?"));
+    line(1).write("?V1.0");
+    EXPECT_TRUE(waitUntil([&] { return calls->leftPane()->toPlainText().contains(u"부르미 단말기가 시리얼포트 COM1"); }))
+        << calls->leftPane()->toPlainText().toStdString();
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(StatisticsPageTest, TheTemplateIsFilledAsTheGoldenPage) {
   counts.monthTotals = {3, 1234, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7};
   const QStringList lines =
       fileText(QStringLiteral(CALLMARK_STATISTICS_DIR "/statistics_page_template.txt")).split(QStringLiteral("\r\n"));
-  const QString page = statisticsPage(lines, counts, 2024).join(QStringLiteral("\r\n"));
+  const QString page = statisticsPage(lines, counts, 2024).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
   EXPECT_EQ(page, fileText(QStringLiteral(CALLMARK_STATISTICS_DIR "/statistics_page_golden.txt")));
 }
 
