@@ -81,3 +81,20 @@ CallCounts CountCallsOfYear(dbf::Table& callLog, int year, const std::function<b
   }
   return counts;
 }
+
+namespace {
+
+// The position of the first row whose key starts at or after key (the
+// engine's seek is soft); one past the last row when there is none.
+qint64 positionFrom(dbf::Table& callLog, const QString& key) {
+  callLog.seek(key);
+  return callLog.eof() ? callLog.visibleCount() + 1 : callLog.position();
+}
+
+}  // namespace
+
+qint64 RowsOfYear(dbf::Table& callLog, int year) {
+  const KeptPlace kept(callLog);
+  selectTag(callLog, QStringLiteral("CIDDATE"));
+  return positionFrom(callLog, QString::number(year + 1)) - positionFrom(callLog, QString::number(year));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <array>
 #include <functional>
 
@@ -34,3 +36,9 @@ struct CallCounts {
 // were. Engine failures throw Failure.
 CallCounts CountCallsOfYear(dbf::Table& callLog, int year,
                             const std::function<bool(qint64 rowsRead)>& stopRequested = {});
+
+// How many rows of the call log carry a date of year, read from the
+// positions of tag CIDDATE without walking them: the progress of a count.
+// The log's mode, order and position are left as they were. Engine failures
+// throw Failure.
+qint64 RowsOfYear(dbf::Table& callLog, int year);

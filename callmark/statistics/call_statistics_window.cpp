@@ -14,6 +14,8 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,6 +30,7 @@ const QString kPositionKey = QStringLiteral("SLCallerSum");
 const QString kCountMask = QStringLiteral("999,999");
 constexpr int kRowHeight = 16;
 constexpr int kTotalRow = 32;
+constexpr int kProgressStepMs = 50;
 
 QString masked(int value) { return xFormatMask(QString::number(value), kCountMask); }
 
@@ -48,6 +51,8 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+  m_grid->setFocusPolicy(Qt::NoFocus);
   auto* buttons = new QVBoxLayout;
   const auto addButton = [&](const QString& caption, auto onClick) {
     auto* button = new QPushButton(caption, this);
@@ -66,9 +71,10 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   m_print->setEnabled(xCanPrint());
   addButton(QStringLiteral("확인[Esc]"), [this] { close(); });
   auto* root = new QHBoxLayout(this);
-  root->addWidget(m_grid, 1);
+  root->setSizeConstraint(QLayout::SetFixedSize);
+  root->addWidget(m_grid);
   root->addLayout(buttons);
-  resize(820, 620);
+  fitGrid();
   xReadPosition(this, kPositionKey, 100, 20);
   ShowYear(QDate::currentDate().year());
 }
@@ -82,14 +88,36 @@ void TFormSLCallerSum::ShowYear(int year) {
     xOpenSLCID(xDataPath(), archive, false, false);
     TFormProgressTerm progress;
     progress.SetTitle(QStringLiteral("통화량 집계"));
-    progress.SetMax(int(archive.recordCount()));
+    progress.SetMax(int(RowsOfYear(archive, m_year)));
     progress.show();
-    m_counts = CountCallsOfYear(archive, m_year, [&progress](qint64 read) {
-      progress.SetPosition(int(read));
+    // Drawn after every row, the window would take most of the count's time.
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    m_counts = CountCallsOfYear(archive, m_year, [&](qint64 read) {
+      if (sinceShown.hasExpired(kProgressStepMs)) {
+        progress.SetPosition(int(read));
+        sinceShown.restart();
+      }
       return progress.Stopped();
     });
   });
   fillGrid();
+}
+
+// The grid shows all of its cells without scrolling: a count takes at most
+// "999,999", the corner the year or its total.
+void TFormSLCallerSum::fitGrid() {
+  const QFontMetrics metrics(m_grid->font());
+  m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_grid->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("  9,999,999 ")));
+  for (int month = 1; month <= 12; ++month)
+    m_grid->setColumnWidth(month, metrics.horizontalAdvance(QStringLiteral("  999,999 ")));
+  int width = 2 * m_grid->frameWidth();
+  for (int column = 0; column < m_grid->columnCount(); ++column) width += m_grid->columnWidth(column);
+  int height = 2 * m_grid->frameWidth();
+  for (int row = 0; row < m_grid->rowCount(); ++row) height += m_grid->rowHeight(row);
+  m_grid->setFixedSize(width, height);
 }
 
 void TFormSLCallerSum::Print() {
@@ -116,7 +144,6 @@ void TFormSLCallerSum::fillGrid() {
   for (int month = 1; month <= 12; ++month)
     m_grid->setItem(kTotalRow, month, cell(masked(m_counts.monthTotals[month - 1]), Qt::red));
   m_grid->setItem(kTotalRow, 0, cell(u' ' + masked(m_counts.yearTotal()), Qt::red));
-  m_grid->resizeColumnsToContents();
 }
 
 void TFormSLCallerSum::closeEvent(QCloseEvent* event) {

@@ -31,6 +31,7 @@ class TFormSLCallerSum : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void fitGrid();
   void fillGrid();
 
   int m_year = 0;

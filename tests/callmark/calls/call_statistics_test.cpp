@@ -43,6 +43,10 @@ TEST_F(CallStatisticsTest, ConsecutiveCallsFromOneNumberCountOnce) {
   EXPECT_EQ(counts.busiestDay().month, 2);
   EXPECT_EQ(counts.busiestDay().day, 5);
   EXPECT_EQ(m_log.recNo(), before);  // the cursor is back where it was
+  // The progress of a count: the year's rows, found from the index.
+  for (const auto& [year, rows] : {std::pair{2022, 0}, std::pair{2023, 1}, std::pair{2024, 8}, std::pair{2025, 1}})
+    EXPECT_EQ(RowsOfYear(m_log, year), rows) << year;
+  EXPECT_EQ(m_log.recNo(), before);
 }
 
 TEST_F(CallStatisticsTest, AYearWithoutCallsAndAStoppedCount) {
