@@ -7,7 +7,11 @@ QList<TableLayout> organiserTableLayouts() {
                       "SLDM05 C10", "SLDM06 C10", "SLDM08 C14", "SLDM09 C14", "SLDM11 C14", "SLDM12 C10",
                       "SLDM13 C1",  "SLDM21 C7",  "SLDM22 C40", "SLDM23 C50", "SLDM24 C30", "SLDM25 C14",
                       "SLDM26 C14", "SLDM31 C7",  "SLDM32 C40", "SLDM33 C50", "SLDM39 C1",  "SLDM49 C1",
-                      "SLDM99 C4"})}};
+                      "SLDM99 C4"})},
+          // The family members whose birthdays SLMS.DBF mirrors; the ledgers
+          // move and delete an owner's rows with the owner.
+          {QStringLiteral("SLFAM.DBF"), fieldList({"SLFAM01 C11", "SLFAM02 C1", "SLFAM03 C4", "SLFAM04 C10",
+                                                   "SLFAM05 C2", "SLFAM06 C14", "SLFAM07 C10"})}};
 }
 
 void registerOrganiserTables() { registerTableLayouts(organiserTableLayouts()); }

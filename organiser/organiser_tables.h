@@ -6,7 +6,8 @@
 
 // The tables of the organiser: the anniversaries (SLMS.DBF), one row per
 // anniversary of a job seeker or job offer with a copy of its owner's
-// mailing data.
+// mailing data, and the owners' family members (SLFAM.DBF), whose
+// birthdays are mirrored among the anniversaries.
 
 // Their layouts, for the layout registry.
 QList<TableLayout> organiserTableLayouts();

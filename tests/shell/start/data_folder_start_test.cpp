@@ -35,7 +35,7 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
                           QStringLiteral("ILS.DBF"),     QStringLiteral("ILY.DBF"),    QStringLiteral("SLBACK.DBF"),
                           QStringLiteral("SLC.DBF"),     QStringLiteral("SLCID.DBF"),  QStringLiteral("SLCIDT.DBF"),
                           QStringLiteral("SLEVENT.DBF"), QStringLiteral("SLMAIL.DBF"), QStringLiteral("SLMODEL.DBF"),
-                          QStringLiteral("SLPASS21.DBF"), QStringLiteral("SLMS.DBF"),   QStringLiteral("SLSMS.DBF"),
+                          QStringLiteral("SLPASS21.DBF"), QStringLiteral("SLMS.DBF"),   QStringLiteral("SLSMS.DBF"), QStringLiteral("SLFAM.DBF"),
                           QStringLiteral("SLWITH.DBF")};
   expected.append(QStringLiteral("SLLST.DBF"));
   // The company satellites.
