@@ -20,6 +20,7 @@
 #include "postcode/postcode_screen.h"
 #include "postcode/zip_code_lookup.h"
 #include "register/company_register_screen.h"
+#include "registers/offer_register.h"
 #include "registers/placement_register_screen.h"
 #include "registers/seeker_register_screen.h"
 #include "mail/mail_sender_screen.h"
@@ -160,6 +161,19 @@ QWidget* createSeekerRegister(TFormMainIK& main) {
   return seekers;
 }
 
+// The job-offer register, with the main window's offer jump and its SMS and
+// label hand-overs.
+QWidget* createOfferRegister(TFormMainIK& main) {
+  auto* offers = new TFormIKCliRep(&main);
+  offers->setServices({[&main](QObject* sender, const QString& code) {
+                         main.recordCallbacks().JumpToRecord(sender, QString(), code, QStringLiteral("Y"), QString(),
+                                                             QString());
+                       },
+                       [&main] { return main.smsHandover(); },
+                       [&main]() -> LabelHandover* { return main.labelHandover(); }});
+  return offers;
+}
+
 // A placement list, whose editors borrow the main window's services.
 template <typename List>
 ScreenEntry placementList(const char* className, const QString& caption) {
@@ -200,7 +214,7 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},
-      planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
+      {QStringLiteral("TFormIKCliRep"), QStringLiteral(" 구인 관리대장"), createOfferRegister},
       planned("TFormBankMain", QStringLiteral(" 예금관리")),
       planned("TFormCardMain", QStringLiteral(" 카드관리")),
       planned("TFormCoinMain", QStringLiteral(" 금전관리")),

@@ -1,0 +1,262 @@
+#include "registers/offer_register.h"
+
+#include "agency/job_agency_openers.h"
+#include "audit/audit_log.h"
+#include "browse/sort_order_dialogs.h"
+#include "callbacks/label_handover.h"
+#include "callbacks/sms_handover.h"
+#include "dbf/table.h"
+#include "dbf/table_model.h"
+#include "excel/excel_export.h"
+#include "filters/scope_dialog.h"
+#include "grids/grid_menu.h"
+#include "imports/ledger_importers.h"
+#include "prints/offer_prints.h"
+#include "records/key_renaming.h"
+#include "records/ledger.h"
+#include "records/lib_proc_change.h"
+#include "records/record_delete.h"
+#include "search/seek_routines.h"
+#include "settings/session_rights.h"
+#include "settings/settings.h"
+#include "views/editor_windows.h"
+#include "widgets/message_boxes.h"
+#include "widgets/wait_cursor.h"
+
+#include <QTableView>
+
+namespace {
+
+const QString kLayoutKey = QStringLiteral("iKCliRep2");
+const QString kMarkField = QStringLiteral("SLM99");
+const QString kCodeField = QStringLiteral("ILY01");
+
+QString excludedWhenZero(const QString& flag) {
+  return flag.trimmed() == u"0" ? QStringLiteral("제외") : QString();
+}
+
+const QList<ExportField>& exportFields() {
+  static const QList<ExportField> fields{
+      {"ILY01", "관리번호"}, {"ILY02", "등록일자"}, {"ILY03", "구인자명"}, {"ILY16", "관계"},
+      {"ILY15", "휴대폰"},   {"ILY20", "구인경로"}, {"ILY07", "주민번호"}, {"ILY04", "성별"},
+      {"ILY05", "나이"},     {"ILY06", "종교"},     {"ILY31", "우편번호"}, {"ILY32", "주소1"},
+      {"ILY33", "주소2"},    {"ILY21", "교통편"},   {"ILY13", "전화번호"}, {"ILY14", "팩스번호"},
+      {"SLM18", "메일"},     {"ILY10", "비상전화"}, {"ILY09", "관계"},     {"ILY22", "기타"}};
+  return fields;
+}
+
+}  // namespace
+
+TFormIKCliRep::TFormIKCliRep(QWidget* parent)
+    : RegisterScreen(kLayoutKey, kMarkField, 100, 2, parent), m_events(std::make_unique<dbf::Table>()) {
+  setObjectName(QStringLiteral("TFormIKCliRep"));
+  setWindowTitle(QStringLiteral(" 구인 관리대장"));
+  buildGrid();
+  buildCommands();
+}
+
+TFormIKCliRep::~TFormIKCliRep() = default;
+
+void TFormIKCliRep::buildGrid() {
+  using dbf::GridColumn;
+  const auto plain = [](const char* field, const char* title) {
+    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(title));
+  };
+  setColumns({markColumn(),
+              GridColumn(QStringLiteral("SLM39"), QStringLiteral("우편"), Qt::AlignCenter, excludedWhenZero),
+              GridColumn(QStringLiteral("SLM49"), QStringLiteral("문자"), Qt::AlignCenter, excludedWhenZero),
+              GridColumn(kCodeField, QStringLiteral("관리번호"), Qt::AlignRight | Qt::AlignVCenter),
+              plain("ILY02", "등록일자"), plain("ILY03", "구인자명"), plain("ILY16", "구인자관계"),
+              plain("ILY15", "구인자휴대폰"), plain("ILY20", "구인경로"), plain("ILY07", "주민번호"),
+              plain("ILY04", "성"), plain("ILY05", "나이"), plain("ILY06", "종교"), plain("ILY31", "우편 "),
+              plain("ILY32", "주소(행정구역)"), plain("ILY33", "주소(상세주소)"), plain("ILY13", "전화번호 "),
+              plain("ILY14", "팩스번호"), plain("ILY21", "교통편"), plain("SLM18", "이메일"),
+              plain("ILY10", "비상전화"), plain("ILY09", "비상관계"), plain("ILY22", "기타"),
+              plain("SLM04", "상태분류")});
+  installGridMenu(grid(), kLayoutKey);
+}
+
+void TFormIKCliRep::buildCommands() {
+  const auto run = [this](void (TFormIKCliRep::*command)()) { return [this, command] { (this->*command)(); }; };
+  const auto printing = [](const auto& host) { return [&host] { return xCanPrint() && host && host(); }; };
+  addCommandRow({
+      {Qt::Key_F2, "BitBtnSeq", QStringLiteral("관리번호변경[F2]"), xCanSUP, run(&TFormIKCliRep::changeCode)},
+      {Qt::Key_F3, "BitBtnAuto", QStringLiteral("관리번호자동[F3]"), xCanSUP, run(&TFormIKCliRep::renumberFromHere)},
+      {Qt::Key_F4, "BitBtnDel", QStringLiteral(" 자료삭제[F4]"), xCanDelete, run(&TFormIKCliRep::deleteOffer)},
+      {Qt::Key_F5, "BitBtnSeek", QStringLiteral("자료찾기[F5]"), {}, run(&TFormIKCliRep::seekOffer)},
+      {Qt::Key_F6, "BitBtnSrt", QStringLiteral("정렬순서[F6]"), {}, run(&TFormIKCliRep::chooseOrder)},
+      {Qt::Key_F7, "BitBtnInfo", QStringLiteral("구인원장[F7]"), [this] { return bool(m_services.showOffer); },
+       run(&TFormIKCliRep::showOffer)},
+      {Qt::Key_F8, "BitBtnCard", QStringLiteral("원장인쇄[F8]"), xCanPrint, run(&TFormIKCliRep::printCards)},
+      {Qt::Key_F9, "BitBtnReport", QStringLiteral("관리대장[F9]"), xCanPrint, run(&TFormIKCliRep::printRegister)},
+      {Qt::Key_F11, "BitBtnScope", QStringLiteral("다중선택[F11]"), {}, run(&TFormIKCliRep::chooseScope)},
+      {Qt::Key_F12, "BitBtnScopeClear", QStringLiteral("전체자료[F12]"), {}, [this] { showAllRows(); }},
+  });
+  addCommandRow({
+      {0, "BitBtnPrtDM", QStringLiteral("우편라벨(D.M)인쇄"), printing(m_services.labels),
+       run(&TFormIKCliRep::printLabels)},
+      {0, "BitBtnSMS", QStringLiteral("문자메시지(S M S)"), printing(m_services.sms), run(&TFormIKCliRep::sendSms)},
+      {0, "BitBtnExcel", QStringLiteral("엑셀로 저장하기"), xCanPrint, run(&TFormIKCliRep::exportSheet)},
+      {0, "BitBtnImport", QStringLiteral("엑셀을 붙여넣기"), xCanDelete, run(&TFormIKCliRep::importSheet)},
+      {0, nullptr, {}, {}, {}},
+      {Qt::Key_Escape, "BitBtnClose", QStringLiteral("종료[Esc]"), {}, [this] { reject(); }},
+  });
+}
+
+// --- Tables ------------------------------------------------------------------------
+
+void TFormIKCliRep::openTables() {
+  m_dataFolder = xDataPath();
+  xOpenSLEVENT(m_dataFolder, *m_events, true, false);
+  xOpenILY(m_dataFolder, table(), true, false);
+}
+
+void TFormIKCliRep::closeTables() {
+  RegisterScreen::closeTables();
+  if (m_events->isOpen()) m_events->close();
+}
+
+// --- Commands ----------------------------------------------------------------------------
+
+void TFormIKCliRep::changeCode() { renumber(false); }
+void TFormIKCliRep::renumberFromHere() { renumber(true); }
+
+void TFormIKCliRep::renumber(bool all) {
+  runCommand([&] {
+    if (table().eof()) return;
+    // Opens the dependants' tables first: one that cannot be opened ends
+    // the command before any code changes.
+    OfferKeyRenaming renaming(m_dataFolder);
+    TLibProcChange change;
+    change.Table = &table();
+    change.EventTable = m_events.get();
+    change.KeyField = kCodeField;
+    change.OnChange = renaming.onChange();
+    if (all)
+      change.ChangeAll();
+    else
+      change.ChangeOne();
+    if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
+  });
+}
+
+void TFormIKCliRep::deleteOffer() {
+  runCommand([this] {
+    if (table().eof() || model()->rowCount() == 0) return;
+    if (!xAsk(QStringLiteral("확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 개인신상과 관련된 모든 자료가 삭제됩니다")))
+      return;
+    const WaitCursor hourglass;
+    deleteLedgerRecord(jobOfferLedger(), table(), *m_events);
+    table().skip();
+    if (table().eof()) table().goBottom();
+  });
+}
+
+void TFormIKCliRep::seekOffer() {
+  runCommand([this] {
+    SeekResult found;
+    if (SeekJobOffer(selection().query().isEmpty() ? 0 : 1, selection().query(), found)) table().go(found.RecNo);
+  });
+}
+
+void TFormIKCliRep::chooseOrder() {
+  runCommand([this] {
+    TFormIKCliSort sort(this);
+    sort.DataSet = &table();
+    sort.exec();
+  });
+}
+
+void TFormIKCliRep::showOffer() {
+  if (!isOpen() || !m_services.showOffer || table().eof()) return;
+  if (recordScreenInUse(QStringLiteral("TFormIKCliMain"))) {
+    xShowMsg(kOfferScreenBusyMessage);
+    return;
+  }
+  runShowingFailure([this] { m_services.showOffer(this, table().text(kCodeField)); });
+}
+
+void TFormIKCliRep::printCards() {
+  runCommand([this] {
+    onSelection([this] {
+      TIKPrt3D card;
+      card.DataSet = &table();
+      card.ScopeChoosable = true;
+      card.FromStartOnly = selection().markedCount() > 0;
+      card.PrintCard(QStringLiteral("구인원장 인쇄"));
+    });
+  });
+}
+
+void TFormIKCliRep::printRegister() {
+  runCommand([this] {
+    onSelection([this] {
+      TIKPrt3B list;
+      list.DataSet = &table();
+      list.ScopeChoosable = true;
+      list.PrintRegister(QStringLiteral("구인자 관리대장"));
+    });
+  });
+}
+
+void TFormIKCliRep::chooseScope() {
+  runCommand([this] {
+    TFormIKCliScope scope(this);
+    if (scope.exec() != QDialog::Accepted) return;
+    repaint();
+    selectByConditions(scope.ScopeFilter);
+  });
+}
+
+void TFormIKCliRep::printLabels() {
+  LabelHandover* labels = m_services.labels ? m_services.labels() : nullptr;
+  if (!isOpen() || !labels) return;
+  LabelRequest request;
+  request.DataSet = &table();
+  request.MarkFilter = selection().markFilter();
+  request.AddrChoice = QStringLiteral("SLM39");
+  request.WorkZip = QStringLiteral("ILY31");
+  request.WorkAddr1 = QStringLiteral("ILY32");
+  request.WorkAddr2 = QStringLiteral("ILY33");
+  request.NameField = QStringLiteral("ILY03");
+  request.WorkTitle = QStringLiteral("ILY16");
+  request.KeyField = kCodeField;
+  labels->PrintLabels(request);
+  runShowingFailure([this] { refresh(); });
+}
+
+void TFormIKCliRep::sendSms() {
+  SmsHandover* sms = m_services.sms ? m_services.sms() : nullptr;
+  if (!sms) return;
+  runCommand([&] {
+    onSelection([&] {
+      TxSMS request;
+      request.DataSet = &table();
+      request.Mode = QStringLiteral("A");
+      request.KeyField = kCodeField;
+      request.FlagField = QStringLiteral("SLM49");
+      request.Name1 = QStringLiteral("ILY09");
+      request.Phone1 = QStringLiteral("ILY10");
+      sms->SmsPrepare(request);
+    });
+    sms->SmsShowProvider();
+  });
+}
+
+void TFormIKCliRep::exportSheet() {
+  if (!xCanPrint()) return;
+  runCommand([this] {
+    const WaitCursor hourglass;
+    onSelection([this] { TFormDBF2Excel::exportTable(this, table(), exportFields(), kLayoutKey); });
+  });
+}
+
+void TFormIKCliRep::importSheet() {
+  if (!xCanDelete()) return;
+  // The grid's cursor holds the table open shared; "init" empties it.
+  withGridClosed([this] {
+    TiLYimport import;
+    import.Table = &table();
+    import.Run(this);
+  });
+}

@@ -1,0 +1,173 @@
+// The job-offer register driven as a user would: the export of the marked
+// offers read back through python3-openpyxl, a renumbering that stops at a
+// taken code, a delete with its audit row and cascade (python3-dbf), and
+// the commands the rights refuse.
+#include "registers/offer_register.h"
+
+#include "browse/browse_fixture.h"
+#include "dbf/table.h"
+#include "excel/excel_export.h"
+#include "next_dialog.h"
+#include "widgets/message_boxes.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class OfferRegisterTest : public BrowseFolderTest {
+ protected:
+  void SetUp() override {
+    BrowseFolderTest::SetUp();
+    addRow("ILY.DBF", {{"ILY01", code(1)}, {"ILY03", QStringLiteral("대한상사")}, {"ILY32", QStringLiteral("서울 중구")},
+                       {"SLM18", QStringLiteral("a@b.kr")}, {"SLM49", QStringLiteral("0")}});
+    addRow("ILY.DBF", {{"ILY01", code(2)}, {"ILY03", QStringLiteral("민국식당")}, {"ILY22", QStringLiteral("주말")}});
+    addRow("ILY.DBF", {{"ILY01", code(3)}, {"ILY03", QStringLiteral("한빛가게")}, {"ILY10", QStringLiteral("010-1")}});
+    addRow("ILY.DBF", {{"ILY01", code(21)}, {"ILY03", QStringLiteral("나중상회")}});
+    for (int number : {2, 3}) addDependants(QStringLiteral("Y"), number);
+  }
+
+  void showRegister() {
+    screen = std::make_unique<TFormIKCliRep>();
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    screen->table().setOrder(screen->table().orderOf(u"ILY01"));
+    screen->showAllRows();
+    screen->table().goTop();
+  }
+
+  void markRows(const QList<int>& rows) {
+    for (int row : rows) {
+      screen->table().goTop();
+      screen->table().skip(row);
+      QTest::keyClick(screen->grid(), Qt::Key_Space);
+    }
+  }
+
+  QString cell(int row, int column) const { return screen->grid()->model()->index(row, column).data().toString(); }
+
+  // The sheet as python3-openpyxl reads it, one list of cells per row.
+  static QJsonArray readSheet(const QString& file) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json, sys, openpyxl\n"
+                                 "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
+                                 "print(json.dumps([[str(c) if c is not None else '' for c in row] for row in rows]))\n"),
+                  file});
+    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+  }
+
+  ScriptedMessageBoxes boxes;
+  std::unique_ptr<TFormIKCliRep> screen;
+};
+
+TEST_F(OfferRegisterTest, TheExportWritesTheMarkedOffersInTheRegistersColumns) {
+  showRegister();
+  ASSERT_EQ(screen->grid()->model()->rowCount(), 4);
+  EXPECT_EQ(cell(0, 2), QStringLiteral("제외"));  // SMS flag "0"
+  markRows({0, 2});
+  EXPECT_EQ(cell(2, 0), QStringLiteral("선택"));
+  const QString target = root() + QStringLiteral("/offers.xlsx");
+  onNextDialog([&](QDialog& dialog) {
+    auto& form = static_cast<TFormDBF2Excel&>(dialog);
+    form.TargetFileName = target;
+    form.SaveToExcel();
+    form.reject();
+  });
+  screen->button(QStringLiteral("BitBtnExcel"))->click();
+
+  const QJsonArray sheet = readSheet(target);
+  ASSERT_EQ(sheet.size(), 3);
+  QStringList header;
+  for (const QJsonValue& title : sheet[0].toArray()) header << title.toString();
+  EXPECT_EQ(header, QStringList({"관리번호", "등록일자", "구인자명", "관계", "휴대폰", "구인경로", "주민번호", "성별",
+                                 "나이", "종교", "우편번호", "주소1", "주소2", "교통편", "전화번호", "팩스번호", "메일",
+                                 "비상전화", "관계", "기타"}));
+  EXPECT_EQ(sheet[1][2].toString(), QStringLiteral("대한상사"));
+  EXPECT_EQ(sheet[1][11].toString(), QStringLiteral("서울 중구"));
+  EXPECT_EQ(sheet[1][16].toString(), QStringLiteral("a@b.kr"));
+  EXPECT_EQ(sheet[2][2].toString(), QStringLiteral("한빛가게"));
+  EXPECT_EQ(sheet[2][17].toString(), QStringLiteral("010-1"));
+  // The grid shows every offer again.
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 4);
+}
+
+// From offer 2 on with first code 20: offer 2 becomes 20 and takes its
+// dependants along; offer 3 would become 21, which offer 21 holds, so the run
+// stops there and offer 3 keeps its code and its rows.
+TEST_F(OfferRegisterTest, RenumberingStopsAtATakenCodeWithTheEarlierDependantsMoved) {
+  showRegister();
+  screen->table().skip();
+  onNextDialog([](QDialog& dialog) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("xEditANo"));
+    edit->setText(QStringLiteral("20"));
+    QTest::keyClick(edit, Qt::Key_F12);
+  });
+  QTest::keyClick(screen->grid(), Qt::Key_F3);
+
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", QStringList{"ILY01", "ILY03"}),
+            QStringList({"+1|대한상사", "+20|민국식당", "+3|한빛가게", "+21|나중상회"}));
+  for (const auto& [file, field] : {std::pair{"SLFAM.DBF", "SLFAM01"}, std::pair{"SLMS.DBF", "SLMS01"},
+                                     std::pair{"SLDOC.DBF", "SLDOC01"}, std::pair{"ILH.DBF", "ILH02"}})
+    EXPECT_EQ(rowsAsPeerReads(file, field), QStringList({"+Y        20", "+Y         3"})) << file;
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11"), QStringList({"+20", "+3"}));
+  EXPECT_EQ(rowsAsPeerReads("ASDOC.DBF", "ASDOC01"), QStringList({"+20", "+3"}));
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("작업을 중단합니다.\r\r동일한 관리번호가")));
+}
+
+TEST_F(OfferRegisterTest, DeleteAsksWritesTheAuditRowAndTakesTheDependantsAlong) {
+  showRegister();
+  screen->table().skip();
+  boxes.queueAnswers({false, true});
+  QTest::keyClick(screen->grid(), Qt::Key_F4);  // No
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"), QStringList({"+1", "+2", "+3", "+21"}));
+  QTest::keyClick(screen->grid(), Qt::Key_F4);  // Yes
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"), QStringList({"+1", "-2", "+3", "+21"}));
+  EXPECT_EQ(auditRows(), QStringList{"ILY/삭제/2/"});
+  EXPECT_EQ(rowsAsPeerReads("SLFAM.DBF", "SLFAM01"), QStringList({"-Y         2", "+Y         3"}));
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11"), QStringList({"+2", "+3"}));  // placements stay
+  EXPECT_EQ(boxes.shown()[0].message,
+            QStringLiteral("확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 개인신상과 관련된 모든 자료가 삭제됩니다"));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 3);
+  EXPECT_EQ(screen->table().text(u"ILY01").trimmed(), QStringLiteral("3"));  // the next row
+}
+
+TEST_F(OfferRegisterTest, RefusedRightsDisableTheirCommandsAndKeys) {
+  const struct {
+    const char* refused;
+    QStringList disabled;
+  } cases[] = {
+      {"DEL", {"BitBtnDel", "BitBtnImport"}},
+      {"PRT", {"BitBtnCard", "BitBtnReport", "BitBtnExcel"}},
+      {"SUP", {"BitBtnSeq", "BitBtnAuto"}},
+  };
+  const QStringList all{"BitBtnSeq", "BitBtnAuto", "BitBtnDel", "BitBtnCard", "BitBtnReport", "BitBtnExcel",
+                        "BitBtnImport", "BitBtnSeek", "BitBtnScope"};
+  for (const auto& c : cases) {
+    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
+    writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"),
+              QStringLiteral("[PASS]\r\n%1=N\r\n").arg(QString::fromLatin1(c.refused)));
+    showRegister();
+    for (const QString& name : all)
+      EXPECT_EQ(screen->button(name)->isEnabled(), !c.disabled.contains(name)) << c.refused << " " << name.toStdString();
+    screen->close();
+  }
+  // F4 without the right does nothing.
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nDEL=N\r\n"));
+  showRegister();
+  QTest::keyClick(screen->grid(), Qt::Key_F4);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"), QStringList({"+1", "+2", "+3", "+21"}));
+}
+
+}  // namespace
