@@ -8,6 +8,8 @@
 #include "dbf/table.h"
 #include "excel/excel_export.h"
 #include "next_dialog.h"
+#include "offers/offer_screen.h"
+#include "views/editor_windows.h"
 #include "widgets/message_boxes.h"
 
 #include <QJsonArray>
@@ -33,8 +35,9 @@ class OfferRegisterTest : public BrowseFolderTest {
     for (int number : {2, 3}) addDependants(QStringLiteral("Y"), number);
   }
 
-  void showRegister() {
+  void showRegister(OfferRegisterServices services = {}) {
     screen = std::make_unique<TFormIKCliRep>();
+    screen->setServices(std::move(services));
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     screen->table().setOrder(screen->table().orderOf(u"ILY01"));
@@ -140,6 +143,29 @@ TEST_F(OfferRegisterTest, DeleteAsksWritesTheAuditRowAndTakesTheDependantsAlong)
             QStringLiteral("확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 개인신상과 관련된 모든 자료가 삭제됩니다"));
   EXPECT_EQ(screen->grid()->model()->rowCount(), 3);
   EXPECT_EQ(screen->table().text(u"ILY01").trimmed(), QStringLiteral("3"));  // the next row
+}
+
+// F7 brings the offer screen to the row unless the user works on it (shown
+// from the menu, not by a jump).
+TEST_F(OfferRegisterTest, F7TakesTheOfferScreenOverOnlyAfterAJump) {
+  QStringList shown;
+  showRegister({[&](QObject*, const QString& code) { shown << code.trimmed(); }});
+  screen->table().skip(2);
+  TFormIKCliMain offers;
+  offers.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&offers));
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const qsizetype before = boxes.shown().size();
+  QTest::keyClick(screen->grid(), Qt::Key_F7);
+  EXPECT_TRUE(shown.isEmpty());
+  ASSERT_EQ(boxes.shown().size(), before + 1);
+  EXPECT_EQ(boxes.shown().last().message, kOfferScreenBusyMessage);
+  offers.GoToOffer(nullptr, QString(), QStringLiteral("1"), QString());
+  screen->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  QTest::keyClick(screen->grid(), Qt::Key_F7);
+  EXPECT_EQ(shown, QStringList{"3"});
 }
 
 TEST_F(OfferRegisterTest, RefusedRightsDisableTheirCommandsAndKeys) {
