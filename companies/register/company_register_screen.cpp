@@ -95,7 +95,7 @@ void TFormCorpRep::buildGrid() {
       plain("SLC42", "기타-3"), plain("SLC43", "기타-2"), plain("SLC44", "기타-4"), plain("SLC16", "기타사항(6)"),
       plain("SLC17", "기타사항(6)")};
   columns[12].background = kThirteenthColumn;
-  setColumns(columns);
+  setColumns(columns, 3);
 
   auto* menu = new QMenu(grid());
   menu->addAction(QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"),

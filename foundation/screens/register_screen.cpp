@@ -95,7 +95,11 @@ void RegisterScreen::buildFrame() {
   layout->addWidget(m_grid);
 }
 
-void RegisterScreen::setColumns(const QList<dbf::GridColumn>& columns) { m_model->setColumns(columns); }
+void RegisterScreen::setColumns(const QList<dbf::GridColumn>& columns, int flagColumns) {
+  m_model->setColumns(columns);
+  // The grid layout the user keeps overrides these widths.
+  for (int column = 0; column < flagColumns; ++column) m_grid->setColumnWidth(column, 48);
+}
 
 dbf::GridColumn RegisterScreen::markColumn() const {
   return dbf::GridColumn(m_selection.markField(), QStringLiteral("선택"), Qt::AlignCenter,
@@ -216,9 +220,10 @@ void RegisterScreen::colourOrderColumn() {
 void RegisterScreen::showCounter() { m_counter->setText(counterText()); }
 
 QString RegisterScreen::counterText() {
-  const qint64 rows = m_selection.queryCount() != 0 ? m_selection.queryCount() : m_table->recordCount();
+  // The grid's row count is the engine's count of the rows shown: deleted
+  // rows and rows outside the query do not count.
   const qint64 at = m_table->eof() ? 0 : m_table->position();
-  return QStringLiteral("%1 / %2").arg(at).arg(rows);
+  return QStringLiteral("%1 / %2").arg(at).arg(m_model->rowCount());
 }
 
 void RegisterScreen::runCommand(const std::function<void()>& command) {

@@ -74,8 +74,9 @@ class RegisterScreen : public QDialog {
   // the selection marks, empty for a register without marks.
   RegisterScreen(const QString& layoutKey, const QString& markField, int top, int left, QWidget* parent);
 
-  // Sets the grid's columns.
-  void setColumns(const QList<dbf::GridColumn>& columns);
+  // Sets the grid's columns; the first flagColumns of them show a short
+  // word at most ("선택", "제외") and start narrow.
+  void setColumns(const QList<dbf::GridColumn>& columns, int flagColumns = 0);
   // The calculated column "선택": "선택" on the rows of the current mark.
   dbf::GridColumn markColumn() const;
   // Adds a row of command buttons under the grid; a command without a name

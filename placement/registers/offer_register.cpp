@@ -72,7 +72,8 @@ void TFormIKCliRep::buildGrid() {
               plain("ILY32", "주소(행정구역)"), plain("ILY33", "주소(상세주소)"), plain("ILY13", "전화번호 "),
               plain("ILY14", "팩스번호"), plain("ILY21", "교통편"), plain("SLM18", "이메일"),
               plain("ILY10", "비상전화"), plain("ILY09", "비상관계"), plain("ILY22", "기타"),
-              plain("SLM04", "상태분류")});
+              plain("SLM04", "상태분류")},
+             3);
   installGridMenu(grid(), kLayoutKey);
 }
 
