@@ -20,6 +20,12 @@
 #include "sms/sms_router.h"
 
 #include "offers/offer_screen.h"
+#include "registers/offer_register.h"
+#include "audit/audit_log.h"
+#include "dbf/table.h"
+#include "ledger/placement_table_layouts.h"
+#include "tables/catalogue_open.h"
+#include "tables/table_layouts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,10 +91,10 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
   const auto enabled = [&](const char* component) {
     return window->componentAction(QString::fromLatin1(component))->isEnabled();
   };
-  for (const char* component : {"MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCoinMain", "SpeedButtonBlank",
+  for (const char* component : {"MenuCoinMain", "SpeedButtonBlank",
                                 "MenuDelete", "MenuSLTaxHelp"})
     EXPECT_FALSE(enabled(component)) << component;
-  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
+  for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
                                 "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp"})
     EXPECT_TRUE(enabled(component)) << component;
@@ -314,6 +320,36 @@ TEST_F(MainWindowTest, TheOfferMenuShowsTheOfferScreenAndAJumpMovesIt) {
   EXPECT_TRUE(offers->JumpOpened());
   EXPECT_EQ(offers->CallerNote(), QStringLiteral("메모"));
   offers->close();
+}
+
+// The register's F7 reaches the offer screen through the main window's jump.
+TEST_F(MainWindowTest, TheOfferRegisterMenuShowsTheRegisterWhoseRecordCommandMovesTheOfferScreen) {
+  registerPlacementTables();
+  const QString folder = openerDataFolder();
+  dbf::Table::create(folder + QStringLiteral("/ILY.DBF"), findTableLayout(u"ILY.DBF")->fields);
+  dbf::Table::create(folder + QStringLiteral("/SLEVENT.DBF"), auditLogLayout().fields);
+  {
+    dbf::Table offers;
+    offers.setTableName(folder + QStringLiteral("/ILY.DBF"));
+    offers.open();
+    offers.append();
+    offers.setText(u"ILY01", QStringLiteral("         7"));
+    offers.commit();
+  }
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  EXPECT_TRUE(window.componentAction(QStringLiteral("MenuIKCliRep"))->isEnabled());
+  window.runCommand(QStringLiteral("MenuIKCliRep"));
+  auto* offerRegister = qobject_cast<TFormIKCliRep*>(window.screens().screen(QStringLiteral("TFormIKCliRep")));
+  ASSERT_NE(offerRegister, nullptr);
+  ASSERT_TRUE(offerRegister->isVisible());
+  offerRegister->table().goTop();
+  offerRegister->showOffer();
+  auto* offers = qobject_cast<TFormIKCliMain*>(window.screens().screen(QStringLiteral("TFormIKCliMain")));
+  ASSERT_TRUE(offers->isVisible());
+  EXPECT_TRUE(offers->JumpOpened());
+  offers->close();
+  offerRegister->close();
 }
 
 TEST_F(MainWindowTest, TheMailMenuShowsTheSenderThatIsAlsoTheMailHandOver) {
