@@ -6,6 +6,8 @@
 
 #include "browse/browse_fixture.h"
 #include "dbf/table.h"
+#include "callbacks/label_handover.h"
+#include "callbacks/sms_handover.h"
 #include "excel/excel_export.h"
 #include "next_dialog.h"
 #include "offers/offer_screen.h"
@@ -22,6 +24,29 @@
 #include <memory>
 
 namespace {
+
+// The codes a hand-over finds in the register's table while it runs, and
+// the fields it was given.
+class RecordingHandovers : public SmsHandover, public LabelHandover {
+ public:
+  bool SmsPrepare(const TxSMS& request) override {
+    seen << QStringLiteral("sms:") + codes(*request.DataSet) + u'|' + request.KeyField + u'|' + request.FlagField +
+                u'|' + request.Name1 + u'|' + request.Phone1;
+    return true;
+  }
+  bool SmsShowProvider() override { return seen << QStringLiteral("provider"), true; }
+  bool PrintLabels(const LabelRequest& request) override {
+    seen << QStringLiteral("labels:") + request.MarkFilter.left(7) + u'|' + request.AddrChoice + u'|' +
+                request.WorkZip + u'|' + request.NameField + u'|' + request.WorkTitle;
+    return true;
+  }
+  static QString codes(dbf::Table& table) {
+    QStringList codes;
+    for (table.goTop(); !table.eof(); table.skip()) codes << table.text(u"ILY01").trimmed();
+    return codes.join(u',');
+  }
+  QStringList seen;
+};
 
 class OfferRegisterTest : public BrowseFolderTest {
  protected:
@@ -101,6 +126,19 @@ TEST_F(OfferRegisterTest, TheExportWritesTheMarkedOffersInTheRegistersColumns) {
   EXPECT_EQ(sheet[2][2].toString(), QStringLiteral("한빛가게"));
   EXPECT_EQ(sheet[2][17].toString(), QStringLiteral("010-1"));
   // The grid shows every offer again.
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 4);
+}
+
+TEST_F(OfferRegisterTest, GroupSmsGoesToTheMarkedOffersAndLabelsGetTheMark) {
+  RecordingHandovers handovers;
+  showRegister({{}, [&] { return &handovers; }, [&]() -> LabelHandover* { return &handovers; }});
+  screen->button(QStringLiteral("BitBtnSMS"))->click();  // nothing marked: every offer shown
+  markRows({1, 3});
+  screen->button(QStringLiteral("BitBtnSMS"))->click();
+  screen->button(QStringLiteral("BitBtnPrtDM"))->click();
+  EXPECT_EQ(handovers.seen, QStringList({"sms:1,2,3,21|ILY01|SLM49|ILY09|ILY10", "provider",
+                                         "sms:2,21|ILY01|SLM49|ILY09|ILY10", "provider",
+                                         "labels:SLM99 =|SLM39|ILY31|ILY03|ILY16"}));
   EXPECT_EQ(screen->grid()->model()->rowCount(), 4);
 }
 
