@@ -230,6 +230,7 @@ void RegisterScreen::runCommand(const std::function<void()>& command) {
   if (!m_open) return;
   runShowingFailure(command);
   runShowingFailure([this] { refresh(); });
+  m_grid->setFocus();
 }
 
 void RegisterScreen::onSelection(const std::function<void()>& command) {

@@ -101,7 +101,8 @@ class RegisterScreen : public QDialog {
   dbf::TableModel* model() const { return m_model; }
 
   // Runs command, shows its failure, then brings the grid in step with the
-  // table. Does nothing while the register is not open.
+  // table and gives the grid the focus. Does nothing while the register is
+  // not open.
   void runCommand(const std::function<void()>& command);
   // Runs command narrowed to the selection (RegisterSelection::runNarrowed),
   // with the grid showing the narrowed rows while it runs.

@@ -246,8 +246,8 @@ void TFormIKCliRep::sendSms() {
 
 void TFormIKCliRep::exportSheet() {
   if (!xCanPrint()) return;
+  // No hourglass: the user works in the export dialog while it is open.
   runCommand([this] {
-    const WaitCursor hourglass;
     onSelection([this] { TFormDBF2Excel::exportTable(this, table(), exportFields(), kLayoutKey); });
   });
 }
