@@ -171,7 +171,7 @@ void TFormIKCliRep::chooseOrder() {
 void TFormIKCliRep::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;
   if (recordScreenInUse(QStringLiteral("TFormIKCliMain"))) {
-    xShowMsg(kOfferScreenBusyMessage);
+    xShowMsg(kOfferScreenInUseMessage);
     return;
   }
   runShowingFailure([this] { m_services.showOffer(this, table().text(kCodeField)); });

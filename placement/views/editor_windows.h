@@ -35,5 +35,5 @@ class JumpableScreen {
 bool recordScreenInUse(const QString& screenName);
 
 // What a jump says when the user works on the job-offer screen.
-inline const QString kOfferScreenBusyMessage = QStringLiteral(
+inline const QString kOfferScreenInUseMessage = QStringLiteral(
     "{ 구인관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 지원합니다.");

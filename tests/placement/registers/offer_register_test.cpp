@@ -198,7 +198,7 @@ TEST_F(OfferRegisterTest, F7TakesTheOfferScreenOverOnlyAfterAJump) {
   QTest::keyClick(screen->grid(), Qt::Key_F7);
   EXPECT_TRUE(shown.isEmpty());
   ASSERT_EQ(boxes.shown().size(), before + 1);
-  EXPECT_EQ(boxes.shown().last().message, kOfferScreenBusyMessage);
+  EXPECT_EQ(boxes.shown().last().message, kOfferScreenInUseMessage);
   offers.GoToOffer(nullptr, QString(), QStringLiteral("1"), QString());
   screen->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
