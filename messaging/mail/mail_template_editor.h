@@ -1,44 +1,28 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "message_book_editor.h"
 
 class QPlainTextEdit;
-class TxEdit;
-
-namespace dbf {
-class Table;
-}
 
 // TFormSLMailMsgGet, " 메일보내기-등록": adds a mail template or changes the
-// current one. Set before exec(): Table (the open SLMAIL.DBF cursor; for a
-// change, on the template) and Mode ("ADD" for a new template, anything
-// else to change the current row). "자료저장[F12]" writes the group, the
-// subject and the body (writeMailTemplate) and closes with Accepted; a
-// failure is shown and the window stays. "저장취소[Esc]" leaves the table
-// as it was. The window's position is kept under "SLMailMsgGet".
+// current one (the open SLMAIL.DBF cursor), as MessageBookEditor tells.
+// "자료저장[F12]" writes the group, the subject and the body
+// (writeMailTemplate). The window's position is kept under "SLMailMsgGet".
 // User-interface thread only.
-class TFormSLMailMsgGet : public QDialog {
+class TFormSLMailMsgGet : public MessageBookEditor {
   Q_OBJECT
 
  public:
   explicit TFormSLMailMsgGet(QWidget* parent = nullptr);
 
-  dbf::Table* Table = nullptr;
-  QString Mode;
-
-  TxEdit* groupEdit() const { return xEditGRP; }
   TxEdit* subjectEdit() const { return xEditMSG; }
   QPlainTextEdit* bodyEdit() const { return MemoMail; }
-  void Save();
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void done(int result) override;
+  void showRow(const dbf::Table& table) override;
+  void writeRow(dbf::Table& table, bool append) override;
 
  private:
-  TxEdit* xEditGRP;
   TxEdit* xEditMSG;
   QPlainTextEdit* MemoMail;
-  bool m_shown = false;
 };
