@@ -68,51 +68,13 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 // --- TFormSLScope92 ----------------------------------------------------------------
 
 TFormSLScope92::TFormSLScope92(QWidget* parent, QDate today)
-    : QDialog(parent), m_today(today), m_dates(new DateScopeBox(QStringLiteral("해당일자 범위지정"), false)) {
-  setWindowTitle(QStringLiteral(" 범위설정"));
-  auto* ok = button(QStringLiteral("BitBtnOK"), QStringLiteral("설정[F12]"));
-  auto* cancel = button(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
-  m_dates->setConfirmButton(ok);
-  connect(ok, &QPushButton::clicked, this, &TFormSLScope92::confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* layout = new QVBoxLayout(this);
-  // As small as its choices: a dialog that can be resized would open at the
-  // size kept for resizable windows.
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(m_dates);
-  layout->addLayout(buttonRow(ok, cancel));
+    : DateScopeDialog(parent, today, QStringLiteral("해당일자 범위지정"), false, kScope92Key, kDefaultTop, kDefaultLeft) {
+  layOut();
 }
 
-void TFormSLScope92::showEvent(QShowEvent* event) {
-  ScopeMode = 0;
-  m_dates->fill(m_today);
-  runShowingFailure([this] {
-    setFormColor(this, xColor());
-    xReadPosition(this, kScope92Key, kDefaultTop, kDefaultLeft);
-  });
-  QDialog::showEvent(event);
-  m_dates->showChosen();
-}
-
-void TFormSLScope92::keyPressEvent(QKeyEvent* event) {
-  if (isF12(event)) {
-    confirm();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TFormSLScope92::confirm() {
-  ScopeMode = m_dates->mode();
-  FromDate = m_dates->from();
-  ToDate = m_dates->to();
-  accept();
-}
-
-void TFormSLScope92::done(int result) {
-  if (result != Accepted) ScopeMode = 0;
-  runShowingFailure([this] { xWritePosition(this, kScope92Key, y(), x()); });
-  QDialog::done(result);
+void TFormSLScope92::takeChoice() {
+  FromDate = dates()->from();
+  ToDate = dates()->to();
 }
 
 // --- TFormSLScope94 ----------------------------------------------------------------

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "widgets/date_scope_dialog.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
 
 #include <functional>
 
-class DateScopeBox;
 class QPushButton;
 class TxEdit;
 
@@ -17,31 +18,21 @@ class TxEdit;
 // Escape cancels. Window positions are kept under "SLScope92" and
 // "SLScope94" (form_memory.h). User-interface thread only.
 
-// Asks one day, one month or a period of days (caption " 범위설정").
-class TFormSLScope92 : public QDialog {
+// Asks one day, one month or a period of days (caption " 범위설정"), as
+// DateScopeDialog tells.
+class TFormSLScope92 : public DateScopeDialog {
  public:
   // today fills the boxes when the dialog is shown: the day, the month, and
   // the first of the month to the day.
   explicit TFormSLScope92(QWidget* parent = nullptr, QDate today = QDate::currentDate());
 
-  // 0 when cancelled, 1 by day, 2 by month, 3 by period.
-  int ScopeMode = 0;
   // The day "YYYY.MM.DD", the month "YYYY.MM", or the period's first day.
   QString FromDate;
   // The period's last day (mode 3 only).
   QString ToDate;
 
-  void done(int result) override;
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  void confirm();
-
-  QDate m_today;
-  DateScopeBox* m_dates;
+  void takeChoice() override;
 };
 
 // Asks the range of the anniversary list (caption " 기념일현황 범위설정"): a
