@@ -1,15 +1,11 @@
 #include "ledger/company_settings_dialog.h"
 
 #include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QKeyEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -43,7 +39,7 @@ QLabel* note(const QString& text) {
 }  // namespace
 
 TFormCorpMainSet::TFormCorpMainSet(QWidget* parent)
-    : QDialog(parent),
+    : SettingsDialog(parent, kPositionKey, kDefaultTop, kDefaultLeft),
       m_pages(new QTabWidget),
       m_noZip(checkBox(QStringLiteral("CheckBoxNoZIP"),
                        QStringLiteral("1. 우편번호 입력시 하이폰(-)을 자동입력하지 않습니다."))),
@@ -53,7 +49,6 @@ TFormCorpMainSet::TFormCorpMainSet(QWidget* parent)
       m_corpMode(checkBox(QStringLiteral("CheckBoxCorpMode"),
                           QStringLiteral("4. 화면상단의 업체관리를 다음과 같은 제목으로 변경합니다"))),
       m_corpTitle(labelEdit(QStringLiteral("xEditCorpMode"))) {
-  setWindowTitle(QStringLiteral(" 환경설정"));
   // The rows and checks are laid out from the defaults; the stored settings
   // fill them when the dialog shows.
   m_shown = companyScreenDefaults(SettingsDefaults::Dialog);
@@ -61,23 +56,7 @@ TFormCorpMainSet::TFormCorpMainSet(QWidget* parent)
   m_pages->addTab(labelsPage(), QStringLiteral(" 2.화면표시변경 "));
   m_pages->addTab(duplicatesPage(), QStringLiteral(" 3.중복검사 "));
 
-  auto* save = new QPushButton(QStringLiteral("저장[F12]"));
-  save->setObjectName(QStringLiteral("BitBtnOK"));
-  save->setAutoDefault(false);
-  auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"));
-  cancel->setObjectName(QStringLiteral("BitBtnCancel"));
-  cancel->setAutoDefault(false);
-  connect(save, &QPushButton::clicked, this, &TFormCorpMainSet::saveSettings);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(m_pages);
-  layout->addLayout(buttons);
+  layOut(m_pages);
 }
 
 QWidget* TFormCorpMainSet::basicPage() {
@@ -131,17 +110,10 @@ QWidget* TFormCorpMainSet::duplicatesPage() {
   return page;
 }
 
-void TFormCorpMainSet::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (m_placed) return;
-  m_placed = true;
-  runShowingFailure([this] {
-    setFormColor(this, xColor());
-    m_shown = readCompanyScreenSettings(SettingsDefaults::Dialog);
-    showSettings(m_shown);
-    m_pages->setCurrentIndex(0);
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
-  });
+void TFormCorpMainSet::showStored() {
+  m_shown = readCompanyScreenSettings(SettingsDefaults::Dialog);
+  showSettings(m_shown);
+  m_pages->setCurrentIndex(0);
 }
 
 void TFormCorpMainSet::showSettings(const CompanyScreenSettings& settings) {
@@ -176,25 +148,4 @@ CompanyScreenSettings TFormCorpMainSet::settings() const {
   return settings;
 }
 
-bool TFormCorpMainSet::saveSettings() {
-  if (!runShowingFailure([this] { writeCompanyScreenSettings(settings()); })) return false;
-  accept();
-  return true;
-}
-
-// F12 reaches the dialog from every control: none of them takes it.
-void TFormCorpMainSet::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12) {
-    saveSettings();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
-void TFormCorpMainSet::done(int result) {
-  if (m_placed) {
-    m_placed = false;
-    runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
-  }
-  QDialog::done(result);
-}
+void TFormCorpMainSet::writeSettings() { writeCompanyScreenSettings(settings()); }

@@ -2,7 +2,8 @@
 
 #include "ledger/company_screen_settings.h"
 
-#include <QDialog>
+#include "widgets/settings_dialog.h"
+
 #include <QList>
 
 class QCheckBox;
@@ -17,26 +18,21 @@ class TxEdit;
 // " 3.중복검사 " (the seven duplicate checks of new entries).
 //
 // Shown with the stored settings (the dialog's defaults where none are
-// stored) on the first page. "저장[F12]" (also F12) writes every key and
-// accepts; "취소[Esc]" writes nothing. A failure to read or write the file
-// is told in the OK box; a failed save keeps the dialog open. The window's
-// place is kept under "SLCorpMainSet". User-interface thread only.
-class TFormCorpMainSet : public QDialog {
+// stored) on the first page; "저장[F12]" writes every key, as SettingsDialog
+// tells. The window's place is kept under "SLCorpMainSet". User-interface
+// thread only.
+class TFormCorpMainSet : public SettingsDialog {
  public:
   explicit TFormCorpMainSet(QWidget* parent = nullptr);
 
   // The settings as the controls hold them now.
   CompanyScreenSettings settings() const;
-  // Writes settings() and accepts the dialog; false (dialog open) on a failure.
-  bool saveSettings();
 
   QTabWidget* pages() const { return m_pages; }
 
-  void done(int result) override;
-
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void showStored() override;
+  void writeSettings() override;
 
  private:
   struct LabelRow {
@@ -59,5 +55,4 @@ class TFormCorpMainSet : public QDialog {
   TxEdit* m_corpTitle;
   QList<LabelRow> m_labels;
   QList<QCheckBox*> m_duplicates;
-  bool m_placed = false;
 };

@@ -2,7 +2,8 @@
 
 #include "releases/release_settings.h"
 
-#include <QDialog>
+#include "widgets/settings_dialog.h"
+
 #include <QList>
 
 class QCheckBox;
@@ -14,25 +15,19 @@ class TxEdit;
 // ("1.모 델 명" ...), its own caption (at most 8 bytes) and "영문으로
 // 입력합니다.".
 //
-// Shown with the stored settings. "저장[F12]" (also F12) writes every key
-// and accepts, after which the ledger applies them again; "취소[Esc]" writes
-// nothing. A failure to read or write the file is told in the OK box; a
-// failed save keeps the dialog open. The window's place is kept under
-// "SLModelSet". User-interface thread only.
-class TFormSLModelSet : public QDialog {
+// Shown with the stored settings; "저장[F12]" writes every key, as
+// SettingsDialog tells, after which the ledger applies them again. The
+// window's place is kept under "SLModelSet". User-interface thread only.
+class TFormSLModelSet : public SettingsDialog {
  public:
   explicit TFormSLModelSet(QWidget* parent = nullptr);
 
   // The settings as the controls hold them now.
   QList<ReleaseFieldSetting> settings() const;
-  // Writes settings() and accepts the dialog; false (dialog open) on a failure.
-  bool saveSettings();
-
-  void done(int result) override;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  void showStored() override;
+  void writeSettings() override;
 
  private:
   struct Row {
@@ -42,5 +37,4 @@ class TFormSLModelSet : public QDialog {
   };
 
   QList<Row> m_rows;
-  bool m_placed = false;
 };

@@ -1,0 +1,63 @@
+#include "widgets/settings_dialog.h"
+
+#include "forms/form_memory.h"
+#include "widgets/command_button.h"
+#include "widgets/message_boxes.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+SettingsDialog::SettingsDialog(QWidget* parent, const QString& positionKey, int defaultTop, int defaultLeft)
+    : QDialog(parent), m_positionKey(positionKey), m_defaultTop(defaultTop), m_defaultLeft(defaultLeft) {
+  setWindowTitle(QStringLiteral(" 환경설정"));
+}
+
+void SettingsDialog::layOut(QWidget* page) {
+  auto* save = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), nullptr);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
+  connect(save, &QPushButton::clicked, this, &SettingsDialog::saveSettings);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(save);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  layout->addWidget(page);
+  layout->addLayout(buttons);
+}
+
+void SettingsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (m_placed) return;
+  m_placed = true;
+  runShowingFailure([this] {
+    setFormColor(this, xColor());
+    showStored();
+    xReadPosition(this, m_positionKey, m_defaultTop, m_defaultLeft);
+  });
+}
+
+bool SettingsDialog::saveSettings() {
+  if (!runShowingFailure([this] { writeSettings(); })) return false;
+  accept();
+  return true;
+}
+
+// F12 reaches the dialog from every control: none of them takes it.
+void SettingsDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F12) {
+    saveSettings();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void SettingsDialog::done(int result) {
+  if (m_placed) {
+    m_placed = false;
+    runShowingFailure([this] { xWritePosition(this, m_positionKey, y(), x()); });
+  }
+  QDialog::done(result);
+}
