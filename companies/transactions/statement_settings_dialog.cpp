@@ -6,6 +6,7 @@
 #include "forms/form_memory.h"
 #include "print/shipped_templates.h"
 #include "print/template_editor.h"
+#include "widgets/command_button.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -24,13 +25,6 @@ constexpr int kDefaultTop = 120;
 constexpr int kDefaultLeft = 100;
 constexpr int kClosingLineWidth = 80;
 
-QPushButton* button(const QString& name, const QString& text) {
-  auto* result = new QPushButton(text);
-  result->setObjectName(name);
-  result->setAutoDefault(false);
-  return result;
-}
-
 }  // namespace
 
 TFormSLLstSet::TFormSLLstSet(QWidget* parent)
@@ -48,7 +42,7 @@ TFormSLLstSet::TFormSLLstSet(QWidget* parent)
   xEditGLine->setObjectName(QStringLiteral("xEditGLine"));
   xEditGLine->setMinimumWidth(360);
 
-  auto* change = button(QStringLiteral("SpeedButtonChangeG"), QStringLiteral("양식변경"));
+  auto* change = commandButton(QStringLiteral("SpeedButtonChangeG"), QStringLiteral("양식변경"), nullptr);
   change->setToolTip(QStringLiteral("양식을 사용자 임의로 변경합니다"));
   connect(change, &QPushButton::clicked, this, &TFormSLLstSet::ChangeTemplate);
 
@@ -62,8 +56,8 @@ TFormSLLstSet::TFormSLLstSet(QWidget* parent)
   form->addWidget(CheckBoxGLineOK);
   form->addWidget(xEditGLine);
 
-  auto* save = button(QStringLiteral("BitBtnSave"), QStringLiteral("저장[F12]"));
-  auto* cancel = button(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  auto* save = commandButton(QStringLiteral("BitBtnSave"), QStringLiteral("저장[F12]"), nullptr);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
   connect(save, &QPushButton::clicked, this, &TFormSLLstSet::Save);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
