@@ -3,6 +3,7 @@
 #include "edit/masked_edit.h"
 #include "forms/form_memory.h"
 #include "lookup_lists/lookup_list_dialogs.h"
+#include "widgets/command_button.h"
 #include "widgets/date_scope_box.h"
 #include "widgets/message_boxes.h"
 
@@ -37,13 +38,6 @@ TxEdit* textEdit(const QString& name, int width) {
   edit->setMaxLength(width);
   edit->setMinimumWidth(width * 9);
   return edit;
-}
-
-QPushButton* button(const QString& name, const QString& text) {
-  auto* result = new QPushButton(text);
-  result->setObjectName(name);
-  result->setAutoDefault(false);
-  return result;
 }
 
 bool isEnter(const QEvent* event) {
@@ -96,8 +90,8 @@ TFormSLScope94::TFormSLScope94(QWidget* parent)
   m_description->installEventFilter(this);
   m_category->installEventFilter(this);
 
-  auto* descriptionLabel = button(QStringLiteral("LabelDesc"), QStringLiteral("*기념내용"));
-  auto* categoryLabel = button(QStringLiteral("LabelBunru"), QStringLiteral("*고객분류"));
+  auto* descriptionLabel = commandButton(QStringLiteral("LabelDesc"), QStringLiteral("*기념내용"), nullptr);
+  auto* categoryLabel = commandButton(QStringLiteral("LabelBunru"), QStringLiteral("*고객분류"), nullptr);
   for (QPushButton* label : {descriptionLabel, categoryLabel}) label->setFlat(true);
   connect(descriptionLabel, &QPushButton::clicked, this, [this] { pick(QStringLiteral("SLMS04"), m_description); });
   connect(categoryLabel, &QPushButton::clicked, this, [this] { pick(QStringLiteral("SLM04"), m_category); });
@@ -112,8 +106,8 @@ TFormSLScope94::TFormSLScope94(QWidget* parent)
   grid->addWidget(categoryLabel, 2, 0);
   grid->addWidget(m_category, 2, 1, 1, 3);
 
-  auto* ok = button(QStringLiteral("BitBtnOK"), QStringLiteral("설정[F12]"));
-  auto* cancel = button(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("설정[F12]"), nullptr);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
   connect(ok, &QPushButton::clicked, this, &TFormSLScope94::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
