@@ -85,20 +85,25 @@ void TFormSLCallerComp::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool TFormSLCallerComp::datesAreDays() {
+bool TFormSLCallerComp::rangeIsValid() {
   for (TxEdit* edit : {m_from, m_to}) {
     // A blank date would stretch the range to the log's first or last call.
-    if (xIsStorableDate(edit->text()) && edit->text() >= kNoDate) continue;
-    edit->setFocus();
-    edit->selectAll();
-    xShowMsg(QStringLiteral("삭제할 기간의 시작일자와 종료일자를 바르게 입력하십시오."));
-    return false;
+    if (!xIsStorableDate(edit->text()) || edit->text() < kNoDate) return refuseDate(edit);
   }
+  // An end before the start would delete nothing and close as if it had.
+  if (m_to->text() < m_from->text()) return refuseDate(m_to);
   return true;
 }
 
+bool TFormSLCallerComp::refuseDate(TxEdit* edit) {
+  edit->setFocus();
+  edit->selectAll();
+  xShowMsg(QStringLiteral("삭제할 기간의 시작일자와 종료일자를 바르게 입력하십시오."));
+  return false;
+}
+
 void TFormSLCallerComp::confirm() {
-  if (!datesAreDays()) return;
+  if (!rangeIsValid()) return;
   m_deleted = 0;
   const bool done = runShowingFailure([this] {
     const WaitCursor hourglass;

@@ -11,7 +11,8 @@ class TxEdit;
 // other kind the archive SLCID.DBF (the browser passes "A").
 //
 // "확인[F12]" deletes and closes with OK: no question before, no message
-// after, but both dates must be days of the calendar. Leaving the start
+// after, but both dates must be days of the calendar, the end not before
+// the start. Leaving the start
 // date fills a blank end date with it. Esc or "취소[Esc]" closes without
 // deleting. Needs the delete right, checked by the opener.
 class TFormSLCallerComp : public QDialog {
@@ -35,7 +36,10 @@ class TFormSLCallerComp : public QDialog {
   void done(int result) override;
 
  private:
-  bool datesAreDays();
+  // Both dates days, the end not before the start; else says so and puts
+  // the cursor in the date to correct.
+  bool rangeIsValid();
+  bool refuseDate(TxEdit* edit);
 
   TxEdit* m_from;
   TxEdit* m_to;

@@ -222,8 +222,9 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   EXPECT_EQ(deletedKeys("SLCID.DBF"), (QStringList{"D4", "D3", "D2", "D1"}));
   EXPECT_EQ(calls->callGrid()->rowCount(), 1);
 
-  // Leaving the start date fills a blank end date; a blank date is refused
-  // with a message, and nothing more is deleted.
+  // Leaving the start date fills a blank end date; a blank date, or an end
+  // before the start, is refused with a message: the dialog stays open
+  // with the cursor in the date to correct, and nothing more is deleted.
   onNextDialog([](QDialog& dialog) {
     auto* bulkDelete = dynamic_cast<TFormSLCallerComp*>(&dialog);
     ASSERT_NE(bulkDelete, nullptr);
@@ -231,12 +232,26 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
     QFocusEvent leaving(QEvent::FocusOut);
     QApplication::sendEvent(bulkDelete->fromEdit(), &leaving);
     EXPECT_EQ(bulkDelete->toEdit()->text(), u"2026.05.02");
-    bulkDelete->fromEdit()->setText(QString());
-    bulkDelete->confirm();
+    const struct {
+      const char* from;
+      const char* to;
+      TxEdit* refused;
+    } refusals[] = {{"", "2026.05.02", bulkDelete->fromEdit()},
+                    {"2026.05.02", "2026.05.01", bulkDelete->toEdit()}};
+    for (const auto& refusal : refusals) {
+      SCOPED_TRACE(refusal.to);
+      bulkDelete->fromEdit()->setText(QLatin1String(refusal.from));
+      bulkDelete->toEdit()->setText(QLatin1String(refusal.to));
+      bulkDelete->confirm();
+      EXPECT_TRUE(bulkDelete->isVisible());
+      EXPECT_EQ(bulkDelete->focusWidget(), refusal.refused);
+    }
     dialog.reject();
   });
   bulkDelete->trigger();
-  EXPECT_EQ(m_boxes.shown().last().message, QStringLiteral("삭제할 기간의 시작일자와 종료일자를 바르게 입력하십시오."));
+  ASSERT_GE(m_boxes.shown().size(), 2);
+  for (const auto& shown : m_boxes.shown().mid(m_boxes.shown().size() - 2))
+    EXPECT_EQ(shown.message, QStringLiteral("삭제할 기간의 시작일자와 종료일자를 바르게 입력하십시오."));
   EXPECT_EQ(deletedKeys("SLCIDT.DBF"), QStringList{"T0"});
 
   denyDeleting();
