@@ -57,6 +57,7 @@ void TFormSLCallerMain::buildGridMenu() {
   item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), [this] {
     TFormSLCallerSum statistics(this);
     statistics.exec();
+    takeBackKeyboard();
   });
   m_deleteItems.append(item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"),
                             [this] { DeleteSelectedCall(); }, QKeySequence(Qt::CTRL | Qt::Key_F4)));
@@ -89,6 +90,7 @@ void TFormSLCallerMain::ShowCallLogBrowser() {
   browser.OnOpenRecord = m_hooks.openRecord;
   browser.OnLookup = m_hooks.lookup;
   browser.exec();
+  takeBackKeyboard();
 }
 
 void TFormSLCallerMain::RecheckCustomers() {
@@ -102,6 +104,7 @@ void TFormSLCallerMain::RecheckCustomers() {
     m_gridModel->refreshRow(row);
     return true;
   });
+  takeBackKeyboard();
 }
 
 void TFormSLCallerMain::BulkDeleteCalls() {
@@ -110,6 +113,7 @@ void TFormSLCallerMain::BulkDeleteCalls() {
   bulkDelete.TableKind = QStringLiteral("T");
   bulkDelete.exec();
   runShowingFailure([this] { ReloadCallGrid(); });
+  takeBackKeyboard();
 }
 
 void TFormSLCallerMain::DeleteSelectedCall() {
@@ -120,6 +124,7 @@ void TFormSLCallerMain::DeleteSelectedCall() {
     if (!m_callLog->eof() && xAsk(callDeleteQuestion(*m_callLog))) DeleteCall(*m_callLog);
     ReloadCallGrid();
   });
+  takeBackKeyboard();
 }
 
 void TFormSLCallerMain::RepairCallKeys() {
@@ -134,8 +139,10 @@ void TFormSLCallerMain::RepairCallKeys() {
   });
   runShowingFailure([this] { ReloadCallGrid(); });
   xShowMsg(QStringLiteral("작업을 완료하였습니다 ") + QString::number(renumbered));
+  takeBackKeyboard();
 }
 
 void TFormSLCallerMain::ExportGrid() {
   TFormDBF2Excel::exportGrid(this, m_gridModel, QStringLiteral("발신자"));
+  takeBackKeyboard();
 }

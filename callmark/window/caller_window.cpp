@@ -78,6 +78,7 @@ QString newRecordCaption(const QString& custom, const QString& standard, const c
 QPlainTextEdit* callPane(QWidget* parent) {
   auto* pane = new QPlainTextEdit(parent);
   pane->setReadOnly(true);
+  pane->document()->setDocumentMargin(2);
   return pane;
 }
 
@@ -322,6 +323,12 @@ void TFormSLCallerMain::applyLayout() {
   constexpr int kFewerRowsShorter = 76;
   m_memoArea->setVisible(!m_settings.memoAreaOff);
   m_memoArea->setFixedHeight(kMemoHeight);
+  // Half of the narrow window is only just wide enough for a call's first
+  // line (" 수신번호 : 02  -2123-4567  ( 09:14 )"): there the panes give
+  // their margins to the text, which would wrap its ")" otherwise.
+  const int sideMargin = m_settings.narrow ? 0 : 4;
+  m_memoArea->layout()->setContentsMargins(sideMargin, 2, sideMargin, 2);
+  m_memoArea->layout()->setSpacing(m_settings.narrow ? 1 : 6);
   m_wideBar->setVisible(!m_settings.narrow);
   m_wideBar->setFixedHeight(kWideBarHeight);
   m_narrowBar->setVisible(m_settings.narrow);
@@ -334,11 +341,19 @@ void TFormSLCallerMain::applyLayout() {
 
 void TFormSLCallerMain::ShowSettings() {
   TFormSLCallerSet settings(this);
-  if (settings.exec() != QDialog::Accepted) return;
+  const bool saved = settings.exec() == QDialog::Accepted;
+  takeBackKeyboard();
+  if (!saved) return;
   for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
   // Settings that cannot be read again leave the last ones in force.
   runShowingFailure([this] { LoadSettings(); });
   InitReceivers(false);
+}
+
+void TFormSLCallerMain::takeBackKeyboard() {
+  if (!isVisible()) return;
+  activateWindow();
+  m_grid->setFocus();
 }
 
 void TFormSLCallerMain::CheckDevice() {

@@ -221,6 +221,10 @@ class TFormSLCallerMain : public QWidget {
   void fitGridColumns();
   void buildGridMenu();
   void updateGridMenu();
+  // After a dialog of the window's own closed: the window manager may hand
+  // the keyboard to another window (the strip), where this window's keys
+  // do nothing. The grid takes it back.
+  void takeBackKeyboard();
   // Runs work with the network poll paused, so it never moves the grid
   // under the command's feet.
   void runPaused(const std::function<void()>& work);

@@ -12,11 +12,15 @@
 #include "widgets/message_boxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -233,17 +237,45 @@ TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
   EXPECT_EQ(m_called.size(), 1);
 }
 
-// A cancelled settings window reloads nothing, even when the file changed.
+// A cancelled settings window reloads nothing, even when the file changed,
+// and hands the keyboard back to the window.
 TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   writeSettings(QString());
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = start(strip);
+  calls->show();
+  strip.activateWindow();  // as the window manager does when a dialog closes
   writeSettings(QStringLiteral("SCRIS=2\r\nENTON=N\r\n"));  // as another program might
-  onNextDialog([](QDialog& dialog) { dialog.reject(); });
+  onNextDialog([&strip](QDialog& dialog) {
+    dialog.reject();
+    strip.activateWindow();
+  });
   calls->button(TFormSLCallerMain::Command::Settings)->click();
+  // The keys of the window work again at once.
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), calls);
+  EXPECT_TRUE(calls->grid()->hasFocus());
   EXPECT_FALSE(calls->settings().narrow);
   EXPECT_TRUE(calls->settings().enterOpens);
   EXPECT_EQ(calls->width(), 922);
+}
+
+// Half of the narrow window holds a call's first line whole: its ")" stays
+// on the line, in both panes.
+TEST_F(CallerCommandsTest, TheNarrowPanesHoldACallsFirstLineWhole) {
+  writeSettings(QStringLiteral("SCRIS=2\r\n"));
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  calls->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(calls));
+  ASSERT_EQ(calls->width(), 477);
+  calls->rightPane()->setPlainText(calls->leftPane()->toPlainText());
+  for (QPlainTextEdit* pane : {calls->leftPane(), calls->rightPane()}) {
+    pane->show();  // the right pane shows; the left one's page is in front
+    const QTextBlock first = pane->document()->firstBlock();
+    ASSERT_EQ(first.text(), QStringLiteral(" 수신번호 : 02  -9999-8888  ( 09:15 )"));
+    EXPECT_EQ(first.layout()->lineCount(), 1);
+  }
 }
 
 // The menu's tests of the pop-up's companions, with the selected call.
