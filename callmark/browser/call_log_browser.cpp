@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -53,6 +54,7 @@ TFormSLCallerAll::TFormSLCallerAll(QWidget* parent)
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->verticalHeader()->setResizeContentsPrecision(kFittedRows);
   m_grid->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
+  connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormSLCallerAll::widenColumns);
   connect(m_grid, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (!cell(index.row(), Model::kCustomerNo).isEmpty()) InfoClick();
   });
@@ -124,6 +126,15 @@ void TFormSLCallerAll::fitColumns() {
   m_grid->resizeColumnsToContents();
   for (int column = 0; column < Model::kColumnCount; ++column)
     m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
+}
+
+void TFormSLCallerAll::widenColumns() {
+  // QTableView hides the view's public hint: the rows on screen and around.
+  const QAbstractItemView* view = m_grid;
+  for (int column = 0; column < Model::kColumnCount; ++column) {
+    const int wanted = view->sizeHintForColumn(column) + 4;
+    if (wanted > m_grid->columnWidth(column)) m_grid->setColumnWidth(column, wanted);
+  }
 }
 
 void TFormSLCallerAll::putCursor(int row) {

@@ -67,6 +67,9 @@ class TFormSLCallerAll : public QDialog {
   QString cell(int row, int column) const;
   bool recheckRow(int row, dbf::Table& archive, dbf::Table& current);
   void fitColumns();
+  // Widens the columns, never narrows them, to the rows scrolled to: fitted
+  // to the rows around the cursor, they would cut longer texts elsewhere.
+  void widenColumns();
 
   CallLogBrowserModel* m_model;
   QTableView* m_grid;

@@ -18,6 +18,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QJsonObject>
 #include <QMenu>
 #include <QPushButton>
@@ -140,6 +141,32 @@ TEST_F(CallLogBrowserTest, OpensOverBothLogsReadingOnlyTheRowsItShows) {
 
 // A deleted row stays in place, red, and the rows after it keep theirs,
 // until the next load hides it. Without the delete right nothing is asked.
+// The columns fitted around the last row widen for the longer texts of
+// the rows the user scrolls to.
+TEST_F(CallLogBrowserTest, ColumnsWidenForTheRowsScrolledTo) {
+  fillArchive(kArchiveCalls);
+  {
+    dbf::Table archive;  // the oldest call, appended last, gets a long remark
+    archive.setTableName(dataPath(QStringLiteral("SLCID.DBF")));
+    archive.open();
+    archive.go(kArchiveCalls);
+    archive.setText(u"CIDADDR", QStringLiteral("서울특별시 강남구 테헤란로 123 역삼빌딩"));
+    archive.commit();
+  }
+  TFormSLCallerAll browser;
+  browser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+  const int fitted = browser.grid()->columnWidth(Model::kAddress);
+  browser.grid()->scrollToTop();
+  ASSERT_EQ(cell(browser, 0, Model::kAddress), QStringLiteral("서울특별시 강남구 테헤란로 123 역삼빌딩"));
+  const QFontMetrics metrics(browser.grid()->font());
+  EXPECT_GT(browser.grid()->columnWidth(Model::kAddress), fitted);
+  EXPECT_GE(browser.grid()->columnWidth(Model::kAddress),
+            metrics.horizontalAdvance(cell(browser, 0, Model::kAddress)));
+  browser.grid()->scrollToBottom();
+  EXPECT_GT(browser.grid()->columnWidth(Model::kAddress), fitted);  // never narrowed
+}
+
 TEST_F(CallLogBrowserTest, ASingleDeletePaintsTheRowRedUntilTheNextLoad) {
   fillArchive(5);
   fillCurrent();
