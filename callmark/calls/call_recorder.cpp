@@ -108,7 +108,9 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
   caller.Address1 = copy.address;  // already joined
   caller.Mode = copy.kind;
   const QString key = m_keys.next(m_clock());
-  append({copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, QString(), copy.bufferMark,
+  // Without its memo the copy of a customer's call would pop up as an
+  // unregistered caller's.
+  append({copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, copy.memo, copy.bufferMark,
           copy.status, key});
   return key;
 }

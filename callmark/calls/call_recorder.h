@@ -59,6 +59,7 @@ struct CallCopy {
   QString kind;             // CIDMODE
   QString bufferMark;       // CIDBUFF
   QString status;           // CIDSTAT
+  QString memo;             // CIDMEMO: the customer's text the pop-up shows
 };
 
 // Which calls stay out of the log, and the labels of the lines.

@@ -82,7 +82,8 @@ void TFormSLCallerMain::CopyClick() {
                       selectedCell(CallGridModel::kReceived),
                       kind,
                       selectedCell(CallGridModel::kBuffer),
-                      selectedCell(CallGridModel::kStatus)};
+                      selectedCell(CallGridModel::kStatus),
+                      selectedCell(CallGridModel::kMemo)};
   QString key;
   if (!runShowingFailure([&] {
         key = m_recorder->RecordCopy(copy);

@@ -216,6 +216,11 @@ TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
   ASSERT_EQ(grid->rowCount(), 5);
   EXPECT_EQ(grid->index(3, CallGridModel::kCallKey).data().toString().trimmed(), copyKey);
   EXPECT_EQ(calls->grid()->currentIndex().row(), 3);
+  // The copy keeps the customer's text: it pops up as the customer's call.
+  const QString memo = grid->index(2, CallGridModel::kMemo).data().toString();
+  EXPECT_FALSE(memo.isEmpty());
+  EXPECT_EQ(grid->index(3, CallGridModel::kMemo).data().toString(), memo);
+  EXPECT_FALSE(calls->rightPane()->toPlainText().contains(QStringLiteral("등록 안된 곳")));
   const QJsonObject copied = peerRows().last().toObject();
   EXPECT_EQ(copied.value(u"CIDTIME").toString(), u"09:40");
   EXPECT_EQ(copied.value(u"CIDSERI").toString(), u"7");
