@@ -128,17 +128,17 @@ void TFormSLCallerMain::DeleteSelectedCall() {
 }
 
 void TFormSLCallerMain::RepairCallKeys() {
-  if (!m_callLog ||
-      !xAsk(QStringLiteral("업그레이드 작업후에 CID일련번호가 중복된 경우 이 작업을 하시면 해결됩니다\r\r확실히 "
-                           "진행하시겠습니까 ? ")))
-    return;
-  int renumbered = 0;
-  runShowingFailure([&] {
-    const WaitCursor hourglass;
-    renumbered = RepairDuplicateCallKeys(*m_callLog);
-  });
-  runShowingFailure([this] { ReloadCallGrid(); });
-  xShowMsg(QStringLiteral("작업을 완료하였습니다 ") + QString::number(renumbered));
+  if (!m_callLog) return;
+  if (xAsk(QStringLiteral("업그레이드 작업후에 CID일련번호가 중복된 경우 이 작업을 하시면 해결됩니다\r\r확실히 "
+                          "진행하시겠습니까 ? "))) {
+    int renumbered = 0;
+    runShowingFailure([&] {
+      const WaitCursor hourglass;
+      renumbered = RepairDuplicateCallKeys(*m_callLog);
+    });
+    runShowingFailure([this] { ReloadCallGrid(); });
+    xShowMsg(QStringLiteral("작업을 완료하였습니다 ") + QString::number(renumbered));
+  }
   takeBackKeyboard();
 }
 
