@@ -26,6 +26,29 @@ const QString kSortKey = QStringLiteral("SORT");
 
 }  // namespace
 
+// The frame's grid model: the table's rows as the grid adapter presents
+// them, with the cells a register paints in colours of its own.
+class RegisterScreen::ColouredGridModel : public GridModelAdapter {
+ public:
+  using GridModelAdapter::GridModelAdapter;
+
+  void setCellColours(CellColourSource source) {
+    beginResetModel();
+    m_cellColours = std::move(source);
+    endResetModel();
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (m_cellColours && (role == Qt::BackgroundRole || role == Qt::ForegroundRole))
+      if (const std::optional<CellColours> colours = m_cellColours(index))
+        return role == Qt::BackgroundRole ? colours->background : colours->text;
+    return GridModelAdapter::data(index, role);
+  }
+
+ private:
+  CellColourSource m_cellColours;
+};
+
 RegisterScreen::RegisterScreen(const QString& layoutKey, const QString& markField, int top, int left,
                                QWidget* parent)
     : QDialog(parent),
@@ -35,7 +58,7 @@ RegisterScreen::RegisterScreen(const QString& layoutKey, const QString& markFiel
       m_table(std::make_unique<dbf::Table>()),
       m_selection(markField),
       m_model(new dbf::TableModel(this)),
-      m_adapter(new GridModelAdapter(m_model, this)),
+      m_adapter(new ColouredGridModel(m_model, this)),
       m_grid(new QTableView(this)),
       m_counter(new QLabel(this)) {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -59,12 +82,7 @@ void RegisterScreen::buildFrame() {
     });
   });
   // A double click does what F7 does: show the row's record.
-  connect(m_grid, &QTableView::doubleClicked, this, [this] {
-    for (const Command& command : std::as_const(m_commands))
-      if (command.key == Qt::Key_F7) {
-        if (QPushButton* b = button(QString::fromLatin1(command.name)); b && b->isEnabled()) b->click();
-      }
-  });
+  connect(m_grid, &QTableView::doubleClicked, this, [this] { pressCommandOf(Qt::Key_F7); });
 
   m_navigation = new QHBoxLayout;
   const auto addStep = [this](const char* name, const QString& text, const QString& hint,
@@ -123,6 +141,8 @@ void RegisterScreen::addCommandRow(const QList<Command>& commands) {
   }
   static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
+
+void RegisterScreen::setCellColours(CellColourSource source) { m_adapter->setCellColours(std::move(source)); }
 
 void RegisterScreen::addToNavigation(QWidget* widget) { m_navigation->addWidget(widget); }
 
@@ -274,14 +294,18 @@ void RegisterScreen::showAllRows() {
 
 // --- Keys ------------------------------------------------------------------------------
 
-void RegisterScreen::keyPressEvent(QKeyEvent* event) {
+bool RegisterScreen::pressCommandOf(int key) {
   for (const Command& command : std::as_const(m_commands))
-    if (command.key != 0 && event->key() == command.key) {
+    if (key != 0 && command.key == key) {
       QPushButton* b = button(QString::fromLatin1(command.name));
       if (b && b->isEnabled()) b->click();
-      return;
+      return true;
     }
-  QDialog::keyPressEvent(event);
+  return false;
+}
+
+void RegisterScreen::keyPressEvent(QKeyEvent* event) {
+  if (!pressCommandOf(event->key())) QDialog::keyPressEvent(event);
 }
 
 bool RegisterScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -2,17 +2,20 @@
 
 #include "records/register_selection.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class GridModelAdapter;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QModelIndex;
 class QPushButton;
 class QTableView;
 
@@ -41,6 +44,15 @@ class RegisterScreen : public QDialog {
   Q_OBJECT
 
  public:
+  // The colours a cell of the grid takes in place of the grid's own (a row
+  // painted in its state's colours, say), or none. The index is the grid's:
+  // its siblings give the row's other cells as shown.
+  struct CellColours {
+    QColor background;
+    QColor text;
+  };
+  using CellColourSource = std::function<std::optional<CellColours>(const QModelIndex& cell)>;
+
   ~RegisterScreen() override;
 
   // The parts a host or a test reaches.
@@ -84,6 +96,8 @@ class RegisterScreen : public QDialog {
   void addCommandRow(const QList<Command>& commands);
   // Adds a widget to the navigation row above the grid.
   void addToNavigation(QWidget* widget);
+  // Paints the grid's cells in the colours source gives.
+  void setCellColours(CellColourSource source);
   // Gives the grid a pop-up menu; before it pops up, prepare runs.
   void setGridMenu(QMenu* menu, const std::function<void()>& prepare = {});
 
@@ -127,6 +141,9 @@ class RegisterScreen : public QDialog {
   void followTable();
   void showCounter();
   void colourOrderColumn();
+  // Presses the button of the command of key, when enabled; false when no
+  // command has that key.
+  bool pressCommandOf(int key);
 
   QString m_layoutKey;
   int m_top;
@@ -134,7 +151,8 @@ class RegisterScreen : public QDialog {
   std::unique_ptr<dbf::Table> m_table;
   RegisterSelection m_selection;
   dbf::TableModel* m_model;
-  GridModelAdapter* m_adapter;
+  class ColouredGridModel;
+  ColouredGridModel* m_adapter;
   QTableView* m_grid;
   QLabel* m_counter;
   QHBoxLayout* m_navigation = nullptr;

@@ -11,9 +11,8 @@
 #include "placements/placement_exports.h"
 #include "placements/placement_opening.h"
 #include "placements/placement_views.h"
-#include "registers/placement_register_colours.h"
 #include "registers/placement_register_rows.h"
-#include "search/quick_search_colours.h"
+#include "registers/register_state_colours.h"
 #include "search/seek_routines.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
@@ -46,12 +45,12 @@ TFormIKSerMain::TFormIKSerMain(QWidget* parent)
     : RegisterScreen(kLayoutKey, QString(), 90, 2, parent),
       m_states(new QComboBox(this)),
       m_find(new QLineEdit(this)),
-      m_stateColours(new StateColourDelegate(placementRegisterStateColumn(), placementRegisterColouredColumns(), this)) {
+      m_stateColours{{}, placementRegisterStateColumn(), placementRegisterColouredColumns()} {
   setObjectName(placement_views::kRegister);
   setWindowTitle(QStringLiteral(" 구인/구직 알선관리"));
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setColumns(placementRegisterColumns());
-  grid()->setItemDelegate(m_stateColours);
+  setCellColours(stateCellColours(m_stateColours));
   // A double click opens the placement, as F3 does (not the offer of F7).
   disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
   connect(grid(), &QTableView::doubleClicked, this, [this] {
@@ -123,7 +122,7 @@ void TFormIKSerMain::openTables() {
   xOpenILS(dataFolder, table(), false, false);
   const QList<StatusColour> colours = readStatusColours(xOpenILTABLE16, dataFolder);
   fillStateList(readPlacementStates(dataFolder), colours);
-  m_stateColours->setColours(colours);
+  m_stateColours.colours = colours;
   m_states->setCurrentIndex(m_states->count() > 0 ? 0 : -1);
   applyFilter(placementStateFilter(m_states->currentText()));
 }

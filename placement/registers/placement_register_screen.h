@@ -2,6 +2,7 @@
 
 #include "placements/placement_services.h"
 #include "screens/register_screen.h"
+#include "search/quick_search_colours.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +12,6 @@
 
 class QComboBox;
 class QLineEdit;
-class StateColourDelegate;
-struct StatusColour;
 
 // What the placement register borrows from its host (the main window); each
 // is optional, and a command whose service is missing stays disabled.
@@ -90,5 +89,5 @@ class TFormIKSerMain : public RegisterScreen {
   PlacementRegisterServices m_services;
   QComboBox* m_states;
   QLineEdit* m_find;
-  StateColourDelegate* m_stateColours;
+  StatusColouring m_stateColours;
 };

@@ -25,8 +25,8 @@
 #include "registers/seeker_age_recount.h"
 #include "registers/seeker_quick_find.h"
 #include "registers/seeker_register_columns.h"
+#include "registers/register_state_colours.h"
 #include "routines/mask_routines.h"
-#include "search/quick_search_grid.h"
 #include "search/seek_routines.h"
 #include "seekers/seeker_settings.h"
 #include "settings/session_rights.h"
@@ -38,7 +38,6 @@
 #include "widgets/wait_cursor.h"
 
 #include <QComboBox>
-#include <QIdentityProxyModel>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,10 +82,7 @@ TFormIKSupRep::~TFormIKSupRep() = default;
 
 void TFormIKSupRep::buildGrid() {
   setColumns(seekerRegisterColumns([this] { return selection().mark(); }));
-  // The state colours come between the table's rows and the frame's
-  // presentation of them: rows stay the table model's, one for one.
-  m_stateColours = new QuickSearchGridModel(model(), this);
-  qobject_cast<QIdentityProxyModel*>(grid()->model())->setSourceModel(m_stateColours);
+  setCellColours(stateCellColours(m_stateColours));
   auto* menu = new QMenu(grid());
   QAction* ageAction = menu->addAction(
       QStringLiteral("&1. 나이 다시 계산 - 간병인의 나이를 생년월일로 다시 계산합니다"), this, [this] { recountAges(); });
@@ -192,14 +188,14 @@ void TFormIKSupRep::showEvent(QShowEvent* event) {
 // Every state of ILTABLE15.DBF in SEQ order; those with colours show them.
 void TFormIKSupRep::fillStateList() {
   m_states->clear();
-  m_colours = readStatusColours(xOpenILTABLE15, m_dataFolder);
+  const QList<StatusColour> colours = readStatusColours(xOpenILTABLE15, m_dataFolder);
   dbf::Table states;
   xOpenILTABLE15(m_dataFolder, states, false, false);
   selectTag(states, QStringLiteral("SEQ"));
   for (states.goTop(); !states.eof(); states.skip()) {
     const QString state = states.text(u"DATA");
     m_states->addItem(state);
-    if (const StatusColour* colour = findStatusColour(m_colours, state)) {
+    if (const StatusColour* colour = findStatusColour(colours, state)) {
       m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->background), Qt::BackgroundRole);
       m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->foreground), Qt::ForegroundRole);
     }
@@ -212,7 +208,7 @@ void TFormIKSupRep::fillStateList() {
     return -1;
   };
   const int stateColumn = columnOf(kStateField);
-  m_stateColours->setStatusColours(m_colours, stateColumn, {columnOf(QStringLiteral("ILM03")), stateColumn});
+  m_stateColours = {colours, stateColumn, {columnOf(QStringLiteral("ILM03")), stateColumn}};
 }
 
 // The grid shows the seekers of the state in the drop-down (every seeker

@@ -14,7 +14,6 @@ class LabelHandover;
 class MailHandover;
 class QComboBox;
 class QLineEdit;
-class QuickSearchGridModel;
 class RecordAttachments;
 class SmsHandover;
 
@@ -115,8 +114,7 @@ class TFormIKSupRep : public RegisterScreen {
   QComboBox* m_states;
   QLabel* m_stateCount;
   QLineEdit* m_find;
-  QuickSearchGridModel* m_stateColours;
-  QList<StatusColour> m_colours;
+  StatusColouring m_stateColours;
   QString m_dataFolder;
   bool m_memoAtTop = false;
 };

@@ -29,3 +29,8 @@ const StatusColour* findStatusColour(const QList<StatusColour>& colours, const Q
     if (colour.text == wanted) return &colour;
   return nullptr;
 }
+
+const StatusColour* StatusColouring::colourOf(const QModelIndex& cell) const {
+  if (stateColumn < 0 || !colouredColumns.contains(cell.column())) return nullptr;
+  return findStatusColour(colours, cell.siblingAtColumn(stateColumn).data().toString());
+}

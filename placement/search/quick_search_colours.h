@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QModelIndex>
 #include <QString>
 
 #include "tables/table_openers.h"
@@ -22,3 +23,16 @@ QList<StatusColour> readStatusColours(TableOpener open, const QString& dataFolde
 // The entry whose text is state, blanks around it aside (the first that
 // matches), or none.
 const StatusColour* findStatusColour(const QList<StatusColour>& colours, const QString& state);
+
+// Which cells of a grid take their row's state colours: those of the
+// coloured columns, by the text of the state column (the model's logical
+// columns, whatever order a view shows them in).
+struct StatusColouring {
+  QList<StatusColour> colours;
+  int stateColumn = -1;  // -1: no cell is painted
+  QList<int> colouredColumns;
+
+  // The colours of cell, read through its model, or none: a column not
+  // painted, or a row whose state has no colours.
+  const StatusColour* colourOf(const QModelIndex& cell) const;
+};

@@ -21,7 +21,5 @@ class QuickSearchGridModel : public GridModelAdapter {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
  private:
-  QList<StatusColour> m_colours;
-  int m_statusColumn = -1;
-  QList<int> m_colouredColumns;
+  StatusColouring m_colouring;
 };

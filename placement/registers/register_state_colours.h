@@ -1,0 +1,11 @@
+#pragma once
+
+#include "screens/register_screen.h"
+
+struct StatusColouring;
+
+// The cell colours of a register whose rows take their state's colours:
+// the background and text colour of the row's state in the coloured
+// columns (colouring, read at each paint, so a register may fill it after
+// the grid is built); every other cell keeps the grid's own colours.
+RegisterScreen::CellColourSource stateCellColours(const StatusColouring& colouring);
