@@ -81,8 +81,7 @@ void RegisterScreen::buildFrame() {
       showCounter();
     });
   });
-  // A double click does what F7 does: show the row's record.
-  connect(m_grid, &QTableView::doubleClicked, this, [this] { pressCommandOf(Qt::Key_F7); });
+  connect(m_grid, &QTableView::doubleClicked, this, [this] { pressCommandOf(m_doubleClickKey); });
 
   m_navigation = new QHBoxLayout;
   const auto addStep = [this](const char* name, const QString& text, const QString& hint,

@@ -98,6 +98,9 @@ class RegisterScreen : public QDialog {
   void addToNavigation(QWidget* widget);
   // Paints the grid's cells in the colours source gives.
   void setCellColours(CellColourSource source);
+  // The function key of the command a double click in the grid runs: F7
+  // (the row's record) unless set.
+  void setDoubleClickKey(int key) { m_doubleClickKey = key; }
   // Gives the grid a pop-up menu; before it pops up, prepare runs.
   void setGridMenu(QMenu* menu, const std::function<void()>& prepare = {});
 
@@ -157,6 +160,7 @@ class RegisterScreen : public QDialog {
   QLabel* m_counter;
   QHBoxLayout* m_navigation = nullptr;
   QList<Command> m_commands;
+  int m_doubleClickKey = Qt::Key_F7;
   bool m_open = false;
   bool m_following = false;
 };

@@ -51,11 +51,7 @@ TFormIKSerMain::TFormIKSerMain(QWidget* parent)
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setColumns(placementRegisterColumns());
   setCellColours(stateCellColours(m_stateColours));
-  // A double click opens the placement, as F3 does (not the offer of F7).
-  disconnect(grid(), &QTableView::doubleClicked, this, nullptr);
-  connect(grid(), &QTableView::doubleClicked, this, [this] {
-    if (QPushButton* edit = button(QStringLiteral("BitBtnEdit")); edit->isEnabled()) edit->click();
-  });
+  setDoubleClickKey(Qt::Key_F3);  // the placement's editor, not the offer of F7
   buildFindRow();
   buildCommands();
   buildGridMenu();
