@@ -68,9 +68,6 @@ class TFormIKSerData : public QWidget {
       kDuplicateNumberMessage + QStringLiteral("\r\r새로운 알선번호를 자동으로 부여한 후\r저장하겠습니까 ?");
   static inline const QString kGoneMessage = QStringLiteral("이 알선자료는 다른 곳에서 이미 삭제되었습니다.");
   static inline const QString kVanishedMessage = kGoneMessage + QStringLiteral("\r저장하지 않았습니다.");
-  static inline const QString kSeekerScreenBusyMessage = QStringLiteral(
-      "{ 구직자관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 "
-      "지원합니다.");
 
   explicit TFormIKSerData(QWidget* owner = nullptr);
   ~TFormIKSerData() override;

@@ -143,10 +143,7 @@ void TFormIKSerData::pickCandidate(int block) {
 void TFormIKSerData::openCandidateSeeker(int block) {
   const QString code = m_candidates[block].code->text();
   if (code.trimmed().isEmpty() || !m_services.jumpToRecord) return;
-  if (recordScreenInUse(kSeekerScreen)) {
-    xShowMsg(kSeekerScreenBusyMessage);
-    return;
-  }
+  if (!mayJumpTo(kSeekerScreen, kSeekerScreenInUseMessage)) return;
   runShowingFailure([&] { m_services.jumpToRecord(this, QString(), code, QStringLiteral("M"), QString(), QString()); });
 }
 

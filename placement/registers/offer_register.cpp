@@ -11,6 +11,7 @@
 #include "filters/scope_dialog.h"
 #include "grids/grid_menu.h"
 #include "imports/ledger_importers.h"
+#include "placements/placement_views.h"
 #include "prints/offer_prints.h"
 #include "records/key_renaming.h"
 #include "records/ledger.h"
@@ -170,10 +171,7 @@ void TFormIKCliRep::chooseOrder() {
 
 void TFormIKCliRep::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;
-  if (recordScreenInUse(QStringLiteral("TFormIKCliMain"))) {
-    xShowMsg(kOfferScreenInUseMessage);
-    return;
-  }
+  if (!mayJumpTo(placement_views::kOfferScreen, kOfferScreenInUseMessage)) return;
   runShowingFailure([this] { m_services.showOffer(this, table().text(kCodeField)); });
 }
 

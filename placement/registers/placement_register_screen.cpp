@@ -34,10 +34,6 @@ namespace {
 const QString kLayoutKey = QStringLiteral("IKSerMainx11");
 const QString kExportKey = QStringLiteral("IKCliSer");
 const QString kNotFoundMessage = QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
-const QString kOfferScreenBusyMessage =
-    QStringLiteral("{ 구인관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 "
-                   "기능을 지원합니다.");
-const QString kOfferScreen = QStringLiteral("TFormIKCliMain");
 
 }  // namespace
 
@@ -220,10 +216,7 @@ void TFormIKSerMain::chooseOrder() {
 
 void TFormIKSerMain::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;
-  if (recordScreenInUse(kOfferScreen)) {
-    xShowMsg(kOfferScreenBusyMessage);
-    return;
-  }
+  if (!mayJumpTo(placement_views::kOfferScreen, kOfferScreenInUseMessage)) return;
   runShowingFailure([this] { m_services.showOffer(this, current("ILS11")); });
 }
 

@@ -16,6 +16,7 @@
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "imports/ledger_importers.h"
+#include "placements/placement_views.h"
 #include "prints/seeker_card_report.h"
 #include "prints/seeker_register_report.h"
 #include "records/key_renaming.h"
@@ -52,10 +53,6 @@ const QString kLayoutKey = QStringLiteral("iKSupRepX26");
 const QString kMarkField = QStringLiteral("SLM99");
 const QString kCodeField = QStringLiteral("ILM01");
 const QString kStateField = QStringLiteral("ILM44");
-const QString kSeekerScreen = QStringLiteral("TFormIKSupMain");
-const QString kSeekerScreenBusyMessage = QStringLiteral(
-    "{ 구직자관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 "
-    "지원합니다.");
 constexpr int kAgeProgressStep = 97;  // rows between two repaints of the progress window
 
 template <typename Service>
@@ -296,10 +293,7 @@ void TFormIKSupRep::chooseOrder() {
 
 void TFormIKSupRep::showSeeker() {
   if (!isOpen() || !m_services.jumpToRecord || table().eof()) return;
-  if (recordScreenInUse(kSeekerScreen)) {
-    xShowMsg(kSeekerScreenBusyMessage);
-    return;
-  }
+  if (!mayJumpTo(placement_views::kSeekerScreen, kSeekerScreenInUseMessage)) return;
   runShowingFailure([this] {
     m_services.jumpToRecord(this, QString(), table().text(kCodeField), QStringLiteral("M"), QString(), QString());
   });

@@ -1,5 +1,7 @@
 #include "views/editor_windows.h"
 
+#include "widgets/message_boxes.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -42,4 +44,10 @@ bool recordScreenInUse(const QString& screenName) {
   if (!screen || !screen->isVisible()) return false;
   const auto* jumpable = dynamic_cast<const JumpableScreen*>(screen);
   return !jumpable || !jumpable->JumpOpened();
+}
+
+bool mayJumpTo(const QString& screenName, const QString& inUseMessage) {
+  if (!recordScreenInUse(screenName)) return true;
+  xShowMsg(inUseMessage);
+  return false;
 }

@@ -37,3 +37,12 @@ bool recordScreenInUse(const QString& screenName);
 // What a jump says when the user works on the job-offer screen.
 inline const QString kOfferScreenInUseMessage = QStringLiteral(
     "{ 구인관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 지원합니다.");
+// What a jump says when the user works on the job-seeker screen.
+inline const QString kSeekerScreenInUseMessage = QStringLiteral(
+    "{ 구직자관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. 창이 닫힌 상태에서만 이 기능을 "
+    "지원합니다.");
+
+// Whether a jump may take over the record screen named screenName: not
+// while the user works on it (recordScreenInUse), which inUseMessage then
+// tells the user.
+bool mayJumpTo(const QString& screenName, const QString& inUseMessage);

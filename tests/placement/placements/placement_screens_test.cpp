@@ -446,7 +446,7 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   seekerScreen.show();
   QTest::mouseClick(form->candidateCode(3), Qt::LeftButton);
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].message, TFormIKSerData::kSeekerScreenBusyMessage);
+  EXPECT_EQ(boxes.shown()[0].message, kSeekerScreenInUseMessage);
   seekerScreen.jumpOpened = true;
   QTest::mouseClick(form->candidateCode(3), Qt::LeftButton);
   QTest::mouseClick(form->candidateCode(4), Qt::LeftButton);  // no code: nothing
