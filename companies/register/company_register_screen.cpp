@@ -1,6 +1,7 @@
 #include "register/company_register_screen.h"
 
 #include "audit/audit_log.h"
+#include "callbacks/group_handovers.h"
 #include "callbacks/label_handover.h"
 #include "callbacks/mail_handover.h"
 #include "callbacks/sms_handover.h"
@@ -115,7 +116,7 @@ void TFormCorpRep::buildGrid() {
 void TFormCorpRep::buildCommands() {
   addToNavigation(new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this));
   const auto run = [this](void (TFormCorpRep::*command)()) { return [this, command] { (this->*command)(); }; };
-  const auto service = [](const auto& host) { return [&host] { return host && host(); }; };
+  const auto service = [](const auto& host) { return [&host] { return lentHandover(host) != nullptr; }; };
   addCommandRow({
       {Qt::Key_F2, "BitBtnSeq", QStringLiteral("관리번호변경[F2]"), xCanSUP, run(&TFormCorpRep::renumberOne)},
       {Qt::Key_F3, "BitBtnAuto", QStringLiteral("관리번호자동[F3]"), xCanSUP, run(&TFormCorpRep::renumberAll)},
@@ -251,8 +252,8 @@ void TFormCorpRep::chooseScope() {
 }
 
 void TFormCorpRep::printLabels() {
-  LabelHandover* labels = m_services.labels ? m_services.labels() : nullptr;
-  if (!isOpen() || !labels) return;
+  LabelHandover* labels = lentHandover(m_services.labels);
+  if (!labels) return;
   LabelRequest request;
   request.DataSet = &companies();
   request.MarkFilter = selection().markFilter();
@@ -268,42 +269,30 @@ void TFormCorpRep::printLabels() {
   request.WorkTitle = QStringLiteral("SLC19");
   request.RepField = QStringLiteral("SLC08");
   request.ContactField = QStringLiteral("SLC18");
-  labels->PrintLabels(request);
-  runShowingFailure([this] { refresh(); });
+  runCommand([&] { labels->PrintLabels(request); });
 }
 
 void TFormCorpRep::sendSms() {
-  SmsHandover* sms = m_services.sms ? m_services.sms() : nullptr;
+  SmsHandover* sms = lentHandover(m_services.sms);
   if (!sms) return;
-  runCommand([&] {
-    onSelection([&] {
-      TxSMS request;
-      request.DataSet = &companies();
-      request.Mode = QStringLiteral("A");
-      request.FlagField = QStringLiteral("SLM49");
-      request.KeyField = kNumberField;
-      request.Name1 = QStringLiteral("SLC18");
-      request.Phone1 = QStringLiteral("SLM13");
-      request.Phone2 = QStringLiteral("SLM12");
-      sms->SmsPrepare(request);
-    });
-    sms->SmsShowProvider();
-  });
+  TxSMS request;
+  request.DataSet = &companies();
+  request.FlagField = QStringLiteral("SLM49");
+  request.KeyField = kNumberField;
+  request.Name1 = QStringLiteral("SLC18");
+  request.Phone1 = QStringLiteral("SLM13");
+  request.Phone2 = QStringLiteral("SLM12");
+  runCommand([&] { handOverGroupSms(*sms, request, narrowedToSelection()); });
 }
 
 void TFormCorpRep::sendMail() {
-  MailHandover* mail = m_services.mail ? m_services.mail() : nullptr;
+  MailHandover* mail = lentHandover(m_services.mail);
   if (!mail) return;
-  runCommand([&] {
-    onSelection([&] {
-      MailRequest request;
-      request.Mode = QStringLiteral("A");
-      request.DataSet = &companies();
-      request.MailName = QStringLiteral("SLM01");
-      request.MailAddr = QStringLiteral("SLM18");
-      mail->MailPrepare(request);
-    });
-  });
+  MailRequest request;
+  request.DataSet = &companies();
+  request.MailName = QStringLiteral("SLM01");
+  request.MailAddr = QStringLiteral("SLM18");
+  runCommand([&] { handOverGroupMail(*mail, request, narrowedToSelection()); });
 }
 
 void TFormCorpRep::exportSheet() {

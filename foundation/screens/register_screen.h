@@ -124,6 +124,10 @@ class RegisterScreen : public QDialog {
   // Runs command narrowed to the selection (RegisterSelection::runNarrowed),
   // with the grid showing the narrowed rows while it runs.
   void onSelection(const std::function<void()>& command);
+  // onSelection as a function to hand on (to a group hand-over, say).
+  std::function<void(const std::function<void()>&)> narrowedToSelection() {
+    return [this](const std::function<void()>& command) { onSelection(command); };
+  }
   // Marks the rows filter finds as a new selection and reports the counts.
   void selectByConditions(const QString& filter);
   // Runs work with the grid's cursor closed (the table may be emptied or

@@ -3,6 +3,7 @@
 #include "agency/job_agency_openers.h"
 #include "audit/audit_log.h"
 #include "browse/sort_order_dialogs.h"
+#include "callbacks/group_handovers.h"
 #include "callbacks/label_handover.h"
 #include "callbacks/sms_handover.h"
 #include "dbf/table.h"
@@ -80,7 +81,7 @@ void TFormIKCliRep::buildGrid() {
 
 void TFormIKCliRep::buildCommands() {
   const auto run = [this](void (TFormIKCliRep::*command)()) { return [this, command] { (this->*command)(); }; };
-  const auto printing = [](const auto& host) { return [&host] { return xCanPrint() && host && host(); }; };
+  const auto printing = [](const auto& host) { return [&host] { return xCanPrint() && lentHandover(host); }; };
   addCommandRow({
       {Qt::Key_F2, "BitBtnSeq", QStringLiteral("관리번호변경[F2]"), xCanSUP, run(&TFormIKCliRep::changeCode)},
       {Qt::Key_F3, "BitBtnAuto", QStringLiteral("관리번호자동[F3]"), xCanSUP, run(&TFormIKCliRep::renumberFromHere)},
@@ -208,8 +209,8 @@ void TFormIKCliRep::chooseScope() {
 }
 
 void TFormIKCliRep::printLabels() {
-  LabelHandover* labels = m_services.labels ? m_services.labels() : nullptr;
-  if (!isOpen() || !labels) return;
+  LabelHandover* labels = lentHandover(m_services.labels);
+  if (!labels) return;
   LabelRequest request;
   request.DataSet = &table();
   request.MarkFilter = selection().markFilter();
@@ -220,26 +221,19 @@ void TFormIKCliRep::printLabels() {
   request.NameField = QStringLiteral("ILY03");
   request.WorkTitle = QStringLiteral("ILY16");
   request.KeyField = kCodeField;
-  labels->PrintLabels(request);
-  runShowingFailure([this] { refresh(); });
+  runCommand([&] { labels->PrintLabels(request); });
 }
 
 void TFormIKCliRep::sendSms() {
-  SmsHandover* sms = m_services.sms ? m_services.sms() : nullptr;
+  SmsHandover* sms = lentHandover(m_services.sms);
   if (!sms) return;
-  runCommand([&] {
-    onSelection([&] {
-      TxSMS request;
-      request.DataSet = &table();
-      request.Mode = QStringLiteral("A");
-      request.KeyField = kCodeField;
-      request.FlagField = QStringLiteral("SLM49");
-      request.Name1 = QStringLiteral("ILY09");
-      request.Phone1 = QStringLiteral("ILY10");
-      sms->SmsPrepare(request);
-    });
-    sms->SmsShowProvider();
-  });
+  TxSMS request;
+  request.DataSet = &table();
+  request.KeyField = kCodeField;
+  request.FlagField = QStringLiteral("SLM49");
+  request.Name1 = QStringLiteral("ILY09");
+  request.Phone1 = QStringLiteral("ILY10");
+  runCommand([&] { handOverGroupSms(*sms, request, narrowedToSelection()); });
 }
 
 void TFormIKCliRep::exportSheet() {

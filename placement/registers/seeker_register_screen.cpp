@@ -4,6 +4,7 @@
 #include "audit/audit_log.h"
 #include "agency/record_keys.h"
 #include "browse/sort_order_dialogs.h"
+#include "callbacks/group_handovers.h"
 #include "callbacks/label_handover.h"
 #include "callbacks/mail_handover.h"
 #include "callbacks/record_attachments.h"
@@ -54,11 +55,6 @@ const QString kMarkField = QStringLiteral("SLM99");
 const QString kCodeField = QStringLiteral("ILM01");
 const QString kStateField = QStringLiteral("ILM44");
 constexpr int kAgeProgressStep = 97;  // rows between two repaints of the progress window
-
-template <typename Service>
-auto available(const std::function<Service*()>& host) {
-  return [&host] { return host && host(); };
-}
 
 }  // namespace
 
@@ -143,15 +139,15 @@ void TFormIKSupRep::buildCommands() {
       {Qt::Key_F9, "BitBtnMul", QStringLiteral("다중선택[F9]"), {}, run(&TFormIKSupRep::chooseScope)},
       {Qt::Key_F10, "BitBtnCls", QStringLiteral("전체자료[F10]"), {}, run(&TFormIKSupRep::showAllSeekers)},
   });
-  const auto printAnd = [](std::function<bool()> service) { return [service] { return xCanPrint() && service(); }; };
+  const auto printing = [](const auto& host) { return [&host] { return xCanPrint() && lentHandover(host); }; };
   addCommandRow({
       {0, "BitBtnRep", QStringLiteral("관리대장"), xCanPrint, run(&TFormIKSupRep::printRegister)},
-      {0, "BitBtnMai", QStringLiteral(" e-메일전송"), printAnd(available(m_services.mail)), run(&TFormIKSupRep::sendMail)},
+      {0, "BitBtnMai", QStringLiteral(" e-메일전송"), printing(m_services.mail), run(&TFormIKSupRep::sendMail)},
       {0, "BitBtnEXP", QStringLiteral("엑셀로 저장하기"), xCanPrint, run(&TFormIKSupRep::exportSheet)},
       {0, "BitBtnIMP", QStringLiteral("엑셀을 붙여넣기"), xCanDelete, run(&TFormIKSupRep::importSheet)},
-      {0, "BitBtnDMP", QStringLiteral("우편라벨(D.M)"), printAnd(available(m_services.labels)),
+      {0, "BitBtnDMP", QStringLiteral("우편라벨(D.M)"), printing(m_services.labels),
        run(&TFormIKSupRep::printLabels)},
-      {0, "BitBtnSMS", QStringLiteral("단체문자(SMS)"), printAnd(available(m_services.sms)), run(&TFormIKSupRep::sendSms)},
+      {0, "BitBtnSMS", QStringLiteral("단체문자(SMS)"), printing(m_services.sms), run(&TFormIKSupRep::sendSms)},
       {0, nullptr, {}, {}, {}},
       {Qt::Key_Escape, "BitBtnClose", QStringLiteral("완료[Esc]"), {}, [this] { reject(); }},
   });
@@ -336,54 +332,41 @@ void TFormIKSupRep::showAllSeekers() {
 }
 
 void TFormIKSupRep::printLabels() {
-  LabelHandover* labels = m_services.labels ? m_services.labels() : nullptr;
-  if (!isOpen() || !labels) return;
-  runCommand([&] {
-    LabelRequest request;
-    request.DataSet = &table();
-    request.MarkFilter = selection().markFilter();
-    request.AddrChoice = QStringLiteral("SLM39");
-    request.WorkZip = QStringLiteral("ILM09");
-    request.WorkAddr1 = QStringLiteral("ILM10");
-    request.WorkAddr2 = QStringLiteral("ILM11");
-    request.NameField = QStringLiteral("ILM03");
-    request.InfoField = QStringLiteral("ILM03");
-    request.KeyField = kCodeField;
-    labels->PrintLabels(request);
-  });
+  LabelHandover* labels = lentHandover(m_services.labels);
+  if (!labels) return;
+  LabelRequest request;
+  request.DataSet = &table();
+  request.MarkFilter = selection().markFilter();
+  request.AddrChoice = QStringLiteral("SLM39");
+  request.WorkZip = QStringLiteral("ILM09");
+  request.WorkAddr1 = QStringLiteral("ILM10");
+  request.WorkAddr2 = QStringLiteral("ILM11");
+  request.NameField = QStringLiteral("ILM03");
+  request.InfoField = QStringLiteral("ILM03");
+  request.KeyField = kCodeField;
+  runCommand([&] { labels->PrintLabels(request); });
 }
 
 void TFormIKSupRep::sendSms() {
-  SmsHandover* sms = m_services.sms ? m_services.sms() : nullptr;
+  SmsHandover* sms = lentHandover(m_services.sms);
   if (!sms) return;
-  runCommand([&] {
-    onSelection([&] {
-      TxSMS request;
-      request.DataSet = &table();
-      request.Mode = QStringLiteral("A");
-      request.FlagField = QStringLiteral("SLM49");
-      request.KeyField = kCodeField;
-      request.Name1 = QStringLiteral("ILM03");
-      request.Phone1 = QStringLiteral("ILM14");
-      sms->SmsPrepare(request);
-    });
-    sms->SmsShowProvider();
-  });
+  TxSMS request;
+  request.DataSet = &table();
+  request.FlagField = QStringLiteral("SLM49");
+  request.KeyField = kCodeField;
+  request.Name1 = QStringLiteral("ILM03");
+  request.Phone1 = QStringLiteral("ILM14");
+  runCommand([&] { handOverGroupSms(*sms, request, narrowedToSelection()); });
 }
 
 void TFormIKSupRep::sendMail() {
-  MailHandover* mail = m_services.mail ? m_services.mail() : nullptr;
+  MailHandover* mail = lentHandover(m_services.mail);
   if (!mail) return;
-  runCommand([&] {
-    onSelection([&] {
-      MailRequest request;
-      request.Mode = QStringLiteral("A");
-      request.DataSet = &table();
-      request.MailName = QStringLiteral("ILM03");
-      request.MailAddr = QStringLiteral("SLM18");
-      mail->MailPrepare(request);
-    });
-  });
+  MailRequest request;
+  request.DataSet = &table();
+  request.MailName = QStringLiteral("ILM03");
+  request.MailAddr = QStringLiteral("SLM18");
+  runCommand([&] { handOverGroupMail(*mail, request, narrowedToSelection()); });
 }
 
 void TFormIKSupRep::exportSheet() {

@@ -1,0 +1,15 @@
+#include "callbacks/group_handovers.h"
+
+#include "callbacks/mail_handover.h"
+#include "callbacks/sms_handover.h"
+
+void handOverGroupSms(SmsHandover& sms, TxSMS request, const NarrowedRun& narrowed) {
+  request.Mode = QStringLiteral("A");
+  narrowed([&] { sms.SmsPrepare(request); });
+  sms.SmsShowProvider();
+}
+
+void handOverGroupMail(MailHandover& mail, MailRequest request, const NarrowedRun& narrowed) {
+  request.Mode = QStringLiteral("A");
+  narrowed([&] { mail.MailPrepare(request); });
+}
