@@ -8,7 +8,7 @@
 #include "dbf/expression.h"
 #include "dbf/table.h"
 #include "dbf/table_model.h"
-#include "excel/excel_export.h"
+#include "excel/export_rows.h"
 #include "failure.h"
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
@@ -222,19 +222,17 @@ void TFormCorpRep::showCompany() {
 }
 
 void TFormCorpRep::printCards() {
-  runCommand([this] {
-    onSelection([this] {
-      TSLPrt21 card;
-      card.DataSet = &companies();
-      card.ScopeChoosable = true;
-      card.FromStartOnly = markedCount() > 0;
-      card.Print(QStringLiteral("업체카드 인쇄"));
-    });
+  runOnSelection([this] {
+    TSLPrt21 card;
+    card.DataSet = &companies();
+    card.ScopeChoosable = true;
+    card.FromStartOnly = markedCount() > 0;
+    card.Print(QStringLiteral("업체카드 인쇄"));
   });
 }
 
 void TFormCorpRep::printRoster() {
-  runCommand([this] { onSelection([this] { printCompanyRoster(true, markedCount() > 0, companies()); }); });
+  runOnSelection([this] { printCompanyRoster(true, markedCount() > 0, companies()); });
 }
 
 void TFormCorpRep::chooseRosterForm() {
@@ -297,9 +295,7 @@ void TFormCorpRep::sendMail() {
 
 void TFormCorpRep::exportSheet() {
   if (!xCanChange()) return;
-  runCommand([this] {
-    onSelection([this] { TFormDBF2Excel::exportTable(this, companies(), exportFields(), kLayoutKey); });
-  });
+  exportSelection(exportFields(), kLayoutKey);
 }
 
 void TFormCorpRep::searchMemos() {

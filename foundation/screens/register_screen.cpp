@@ -2,6 +2,7 @@
 
 #include "dbf/table.h"
 #include "dbf/table_model.h"
+#include "excel/excel_export.h"
 #include "forms/form_memory.h"
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
@@ -257,6 +258,14 @@ void RegisterScreen::onSelection(const std::function<void()>& command) {
     refresh();
     command();
   });
+}
+
+void RegisterScreen::runOnSelection(const std::function<void()>& command) {
+  runCommand([&] { onSelection(command); });
+}
+
+void RegisterScreen::exportSelection(const QList<ExportField>& fields, const QString& source) {
+  runOnSelection([&] { TFormDBF2Excel::exportTable(this, *m_table, fields, source); });
 }
 
 void RegisterScreen::selectByConditions(const QString& filter) {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class GridModelAdapter;
+struct ExportField;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -124,6 +125,12 @@ class RegisterScreen : public QDialog {
   // Runs command narrowed to the selection (RegisterSelection::runNarrowed),
   // with the grid showing the narrowed rows while it runs.
   void onSelection(const std::function<void()>& command);
+  // A group action: command runs as runCommand runs it, narrowed to the
+  // selection.
+  void runOnSelection(const std::function<void()>& command);
+  // The spreadsheet export (TFormDBF2Excel) of the selection's rows, its
+  // file proposed after source.
+  void exportSelection(const QList<ExportField>& fields, const QString& source);
   // onSelection as a function to hand on (to a group hand-over, say).
   std::function<void(const std::function<void()>&)> narrowedToSelection() {
     return [this](const std::function<void()>& command) { onSelection(command); };

@@ -8,7 +8,7 @@
 #include "callbacks/sms_handover.h"
 #include "dbf/table.h"
 #include "dbf/table_model.h"
-#include "excel/excel_export.h"
+#include "excel/export_rows.h"
 #include "filters/scope_dialog.h"
 #include "grids/grid_menu.h"
 #include "imports/ledger_importers.h"
@@ -156,10 +156,7 @@ void TFormIKCliRep::deleteOffer() {
 }
 
 void TFormIKCliRep::seekOffer() {
-  runCommand([this] {
-    SeekResult found;
-    if (SeekJobOffer(selection().query().isEmpty() ? 0 : 1, selection().query(), found)) table().go(found.RecNo);
-  });
+  runCommand([this] { seekAndGo(SeekJobOffer, selection().query(), table()); });
 }
 
 void TFormIKCliRep::chooseOrder() {
@@ -177,25 +174,21 @@ void TFormIKCliRep::showOffer() {
 }
 
 void TFormIKCliRep::printCards() {
-  runCommand([this] {
-    onSelection([this] {
-      TIKPrt3D card;
-      card.DataSet = &table();
-      card.ScopeChoosable = true;
-      card.FromStartOnly = selection().markedCount() > 0;
-      card.PrintCard(QStringLiteral("구인원장 인쇄"));
-    });
+  runOnSelection([this] {
+    TIKPrt3D card;
+    card.DataSet = &table();
+    card.ScopeChoosable = true;
+    card.FromStartOnly = selection().markedCount() > 0;
+    card.PrintCard(QStringLiteral("구인원장 인쇄"));
   });
 }
 
 void TFormIKCliRep::printRegister() {
-  runCommand([this] {
-    onSelection([this] {
-      TIKPrt3B list;
-      list.DataSet = &table();
-      list.ScopeChoosable = true;
-      list.PrintRegister(QStringLiteral("구인자 관리대장"));
-    });
+  runOnSelection([this] {
+    TIKPrt3B list;
+    list.DataSet = &table();
+    list.ScopeChoosable = true;
+    list.PrintRegister(QStringLiteral("구인자 관리대장"));
   });
 }
 
@@ -239,9 +232,7 @@ void TFormIKCliRep::sendSms() {
 void TFormIKCliRep::exportSheet() {
   if (!xCanPrint()) return;
   // No hourglass: the user works in the export dialog while it is open.
-  runCommand([this] {
-    onSelection([this] { TFormDBF2Excel::exportTable(this, table(), exportFields(), kLayoutKey); });
-  });
+  exportSelection(exportFields(), kLayoutKey);
 }
 
 void TFormIKCliRep::importSheet() {

@@ -3,7 +3,7 @@
 #include "agency/job_agency_openers.h"
 #include "browse/sort_order_dialogs.h"
 #include "dbf/table.h"
-#include "excel/excel_export.h"
+#include "excel/export_rows.h"
 #include "filters/scope_dialog.h"
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
@@ -200,10 +200,7 @@ void TFormIKSerMain::DeletePlacement() {
 }
 
 void TFormIKSerMain::seekPlacement() {
-  runCommand([this] {
-    SeekResult chosen;
-    if (SeekPlacement(int(FilterCount), Filter, chosen)) table().go(chosen.RecNo);
-  });
+  runCommand([this] { seekAndGo(SeekPlacement, Filter, table()); });
 }
 
 void TFormIKSerMain::chooseOrder() {
@@ -222,11 +219,7 @@ void TFormIKSerMain::showOffer() {
 
 void TFormIKSerMain::exportSheet() {
   if (!xCanDelete()) return;
-  runCommand([this] {
-    onSelection([this] {
-      TFormDBF2Excel::exportTable(this, table(), placementExportFields(QStringLiteral("알선자명")), kExportKey);
-    });
-  });
+  exportSelection(placementExportFields(QStringLiteral("알선자명")), kExportKey);
 }
 
 void TFormIKSerMain::importSheet() {

@@ -12,7 +12,7 @@
 #include "dbf/expression.h"
 #include "dbf/table.h"
 #include "dbf/table_model.h"
-#include "excel/excel_export.h"
+#include "excel/export_rows.h"
 #include "filters/scope_dialog.h"
 #include "forms/form_memory.h"
 #include "grids/grid_menu.h"
@@ -273,10 +273,7 @@ void TFormIKSupRep::ChangeCodes(bool all) {
 }
 
 void TFormIKSupRep::seekSeeker() {
-  runCommand([this] {
-    SeekResult chosen;
-    if (SeekJobSeeker(selection().queryCount(), selection().query(), chosen)) table().go(chosen.RecNo);
-  });
+  runCommand([this] { seekAndGo(SeekJobSeeker, selection().query(), table()); });
 }
 
 void TFormIKSupRep::chooseOrder() {
@@ -296,22 +293,18 @@ void TFormIKSupRep::showSeeker() {
 }
 
 void TFormIKSupRep::printCards() {
-  runCommand([this] {
-    onSelection([this] {
-      TIKPrt3C card;
-      card.DataSet = &table();
-      card.ScopeChoosable = true;
-      card.FromStartOnly = selection().markedCount() > 0;
-      card.Print(QStringLiteral("신상카드 인쇄"));
-    });
+  runOnSelection([this] {
+    TIKPrt3C card;
+    card.DataSet = &table();
+    card.ScopeChoosable = true;
+    card.FromStartOnly = selection().markedCount() > 0;
+    card.Print(QStringLiteral("신상카드 인쇄"));
   });
 }
 
 void TFormIKSupRep::printRegister() {
-  runCommand([this] {
-    onSelection([this] {
-      PrintSeekerRegister(kLayoutKey, windowTitle(), QString(), true, selection().markedCount() > 0, table());
-    });
+  runOnSelection([this] {
+    PrintSeekerRegister(kLayoutKey, windowTitle(), QString(), true, selection().markedCount() > 0, table());
   });
 }
 
@@ -370,9 +363,7 @@ void TFormIKSupRep::sendMail() {
 }
 
 void TFormIKSupRep::exportSheet() {
-  runCommand([this] {
-    onSelection([this] { TFormDBF2Excel::exportTable(this, table(), seekerExportFields(), kLayoutKey); });
-  });
+  exportSelection(seekerExportFields(), kLayoutKey);
 }
 
 void TFormIKSupRep::importSheet() {

@@ -1,5 +1,6 @@
 #include "search/seek_routines.h"
 
+#include "dbf/table.h"
 #include "search/quick_search_dialog.h"
 
 #include <QApplication>
@@ -43,4 +44,11 @@ bool SeekJobOffer(int filterOn, const QString& filter, SeekResult& result) {
 bool SeekPlacement(int filterOn, const QString& filter, SeekResult& result) {
   TFormIKSerSeek dialog;
   return seek(dialog, filterOn, filter, result);
+}
+
+bool seekAndGo(SeekRoutine seek, const QString& filter, dbf::Table& table) {
+  SeekResult chosen;
+  if (!seek(filter.isEmpty() ? 0 : 1, filter, chosen)) return false;
+  table.go(chosen.RecNo);
+  return true;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace dbf {
+class Table;
+}
+
 // The seek routines: each runs the quick search dialog of its ledger
 // (quick_search_dialog.h) modally, without an owner, and hands the chosen
 // row back. The consultation log stores SeekJobSeeker as its customer
@@ -35,3 +39,8 @@ bool SeekJobOffer(int filterOn, const QString& filter, SeekResult& result);
 // ILS34 (telephone) and ILS35 (mobile); the placement itself is reached
 // through RecNo.
 bool SeekPlacement(int filterOn, const QString& filter, SeekResult& result);
+
+// A list's seek: runs seek over the rows of filter, the filter the list
+// shows (every row when it is empty, and none beyond it when it admits no
+// row), and puts table on the row chosen. True when a row was chosen.
+bool seekAndGo(SeekRoutine seek, const QString& filter, dbf::Table& table);

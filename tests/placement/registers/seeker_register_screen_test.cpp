@@ -13,6 +13,7 @@
 #include "forms/form_memory.h"
 #include "ledger/ledger_fixture.h"
 #include "next_dialog.h"
+#include "search/quick_search_dialog.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -227,6 +228,25 @@ TEST_F(SeekerRegisterScreenTest, ExportWritesTheMarkedRowsInItsColumns) {
   EXPECT_EQ(sheet[2][2].toString(), QStringLiteral("한가람"));
   EXPECT_EQ(sheet[2][23].toString(), QStringLiteral("010-1234-5605"));
   EXPECT_EQ(screen->grid()->model()->rowCount(), 3);  // the grid is back on the state
+}
+
+// F5 seeks among the rows the grid shows, even when the state in force has
+// none: the quick search must not offer every seeker.
+TEST_F(SeekerRegisterScreenTest, TheSeekKeepsToTheStateShownEvenWhenItHasNoRows) {
+  showRegister();
+  chooseState(QStringLiteral("없음"));
+  ASSERT_TRUE(gridCodes().isEmpty());
+  int filterOn = -1;
+  QString filter;
+  onNextDialog([&](QDialog& dialog) {
+    const auto& seek = dynamic_cast<const QuickSearchDialog&>(dialog);
+    filterOn = seek.FilterOn;
+    filter = seek.Filter;
+    dialog.reject();
+  });
+  QTest::keyClick(screen.get(), Qt::Key_F5);
+  EXPECT_EQ(filterOn, 1);
+  EXPECT_EQ(filter, QStringLiteral("ILM44 = \"없음\""));
 }
 
 TEST_F(SeekerRegisterScreenTest, QuickFindGoesToTheMatchOrSaysThereIsNone) {
