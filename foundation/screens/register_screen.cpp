@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -145,6 +146,35 @@ void RegisterScreen::addCommandRow(const QList<Command>& commands) {
 void RegisterScreen::setCellColours(CellColourSource source) { m_adapter->setCellColours(std::move(source)); }
 
 void RegisterScreen::addToNavigation(QWidget* widget) { m_navigation->addWidget(widget); }
+
+void RegisterScreen::addQuickFind(QuickFind quickFind) {
+  auto* caption = new QLabel(quickFind.caption, this);
+  caption->setObjectName(QStringLiteral("LabelSeek"));
+  caption->setToolTip(quickFind.hint);
+  m_findEdit = new QLineEdit(this);
+  m_findEdit->setObjectName(QString::fromLatin1(quickFind.editName));
+  m_findEdit->setToolTip(quickFind.hint);
+  m_findEdit->setMinimumWidth(160);
+  auto* next = commandButton(QString::fromLatin1(quickFind.nextName), QStringLiteral("▷"), this);
+  next->setFocusPolicy(Qt::NoFocus);
+  m_find = std::move(quickFind.find);
+  connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findText(false); });
+  connect(next, &QPushButton::clicked, this, [this] { findText(true); });
+  addToNavigation(caption);
+  addToNavigation(m_findEdit);
+  addToNavigation(next);
+}
+
+void RegisterScreen::findText(bool fromNext) {
+  runCommand([&] {
+    bool found = false;
+    {
+      const WaitCursor hourglass;
+      found = m_find(m_findEdit->text(), fromNext);
+    }
+    if (!found) xShowMsg(kNotFoundMessage);
+  });
+}
 
 void RegisterScreen::setGridMenu(QMenu* menu, const std::function<void()>& prepare) {
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -313,6 +343,11 @@ bool RegisterScreen::pressCommandOf(int key) {
 }
 
 void RegisterScreen::keyPressEvent(QKeyEvent* event) {
+  if (m_findEdit && event->key() == Qt::Key_F11) {
+    m_findEdit->selectAll();
+    m_findEdit->setFocus();
+    return;
+  }
   if (!pressCommandOf(event->key())) QDialog::keyPressEvent(event);
 }
 

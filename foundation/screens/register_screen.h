@@ -15,6 +15,7 @@ class GridModelAdapter;
 struct ExportField;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QModelIndex;
 class QPushButton;
@@ -54,11 +55,17 @@ class RegisterScreen : public QDialog {
   };
   using CellColourSource = std::function<std::optional<CellColours>(const QModelIndex& cell)>;
 
+  // What the quick find says when no row meets the text.
+  static inline const QString kNotFoundMessage =
+      QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
+
   ~RegisterScreen() override;
 
   // The parts a host or a test reaches.
   QTableView* grid() const { return m_grid; }
   QLabel* counter() const { return m_counter; }
+  // The quick find's edit; nullptr for a register without one.
+  QLineEdit* findEdit() const { return m_findEdit; }
   QPushButton* button(const QString& objectName) const;
   dbf::Table& table() { return *m_table; }
   const RegisterSelection& selection() const { return m_selection; }
@@ -102,6 +109,21 @@ class RegisterScreen : public QDialog {
   // The function key of the command a double click in the grid runs: F7
   // (the row's record) unless set.
   void setDoubleClickKey(int key) { m_doubleClickKey = key; }
+  // The quick find of a register. find puts the table on the first row of
+  // the grid that text meets (from the first row, or with fromNext from the
+  // row after the current one) and is false when none does.
+  struct QuickFind {
+    QString caption;        // the edit's label, whose hint the hint is
+    QString hint;
+    const char* editName;   // the edit's object name
+    const char* nextName;   // the object name of "▷"
+    std::function<bool(const QString& text, bool fromNext)> find;
+  };
+  // Adds the quick find to the navigation row: Enter in its edit finds from
+  // the first row, "▷" from the row after the current one, F11 selects the
+  // edit's text and gives it the focus; a text that no row meets is said
+  // (kNotFoundMessage).
+  void addQuickFind(QuickFind quickFind);
   // Gives the grid a pop-up menu; before it pops up, prepare runs.
   void setGridMenu(QMenu* menu, const std::function<void()>& prepare = {});
 
@@ -158,6 +180,7 @@ class RegisterScreen : public QDialog {
   // Presses the button of the command of key, when enabled; false when no
   // command has that key.
   bool pressCommandOf(int key);
+  void findText(bool fromNext);
 
   QString m_layoutKey;
   int m_top;
@@ -170,6 +193,8 @@ class RegisterScreen : public QDialog {
   QTableView* m_grid;
   QLabel* m_counter;
   QHBoxLayout* m_navigation = nullptr;
+  QLineEdit* m_findEdit = nullptr;
+  std::function<bool(const QString& text, bool fromNext)> m_find;
   QList<Command> m_commands;
   int m_doubleClickKey = Qt::Key_F7;
   bool m_open = false;

@@ -4,6 +4,7 @@
 #include "agency/record_keys.h"
 #include "dbf/expression.h"
 #include "dbf/table.h"
+#include "records/first_match.h"
 #include "placements/placement_columns.h"
 #include "routines/mask_routines.h"
 #include "routines/text_routines.h"
@@ -21,11 +22,6 @@ const QStringList& registerFields() {
 }
 
 int columnOf(const char* field) { return int(registerFields().indexOf(QString::fromLatin1(field))); }
-
-// A condition that holds for the rows of the filter in force and cond.
-QString within(const QString& filter, const QString& cond) {
-  return filter.trimmed().isEmpty() ? cond : u'(' + filter + QStringLiteral(") .and. (") + cond + u')';
-}
 
 }  // namespace
 
@@ -76,24 +72,5 @@ QString placementFindCondition(const QString& typed) {
 
 bool findPlacement(dbf::Table& placements, const QString& typed, bool fromNext) {
   const QString condition = placementFindCondition(typed);
-  if (condition.isEmpty()) return false;
-  const QString shown = placements.filter();
-  const qint64 start = placements.eof() ? 0 : placements.recNo();
-  qint64 found = 0;
-  placements.setFilter(within(shown, condition));
-  try {
-    if (fromNext && start > 0) {
-      placements.go(start);
-      placements.skip(1);
-    } else {
-      placements.goTop();
-    }
-    if (!placements.eof()) found = placements.recNo();
-  } catch (...) {
-    placements.setFilter(shown);
-    throw;
-  }
-  placements.setFilter(shown);
-  placements.go(found > 0 ? found : start);
-  return found > 0;
+  return !condition.isEmpty() && goToFirstMatch(placements, condition, fromNext);
 }

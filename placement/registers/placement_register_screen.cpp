@@ -17,30 +17,23 @@
 #include "settings/session_rights.h"
 #include "settings/settings.h"
 #include "views/editor_windows.h"
-#include "widgets/command_button.h"
 #include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 
 namespace {
 
 const QString kLayoutKey = QStringLiteral("IKSerMainx11");
 const QString kExportKey = QStringLiteral("IKCliSer");
-const QString kNotFoundMessage = QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
 
 }  // namespace
 
 TFormIKSerMain::TFormIKSerMain(QWidget* parent)
     : RegisterScreen(kLayoutKey, QString(), 90, 2, parent),
       m_states(new QComboBox(this)),
-      m_find(new QLineEdit(this)),
       m_stateColours{{}, placementRegisterStateColumn(), placementRegisterColouredColumns()} {
   setObjectName(placement_views::kRegister);
   setWindowTitle(QStringLiteral(" 구인/구직 알선관리"));
@@ -66,15 +59,8 @@ void TFormIKSerMain::buildFindRow() {
   addToNavigation(new QLabel(QStringLiteral("알선상태"), this));
   addToNavigation(m_states);
 
-  m_find->setObjectName(QStringLiteral("EditFind"));
-  m_find->setMinimumWidth(160);
-  connect(m_find, &QLineEdit::returnPressed, this, [this] { FindText(m_find->text(), false); });
-  auto* next = commandButton(QStringLiteral("BitBtnFindNext"), QStringLiteral("▷"), this);
-  next->setFocusPolicy(Qt::NoFocus);
-  connect(next, &QPushButton::clicked, this, [this] { FindText(m_find->text(), true); });
-  addToNavigation(new QLabel(QStringLiteral("찾을 구인자+알선자+전화번호+/상담번호 [F11]"), this));
-  addToNavigation(m_find);
-  addToNavigation(next);
+  addQuickFind({QStringLiteral("찾을 구인자+알선자+전화번호+/상담번호 [F11]"), QString(), "EditFind", "BitBtnFindNext",
+                [this](const QString& text, bool fromNext) { return findPlacement(table(), text, fromNext); }});
 }
 
 void TFormIKSerMain::buildCommands() {
@@ -166,19 +152,6 @@ void TFormIKSerMain::chooseScope() {
   });
 }
 
-bool TFormIKSerMain::FindText(const QString& text, bool fromNext) {
-  bool found = false;
-  runCommand([&] {
-    {
-      const WaitCursor hourglass;
-      found = findPlacement(table(), text, fromNext);
-    }
-    if (!found) xShowMsg(kNotFoundMessage);
-  });
-  grid()->setFocus();
-  return found;
-}
-
 // --- Commands ----------------------------------------------------------------------------
 
 QString TFormIKSerMain::current(const char* field) {
@@ -230,15 +203,4 @@ void TFormIKSerMain::importSheet() {
     import.Table = &table();
     import.Run(this);
   });
-}
-
-// --- Keys ------------------------------------------------------------------------------
-
-void TFormIKSerMain::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F11) {
-    m_find->selectAll();
-    m_find->setFocus();
-    return;
-  }
-  RegisterScreen::keyPressEvent(event);
 }

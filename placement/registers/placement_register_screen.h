@@ -11,7 +11,6 @@
 #include <functional>
 
 class QComboBox;
-class QLineEdit;
 
 // What the placement register borrows from its host (the main window); each
 // is optional, and a command whose service is missing stays disabled.
@@ -63,19 +62,14 @@ class TFormIKSerMain : public RegisterScreen {
   void showFirstState();
   // Filters to the state list's item (none for a blank one) from the last row.
   void ApplyStatusFilter();
-  // Moves to the first row meeting text from the first row, or with
-  // fromNext from the row after the current one; says so when none does.
-  bool FindText(const QString& text, bool fromNext);
   void exportSheet();
   void importSheet();
 
   QComboBox* stateList() const { return m_states; }
-  QLineEdit* findEdit() const { return m_find; }
 
  protected:
   void openTables() override;
   QString counterText() override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void buildCommands();
@@ -88,6 +82,5 @@ class TFormIKSerMain : public RegisterScreen {
 
   PlacementRegisterServices m_services;
   QComboBox* m_states;
-  QLineEdit* m_find;
   StatusColouring m_stateColours;
 };

@@ -43,9 +43,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 
 namespace {
@@ -62,8 +60,7 @@ TFormIKSupRep::TFormIKSupRep(QWidget* parent)
     : RegisterScreen(kLayoutKey, kMarkField, 100, 2, parent),
       m_events(std::make_unique<dbf::Table>()),
       m_states(new QComboBox(this)),
-      m_stateCount(new QLabel(this)),
-      m_find(new QLineEdit(this)) {
+      m_stateCount(new QLabel(this)) {
   setObjectName(QStringLiteral("TFormIKSupRep"));
   setWindowTitle(QStringLiteral(" 구직 관리대장"));
   buildGrid();
@@ -107,23 +104,10 @@ void TFormIKSupRep::buildNavigation() {
   m_stateCount->setMinimumWidth(70);
   addToNavigation(m_stateCount);
 
-  const QString hint = QStringLiteral(
-      "찾을 고객명을 입력하고 ENTER를 누르면 됩니다. 같은 고객으로 계속 찾으려면 [F11]을 누르세요.");
-  auto* findLabel = new QLabel(QStringLiteral("찾을 구직자+연락처+계좌번호+/관리번호 [F11]"), this);
-  findLabel->setObjectName(QStringLiteral("LabelSeek"));
-  findLabel->setToolTip(hint);
-  addToNavigation(findLabel);
-  m_find->setObjectName(QStringLiteral("EditData"));
-  m_find->setToolTip(hint);
-  m_find->setMinimumWidth(140);
-  addToNavigation(m_find);
-  connect(m_find, &QLineEdit::returnPressed, this, [this] { QuickFind(m_find->text(), true); });
-  auto* next = new QPushButton(QStringLiteral("▷"), this);
-  next->setObjectName(QStringLiteral("SpeedButtonGO"));
-  next->setAutoDefault(false);
-  next->setFocusPolicy(Qt::NoFocus);
-  connect(next, &QPushButton::clicked, this, [this] { QuickFind(m_find->text(), false); });
-  addToNavigation(next);
+  addQuickFind({QStringLiteral("찾을 구직자+연락처+계좌번호+/관리번호 [F11]"),
+                QStringLiteral("찾을 고객명을 입력하고 ENTER를 누르면 됩니다. 같은 고객으로 계속 찾으려면 [F11]을 누르세요."),
+                "EditData", "SpeedButtonGO",
+                [this](const QString& text, bool fromNext) { return findSeeker(table(), text, !fromNext); }});
 }
 
 void TFormIKSupRep::buildCommands() {
@@ -239,11 +223,6 @@ void TFormIKSupRep::showEverySeeker() {
 // --- Keys ------------------------------------------------------------------------------
 
 void TFormIKSupRep::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F11) {
-    m_find->selectAll();
-    m_find->setFocus();
-    return;
-  }
   if (event->key() == Qt::Key_M && event->modifiers() == Qt::AltModifier) {
     showMemo();
     return;
@@ -374,13 +353,6 @@ void TFormIKSupRep::importSheet() {
     import.Run(this);
     countRows(selection().query());
   });
-}
-
-void TFormIKSupRep::QuickFind(const QString& text, bool fromTop) {
-  runCommand([&] {
-    if (!findSeeker(table(), text, fromTop)) xShowMsg(kNotFoundMessage);
-  });
-  grid()->setFocus();
 }
 
 void TFormIKSupRep::recountAges() {

@@ -13,7 +13,6 @@
 class LabelHandover;
 class MailHandover;
 class QComboBox;
-class QLineEdit;
 class RecordAttachments;
 class SmsHandover;
 
@@ -52,8 +51,6 @@ class TFormIKSupRep : public RegisterScreen {
   Q_OBJECT
 
  public:
-  static inline const QString kNotFoundMessage =
-      QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
   static inline const QString kAgeQuestion =
       QStringLiteral("전체 간병인의 나이를 다시 계산합니다.\r\r확실히 진행하겠습니까 ?\r");
   static inline const QString kDeleteQuestion =
@@ -78,15 +75,12 @@ class TFormIKSupRep : public RegisterScreen {
   void sendMail();
   void exportSheet();
   void importSheet();
-  // The quick find of text: from the first row, or after the current one.
-  void QuickFind(const QString& text, bool fromTop);
   void recountAges();
   void showMemo();
   void deleteSeeker();
 
   // The parts a test reaches.
   QComboBox* stateList() const { return m_states; }
-  QLineEdit* findEdit() const { return m_find; }
   QLabel* stateCount() const { return m_stateCount; }
   dbf::Table& seekers() { return table(); }
   // The filter the grid shows: the state's, the multi-condition filter's,
@@ -113,7 +107,6 @@ class TFormIKSupRep : public RegisterScreen {
   SeekerRegisterServices m_services;
   QComboBox* m_states;
   QLabel* m_stateCount;
-  QLineEdit* m_find;
   StatusColouring m_stateColours;
   QString m_dataFolder;
   bool m_memoAtTop = false;
