@@ -108,11 +108,7 @@ void TFormIKSerMain::openTables() {
 void TFormIKSerMain::fillStateList(const QStringList& states, const QList<StatusColour>& colours) {
   m_states->clear();
   m_states->addItems(states);
-  for (int i = 0; i < m_states->count(); ++i)
-    if (const StatusColour* colour = findStatusColour(colours, m_states->itemText(i))) {
-      m_states->setItemData(i, fromWindowsColor(colour->background), Qt::BackgroundRole);
-      m_states->setItemData(i, fromWindowsColor(colour->foreground), Qt::ForegroundRole);
-    }
+  paintStateItems(*m_states, colours);
 }
 
 // Counted at each showing of the counter, so that rows a save, a delete, an

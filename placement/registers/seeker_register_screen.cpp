@@ -169,15 +169,9 @@ void TFormIKSupRep::fillStateList() {
   dbf::Table states;
   xOpenILTABLE15(m_dataFolder, states, false, false);
   selectTag(states, QStringLiteral("SEQ"));
-  for (states.goTop(); !states.eof(); states.skip()) {
-    const QString state = states.text(u"DATA");
-    m_states->addItem(state);
-    if (const StatusColour* colour = findStatusColour(colours, state)) {
-      m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->background), Qt::BackgroundRole);
-      m_states->setItemData(m_states->count() - 1, fromWindowsColor(colour->foreground), Qt::ForegroundRole);
-    }
-  }
+  for (states.goTop(); !states.eof(); states.skip()) m_states->addItem(states.text(u"DATA"));
   states.close();
+  paintStateItems(*m_states, colours);
   const auto columnOf = [this](const QString& field) {
     const QList<dbf::GridColumn>& columns = model()->columns();
     for (int i = 0; i < columns.size(); ++i)
