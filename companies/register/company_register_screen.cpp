@@ -15,7 +15,6 @@
 #include "prints/company_card_report.h"
 #include "prints/company_roster_report.h"
 #include "prints/roster_form_dialog.h"
-#include "records/lib_proc_change.h"
 #include "records/write_guards.h"
 #include "register/company_importer.h"
 #include "register/company_renumbering.h"
@@ -159,20 +158,7 @@ void TFormCorpRep::renumberOne() { renumber(false); }
 void TFormCorpRep::renumberAll() { renumber(true); }
 
 void TFormCorpRep::renumber(bool all) {
-  runCommand([&] {
-    if (companies().eof()) return;
-    CompanyRenumbering renumbering(m_dataFolder);
-    TLibProcChange change;
-    change.Table = &companies();
-    change.EventTable = m_events.get();
-    change.KeyField = kNumberField;
-    change.OnChange = renumbering.onChange();
-    if (all)
-      change.ChangeAll();
-    else
-      change.ChangeOne();
-    if (!renumbering.clashes().isEmpty()) xShowMsg(renumbering.clashReport());
-  });
+  renumberRows<CompanyRenumbering>(all, *m_events, kNumberField, m_dataFolder);
 }
 
 void TFormCorpRep::deleteCompany() {

@@ -6,6 +6,7 @@
 #include "forms/form_memory.h"
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
+#include "records/lib_proc_change.h"
 #include "records/select_all.h"
 #include "settings/settings.h"
 #include "widgets/command_button.h"
@@ -296,6 +297,21 @@ void RegisterScreen::runOnSelection(const std::function<void()>& command) {
 
 void RegisterScreen::exportSelection(const QList<ExportField>& fields, const QString& source) {
   runOnSelection([&] { TFormDBF2Excel::exportTable(this, *m_table, fields, source); });
+}
+
+bool RegisterScreen::atEnd() const { return m_table->eof(); }
+
+void RegisterScreen::changeCodes(bool all, dbf::Table& events, const QString& keyField,
+                                 const std::function<void(const QString&, const QString&)>& onChange) {
+  TLibProcChange change;
+  change.Table = m_table.get();
+  change.EventTable = &events;
+  change.KeyField = keyField;
+  change.OnChange = onChange;
+  if (all)
+    change.ChangeAll();
+  else
+    change.ChangeOne();
 }
 
 void RegisterScreen::selectByConditions(const QString& filter) {

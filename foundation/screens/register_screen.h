@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/register_selection.h"
+#include "widgets/message_boxes.h"
 
 #include <QColor>
 #include <QDialog>
@@ -157,6 +158,22 @@ class RegisterScreen : public QDialog {
   std::function<void(const std::function<void()>&)> narrowedToSelection() {
     return [this](const std::function<void()>& command) { onSelection(command); };
   }
+  // The code change of the register: F2 the current row's code (all
+  // false), F3 every code from the current row on, the table's key field
+  // keyField, each change written to the audit log events. Renaming (made
+  // on the data folder, before any code changes: one whose tables cannot be
+  // opened ends the command) moves everything of a code with it through
+  // onChange(); the files it could not move are reported after the run
+  // (clashes(), clashReport()).
+  template <typename Renaming>
+  void renumberRows(bool all, dbf::Table& events, const QString& keyField, const QString& dataFolder) {
+    runCommand([&] {
+      if (atEnd()) return;
+      Renaming renaming(dataFolder);
+      changeCodes(all, events, keyField, renaming.onChange());
+      if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
+    });
+  }
   // Marks the rows filter finds as a new selection and reports the counts.
   void selectByConditions(const QString& filter);
   // Runs work with the grid's cursor closed (the table may be emptied or
@@ -180,6 +197,9 @@ class RegisterScreen : public QDialog {
   // Presses the button of the command of key, when enabled; false when no
   // command has that key.
   bool pressCommandOf(int key);
+  bool atEnd() const;
+  void changeCodes(bool all, dbf::Table& events, const QString& keyField,
+                   const std::function<void(const QString& oldCode, const QString& newCode)>& onChange);
   void findText(bool fromNext);
 
   QString m_layoutKey;

@@ -16,7 +16,6 @@
 #include "prints/offer_prints.h"
 #include "records/key_renaming.h"
 #include "records/ledger.h"
-#include "records/lib_proc_change.h"
 #include "records/record_delete.h"
 #include "search/seek_routines.h"
 #include "settings/session_rights.h"
@@ -125,22 +124,7 @@ void TFormIKCliRep::changeCode() { renumber(false); }
 void TFormIKCliRep::renumberFromHere() { renumber(true); }
 
 void TFormIKCliRep::renumber(bool all) {
-  runCommand([&] {
-    if (table().eof()) return;
-    // Opens the dependants' tables first: one that cannot be opened ends
-    // the command before any code changes.
-    OfferKeyRenaming renaming(m_dataFolder);
-    TLibProcChange change;
-    change.Table = &table();
-    change.EventTable = m_events.get();
-    change.KeyField = kCodeField;
-    change.OnChange = renaming.onChange();
-    if (all)
-      change.ChangeAll();
-    else
-      change.ChangeOne();
-    if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
-  });
+  renumberRows<OfferKeyRenaming>(all, *m_events, kCodeField, m_dataFolder);
 }
 
 void TFormIKCliRep::deleteOffer() {

@@ -22,7 +22,6 @@
 #include "prints/seeker_register_report.h"
 #include "records/key_renaming.h"
 #include "records/ledger.h"
-#include "records/lib_proc_change.h"
 #include "records/record_delete.h"
 #include "registers/seeker_age_recount.h"
 #include "registers/seeker_quick_find.h"
@@ -227,22 +226,7 @@ void TFormIKSupRep::keyPressEvent(QKeyEvent* event) {
 // --- Commands ----------------------------------------------------------------------------
 
 void TFormIKSupRep::ChangeCodes(bool all) {
-  runCommand([&] {
-    if (table().eof()) return;
-    SeekerKeyRenaming renaming(m_dataFolder);
-    TLibProcChange change;
-    change.Table = &table();
-    change.EventTable = m_events.get();
-    change.KeyField = kCodeField;
-    change.OnChange = [&renaming](const QString& oldCode, const QString& newCode) {
-      renaming.RenameSeekerKeys(oldCode, newCode);
-    };
-    if (all)
-      change.ChangeAll();
-    else
-      change.ChangeOne();
-    if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
-  });
+  renumberRows<SeekerKeyRenaming>(all, *m_events, kCodeField, m_dataFolder);
 }
 
 void TFormIKSupRep::seekSeeker() {
