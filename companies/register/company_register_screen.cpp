@@ -180,8 +180,7 @@ void TFormCorpRep::deleteCompany() {
       companies().deleteRecord();
     }
     companies().commit();
-    companies().skip();
-    if (companies().eof()) companies().goBottom();
+    leaveDeletedRow();
   });
 }
 
@@ -194,13 +193,7 @@ void TFormCorpRep::seekCompany() {
   });
 }
 
-void TFormCorpRep::chooseOrder() {
-  runCommand([this] {
-    TFormCorpSort sort(this);
-    sort.DataSet = &companies();
-    sort.exec();
-  });
-}
+void TFormCorpRep::chooseOrder() { chooseOrderWith<TFormCorpSort>(); }
 
 void TFormCorpRep::showCompany() {
   if (!isOpen() || !m_services.showCompany || companies().eof()) return;

@@ -299,6 +299,11 @@ void RegisterScreen::exportSelection(const QList<ExportField>& fields, const QSt
   runOnSelection([&] { TFormDBF2Excel::exportTable(this, *m_table, fields, source); });
 }
 
+void RegisterScreen::leaveDeletedRow() {
+  m_table->skip(1);
+  if (m_table->eof()) m_table->goBottom();
+}
+
 bool RegisterScreen::atEnd() const { return m_table->eof(); }
 
 void RegisterScreen::changeCodes(bool all, dbf::Table& events, const QString& keyField,

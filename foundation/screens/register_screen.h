@@ -174,6 +174,18 @@ class RegisterScreen : public QDialog {
       if (!renaming.clashes().isEmpty()) xShowMsg(renaming.clashReport());
     });
   }
+  // The sort order dialog of the register (a dialog that sets the order
+  // of its DataSet).
+  template <typename SortDialog>
+  void chooseOrderWith() {
+    runCommand([this] {
+      SortDialog sort(this);
+      sort.DataSet = m_table.get();
+      sort.exec();
+    });
+  }
+  // After the current row was deleted: the row after it, or the last row.
+  void leaveDeletedRow();
   // Marks the rows filter finds as a new selection and reports the counts.
   void selectByConditions(const QString& filter);
   // Runs work with the grid's cursor closed (the table may be emptied or

@@ -134,8 +134,7 @@ void TFormIKCliRep::deleteOffer() {
       return;
     const WaitCursor hourglass;
     deleteLedgerRecord(jobOfferLedger(), table(), *m_events);
-    table().skip();
-    if (table().eof()) table().goBottom();
+    leaveDeletedRow();
   });
 }
 
@@ -143,13 +142,7 @@ void TFormIKCliRep::seekOffer() {
   runCommand([this] { seekAndGo(SeekJobOffer, selection().query(), table()); });
 }
 
-void TFormIKCliRep::chooseOrder() {
-  runCommand([this] {
-    TFormIKCliSort sort(this);
-    sort.DataSet = &table();
-    sort.exec();
-  });
-}
+void TFormIKCliRep::chooseOrder() { chooseOrderWith<TFormIKCliSort>(); }
 
 void TFormIKCliRep::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;

@@ -163,8 +163,7 @@ void TFormIKSerMain::DeletePlacement() {
   runCommand([this] {
     if (!deletePlacement(table(), current("ILS01"), DeleteQuestion::Number)) return;
     // The deleted row is hidden: the row after it takes its place.
-    table().skip(1);
-    if (table().eof()) table().goBottom();
+    leaveDeletedRow();
   });
 }
 
@@ -172,13 +171,7 @@ void TFormIKSerMain::seekPlacement() {
   runCommand([this] { seekAndGo(SeekPlacement, Filter, table()); });
 }
 
-void TFormIKSerMain::chooseOrder() {
-  runCommand([this] {
-    TFormIKSerSort sort(this);
-    sort.DataSet = &table();
-    sort.exec();
-  });
-}
+void TFormIKSerMain::chooseOrder() { chooseOrderWith<TFormIKSerSort>(); }
 
 void TFormIKSerMain::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;

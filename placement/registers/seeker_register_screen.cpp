@@ -233,13 +233,7 @@ void TFormIKSupRep::seekSeeker() {
   runCommand([this] { seekAndGo(SeekJobSeeker, selection().query(), table()); });
 }
 
-void TFormIKSupRep::chooseOrder() {
-  runCommand([this] {
-    TFormIkSupSort sort(this);
-    sort.DataSet = &table();
-    sort.exec();
-  });
-}
+void TFormIKSupRep::chooseOrder() { chooseOrderWith<TFormIkSupSort>(); }
 
 void TFormIKSupRep::showSeeker() {
   if (!isOpen() || !m_services.jumpToRecord || table().eof()) return;
@@ -370,8 +364,7 @@ void TFormIKSupRep::deleteSeeker() {
     if (!xAsk(table().text(u"ILM03").trimmed() + kDeleteQuestion)) return;
     const WaitCursor hourglass;
     if (deleteLedgerRecord(jobSeekerLedger(), table(), *m_events)) {
-      table().skip();
-      if (table().eof()) table().goBottom();
+      leaveDeletedRow();
       countRows(selection().query());
     }
   });
