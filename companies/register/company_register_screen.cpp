@@ -221,10 +221,7 @@ void TFormCorpRep::chooseRosterForm() {
 
 void TFormCorpRep::chooseScope() {
   runCommand([this] {
-    TFormCorpScope scope(this);
-    if (scope.exec() != QDialog::Accepted) return;
-    repaint();
-    selectByConditions(scope.ScopeFilter);
+    if (const std::optional<QString> filter = askScope<TFormCorpScope>()) selectByConditions(*filter);
   });
 }
 

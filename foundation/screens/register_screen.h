@@ -184,6 +184,16 @@ class RegisterScreen : public QDialog {
       sort.exec();
     });
   }
+  // The multi-condition filter dialog of the register (a dialog that
+  // leaves its ScopeFilter): the filter once the user accepts it, the grid
+  // repainted under the closed dialog, or none.
+  template <typename ScopeDialog>
+  std::optional<QString> askScope() {
+    ScopeDialog scope(this);
+    if (scope.exec() != QDialog::Accepted) return std::nullopt;
+    repaint();
+    return scope.ScopeFilter;
+  }
   // After the current row was deleted: the row after it, or the last row.
   void leaveDeletedRow();
   // Marks the rows filter finds as a new selection and reports the counts.

@@ -171,10 +171,7 @@ void TFormIKCliRep::printRegister() {
 
 void TFormIKCliRep::chooseScope() {
   runCommand([this] {
-    TFormIKCliScope scope(this);
-    if (scope.exec() != QDialog::Accepted) return;
-    repaint();
-    selectByConditions(scope.ScopeFilter);
+    if (const std::optional<QString> filter = askScope<TFormIKCliScope>()) selectByConditions(*filter);
   });
 }
 

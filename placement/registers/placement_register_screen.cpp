@@ -140,11 +140,10 @@ void TFormIKSerMain::showFirstState() {
 
 void TFormIKSerMain::chooseScope() {
   runCommand([this] {
-    TFormIKSerScope scope(this);
-    if (scope.exec() != QDialog::Accepted) return;
-    repaint();
+    const std::optional<QString> filter = askScope<TFormIKSerScope>();
+    if (!filter) return;
     m_states->setCurrentIndex(-1);
-    applyFilter(scope.ScopeFilter);
+    applyFilter(*filter);
   });
 }
 

@@ -261,12 +261,11 @@ void TFormIKSupRep::printRegister() {
 
 void TFormIKSupRep::chooseScope() {
   runCommand([this] {
-    TFormIKSupScope scope(this);
-    if (scope.exec() != QDialog::Accepted) return;
-    repaint();
+    const std::optional<QString> filter = askScope<TFormIKSupScope>();
+    if (!filter) return;
     m_states->setCurrentIndex(-1);
     ApplyStatusFilter();
-    selectByConditions(scope.ScopeFilter);
+    selectByConditions(*filter);
     showStateCount(selection().queryCount());
   });
 }
