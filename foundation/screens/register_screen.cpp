@@ -336,7 +336,12 @@ void RegisterScreen::withGridClosed(const std::function<void()>& work) {
 
 void RegisterScreen::toggleMark() {
   if (m_selection.markField().isEmpty()) return;
-  runCommand([this] { m_selection.toggle(*m_table); });
+  runCommand([this] {
+    m_selection.toggle(*m_table);
+    // Past the last row the grid would have no current row left: Space on
+    // the last row marks it and stays there.
+    if (m_table->eof()) m_table->goBottom();
+  });
 }
 
 void RegisterScreen::showAllRows() {

@@ -71,7 +71,8 @@ class RegisterScreen : public QDialog {
   dbf::Table& table() { return *m_table; }
   const RegisterSelection& selection() const { return m_selection; }
 
-  // Space in the grid: marks or unmarks the current row and moves on.
+  // Space in the grid: marks or unmarks the current row and moves on (on
+  // the last row, stays there).
   void toggleMark();
   // A new selection over all rows.
   void showAllRows();

@@ -230,6 +230,17 @@ TEST_F(SeekerRegisterScreenTest, ExportWritesTheMarkedRowsInItsColumns) {
   EXPECT_EQ(screen->grid()->model()->rowCount(), 3);  // the grid is back on the state
 }
 
+// Space marks the row and moves on; on the last row it stays there, so the
+// grid keeps a current row and the counter its place.
+TEST_F(SeekerRegisterScreenTest, SpaceOnTheLastRowMarksItAndStaysThere) {
+  showRegister();
+  markCode(5);  // the last of the state's rows 1, 3, 5
+  EXPECT_EQ(screen->seekers().text(u"ILM01").trimmed(), QStringLiteral("5"));
+  EXPECT_EQ(screen->grid()->currentIndex().row(), 2);
+  EXPECT_EQ(screen->counter()->text(), QStringLiteral("3 / 3"));
+  EXPECT_EQ(smsRows(), QStringLiteral("5"));
+}
+
 // F5 seeks among the rows the grid shows, even when the state in force has
 // none: the quick search must not offer every seeker.
 TEST_F(SeekerRegisterScreenTest, TheSeekKeepsToTheStateShownEvenWhenItHasNoRows) {
