@@ -92,6 +92,9 @@ void RegisterScreen::buildFrame() {
     auto* b = commandButton(QString::fromLatin1(name), text, this);
     b->setFocusPolicy(Qt::NoFocus);
     b->setToolTip(hint);
+    // As narrow as their arrows: the navigation row also holds a register's
+    // state list and quick find, and must fit a 1280-pixel screen.
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(text) + 24);
     connect(b, &QPushButton::clicked, this, [this, step] { runCommand([&] { step(*m_table); }); });
     m_navigation->addWidget(b);
   };

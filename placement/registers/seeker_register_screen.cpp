@@ -70,7 +70,7 @@ TFormIKSupRep::TFormIKSupRep(QWidget* parent)
 TFormIKSupRep::~TFormIKSupRep() = default;
 
 void TFormIKSupRep::buildGrid() {
-  setColumns(seekerRegisterColumns([this] { return selection().mark(); }));
+  setColumns(seekerRegisterColumns([this] { return selection().mark(); }), 3);
   setCellColours(stateCellColours(m_stateColours));
   auto* menu = new QMenu(grid());
   QAction* ageAction = menu->addAction(

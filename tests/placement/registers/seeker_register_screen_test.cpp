@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -239,6 +240,15 @@ TEST_F(SeekerRegisterScreenTest, SpaceOnTheLastRowMarksItAndStaysThere) {
   EXPECT_EQ(screen->grid()->currentIndex().row(), 2);
   EXPECT_EQ(screen->counter()->text(), QStringLiteral("3 / 3"));
   EXPECT_EQ(smsRows(), QStringLiteral("5"));
+}
+
+// The widest register still fits a 1280-pixel screen when its counters
+// show six digits: a window wider than the screen hides its close button.
+TEST_F(SeekerRegisterScreenTest, FitsTheScreenWhateverItsCountersShow) {
+  showRegister();
+  screen->stateCount()->setText(QStringLiteral("100,000명"));
+  screen->counter()->setText(QStringLiteral("100000 / 100000"));
+  EXPECT_LE(screen->layout()->totalMinimumSize().width(), 1280);
 }
 
 // F5 seeks among the rows the grid shows, even when the state in force has
