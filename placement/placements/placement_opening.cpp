@@ -29,6 +29,10 @@ void showEditor(TFormIKSerData* editor, const QString& name, const PlacementEdit
   editor->setObjectName(name);
   editor->setServices(services);
   editor->show();
+  // The user types into the editor next, not into the list that opened it
+  // (which may stay on top and keep the focus otherwise).
+  editor->raise();
+  editor->activateWindow();
 }
 
 }  // namespace
