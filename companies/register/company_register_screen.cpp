@@ -187,7 +187,8 @@ void TFormCorpRep::deleteCompany() {
 void TFormCorpRep::seekCompany() {
   runCommand([this] {
     TFormCorpSeek seek(this);
-    seek.UseQuery = selection().queryCount();
+    // The filter shown restricts the seek even when it admits no row.
+    seek.UseQuery = selection().query().isEmpty() ? 0 : 1;
     seek.ExtraQuery = selection().query();
     if (seek.exec() == QDialog::Accepted && seek.FoundRecNo > 0) companies().go(seek.FoundRecNo);
   });

@@ -7,6 +7,7 @@
 #include "audit/audit_log.h"
 #include "company_fixture.h"
 #include "next_dialog.h"
+#include "search/company_seek_dialog.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -106,6 +107,27 @@ TEST_F(CompanyRegisterScreenTest, TheMultiConditionSelectionMarksExactlyTheRowsF
   EXPECT_NE(screen->mark(), earlier);
   EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM99"),
             QStringList({"+" + earlier, "+" + screen->mark(), "+" + screen->mark()}));
+}
+
+// F5 seeks among the rows shown, even when the multi-condition selection
+// found none: the seek must not offer every company.
+TEST_F(CompanyRegisterScreenTest, TheSeekKeepsToASelectionThatFoundNoRow) {
+  showRegister();
+  onNextDialog([](QDialog& dialog) {
+    dialog.findChild<QCheckBox*>(QStringLiteral("CheckBoxSLM22"))->setChecked(true);
+    dialog.findChild<QLineEdit*>(QStringLiteral("xEditFSLM22"))->setText(QStringLiteral("없는곳"));
+    onNextDialog([](QDialog& report) { report.accept(); }, &dialog);
+    dialog.accept();
+  });
+  QTest::keyClick(screen.get(), Qt::Key_F11);
+  ASSERT_EQ(screen->queryCount(), 0);
+  int useQuery = -1;
+  onNextDialog([&](QDialog& dialog) {
+    useQuery = dynamic_cast<TFormCorpSeek&>(dialog).UseQuery;
+    dialog.reject();
+  });
+  QTest::keyClick(screen.get(), Qt::Key_F5);
+  EXPECT_EQ(useQuery, 1);
 }
 
 TEST_F(CompanyRegisterScreenTest, DeleteAsksWritesTheAuditRowAndKeepsTheRest) {
