@@ -83,6 +83,9 @@ TFormChangeNo::TFormChangeNo(QWidget* parent)
   layout->addWidget(new QLabel(QStringLiteral("현재위치 한건의 자료에 대해서만 변경작업을 합니다.")));
   layout->addWidget(m_moveToNext);
   layout->addLayout(buttonRow(this, [this] { confirm(); }));
+  // A dialog of fixed content: the size of its layout, never the default
+  // size of resizable windows.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormChangeNo::prepare(dbf::Table& table, const QString& keyField, const QString& oldCode, bool useSecond,
@@ -179,6 +182,7 @@ TFormChangeNoAuto::TFormChangeNoAuto(QWidget* parent)
         QStringLiteral("작업전에 반드시 확인하십시오.")})
     layout->addWidget(new QLabel(note));
   layout->addLayout(buttonRow(this, [this] { confirm(); }));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormChangeNoAuto::prepare(const QString& oldCode) {

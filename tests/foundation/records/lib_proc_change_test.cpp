@@ -106,6 +106,7 @@ TEST_F(LibProcChangeTest, ChangeOneRefusesBlankAndTakenCodesThenTakesOneOnlyADel
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" 고유번호(관리번호,고객번호,접수번호)변경"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("xEditBNo"))->text().trimmed(), u"1");
     EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("CheckBoxPos"))->isChecked());
+    EXPECT_EQ(dialog.size(), dialog.sizeHint()) << "opens at its layout's size, not a resizable window's";
     typeCode(dialog, QStringLiteral("  "));
     refusals.append(resultOf(dialog));
     typeCode(dialog, QStringLiteral("2"));
@@ -189,6 +190,7 @@ TEST_F(LibProcChangeTest, ChangeAllFromTheFirstRecordRunsToTheEndOfTheTable) {
   m_register.go(1);
   onNextDialog([](QDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" 고유번호 자동변경(관리번호,고객번호,접수번호)변경"));
+    EXPECT_EQ(dialog.size(), dialog.sizeHint()) << "opens at its layout's size, not a resizable window's";
     typeCode(dialog, QString());
     EXPECT_EQ(resultOf(dialog), QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다."));
     typeCode(dialog, QStringLiteral("100"));
