@@ -327,6 +327,9 @@ void RegisterScreen::selectByConditions(const QString& filter) {
     const WaitCursor wait;
     m_selection.markAll(*m_table, filter);
   }
+  // The grid shows the new marks behind the report, not the old ones.
+  refresh();
+  m_grid->repaint();
   xShowSelectAllReport(m_table->recordCount(), m_selection.markedCount());
 }
 
