@@ -8,6 +8,7 @@
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
 #include "tables/catalogue_open.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 #include "widgets/scope_dialogs.h"
@@ -79,13 +80,6 @@ class EventCellDelegate : public QStyledItemDelegate {
   }
 };
 
-QPushButton* commandButton(const QString& name, const QString& text) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
-}
-
 }  // namespace
 
 TFormSLEvent::TFormSLEvent(QWidget* parent)
@@ -93,7 +87,7 @@ TFormSLEvent::TFormSLEvent(QWidget* parent)
       m_model(new dbf::TableModel(this)),
       m_adapter(new EventGridModel(m_model, this)),
       m_grid(new QTableView),
-      m_restore(commandButton(QStringLiteral("BitBtnRestore"), QStringLiteral("삭제자료복구[F2]"))),
+      m_restore(commandButton(QStringLiteral("BitBtnRestore"), QStringLiteral("삭제자료복구[F2]"), nullptr)),
       m_menu(new QMenu(this)),
       m_export([](QWidget* parent, dbf::Table& log) {
         TFormDBF2Excel::exportTable(parent, log, exportFields(), QStringLiteral("SLEVENT"));
@@ -117,7 +111,7 @@ TFormSLEvent::TFormSLEvent(QWidget* parent)
   m_menu->addAction(QStringLiteral("&3. 범위설정 후 엑셀저장"), this, &TFormSLEvent::exportRange);
   addGridMenuEntries(m_menu, m_grid, kFormKey, 4);
 
-  auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("확인[Esc]"));
+  auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("확인[Esc]"), nullptr);
   m_restore->setEnabled(false);
   connect(m_restore, &QPushButton::clicked, this, &TFormSLEvent::restoreCurrent);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
