@@ -8,6 +8,7 @@
 #include "settings/settings.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
+#include "widgets/command_button.h"
 #include "widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -70,10 +71,10 @@ TFormSLTable::TFormSLTable(const LookupList& list, QWidget* parent)
   connect(m_prefixOnly, &QCheckBox::toggled, this, &TFormSLTable::focusSearch);
   connect(m_grid, &QTableView::doubleClicked, this, &TFormSLTable::choose);
 
-  auto* next = lookupCommandButton(QStringLiteral("ButtonNext"), QStringLiteral("▷"));
-  auto* choose = lookupCommandButton(QStringLiteral("BitBtnOK"), QStringLiteral("자료선택[Ent]"));
-  auto* manage = lookupCommandButton(QStringLiteral("BitBtnManage"), QStringLiteral("자료관리[F5]"));
-  auto* cancel = lookupCommandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"));
+  auto* next = commandButton(QStringLiteral("ButtonNext"), QStringLiteral("▷"), nullptr);
+  auto* choose = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("자료선택[Ent]"), nullptr);
+  auto* manage = commandButton(QStringLiteral("BitBtnManage"), QStringLiteral("자료관리[F5]"), nullptr);
+  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
   connect(next, &QPushButton::clicked, this, [this] { search(true); });
   connect(choose, &QPushButton::clicked, this, &TFormSLTable::choose);
   connect(manage, &QPushButton::clicked, this, &TFormSLTable::manage);

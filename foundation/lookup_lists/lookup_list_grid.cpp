@@ -6,7 +6,6 @@
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
-#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -58,13 +57,6 @@ void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo) {
   if (row < 0) row = static_cast<int>(std::clamp<qint64>(recNo - 1, 0, rows - 1));
   // The first cell of a row is SEQ, which is no field of the list.
   selectGridRow(grid, row, 1);
-}
-
-QPushButton* lookupCommandButton(const QString& name, const QString& text) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
-  return button;
 }
 
 void exportLookupList(QWidget* parent, dbf::Table& table, const QStringList& fields) {

@@ -7,7 +7,6 @@
 namespace dbf {
 class TableModel;
 }
-class QPushButton;
 class QTableView;
 class QWidget;
 
@@ -25,9 +24,6 @@ void setLookupListColumns(dbf::TableModel* model, const QStringList& fields);
 // selects the last row, and an empty grid selects nothing. Failure from
 // the engine.
 void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo);
-
-// A command button named name that is never the dialog's default button.
-QPushButton* lookupCommandButton(const QString& name, const QString& text);
 
 // The file filter of the spreadsheets a list is imported from.
 inline const QString kLookupSheetFilter = QStringLiteral("Excel Files (*.xls *.xlsx *.XLS *.XLSX)");

@@ -7,6 +7,7 @@
 #include "forms/form_memory.h"
 #include "lookup_lists/lookup_list_grid.h"
 #include "sheet/sheet_reader.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 #include "widgets/wait_cursor.h"
@@ -39,7 +40,7 @@ TFormSLTableImport::TFormSLTableImport(QWidget* parent)
       m_cells(new QStandardItemModel(this)),
       m_grid(new QTableView),
       m_progress(new QProgressBar),
-      m_save(lookupCommandButton(QStringLiteral("BitBtnSave"), QStringLiteral("자료저장[F12]"))) {
+      m_save(commandButton(QStringLiteral("BitBtnSave"), QStringLiteral("자료저장[F12]"), nullptr)) {
   setWindowTitle(QStringLiteral(" 엑셀(EXCEL)에서 불러오기"));
   m_grid->setObjectName(QStringLiteral("StringGrid1"));
   m_grid->setModel(m_cells);
@@ -47,8 +48,8 @@ TFormSLTableImport::TFormSLTableImport(QWidget* parent)
   m_grid->setWordWrap(true);
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_save->setEnabled(false);
-  auto* open = lookupCommandButton(QStringLiteral("BitBtnOpen"), QStringLiteral("엑셀열기[F2]"));
-  auto* close = lookupCommandButton(QStringLiteral("BitBtnClose"), QStringLiteral("닫기[Esc]"));
+  auto* open = commandButton(QStringLiteral("BitBtnOpen"), QStringLiteral("엑셀열기[F2]"), nullptr);
+  auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("닫기[Esc]"), nullptr);
   connect(open, &QPushButton::clicked, this, &TFormSLTableImport::openAnother);
   connect(m_save, &QPushButton::clicked, this, &TFormSLTableImport::saveToTable);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);

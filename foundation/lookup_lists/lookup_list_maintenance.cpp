@@ -9,6 +9,7 @@
 #include "lookup_lists/lookup_list_grid.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -40,19 +41,19 @@ TFormSLTableData::TFormSLTableData(QWidget* parent)
       m_box(new QGroupBox(QStringLiteral("자료조회"))),
       m_first(new TxEdit),
       m_second(new TxEdit),
-      m_insert(lookupCommandButton(QStringLiteral("BitBtnInsert"), QStringLiteral("빈칸추가[F2]"))),
-      m_modify(lookupCommandButton(QStringLiteral("BitBtnModify"), QStringLiteral("내용변경[F3]"))),
-      m_delete(lookupCommandButton(QStringLiteral("BitBtnDelete"), QStringLiteral("자료삭제[F4]"))),
-      m_save(lookupCommandButton(QStringLiteral("BitBtnSave"), QStringLiteral("자료저장[F12]"))),
-      m_cancel(lookupCommandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("저장취소[Esc]"))),
+      m_insert(commandButton(QStringLiteral("BitBtnInsert"), QStringLiteral("빈칸추가[F2]"), nullptr)),
+      m_modify(commandButton(QStringLiteral("BitBtnModify"), QStringLiteral("내용변경[F3]"), nullptr)),
+      m_delete(commandButton(QStringLiteral("BitBtnDelete"), QStringLiteral("자료삭제[F4]"), nullptr)),
+      m_save(commandButton(QStringLiteral("BitBtnSave"), QStringLiteral("자료저장[F12]"), nullptr)),
+      m_cancel(commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("저장취소[Esc]"), nullptr)),
       m_export(exportLookupList) {
   setWindowTitle(QStringLiteral(" 테이블 등록"));
   m_first->setObjectName(QStringLiteral("xEdit1"));
   m_second->setObjectName(QStringLiteral("xEdit2"));
   for (TxEdit* edit : {m_first, m_second}) edit->setKeyEnter(false);
-  auto* paste = lookupCommandButton(QStringLiteral("BitBtnPaste"), QStringLiteral("엑셀붙여넣기"));
-  auto* exportButton = lookupCommandButton(QStringLiteral("BitBtnExport"), QStringLiteral("엑셀저장하기"));
-  auto* close = lookupCommandButton(QStringLiteral("BitBtnClose"), QStringLiteral("작업완료[Esc]"));
+  auto* paste = commandButton(QStringLiteral("BitBtnPaste"), QStringLiteral("엑셀붙여넣기"), nullptr);
+  auto* exportButton = commandButton(QStringLiteral("BitBtnExport"), QStringLiteral("엑셀저장하기"), nullptr);
+  auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("작업완료[Esc]"), nullptr);
   m_browseButtons = {m_insert, m_modify, m_delete, paste, exportButton, close};
   connect(m_insert, &QPushButton::clicked, this, &TFormSLTableData::insertBlank);
   connect(m_modify, &QPushButton::clicked, this, &TFormSLTableData::modify);
