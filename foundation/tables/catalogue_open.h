@@ -44,3 +44,12 @@ void openIndexedTable(dbf::Table& dataset, const QString& folder, const QString&
 // only when the row says so.
 void openCatalogued(const CatalogueRow& row, const QString& dataFolder, dbf::Table& dataset, bool commitFlag,
                     bool rebuild);
+
+// Defines the opener xOpenT of table T (a bare name: SLC) over the row of
+// "T.DBF" in rows, an expression giving the opener's catalogue, with the
+// openers' contract (table_openers.h). Made for lists of tables written as
+// X-macros: #define X(T) PLACEON_CATALOGUE_OPENER(T, myCatalogue()).
+#define PLACEON_CATALOGUE_OPENER(T, rows)                                                      \
+  void xOpen##T(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool rebuild) { \
+    openCatalogued(catalogueRow(rows, u"" #T ".DBF"), dataFolder, dataset, commitFlag, rebuild); \
+  }

@@ -99,6 +99,12 @@ const QList<CatalogueRow>& sharedCatalogue() {
   return rows;
 }
 
+const CatalogueRow& catalogueRow(const QList<CatalogueRow>& rows, QStringView fileName) {
+  for (const CatalogueRow& row : rows)
+    if (row.fileName == fileName) return row;
+  Q_UNREACHABLE();
+}
+
 void registerCatalogueRows(const QList<CatalogueRow>& rows) {
   QList<CatalogueRow>& known = registeredRows();
   for (const CatalogueRow& added : rows) {

@@ -33,6 +33,10 @@ QList<dbf::TagDef> tagList(std::initializer_list<const char*> tags);
 // and the postcode tables have openers of their own and are not among them).
 const QList<CatalogueRow>& sharedCatalogue();
 
+// The row of rows whose file name is fileName, as written. REQUIRES: rows
+// hold one (an opener's own catalogue always holds its table's row).
+const CatalogueRow& catalogueRow(const QList<CatalogueRow>& rows, QStringView fileName);
+
 // Adds rows; a row for a file name already there (without regard to case)
 // replaces it.
 void registerCatalogueRows(const QList<CatalogueRow>& rows);

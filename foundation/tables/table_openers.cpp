@@ -17,12 +17,6 @@ namespace {
   X(SLDOC) X(SLCCM) X(SLSONG) X(SLCMS) X(SLCMSH) X(SLCMSB) X(SLCMSP) X(SLCMSD) X(SLCMSBK) X(SLTRANS) X(SLMAIL)   \
   X(SLGJ) X(SLGJS) X(SLBACK) X(SLECASH) X(SLSYNC)
 
-const CatalogueRow& sharedRow(QStringView fileName) {
-  for (const CatalogueRow& row : sharedCatalogue())
-    if (row.fileName == fileName) return row;
-  Q_UNREACHABLE();  // every opener below has its row in the catalogue
-}
-
 QString zipcodeFolder() { return fs::resolveCase(programFolder() + QStringLiteral("ZIPCODE")); }
 
 const QList<dbf::TagDef>& postcodeTags() {
@@ -32,17 +26,12 @@ const QList<dbf::TagDef>& postcodeTags() {
 
 }  // namespace
 
-#define PLACEON_DEFINE_OPENER(table)                                                               \
-  void xOpen##table(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool rebuild) { \
-    openCatalogued(sharedRow(u"" #table ".DBF"), dataFolder, dataset, commitFlag, rebuild);          \
-  }
-PLACEON_SHARED_TABLES(PLACEON_DEFINE_OPENER)
-#undef PLACEON_DEFINE_OPENER
+#define PLACEON_SHARED_OPENER(table) PLACEON_CATALOGUE_OPENER(table, sharedCatalogue())
+PLACEON_SHARED_TABLES(PLACEON_SHARED_OPENER)
+#undef PLACEON_SHARED_OPENER
 
 const QList<NamedOpener>& sharedTableOpeners() {
-#define PLACEON_NAMED_OPENER(table) NamedOpener{QStringLiteral(#table ".DBF"), xOpen##table},
   static const QList<NamedOpener> openers = {PLACEON_SHARED_TABLES(PLACEON_NAMED_OPENER)};
-#undef PLACEON_NAMED_OPENER
   return openers;
 }
 

@@ -78,6 +78,10 @@ struct NamedOpener {
   TableOpener open;
 };
 
+// The NamedOpener of the opener xOpenT of table T (a bare name: SLC),
+// followed by a comma: for lists of tables written as X-macros.
+#define PLACEON_NAMED_OPENER(T) NamedOpener{QStringLiteral(#T ".DBF"), xOpen##T},
+
 // The standard openers above, in catalogue order.
 const QList<NamedOpener>& sharedTableOpeners();
 

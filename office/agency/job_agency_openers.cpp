@@ -15,12 +15,6 @@ CatalogueRow row(const QString& fileName, std::initializer_list<const char*> tag
   return {fileName, tagList(tags), 1, false};
 }
 
-const CatalogueRow& jobAgencyRow(QStringView fileName) {
-  for (const CatalogueRow& candidate : jobAgencyCatalogue())
-    if (candidate.fileName == fileName) return candidate;
-  Q_UNREACHABLE();  // every opener below has its row
-}
-
 }  // namespace
 
 const QList<CatalogueRow>& jobAgencyCatalogue() {
@@ -43,17 +37,12 @@ const QList<CatalogueRow>& jobAgencyCatalogue() {
   return rows;
 }
 
-#define PLACEON_DEFINE_OPENER(table)                                                               \
-  void xOpen##table(const QString& dataFolder, dbf::Table& dataset, bool commitFlag, bool rebuild) { \
-    openCatalogued(jobAgencyRow(u"" #table ".DBF"), dataFolder, dataset, commitFlag, rebuild);       \
-  }
-PLACEON_JOB_AGENCY_TABLES(PLACEON_DEFINE_OPENER)
-#undef PLACEON_DEFINE_OPENER
+#define PLACEON_JOB_AGENCY_OPENER(table) PLACEON_CATALOGUE_OPENER(table, jobAgencyCatalogue())
+PLACEON_JOB_AGENCY_TABLES(PLACEON_JOB_AGENCY_OPENER)
+#undef PLACEON_JOB_AGENCY_OPENER
 
 const QList<NamedOpener>& jobAgencyOpeners() {
-#define PLACEON_NAMED_OPENER(table) NamedOpener{QStringLiteral(#table ".DBF"), xOpen##table},
   static const QList<NamedOpener> openers = {PLACEON_JOB_AGENCY_TABLES(PLACEON_NAMED_OPENER)};
-#undef PLACEON_NAMED_OPENER
   return openers;
 }
 
