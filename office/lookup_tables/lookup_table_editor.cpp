@@ -6,6 +6,7 @@
 #include "edit/masked_edit.h"
 #include "excel/excel_export.h"
 #include "forms/form_memory.h"
+#include "screens/record_navigator.h"
 #include "settings/program_folder.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
@@ -124,27 +125,9 @@ void TFormIKTable::buildPanel() {
 
 void TFormIKTable::buildNavigator() {
   auto* bar = new QHBoxLayout;
-  const auto add = [&](const QString& text, const QString& hint, const std::function<void()>& move) {
-    auto* navButton = new QToolButton(this);
-    navButton->setText(text);
-    navButton->setToolTip(hint);
-    navButton->setFocusPolicy(Qt::NoFocus);
-    connect(navButton, &QToolButton::clicked, this, [this, move] { navigate(move); });
-    bar->addWidget(navButton);
-    m_navigator.append(navButton);
-  };
-  dbf::Table& t = table();
-  add(QStringLiteral("|◀"), QStringLiteral("맨처음"), [&t] { t.goTop(); });
-  add(QStringLiteral("◀"), QStringLiteral("이전"), [&t] {
-    t.skip(-1);
-    if (t.bof()) t.goTop();
+  m_navigator = addRecordNavigator(bar, this, table(), [this](const std::function<void()>& move) {
+    return mode() == ScreenMode::Browse && runAction(move);
   });
-  add(QStringLiteral("▶"), QStringLiteral("다음"), [&t] {
-    t.skip();
-    if (t.eof()) t.goBottom();
-  });
-  add(QStringLiteral("▶|"), QStringLiteral("마지막"), [&t] { t.goBottom(); });
-  add(QStringLiteral("↻"), QString(), [] {});
   bar->addStretch(1);
   frameLayout()->insertLayout(1, bar);
 }
@@ -202,7 +185,7 @@ QString TFormIKTable::deleteQuestion() const {
 
 void TFormIKTable::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  for (QWidget* widget : m_navigator) widget->setEnabled(browsing);
+  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QWidget* widget : m_colorButtons) widget->setEnabled(!browsing);
   const QColor ground = browsing ? palette().color(QPalette::Button) : QColor(Qt::white);
   m_seq->setColor(ground);
@@ -220,11 +203,6 @@ bool TFormIKTable::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- Commands ------------------------------------------------------------------
-
-void TFormIKTable::navigate(const std::function<void()>& move) {
-  if (mode() != ScreenMode::Browse) return;
-  runAction(move);
-}
 
 void TFormIKTable::PopUpExcel() {
   runAction([this] {

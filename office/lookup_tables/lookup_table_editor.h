@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QMenu;
+class QToolButton;
 class TxEdit;
 
 // TFormIKTable01 to TFormIKTable19: the editor of one lookup table
@@ -76,14 +77,13 @@ class TFormIKTable : public DataScreen {
   void buildNavigator();
   void buildPopup();
   void showColors();
-  void navigate(const std::function<void()>& move);
 
   const LookupTableMember& m_member;
   TxEdit* m_seq;
   TxEdit* m_data;
   QLineEdit* m_sample = nullptr;
   QList<QWidget*> m_colorButtons;
-  QList<QWidget*> m_navigator;
+  QList<QToolButton*> m_navigator;
   QMenu* m_popup = nullptr;
   LookupColors m_colors;
 };
