@@ -9,6 +9,7 @@
 #include "edit/masked_edit.h"
 #include "grids/grid_menu.h"
 #include "routines/format_routines.h"
+#include "screens/record_navigator.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
 
@@ -27,6 +28,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,36 +120,10 @@ void TFormIKDriver::buildPanel() {
 }
 
 void TFormIKDriver::buildNavigator() {
-  const QList<QPair<QString, QString>> moves = {{QStringLiteral("|◀"), QStringLiteral("맨처음")},
-                                                {QStringLiteral("◀"), QStringLiteral("이전")},
-                                                {QStringLiteral("▶"), QStringLiteral("다음")},
-                                                {QStringLiteral("▶|"), QStringLiteral("마지막")},
-                                                {QStringLiteral("↻"), QString()}};
-  for (int i = 0; i < moves.size(); ++i) {
-    auto* move = new QPushButton(moves[i].first, this);
-    move->setToolTip(moves[i].second);
-    move->setMaximumWidth(36);
-    move->setFocusPolicy(Qt::NoFocus);
-    buttonBar()->insertWidget(1 + i, move);
-    m_navigator.append(move);
-  }
-  dbf::Table& t = table();
-  const auto go = [this](std::function<void()> step) { runAction(step); };
-  connect(m_navigator[0], &QPushButton::clicked, this, [go, &t] { go([&t] { t.goTop(); }); });
-  connect(m_navigator[1], &QPushButton::clicked, this, [go, &t] {
-    go([&t] {
-      t.skip(-1);
-      if (t.bof()) t.goTop();
-    });
-  });
-  connect(m_navigator[2], &QPushButton::clicked, this, [go, &t] {
-    go([&t] {
-      t.skip(1);
-      if (t.eof()) t.goBottom();
-    });
-  });
-  connect(m_navigator[3], &QPushButton::clicked, this, [go, &t] { go([&t] { t.goBottom(); }); });
-  connect(m_navigator[4], &QPushButton::clicked, this, [go] { go([] {}); });
+  auto* moves = new QHBoxLayout;
+  m_navigator = addRecordNavigator(moves, this, table(),
+                                   [this](const std::function<void()>& move) { return runAction(move); });
+  buttonBar()->insertLayout(1, moves);
 }
 
 void TFormIKDriver::buildExtraCommands() {
@@ -288,7 +264,7 @@ void TFormIKDriver::modeChanged(ScreenMode mode) {
   memo.setColor(QPalette::Base, browsing ? palette().color(QPalette::Window) : QColor(Qt::blue));
   memo.setColor(QPalette::Text, browsing ? QColor(Qt::blue) : QColor(Qt::white));
   m_memo->setPalette(memo);
-  for (QPushButton* move : m_navigator) move->setEnabled(browsing);
+  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QPushButton* sms : {m_smsOne, m_smsAll}) sms->setEnabled(browsing && m_sms);
 }
 

@@ -9,6 +9,7 @@ class PostcodeLookup;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 class TxEdit;
 
 // TFormIKDriver (" 상담원 자료관리"): the counsellor master screen over
@@ -101,7 +102,7 @@ class TFormIKDriver : public DataScreen {
   QList<TxEdit*> m_spare;
   QCheckBox* m_leftOut;
   QPlainTextEdit* m_memo;
-  QList<QPushButton*> m_navigator;
+  QList<QToolButton*> m_navigator;
   QPushButton* m_smsOne = nullptr;
   QPushButton* m_smsAll = nullptr;
 };
