@@ -6,6 +6,7 @@
 #include "routines/format_routines.h"
 #include "tables/catalogue_open.h"
 #include "widgets/dialog_open.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,12 +45,6 @@ QLabel* errorLabel(const char* name, const QString& text) {
   label->setSizePolicy(policy);
   label->hide();
   return label;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -198,7 +192,7 @@ void TFormSLSaup::setTyped(const BusinessRegistrationRow& row) {
 
 bool TFormSLSaup::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut) left(watched);
-  if (watched == m_receiptKind && isEnter(event)) {
+  if (watched == m_receiptKind && isEnterPress(event)) {
     focusNextChild();
     return true;
   }

@@ -33,6 +33,7 @@
 #include "tables/table_openers.h"
 #include "transactions/transaction_screen.h"
 #include "widgets/calendar_dialog.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include "audit/audit_log.h"

@@ -14,6 +14,7 @@
 #include "text/cp949.h"
 #include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QGridLayout>

@@ -12,6 +12,7 @@
 #include "tables/table_openers.h"
 #include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QHBoxLayout>

@@ -4,13 +4,13 @@
 #include "forms/form_memory.h"
 #include "postcode/postcode_address.h"
 #include "routines/text_routines.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 #include "widgets/wait_cursor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -46,12 +46,6 @@ QStringList cells(const PostcodeRow& row, int number, PostcodeBook book) {
   texts << row.ddd;
   for (QString& text : texts) text = text.trimmed();
   return QStringList{xPadLeft(QString::number(number), 4)} + texts;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 QPushButton* commandButton(const QString& name, const QString& text) {
@@ -188,7 +182,7 @@ void TFormZipSeek::done(int result) {
 }
 
 bool TFormZipSeek::eventFilter(QObject* watched, QEvent* event) {
-  if (isEnter(event)) {
+  if (isEnterPress(event)) {
     if (watched == m_edit) {
       searchTyped();
       return true;

@@ -16,6 +16,7 @@
 #include "tables/table_openers.h"
 #include "text/cp949.h"
 #include "widgets/calendar_dialog.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QEvent>

@@ -21,6 +21,7 @@
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
 #include "widgets/calendar_dialog.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QDate>
@@ -28,7 +29,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -83,12 +83,6 @@ QPushButton* captionButton(QWidget* parent, const QString& text) {
   button->setFlat(true);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // A date edit that holds only its mask, "    .  .  ".
@@ -416,7 +410,7 @@ QPushButton* TFormSLModelMain::pickerCaption(const QString& field) const {
 }
 
 bool TFormSLModelMain::eventFilter(QObject* watched, QEvent* event) {
-  if (mode() != ScreenMode::Browse && isEnter(event))
+  if (mode() != ScreenMode::Browse && isEnterPress(event))
     if (const Field* field = fieldOf(watched); field && field->caption) {
       const QString text = field->edit->text();
       const bool empty = field->list.isEmpty() ? holdsNoDigit(text) : text.trimmed().isEmpty();

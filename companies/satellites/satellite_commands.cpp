@@ -3,8 +3,6 @@
 #include "forms/form_memory.h"
 #include "settings/session_rights.h"
 
-#include <QKeyEvent>
-
 QList<CommandBinding> satelliteCommands(const QString& save, const QString& cancel) {
   return {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
           {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
@@ -15,9 +13,3 @@ QList<CommandBinding> satelliteCommands(const QString& save, const QString& canc
 }
 
 QColor satelliteEditColour(bool browsing) { return browsing ? fromWindowsColor(15461355) : QColor(Qt::white); }
-
-bool isEnterPress(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
-}

@@ -6,13 +6,11 @@
 #include <QList>
 #include <QString>
 
-class QEvent;
-
 // What the data screens of a company's satellite records share (the staff,
 // the related persons, the pick-list editor; the transactions take the
-// delete message and the Enter test): their commands, their answer to a
-// delete with nothing to delete, and the look of their edits while the
-// record is only shown. User-interface thread only.
+// delete message): their commands, their answer to a delete with nothing
+// to delete, and the look of their edits while the record is only shown.
+// User-interface thread only.
 
 // "신규입력[F2]", "자료수정[F3]" and "자료삭제[F4]" under the session's add,
 // change and delete rights, then save, cancel and close with the captions
@@ -25,6 +23,3 @@ inline const QString kSatelliteNothingToDelete = QStringLiteral("삭제할 자�
 
 // The ground of an edit while browsing (white while editing).
 QColor satelliteEditColour(bool browsing);
-
-// Whether event is a press of Enter (either key).
-bool isEnterPress(const QEvent* event);

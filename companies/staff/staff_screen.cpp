@@ -8,6 +8,7 @@
 #include "screens/record_navigator.h"
 #include "tables/catalogue_open.h"
 #include "tables/table_openers.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QComboBox>

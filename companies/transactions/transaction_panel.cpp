@@ -9,6 +9,7 @@
 #include "routines/text_routines.h"
 #include "satellites/satellite_commands.h"
 #include "widgets/calendar_dialog.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "widgets/date_scope_box.h"
 
 #include "edit/masked_edit.h"
+#include "widgets/enter_press.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -15,12 +15,6 @@ TxEdit* dateEdit(const QString& name, const QString& mask) {
   edit->setTextFormat(mask);
   edit->setKeyEnter(false);
   return edit;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ QString DateScopeBox::from() const {
 QString DateScopeBox::to() const { return mode() == ByPeriod ? m_to->text() : QString(); }
 
 bool DateScopeBox::eventFilter(QObject* watched, QEvent* event) {
-  if (isEnter(event)) {
+  if (isEnterPress(event)) {
     QWidget* next = watched == m_from ? m_to : m_confirm;
     if (next) next->setFocus();
     return true;

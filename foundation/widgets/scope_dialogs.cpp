@@ -5,6 +5,7 @@
 #include "lookup_lists/lookup_list_dialogs.h"
 #include "widgets/command_button.h"
 #include "widgets/date_scope_box.h"
+#include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 
 #include <QGridLayout>
@@ -38,12 +39,6 @@ TxEdit* textEdit(const QString& name, int width) {
   edit->setMaxLength(width);
   edit->setMinimumWidth(width * 9);
   return edit;
-}
-
-bool isEnter(const QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return false;
-  const int key = static_cast<const QKeyEvent*>(event)->key();
-  return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // F12 confirms the dialog; the rest goes to QDialog (Escape rejects).
@@ -135,7 +130,7 @@ void TFormSLScope94::showEvent(QShowEvent* event) {
 
 bool TFormSLScope94::eventFilter(QObject* watched, QEvent* event) {
   auto* box = watched == m_description ? m_description : watched == m_category ? m_category : nullptr;
-  if (box && isEnter(event) && box->text().trimmed().isEmpty()) {
+  if (box && isEnterPress(event) && box->text().trimmed().isEmpty()) {
     pick(box == m_description ? QStringLiteral("SLMS04") : QStringLiteral("SLM04"), box);
     return true;
   }
