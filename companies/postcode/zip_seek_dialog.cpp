@@ -4,6 +4,7 @@
 #include "forms/form_memory.h"
 #include "postcode/postcode_address.h"
 #include "routines/text_routines.h"
+#include "widgets/command_button.h"
 #include "widgets/enter_press.h"
 #include "widgets/message_boxes.h"
 #include "widgets/wait_cursor.h"
@@ -48,10 +49,9 @@ QStringList cells(const PostcodeRow& row, int number, PostcodeBook book) {
   return QStringList{xPadLeft(QString::number(number), 4)} + texts;
 }
 
-QPushButton* commandButton(const QString& name, const QString& text) {
-  auto* button = new QPushButton(text);
-  button->setObjectName(name);
-  button->setAutoDefault(false);
+// The dialog's buttons leave the focus where it is.
+QPushButton* unfocusedButton(const QString& name, const QString& text) {
+  QPushButton* button = commandButton(name, text, nullptr);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
@@ -65,7 +65,7 @@ TFormZipSeek::TFormZipSeek(PostcodeBook page, const QString& presetWord, const Q
       m_hostDetail(hostDetail),
       m_edit(new TxEdit),
       m_message(new QLabel(kStartMessage)),
-      m_search(commandButton(QStringLiteral("AdvSmoothButtonGo"), QStringLiteral(" ▷F5"))),
+      m_search(unfocusedButton(QStringLiteral("AdvSmoothButtonGo"), QStringLiteral(" ▷F5"))),
       m_pages(new QTabWidget) {
   setWindowTitle(QStringLiteral(" 주소찾기"));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
@@ -122,8 +122,8 @@ void TFormZipSeek::buildLayout() {
   m_pages->addTab(m_grids[1], QStringLiteral(" 도로명 "));
   connect(m_pages, &QTabWidget::currentChanged, this, &TFormZipSeek::pageChanged);
 
-  auto* ok = commandButton(QStringLiteral("AdvSmoothButtonOK"), QStringLiteral(" 자료선택[F12]"));
-  auto* cancel = commandButton(QStringLiteral("AdvSmoothButtonEsc"), QStringLiteral("   취소[Esc]"));
+  auto* ok = unfocusedButton(QStringLiteral("AdvSmoothButtonOK"), QStringLiteral(" 자료선택[F12]"));
+  auto* cancel = unfocusedButton(QStringLiteral("AdvSmoothButtonEsc"), QStringLiteral("   취소[Esc]"));
   connect(ok, &QPushButton::clicked, this, &TFormZipSeek::choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
