@@ -7,6 +7,7 @@
 #include "grids/grid_model_adapter.h"
 #include "grids/grid_rows.h"
 #include "settings/settings.h"
+#include "widgets/command_button.h"
 #include "widgets/dialog_open.h"
 #include "widgets/message_boxes.h"
 
@@ -27,10 +28,10 @@ namespace {
 
 const QString kFormKey = QStringLiteral("IKDriverTable");
 
-QPushButton* commandButton(const QString& caption, QWidget* parent) {
-  auto* button = new QPushButton(caption, parent);
-  // Enter belongs to the search field and the list, never to a button.
-  button->setAutoDefault(false);
+// Enter and the focus belong to the search field and the list, never to a
+// button.
+QPushButton* unfocusedButton(const QString& caption, QWidget* parent) {
+  QPushButton* button = commandButton(QString(), caption, parent);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
@@ -44,8 +45,8 @@ TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
       m_grid(new QTableView(this)),
       m_nameOrder(new QCheckBox(QStringLiteral("성명순으로 정렬"), this)),
       m_search(new QLineEdit(this)),
-      m_choose(commandButton(QStringLiteral("자료선택[F12]"), this)),
-      m_cancel(commandButton(QStringLiteral("선택취소[Esc]"), this)) {
+      m_choose(unfocusedButton(QStringLiteral("자료선택[F12]"), this)),
+      m_cancel(unfocusedButton(QStringLiteral("선택취소[Esc]"), this)) {
   setWindowTitle(QStringLiteral(" 상담원 선택"));
   m_model->setColumns(counsellorPickerColumns());
   m_grid->setModel(m_adapter);
