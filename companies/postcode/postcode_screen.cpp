@@ -2,10 +2,10 @@
 
 #include "edit/masked_edit.h"
 #include "excel/excel_export.h"
-#include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "postcode/postcode_table.h"
 #include "postcode/zip_code.h"
+#include "satellites/satellite_commands.h"
 #include "screens/record_navigator.h"
 #include "settings/session_rights.h"
 #include "settings/settings.h"
@@ -39,8 +39,6 @@ const QString kNothingToDelete = QStringLiteral("삭제할 자료가 없습니�
 const QString kRebuildQuestion = QStringLiteral(
     "이 작업은 지역번호(DDD)와 행정단위주소를 재구성합니다.\r평상시는 이 작업을 하실 필요가 없습니다\r\r확실히 "
     "실행하겠습니까?");
-// The read-only look of the edits while browsing.
-const QColor kBrowseEditColour = fromWindowsColor(15461355);
 // The area-code column, whatever the order.
 constexpr quint32 kAreaCodeColumnColour = 0xDAEBFA;
 
@@ -282,7 +280,7 @@ void TFormPostMain::findRecord() {
 void TFormPostMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
   for (TxEdit* edit : {m_code, m_ddd, m_sido, m_gugun, m_dong, m_bunji})
-    edit->setColor(browsing ? kBrowseEditColour : QColor(Qt::white));
+    edit->setColor(satelliteEditColour(browsing));
   for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QWidget* option : {static_cast<QWidget*>(m_sort[0]), static_cast<QWidget*>(m_sort[1]),
                           static_cast<QWidget*>(m_autoFill), static_cast<QWidget*>(m_autoModify)})

@@ -1,7 +1,6 @@
 #include "releases/release_ledger_screen.h"
 
 #include "edit/masked_edit.h"
-#include "forms/form_memory.h"
 #include "grids/grid_menu.h"
 #include "lookup_lists/lookup_list_dialogs.h"
 #include "releases/release_all_dialog.h"
@@ -15,6 +14,7 @@
 #include "releases/release_settings_dialog.h"
 #include "routines/date_routines.h"
 #include "routines/text_routines.h"
+#include "satellites/satellite_commands.h"
 #include "screens/record_navigator.h"
 #include "search/company_seek_dialog.h"
 #include "settings/session_rights.h"
@@ -43,8 +43,6 @@ const QString kGridKey = QStringLiteral("SLModelMain");
 const QString kSortSection = QStringLiteral("SLModelMain");
 const QString kCaption = QStringLiteral(" 일련번호 출고현황 - ");
 const QString kDeleteClosing = QStringLiteral(" 확실히 삭제하겠습니까 ?");
-// The read-only look of the edits while browsing.
-const QColor kBrowseEditColour = fromWindowsColor(15461355);
 constexpr int kSerialWidth = 22;
 
 QList<dbf::GridColumn> gridColumns() {
@@ -360,7 +358,7 @@ void TFormSLModelMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
   for (const Field& field : m_fields) {
     const bool editable = !field.edit->isReadOnly();
-    field.edit->setColor(browsing || !editable ? kBrowseEditColour : QColor(Qt::white));
+    field.edit->setColor(satelliteEditColour(browsing || !editable));
   }
   for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   m_settings->setEnabled(browsing && xCanSUP());

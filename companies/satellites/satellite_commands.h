@@ -21,5 +21,6 @@ QList<CommandBinding> satelliteCommands(const QString& save = QStringLiteral("�
 // Shown when delete finds no record.
 inline const QString kSatelliteNothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.");
 
-// The ground of an edit while browsing (white while editing).
+// The ground of an edit while browsing (white while editing); the company,
+// release and postcode screens give their edits the same look.
 QColor satelliteEditColour(bool browsing);
