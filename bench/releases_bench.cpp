@@ -34,7 +34,7 @@ ReleaseRecord release(int row) {
           .serialTo = serial(row + 99),
           .date = QStringLiteral("2024.%1.%2").arg(row % 12 + 1, 2, 10, QChar(u'0')).arg(row % 28 + 1, 2, 10, QChar(u'0')),
           .model = QStringLiteral("냉장고 RF%1").arg(row % 500),
-          .spec = QStringLiteral("표준형"),
+          .productSpecs = QStringLiteral("표준형"),
           .importer = QStringLiteral("한빛수입"),
           .dealerCode = releaseDealerCode(QString::number(row % kDealers + 1)),
           .dealerName = QStringLiteral("한빛상사 %1호").arg(row % kDealers + 1),
@@ -100,7 +100,7 @@ void BM_ImportOverwritesASheet(benchmark::State& state) {
   QList<QStringList> sheet;
   for (int row = 1; row <= kSheetRows; ++row) {
     const ReleaseRecord r = release(row * (kRows / kSheetRows));
-    sheet.append({r.serialFrom, r.serialTo, r.date, r.model, r.spec, r.importer, r.mapSerial,
+    sheet.append({r.serialFrom, r.serialTo, r.date, r.model, r.productSpecs, r.importer, r.mapSerial,
                   QString::number(row % kDealers + 1), r.dealerName});
   }
   dbf::Table releases;

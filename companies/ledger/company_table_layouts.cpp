@@ -110,7 +110,7 @@ TableLayout businessRegistrationsLayout() {
 }
 
 // One row per release of products to a dealer company: the serial range,
-// the release date, model, specification and importer, the dealer's number
+// the release date, model, product specs and importer, the dealer's number
 // (right-aligned in 10, as SLM05) and name, the map serial and the derived
 // search key (releases/release_records.h). No field is unique.
 TableLayout releaseLayout() {

@@ -35,7 +35,7 @@ QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStrin
                           .serialTo = cell(1),
                           .date = xNormalizeDate(cell(2)),
                           .model = cell(3),
-                          .spec = cell(4),
+                          .productSpecs = cell(4),
                           .importer = cell(5),
                           .dealerCode = releaseDealerCode(cell(7)),
                           .dealerName = cell(8),

@@ -8,7 +8,7 @@ class Table;
 }
 
 // One spreadsheet row of the release import (TSLModelimport): columns A to I
-// hold serial from, serial to, date, model, specification, importer, map
+// hold serial from, serial to, date, model, product specs, importer, map
 // serial, dealer code and dealer name.
 //
 // The row is matched to the table by its serial from, exactly: the trimmed

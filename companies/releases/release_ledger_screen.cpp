@@ -245,13 +245,13 @@ void TFormSLModelMain::closeTables() {
 void TFormSLModelMain::loadRecord() {
   const bool atEnd = !table().isOpen() || table().eof();
   const ReleaseRecord release = atEnd ? ReleaseRecord{} : readRelease(table());
-  // The model, specification and importer show trimmed; the rest as stored,
+  // The model, product specs and importer show trimmed; the rest as stored,
   // leading blanks kept (the dealer code is right-aligned), without the
   // field's trailing padding, so the caret lands behind the text.
   const QList<std::pair<const char16_t*, QString>> shown = {
       {u"SLMODEL01", release.serialFrom},   {u"SLMODEL02", release.serialTo},
       {u"SLMODEL03", release.date},         {u"SLMODEL04", release.model.trimmed()},
-      {u"SLMODEL05", release.spec.trimmed()}, {u"SLMODEL06", release.importer.trimmed()},
+      {u"SLMODEL05", release.productSpecs.trimmed()}, {u"SLMODEL06", release.importer.trimmed()},
       {u"SLMODEL07", release.dealerCode},   {u"SLMODEL08", release.dealerName},
       {u"SLMODEL09", release.mapSerial}};
   for (const auto& [field, text] : shown)

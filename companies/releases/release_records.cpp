@@ -31,7 +31,7 @@ void writeRelease(dbf::Table& releases, const ReleaseRecord& record) {
     releases.setText(u"SLMODEL02", record.serialTo);
     releases.setText(u"SLMODEL03", record.date);
     releases.setText(u"SLMODEL04", record.model);
-    releases.setText(u"SLMODEL05", record.spec);
+    releases.setText(u"SLMODEL05", record.productSpecs);
     releases.setText(u"SLMODEL06", record.importer);
     releases.setText(u"SLMODEL07", record.dealerCode);
     releases.setText(u"SLMODEL08", record.dealerName);

@@ -23,7 +23,7 @@ struct ReleaseRecord {
   QString serialTo;    // SLMODEL02
   QString date;        // SLMODEL03, "YYYY.MM.DD"
   QString model;       // SLMODEL04
-  QString spec;        // SLMODEL05, the product specification
+  QString productSpecs;  // SLMODEL05, the product specs (제품사양)
   QString importer;    // SLMODEL06
   QString dealerCode;  // SLMODEL07, the dealer's company number, right-aligned in 10
   QString dealerName;  // SLMODEL08

@@ -26,6 +26,6 @@ constexpr quint32 kReleaseModelColour = 0xDAEBFA;
 const QuickSearchLedger& releaseSearch();
 
 // The seven orders of TFormSLModelSort, item n selecting tag n of
-// xOpenSLMODEL: serial, date, model, specification, importer, map serial,
+// xOpenSLMODEL: serial, date, model, product specs, importer, map serial,
 // dealer. Process-wide constant.
 const SortOrderLedger& releaseSortOrders();

@@ -7,7 +7,7 @@
 // the per-PC settings folder, edited by the settings dialog (TFormSLModelSet)
 // and applied by the ledger when it is shown and after the dialog saved.
 // Three fields may carry a caption of the user's own and take English input:
-// the model (04), the specification (05) and the importer (06).
+// the model (04), the product specs (05) and the importer (06).
 //
 // Reads never create the folder; a missing folder, file or key gives the
 // default. I/O failures throw Failure(IoError); a caption that CP949 cannot

@@ -11,7 +11,7 @@ class TxEdit;
 
 // TFormSLModelSet (" 환경설정"): the per-PC settings of the release ledger
 // (release_settings.h). Under " 화면에 표시되는 내용을 변경합니다 ", one row
-// for each of the model, the specification and the importer: its switch
+// for each of the model, the product specs and the importer: its switch
 // ("1.모 델 명" ...), its own caption (at most 8 bytes) and "영문으로
 // 입력합니다.".
 //

@@ -200,11 +200,11 @@ void TFormIKCliMain::buildCommands() {
   auto* bar = new QHBoxLayout;
   bar->addWidget(m_sortCaption);
   bar->addStretch();
-  for (const CommandButton& spec : kCommandButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(spec.caption), this);
+  for (const CommandButton& entry : kCommandButtons) {
+    auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
     button->setFocusPolicy(Qt::NoFocus);
-    connect(button, &QPushButton::clicked, this, [this, command = spec.command] { runCommand(command); });
-    m_commandButtons.insert(int(spec.command), button);
+    connect(button, &QPushButton::clicked, this, [this, command = entry.command] { runCommand(command); });
+    m_commandButtons.insert(int(entry.command), button);
     bar->addWidget(button);
   }
   frameLayout()->insertLayout(frameLayout()->count() - 1, bar);

@@ -32,7 +32,7 @@ class ReleaseFolderTest : public CompanyFolderTest {
             .serialTo = serial + QStringLiteral("-9"),
             .date = date,
             .model = model,
-            .spec = QStringLiteral("표준형"),
+            .productSpecs = QStringLiteral("표준형"),
             .importer = QStringLiteral("한빛수입"),
             .dealerCode = number(n),
             .dealerName = dealer,

@@ -38,7 +38,7 @@ TEST_F(ReleaseTableTest, ANewDataFolderGetsTheTableWithItsTags) {
   EXPECT_EQ(releases.order(), 1);
 }
 
-// The key joins serial from, model, specification, importer, dealer name
+// The key joins serial from, model, product specs, importer, dealer name
 // and map serial as stored, without any blank, letter case kept, cut at
 // 170 bytes without splitting a letter.
 TEST_F(ReleaseTableTest, SearchKeyIsBuiltFromTheStoredFields) {
@@ -49,12 +49,12 @@ TEST_F(ReleaseTableTest, SearchKeyIsBuiltFromTheStoredFields) {
   const QString a21 = QString(21, u'A');
   const Case cases[] = {
       {{.serialFrom = QStringLiteral(" AB 12 "), .serialTo = QStringLiteral("AB 19"), .date = QStringLiteral("2024.03.05"),
-        .model = QStringLiteral("Galaxy S 24"), .spec = QStringLiteral("128 GB"), .importer = QStringLiteral("삼성 전자"),
+        .model = QStringLiteral("Galaxy S 24"), .productSpecs = QStringLiteral("128 GB"), .importer = QStringLiteral("삼성 전자"),
         .dealerCode = number(3), .dealerName = QStringLiteral("한빛 상사"), .mapSerial = QStringLiteral("m 1")},
        QStringLiteral("AB12GalaxyS24128GB삼성전자한빛상사m1")},
       {{.serialFrom = QStringLiteral("abc"), .model = QStringLiteral("x")}, QStringLiteral("abcx")},
       // 21 + 44 + 22 + 22 + 40 + 22 bytes: the last letter would straddle 170.
-      {{.serialFrom = a21, .model = QStringLiteral("가").repeated(22), .spec = QStringLiteral("나").repeated(11),
+      {{.serialFrom = a21, .model = QStringLiteral("가").repeated(22), .productSpecs = QStringLiteral("나").repeated(11),
         .importer = QStringLiteral("다").repeated(11), .dealerName = QStringLiteral("라").repeated(20),
         .mapSerial = QStringLiteral("마").repeated(11)},
        a21 + QStringLiteral("가").repeated(22) + QStringLiteral("나").repeated(11) + QStringLiteral("다").repeated(11) +
