@@ -2,14 +2,14 @@
 // 100,000 anniversaries of 100,000 job seekers (one seek each, one commit),
 // and the list itself: its base filter counted, a range counted and the
 // first screenful read through the grid model.
-#include "anniversaries/anniversary_filters.h"
-#include "anniversaries/anniversary_recalculation.h"
-#include "organiser_tables.h"
+#include "organiser/anniversaries/anniversary_filters.h"
+#include "organiser/anniversaries/anniversary_recalculation.h"
+#include "organiser/organiser_tables.h"
 
-#include "dbf/table.h"
-#include "dbf/table_model.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_layouts.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

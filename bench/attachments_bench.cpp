@@ -3,14 +3,14 @@
 // 100,000 calls each (a record with a few calls, and one with more than
 // the 3,000 listed), and the read and save of a record's documents and
 // business registration.
-#include "attachments/business_registration.h"
-#include "attachments/document_slots.h"
-#include "attachments/received_calls.h"
-#include "ledger/company_table_layouts.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "companies/attachments/business_registration.h"
+#include "companies/attachments/document_slots.h"
+#include "companies/attachments/received_calls.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,13 +6,13 @@
 // Counters: rows shown, rows read from the logs, the memory the open
 // browser holds (resident set growth, MiB) and the process's peak resident
 // set (MiB; the archive's index is built before the first iteration).
-#include "browser/call_log_browser.h"
-#include "browser/call_log_browser_model.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "callmark/browser/call_log_browser.h"
+#include "callmark/browser/call_log_browser_model.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QApplication>
 #include <QDate>

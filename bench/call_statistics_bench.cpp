@@ -1,12 +1,12 @@
 // The call statistics of one year counted in an archive call log of
 // 200,000 rows: spread over four years (the count seeks its year and walks
 // only that year's 50,000 rows) and all in the counted year.
-#include "calls/call_statistics.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "callmark/calls/call_statistics.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QDate>
 #include <QTemporaryDir>

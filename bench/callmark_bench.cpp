@@ -1,14 +1,14 @@
 // The caller lookup on full-size customer tables: 100,000 job seekers,
 // 100,000 job offers and 100,000 companies. An unknown number runs every
 // query to the end of its table; a known one stops at its first match.
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "calls/caller_lookup.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "callmark/calls/caller_lookup.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QTemporaryDir>
 

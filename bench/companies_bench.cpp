@@ -2,14 +2,14 @@
 // of a name, a telephone and an address as the dialog runs them (filter,
 // count, first row), a search that falls through every continued step,
 // and the duplicate list's filter of a telephone.
-#include "dbf/table.h"
-#include "ledger/company_search_keys.h"
-#include "ledger/company_table_layouts.h"
-#include "search/company_search.h"
-#include "search/quick_search.h"
-#include "search/quick_search_ledgers.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "companies/ledger/company_search_keys.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "companies/search/company_search.h"
+#include "placement/search/quick_search.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QTemporaryDir>
 

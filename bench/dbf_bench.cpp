@@ -2,7 +2,7 @@
 // character fields, 896 bytes a row, 100,000 rows. Appending, scanning,
 // random positioning and updating, each as the program does it (a lock and
 // a write per row).
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

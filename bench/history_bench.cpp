@@ -2,11 +2,11 @@
 // spread through it: showing the owner's rows as the list does (filter,
 // last row, count, position), proposing the next number, checking a
 // number, and saving a new consultation.
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "history/history_records.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "placement/history/history_records.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

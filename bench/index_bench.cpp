@@ -11,8 +11,8 @@
 //
 // The peer runs in an empty folder of its own as `PEER ROWS` and prints one
 // line per figure, "F1 ... 733 ms": the number before "ms" is the figure.
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,15 +2,15 @@
 // from the first one down (the label dialog's F8), composed and laid out on
 // 2 x 8 sheets, drawn on a printer that only counts; and the label settings
 // of the 22 papers read and written as the dialog does on open and close.
-#include "labels/label_row_reader.h"
-#include "labels/label_settings.h"
-#include "labels/label_sheet.h"
-#include "labels/label_walk.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_settings.h"
+#include "messaging/labels/label_sheet.h"
+#include "messaging/labels/label_walk.h"
 
-#include "callbacks/label_handover.h"
-#include "dbf/table.h"
-#include "print/print_canvas.h"
-#include "tables/table_layouts.h"
+#include "office/callbacks/label_handover.h"
+#include "platform/dbf/table.h"
+#include "platform/print/print_canvas.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

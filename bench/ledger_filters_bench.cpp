@@ -2,13 +2,13 @@
 // job seekers: counting the rows of a three-condition filter as the
 // register marks them, and importing 1,000 sheet rows that skip existing
 // codes, overwrite them, or append new ones.
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "filters/scope_expression.h"
-#include "imports/ledger_import.h"
-#include "ledger/placement_table_layouts.h"
-#include "records/code_order.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "placement/filters/scope_expression.h"
+#include "placement/imports/ledger_import.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/records/code_order.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
 // The mail sender on a full-size ledger: the group list of a 100,000-row
 // job-seeker table (every second row with an address), the grid's model
 // taking that list, and one message built for a 10 KB body.
-#include "mail/mail_address_list.h"
-#include "mail/mail_message.h"
+#include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_message.h"
 
-#include "dbf/table.h"
-#include "tables/table_layouts.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

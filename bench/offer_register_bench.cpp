@@ -2,13 +2,13 @@
 // count and the first screenful), a new selection (a free mark drawn from
 // every row), marking the rows of a condition, and the narrowing of a group
 // action to the marked rows with the engine's count of them.
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "dbf/table_model.h"
-#include "ledger/placement_table_layouts.h"
-#include "records/register_selection.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/records/register_selection.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

@@ -1,12 +1,12 @@
 // The duplicate checks of a new job offer on a ledger of 100,000 offers:
 // the name sought in the name order, and a telephone found in the name and
 // telephone key of every live offer (the Enter of a telephone edit).
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "offers/offer_duplicates.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/offers/offer_duplicates.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

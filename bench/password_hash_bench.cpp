@@ -2,7 +2,7 @@
 // over 64 MiB) and in the form of an earlier release that a first login
 // still checks once; and of making a new hash, as saving the user registry
 // does for each password typed.
-#include "users/password_hash.h"
+#include "office/users/password_hash.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,15 +3,15 @@
 // last row, count), proposing the next number, saving a new placement
 // with the write-back to its offer, and the register's showing (its first
 // state, a quarter of the rows) and quick find without a match.
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "placements/placement_keys.h"
-#include "placements/placement_records.h"
-#include "records/row_numbers.h"
-#include "registers/placement_register_rows.h"
-#include "routines/text_routines.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/placements/placement_keys.h"
+#include "placement/placements/placement_records.h"
+#include "placement/records/row_numbers.h"
+#include "placement/registers/placement_register_rows.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 

@@ -2,11 +2,11 @@
 // the rebuild of every row's area code and address under the screen's
 // rules, and the address dialog's searches (a postcode seek, a text found
 // in few rows, which reads the whole book, and one found in many).
-#include "postcode/postcode_book.h"
-#include "postcode/postcode_table.h"
-#include "tables/table_openers.h"
+#include "companies/postcode/postcode_book.h"
+#include "companies/postcode/postcode_table.h"
+#include "foundation/tables/table_openers.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,18 +2,18 @@
 // 100,000 placements and 100,000 history rows. Proposing the next code,
 // saving a new and a changed seeker (audit row, duplicate seek under the
 // table lock, memo), and a code change moving the seeker's rows.
-#include "agency/job_agency_openers.h"
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "records/key_renaming.h"
-#include "records/ledger.h"
-#include "records/record_entry.h"
-#include "records/record_save.h"
-#include "records/search_keys.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/records/key_renaming.h"
+#include "placement/records/ledger.h"
+#include "placement/records/record_entry.h"
+#include "placement/records/record_save.h"
+#include "placement/records/search_keys.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

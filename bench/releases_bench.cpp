@@ -4,16 +4,16 @@
 // over every dealer, the report's month filter, and the import of a sheet
 // of 1,000 rows whose serials are all present (mode "over", each row found
 // by its exact serial and written over).
-#include "dbf/table.h"
-#include "ledger/company_table_layouts.h"
-#include "releases/release_import.h"
-#include "releases/release_records.h"
-#include "releases/release_report_range.h"
-#include "releases/release_search.h"
-#include "search/quick_search.h"
-#include "search/quick_search_ledgers.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "companies/releases/release_import.h"
+#include "companies/releases/release_records.h"
+#include "companies/releases/release_report_range.h"
+#include "companies/releases/release_search.h"
+#include "placement/search/quick_search.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QTemporaryDir>
 

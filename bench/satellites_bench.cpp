@@ -4,12 +4,12 @@
 // its filter, counted) and at the save of a new registration (the check of
 // every staff row for the number, here a refused one), and one pick-list
 // shift down and back up through the whole list.
-#include "dbf/table.h"
-#include "ledger/company_table_layouts.h"
-#include "lookup_lists/list_columns.h"
-#include "staff/staff_records.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "foundation/lookup_lists/list_columns.h"
+#include "companies/staff/staff_records.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QTemporaryDir>
 

@@ -2,15 +2,15 @@
 // the state list, the first state's filter and its count, the first screen
 // of the grid), a quick find that matches no row, and the age recount of
 // every seeker (each pass on another day, so every age is rewritten).
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "registers/seeker_age_recount.h"
-#include "registers/seeker_quick_find.h"
-#include "registers/seeker_register_screen.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/registers/seeker_age_recount.h"
+#include "placement/registers/seeker_quick_find.h"
+#include "placement/registers/seeker_register_screen.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -1,10 +1,10 @@
 // Spreadsheets at the size the export allows: a table of 65,530 rows and 20
 // text columns, half Korean, turned into export rows, written as .xlsx and
 // read back, each step as the export and import screens run it.
-#include "dbf/table.h"
-#include "excel/export_rows.h"
-#include "sheet/sheet_reader.h"
-#include "sheet/sheet_writer.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/export_rows.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
 
 #include <QTemporaryDir>
 

@@ -3,12 +3,12 @@
 // 66,500 rows qualify), and
 // the spreadsheet list of 69,999 rows, read from an ".xlsx" sheet and with
 // its repeats marked.
-#include "callbacks/sms_handover.h"
-#include "sms/recipient_lists.h"
-#include "sms/spreadsheet_list.h"
+#include "office/callbacks/sms_handover.h"
+#include "messaging/sms/recipient_lists.h"
+#include "messaging/sms/spreadsheet_list.h"
 
-#include "dbf/table.h"
-#include "sheet/sheet_writer.h"
+#include "platform/dbf/table.h"
+#include "platform/sheet/sheet_writer.h"
 
 #include <QTemporaryDir>
 

@@ -2,8 +2,8 @@
 // batches of 500 to a loopback web host (tests/support/peers/
 // form_post_peer.py): 140 form posts, each a new client, with every value
 // CP949 form-encoded; and the encoding of those batches alone.
-#include "sms/munjane/munjane_requests.h"
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/munjane/munjane_requests.h"
+#include "messaging/sms/web/sms_web_post.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -3,13 +3,13 @@
 // with one seek), the period list of a month, and one company's ledger as
 // the screen opens it (its rows under the filter, the last row) and
 // recalculates it.
-#include "dbf/table.h"
-#include "ledger/company_table_layouts.h"
-#include "tables/table_layouts.h"
-#include "tables/table_openers.h"
-#include "transactions/cross_company_lists.h"
-#include "transactions/transaction_entry.h"
-#include "transactions/transaction_ledger.h"
+#include "platform/dbf/table.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/tables/table_openers.h"
+#include "companies/transactions/cross_company_lists.h"
+#include "companies/transactions/transaction_entry.h"
+#include "companies/transactions/transaction_ledger.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
-#include "screens/application.h"
-#include "start/single_instance.h"
-#include "users/login.h"
-#include "window/strip_window.h"
+#include "foundation/screens/application.h"
+#include "callmark/start/single_instance.h"
+#include "office/users/login.h"
+#include "callmark/window/strip_window.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);

@@ -1,6 +1,6 @@
-#include "message_book.h"
+#include "messaging/message_book.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 void writeBookMessage(dbf::Table& table, const MessageBookFields& fields, bool append, const QString& group,
                       const QString& line, const QString& memo) {

@@ -1,10 +1,10 @@
-#include "message_book_editor.h"
+#include "messaging/message_book_editor.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,19 +1,19 @@
-#include "message_book_list.h"
+#include "messaging/message_book_list.h"
 
-#include "message_book.h"
-#include "message_book_editor.h"
+#include "messaging/message_book.h"
+#include "messaging/message_book_editor.h"
 
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "settings/session_rights.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table_model.h"
-#include "failure.h"
+#include "platform/dbf/table_model.h"
+#include "platform/failure.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

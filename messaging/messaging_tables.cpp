@@ -1,7 +1,7 @@
-#include "messaging_tables.h"
+#include "messaging/messaging_tables.h"
 
-#include "mail/mail_templates.h"
-#include "sms/phrases/phrase_book.h"
+#include "messaging/mail/mail_templates.h"
+#include "messaging/sms/phrases/phrase_book.h"
 
 QList<TableLayout> messagingTableLayouts() { return {smsPhraseLayout(), mailTemplateLayout()}; }
 

@@ -1,4 +1,4 @@
-#include "organiser_tables.h"
+#include "organiser/organiser_tables.h"
 
 QList<TableLayout> organiserTableLayouts() {
   return {{QStringLiteral("SLMS.DBF"),

@@ -1,6 +1,6 @@
-#include "screens/application.h"
-#include "start/program_start.h"
-#include "window/main_window.h"
+#include "foundation/screens/application.h"
+#include "shell/start/program_start.h"
+#include "shell/window/main_window.h"
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);

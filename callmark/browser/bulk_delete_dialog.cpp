@@ -1,16 +1,16 @@
-#include "browser/bulk_delete_dialog.h"
+#include "callmark/browser/bulk_delete_dialog.h"
 
-#include "calls/call_log_cleanup.h"
-#include "dbf/table.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "routines/date_routines.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
-#include "window/callmark_font.h"
+#include "callmark/calls/call_log_cleanup.h"
+#include "platform/dbf/table.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
+#include "callmark/window/callmark_font.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/caller_hooks.h"
+#include "callmark/calls/caller_hooks.h"
 
 #include <QDialog>
 #include <QString>

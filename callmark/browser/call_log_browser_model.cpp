@@ -1,7 +1,7 @@
-#include "browser/call_log_browser_model.h"
+#include "callmark/browser/call_log_browser_model.h"
 
-#include "failure.h"
-#include "tables/table_openers.h"
+#include "platform/failure.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QColor>
 

@@ -1,8 +1,8 @@
-#include "browser/customer_recheck_run.h"
+#include "callmark/browser/customer_recheck_run.h"
 
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "calls/call_key.h"
+#include "callmark/calls/call_key.h"
 
 CallKeyMaker::CallKeyMaker() : m_random(QRandomGenerator::securelySeeded()) {}
 

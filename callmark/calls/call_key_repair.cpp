@@ -1,7 +1,7 @@
-#include "calls/call_key_repair.h"
+#include "callmark/calls/call_key_repair.h"
 
-#include "dbf/table.h"
-#include "agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "office/agency/record_keys.h"
 
 int RepairDuplicateCallKeys(dbf::Table& callLog) {
   selectTag(callLog, QStringLiteral("CIDDATE"));

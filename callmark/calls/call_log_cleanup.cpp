@@ -1,7 +1,7 @@
-#include "calls/call_log_cleanup.h"
+#include "callmark/calls/call_log_cleanup.h"
 
-#include "dbf/table.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_openers.h"
 
 QString callDeleteQuestion(const dbf::Table& log) {
   return QStringLiteral("확실히 자료를 삭제하겠습니까 ?\r\n\r\n수신일자: ") + log.text(u"CIDDATE") +

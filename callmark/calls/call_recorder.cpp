@@ -1,10 +1,10 @@
-#include "calls/call_recorder.h"
+#include "callmark/calls/call_recorder.h"
 
-#include "agency/record_keys.h"
-#include "calls/line_labels.h"
-#include "dbf/table.h"
-#include "routines/format_routines.h"
-#include "text/cp949.h"
+#include "office/agency/record_keys.h"
+#include "callmark/calls/line_labels.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/format_routines.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

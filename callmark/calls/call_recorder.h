@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calls/call_key.h"
-#include "calls/call_popup.h"
-#include "calls/caller_data.h"
+#include "callmark/calls/call_key.h"
+#include "callmark/calls/call_popup.h"
+#include "callmark/calls/caller_data.h"
 
 #include <QDateTime>
 #include <QHash>

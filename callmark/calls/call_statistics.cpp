@@ -1,7 +1,7 @@
-#include "calls/call_statistics.h"
+#include "callmark/calls/call_statistics.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
 
 #include <QString>
 

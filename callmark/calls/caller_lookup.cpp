@@ -1,9 +1,9 @@
-#include "calls/caller_lookup.h"
+#include "callmark/calls/caller_lookup.h"
 
-#include "agency/record_keys.h"
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 namespace {
 

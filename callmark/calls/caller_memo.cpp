@@ -1,7 +1,7 @@
-#include "calls/caller_memo.h"
+#include "callmark/calls/caller_memo.h"
 
-#include "fs/path_case.h"
-#include "records/record_files.h"
+#include "platform/fs/path_case.h"
+#include "foundation/records/record_files.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "calls/caller_recheck.h"
+#include "callmark/calls/caller_recheck.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 bool RecheckCallCustomer(dbf::Table& log, const CallerLookupFunction& lookup) {
   if (log.eof() || !log.text(u"CIDSERI").trimmed().isEmpty()) return false;

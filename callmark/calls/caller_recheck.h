@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/caller_data.h"
+#include "callmark/calls/caller_data.h"
 
 #include <QString>
 

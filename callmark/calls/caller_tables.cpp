@@ -1,9 +1,9 @@
-#include "calls/caller_tables.h"
+#include "callmark/calls/caller_tables.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "failure.h"
-#include "tables/table_openers.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/failure.h"
+#include "foundation/tables/table_openers.h"
 
 
 namespace {

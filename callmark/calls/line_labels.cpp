@@ -1,4 +1,4 @@
-#include "calls/line_labels.h"
+#include "callmark/calls/line_labels.h"
 
 QString lineLabel(const QHash<QString, QString>& lineNames, int port, int line, const QString& receiverLabel) {
   if (line == 0) return receiverLabel;

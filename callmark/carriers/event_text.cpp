@@ -1,4 +1,4 @@
-#include "carriers/event_text.h"
+#include "callmark/carriers/event_text.h"
 
 QStringList splitEventText(const QString& text) {
   QStringList items;

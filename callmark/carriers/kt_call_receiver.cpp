@@ -1,8 +1,8 @@
-#include "carriers/kt_call_receiver.h"
+#include "callmark/carriers/kt_call_receiver.h"
 
-#include "carrier/kt_pc_biz.h"
-#include "carriers/kt_results.h"
-#include "settings/carrier_accounts.h"
+#include "platform/carrier/kt_pc_biz.h"
+#include "callmark/carriers/kt_results.h"
+#include "callmark/settings/carrier_accounts.h"
 
 #include <QCoreApplication>
 

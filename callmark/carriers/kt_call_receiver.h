@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calls/call_receiver.h"
-#include "calls/call_recorder.h"
+#include "callmark/calls/call_receiver.h"
+#include "callmark/calls/call_recorder.h"
 
 #include <QDateTime>
 #include <QString>

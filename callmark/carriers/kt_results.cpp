@@ -1,4 +1,4 @@
-#include "carriers/kt_results.h"
+#include "callmark/carriers/kt_results.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "carriers/lg_call_receiver.h"
+#include "callmark/carriers/lg_call_receiver.h"
 
-#include "carrier/lg_open_api.h"
-#include "carriers/event_text.h"
+#include "platform/carrier/lg_open_api.h"
+#include "callmark/carriers/event_text.h"
 
 #include <algorithm>
 

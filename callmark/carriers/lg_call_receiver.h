@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calls/call_receiver.h"
-#include "calls/call_recorder.h"
-#include "settings/carrier_accounts.h"
+#include "callmark/calls/call_receiver.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/settings/carrier_accounts.h"
 
 #include <QDateTime>
 #include <QString>

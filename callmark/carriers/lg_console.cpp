@@ -1,9 +1,9 @@
-#include "carriers/lg_console.h"
+#include "callmark/carriers/lg_console.h"
 
-#include "carrier/lg_open_api.h"
-#include "carriers/event_text.h"
-#include "carriers/lg_call_receiver.h"
-#include "routines/format_routines.h"
+#include "platform/carrier/lg_open_api.h"
+#include "callmark/carriers/event_text.h"
+#include "callmark/carriers/lg_call_receiver.h"
+#include "foundation/routines/format_routines.h"
 
 #include <algorithm>
 

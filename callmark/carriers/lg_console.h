@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/carrier_accounts.h"
+#include "callmark/settings/carrier_accounts.h"
 
 #include <QDateTime>
 #include <QList>

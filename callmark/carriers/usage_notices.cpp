@@ -1,12 +1,12 @@
-#include "carriers/usage_notices.h"
+#include "callmark/carriers/usage_notices.h"
 
-#include "admin/server_settings.h"
-#include "backup/backup_settings.h"
-#include "failure.h"
-#include "net/http_client.h"
-#include "settings/caller_settings.h"
-#include "settings/carrier_accounts.h"
-#include "text/cp949.h"
+#include "office/admin/server_settings.h"
+#include "office/backup/backup_settings.h"
+#include "platform/failure.h"
+#include "platform/net/http_client.h"
+#include "callmark/settings/caller_settings.h"
+#include "callmark/settings/carrier_accounts.h"
+#include "platform/text/cp949.h"
 
 #include <QUrl>
 

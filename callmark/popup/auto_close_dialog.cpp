@@ -1,8 +1,8 @@
-#include "popup/auto_close_dialog.h"
+#include "callmark/popup/auto_close_dialog.h"
 
-#include "agency/record_keys.h"
-#include "forms/form_memory.h"
-#include "popup/open_work.h"
+#include "office/agency/record_keys.h"
+#include "foundation/forms/form_memory.h"
+#include "callmark/popup/open_work.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

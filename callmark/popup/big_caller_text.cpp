@@ -1,6 +1,6 @@
-#include "popup/big_caller_text.h"
+#include "callmark/popup/big_caller_text.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

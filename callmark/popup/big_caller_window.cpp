@@ -1,10 +1,10 @@
-#include "popup/big_caller_window.h"
+#include "callmark/popup/big_caller_window.h"
 
-#include "agency/record_keys.h"
-#include "attachments/record_picture_file.h"
-#include "forms/form_memory.h"
-#include "popup/big_caller_text.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/record_keys.h"
+#include "companies/attachments/record_picture_file.h"
+#include "foundation/forms/form_memory.h"
+#include "callmark/popup/big_caller_text.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

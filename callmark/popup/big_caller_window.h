@@ -1,6 +1,6 @@
 #pragma once
 
-#include "popup/big_window_settings.h"
+#include "callmark/popup/big_window_settings.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "popup/big_window_settings.h"
+#include "callmark/popup/big_window_settings.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "popup/call_announcement.h"
+#include "callmark/popup/call_announcement.h"
 
-#include "routines/format_routines.h"
-#include "settings/caller_settings.h"
+#include "foundation/routines/format_routines.h"
+#include "callmark/settings/caller_settings.h"
 
 bool isWithheldNumber(const QString& number) {
   return number.isEmpty() || number == u"?" || number.startsWith(u"발신자");

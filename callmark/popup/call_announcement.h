@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/call_popup.h"
+#include "callmark/calls/call_popup.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "popup/open_work.h"
+#include "callmark/popup/open_work.h"
 
-#include "popup/call_announcement.h"
+#include "callmark/popup/call_announcement.h"
 
 #include <QApplication>
 #include <QDialog>

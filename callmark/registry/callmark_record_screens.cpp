@@ -1,8 +1,8 @@
-#include "registry/callmark_record_screens.h"
+#include "callmark/registry/callmark_record_screens.h"
 
-#include "registry/callmark_screen_registry.h"
+#include "callmark/registry/callmark_screen_registry.h"
 
-#include "seekers/seeker_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
 namespace {
 

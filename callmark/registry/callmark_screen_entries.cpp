@@ -1,18 +1,18 @@
 // The screens of callmark, one entry each, in the order they are created.
 // A screen is wired by giving its entry a factory; until then it is a
 // planned entry and the routines that would show it stay empty.
-#include "attachments/record_picture_window.h"
-#include "popup/auto_close_dialog.h"
-#include "popup/big_caller_window.h"
-#include "registry/callmark_screen_registry.h"
-#include "seekers/seeker_screen.h"
-#include "sms/components/namoonet_link.h"
-#include "sms/components/surem_link.h"
-#include "sms/msoft/msoft_link.h"
-#include "sms/munjane/munjane_link.h"
-#include "sms/sms_sender_factory.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "companies/attachments/record_picture_window.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "callmark/registry/callmark_screen_registry.h"
+#include "placement/seekers/seeker_screen.h"
+#include "messaging/sms/components/namoonet_link.h"
+#include "messaging/sms/components/surem_link.h"
+#include "messaging/sms/msoft/msoft_link.h"
+#include "messaging/sms/munjane/munjane_link.h"
+#include "messaging/sms/sms_sender_factory.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "registry/callmark_screen_registry.h"
+#include "callmark/registry/callmark_screen_registry.h"
 
 void CallmarkScreenRegistry::createScreens(TFormMainCallmark& strip) {
   for (const CallmarkScreenEntry& entry : callmarkScreenEntries()) {

@@ -1,4 +1,4 @@
-#include "serial/burumi_parser.h"
+#include "callmark/serial/burumi_parser.h"
 
 BurumiParser::BurumiParser(ParserContext context) : CallerIdParser(std::move(context)) {}
 

@@ -1,4 +1,4 @@
-#include "serial/call_keeper_parser.h"
+#include "callmark/serial/call_keeper_parser.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "serial/call_star_parser.h"
+#include "callmark/serial/call_star_parser.h"
 
 CallStarParser::CallStarParser(ParserContext context, bool deviceClock)
     : FramedParser(std::move(context), 'S', 'E'), m_deviceClock(deviceClock) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/framed_parser.h"
+#include "callmark/serial/framed_parser.h"
 
 // The four-line box with call memory (device "7"): ASCII frames "S" ... "E".
 // After "S" come the frame type, the line digit, the time "mmddhhnn" and the

@@ -1,4 +1,4 @@
-#include "serial/call_star_usb_parser.h"
+#include "callmark/serial/call_star_usb_parser.h"
 
 CallStarUsbParser::CallStarUsbParser(ParserContext context) : FramedParser(std::move(context), '\x02', '\x03') {}
 

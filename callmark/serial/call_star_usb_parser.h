@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/framed_parser.h"
+#include "callmark/serial/framed_parser.h"
 
 // The USB box of one or two lines without memory (device "8"): frames STX
 // (0x02) ... ETX (0x03) holding the line digit, the frame type and up to 18

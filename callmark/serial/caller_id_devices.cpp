@@ -1,10 +1,10 @@
-#include "serial/caller_id_devices.h"
+#include "callmark/serial/caller_id_devices.h"
 
-#include "serial/burumi_parser.h"
-#include "serial/call_keeper_parser.h"
-#include "serial/call_star_parser.h"
-#include "serial/call_star_usb_parser.h"
-#include "serial/key_phone_parser.h"
+#include "callmark/serial/burumi_parser.h"
+#include "callmark/serial/call_keeper_parser.h"
+#include "callmark/serial/call_star_parser.h"
+#include "callmark/serial/call_star_usb_parser.h"
+#include "callmark/serial/key_phone_parser.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/caller_id_parser.h"
+#include "callmark/serial/caller_id_parser.h"
 
 #include <QByteArray>
 #include <QString>

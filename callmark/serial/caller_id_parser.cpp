@@ -1,4 +1,4 @@
-#include "serial/caller_id_parser.h"
+#include "callmark/serial/caller_id_parser.h"
 
 QString CallerIdParser::clockText() const { return now().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
 

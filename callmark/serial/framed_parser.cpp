@@ -1,4 +1,4 @@
-#include "serial/framed_parser.h"
+#include "callmark/serial/framed_parser.h"
 
 FramedParser::FramedParser(ParserContext context, char startByte, char endByte)
     : CallerIdParser(std::move(context)), m_startByte(startByte), m_endByte(endByte) {}

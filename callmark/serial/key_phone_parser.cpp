@@ -1,4 +1,4 @@
-#include "serial/key_phone_parser.h"
+#include "callmark/serial/key_phone_parser.h"
 
 KeyPhoneParser::KeyPhoneParser(ParserContext context) : FramedParser(std::move(context), '\x07', '\n') {}
 

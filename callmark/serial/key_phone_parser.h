@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serial/framed_parser.h"
+#include "callmark/serial/framed_parser.h"
 
 // The digital key-phone system (device "9", no box): text lines BEL (0x07)
 // ... LF (0x0A), CRs ignored. A line, trimmed, holds the line number in

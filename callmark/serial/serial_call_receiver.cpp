@@ -1,9 +1,9 @@
-#include "serial/serial_call_receiver.h"
+#include "callmark/serial/serial_call_receiver.h"
 
-#include "serial/call_keeper_parser.h"
-#include "serial/caller_id_devices.h"
-#include "settings/caller_settings.h"
-#include "settings/device_ports.h"
+#include "callmark/serial/call_keeper_parser.h"
+#include "callmark/serial/caller_id_devices.h"
+#include "callmark/settings/caller_settings.h"
+#include "foundation/settings/device_ports.h"
 
 #include <QSerialPort>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calls/call_receiver.h"
-#include "calls/call_recorder.h"
-#include "serial/caller_id_parser.h"
+#include "callmark/calls/call_receiver.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/serial/caller_id_parser.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

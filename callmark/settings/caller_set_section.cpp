@@ -1,7 +1,7 @@
-#include "settings/caller_set_section.h"
+#include "callmark/settings/caller_set_section.h"
 
-#include "settings/changed_values.h"
-#include "settings/settings.h"
+#include "callmark/settings/changed_values.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 

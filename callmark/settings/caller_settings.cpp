@@ -1,6 +1,6 @@
-#include "settings/caller_settings.h"
+#include "callmark/settings/caller_settings.h"
 
-#include "settings/caller_set_section.h"
+#include "callmark/settings/caller_set_section.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "settings/caller_settings_pages.h"
+#include "callmark/settings/caller_settings_pages.h"
 
-#include "edit/masked_edit.h"
-#include "settings/device_ports.h"
-#include "widgets/command_button.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/settings/device_ports.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

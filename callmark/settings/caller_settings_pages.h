@@ -5,7 +5,7 @@
 // builder makes one page and enters its controls into SettingsControls, by
 // the key they show, so that loading and saving walk the controls by key.
 
-#include "settings/carrier_accounts.h"
+#include "callmark/settings/carrier_accounts.h"
 
 #include <QHash>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "settings/caller_settings_window.h"
+#include "callmark/settings/caller_settings_window.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "settings/caller_set_section.h"
-#include "settings/carrier_consoles.h"
-#include "settings/line_names_window.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
-#include "window/callmark_font.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "callmark/settings/caller_set_section.h"
+#include "callmark/settings/carrier_consoles.h"
+#include "callmark/settings/line_names_window.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/callmark_font.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/caller_settings_pages.h"
+#include "callmark/settings/caller_settings_pages.h"
 
 #include <QDialog>
 

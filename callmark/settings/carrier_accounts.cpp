@@ -1,10 +1,10 @@
-#include "settings/carrier_accounts.h"
+#include "callmark/settings/carrier_accounts.h"
 
-#include "ini/ini_file.h"
-#include "secret/secret_store.h"
-#include "settings/changed_values.h"
-#include "settings/raised_text.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "platform/secret/secret_store.h"
+#include "callmark/settings/changed_values.h"
+#include "callmark/settings/raised_text.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 #include <QList>

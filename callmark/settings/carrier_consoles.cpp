@@ -1,13 +1,13 @@
-#include "settings/carrier_consoles.h"
+#include "callmark/settings/carrier_consoles.h"
 
-#include "carrier/kt_pc_biz.h"
-#include "carrier/lg_open_api.h"
-#include "carriers/kt_results.h"
-#include "edit/masked_edit.h"
-#include "settings/caller_settings_pages.h"
-#include "settings/carrier_accounts.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/carrier/kt_pc_biz.h"
+#include "platform/carrier/lg_open_api.h"
+#include "callmark/carriers/kt_results.h"
+#include "foundation/edit/masked_edit.h"
+#include "callmark/settings/caller_settings_pages.h"
+#include "callmark/settings/carrier_accounts.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

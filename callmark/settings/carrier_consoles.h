@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carriers/lg_console.h"
+#include "callmark/carriers/lg_console.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "settings/changed_values.h"
+#include "callmark/settings/changed_values.h"
 
 void writeChangedValues(const QString& path, const QList<ini::Assignment>& assignments) {
   // A value no file holds: a key that is missing is always written.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "settings/raised_text.h"
+#include "callmark/settings/raised_text.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "start/single_instance.h"
+#include "callmark/start/single_instance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

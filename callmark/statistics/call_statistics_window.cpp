@@ -1,16 +1,16 @@
-#include "statistics/call_statistics_window.h"
+#include "callmark/statistics/call_statistics_window.h"
 
-#include "dbf/table.h"
-#include "forms/form_memory.h"
-#include "routines/mask_routines.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "statistics/statistics_print.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "widgets/wait_cursor.h"
-#include "window/callmark_font.h"
+#include "platform/dbf/table.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "callmark/statistics/statistics_print.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "foundation/widgets/wait_cursor.h"
+#include "callmark/window/callmark_font.h"
 
 #include <QCloseEvent>
 #include <QDate>

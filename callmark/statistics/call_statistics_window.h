@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/call_statistics.h"
+#include "callmark/calls/call_statistics.h"
 
 #include <QDialog>
 

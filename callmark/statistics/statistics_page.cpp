@@ -1,7 +1,7 @@
-#include "statistics/statistics_page.h"
+#include "callmark/statistics/statistics_page.h"
 
-#include "calls/call_statistics.h"
-#include "routines/mask_routines.h"
+#include "callmark/calls/call_statistics.h"
+#include "foundation/routines/mask_routines.h"
 
 namespace {
 

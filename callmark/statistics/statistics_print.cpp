@@ -1,10 +1,10 @@
-#include "statistics/statistics_print.h"
+#include "callmark/statistics/statistics_print.h"
 
-#include "print/line_printer.h"
-#include "print/print_templates.h"
-#include "print/report_engine_card.h"
-#include "print/shipped_templates.h"
-#include "statistics/statistics_page.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/print_templates.h"
+#include "foundation/print/report_engine_card.h"
+#include "foundation/print/shipped_templates.h"
+#include "callmark/statistics/statistics_page.h"
 
 namespace {
 

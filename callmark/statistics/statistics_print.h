@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/call_statistics.h"
+#include "callmark/calls/call_statistics.h"
 
 // TSLPrt32: the print of one year's call statistics, the page of the text
 // template "SLPRT#32.txt" (statistics_page.h) filled with the counts. The

@@ -1,7 +1,7 @@
-#include "window/call_grid_model.h"
+#include "callmark/window/call_grid_model.h"
 
-#include "agency/record_keys.h"
-#include "failure.h"
+#include "office/agency/record_keys.h"
+#include "platform/failure.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calls/call_popup.h"
-#include "dbf/table.h"
+#include "callmark/calls/call_popup.h"
+#include "platform/dbf/table.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -1,9 +1,9 @@
 // The call window's commands on the selected row of the call grid.
 
-#include "grids/grid_rows.h"
-#include "widgets/message_boxes.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
 
 #include <QPushButton>
 #include <QTableView>

@@ -1,18 +1,18 @@
 // The call window's pop-up: the call panes, the announcement of a new call,
 // the grid's row events with the memo pane, and the network poll.
-#include "window/caller_window.h"
+#include "callmark/window/caller_window.h"
 
-#include "agency/record_keys.h"
-#include "callbacks/sms_handover.h"
-#include "forms/form_memory.h"
-#include "grids/grid_rows.h"
-#include "popup/auto_close_dialog.h"
-#include "popup/big_caller_window.h"
-#include "popup/call_announcement.h"
-#include "popup/open_work.h"
-#include "routines/format_routines.h"
-#include "widgets/message_boxes.h"
-#include "window/call_grid_model.h"
+#include "office/agency/record_keys.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "callmark/popup/call_announcement.h"
+#include "callmark/popup/open_work.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_grid_model.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "calls/call_recorder.h"
-#include "calls/caller_hooks.h"
-#include "settings/caller_settings.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/calls/caller_hooks.h"
+#include "callmark/settings/caller_settings.h"
 
 #include <QHash>
 #include <QList>

@@ -1,15 +1,15 @@
 // What the strip does for the call window: the start-up check and the
 // routines it lends (caller_hooks.h).
-#include "window/strip_window.h"
+#include "callmark/window/strip_window.h"
 
-#include "agency/record_keys.h"
-#include "calls/caller_memo.h"
-#include "popup/auto_close_dialog.h"
-#include "popup/big_caller_window.h"
-#include "settings/program_folder.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
-#include "window/caller_window.h"
+#include "office/agency/record_keys.h"
+#include "callmark/calls/caller_memo.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/caller_window.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,5 +1,5 @@
 // The strip's icon in the notification area and its menu.
-#include "window/strip_window.h"
+#include "callmark/window/strip_window.h"
 
 #include <QAction>
 #include <QMenu>

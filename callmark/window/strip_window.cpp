@@ -1,10 +1,10 @@
-#include "window/strip_window.h"
+#include "callmark/window/strip_window.h"
 
-#include "attachments/record_picture_window.h"
+#include "companies/attachments/record_picture_window.h"
 
-#include "widgets/message_boxes.h"
-#include "window/caller_window.h"
-#include "window/callmark_font.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/callmark_font.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

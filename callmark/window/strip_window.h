@@ -1,14 +1,14 @@
 #pragma once
 
-#include "attachments/attachment_dialogs.h"
-#include "callbacks/record_callbacks.h"
-#include "calls/call_popup.h"
-#include "calls/caller_hooks.h"
-#include "calls/caller_lookup.h"
-#include "calls/caller_tables.h"
-#include "registry/callmark_record_screens.h"
-#include "registry/callmark_screen_registry.h"
-#include "sms/sms_router.h"
+#include "companies/attachments/attachment_dialogs.h"
+#include "office/callbacks/record_callbacks.h"
+#include "callmark/calls/call_popup.h"
+#include "callmark/calls/caller_hooks.h"
+#include "callmark/calls/caller_lookup.h"
+#include "callmark/calls/caller_tables.h"
+#include "callmark/registry/callmark_record_screens.h"
+#include "callmark/registry/callmark_screen_registry.h"
+#include "messaging/sms/sms_router.h"
 
 #include <QWidget>
 

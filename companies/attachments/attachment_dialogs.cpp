@@ -1,10 +1,10 @@
-#include "attachments/attachment_dialogs.h"
+#include "companies/attachments/attachment_dialogs.h"
 
-#include "attachments/business_registration_dialog.h"
-#include "attachments/received_calls_dialog.h"
-#include "attachments/record_documents_dialog.h"
-#include "attachments/record_memo_dialog.h"
-#include "attachments/record_picture_window.h"
+#include "companies/attachments/business_registration_dialog.h"
+#include "companies/attachments/received_calls_dialog.h"
+#include "companies/attachments/record_documents_dialog.h"
+#include "companies/attachments/record_memo_dialog.h"
+#include "companies/attachments/record_picture_window.h"
 
 void AttachmentDialogs::showPicture(const PictureRequest& request) {
   TFormSLImage* window = m_pictureWindow ? m_pictureWindow() : nullptr;

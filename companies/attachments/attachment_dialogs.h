@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callbacks/record_attachments.h"
+#include "office/callbacks/record_attachments.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
-#include "attachments/business_registration.h"
+#include "companies/attachments/business_registration.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "tables/table_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QStringList>
 

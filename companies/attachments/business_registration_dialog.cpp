@@ -1,13 +1,13 @@
-#include "attachments/business_registration_dialog.h"
+#include "companies/attachments/business_registration_dialog.h"
 
-#include "attachments/dialog_parts.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "routines/format_routines.h"
-#include "tables/catalogue_open.h"
-#include "widgets/dialog_open.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/dialog_parts.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QEvent>

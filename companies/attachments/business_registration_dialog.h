@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attachments/business_registration.h"
+#include "companies/attachments/business_registration.h"
 
 #include <QDialog>
 #include <QString>

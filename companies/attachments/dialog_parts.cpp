@@ -1,4 +1,4 @@
-#include "attachments/dialog_parts.h"
+#include "companies/attachments/dialog_parts.h"
 
 #include <QPushButton>
 #include <QShortcut>

@@ -1,10 +1,10 @@
-#include "attachments/document_files.h"
+#include "companies/attachments/document_files.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

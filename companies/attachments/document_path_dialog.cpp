@@ -1,11 +1,11 @@
-#include "attachments/document_path_dialog.h"
+#include "companies/attachments/document_path_dialog.h"
 
-#include "attachments/dialog_parts.h"
-#include "attachments/document_files.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/dialog_parts.h"
+#include "companies/attachments/document_files.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

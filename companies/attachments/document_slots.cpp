@@ -1,8 +1,8 @@
-#include "attachments/document_slots.h"
+#include "companies/attachments/document_slots.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "tables/table_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "attachments/memo_entry.h"
+#include "companies/attachments/memo_entry.h"
 
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 

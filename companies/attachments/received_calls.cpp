@@ -1,9 +1,9 @@
-#include "attachments/received_calls.h"
+#include "companies/attachments/received_calls.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "fs/path_case.h"
-#include "tables/table_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QFileInfo>
 

@@ -1,15 +1,15 @@
-#include "attachments/received_calls_dialog.h"
+#include "companies/attachments/received_calls_dialog.h"
 
-#include "attachments/dialog_parts.h"
-#include "attachments/received_calls.h"
-#include "excel/excel_export.h"
-#include "forms/form_memory.h"
-#include "grids/grid_rows.h"
-#include "routines/text_routines.h"
-#include "settings/program_folder.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "companies/attachments/dialog_parts.h"
+#include "companies/attachments/received_calls.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QDir>
 #include <QHBoxLayout>

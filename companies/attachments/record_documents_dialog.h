@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attachments/document_slots.h"
+#include "companies/attachments/document_slots.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "attachments/record_memo_dialog.h"
+#include "companies/attachments/record_memo_dialog.h"
 
-#include "attachments/dialog_parts.h"
-#include "attachments/memo_entry.h"
-#include "forms/form_memory.h"
-#include "records/record_files.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/dialog_parts.h"
+#include "companies/attachments/memo_entry.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/records/record_files.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "attachments/record_picture_file.h"
+#include "companies/attachments/record_picture_file.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "attachments/record_picture_window.h"
+#include "companies/attachments/record_picture_window.h"
 
-#include "attachments/dialog_parts.h"
-#include "attachments/record_picture_file.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/dialog_parts.h"
+#include "companies/attachments/record_picture_file.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QBuffer>
 #include <QCheckBox>

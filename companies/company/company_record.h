@@ -1,8 +1,8 @@
 #pragma once
 
-#include "records/record_entry.h"
-#include "records/record_numbering.h"
-#include "screens/screen_mode.h"
+#include "placement/records/record_entry.h"
+#include "placement/records/record_numbering.h"
+#include "foundation/screens/screen_mode.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "company/company_record.h"
-#include "ledger/company_screen_settings.h"
-#include "screens/data_screen.h"
+#include "companies/company/company_record.h"
+#include "companies/ledger/company_screen_settings.h"
+#include "foundation/screens/data_screen.h"
 
 #include <QMap>
 #include <QPointer>

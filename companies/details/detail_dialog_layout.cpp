@@ -1,6 +1,6 @@
-#include "details/detail_dialog_layout.h"
+#include "companies/details/detail_dialog_layout.h"
 
-#include "details/other_details.h"
+#include "companies/details/other_details.h"
 
 #include <QDialog>
 #include <QGridLayout>

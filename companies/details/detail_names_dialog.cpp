@@ -1,13 +1,13 @@
-#include "details/detail_names_dialog.h"
+#include "companies/details/detail_names_dialog.h"
 
-#include "details/detail_dialog_layout.h"
-#include "details/other_details.h"
+#include "companies/details/detail_dialog_layout.h"
+#include "companies/details/other_details.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

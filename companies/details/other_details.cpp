@@ -1,9 +1,9 @@
-#include "details/other_details.h"
+#include "companies/details/other_details.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 

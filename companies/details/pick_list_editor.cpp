@@ -1,15 +1,15 @@
-#include "details/pick_list_editor.h"
+#include "companies/details/pick_list_editor.h"
 
-#include "details/other_details.h"
+#include "companies/details/other_details.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "lookup_lists/list_columns.h"
-#include "satellites/satellite_commands.h"
-#include "settings/session_rights.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/lookup_lists/list_columns.h"
+#include "companies/satellites/satellite_commands.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

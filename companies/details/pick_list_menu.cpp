@@ -1,19 +1,19 @@
-#include "details/pick_list_menu.h"
+#include "companies/details/pick_list_menu.h"
 
-#include "details/pick_list_editor.h"
+#include "companies/details/pick_list_editor.h"
 
-#include "dbf/table_model.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "satellites/satellite_commands.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "companies/satellites/satellite_commands.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

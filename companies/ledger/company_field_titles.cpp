@@ -1,4 +1,4 @@
-#include "ledger/company_field_titles.h"
+#include "companies/ledger/company_field_titles.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
-#include "ledger/company_screen_settings.h"
+#include "companies/ledger/company_screen_settings.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "platform/text/cp949.h"
 
 
 namespace {

@@ -1,6 +1,6 @@
-#include "ledger/company_search_keys.h"
+#include "companies/ledger/company_search_keys.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "ledger/company_settings_dialog.h"
+#include "companies/ledger/company_settings_dialog.h"
 
-#include "edit/masked_edit.h"
+#include "foundation/edit/masked_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

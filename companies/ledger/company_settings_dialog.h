@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ledger/company_screen_settings.h"
+#include "companies/ledger/company_screen_settings.h"
 
-#include "widgets/settings_dialog.h"
+#include "foundation/widgets/settings_dialog.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "ledger/company_table_layouts.h"
+#include "companies/ledger/company_table_layouts.h"
 
 namespace {
 

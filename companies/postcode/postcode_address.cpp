@@ -1,7 +1,7 @@
-#include "postcode/postcode_address.h"
+#include "companies/postcode/postcode_address.h"
 
-#include "postcode/postcode_book.h"
-#include "routines/text_routines.h"
+#include "companies/postcode/postcode_book.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QStringList>
 

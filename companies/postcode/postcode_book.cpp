@@ -1,13 +1,13 @@
-#include "postcode/postcode_book.h"
+#include "companies/postcode/postcode_book.h"
 
-#include "routines/text_routines.h"
-#include "settings/program_folder.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "fs/path_case.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
 
 #include <QFileInfo>
 

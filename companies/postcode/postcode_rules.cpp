@@ -1,4 +1,4 @@
-#include "postcode/postcode_rules.h"
+#include "companies/postcode/postcode_rules.h"
 
 #include <QHash>
 

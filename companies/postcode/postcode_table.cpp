@@ -1,10 +1,10 @@
-#include "postcode/postcode_table.h"
+#include "companies/postcode/postcode_table.h"
 
-#include "postcode/postcode_rules.h"
-#include "routines/text_routines.h"
+#include "companies/postcode/postcode_rules.h"
+#include "foundation/routines/text_routines.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "postcode/zip_code.h"
+#include "companies/postcode/zip_code.h"
 
-#include "postcode/postcode_address.h"
-#include "postcode/postcode_book.h"
-#include "postcode/zip_seek_dialog.h"
-#include "widgets/message_boxes.h"
+#include "companies/postcode/postcode_address.h"
+#include "companies/postcode/postcode_book.h"
+#include "companies/postcode/zip_seek_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
-#include "postcode/zip_code_lookup.h"
+#include "companies/postcode/zip_code_lookup.h"
 
-#include "postcode/zip_code.h"
+#include "companies/postcode/zip_code.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callbacks/postcode_lookup.h"
+#include "office/callbacks/postcode_lookup.h"
 
 class QWidget;
 

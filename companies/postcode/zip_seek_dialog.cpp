@@ -1,13 +1,13 @@
-#include "postcode/zip_seek_dialog.h"
+#include "companies/postcode/zip_seek_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "postcode/postcode_address.h"
-#include "routines/text_routines.h"
-#include "widgets/command_button.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "companies/postcode/postcode_address.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

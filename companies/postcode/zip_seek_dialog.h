@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postcode/postcode_book.h"
+#include "companies/postcode/postcode_book.h"
 
 #include <QDialog>
 #include <QList>

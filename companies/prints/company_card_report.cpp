@@ -1,9 +1,9 @@
-#include "prints/company_card_report.h"
+#include "companies/prints/company_card_report.h"
 
-#include "dbf/table.h"
-#include "print/line_printer.h"
-#include "prints/company_print_fields.h"
-#include "prints/template_card_report.h"
+#include "platform/dbf/table.h"
+#include "foundation/print/line_printer.h"
+#include "companies/prints/company_print_fields.h"
+#include "placement/prints/template_card_report.h"
 
 namespace {
 

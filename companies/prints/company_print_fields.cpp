@@ -1,7 +1,7 @@
-#include "prints/company_print_fields.h"
+#include "companies/prints/company_print_fields.h"
 
-#include "dbf/table.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "prints/company_roster_form.h"
+#include "companies/prints/company_roster_form.h"
 
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "prints/company_roster_report.h"
+#include "companies/prints/company_roster_report.h"
 
-#include "dbf/table.h"
-#include "prints/company_print_fields.h"
-#include "prints/company_roster_form.h"
-#include "prints/template_list_report.h"
+#include "platform/dbf/table.h"
+#include "companies/prints/company_print_fields.h"
+#include "companies/prints/company_roster_form.h"
+#include "placement/prints/template_list_report.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "prints/roster_form_dialog.h"
+#include "companies/prints/roster_form_dialog.h"
 
-#include "forms/form_memory.h"
-#include "prints/company_roster_form.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "companies/prints/company_roster_form.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

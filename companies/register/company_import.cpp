@@ -1,9 +1,9 @@
-#include "register/company_import.h"
+#include "companies/register/company_import.h"
 
-#include "dbf/table.h"
-#include "imports/ledger_import.h"
-#include "ledger/company_search_keys.h"
-#include "routines/address_routines.h"
+#include "platform/dbf/table.h"
+#include "placement/imports/ledger_import.h"
+#include "companies/ledger/company_search_keys.h"
+#include "foundation/routines/address_routines.h"
 
 namespace {
 

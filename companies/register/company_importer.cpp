@@ -1,5 +1,5 @@
-#include "register/company_importer.h"
+#include "companies/register/company_importer.h"
 
-#include "register/company_import.h"
+#include "companies/register/company_import.h"
 
 TSLCimport::TSLCimport() : LedgerImporter(companyImport()) {}

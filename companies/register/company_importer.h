@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imports/ledger_importers.h"
+#include "placement/imports/ledger_importers.h"
 
 // TSLCimport: the register's import screen over its SLC.DBF cursor
 // (LedgerImporter: the number order without filter while it runs). The

@@ -1,12 +1,12 @@
-#include "register/company_renumbering.h"
+#include "companies/register/company_renumbering.h"
 
-#include "dbf/table.h"
-#include "agency/record_keys.h"
-#include "fs/path_case.h"
-#include "records/owner_rows.h"
-#include "records/record_renumbering.h"
-#include "tables/table_openers.h"
-#include "transactions/transaction_ledger.h"
+#include "platform/dbf/table.h"
+#include "office/agency/record_keys.h"
+#include "platform/fs/path_case.h"
+#include "placement/records/owner_rows.h"
+#include "foundation/records/record_renumbering.h"
+#include "foundation/tables/table_openers.h"
+#include "companies/transactions/transaction_ledger.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/key_renaming.h"
+#include "placement/records/key_renaming.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "register/company_scope.h"
+#include "companies/register/company_scope.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/scope_conditions.h"
+#include "placement/filters/scope_conditions.h"
 
 // The company register's multi-condition filter: number range (SLM05),
 // name contains (SLM01), class equals (SLM04, Enter on the blank edit picks

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filters/scope_dialog.h"
-#include "register/company_scope.h"
+#include "placement/filters/scope_dialog.h"
+#include "companies/register/company_scope.h"
 
 // TFormCorpScope: the filter dialog over companyScope(); the register
 // creates it, runs exec() and on Accepted takes ScopeFilter.

@@ -1,8 +1,8 @@
-#include "register/memo_scan.h"
+#include "companies/register/memo_scan.h"
 
-#include "dbf/table.h"
-#include "records/record_files.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "foundation/records/record_files.h"
+#include "platform/text/cp949.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
-#include "register/memo_scan_screen.h"
+#include "companies/register/memo_scan_screen.h"
 
-#include "excel/excel_export.h"
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

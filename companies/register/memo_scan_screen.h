@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/memo_scan.h"
+#include "companies/register/memo_scan.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "relations/related_persons.h"
+#include "companies/relations/related_persons.h"
 
-#include "dbf/expression.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "releases/release_all_dialog.h"
+#include "companies/releases/release_all_dialog.h"
 
-#include "excel/excel_export.h"
-#include "releases/release_importer.h"
-#include "releases/release_records.h"
-#include "releases/release_search.h"
-#include "releases/release_search_dialogs.h"
-#include "releases/release_settings.h"
-#include "settings/session_rights.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/excel/excel_export.h"
+#include "companies/releases/release_importer.h"
+#include "companies/releases/release_records.h"
+#include "companies/releases/release_search.h"
+#include "companies/releases/release_search_dialogs.h"
+#include "companies/releases/release_settings.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHeaderView>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/browse_all_dialogs.h"
-#include "dbf/table.h"
+#include "placement/browse/browse_all_dialogs.h"
+#include "platform/dbf/table.h"
 
 #include <functional>
 

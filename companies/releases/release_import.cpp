@@ -1,10 +1,10 @@
-#include "releases/release_import.h"
+#include "companies/releases/release_import.h"
 
-#include "dbf/table.h"
-#include "releases/release_records.h"
-#include "routines/date_routines.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "companies/releases/release_records.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "releases/release_importer.h"
+#include "companies/releases/release_importer.h"
 
-#include "dbf/table.h"
-#include "excel/excel_import.h"
-#include "releases/release_import.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/excel_import.h"
+#include "companies/releases/release_import.h"
+#include "foundation/widgets/message_boxes.h"
 
 void TSLModelimport::Run(QWidget* parent) {
   dbf::Table& releases = *DataSet;

@@ -1,8 +1,8 @@
-#include "releases/release_records.h"
+#include "companies/releases/release_records.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "releases/release_report.h"
+#include "companies/releases/release_report.h"
 
-#include "dbf/table.h"
-#include "prints/template_list_report.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_list_report.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "releases/release_report_range.h"
+#include "companies/releases/release_report_range.h"
 
-#include "dbf/expression.h"
-#include "releases/release_records.h"
+#include "platform/dbf/expression.h"
+#include "companies/releases/release_records.h"
 
 QString releaseReportTitle(const QString& companyName, const ReleaseReportRange& range) {
   QString title = QStringLiteral("모델출고현황 ( ") + companyName.trimmed();

@@ -1,6 +1,6 @@
-#include "releases/release_scope_dialog.h"
+#include "companies/releases/release_scope_dialog.h"
 
-#include "widgets/date_scope_box.h"
+#include "foundation/widgets/date_scope_box.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/date_scope_dialog.h"
+#include "foundation/widgets/date_scope_dialog.h"
 
 #include <QDate>
 #include <QString>

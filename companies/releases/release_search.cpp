@@ -1,8 +1,8 @@
-#include "releases/release_search.h"
+#include "companies/releases/release_search.h"
 
-#include "browse/sort_orders.h"
-#include "search/quick_search_ledgers.h"
-#include "tables/table_openers.h"
+#include "placement/browse/sort_orders.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "foundation/tables/table_openers.h"
 
 const QStringList& releaseGridFields() {
   static const QStringList fields = {"SLMODEL01", "SLMODEL02", "SLMODEL03", "SLMODEL04", "SLMODEL05",

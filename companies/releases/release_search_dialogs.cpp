@@ -1,6 +1,6 @@
-#include "releases/release_search_dialogs.h"
+#include "companies/releases/release_search_dialogs.h"
 
-#include "releases/release_search.h"
+#include "companies/releases/release_search.h"
 
 TFormSLModelSeek::TFormSLModelSeek(QWidget* parent) : QuickSearchDialog(releaseSearch(), parent) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browse/sort_order_dialogs.h"
-#include "search/quick_search_dialog.h"
+#include "placement/browse/sort_order_dialogs.h"
+#include "placement/search/quick_search_dialog.h"
 
 // TFormSLModelSeek (" 업체자료-일련번호검색"): the release search
 // (release_search.h) in the quick search dialog of the ledgers. The caller

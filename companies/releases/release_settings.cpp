@@ -1,9 +1,9 @@
-#include "releases/release_settings.h"
+#include "companies/releases/release_settings.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

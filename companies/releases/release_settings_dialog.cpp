@@ -1,6 +1,6 @@
-#include "releases/release_settings_dialog.h"
+#include "companies/releases/release_settings_dialog.h"
 
-#include "edit/masked_edit.h"
+#include "foundation/edit/masked_edit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "releases/release_settings.h"
+#include "companies/releases/release_settings.h"
 
-#include "widgets/settings_dialog.h"
+#include "foundation/widgets/settings_dialog.h"
 
 #include <QList>
 

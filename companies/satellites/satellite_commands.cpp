@@ -1,7 +1,7 @@
-#include "satellites/satellite_commands.h"
+#include "companies/satellites/satellite_commands.h"
 
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
 
 QList<CommandBinding> satelliteCommands(const QString& save, const QString& cancel) {
   return {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},

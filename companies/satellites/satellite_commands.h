@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/screen_command.h"
+#include "foundation/screens/screen_command.h"
 
 #include <QColor>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "search/company_all_dialog.h"
+#include "companies/search/company_all_dialog.h"
 
-#include "ledger/company_field_titles.h"
-#include "prints/company_card_report.h"
-#include "search/company_seek_dialog.h"
-#include "search/company_sort_dialog.h"
+#include "companies/ledger/company_field_titles.h"
+#include "companies/prints/company_card_report.h"
+#include "companies/search/company_seek_dialog.h"
+#include "companies/search/company_sort_dialog.h"
 
 #include <QPushButton>
 

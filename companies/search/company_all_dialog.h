@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/browse_all_dialogs.h"
+#include "placement/browse/browse_all_dialogs.h"
 
 // TFormCorpAll (" 전체자료보기"): the caller's company data set (SLC.DBF) in
 // the browse-all dialog (browse_all_dialogs.h): "자료검색[F5]" runs the

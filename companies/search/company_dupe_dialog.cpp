@@ -1,7 +1,7 @@
-#include "search/company_dupe_dialog.h"
+#include "companies/search/company_dupe_dialog.h"
 
-#include "search/company_search.h"
-#include "search/quick_search_ledgers.h"
+#include "companies/search/company_search.h"
+#include "placement/search/quick_search_ledgers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/duplicate_list_dialog.h"
+#include "placement/search/duplicate_list_dialog.h"
 
 // TFormCorpDupe (" 자료중복확인"): the companies whose name-and-phone key
 // holds SeekText (companyDuplicateFilter), listed for the duplicate check

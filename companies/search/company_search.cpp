@@ -1,10 +1,10 @@
-#include "search/company_search.h"
+#include "companies/search/company_search.h"
 
-#include "browse/sort_orders.h"
-#include "ledger/company_field_titles.h"
-#include "search/quick_search.h"
-#include "search/quick_search_ledgers.h"
-#include "tables/table_openers.h"
+#include "placement/browse/sort_orders.h"
+#include "companies/ledger/company_field_titles.h"
+#include "placement/search/quick_search.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "search/company_seek_dialog.h"
+#include "companies/search/company_seek_dialog.h"
 
-#include "search/company_search.h"
+#include "companies/search/company_search.h"
 
 TFormCorpSeek::TFormCorpSeek(QWidget* parent) : QuickSearchDialog(companySearch(), parent) {}
 

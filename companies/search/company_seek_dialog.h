@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/quick_search_dialog.h"
+#include "placement/search/quick_search_dialog.h"
 
 // TFormCorpSeek (" 빠른검색"): the quick search of the companies
 // (company_search.h), the quick search dialog of the job ledgers over

@@ -1,5 +1,5 @@
-#include "search/company_sort_dialog.h"
+#include "companies/search/company_sort_dialog.h"
 
-#include "search/company_search.h"
+#include "companies/search/company_search.h"
 
 TFormCorpSort::TFormCorpSort(QWidget* owner) : SortOrderDialog(companySortOrders(), owner) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/sort_order_dialogs.h"
+#include "placement/browse/sort_order_dialogs.h"
 
 // TFormCorpSort (" 정렬순서"): the sort-order dialog (sort_order_dialogs.h)
 // with the nine orders of the companies (company_search.h): "1.업체명순" to

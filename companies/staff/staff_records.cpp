@@ -1,11 +1,11 @@
-#include "staff/staff_records.h"
+#include "companies/staff/staff_records.h"
 
-#include "dbf/environment.h"
-#include "dbf/expression.h"
-#include "routines/date_routines.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/expression.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <QStringList>
 

@@ -1,15 +1,15 @@
-#include "staff/staff_screen.h"
+#include "companies/staff/staff_screen.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "satellites/satellite_commands.h"
-#include "screens/record_navigator.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "companies/satellites/satellite_commands.h"
+#include "foundation/screens/record_navigator.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QEvent>

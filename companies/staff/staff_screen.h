@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/data_screen.h"
-#include "staff/staff_records.h"
+#include "foundation/screens/data_screen.h"
+#include "companies/staff/staff_records.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
-#include "transactions/cross_company_lists.h"
+#include "companies/transactions/cross_company_lists.h"
 
-#include "transactions/transaction_entry.h"
-#include "transactions/transaction_ledger.h"
+#include "companies/transactions/transaction_entry.h"
+#include "companies/transactions/transaction_ledger.h"
 
-#include "dbf/table.h"
-#include "routines/text_routines.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

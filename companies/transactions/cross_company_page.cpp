@@ -1,10 +1,10 @@
-#include "transactions/cross_company_page.h"
+#include "companies/transactions/cross_company_page.h"
 
-#include "excel/excel_export.h"
-#include "grids/grid_rows.h"
-#include "settings/program_folder.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "transactions/statement_query.h"
+#include "companies/transactions/statement_query.h"
 
-#include "dbf/expression.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

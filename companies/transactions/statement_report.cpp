@@ -1,11 +1,11 @@
-#include "transactions/statement_report.h"
+#include "companies/transactions/statement_report.h"
 
-#include "transactions/transaction_entry.h"
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/transaction_entry.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "dbf/table.h"
-#include "prints/template_list_report.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_list_report.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "transactions/statement_scope_dialog.h"
+#include "companies/transactions/statement_scope_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "widgets/command_button.h"
-#include "widgets/date_scope_box.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/date_scope_box.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

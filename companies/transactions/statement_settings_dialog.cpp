@@ -1,13 +1,13 @@
-#include "transactions/statement_settings_dialog.h"
+#include "companies/transactions/statement_settings_dialog.h"
 
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "print/shipped_templates.h"
-#include "print/template_editor.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/print/template_editor.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

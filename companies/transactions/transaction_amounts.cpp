@@ -1,4 +1,4 @@
-#include "transactions/transaction_amounts.h"
+#include "companies/transactions/transaction_amounts.h"
 
 qint64 vatOfPrice(qint64 price) { return price / 10; }
 

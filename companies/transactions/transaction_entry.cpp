@@ -1,8 +1,8 @@
-#include "transactions/transaction_entry.h"
+#include "companies/transactions/transaction_entry.h"
 
-#include "dbf/table.h"
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

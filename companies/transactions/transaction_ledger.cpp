@@ -1,10 +1,10 @@
-#include "transactions/transaction_ledger.h"
+#include "companies/transactions/transaction_ledger.h"
 
-#include "transactions/transaction_amounts.h"
-#include "transactions/transaction_entry.h"
+#include "companies/transactions/transaction_amounts.h"
+#include "companies/transactions/transaction_entry.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
 
 namespace {
 

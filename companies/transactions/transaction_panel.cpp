@@ -1,16 +1,16 @@
-#include "transactions/transaction_panel.h"
+#include "companies/transactions/transaction_panel.h"
 
-#include "transactions/transaction_amounts.h"
-#include "transactions/transaction_entry.h"
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/transaction_amounts.h"
+#include "companies/transactions/transaction_entry.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "edit/masked_edit.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "routines/text_routines.h"
-#include "satellites/satellite_commands.h"
-#include "widgets/calendar_dialog.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "foundation/routines/text_routines.h"
+#include "companies/satellites/satellite_commands.h"
+#include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

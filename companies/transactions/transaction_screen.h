@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/data_screen.h"
+#include "foundation/screens/data_screen.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "ini/ini_file.h"
-#include "routines/number_routines.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "audit/audit_log.h"
+#include "foundation/audit/audit_log.h"
 
-#include "routines/date_routines.h"
-#include "settings/session_rights.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_catalogue.h"
-#include "text/cp949.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_catalogue.h"
+#include "platform/text/cp949.h"
 
 #include <QTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audit/event_viewer_rules.h"
-#include "dbf/table.h"
+#include "foundation/audit/event_viewer_rules.h"
+#include "platform/dbf/table.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "audit/event_viewer_rules.h"
+#include "foundation/audit/event_viewer_rules.h"
 
-#include "dbf/expression.h"
+#include "platform/dbf/expression.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "edit/date_fields.h"
+#include "foundation/edit/date_fields.h"
 
-#include "edit/masked_edit.h"
-#include "routines/date_routines.h"
-#include "widgets/message_boxes.h"
-#include "widgets/panel_fields.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/panel_fields.h"
 
 namespace {
 

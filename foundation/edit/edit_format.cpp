@@ -1,8 +1,8 @@
-#include "edit/edit_format.h"
+#include "foundation/edit/edit_format.h"
 
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "edit/edit_mask.h"
+#include "foundation/edit/edit_mask.h"
 
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <algorithm>
 

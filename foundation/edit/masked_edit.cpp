@@ -1,7 +1,7 @@
-#include "edit/masked_edit.h"
+#include "foundation/edit/masked_edit.h"
 
-#include "text/cp949.h"
-#include "widgets/message_boxes.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "edit/edit_format.h"
-#include "edit/edit_mask.h"
-#include "edit/masked_text.h"
+#include "foundation/edit/edit_format.h"
+#include "foundation/edit/edit_mask.h"
+#include "foundation/edit/masked_text.h"
 
 #include <QColor>
 #include <QLineEdit>

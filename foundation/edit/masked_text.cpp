@@ -1,4 +1,4 @@
-#include "edit/masked_text.h"
+#include "foundation/edit/masked_text.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edit/edit_mask.h"
+#include "foundation/edit/edit_mask.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
-#include "excel/excel_export.h"
+#include "foundation/excel/excel_export.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "ini/ini_file.h"
-#include "settings/program_folder.h"
-#include "settings/settings.h"
-#include "sheet/sheet_writer.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings.h"
+#include "platform/sheet/sheet_writer.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/export_rows.h"
+#include "foundation/excel/export_rows.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,12 +1,12 @@
-#include "excel/excel_import.h"
+#include "foundation/excel/excel_import.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "sheet/sheet_reader.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "platform/sheet/sheet_reader.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>

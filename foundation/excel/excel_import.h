@@ -1,6 +1,6 @@
 #pragma once
 
-#include "excel/import_rows.h"
+#include "foundation/excel/import_rows.h"
 
 #include <QDialog>
 #include <QList>

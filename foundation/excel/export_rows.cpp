@@ -1,9 +1,9 @@
-#include "excel/export_rows.h"
+#include "foundation/excel/export_rows.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "print/report_work_file.h"
-#include "tables/row_keeper.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/print/report_work_file.h"
+#include "foundation/tables/row_keeper.h"
 
 #include <QAbstractItemModel>
 

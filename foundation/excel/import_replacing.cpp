@@ -1,6 +1,6 @@
-#include "dbf/table.h"
-#include "excel/import_rows.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/import_rows.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "excel/import_rows.h"
+#include "foundation/excel/import_rows.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <algorithm>
 

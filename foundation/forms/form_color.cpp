@@ -1,7 +1,7 @@
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
-#include "forms/form_memory_store.h"
-#include "ini/ini_file.h"
+#include "foundation/forms/form_memory_store.h"
+#include "platform/ini/ini_file.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "forms/form_memory_store.h"
+#include "foundation/forms/form_memory_store.h"
 
-#include "failure.h"
-#include "routines/number_routines.h"
-#include "settings/settings.h"
+#include "platform/failure.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
-#include "forms/form_memory_store.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "foundation/forms/form_memory_store.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
-#include "grids/grid_menu.h"
+#include "foundation/grids/grid_menu.h"
 
-#include "forms/form_memory.h"
-#include "widgets/font_dialog.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/font_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHeaderView>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "grids/grid_model_adapter.h"
+#include "foundation/grids/grid_model_adapter.h"
 
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
 GridModelAdapter::GridModelAdapter(dbf::TableModel* source, QObject* parent)
     : QIdentityProxyModel(parent), m_table(source) {

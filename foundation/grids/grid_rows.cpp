@@ -1,4 +1,4 @@
-#include "grids/grid_rows.h"
+#include "foundation/grids/grid_rows.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

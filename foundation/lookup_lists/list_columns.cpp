@@ -1,4 +1,4 @@
-#include "lookup_lists/list_columns.h"
+#include "foundation/lookup_lists/list_columns.h"
 
 #include <algorithm>
 

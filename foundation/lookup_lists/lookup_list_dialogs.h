@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "lookup_lists/lookup_lists.h"
+#include "platform/dbf/table.h"
+#include "foundation/lookup_lists/lookup_lists.h"
 
 #include <QDialog>
 #include <QList>

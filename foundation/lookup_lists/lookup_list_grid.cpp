@@ -1,8 +1,8 @@
-#include "lookup_lists/lookup_list_grid.h"
+#include "foundation/lookup_lists/lookup_list_grid.h"
 
-#include "dbf/table_model.h"
-#include "excel/excel_export.h"
-#include "grids/grid_rows.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/grids/grid_rows.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup_lists/lookup_list_dialogs.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
 
 #include <QStringList>
 

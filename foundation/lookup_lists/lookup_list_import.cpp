@@ -1,16 +1,16 @@
 // TFormSLTableImport: fills a lookup list from the first sheet of a
 // spreadsheet.
 
-#include "lookup_lists/lookup_list_dialogs.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
 
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "lookup_lists/lookup_list_grid.h"
-#include "sheet/sheet_reader.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/lookup_lists/lookup_list_grid.h"
+#include "platform/sheet/sheet_reader.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QDir>
 #include <QFileDialog>

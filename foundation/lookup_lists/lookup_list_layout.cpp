@@ -1,4 +1,4 @@
-#include "lookup_lists/lookup_list_layout.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
 
 TableLayout lookupListLayout() {
   return {QStringLiteral("SLWITH.DBF"),

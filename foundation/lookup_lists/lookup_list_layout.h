@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/table_layouts.h"
+#include "foundation/tables/table_layouts.h"
 
 // The lookup lists table SLWITH.DBF: one character column per list, named
 // after the code of the screen field it serves; the k-th row holds the k-th

@@ -1,17 +1,17 @@
 // TFormSLTableData: the maintenance dialog of one lookup list.
 
-#include "lookup_lists/lookup_list_dialogs.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
 
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "lookup_lists/lookup_list_grid.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/lookup_lists/lookup_list_grid.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDir>
 #include <QFileDialog>

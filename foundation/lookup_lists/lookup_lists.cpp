@@ -1,9 +1,9 @@
-#include "lookup_lists/lookup_lists.h"
+#include "foundation/lookup_lists/lookup_lists.h"
 
-#include "failure.h"
-#include "lookup_lists/list_columns.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "foundation/lookup_lists/list_columns.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <QHash>
 

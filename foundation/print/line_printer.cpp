@@ -1,10 +1,10 @@
-#include "print/line_printer.h"
+#include "foundation/print/line_printer.h"
 
-#include "print/print_canvas.h"
-#include "routines/text_routines.h"
+#include "platform/print/print_canvas.h"
+#include "foundation/routines/text_routines.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // Inline style codes of the line printer: "#" + kind + two size characters
 // + text + "#L". Kept apart from the targets because only the printer draws
 // them; the preview and text targets blank them.
-#include "print/line_printer.h"
+#include "foundation/print/line_printer.h"
 
-#include "print/print_canvas.h"
+#include "platform/print/print_canvas.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <cmath>
 

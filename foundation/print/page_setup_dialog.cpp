@@ -1,13 +1,13 @@
-#include "print/page_setup_dialog.h"
+#include "foundation/print/page_setup_dialog.h"
 
-#include "forms/form_memory.h"
-#include "print/shipped_templates.h"
-#include "print/template_editor.h"
-#include "routines/number_routines.h"
-#include "settings/program_folder.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/print/template_editor.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/print_settings.h"
+#include "foundation/print/print_settings.h"
 
 #include <QDialog>
 #include <QList>

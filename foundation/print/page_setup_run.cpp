@@ -1,9 +1,9 @@
 // TxPrtOn::Setup lives with the dialog it shows (foundation_widgets), with
 // the seam that lets tests answer the dialog.
-#include "print/line_printer.h"
-#include "print/page_setup_dialog.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/page_setup_dialog.h"
 
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QApplication>
 #include <QCheckBox>

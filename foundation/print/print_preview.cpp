@@ -1,8 +1,8 @@
-#include "print/print_preview.h"
+#include "foundation/print/print_preview.h"
 
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

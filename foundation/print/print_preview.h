@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/report_work_file.h"
+#include "foundation/print/report_work_file.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "print/print_settings.h"
+#include "foundation/print/print_settings.h"
 
-#include "ini/ini_file.h"
-#include "routines/number_routines.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/settings/settings.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "print/print_status.h"
+#include "foundation/print/print_status.h"
 
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
-#include "print/print_templates.h"
+#include "foundation/print/print_templates.h"
 
 #include <QFile>
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "print/line_printer.h"
+#include "foundation/print/line_printer.h"
 
 // Print templates: the plain-text forms of the printed reports, kept in the
 // data folder's "sys" folder as CP949 files. A line carries fixed text and

@@ -1,11 +1,11 @@
-#include "print/report_engine.h"
+#include "foundation/print/report_engine.h"
 
 #include <QScopeGuard>
 
-#include "dbf/table.h"
-#include "print/line_printer.h"
-#include "print/print_canvas.h"
-#include "print/print_status.h"
+#include "platform/dbf/table.h"
+#include "foundation/print/line_printer.h"
+#include "platform/print/print_canvas.h"
+#include "foundation/print/print_status.h"
 
 namespace {
 

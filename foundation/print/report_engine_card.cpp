@@ -1,10 +1,10 @@
-#include "print/report_engine_card.h"
+#include "foundation/print/report_engine_card.h"
 
 #include <QScopeGuard>
 
-#include "dbf/table.h"
-#include "print/line_printer.h"
-#include "print/print_canvas.h"
+#include "platform/dbf/table.h"
+#include "foundation/print/line_printer.h"
+#include "platform/print/print_canvas.h"
 
 TxDBReport2::TxDBReport2() = default;
 TxDBReport2::~TxDBReport2() = default;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "print/report_engine_run.h"
+#include "foundation/print/report_engine_run.h"
 
 class ReportStatusWindow;
 

@@ -1,13 +1,13 @@
-#include "print/report_engine_run.h"
+#include "foundation/print/report_engine_run.h"
 
 #include <QApplication>
 
-#include "excel/excel_export.h"
-#include "print/line_printer.h"
-#include "print/print_preview.h"
-#include "print/print_status.h"
-#include "print/report_work_file.h"
-#include "widgets/message_boxes.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/print_preview.h"
+#include "foundation/print/print_status.h"
+#include "foundation/print/report_work_file.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "print/report_work_file.h"
+#include "foundation/print/report_work_file.h"
 
-#include "settings/program_folder.h"
+#include "foundation/settings/program_folder.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QCoreApplication>
 #include <QDir>

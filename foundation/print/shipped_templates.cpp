@@ -1,8 +1,8 @@
-#include "print/shipped_templates.h"
+#include "foundation/print/shipped_templates.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "settings/settings.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "print/template_editor.h"
+#include "foundation/print/template_editor.h"
 
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QApplication>
 #include <QFile>

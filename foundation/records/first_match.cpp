@@ -1,6 +1,6 @@
-#include "records/first_match.h"
+#include "foundation/records/first_match.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 bool goToFirstMatch(dbf::Table& table, const QString& condition, bool fromNext) {
   const QString shown = table.filter();

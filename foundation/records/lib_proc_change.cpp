@@ -1,11 +1,11 @@
-#include "records/lib_proc_change.h"
+#include "foundation/records/lib_proc_change.h"
 
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "records/renumbering_dialogs.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "foundation/records/renumbering_dialogs.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "foundation/widgets/wait_cursor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/record_renumbering.h"
+#include "foundation/records/record_renumbering.h"
 
 #include <QString>
 

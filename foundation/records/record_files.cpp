@@ -1,9 +1,9 @@
-#include "records/record_files.h"
+#include "foundation/records/record_files.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "settings/settings.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/settings/settings.h"
+#include "platform/text/cp949.h"
 
 #include <QDateTime>
 #include <QDir>

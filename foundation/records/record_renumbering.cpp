@@ -1,9 +1,9 @@
-#include "records/record_renumbering.h"
+#include "foundation/records/record_renumbering.h"
 
-#include "audit/audit_log.h"
-#include "failure.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/failure.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "records/register_selection.h"
+#include "foundation/records/register_selection.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "records/selection_marks.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "foundation/records/selection_marks.h"
 
 void RegisterSelection::startNew(dbf::Table& table) {
   if (xSelectNew(table, m_markField, m_mark, m_markedCount, m_queryCount))

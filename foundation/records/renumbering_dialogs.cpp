@@ -1,11 +1,11 @@
-#include "records/renumbering_dialogs.h"
+#include "foundation/records/renumbering_dialogs.h"
 
-#include "dbf/table.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "records/record_renumbering.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/records/record_renumbering.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

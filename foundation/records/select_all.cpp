@@ -1,7 +1,7 @@
-#include "records/select_all.h"
+#include "foundation/records/select_all.h"
 
-#include "records/selection_marks.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/records/selection_marks.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QApplication>
 #include <QMessageBox>

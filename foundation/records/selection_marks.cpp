@@ -1,7 +1,7 @@
-#include "records/selection_marks.h"
+#include "foundation/records/selection_marks.h"
 
-#include "dbf/expression.h"
-#include "failure.h"
+#include "platform/dbf/expression.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
-#include "routines/address_routines.h"
+#include "foundation/routines/address_routines.h"
 
-#include "dbf/table.h"
-#include "routines/text_routines.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
-#include "routines/date_routines.h"
+#include "foundation/routines/date_routines.h"
 
 #include <algorithm>
 
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

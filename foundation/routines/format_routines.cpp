@@ -1,6 +1,6 @@
-#include "routines/format_routines.h"
+#include "foundation/routines/format_routines.h"
 
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "routines/lunar_calendar.h"
+#include "foundation/routines/lunar_calendar.h"
 
-#include "routines/date_routines.h"
+#include "foundation/routines/date_routines.h"
 
 #include <QDate>
 
@@ -9,7 +9,7 @@
 namespace {
 
 constexpr LunarYearRecord kTable[] = {
-#include "routines/lunar_year_table.inc"
+#include "foundation/routines/lunar_year_table.inc"
 };
 static_assert(kTable[0].year == kFirstLunarYear - 1);
 static_assert(std::size(kTable) == kLastLunarYear - kFirstLunarYear + 3);

@@ -1,9 +1,9 @@
-#include "routines/mask_routines.h"
+#include "foundation/routines/mask_routines.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 QString xFormatMask(QStringView value, QStringView mask) {
   return mask.contains(u",999") ? xFormatNumberMask(value, mask) : xFormatPictureMask(value, mask);

@@ -1,4 +1,4 @@
-#include "routines/mobile_routines.h"
+#include "foundation/routines/mobile_routines.h"
 
 namespace {
 

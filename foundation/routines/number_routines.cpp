@@ -1,9 +1,9 @@
-#include "routines/number_routines.h"
+#include "foundation/routines/number_routines.h"
 
 #include <cmath>
 
-#include "failure.h"
-#include "routines/text_routines.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <algorithm>
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

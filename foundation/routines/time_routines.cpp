@@ -1,7 +1,7 @@
-#include "routines/time_routines.h"
+#include "foundation/routines/time_routines.h"
 
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

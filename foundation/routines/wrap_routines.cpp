@@ -1,9 +1,9 @@
-#include "routines/wrap_routines.h"
+#include "foundation/routines/wrap_routines.h"
 
 #include <algorithm>
 
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "screens/application.h"
+#include "foundation/screens/application.h"
 
-#include "screens/qt_translation.h"
-#include "widgets/message_boxes.h"
+#include "foundation/screens/qt_translation.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QScopedValueRollback>
 

@@ -1,12 +1,12 @@
-#include "screens/data_screen.h"
+#include "foundation/screens/data_screen.h"
 
-#include "edit/date_fields.h"
-#include "forms/form_memory.h"
-#include "grids/grid_model_adapter.h"
-#include "widgets/message_boxes.h"
-#include "widgets/panel_fields.h"
+#include "foundation/edit/date_fields.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/panel_fields.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

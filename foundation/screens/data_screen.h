@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/screen_command.h"
-#include "screens/screen_mode.h"
+#include "foundation/screens/screen_command.h"
+#include "foundation/screens/screen_mode.h"
 
-#include "dbf/table.h"
-#include "dbf/table_model.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "screens/qt_translation.h"
+#include "foundation/screens/qt_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
-#include "screens/record_navigator.h"
+#include "foundation/screens/record_navigator.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QBoxLayout>
 #include <QToolButton>

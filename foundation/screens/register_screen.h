@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/register_selection.h"
-#include "widgets/message_boxes.h"
+#include "foundation/records/register_selection.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "screens/screen_command.h"
+#include "foundation/screens/screen_command.h"
 
 Qt::Key commandKey(ScreenCommand command) {
   switch (command) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/screen_mode.h"
+#include "foundation/screens/screen_mode.h"
 
 #include <QString>
 #include <qnamespace.h>

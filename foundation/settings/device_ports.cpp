@@ -1,6 +1,6 @@
-#include "settings/device_ports.h"
+#include "foundation/settings/device_ports.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "settings/session_rights.h"
+#include "foundation/settings/session_rights.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
 #include <optional>
 

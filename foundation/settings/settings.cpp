@@ -1,9 +1,9 @@
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
-#include "routines/text_routines.h"
-#include "settings/program_folder.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

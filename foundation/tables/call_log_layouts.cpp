@@ -1,4 +1,4 @@
-#include "tables/call_log_layouts.h"
+#include "foundation/tables/call_log_layouts.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "tables/catalogue_open.h"
+#include "foundation/tables/catalogue_open.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "settings/settings.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/settings/settings.h"
 
 #include <QFile>
 #include <QFileInfo>

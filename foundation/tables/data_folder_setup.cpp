@@ -1,12 +1,12 @@
-#include "tables/data_folder_setup.h"
+#include "foundation/tables/data_folder_setup.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "fs/path_case.h"
-#include "print/shipped_templates.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_layouts.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QFile>
 #include <QFileInfo>

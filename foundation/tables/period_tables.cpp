@@ -1,9 +1,9 @@
-#include "tables/period_tables.h"
+#include "foundation/tables/period_tables.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_catalogue.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_catalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

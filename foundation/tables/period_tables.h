@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "tables/table_layouts.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 // Puts a table's cursor back on the row it stood on when a walk over the
 // table (an export, a recipient list) ends, however it ends. Moving back

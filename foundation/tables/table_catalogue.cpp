@@ -1,6 +1,6 @@
-#include "tables/table_catalogue.h"
+#include "foundation/tables/table_catalogue.h"
 
-#include "fs/path_case.h"
+#include "platform/fs/path_case.h"
 
 #include <algorithm>
 

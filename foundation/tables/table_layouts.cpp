@@ -1,10 +1,10 @@
-#include "tables/table_layouts.h"
+#include "foundation/tables/table_layouts.h"
 
-#include "audit/audit_log.h"
-#include "fs/path_case.h"
-#include "lookup_lists/lookup_list_layout.h"
-#include "tables/call_log_layouts.h"
-#include "tables/period_tables.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/fs/path_case.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
+#include "foundation/tables/call_log_layouts.h"
+#include "foundation/tables/period_tables.h"
 
 #include <algorithm>
 

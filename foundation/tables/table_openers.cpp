@@ -1,9 +1,9 @@
-#include "tables/table_openers.h"
+#include "foundation/tables/table_openers.h"
 
-#include "fs/path_case.h"
-#include "settings/program_folder.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
+#include "platform/fs/path_case.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
 
 #include <QFileInfo>
 

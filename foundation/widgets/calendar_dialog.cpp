@@ -1,8 +1,8 @@
-#include "widgets/calendar_dialog.h"
+#include "foundation/widgets/calendar_dialog.h"
 
-#include "forms/form_memory.h"
-#include "routines/date_routines.h"
-#include "routines/lunar_calendar.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/lunar_calendar.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "widgets/date_scope_box.h"
+#include "foundation/widgets/date_scope_box.h"
 
-#include "edit/masked_edit.h"
-#include "widgets/enter_press.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/enter_press.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "widgets/date_scope_dialog.h"
+#include "foundation/widgets/date_scope_dialog.h"
 
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/date_scope_box.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/date_scope_box.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "widgets/dialog_open.h"
+#include "foundation/widgets/dialog_open.h"
 
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDialog>
 #include <QTimer>

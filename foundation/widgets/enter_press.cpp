@@ -1,4 +1,4 @@
-#include "widgets/enter_press.h"
+#include "foundation/widgets/enter_press.h"
 
 #include <QKeyEvent>
 

@@ -1,9 +1,9 @@
-#include "widgets/font_dialog.h"
+#include "foundation/widgets/font_dialog.h"
 
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

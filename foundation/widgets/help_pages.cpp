@@ -1,12 +1,12 @@
-#include "widgets/help_pages.h"
+#include "foundation/widgets/help_pages.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QOperatingSystemVersion>
 #include <QUrl>
 
-#include "settings/maker_contacts.h"
-#include "widgets/message_boxes.h"
+#include "foundation/settings/maker_contacts.h"
+#include "foundation/widgets/message_boxes.h"
 
 QString xHelpSite() { return kSupportWebSite; }
 

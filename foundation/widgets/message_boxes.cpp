@@ -1,10 +1,10 @@
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "failure.h"
-#include "routines/text_routines.h"
-#include "settings/maker_contacts.h"
-#include "text/cp949.h"
-#include "widgets/message_forms.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/maker_contacts.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/message_forms.h"
 
 #include <algorithm>
 #include <utility>

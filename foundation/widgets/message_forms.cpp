@@ -1,7 +1,7 @@
-#include "widgets/message_forms.h"
+#include "foundation/widgets/message_forms.h"
 
-#include "forms/form_memory.h"
-#include "text/cp949.h"
+#include "foundation/forms/form_memory.h"
+#include "platform/text/cp949.h"
 
 #include <QApplication>
 #include <QKeyEvent>

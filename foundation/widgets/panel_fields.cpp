@@ -1,4 +1,4 @@
-#include "widgets/panel_fields.h"
+#include "foundation/widgets/panel_fields.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "widgets/progress_windows.h"
+#include "foundation/widgets/progress_windows.h"
 
-#include "forms/form_memory.h"
-#include "routines/text_routines.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "widgets/scope_dialogs.h"
+#include "foundation/widgets/scope_dialogs.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "widgets/command_button.h"
-#include "widgets/date_scope_box.h"
-#include "widgets/enter_press.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/date_scope_box.h"
+#include "foundation/widgets/enter_press.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

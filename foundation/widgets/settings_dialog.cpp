@@ -1,8 +1,8 @@
-#include "widgets/settings_dialog.h"
+#include "foundation/widgets/settings_dialog.h"
 
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
-#include "labels/label_composition.h"
+#include "messaging/labels/label_composition.h"
 
-#include "labels/label_settings.h"
+#include "messaging/labels/label_settings.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "labels/label_dialog.h"
+#include "messaging/labels/label_dialog.h"
 
-#include "labels/label_row_reader.h"
-#include "labels/label_sample_view.h"
-#include "labels/label_sender_dialog.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_sample_view.h"
+#include "messaging/labels/label_sender_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "routines/number_routines.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/font_dialog.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/font_dialog.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "callbacks/label_handover.h"
-#include "labels/label_papers.h"
-#include "labels/label_settings.h"
+#include "office/callbacks/label_handover.h"
+#include "messaging/labels/label_papers.h"
+#include "messaging/labels/label_settings.h"
 
 #include <QDialog>
 #include <QList>

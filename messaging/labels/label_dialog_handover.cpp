@@ -1,6 +1,6 @@
-#include "labels/label_dialog_handover.h"
+#include "messaging/labels/label_dialog_handover.h"
 
-#include "labels/label_dialog.h"
+#include "messaging/labels/label_dialog.h"
 
 bool LabelDialogHandover::PrintLabels(const LabelRequest& request) {
   TFormSLDM dialog(request, m_owner);

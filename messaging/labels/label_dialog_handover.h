@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callbacks/label_handover.h"
+#include "office/callbacks/label_handover.h"
 
 class QWidget;
 

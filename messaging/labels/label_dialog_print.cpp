@@ -1,17 +1,17 @@
 // The three print commands of the label dialog.
-#include "labels/label_dialog.h"
+#include "messaging/labels/label_dialog.h"
 
-#include "labels/label_geometry.h"
-#include "labels/label_page_setup.h"
-#include "labels/label_row_reader.h"
-#include "labels/label_sheet.h"
-#include "labels/label_walk.h"
+#include "messaging/labels/label_geometry.h"
+#include "messaging/labels/label_page_setup.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_sheet.h"
+#include "messaging/labels/label_walk.h"
 
-#include "print/print_status.h"
-#include "widgets/message_boxes.h"
+#include "foundation/print/print_status.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table.h"
-#include "print/printer.h"
+#include "platform/dbf/table.h"
+#include "platform/print/printer.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "labels/label_geometry.h"
+#include "messaging/labels/label_geometry.h"
 
-#include "print/print_settings.h"
-#include "routines/number_routines.h"
+#include "foundation/print/print_settings.h"
+#include "foundation/routines/number_routines.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "labels/label_composition.h"
+#include "messaging/labels/label_composition.h"
 
-#include "print/print_canvas.h"
+#include "platform/print/print_canvas.h"
 
 #include <QList>
 #include <QString>

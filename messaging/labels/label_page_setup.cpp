@@ -1,13 +1,13 @@
-#include "labels/label_page_setup.h"
+#include "messaging/labels/label_page_setup.h"
 
-#include "forms/form_memory.h"
-#include "print/page_setup_dialog.h"
-#include "print/print_settings.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/print/page_setup_dialog.h"
+#include "foundation/print/print_settings.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

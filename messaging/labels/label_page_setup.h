@@ -1,7 +1,7 @@
 #pragma once
 
-#include "labels/label_geometry.h"
-#include "labels/label_settings.h"
+#include "messaging/labels/label_geometry.h"
+#include "messaging/labels/label_settings.h"
 
 #include <QDialog>
 

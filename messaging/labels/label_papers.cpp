@@ -1,4 +1,4 @@
-#include "labels/label_papers.h"
+#include "messaging/labels/label_papers.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "labels/label_row_reader.h"
+#include "messaging/labels/label_row_reader.h"
 
-#include "callbacks/label_handover.h"
+#include "office/callbacks/label_handover.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 namespace {
 

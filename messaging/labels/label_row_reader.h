@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/label_composition.h"
+#include "messaging/labels/label_composition.h"
 
 #include <QList>
 

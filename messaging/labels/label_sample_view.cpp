@@ -1,8 +1,8 @@
-#include "labels/label_sample_view.h"
+#include "messaging/labels/label_sample_view.h"
 
-#include "routines/number_routines.h"
+#include "foundation/routines/number_routines.h"
 
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,12 +1,12 @@
-#include "labels/label_sender_dialog.h"
+#include "messaging/labels/label_sender_dialog.h"
 
-#include "labels/label_settings.h"
+#include "messaging/labels/label_settings.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
-#include "labels/label_settings.h"
+#include "messaging/labels/label_settings.h"
 
-#include "routines/number_routines.h"
-#include "settings/settings.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/settings/settings.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 

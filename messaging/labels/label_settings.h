@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/label_papers.h"
+#include "messaging/labels/label_papers.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "labels/label_sheet.h"
+#include "messaging/labels/label_sheet.h"
 
-#include "failure.h"
-#include "print/print_canvas.h"
+#include "platform/failure.h"
+#include "platform/print/print_canvas.h"
 
 LabelSheet::LabelSheet(PrintCanvas& canvas, const TPaperData& paper, const LabelGeometry& geometry,
                        const SenderLines& sender)

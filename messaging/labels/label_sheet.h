@@ -1,6 +1,6 @@
 #pragma once
 
-#include "labels/label_geometry.h"
+#include "messaging/labels/label_geometry.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "labels/label_walk.h"
+#include "messaging/labels/label_walk.h"
 
-#include "labels/label_row_reader.h"
-#include "labels/label_sheet.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_sheet.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 int addCurrentRowSheet(const dbf::Table& table, const LabelRowReader& reader, const TPaperData& paper,
                        LabelSheet& sheet) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/row_keeper.h"
+#include "foundation/tables/row_keeper.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "mail/mail_account.h"
+#include "messaging/mail/mail_account.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
-#include "ini/ini_file.h"
-#include "net/smtp_client.h"
-#include "secret/secret_store.h"
+#include "platform/ini/ini_file.h"
+#include "platform/net/smtp_client.h"
+#include "platform/secret/secret_store.h"
 
 #include <QDir>
 

@@ -1,19 +1,19 @@
-#include "mail/mail_account_dialog.h"
+#include "messaging/mail/mail_account_dialog.h"
 
-#include "mail/mail_account.h"
-#include "mail/mail_batch.h"
-#include "mail/mail_links.h"
-#include "mail/mail_message.h"
+#include "messaging/mail/mail_account.h"
+#include "messaging/mail/mail_batch.h"
+#include "messaging/mail/mail_links.h"
+#include "messaging/mail/mail_message.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

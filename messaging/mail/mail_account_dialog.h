@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/smtp_client.h"
+#include "platform/net/smtp_client.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
-#include "mail/mail_address_list.h"
+#include "messaging/mail/mail_address_list.h"
 
-#include "routines/text_routines.h"
-#include "tables/row_keeper.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/row_keeper.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

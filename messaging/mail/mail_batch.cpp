@@ -1,12 +1,12 @@
-#include "mail/mail_batch.h"
+#include "messaging/mail/mail_batch.h"
 
-#include "mail/mail_account.h"
+#include "messaging/mail/mail_account.h"
 
-#include "settings/program_folder.h"
+#include "foundation/settings/program_folder.h"
 
-#include "failure.h"
-#include "net/smtp_client.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/net/smtp_client.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

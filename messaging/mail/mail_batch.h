@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mail/mail_address_list.h"
-#include "mail/mail_message.h"
+#include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_message.h"
 
 #include <QList>
 #include <QString>

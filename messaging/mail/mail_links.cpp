@@ -1,6 +1,6 @@
-#include "mail/mail_links.h"
+#include "messaging/mail/mail_links.h"
 
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

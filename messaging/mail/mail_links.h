@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mail/mail_address_list.h"
+#include "messaging/mail/mail_address_list.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "mail/mail_message.h"
+#include "messaging/mail/mail_message.h"
 
-#include "settings/maker_contacts.h"
+#include "foundation/settings/maker_contacts.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "mail/mail_sender_memory.h"
+#include "messaging/mail/mail_sender_memory.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

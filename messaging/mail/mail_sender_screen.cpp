@@ -1,19 +1,19 @@
-#include "mail/mail_sender_screen.h"
+#include "messaging/mail/mail_sender_screen.h"
 
-#include "mail/mail_address_list.h"
-#include "mail/mail_message.h"
-#include "mail/mail_sender_memory.h"
+#include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_message.h"
+#include "messaging/mail/mail_sender_memory.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "grids/grid_rows.h"
-#include "settings/session_rights.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "foundation/widgets/wait_cursor.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

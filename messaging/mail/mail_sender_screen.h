@@ -1,7 +1,7 @@
 #pragma once
 
-#include "callbacks/mail_handover.h"
-#include "net/smtp_client.h"
+#include "office/callbacks/mail_handover.h"
+#include "platform/net/smtp_client.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "mail/mail_template_editor.h"
+#include "messaging/mail/mail_template_editor.h"
 
-#include "mail/mail_templates.h"
+#include "messaging/mail/mail_templates.h"
 
-#include "edit/masked_edit.h"
-#include "routines/text_routines.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/routines/text_routines.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QPlainTextEdit>
 

@@ -1,12 +1,12 @@
-#include "mail/mail_template_list.h"
+#include "messaging/mail/mail_template_list.h"
 
-#include "mail/mail_template_editor.h"
-#include "mail/mail_templates.h"
+#include "messaging/mail/mail_template_editor.h"
+#include "messaging/mail/mail_templates.h"
 
-#include "routines/text_routines.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,9 +1,9 @@
-#include "mail/mail_templates.h"
+#include "messaging/mail/mail_templates.h"
 
-#include "message_book.h"
-#include "tables/table_openers.h"
+#include "messaging/message_book.h"
+#include "foundation/tables/table_openers.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 TableLayout mailTemplateLayout() {
   return {QStringLiteral("SLMAIL.DBF"), fieldList({"MAILGRP C20", "MAILMSG C50", "MAILMEM M"})};

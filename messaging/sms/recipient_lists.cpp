@@ -1,13 +1,13 @@
-#include "sms/recipient_lists.h"
+#include "messaging/sms/recipient_lists.h"
 
-#include "callbacks/sms_handover.h"
+#include "office/callbacks/sms_handover.h"
 
-#include "routines/format_routines.h"
-#include "routines/text_routines.h"
-#include "tables/row_keeper.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/row_keeper.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 namespace {
 

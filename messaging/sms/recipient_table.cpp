@@ -1,6 +1,6 @@
-#include "sms/recipient_table.h"
+#include "messaging/sms/recipient_table.h"
 
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 bool RecipientTable::append(RecipientEntry entry) {
   if (isFull()) return false;

@@ -1,8 +1,8 @@
-#include "sms/sms_provider_choice.h"
+#include "messaging/sms/sms_provider_choice.h"
 
-#include "sms/settings/sms_settings.h"
+#include "messaging/sms/settings/sms_settings.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "sms/sms_router.h"
+#include "messaging/sms/sms_router.h"
 
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/sms_provider_choice.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sms_provider_choice.h"
 
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 namespace {
 

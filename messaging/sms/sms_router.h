@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callbacks/sms_handover.h"
+#include "office/callbacks/sms_handover.h"
 
 #include <QMap>
 #include <QPointer>

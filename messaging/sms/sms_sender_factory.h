@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/sms_router.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sms_router.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "sms/spreadsheet_list.h"
+#include "messaging/sms/spreadsheet_list.h"
 
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
-#include "sheet/sheet_reader.h"
+#include "platform/sheet/sheet_reader.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/recipient_table.h"
+#include "messaging/sms/recipient_table.h"
 
 #include <QList>
 #include <QString>

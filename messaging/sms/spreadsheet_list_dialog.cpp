@@ -1,10 +1,10 @@
-#include "sms/spreadsheet_list_dialog.h"
+#include "messaging/sms/spreadsheet_list_dialog.h"
 
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

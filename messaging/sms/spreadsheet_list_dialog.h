@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/spreadsheet_list.h"
+#include "messaging/sms/spreadsheet_list.h"
 
 #include <QDialog>
 #include <QList>

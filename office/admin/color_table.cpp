@@ -1,6 +1,6 @@
-#include "admin/color_table.h"
+#include "office/admin/color_table.h"
 
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "admin/server_settings.h"
+#include "office/admin/server_settings.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "routines/text_routines.h"
-#include "settings/program_folder.h"
-#include "settings/settings.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

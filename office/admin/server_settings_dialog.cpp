@@ -1,10 +1,10 @@
-#include "admin/server_settings_dialog.h"
+#include "office/admin/server_settings_dialog.h"
 
-#include "admin/color_table.h"
-#include "forms/form_memory.h"
-#include "settings/program_folder.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
+#include "office/admin/color_table.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

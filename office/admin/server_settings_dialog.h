@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/server_settings.h"
+#include "office/admin/server_settings.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,12 +1,12 @@
-#include "admin/system_check.h"
+#include "office/admin/system_check.h"
 
-#include "audit/audit_log.h"
-#include "failure.h"
-#include "fs/path_case.h"
-#include "secret/secret_store.h"
-#include "settings/settings.h"
-#include "tables/period_tables.h"
-#include "tables/table_layouts.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 #include <QPair>

@@ -1,6 +1,6 @@
-#include "admin/system_check_messages.h"
+#include "office/admin/system_check_messages.h"
 
-#include "settings/maker_contacts.h"
+#include "foundation/settings/maker_contacts.h"
 
 namespace {
 

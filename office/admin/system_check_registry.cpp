@@ -1,5 +1,5 @@
-#include "admin/system_check.h"
-#include "audit/audit_log.h"
+#include "office/admin/system_check.h"
+#include "foundation/audit/audit_log.h"
 
 QList<SystemCheckEntry> systemCheckRegistry() {
   // "/SMT" marks a table with a memo file; the check shows the mark.

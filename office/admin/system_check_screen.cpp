@@ -1,12 +1,12 @@
-#include "admin/system_check_screen.h"
+#include "office/admin/system_check_screen.h"
 
-#include "admin/server_settings.h"
-#include "admin/system_check_messages.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "office/admin/server_settings.h"
+#include "office/admin/system_check_messages.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QLabel>

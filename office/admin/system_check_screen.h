@@ -1,6 +1,6 @@
 #pragma once
 
-#include "admin/system_check.h"
+#include "office/admin/system_check.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

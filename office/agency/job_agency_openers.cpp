@@ -1,6 +1,6 @@
-#include "agency/job_agency_openers.h"
+#include "office/agency/job_agency_openers.h"
 
-#include "tables/catalogue_open.h"
+#include "foundation/tables/catalogue_open.h"
 
 namespace {
 

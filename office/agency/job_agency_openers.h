@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "agency/record_keys.h"
+#include "office/agency/record_keys.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "agency/shell_table_layouts.h"
+#include "office/agency/shell_table_layouts.h"
 
-#include "agency/job_agency_openers.h"
-#include "tables/table_catalogue.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/tables/table_catalogue.h"
 
 namespace {
 

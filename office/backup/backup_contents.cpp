@@ -1,8 +1,8 @@
-#include "backup/backup_contents.h"
+#include "office/backup/backup_contents.h"
 
-#include "dbf/table.h"
-#include "fs/path_case.h"
-#include "secret/secret_store.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "platform/secret/secret_store.h"
 
 #include <QDir>
 #include <QFileInfo>

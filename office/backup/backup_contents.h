@@ -1,6 +1,6 @@
 #pragma once
 
-#include "archive/zip_archive.h"
+#include "platform/archive/zip_archive.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,13 +1,13 @@
-#include "backup/backup_dialog.h"
+#include "office/backup/backup_dialog.h"
 
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "routines/mask_routines.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "backup/backup_run.h"
-#include "dbf/table.h"
-#include "dbf/table_model.h"
+#include "office/backup/backup_run.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
 
 #include <QDialog>
 

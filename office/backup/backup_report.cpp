@@ -1,7 +1,7 @@
-#include "backup/backup_report.h"
+#include "office/backup/backup_report.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QUrl>
 

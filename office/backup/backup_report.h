@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/http_client.h"
+#include "platform/net/http_client.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
-#include "backup/backup_restore.h"
+#include "office/backup/backup_restore.h"
 
-#include "admin/system_check.h"
-#include "backup/file_swap.h"
-#include "failure.h"
-#include "fs/path_case.h"
-#include "tables/data_folder_setup.h"
+#include "office/admin/system_check.h"
+#include "office/backup/file_swap.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/tables/data_folder_setup.h"
 
 #include <QDir>
 #include <QFileInfo>

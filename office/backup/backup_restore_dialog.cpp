@@ -1,15 +1,15 @@
-#include "backup/backup_restore_dialog.h"
+#include "office/backup/backup_restore_dialog.h"
 
-#include "archive/zip_archive.h"
-#include "backup/backup_settings.h"
-#include "backup/restore_messages.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/archive/zip_archive.h"
+#include "office/backup/backup_settings.h"
+#include "office/backup/restore_messages.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

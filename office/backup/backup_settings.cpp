@@ -1,10 +1,10 @@
-#include "backup/backup_settings.h"
+#include "office/backup/backup_settings.h"
 
-#include "ini/ini_file.h"
-#include "secret/secret_store.h"
-#include "settings/maker_contacts.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
+#include "platform/ini/ini_file.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/maker_contacts.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "backup/file_swap.h"
+#include "office/backup/file_swap.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "backup/restore_messages.h"
+#include "office/backup/restore_messages.h"
 
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "archive/zip_archive.h"
-#include "backup/backup_restore.h"
+#include "platform/archive/zip_archive.h"
+#include "office/backup/backup_restore.h"
 
 #include <QString>
 

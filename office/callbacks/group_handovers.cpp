@@ -1,7 +1,7 @@
-#include "callbacks/group_handovers.h"
+#include "office/callbacks/group_handovers.h"
 
-#include "callbacks/mail_handover.h"
-#include "callbacks/sms_handover.h"
+#include "office/callbacks/mail_handover.h"
+#include "office/callbacks/sms_handover.h"
 
 void handOverGroupSms(SmsHandover& sms, TxSMS request, const NarrowedRun& narrowed) {
   request.Mode = QStringLiteral("A");

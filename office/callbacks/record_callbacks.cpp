@@ -1,7 +1,7 @@
-#include "callbacks/record_callbacks.h"
+#include "office/callbacks/record_callbacks.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
 
 RecordCallbacks::RecordCallbacks(RecordScreens& screens, std::function<QString()> dataFolder,
                                  std::function<void(const QString&)> showMessage)

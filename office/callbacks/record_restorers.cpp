@@ -1,8 +1,8 @@
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "callbacks/record_callbacks.h"
-#include "dbf/environment.h"
-#include "tables/table_openers.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "office/callbacks/record_callbacks.h"
+#include "platform/dbf/environment.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 

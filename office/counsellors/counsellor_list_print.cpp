@@ -1,13 +1,13 @@
-#include "counsellors/counsellor_list_print.h"
+#include "office/counsellors/counsellor_list_print.h"
 
-#include "print/line_printer.h"
-#include "print/print_templates.h"
-#include "print/report_engine.h"
-#include "print/shipped_templates.h"
-#include "routines/date_routines.h"
-#include "routines/text_routines.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/print_templates.h"
+#include "foundation/print/report_engine.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <array>
 

@@ -1,17 +1,17 @@
-#include "counsellors/counsellor_picker.h"
+#include "office/counsellors/counsellor_picker.h"
 
-#include "agency/job_agency_openers.h"
-#include "counsellors/counsellor_records.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "settings/settings.h"
-#include "widgets/command_button.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/counsellors/counsellor_records.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table_model.h"
+#include "platform/dbf/table_model.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

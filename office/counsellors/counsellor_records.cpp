@@ -1,12 +1,12 @@
-#include "counsellors/counsellor_records.h"
+#include "office/counsellors/counsellor_records.h"
 
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
-#include "settings/settings.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/settings.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <array>
 

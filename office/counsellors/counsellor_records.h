@@ -1,8 +1,8 @@
 #pragma once
 
-#include "callbacks/sms_handover.h"
+#include "office/callbacks/sms_handover.h"
 
-#include "dbf/table_model.h"
+#include "platform/dbf/table_model.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,19 +1,19 @@
-#include "counsellors/counsellor_screen.h"
+#include "office/counsellors/counsellor_screen.h"
 
-#include "agency/job_agency_openers.h"
-#include "callbacks/postcode_lookup.h"
-#include "counsellors/counsellor_list_print.h"
-#include "counsellors/counsellor_picker.h"
-#include "counsellors/counsellor_records.h"
-#include "counsellors/counsellor_sort_dialog.h"
-#include "edit/masked_edit.h"
-#include "grids/grid_menu.h"
-#include "routines/format_routines.h"
-#include "screens/record_navigator.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "office/counsellors/counsellor_list_print.h"
+#include "office/counsellors/counsellor_picker.h"
+#include "office/counsellors/counsellor_records.h"
+#include "office/counsellors/counsellor_sort_dialog.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/screens/record_navigator.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "callbacks/sms_handover.h"
-#include "screens/data_screen.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/screens/data_screen.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
-#include "counsellors/counsellor_sort_dialog.h"
+#include "office/counsellors/counsellor_sort_dialog.h"
 
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

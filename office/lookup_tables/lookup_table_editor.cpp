@@ -1,17 +1,17 @@
-#include "lookup_tables/lookup_table_editor.h"
+#include "office/lookup_tables/lookup_table_editor.h"
 
-#include "lookup_tables/lookup_table_import.h"
-#include "lookup_tables/lookup_table_row_colors.h"
+#include "office/lookup_tables/lookup_table_import.h"
+#include "office/lookup_tables/lookup_table_row_colors.h"
 
-#include "edit/masked_edit.h"
-#include "excel/excel_export.h"
-#include "forms/form_memory.h"
-#include "screens/record_navigator.h"
-#include "settings/program_folder.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/screens/record_navigator.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QColorDialog>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lookup_tables/lookup_tables.h"
-#include "screens/data_screen.h"
+#include "office/lookup_tables/lookup_tables.h"
+#include "foundation/screens/data_screen.h"
 
 #include <QColor>
 

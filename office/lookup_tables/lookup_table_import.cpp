@@ -1,13 +1,13 @@
-#include "lookup_tables/lookup_table_import.h"
+#include "office/lookup_tables/lookup_table_import.h"
 
-#include "forms/form_memory.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "sheet/sheet_reader.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/sheet/sheet_reader.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

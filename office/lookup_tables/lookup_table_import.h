@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookup_tables/lookup_tables.h"
+#include "office/lookup_tables/lookup_tables.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,17 +1,17 @@
-#include "lookup_tables/lookup_table_picker.h"
+#include "office/lookup_tables/lookup_table_picker.h"
 
-#include "lookup_tables/lookup_table_editor.h"
-#include "lookup_tables/lookup_table_row_colors.h"
+#include "office/lookup_tables/lookup_table_editor.h"
+#include "office/lookup_tables/lookup_table_row_colors.h"
 
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "settings/settings.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table_model.h"
-#include "failure.h"
+#include "platform/dbf/table_model.h"
+#include "platform/failure.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

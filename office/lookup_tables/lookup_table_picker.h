@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lookup_tables/lookup_tables.h"
+#include "office/lookup_tables/lookup_tables.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QDialog>
 #include <QString>

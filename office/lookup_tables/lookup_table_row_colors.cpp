@@ -1,7 +1,7 @@
-#include "lookup_tables/lookup_table_row_colors.h"
+#include "office/lookup_tables/lookup_table_row_colors.h"
 
-#include "forms/form_memory.h"
-#include "lookup_tables/lookup_tables.h"
+#include "foundation/forms/form_memory.h"
+#include "office/lookup_tables/lookup_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "lookup_tables/lookup_tables.h"
+#include "office/lookup_tables/lookup_tables.h"
 
-#include "agency/job_agency_openers.h"
-#include "routines/text_routines.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/routines/text_routines.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <algorithm>
 

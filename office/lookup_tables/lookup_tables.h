@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/table_openers.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "public_ip/public_ip_notifier.h"
+#include "office/public_ip/public_ip_notifier.h"
 
-#include "failure.h"
-#include "net/http_client.h"
+#include "platform/failure.h"
+#include "platform/net/http_client.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "callbacks/sms_handover.h"
-#include "public_ip/public_ip_settings.h"
+#include "office/callbacks/sms_handover.h"
+#include "office/public_ip/public_ip_settings.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "public_ip/public_ip_screen.h"
+#include "office/public_ip/public_ip_screen.h"
 
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

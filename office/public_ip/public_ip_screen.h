@@ -1,6 +1,6 @@
 #pragma once
 
-#include "public_ip/public_ip_notifier.h"
+#include "office/public_ip/public_ip_notifier.h"
 
 #include <QTimer>
 #include <QWidget>

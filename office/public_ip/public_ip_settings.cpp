@@ -1,8 +1,8 @@
-#include "public_ip/public_ip_settings.h"
+#include "office/public_ip/public_ip_settings.h"
 
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 

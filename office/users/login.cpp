@@ -1,9 +1,9 @@
-#include "users/login.h"
+#include "office/users/login.h"
 
-#include "settings/session_rights.h"
-#include "tables/catalogue_open.h"
-#include "users/login_check.h"
-#include "widgets/message_boxes.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "office/users/login_check.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

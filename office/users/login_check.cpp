@@ -1,10 +1,10 @@
-#include "users/login_check.h"
+#include "office/users/login_check.h"
 
-#include "failure.h"
-#include "routines/text_routines.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "users/password_hash.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "office/users/password_hash.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/user_registry.h"
+#include "office/users/user_registry.h"
 
 #include <QString>
 

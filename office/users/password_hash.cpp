@@ -1,7 +1,7 @@
-#include "users/password_hash.h"
+#include "office/users/password_hash.h"
 
-#include "failure.h"
-#include "routines/text_routines.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
 
 #include <sodium.h>
 

@@ -1,10 +1,10 @@
-#include "users/user_registry.h"
+#include "office/users/user_registry.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
-#include "tables/table_openers.h"
-#include "users/password_hash.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/tables/table_openers.h"
+#include "office/users/password_hash.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "users/user_registry_dialog.h"
+#include "office/users/user_registry_dialog.h"
 
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
-#include "tables/catalogue_open.h"
-#include "text/cp949.h"
-#include "users/password_hash.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "platform/text/cp949.h"
+#include "office/users/password_hash.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

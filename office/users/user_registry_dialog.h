@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "users/user_registry.h"
+#include "platform/dbf/table.h"
+#include "office/users/user_registry.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "anniversaries/anniversary_columns.h"
+#include "organiser/anniversaries/anniversary_columns.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table_model.h"
-#include "excel/export_rows.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/excel/export_rows.h"
 
 #include <QList>
 #include <QString>

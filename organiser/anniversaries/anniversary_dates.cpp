@@ -1,6 +1,6 @@
-#include "anniversaries/anniversary_dates.h"
+#include "organiser/anniversaries/anniversary_dates.h"
 
-#include "routines/lunar_calendar.h"
+#include "foundation/routines/lunar_calendar.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "anniversaries/anniversary_filters.h"
+#include "organiser/anniversaries/anniversary_filters.h"
 
-#include "dbf/expression.h"
+#include "platform/dbf/expression.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "anniversaries/anniversary_filters.h"
-#include "anniversaries/anniversary_recalculation.h"
-#include "callbacks/record_callbacks.h"
-#include "tables/table_openers.h"
-#include "views/row_list_window.h"
+#include "organiser/anniversaries/anniversary_filters.h"
+#include "organiser/anniversaries/anniversary_recalculation.h"
+#include "office/callbacks/record_callbacks.h"
+#include "foundation/tables/table_openers.h"
+#include "placement/views/row_list_window.h"
 
 #include <QDate>
 #include <QString>

@@ -1,16 +1,16 @@
 // The group commands of the anniversary list: SMS, labels, report,
 // spreadsheet and the yearly recalculation.
-#include "anniversaries/anniversary_columns.h"
-#include "anniversaries/anniversary_list.h"
-#include "anniversaries/anniversary_report_dialog.h"
-#include "anniversaries/anniversary_reports.h"
-#include "callbacks/label_handover.h"
-#include "callbacks/sms_handover.h"
-#include "excel/excel_export.h"
-#include "failure.h"
-#include "records/selection_marks.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "organiser/anniversaries/anniversary_columns.h"
+#include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/anniversaries/anniversary_report_dialog.h"
+#include "organiser/anniversaries/anniversary_reports.h"
+#include "office/callbacks/label_handover.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/excel/excel_export.h"
+#include "platform/failure.h"
+#include "foundation/records/selection_marks.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QCoreApplication>
 #include <QLabel>

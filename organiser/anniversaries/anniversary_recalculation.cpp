@@ -1,9 +1,9 @@
-#include "anniversaries/anniversary_recalculation.h"
+#include "organiser/anniversaries/anniversary_recalculation.h"
 
-#include "anniversaries/anniversary_dates.h"
-#include "anniversaries/anniversary_filters.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "organiser/anniversaries/anniversary_dates.h"
+#include "organiser/anniversaries/anniversary_filters.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QScopeGuard>
 

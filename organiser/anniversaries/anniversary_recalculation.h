@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/agency_labels.h"
+#include "placement/ledger/agency_labels.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "anniversaries/anniversary_report_dialog.h"
+#include "organiser/anniversaries/anniversary_report_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

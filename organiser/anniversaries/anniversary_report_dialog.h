@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anniversaries/anniversary_settings.h"
+#include "organiser/anniversaries/anniversary_settings.h"
 
 #include <QDialog>
 #include <QString>

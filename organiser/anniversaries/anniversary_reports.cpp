@@ -1,7 +1,7 @@
-#include "anniversaries/anniversary_reports.h"
+#include "organiser/anniversaries/anniversary_reports.h"
 
-#include "dbf/table.h"
-#include "prints/template_list_report.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_list_report.h"
 
 namespace {
 

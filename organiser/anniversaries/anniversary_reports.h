@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/print_templates.h"
+#include "foundation/print/print_templates.h"
 
 #include <QDate>
 #include <QString>

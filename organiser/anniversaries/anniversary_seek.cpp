@@ -1,6 +1,6 @@
-#include "anniversaries/anniversary_seek.h"
+#include "organiser/anniversaries/anniversary_seek.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "anniversaries/anniversary_seek_dialog.h"
+#include "organiser/anniversaries/anniversary_seek_dialog.h"
 
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "settings/settings.h"
-#include "tables/table_openers.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

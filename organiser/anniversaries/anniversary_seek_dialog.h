@@ -1,7 +1,7 @@
 #pragma once
 
-#include "anniversaries/anniversary_seek.h"
-#include "dbf/table.h"
+#include "organiser/anniversaries/anniversary_seek.h"
+#include "platform/dbf/table.h"
 
 #include <QDialog>
 

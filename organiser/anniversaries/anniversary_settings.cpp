@@ -1,7 +1,7 @@
-#include "anniversaries/anniversary_settings.h"
+#include "organiser/anniversaries/anniversary_settings.h"
 
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

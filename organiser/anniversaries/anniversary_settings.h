@@ -1,6 +1,6 @@
 #pragma once
 
-#include "anniversaries/anniversary_filters.h"
+#include "organiser/anniversaries/anniversary_filters.h"
 
 #include <QDate>
 #include <QString>

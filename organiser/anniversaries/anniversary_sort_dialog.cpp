@@ -1,4 +1,4 @@
-#include "anniversaries/anniversary_sort_dialog.h"
+#include "organiser/anniversaries/anniversary_sort_dialog.h"
 
 const SortOrderLedger& anniversarySortOrders() {
   static const SortOrderLedger ledger{

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/sort_order_dialogs.h"
+#include "placement/browse/sort_order_dialogs.h"
 
 // The seven orders of the anniversary list: item n selects tag n of
 // SLMS.DBF ("1.관리번호순" SLMS00 ... "7.양력일자순" SLDM05). Process-wide.

@@ -1,8 +1,8 @@
-#include "browse/sort_order_dialogs.h"
+#include "placement/browse/sort_order_dialogs.h"
 
-#include "dbf/table.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

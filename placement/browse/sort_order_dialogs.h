@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browse/sort_orders.h"
+#include "placement/browse/sort_orders.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "browse/sort_orders.h"
+#include "placement/browse/sort_orders.h"
 
 #include <algorithm>
 

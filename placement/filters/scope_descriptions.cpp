@@ -1,4 +1,4 @@
-#include "filters/scope_conditions.h"
+#include "placement/filters/scope_conditions.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "filters/scope_dialog.h"
+#include "placement/filters/scope_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "failure.h"
-#include "filters/scope_expression.h"
-#include "filters/scope_memory.h"
-#include "forms/form_memory.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "prints/sex_choice_dialog.h"
-#include "routines/text_routines.h"
-#include "views/entry_aids.h"
-#include "widgets/command_button.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/failure.h"
+#include "placement/filters/scope_expression.h"
+#include "placement/filters/scope_memory.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "placement/prints/sex_choice_dialog.h"
+#include "foundation/routines/text_routines.h"
+#include "placement/views/entry_aids.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filters/scope_conditions.h"
+#include "placement/filters/scope_conditions.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "filters/scope_expression.h"
+#include "placement/filters/scope_expression.h"
 
-#include "dbf/expression.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "filters/scope_memory.h"
+#include "placement/filters/scope_memory.h"
 
-#include "filters/scope_expression.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "placement/filters/scope_expression.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

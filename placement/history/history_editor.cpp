@@ -1,15 +1,15 @@
-#include "history/history_editor.h"
+#include "placement/history/history_editor.h"
 
-#include "agency/job_agency_openers.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "history/history_records.h"
-#include "history/history_views.h"
-#include "routines/date_routines.h"
-#include "settings/settings.h"
-#include "views/editor_numbers.h"
-#include "views/entry_aids.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "placement/history/history_records.h"
+#include "placement/history/history_views.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/settings/settings.h"
+#include "placement/views/editor_numbers.h"
+#include "placement/views/entry_aids.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/row_list_window.h"
+#include "placement/views/row_list_window.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "history/history_records.h"
+#include "placement/history/history_records.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "records/write_guards.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "placement/records/write_guards.h"
 
 namespace {
 

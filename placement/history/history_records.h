@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/table_model.h"
+#include "platform/dbf/table_model.h"
 
-#include "records/row_numbers.h"
+#include "placement/records/row_numbers.h"
 
 #include <QString>
 

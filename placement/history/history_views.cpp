@@ -1,7 +1,7 @@
-#include "history/history_views.h"
+#include "placement/history/history_views.h"
 
-#include "dbf/table.h"
-#include "views/view_registry.h"
+#include "platform/dbf/table.h"
+#include "placement/views/view_registry.h"
 
 namespace history_views {
 namespace {

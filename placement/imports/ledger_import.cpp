@@ -1,14 +1,14 @@
-#include "imports/ledger_import.h"
+#include "placement/imports/ledger_import.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "placements/placement_keys.h"
-#include "records/search_keys.h"
-#include "records/write_guards.h"
-#include "routines/date_routines.h"
-#include "routines/format_routines.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "placement/placements/placement_keys.h"
+#include "placement/records/search_keys.h"
+#include "placement/records/write_guards.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
 
 
 namespace {

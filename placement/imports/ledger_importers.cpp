@@ -1,9 +1,9 @@
-#include "imports/ledger_importers.h"
+#include "placement/imports/ledger_importers.h"
 
-#include "excel/excel_import.h"
-#include "imports/ledger_import.h"
-#include "records/code_order.h"
-#include "widgets/message_boxes.h"
+#include "foundation/excel/excel_import.h"
+#include "placement/imports/ledger_import.h"
+#include "placement/records/code_order.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <optional>
 

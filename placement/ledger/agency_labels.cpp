@@ -1,4 +1,4 @@
-#include "ledger/agency_labels.h"
+#include "placement/ledger/agency_labels.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 // The label record of a job seeker or a job offer: what the anniversary
 // list and the anniversary dialog copy into the label columns of their rows.

@@ -1,16 +1,16 @@
-#include "ledger/dependant_delete.h"
+#include "placement/ledger/dependant_delete.h"
 
 #include <QFile>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "failure.h"
-#include "fs/path_case.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ledger/placement_table_layouts.h"
+#include "placement/ledger/placement_table_layouts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "offers/offer_dialogs.h"
+#include "placement/offers/offer_dialogs.h"
 
-#include "agency/job_agency_openers.h"
-#include "forms/form_memory.h"
-#include "offers/offer_duplicates.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/forms/form_memory.h"
+#include "placement/offers/offer_duplicates.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

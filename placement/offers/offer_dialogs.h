@@ -1,7 +1,7 @@
 #pragma once
 
-#include "offers/offer_screen_settings.h"
-#include "search/duplicate_list_dialog.h"
+#include "placement/offers/offer_screen_settings.h"
+#include "placement/search/duplicate_list_dialog.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "offers/offer_duplicates.h"
+#include "placement/offers/offer_duplicates.h"
 
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "search/quick_search.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "placement/search/quick_search.h"
 
 namespace {
 

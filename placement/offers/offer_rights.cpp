@@ -1,6 +1,6 @@
-#include "offers/offer_rights.h"
+#include "placement/offers/offer_rights.h"
 
-#include "settings/session_rights.h"
+#include "foundation/settings/session_rights.h"
 
 std::function<bool()> offerCommandRight(OfferCommand command) {
   switch (command) {

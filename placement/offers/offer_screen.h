@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "offers/offer_rights.h"
-#include "offers/offer_screen_settings.h"
-#include "screens/data_screen.h"
-#include "views/editor_windows.h"
+#include "platform/dbf/table.h"
+#include "placement/offers/offer_rights.h"
+#include "placement/offers/offer_screen_settings.h"
+#include "foundation/screens/data_screen.h"
+#include "placement/views/editor_windows.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,19 +1,19 @@
 // The record panel of the job-offer screen: its edits, their entry aids and
 // the duplicate checks of a new entry.
-#include "offers/offer_screen.h"
+#include "placement/offers/offer_screen.h"
 
-#include "callbacks/postcode_lookup.h"
-#include "edit/masked_edit.h"
-#include "lookup_lists/lookup_list_dialogs.h"
-#include "offers/offer_dialogs.h"
-#include "offers/offer_duplicates.h"
-#include "offers/resident_age.h"
-#include "prints/sex_choice_dialog.h"
-#include "routines/format_routines.h"
-#include "routines/text_routines.h"
-#include "settings/settings.h"
-#include "views/entry_aids.h"
-#include "widgets/message_boxes.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "placement/offers/offer_dialogs.h"
+#include "placement/offers/offer_duplicates.h"
+#include "placement/offers/resident_age.h"
+#include "placement/prints/sex_choice_dialog.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/settings.h"
+#include "placement/views/entry_aids.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>

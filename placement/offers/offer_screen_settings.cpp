@@ -1,7 +1,7 @@
-#include "offers/offer_screen_settings.h"
+#include "placement/offers/offer_screen_settings.h"
 
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "offers/resident_age.h"
+#include "placement/offers/resident_age.h"
 
-#include "records/birth_dates.h"
+#include "placement/records/birth_dates.h"
 
 std::optional<int> ageFromResidentNumber(const QString& residentNumber, const QDate& today) {
   const QDate birth = QDate::fromString(birthDateFromResidentNumber(residentNumber), QStringLiteral("yyyy.MM.dd"));

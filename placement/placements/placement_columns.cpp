@@ -1,4 +1,4 @@
-#include "placements/placement_columns.h"
+#include "placement/placements/placement_columns.h"
 
 #include <QHash>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "placements/placement_records.h"
-#include "placements/placement_services.h"
+#include "platform/dbf/table.h"
+#include "placement/placements/placement_records.h"
+#include "placement/placements/placement_services.h"
 
 #include <QHash>
 #include <QString>

@@ -1,22 +1,22 @@
 // The entry aids of the placement editor: pickers, dates, address lookups,
 // telephones, candidates, the jump to a candidate's record, the history
 // pop-up and the SMS.
-#include "placements/placement_editor.h"
+#include "placement/placements/placement_editor.h"
 
-#include "callbacks/postcode_lookup.h"
-#include "callbacks/sms_handover.h"
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "grids/grid_rows.h"
-#include "history/history_list.h"
-#include "history/history_views.h"
-#include "records/row_numbers.h"
-#include "routines/format_routines.h"
-#include "routines/text_routines.h"
-#include "search/seek_routines.h"
-#include "views/editor_windows.h"
-#include "views/entry_aids.h"
-#include "widgets/message_boxes.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "office/callbacks/sms_handover.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/grids/grid_rows.h"
+#include "placement/history/history_list.h"
+#include "placement/history/history_views.h"
+#include "placement/records/row_numbers.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "placement/search/seek_routines.h"
+#include "placement/views/editor_windows.h"
+#include "placement/views/entry_aids.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QMouseEvent>

@@ -1,16 +1,16 @@
 // The window of the placement editor: its edits, candidate rows, pages and
 // buttons.
-#include "placements/placement_editor.h"
+#include "placement/placements/placement_editor.h"
 
-#include "history/history_records.h"
+#include "placement/history/history_records.h"
 
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "records/row_numbers.h"
-#include "views/entry_aids.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "placement/records/row_numbers.h"
+#include "placement/views/entry_aids.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "placements/placement_exports.h"
+#include "placement/placements/placement_exports.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "placements/placement_keys.h"
+#include "placement/placements/placement_keys.h"
 
-#include "dbf/table.h"
-#include "records/search_keys.h"
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "placement/records/search_keys.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "excel/export_rows.h"
-#include "placements/placement_services.h"
-#include "views/row_list_window.h"
+#include "foundation/excel/export_rows.h"
+#include "placement/placements/placement_services.h"
+#include "placement/views/row_list_window.h"
 
 #include <QString>
 

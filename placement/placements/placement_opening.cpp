@@ -1,13 +1,13 @@
-#include "placements/placement_opening.h"
+#include "placement/placements/placement_opening.h"
 
-#include "dbf/table.h"
-#include "history/history_views.h"
-#include "placements/placement_editor.h"
-#include "placements/placement_records.h"
-#include "placements/placement_views.h"
-#include "records/row_numbers.h"
-#include "views/editor_windows.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "placement/history/history_views.h"
+#include "placement/placements/placement_editor.h"
+#include "placement/placements/placement_records.h"
+#include "placement/placements/placement_views.h"
+#include "placement/records/row_numbers.h"
+#include "placement/views/editor_windows.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

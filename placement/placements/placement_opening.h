@@ -1,6 +1,6 @@
 #pragma once
 
-#include "placements/placement_services.h"
+#include "placement/placements/placement_services.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "placements/placement_records.h"
+#include "placement/placements/placement_records.h"
 
-#include "agency/record_keys.h"
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "placements/placement_keys.h"
-#include "records/code_order.h"
-#include "records/row_numbers.h"
-#include "records/search_keys.h"
-#include "records/unencodable_text.h"
-#include "records/write_guards.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "placement/placements/placement_keys.h"
+#include "placement/records/code_order.h"
+#include "placement/records/row_numbers.h"
+#include "placement/records/search_keys.h"
+#include "placement/records/unencodable_text.h"
+#include "placement/records/write_guards.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "placements/placement_views.h"
+#include "placement/placements/placement_views.h"
 
-#include "dbf/table.h"
-#include "views/view_registry.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "placement/views/view_registry.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace placement_views {
 namespace {

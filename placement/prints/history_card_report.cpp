@@ -1,7 +1,7 @@
-#include "prints/history_card_report.h"
+#include "placement/prints/history_card_report.h"
 
-#include "dbf/table.h"
-#include "prints/template_list_report.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_list_report.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "prints/history_quick_card.h"
+#include "placement/prints/history_quick_card.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QPageLayout>
 #include <QPageSize>

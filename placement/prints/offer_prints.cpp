@@ -1,9 +1,9 @@
-#include "prints/offer_prints.h"
+#include "placement/prints/offer_prints.h"
 
-#include "dbf/table.h"
-#include "prints/template_card_report.h"
-#include "prints/template_list_report.h"
-#include "routines/date_routines.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_card_report.h"
+#include "placement/prints/template_list_report.h"
+#include "foundation/routines/date_routines.h"
 
 namespace {
 

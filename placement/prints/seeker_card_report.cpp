@@ -1,8 +1,8 @@
-#include "prints/seeker_card_report.h"
+#include "placement/prints/seeker_card_report.h"
 
-#include "dbf/table.h"
-#include "prints/template_card_report.h"
-#include "routines/date_routines.h"
+#include "platform/dbf/table.h"
+#include "placement/prints/template_card_report.h"
+#include "foundation/routines/date_routines.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "prints/seeker_register_report.h"
+#include "placement/prints/seeker_register_report.h"
 
-#include "dbf/table.h"
-#include "print/report_engine_run.h"
-#include "prints/template_list_report.h"
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "foundation/print/report_engine_run.h"
+#include "placement/prints/template_list_report.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "prints/sex_choice_dialog.h"
+#include "placement/prints/sex_choice_dialog.h"
 
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "prints/template_card_report.h"
+#include "placement/prints/template_card_report.h"
 
-#include "print/report_engine_card.h"
-#include "print/shipped_templates.h"
-#include "records/record_files.h"
-#include "routines/text_routines.h"
-#include "settings/settings.h"
+#include "foundation/print/report_engine_card.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/records/record_files.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

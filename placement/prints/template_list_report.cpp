@@ -1,12 +1,12 @@
-#include "prints/template_list_report.h"
+#include "placement/prints/template_list_report.h"
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "print/line_printer.h"
-#include "print/report_engine.h"
-#include "print/shipped_templates.h"
-#include "routines/date_routines.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/report_engine.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>

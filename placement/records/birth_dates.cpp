@@ -1,4 +1,4 @@
-#include "records/birth_dates.h"
+#include "placement/records/birth_dates.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "records/code_order.h"
+#include "placement/records/code_order.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 CodeOrder::CodeOrder(dbf::Table& table, const QString& codeField)
     : m_table(table), m_order(table.order()), m_filter(table.filter()), m_recNo(table.recNo()) {

@@ -1,14 +1,14 @@
-#include "records/key_renaming.h"
+#include "placement/records/key_renaming.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
-#include "records/ledger.h"
-#include "records/owner_rows.h"
-#include "records/search_keys.h"
-#include "tables/table_openers.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+#include "placement/records/ledger.h"
+#include "placement/records/owner_rows.h"
+#include "placement/records/search_keys.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QDir>
 #include <QFileInfo>

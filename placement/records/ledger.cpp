@@ -1,9 +1,9 @@
-#include "records/ledger.h"
+#include "placement/records/ledger.h"
 
-#include "agency/job_agency_openers.h"
-#include "fs/path_case.h"
-#include "ledger/dependant_delete.h"
-#include "records/search_keys.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/fs/path_case.h"
+#include "placement/ledger/dependant_delete.h"
+#include "placement/records/search_keys.h"
 
 namespace {
 

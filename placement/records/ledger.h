@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/record_entry.h"
-#include "tables/table_openers.h"
+#include "placement/records/record_entry.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "records/owner_rows.h"
+#include "placement/records/owner_rows.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
-#include "records/record_delete.h"
+#include "placement/records/record_delete.h"
 
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "records/ledger.h"
-#include "records/record_files.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "placement/records/ledger.h"
+#include "foundation/records/record_files.h"
 
 bool deleteLedgerRecord(const Ledger& ledger, dbf::Table& records, dbf::Table& audit) {
   if (records.eof()) return false;

@@ -1,9 +1,9 @@
-#include "records/record_entry.h"
+#include "placement/records/record_entry.h"
 
-#include "dbf/table.h"
-#include "records/ledger.h"
-#include "records/record_files.h"
-#include "tables/catalogue_open.h"
+#include "platform/dbf/table.h"
+#include "placement/records/ledger.h"
+#include "foundation/records/record_files.h"
+#include "foundation/tables/catalogue_open.h"
 
 RecordEntry readRecordEntry(const Ledger& ledger, const dbf::Table& records) {
   RecordEntry entry;

@@ -1,9 +1,9 @@
-#include "records/record_jump.h"
+#include "placement/records/record_jump.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "records/code_order.h"
-#include "records/ledger.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "placement/records/code_order.h"
+#include "placement/records/ledger.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "records/record_numbering.h"
+#include "placement/records/record_numbering.h"
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "records/code_order.h"
-#include "records/ledger.h"
-#include "records/record_renumbering.h"
-#include "routines/number_routines.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "placement/records/code_order.h"
+#include "placement/records/ledger.h"
+#include "foundation/records/record_renumbering.h"
+#include "foundation/routines/number_routines.h"
 
 CodeProposal nextRecordCode(const Ledger& ledger, dbf::Table& records) {
   QString last;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "records/record_numbering.h"
-#include "screens/screen_mode.h"
+#include "placement/records/record_numbering.h"
+#include "foundation/screens/screen_mode.h"
 
 #include <functional>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "records/row_numbers.h"
+#include "placement/records/row_numbers.h"
 
-#include "agency/record_keys.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "routines/number_routines.h"
-#include "routines/text_routines.h"
-#include "settings/maker_contacts.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/maker_contacts.h"
 
 namespace {
 

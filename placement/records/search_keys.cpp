@@ -1,7 +1,7 @@
-#include "records/search_keys.h"
+#include "placement/records/search_keys.h"
 
-#include "routines/text_routines.h"
-#include "text/cp949.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

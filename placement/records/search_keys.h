@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/record_entry.h"
+#include "placement/records/record_entry.h"
 
 #include <QString>
 #include <QStringList>

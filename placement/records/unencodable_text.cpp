@@ -1,7 +1,7 @@
-#include "records/unencodable_text.h"
+#include "placement/records/unencodable_text.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 void refuseUnencodable(const QString& label, const QString& value) {
   const qsizetype at = cp949::firstUnencodable(value);

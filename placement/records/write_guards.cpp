@@ -1,7 +1,7 @@
-#include "records/write_guards.h"
+#include "placement/records/write_guards.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <exception>
 

@@ -1,13 +1,13 @@
-#include "registers/placement_register_rows.h"
+#include "placement/registers/placement_register_rows.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "records/first_match.h"
-#include "placements/placement_columns.h"
-#include "routines/mask_routines.h"
-#include "routines/text_routines.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "foundation/records/first_match.h"
+#include "placement/placements/placement_columns.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/table_model.h"
+#include "platform/dbf/table_model.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "placements/placement_services.h"
-#include "screens/register_screen.h"
-#include "search/quick_search_colours.h"
+#include "placement/placements/placement_services.h"
+#include "foundation/screens/register_screen.h"
+#include "placement/search/quick_search_colours.h"
 
 #include <QList>
 #include <QString>

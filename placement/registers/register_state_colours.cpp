@@ -1,7 +1,7 @@
-#include "registers/register_state_colours.h"
+#include "placement/registers/register_state_colours.h"
 
-#include "forms/form_memory.h"
-#include "search/quick_search_colours.h"
+#include "foundation/forms/form_memory.h"
+#include "placement/search/quick_search_colours.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/register_screen.h"
+#include "foundation/screens/register_screen.h"
 
 class QComboBox;
 struct StatusColour;

@@ -1,9 +1,9 @@
-#include "registers/seeker_age_recount.h"
+#include "placement/registers/seeker_age_recount.h"
 
-#include "dbf/table.h"
-#include "records/birth_dates.h"
-#include "records/write_guards.h"
-#include "settings/session_rights.h"
+#include "platform/dbf/table.h"
+#include "placement/records/birth_dates.h"
+#include "placement/records/write_guards.h"
+#include "foundation/settings/session_rights.h"
 
 namespace {
 

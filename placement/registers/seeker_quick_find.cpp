@@ -1,9 +1,9 @@
-#include "registers/seeker_quick_find.h"
+#include "placement/registers/seeker_quick_find.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "records/first_match.h"
-#include "routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "foundation/records/first_match.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

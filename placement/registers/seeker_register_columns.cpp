@@ -1,4 +1,4 @@
-#include "registers/seeker_register_columns.h"
+#include "placement/registers/seeker_register_columns.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "callbacks/record_callbacks.h"
-#include "screens/register_screen.h"
-#include "search/quick_search_colours.h"
+#include "office/callbacks/record_callbacks.h"
+#include "foundation/screens/register_screen.h"
+#include "placement/search/quick_search_colours.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "search/duplicate_list_dialog.h"
+#include "placement/search/duplicate_list_dialog.h"
 
-#include "agency/record_keys.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "tables/catalogue_open.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/record_keys.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

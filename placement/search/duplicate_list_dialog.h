@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "dbf/table_model.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "search/quick_search.h"
+#include "placement/search/quick_search.h"
 
-#include "agency/record_keys.h"
-#include "dbf/expression.h"
-#include "routines/text_routines.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/expression.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "dbf/table.h"
-#include "search/quick_search_ledgers.h"
+#include "platform/dbf/table.h"
+#include "placement/search/quick_search_ledgers.h"
 
 // The host's filter as a seek routine hands it to a quick search: in force
 // when filterOn is greater than 0 and the expression is not blank.

@@ -1,6 +1,6 @@
-#include "search/quick_search_colours.h"
+#include "placement/search/quick_search_colours.h"
 
-#include "agency/record_keys.h"
+#include "office/agency/record_keys.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QModelIndex>
 #include <QString>
 
-#include "tables/table_openers.h"
+#include "foundation/tables/table_openers.h"
 
 // One coloured placement state of a lookup table: rows of a grid whose
 // state field holds text take these colours (0x00BBGGRR values).

@@ -1,4 +1,4 @@
-#include "search/quick_search_dialog.h"
+#include "placement/search/quick_search_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -10,16 +10,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "grids/grid_menu.h"
-#include "grids/grid_rows.h"
-#include "search/quick_search_grid.h"
-#include "tables/catalogue_open.h"
-#include "widgets/dialog_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/grids/grid_rows.h"
+#include "placement/search/quick_search_grid.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 namespace {
 

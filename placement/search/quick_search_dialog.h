@@ -4,11 +4,11 @@
 #include <QList>
 #include <QString>
 
-#include "dbf/table.h"
-#include "search/quick_search.h"
-#include "search/quick_search_colours.h"
-#include "search/quick_search_ledgers.h"
-#include "search/quick_search_settings.h"
+#include "platform/dbf/table.h"
+#include "placement/search/quick_search.h"
+#include "placement/search/quick_search_colours.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "placement/search/quick_search_settings.h"
 
 namespace dbf {
 class TableModel;

@@ -1,6 +1,6 @@
-#include "search/quick_search_grid.h"
+#include "placement/search/quick_search_grid.h"
 
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
 void QuickSearchGridModel::setStatusColours(const QList<StatusColour>& colours, int statusColumn,
                                             const QList<int>& colouredColumns) {

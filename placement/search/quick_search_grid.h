@@ -2,8 +2,8 @@
 
 #include <QList>
 
-#include "grids/grid_model_adapter.h"
-#include "search/quick_search_colours.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "placement/search/quick_search_colours.h"
 
 // The grid of a quick search dialog: the cells of the state-coloured
 // columns take the background and text colour of the row's state (the first

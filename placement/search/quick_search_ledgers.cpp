@@ -1,6 +1,6 @@
-#include "search/quick_search_ledgers.h"
+#include "placement/search/quick_search_ledgers.h"
 
-#include "agency/job_agency_openers.h"
+#include "office/agency/job_agency_openers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "tables/table_openers.h"
+#include "foundation/tables/table_openers.h"
 
 // One step of a quick search: where the typed text is looked for, and how
 // the text is prepared for it. Prepared texts lose every blank and are put

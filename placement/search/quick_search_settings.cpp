@@ -1,7 +1,7 @@
-#include "search/quick_search_settings.h"
+#include "placement/search/quick_search_settings.h"
 
-#include "search/quick_search_ledgers.h"
-#include "settings/settings.h"
+#include "placement/search/quick_search_ledgers.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "search/seek_routines.h"
+#include "placement/search/seek_routines.h"
 
-#include "dbf/table.h"
-#include "search/quick_search_dialog.h"
+#include "platform/dbf/table.h"
+#include "placement/search/quick_search_dialog.h"
 
 #include <QApplication>
 

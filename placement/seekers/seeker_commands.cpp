@@ -1,4 +1,4 @@
-#include "seekers/seeker_commands.h"
+#include "placement/seekers/seeker_commands.h"
 
 namespace {
 

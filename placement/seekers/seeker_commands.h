@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/screen_mode.h"
+#include "foundation/screens/screen_mode.h"
 
 // The command buttons of the job-seeker record screen above and beside the
 // record, and when each may be pressed. The save, cancel, new, modify,

@@ -1,15 +1,15 @@
-#include "seekers/seeker_dupe_dialog.h"
+#include "placement/seekers/seeker_dupe_dialog.h"
 
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "dbf/table_model.h"
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "seekers/seeker_duplicates.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "placement/seekers/seeker_duplicates.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "seekers/seeker_duplicates.h"
+#include "placement/seekers/seeker_duplicates.h"
 
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "records/code_order.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "placement/records/code_order.h"
 
 QString duplicateSearchText(const QString& typed) {
   QString text;

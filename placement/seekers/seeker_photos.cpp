@@ -1,8 +1,8 @@
-#include "seekers/seeker_photos.h"
+#include "placement/seekers/seeker_photos.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "records/ledger.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "placement/records/ledger.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "screens/data_screen.h"
-#include "seekers/seeker_commands.h"
-#include "seekers/seeker_services.h"
-#include "seekers/seeker_settings.h"
-#include "views/editor_windows.h"
+#include "foundation/screens/data_screen.h"
+#include "placement/seekers/seeker_commands.h"
+#include "placement/seekers/seeker_services.h"
+#include "placement/seekers/seeker_settings.h"
+#include "placement/views/editor_windows.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,20 +1,20 @@
 // The commands of the job-seeker screen that hand the current seeker to
 // other screens, and the photo.
-#include "seekers/seeker_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
-#include "callbacks/mail_handover.h"
-#include "callbacks/record_attachments.h"
-#include "callbacks/sms_handover.h"
-#include "edit/masked_edit.h"
-#include "history/history_list.h"
-#include "placements/placement_lists.h"
-#include "records/ledger.h"
-#include "records/record_files.h"
-#include "seekers/seeker_photos.h"
-#include "seekers/seeker_settings_dialog.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
-#include "dbf/table_model.h"
+#include "office/callbacks/mail_handover.h"
+#include "office/callbacks/record_attachments.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/edit/masked_edit.h"
+#include "placement/history/history_list.h"
+#include "placement/placements/placement_lists.h"
+#include "placement/records/ledger.h"
+#include "foundation/records/record_files.h"
+#include "placement/seekers/seeker_photos.h"
+#include "placement/seekers/seeker_settings_dialog.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
+#include "platform/dbf/table_model.h"
 
 #include <QDialog>
 #include <QFileDialog>

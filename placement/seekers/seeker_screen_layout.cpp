@@ -1,15 +1,15 @@
 // The layout of the job-seeker screen: the command bar, the record's
 // fields, the photo and memo beside them and the two grids below.
-#include "seekers/seeker_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "placements/placement_columns.h"
-#include "grids/grid_menu.h"
-#include "screens/record_navigator.h"
-#include "views/entry_aids.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "placement/placements/placement_columns.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/screens/record_navigator.h"
+#include "placement/views/entry_aids.h"
 
 #include <QCheckBox>
 #include <QComboBox>

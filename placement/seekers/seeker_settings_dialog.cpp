@@ -1,8 +1,8 @@
-#include "seekers/seeker_settings_dialog.h"
+#include "placement/seekers/seeker_settings_dialog.h"
 
-#include "failure.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "platform/failure.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

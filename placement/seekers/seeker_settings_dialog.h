@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seekers/seeker_settings.h"
+#include "placement/seekers/seeker_settings.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "views/editor_numbers.h"
+#include "placement/views/editor_numbers.h"
 
-#include "edit/masked_edit.h"
-#include "records/row_numbers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "placement/records/row_numbers.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

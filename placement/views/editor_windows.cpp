@@ -1,6 +1,6 @@
-#include "views/editor_windows.h"
+#include "placement/views/editor_windows.h"
 
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QWidget>

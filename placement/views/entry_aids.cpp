@@ -1,11 +1,11 @@
-#include "views/entry_aids.h"
+#include "placement/views/entry_aids.h"
 
-#include "callbacks/postcode_lookup.h"
-#include "counsellors/counsellor_picker.h"
-#include "edit/masked_edit.h"
-#include "grids/grid_menu.h"
-#include "lookup_tables/lookup_table_picker.h"
-#include "widgets/calendar_dialog.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "office/counsellors/counsellor_picker.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/grids/grid_menu.h"
+#include "office/lookup_tables/lookup_table_picker.h"
+#include "foundation/widgets/calendar_dialog.h"
 
 #include <QKeyEvent>
 #include <QMenu>

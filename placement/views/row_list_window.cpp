@@ -1,10 +1,10 @@
-#include "views/row_list_window.h"
+#include "placement/views/row_list_window.h"
 
-#include "forms/form_memory.h"
-#include "grids/grid_model_adapter.h"
-#include "grids/grid_rows.h"
-#include "screens/record_navigator.h"
-#include "widgets/message_boxes.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_model_adapter.h"
+#include "foundation/grids/grid_rows.h"
+#include "foundation/screens/record_navigator.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

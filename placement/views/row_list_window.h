@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "dbf/table_model.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
 
 #include <QList>
 #include <QString>

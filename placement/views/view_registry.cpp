@@ -1,6 +1,6 @@
-#include "views/view_registry.h"
+#include "placement/views/view_registry.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QObject>
 

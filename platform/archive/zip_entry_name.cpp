@@ -1,4 +1,4 @@
-#include "archive/zip_archive.h"
+#include "platform/archive/zip_archive.h"
 
 namespace archive {
 

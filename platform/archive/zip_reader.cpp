@@ -1,7 +1,7 @@
-#include "archive/zip_archive.h"
+#include "platform/archive/zip_archive.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

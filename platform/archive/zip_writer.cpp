@@ -1,6 +1,6 @@
-#include "archive/zip_archive.h"
+#include "platform/archive/zip_archive.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "carrier/carrier_bridge.h"
+#include "platform/carrier/carrier_bridge.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>

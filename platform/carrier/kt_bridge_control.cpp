@@ -3,8 +3,8 @@
 // SETTINGS and JOIN; events CID, SMS, CONNECT and LOGIN. A list comes as
 // its items' fields one after the other (4 per missed call: caller, callee,
 // sequence, time; 5 per message: caller, callee, text, sequence, time).
-#include "carrier/carrier_bridge.h"
-#include "carrier/kt_pc_biz.h"
+#include "platform/carrier/carrier_bridge.h"
+#include "platform/carrier/kt_pc_biz.h"
 
 namespace {
 

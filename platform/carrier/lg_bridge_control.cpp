@@ -2,8 +2,8 @@
 // DIAL, REJECT, PICKUP, HOLD, UNHOLD, RECSTART, RECSTOP and FORWARD (reply
 // "1" when accepted); events LOGINRESULT, RING, CHANNELLIST and CHANNELOUT,
 // each with the carrier's text.
-#include "carrier/carrier_bridge.h"
-#include "carrier/lg_open_api.h"
+#include "platform/carrier/carrier_bridge.h"
+#include "platform/carrier/lg_open_api.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dbf/crc32.h"
+#include "platform/dbf/crc32.h"
 
 #include <QtEndian>
 

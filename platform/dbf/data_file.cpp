@@ -1,6 +1,6 @@
-#include "dbf/data_file.h"
+#include "platform/dbf/data_file.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QFile>

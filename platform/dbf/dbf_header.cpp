@@ -1,6 +1,6 @@
-#include "dbf/dbf_header.h"
+#include "platform/dbf/dbf_header.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "dbf/environment.h"
+#include "platform/dbf/environment.h"
 
 namespace dbf {
 namespace {

@@ -1,10 +1,10 @@
-#include "dbf/expression.h"
+#include "platform/dbf/expression.h"
 
-#include "dbf/expression_evaluator.h"
-#include "dbf/expression_parser.h"
-#include "dbf/expression_program.h"
-#include "dbf/expression_text.h"
-#include "failure.h"
+#include "platform/dbf/expression_evaluator.h"
+#include "platform/dbf/expression_parser.h"
+#include "platform/dbf/expression_program.h"
+#include "platform/dbf/expression_text.h"
+#include "platform/failure.h"
 
 #include <QVarLengthArray>
 

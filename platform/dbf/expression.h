@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/field.h"
+#include "platform/dbf/field.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "dbf/expression_builder.h"
+#include "platform/dbf/expression_builder.h"
 
-#include "dbf/field_codec.h"
+#include "platform/dbf/field_codec.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/expression_lexer.h"
-#include "dbf/expression_program.h"
-#include "dbf/field.h"
+#include "platform/dbf/expression_lexer.h"
+#include "platform/dbf/expression_program.h"
+#include "platform/dbf/field.h"
 
 #include <QList>
 

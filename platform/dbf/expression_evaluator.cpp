@@ -1,7 +1,7 @@
-#include "dbf/expression_evaluator.h"
+#include "platform/dbf/expression_evaluator.h"
 
-#include "dbf/expression_text.h"
-#include "dbf/field_codec.h"
+#include "platform/dbf/expression_text.h"
+#include "platform/dbf/field_codec.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/expression_program.h"
+#include "platform/dbf/expression_program.h"
 
 // Evaluates the nodes of a Program on one row. Each value is read by the
 // accessor of its node's type; Character values are views of the row, of

@@ -1,4 +1,4 @@
-#include "dbf/expression_functions.h"
+#include "platform/dbf/expression_functions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/expression_builder.h"
+#include "platform/dbf/expression_builder.h"
 
 // The functions of the expression language, as calls are compiled.
 namespace dbf::expr {

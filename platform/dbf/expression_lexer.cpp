@@ -1,7 +1,7 @@
-#include "dbf/expression_lexer.h"
+#include "platform/dbf/expression_lexer.h"
 
-#include "dbf/expression_program.h"
-#include "text/cp949.h"
+#include "platform/dbf/expression_program.h"
+#include "platform/text/cp949.h"
 
 #include <QLocale>
 

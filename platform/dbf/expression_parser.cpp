@@ -1,8 +1,8 @@
-#include "dbf/expression_parser.h"
+#include "platform/dbf/expression_parser.h"
 
-#include "dbf/expression_builder.h"
-#include "dbf/expression_functions.h"
-#include "dbf/expression_lexer.h"
+#include "platform/dbf/expression_builder.h"
+#include "platform/dbf/expression_functions.h"
+#include "platform/dbf/expression_lexer.h"
 
 #include <optional>
 

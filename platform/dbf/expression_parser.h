@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/expression_program.h"
-#include "dbf/field.h"
+#include "platform/dbf/expression_program.h"
+#include "platform/dbf/field.h"
 
 #include <QList>
 

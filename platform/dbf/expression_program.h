@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/expression.h"
+#include "platform/dbf/expression.h"
 
 #include <QByteArray>
 #include <QList>

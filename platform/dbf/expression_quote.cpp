@@ -1,8 +1,8 @@
-#include "dbf/expression.h"
+#include "platform/dbf/expression.h"
 
-#include "dbf/expression_program.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/expression_program.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 namespace dbf {
 

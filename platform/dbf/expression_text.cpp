@@ -1,6 +1,6 @@
-#include "dbf/expression_text.h"
+#include "platform/dbf/expression_text.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <QDate>
 

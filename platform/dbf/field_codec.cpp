@@ -1,7 +1,7 @@
-#include "dbf/field_codec.h"
+#include "platform/dbf/field_codec.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
-#include "dbf/file_lock.h"
+#include "platform/dbf/file_lock.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "dbf/index_build.h"
+#include "platform/dbf/index_build.h"
 
-#include "dbf/dbf_header.h"
+#include "platform/dbf/dbf_header.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/index_sort.h"
-#include "dbf/index_tag.h"
+#include "platform/dbf/index_sort.h"
+#include "platform/dbf/index_tag.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "dbf/index_entries.h"
+#include "platform/dbf/index_entries.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/index_page.h"
+#include "platform/dbf/index_page.h"
 
 // Reading the entries of an index page (index_page.h): one after another,
 // each key rebuilt from the bytes it shares with the key before, and

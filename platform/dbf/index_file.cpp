@@ -2,12 +2,12 @@
 // other processes: the lock, the header, and the journal's records read as
 // other processes write them.
 
-#include "dbf/index_file.h"
+#include "platform/dbf/index_file.h"
 
-#include "dbf/environment.h"
-#include "dbf/file_lock.h"
-#include "dbf/index_layout.h"
-#include "failure.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/file_lock.h"
+#include "platform/dbf/index_layout.h"
+#include "platform/failure.h"
 
 #include <algorithm>
 

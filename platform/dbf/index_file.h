@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dbf/data_file.h"
-#include "dbf/expression.h"
-#include "dbf/index_journal.h"
-#include "dbf/index_layout.h"
-#include "dbf/index_page.h"
-#include "dbf/tag.h"
+#include "platform/dbf/data_file.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/index_journal.h"
+#include "platform/dbf/index_layout.h"
+#include "platform/dbf/index_page.h"
+#include "platform/dbf/tag.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,12 @@
 // The header page of an index file: its signature, its numbers and the tag
 // definitions, read, checked and written.
 
-#include "dbf/index_file.h"
+#include "platform/dbf/index_file.h"
 
-#include "dbf/crc32.h"
-#include "dbf/index_layout.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/crc32.h"
+#include "platform/dbf/index_layout.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QRandomGenerator>
 

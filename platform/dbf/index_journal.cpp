@@ -1,6 +1,6 @@
-#include "dbf/index_journal.h"
+#include "platform/dbf/index_journal.h"
 
-#include "dbf/crc32.h"
+#include "platform/dbf/crc32.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/index_page.h"
+#include "platform/dbf/index_page.h"
 
 #include <QByteArray>
 #include <QList>

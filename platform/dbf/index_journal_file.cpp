@@ -2,10 +2,10 @@
 // writing again the row of a writer that died before it, emptying the
 // journal into the pages, and the room it takes in the file.
 
-#include "dbf/index_file.h"
+#include "platform/dbf/index_file.h"
 
-#include "dbf/index_layout.h"
-#include "failure.h"
+#include "platform/dbf/index_layout.h"
+#include "platform/failure.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "dbf/index_page.h"
+#include "platform/dbf/index_page.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "dbf/index_sort.h"
+#include "platform/dbf/index_sort.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/data_file.h"
+#include "platform/dbf/data_file.h"
 
 #include <QString>
 

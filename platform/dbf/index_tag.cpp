@@ -1,8 +1,8 @@
-#include "dbf/index_tag.h"
+#include "platform/dbf/index_tag.h"
 
-#include "dbf/dbf_header.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/dbf_header.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 namespace dbf::nsx {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/expression.h"
-#include "dbf/index_tree.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/index_tree.h"
 
 #include <QList>
 #include <QString>

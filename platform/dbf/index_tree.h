@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/index_entries.h"
-#include "dbf/index_file.h"
+#include "platform/dbf/index_entries.h"
+#include "platform/dbf/index_file.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // a step back within a page reads the page again from its start; a page
 // holds a few hundred entries, and walks run forwards far more often.
 
-#include "dbf/index_tree.h"
+#include "platform/dbf/index_tree.h"
 
 namespace dbf::nsx {
 

@@ -3,9 +3,9 @@
 // a page left empty is taken out of its parent and freed, so trees do not
 // fill with empty pages as keys move.
 
-#include "dbf/index_tree.h"
+#include "platform/dbf/index_tree.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <vector>
 

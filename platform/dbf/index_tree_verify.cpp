@@ -1,6 +1,6 @@
 // Checking a whole tree, page by page, before an index is trusted.
 
-#include "dbf/index_tree.h"
+#include "platform/dbf/index_tree.h"
 
 #include <vector>
 

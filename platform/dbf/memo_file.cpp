@@ -1,7 +1,7 @@
-#include "dbf/memo_file.h"
+#include "platform/dbf/memo_file.h"
 
-#include "dbf/file_lock.h"
-#include "failure.h"
+#include "platform/dbf/file_lock.h"
+#include "platform/failure.h"
 
 #include <QtEndian>
 

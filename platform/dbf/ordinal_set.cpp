@@ -1,4 +1,4 @@
-#include "dbf/ordinal_set.h"
+#include "platform/dbf/ordinal_set.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,10 +1,10 @@
 // The public face of the cursor: settings and forwarding to Table::State.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
-#include "dbf/field_codec.h"
-#include "fs/path_case.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/field_codec.h"
+#include "platform/fs/path_case.h"
 
 namespace dbf {
 

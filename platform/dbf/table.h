@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/field.h"
-#include "dbf/tag.h"
+#include "platform/dbf/field.h"
+#include "platform/dbf/tag.h"
 
 #include <QDate>
 #include <QList>

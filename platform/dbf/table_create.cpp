@@ -1,8 +1,8 @@
 // Creating a table from a field list.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "fs/path_case.h"
+#include "platform/fs/path_case.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 // move, so what other processes wrote is seen at once. Moves in the order
 // of a tag are in table_order.cpp.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
+#include "platform/dbf/environment.h"
 
 namespace dbf {
 

@@ -1,9 +1,9 @@
 // Field values of the current row and the changes buffered in it.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/field_codec.h"
-#include "text/cp949.h"
+#include "platform/dbf/field_codec.h"
+#include "platform/text/cp949.h"
 
 namespace dbf {
 

@@ -1,11 +1,11 @@
 // The table's compound index file: found and checked at open, rebuilt when
 // it cannot be trusted, grown by new tags; and the choice of order.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
-#include "dbf/index_build.h"
-#include "fs/path_case.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/index_build.h"
+#include "platform/fs/path_case.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Pack and zap: whole-table work that needs the table open exclusively.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/file_lock.h"
+#include "platform/dbf/file_lock.h"
 
 #include <QFile>
 #include <QFileInfo>

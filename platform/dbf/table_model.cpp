@@ -1,8 +1,8 @@
 // The grid model: rows read on demand through the model's own cursor.
 
-#include "dbf/table_model.h"
+#include "platform/dbf/table_model.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

@@ -1,9 +1,9 @@
 // Opening and closing a table: the open-mode lock, the header, the memo file.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/file_lock.h"
-#include "fs/path_case.h"
+#include "platform/dbf/file_lock.h"
+#include "platform/fs/path_case.h"
 
 #include <QFileInfo>
 

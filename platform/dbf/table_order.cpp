@@ -4,9 +4,9 @@
 // carry the key its entry says, and every step must go on in the tag's
 // order, so a damaged index is refused rather than followed.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
+#include "platform/dbf/environment.h"
 
 #include <QScopeGuard>
 

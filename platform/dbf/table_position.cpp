@@ -7,9 +7,9 @@
 // once. A table without an index has no stamp: the pass is made at every
 // call.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
+#include "platform/dbf/environment.h"
 
 namespace dbf {
 

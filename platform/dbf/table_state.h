@@ -2,16 +2,16 @@
 
 // The inside of dbf::Table, shared by the files that implement it.
 
-#include "dbf/data_file.h"
-#include "dbf/dbf_header.h"
-#include "dbf/expression.h"
-#include "dbf/index_file.h"
-#include "dbf/index_tag.h"
-#include "dbf/index_tree.h"
-#include "dbf/memo_file.h"
-#include "dbf/ordinal_set.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/data_file.h"
+#include "platform/dbf/dbf_header.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/index_file.h"
+#include "platform/dbf/index_tag.h"
+#include "platform/dbf/index_tree.h"
+#include "platform/dbf/memo_file.h"
+#include "platform/dbf/ordinal_set.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QHash>
 

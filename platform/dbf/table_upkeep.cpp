@@ -3,10 +3,10 @@
 // not taken in yet (appended by a cursor that has not written it) is taken
 // in by the next writer once its appender is gone.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
-#include "dbf/file_lock.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/file_lock.h"
 
 #include <QScopeGuard>
 

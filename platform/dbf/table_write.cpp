@@ -1,10 +1,10 @@
 // Writing rows: the buffered change, append, and the locks that guard them.
 
-#include "dbf/table_state.h"
+#include "platform/dbf/table_state.h"
 
-#include "dbf/environment.h"
-#include "dbf/field_codec.h"
-#include "dbf/file_lock.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/field_codec.h"
+#include "platform/dbf/file_lock.h"
 
 #include <QScopeGuard>
 

@@ -1,4 +1,4 @@
-#include "fs/path_case.h"
+#include "platform/fs/path_case.h"
 
 #include <QDir>
 #include <QFileInfo>

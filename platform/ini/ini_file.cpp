@@ -1,8 +1,8 @@
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "net/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFile>

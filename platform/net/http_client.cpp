@@ -1,6 +1,6 @@
-#include "net/http_client.h"
+#include "platform/net/http_client.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QFile>
 

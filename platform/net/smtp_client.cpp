@@ -1,6 +1,6 @@
-#include "net/smtp_client.h"
+#include "platform/net/smtp_client.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/print_canvas.h"
+#include "platform/print/print_canvas.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // glib's headers use names that Qt defines as macros; include them first.
 #include <libsecret/secret.h>
 
-#include "secret/secret_keyring.h"
+#include "platform/secret/secret_keyring.h"
 
 namespace secret_keyring {
 namespace {

@@ -1,7 +1,7 @@
-#include "secret/secret_store.h"
+#include "platform/secret/secret_store.h"
 
-#include "failure.h"
-#include "secret/secret_keyring.h"
+#include "platform/failure.h"
+#include "platform/secret/secret_keyring.h"
 
 #include <QDir>
 #include <QFile>

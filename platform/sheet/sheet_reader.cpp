@@ -1,7 +1,7 @@
-#include "sheet/sheet_reader.h"
+#include "platform/sheet/sheet_reader.h"
 
-#include "failure.h"
-#include "sheet/sheet_formats.h"
+#include "platform/failure.h"
+#include "platform/sheet/sheet_formats.h"
 
 #include <QFile>
 #include <QFileInfo>

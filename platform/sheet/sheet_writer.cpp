@@ -1,7 +1,7 @@
-#include "sheet/sheet_writer.h"
+#include "platform/sheet/sheet_writer.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "failure.h"
-#include "sheet/sheet_formats.h"
-#include "sheet/sheet_reader.h"
+#include "platform/failure.h"
+#include "platform/sheet/sheet_formats.h"
+#include "platform/sheet/sheet_reader.h"
 
 #include <QFile>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QList>
 
@@ -17,7 +17,7 @@ constexpr unsigned kTrailCount = kTrailLast - kTrailFirst + 1;
 
 // Two-byte pairs to UTF-16 code units; 0 where CP949 defines nothing.
 const std::uint16_t kDecode[][kTrailCount] = {
-#include "text/cp949_table.inc"
+#include "platform/text/cp949_table.inc"
 };
 static_assert(std::size(kDecode) == kLeadLast - kLeadFirst + 1);
 

@@ -1,6 +1,6 @@
-#include "vendor/sms_components.h"
+#include "platform/vendor/sms_components.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 namespace vendor {
 

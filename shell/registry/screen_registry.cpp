@@ -1,4 +1,4 @@
-#include "registry/screen_registry.h"
+#include "shell/registry/screen_registry.h"
 
 namespace {
 

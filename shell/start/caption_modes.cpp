@@ -1,7 +1,7 @@
-#include "start/caption_modes.h"
+#include "shell/start/caption_modes.h"
 
-#include "fs/path_case.h"
-#include "ini/ini_file.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
 
 #include <QFileInfo>
 

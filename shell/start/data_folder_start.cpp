@@ -1,13 +1,13 @@
-#include "start/data_folder_start.h"
+#include "shell/start/data_folder_start.h"
 
-#include "agency/shell_table_layouts.h"
-#include "ledger/company_table_layouts.h"
-#include "ledger/placement_table_layouts.h"
-#include "messaging_tables.h"
-#include "organiser_tables.h"
-#include "tables/catalogue_open.h"
-#include "tables/data_folder_setup.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "messaging/messaging_tables.h"
+#include "organiser/organiser_tables.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/widgets/message_boxes.h"
 
 void prepareDataFolderAtStart() {
   registerShellTables();

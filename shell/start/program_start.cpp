@@ -1,9 +1,9 @@
-#include "start/program_start.h"
+#include "shell/start/program_start.h"
 
-#include "start/data_folder_start.h"
-#include "start/startup_settings.h"
-#include "users/login.h"
-#include "window/main_window.h"
+#include "shell/start/data_folder_start.h"
+#include "shell/start/startup_settings.h"
+#include "office/users/login.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 

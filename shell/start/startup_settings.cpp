@@ -1,6 +1,6 @@
-#include "start/startup_settings.h"
+#include "shell/start/startup_settings.h"
 
-#include "settings/settings.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "window/about_box.h"
+#include "shell/window/about_box.h"
 
-#include "settings/maker_contacts.h"
-#include "widgets/help_pages.h"
+#include "foundation/settings/maker_contacts.h"
+#include "foundation/widgets/help_pages.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>

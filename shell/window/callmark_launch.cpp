@@ -1,7 +1,7 @@
-#include "window/callmark_launch.h"
+#include "shell/window/callmark_launch.h"
 
-#include "fs/path_case.h"
-#include "settings/maker_contacts.h"
+#include "platform/fs/path_case.h"
+#include "foundation/settings/maker_contacts.h"
 
 #include <QFileInfo>
 #include <QProcess>

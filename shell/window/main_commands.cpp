@@ -1,6 +1,6 @@
-#include "window/main_commands.h"
+#include "shell/window/main_commands.h"
 
-#include "settings/session_rights.h"
+#include "foundation/settings/session_rights.h"
 
 namespace {
 

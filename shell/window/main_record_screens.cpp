@@ -1,10 +1,10 @@
-#include "window/main_record_screens.h"
+#include "shell/window/main_record_screens.h"
 
-#include "company/company_screen.h"
-#include "offers/offer_screen.h"
-#include "seekers/seeker_screen.h"
-#include "views/editor_windows.h"
-#include "window/main_commands.h"
+#include "companies/company/company_screen.h"
+#include "placement/offers/offer_screen.h"
+#include "placement/seekers/seeker_screen.h"
+#include "placement/views/editor_windows.h"
+#include "shell/window/main_commands.h"
 
 // Each jump brings up the record screen it names and moves it to the
 // record.

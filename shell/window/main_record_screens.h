@@ -1,6 +1,6 @@
 #pragma once
 
-#include "callbacks/record_callbacks.h"
+#include "office/callbacks/record_callbacks.h"
 
 class MainCommandHost;
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "attachments/attachment_dialogs.h"
-#include "callbacks/record_callbacks.h"
-#include "labels/label_dialog_handover.h"
-#include "registry/screen_registry.h"
-#include "start/startup_settings.h"
-#include "window/main_commands.h"
-#include "window/main_record_screens.h"
+#include "companies/attachments/attachment_dialogs.h"
+#include "office/callbacks/record_callbacks.h"
+#include "messaging/labels/label_dialog_handover.h"
+#include "shell/registry/screen_registry.h"
+#include "shell/start/startup_settings.h"
+#include "shell/window/main_commands.h"
+#include "shell/window/main_record_screens.h"
 
 #include <QHash>
 #include <QMainWindow>

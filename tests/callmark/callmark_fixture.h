@@ -1,14 +1,14 @@
 #pragma once
 
-#include "backup/backup_settings.h"
-#include "dbf/table.h"
-#include "secret/secret_store.h"
-#include "settings/settings.h"
-#include "ledger/placement_table_layouts.h"
-#include "program_folder_fixture.h"
-#include "run_program.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
+#include "office/backup/backup_settings.h"
+#include "platform/dbf/table.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/settings.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/run_program.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ledger/company_search_keys.h"
-#include "ledger/company_table_layouts.h"
-#include "ledger/ledger_fixture.h"
+#include "companies/ledger/company_search_keys.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 // A program folder that is also the data folder, with the company table
 // SLC.DBF in its layout (besides the job ledgers' tables), and companies

@@ -7,11 +7,11 @@
 // persons SLREL.DBF; the lookup lists SLWITH.DBF for the title picker. The
 // postcode books are written when a test asks (writeBooks).
 
-#include "postcode/postcode_fixture.h"
+#include "tests/companies/postcode/postcode_fixture.h"
 
-#include "ledger/company_table_layouts.h"
-#include "lookup_lists/lookup_list_layout.h"
-#include "tables/table_layouts.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
+#include "foundation/tables/table_layouts.h"
 
 class SatelliteTest : public PostcodeTest {
  protected:

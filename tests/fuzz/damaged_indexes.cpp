@@ -1,6 +1,6 @@
-#include "damaged_indexes.h"
+#include "tests/fuzz/damaged_indexes.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/tag.h"
+#include "platform/dbf/tag.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "damaged_tables.h"
+#include "tests/fuzz/damaged_tables.h"
 
-#include "table_files.h"
+#include "tests/fuzz/table_files.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QDir>
 #include <QFile>

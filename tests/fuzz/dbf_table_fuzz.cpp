@@ -4,11 +4,11 @@
 // and read field by field. Failure is the expected outcome for a damaged
 // file; anything else (a crash, a sanitizer report, another exception, a
 // hang) is a fault.
-#include "table_files.h"
+#include "tests/fuzz/table_files.h"
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFile>

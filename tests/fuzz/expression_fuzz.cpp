@@ -6,9 +6,9 @@
 // to the text. Failure(InvalidArgument) is the expected end for a text that
 // does not compile; anything else (a crash, a sanitizer report, another
 // exception, a hang, a broken invariant) is a fault.
-#include "dbf/expression.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/expression.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Seeds of the expression fuzz target: the shapes of the system's keys and
 // filters, every operator and function, and faults the compiler must
 // report.
-#include "replay_seeds.h"
+#include "tests/fuzz/replay_seeds.h"
 
 QList<QByteArray> replaySeeds() {
   return {

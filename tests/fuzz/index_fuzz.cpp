@@ -6,11 +6,11 @@
 // it instead); anything else is a fault: a crash, a sanitizer report,
 // another exception, a hang, or a walk that gives more rows than the table
 // has.
-#include "damaged_indexes.h"
+#include "tests/fuzz/damaged_indexes.h"
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Seeds of the index fuzz target: damaged index files of one sound table.
-#include "damaged_indexes.h"
-#include "replay_seeds.h"
+#include "tests/fuzz/damaged_indexes.h"
+#include "tests/fuzz/replay_seeds.h"
 
 #include <QTemporaryDir>
 

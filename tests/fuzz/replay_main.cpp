@@ -5,7 +5,7 @@
 //   <target>_replay --write-seeds DIR   writes the built-in seeds to DIR, one file each
 // A fault shows as a crash, a sanitizer report, an uncaught exception or a
 // fatal message.
-#include "replay_seeds.h"
+#include "tests/fuzz/replay_seeds.h"
 
 #include <QDir>
 #include <QFile>

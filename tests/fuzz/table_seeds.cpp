@@ -1,6 +1,6 @@
 // Seeds of the table fuzz target: damaged tables and memo files.
-#include "damaged_tables.h"
-#include "replay_seeds.h"
+#include "tests/fuzz/damaged_tables.h"
+#include "tests/fuzz/replay_seeds.h"
 
 #include <QTemporaryDir>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "failure_kind.h"
-#include "fs/path_case.h"
-#include "program_folder_fixture.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "tests/support/failure_kind.h"
+#include "platform/fs/path_case.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_openers.h"
 
 #include <gtest/gtest.h>
 

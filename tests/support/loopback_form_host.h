@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loopback_peer.h"
+#include "tests/support/loopback_peer.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

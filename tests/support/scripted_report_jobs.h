@@ -4,9 +4,9 @@
 #include <QList>
 #include <QString>
 
-#include "print/line_printer.h"
-#include "print/print_canvas.h"
-#include "print/report_engine_run.h"
+#include "foundation/print/line_printer.h"
+#include "platform/print/print_canvas.h"
+#include "foundation/print/report_engine_run.h"
 
 // Report runs without a person: the print-job dialog answered from a queue
 // of choices (then "EXIT"), and the preview and spreadsheet windows replaced

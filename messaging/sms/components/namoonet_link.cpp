@@ -1,17 +1,17 @@
-#include "sms/components/namoonet_link.h"
+#include "messaging/sms/components/namoonet_link.h"
 
-#include "sms/components/sms_component_common.h"
-#include "sms/components/sms_phone_split.h"
-#include "sms/sender/sms_send_rules.h"
-#include "sms/settings/sms_settings.h"
-#include "sms/web/sms_web_pages.h"
-#include "sms/web/sms_web_sending.h"
+#include "messaging/sms/components/sms_component_common.h"
+#include "messaging/sms/components/sms_phone_split.h"
+#include "messaging/sms/sender/sms_send_rules.h"
+#include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/web/sms_web_pages.h"
+#include "messaging/sms/web/sms_web_sending.h"
 
-#include "routines/text_routines.h"
-#include "widgets/help_pages.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/widgets/help_pages.h"
 
-#include "failure.h"
-#include "fs/path_case.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sms/sender/sms_provider_link.h"
+#include "messaging/sms/sender/sms_provider_link.h"
 
-#include "vendor/sms_components.h"
+#include "platform/vendor/sms_components.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "sms/components/sms_component_common.h"
+#include "messaging/sms/components/sms_component_common.h"
 
-#include "routines/mask_routines.h"
-#include "settings/program_folder.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/settings/program_folder.h"
 
 QString smsComponentLibrary(const char* fileName) { return programFolder() + QLatin1String(fileName); }
 

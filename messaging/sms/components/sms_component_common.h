@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/sender/sms_provider_link.h"
+#include "messaging/sms/sender/sms_provider_link.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "sms/components/sms_pacing.h"
+#include "messaging/sms/components/sms_pacing.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "sms/components/sms_phone_split.h"
+#include "messaging/sms/components/sms_phone_split.h"
 
 namespace {
 

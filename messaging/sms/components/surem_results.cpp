@@ -1,4 +1,4 @@
-#include "sms/components/surem_results.h"
+#include "messaging/sms/components/surem_results.h"
 
 #include <utility>
 

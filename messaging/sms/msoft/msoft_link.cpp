@@ -1,9 +1,9 @@
-#include "sms/msoft/msoft_link.h"
+#include "messaging/sms/msoft/msoft_link.h"
 
-#include "sms/sender/sms_send_rules.h"
-#include "sms/web/sms_web_pages.h"
+#include "messaging/sms/sender/sms_send_rules.h"
+#include "messaging/sms/web/sms_web_pages.h"
 
-#include "routines/mask_routines.h"
+#include "foundation/routines/mask_routines.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sms/msoft/msoft_requests.h"
-#include "sms/web/sms_web_link.h"
+#include "messaging/sms/msoft/msoft_requests.h"
+#include "messaging/sms/web/sms_web_link.h"
 
 // The link of provider 4, M-Soft (the screen TFormSLSmsMSoftCall): HTTP
 // form posts to the partner web host (SmsSite::MSoft), pictures for MMS

@@ -1,10 +1,10 @@
-#include "sms/msoft/msoft_requests.h"
+#include "messaging/sms/msoft/msoft_requests.h"
 
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/web/sms_web_post.h"
 
-#include "net/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "sms/munjane/munjane_link.h"
+#include "messaging/sms/munjane/munjane_link.h"
 
-#include "sms/web/sms_web_pages.h"
+#include "messaging/sms/web/sms_web_pages.h"
 
-#include "routines/mask_routines.h"
-#include "settings/program_folder.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/settings/program_folder.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sms/munjane/munjane_requests.h"
-#include "sms/web/sms_web_link.h"
+#include "messaging/sms/munjane/munjane_requests.h"
+#include "messaging/sms/web/sms_web_link.h"
 
 // The link of provider 5, Munjane (the screen TFormSLSmsMunjane), the
 // provider a PC without settings sends through: HTTP form posts to its web

@@ -1,8 +1,8 @@
-#include "sms/munjane/munjane_requests.h"
+#include "messaging/sms/munjane/munjane_requests.h"
 
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/web/sms_web_post.h"
 
-#include "routines/number_routines.h"
+#include "foundation/routines/number_routines.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sms/settings/sms_settings.h"
-#include "sms/web/sms_web_sending.h"
+#include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/web/sms_web_sending.h"
 
 #include <QDateTime>
 #include <QString>

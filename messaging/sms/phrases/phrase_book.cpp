@@ -1,10 +1,10 @@
-#include "sms/phrases/phrase_book.h"
+#include "messaging/sms/phrases/phrase_book.h"
 
-#include "message_book.h"
-#include "routines/wrap_routines.h"
-#include "tables/table_openers.h"
+#include "messaging/message_book.h"
+#include "foundation/routines/wrap_routines.h"
+#include "foundation/tables/table_openers.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/table_layouts.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "sms/phrases/phrase_editor.h"
+#include "messaging/sms/phrases/phrase_editor.h"
 
-#include "sms/phrases/phrase_book.h"
-#include "sms/sender/sms_message_pane.h"
+#include "messaging/sms/phrases/phrase_book.h"
+#include "messaging/sms/sender/sms_message_pane.h"
 
-#include "edit/masked_edit.h"
-#include "routines/text_routines.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/routines/text_routines.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QLayout>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_book_editor.h"
+#include "messaging/message_book_editor.h"
 
 class SmsMessagePane;
 

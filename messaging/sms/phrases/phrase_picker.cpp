@@ -1,11 +1,11 @@
-#include "sms/phrases/phrase_picker.h"
+#include "messaging/sms/phrases/phrase_picker.h"
 
-#include "sms/phrases/phrase_book.h"
-#include "sms/phrases/phrase_editor.h"
+#include "messaging/sms/phrases/phrase_book.h"
+#include "messaging/sms/phrases/phrase_editor.h"
 
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_book_list.h"
+#include "messaging/message_book_list.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "sms/sender/recipient_list_model.h"
+#include "messaging/sms/sender/recipient_list_model.h"
 
 RecipientListModel::RecipientListModel(QObject* parent) : QAbstractListModel(parent) {}
 

@@ -1,11 +1,11 @@
-#include "sms/sender/sms_kept_texts.h"
+#include "messaging/sms/sender/sms_kept_texts.h"
 
-#include "sms/phrases/phrase_book.h"
+#include "messaging/sms/phrases/phrase_book.h"
 
-#include "records/record_files.h"
-#include "settings/settings.h"
+#include "foundation/records/record_files.h"
+#include "foundation/settings/settings.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <QDir>
 

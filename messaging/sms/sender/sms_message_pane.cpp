@@ -1,8 +1,8 @@
-#include "sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_message_pane.h"
 
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/sender/sms_screen_profile.h"
+#include "messaging/sms/sender/sms_screen_profile.h"
 
 #include <QString>
 #include <QStringList>

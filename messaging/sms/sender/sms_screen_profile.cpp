@@ -1,4 +1,4 @@
-#include "sms/sender/sms_screen_profile.h"
+#include "messaging/sms/sender/sms_screen_profile.h"
 
 namespace {
 

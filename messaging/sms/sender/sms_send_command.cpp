@@ -1,7 +1,7 @@
-#include "sms/sender/sms_send_command.h"
+#include "messaging/sms/sender/sms_send_command.h"
 
-#include "sms/recipient_table.h"
-#include "sms/sender/sms_send_rules.h"
+#include "messaging/sms/recipient_table.h"
+#include "messaging/sms/sender/sms_send_rules.h"
 
 SmsSendCommand::SmsSendCommand(SmsProviderLink& link, SmsSendHost& host, const RecipientTable& recipients,
                                bool skipRepeats, SmsMessageOfKey messageOfKey)

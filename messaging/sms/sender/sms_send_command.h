@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sms/sender/sms_provider_link.h"
-#include "sms/sender/sms_send_rules.h"
+#include "messaging/sms/sender/sms_provider_link.h"
+#include "messaging/sms/sender/sms_send_rules.h"
 
 #include <QString>
 

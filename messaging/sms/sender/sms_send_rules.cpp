@@ -1,11 +1,11 @@
-#include "sms/sender/sms_send_rules.h"
+#include "messaging/sms/sender/sms_send_rules.h"
 
-#include "sms/phrases/phrase_book.h"
-#include "sms/recipient_table.h"
-#include "sms/sender/sms_provider_link.h"
+#include "messaging/sms/phrases/phrase_book.h"
+#include "messaging/sms/recipient_table.h"
+#include "messaging/sms/sender/sms_provider_link.h"
 
-#include "routines/text_routines.h"
-#include "routines/wrap_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/routines/wrap_routines.h"
 
 namespace {
 

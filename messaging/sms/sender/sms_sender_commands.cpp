@@ -1,22 +1,22 @@
-#include "sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
 
-#include "sms/phrases/phrase_picker.h"
-#include "sms/phrases/phrase_book.h"
-#include "sms/sender/recipient_list_model.h"
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_send_rules.h"
-#include "sms/spreadsheet_list.h"
-#include "sms/spreadsheet_list_dialog.h"
+#include "messaging/sms/phrases/phrase_picker.h"
+#include "messaging/sms/phrases/phrase_book.h"
+#include "messaging/sms/sender/recipient_list_model.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_send_rules.h"
+#include "messaging/sms/spreadsheet_list.h"
+#include "messaging/sms/spreadsheet_list_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "routines/text_routines.h"
-#include "tables/catalogue_open.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "foundation/widgets/wait_cursor.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,19 +1,19 @@
-#include "sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
 
-#include "sms/recipient_lists.h"
-#include "sms/sender/recipient_list_model.h"
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_send_rules.h"
+#include "messaging/sms/recipient_lists.h"
+#include "messaging/sms/sender/recipient_list_model.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_send_rules.h"
 
-#include "callbacks/sms_handover.h"
+#include "office/callbacks/sms_handover.h"
 
-#include "edit/masked_edit.h"
-#include "routines/text_routines.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
 
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 

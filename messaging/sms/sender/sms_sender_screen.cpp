@@ -1,10 +1,10 @@
-#include "sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
 
-#include "sms/sender/recipient_list_model.h"
-#include "sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/recipient_list_model.h"
+#include "messaging/sms/sender/sms_message_pane.h"
 
-#include "edit/masked_edit.h"
-#include "widgets/help_pages.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/help_pages.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "sms/recipient_table.h"
-#include "sms/sender/sms_kept_texts.h"
-#include "sms/sender/sms_provider_link.h"
-#include "sms/sender/sms_send_command.h"
+#include "messaging/sms/recipient_table.h"
+#include "messaging/sms/sender/sms_kept_texts.h"
+#include "messaging/sms/sender/sms_provider_link.h"
+#include "messaging/sms/sender/sms_send_command.h"
 
 #include <QMap>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "sms/settings/sms_settings.h"
+#include "messaging/sms/settings/sms_settings.h"
 
-#include "ini/ini_file.h"
-#include "secret/secret_store.h"
-#include "settings/maker_contacts.h"
-#include "settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/maker_contacts.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 

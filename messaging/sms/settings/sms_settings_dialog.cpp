@@ -1,13 +1,13 @@
-#include "sms/settings/sms_settings_dialog.h"
+#include "messaging/sms/settings/sms_settings_dialog.h"
 
-#include "sms/web/sms_web_pages.h"
+#include "messaging/sms/web/sms_web_pages.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/dialog_open.h"
-#include "widgets/help_pages.h"
-#include "widgets/message_boxes.h"
-#include "widgets/wait_cursor.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/dialog_open.h"
+#include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/settings/sms_settings_form.h"
+#include "messaging/sms/settings/sms_settings_form.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "sms/settings/sms_settings_form.h"
+#include "messaging/sms/settings/sms_settings_form.h"
 
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/web/sms_web_post.h"
 
-#include "admin/server_settings.h"
+#include "office/admin/server_settings.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 SmsSettingsForm loadSmsSettingsForm() {
   const SmsSettings settings;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sms/settings/sms_settings.h"
+#include "messaging/sms/settings/sms_settings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "sms/web/sms_web_link.h"
+#include "messaging/sms/web/sms_web_link.h"
 
 QString SmsWebLink::beginLogin(SmsLinkHost& host) {
   const SmsSettings settings;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sms/sender/sms_provider_link.h"
-#include "sms/settings/sms_settings.h"
-#include "sms/web/sms_web_sending.h"
+#include "messaging/sms/sender/sms_provider_link.h"
+#include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/web/sms_web_sending.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include "sms/web/sms_web_pages.h"
+#include "messaging/sms/web/sms_web_pages.h"
 
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/web/sms_web_post.h"
 
 #include <QDesktopServices>
 #include <QUrl>

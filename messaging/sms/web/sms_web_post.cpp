@@ -1,7 +1,7 @@
-#include "sms/web/sms_web_post.h"
+#include "messaging/sms/web/sms_web_post.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QFileInfo>
 #include <QUrl>

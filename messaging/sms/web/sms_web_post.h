@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sms/settings/sms_settings.h"
+#include "messaging/sms/settings/sms_settings.h"
 
-#include "net/http_client.h"
+#include "platform/net/http_client.h"
 
 #include <QString>
 

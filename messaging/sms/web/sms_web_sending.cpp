@@ -1,9 +1,9 @@
-#include "sms/web/sms_web_sending.h"
+#include "messaging/sms/web/sms_web_sending.h"
 
-#include "sms/phrases/phrase_book.h"
+#include "messaging/sms/phrases/phrase_book.h"
 
-#include "routines/text_routines.h"
-#include "routines/wrap_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/routines/wrap_routines.h"
 
 #include <cmath>
 #include <limits>

@@ -1,17 +1,17 @@
 // The call-log browser, the bulk delete and the customer re-check, over
 // real call logs, and the call window's menu items that open them.
-#include "browser/bulk_delete_dialog.h"
-#include "browser/call_log_browser.h"
-#include "browser/call_log_browser_model.h"
-#include "callmark_fixture.h"
-#include "calls/call_recorder.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "callmark/browser/bulk_delete_dialog.h"
+#include "callmark/browser/call_log_browser.h"
+#include "callmark/browser/call_log_browser_model.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_recorder.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
 #include <QAction>
 #include <QApplication>

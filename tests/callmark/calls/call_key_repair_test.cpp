@@ -1,7 +1,7 @@
-#include "callmark_fixture.h"
-#include "calls/call_key_repair.h"
-#include "run_program.h"
-#include "tables/table_openers.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_key_repair.h"
+#include "tests/support/run_program.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "callmark_fixture.h"
-#include "calls/call_log_cleanup.h"
-#include "calls/caller_recheck.h"
-#include "dbf/environment.h"
-#include "failure.h"
-#include "tables/table_openers.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_log_cleanup.h"
+#include "callmark/calls/caller_recheck.h"
+#include "platform/dbf/environment.h"
+#include "platform/failure.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QFile>
 #include <QJsonObject>

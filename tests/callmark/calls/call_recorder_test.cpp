@@ -1,8 +1,8 @@
-#include "callmark_fixture.h"
-#include "calls/call_recorder.h"
-#include "run_program.h"
-#include "settings/caller_settings.h"
-#include "tables/table_openers.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_recorder.h"
+#include "tests/support/run_program.h"
+#include "callmark/settings/caller_settings.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "callmark_fixture.h"
-#include "calls/call_statistics.h"
-#include "tables/table_openers.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_statistics.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

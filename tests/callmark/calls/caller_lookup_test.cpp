@@ -1,9 +1,9 @@
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "callmark_fixture.h"
-#include "calls/caller_lookup.h"
-#include "tables/table_openers.h"
-#include "text/cp949.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/caller_lookup.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/text/cp949.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "calls/caller_memo.h"
-#include "program_folder_fixture.h"
+#include "callmark/calls/caller_memo.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "tables/catalogue_open.h"
+#include "foundation/tables/catalogue_open.h"
 
 #include <QDir>
 

@@ -1,15 +1,15 @@
 // The KT and LG U+ consoles of the settings window over bridges played by
 // the test.
-#include "carriers/fake_carrier_bridge.h"
-#include "edit/masked_edit.h"
-#include "program_folder_fixture.h"
-#include "routines/format_routines.h"
-#include "secret/secret_store.h"
-#include "serial/serial_line_pair.h"
-#include "settings/caller_settings_window.h"
-#include "settings/raised_text.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/routines/format_routines.h"
+#include "platform/secret/secret_store.h"
+#include "tests/callmark/serial/serial_line_pair.h"
+#include "callmark/settings/caller_settings_window.h"
+#include "callmark/settings/raised_text.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,20 +1,20 @@
 // The KT and LG U+ lines of the call window over a carrier bridge played
 // by the test, the usage notices on the loopback form host, and the SMS the
 // call window hands over.
-#include "callbacks/sms_handover.h"
-#include "callmark_fixture.h"
-#include "carriers/fake_carrier_bridge.h"
-#include "carriers/kt_call_receiver.h"
-#include "carriers/lg_call_receiver.h"
-#include "loopback_form_host.h"
-#include "net/http_client.h"
-#include "routines/format_routines.h"
-#include "serial/serial_line_pair.h"
-#include "settings/raised_text.h"
-#include "widgets/message_boxes.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "office/callbacks/sms_handover.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "callmark/carriers/kt_call_receiver.h"
+#include "callmark/carriers/lg_call_receiver.h"
+#include "tests/support/loopback_form_host.h"
+#include "platform/net/http_client.h"
+#include "foundation/routines/format_routines.h"
+#include "tests/callmark/serial/serial_line_pair.h"
+#include "callmark/settings/raised_text.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

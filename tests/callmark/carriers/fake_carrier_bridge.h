@@ -1,6 +1,6 @@
 #pragma once
 
-#include "carrier/carrier_bridge.h"
+#include "platform/carrier/carrier_bridge.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "carrier/lg_open_api.h"
-#include "carriers/lg_console.h"
-#include "routines/format_routines.h"
+#include "platform/carrier/lg_open_api.h"
+#include "callmark/carriers/lg_console.h"
+#include "foundation/routines/format_routines.h"
 
 #include <QStringList>
 

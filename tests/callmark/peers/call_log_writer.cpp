@@ -6,8 +6,8 @@
 //
 // Opens the table shared, writes the row whole under its lock, commits and
 // prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1.
-#include "dbf/table.h"
-#include "failure.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QStringList>

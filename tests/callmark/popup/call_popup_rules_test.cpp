@@ -2,12 +2,12 @@
 // an announcement, the windows the auto-close question counts and spares,
 // the big window's texts, picture keys and settings, and the poll's rule
 // for new rows of the shared call log.
-#include "callmark_fixture.h"
-#include "calls/call_recorder.h"
-#include "popup/big_caller_text.h"
-#include "popup/big_window_settings.h"
-#include "popup/call_announcement.h"
-#include "settings/caller_settings.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/popup/big_caller_text.h"
+#include "callmark/popup/big_window_settings.h"
+#include "callmark/popup/call_announcement.h"
+#include "callmark/settings/caller_settings.h"
 
 #include <QDir>
 #include <QSet>

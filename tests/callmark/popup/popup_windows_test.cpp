@@ -1,15 +1,15 @@
 // The call pop-up in the call window with its companions, the big caller
 // window and the auto-close question, over real tables; and the network
 // poll with another process writing into the shared call log.
-#include "attachments/record_picture_file.h"
-#include "callmark_fixture.h"
-#include "calls/call_recorder.h"
-#include "popup/auto_close_dialog.h"
-#include "popup/big_caller_window.h"
-#include "widgets/message_boxes.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "companies/attachments/record_picture_file.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "serial/call_keeper_parser.h"
-#include "serial/caller_id_devices.h"
+#include "callmark/serial/call_keeper_parser.h"
+#include "callmark/serial/caller_id_devices.h"
 
 #include <gtest/gtest.h>
 

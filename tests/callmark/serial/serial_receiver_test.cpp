@@ -1,11 +1,11 @@
-#include "callmark_fixture.h"
-#include "serial/serial_call_receiver.h"
-#include "serial_line_pair.h"
-#include "settings/caller_settings.h"
-#include "widgets/message_boxes.h"
-#include "window/strip_window.h"
-#include "window/caller_window.h"
-#include "next_dialog.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/serial/serial_call_receiver.h"
+#include "tests/callmark/serial/serial_line_pair.h"
+#include "callmark/settings/caller_settings.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/strip_window.h"
+#include "callmark/window/caller_window.h"
+#include "tests/support/next_dialog.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>

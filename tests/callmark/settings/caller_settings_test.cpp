@@ -1,9 +1,9 @@
-#include "failure.h"
-#include "program_folder_fixture.h"
-#include "settings/caller_set_section.h"
-#include "settings/caller_settings.h"
-#include "settings/carrier_accounts.h"
-#include "settings/raised_text.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
+#include "callmark/settings/caller_set_section.h"
+#include "callmark/settings/caller_settings.h"
+#include "callmark/settings/carrier_accounts.h"
+#include "callmark/settings/raised_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "program_folder_fixture.h"
-#include "settings/caller_settings.h"
-#include "settings/caller_settings_window.h"
-#include "settings/carrier_accounts.h"
-#include "settings/line_names_window.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/program_folder_fixture.h"
+#include "callmark/settings/caller_settings.h"
+#include "callmark/settings/caller_settings_window.h"
+#include "callmark/settings/carrier_accounts.h"
+#include "callmark/settings/line_names_window.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

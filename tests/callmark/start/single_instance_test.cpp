@@ -1,4 +1,4 @@
-#include "callmark_fixture.h"
+#include "tests/callmark/callmark_fixture.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "callmark_fixture.h"
-#include "scripted_report_jobs.h"
-#include "statistics/call_statistics_window.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "callmark/statistics/call_statistics_window.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDate>
 #include <QFile>

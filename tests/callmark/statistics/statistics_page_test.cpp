@@ -1,5 +1,5 @@
-#include "calls/call_statistics.h"
-#include "statistics/statistics_page.h"
+#include "callmark/calls/call_statistics.h"
+#include "callmark/statistics/statistics_page.h"
 
 #include <gtest/gtest.h>
 

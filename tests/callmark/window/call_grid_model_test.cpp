@@ -1,6 +1,6 @@
-#include "callmark_fixture.h"
-#include "tables/table_openers.h"
-#include "window/call_grid_model.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "foundation/tables/table_openers.h"
+#include "callmark/window/call_grid_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

@@ -1,15 +1,15 @@
 // The call window's commands on the selected call, driven by its keys.
-#include "callmark_fixture.h"
-#include "calls/call_recorder.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_recorder.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
-#include "next_dialog.h"
-#include "popup/auto_close_dialog.h"
-#include "popup/big_caller_window.h"
-#include "run_program.h"
-#include "widgets/message_boxes.h"
+#include "tests/support/next_dialog.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "tests/support/run_program.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "callmark_fixture.h"
-#include "calls/call_receiver.h"
-#include "calls/caller_tables.h"
-#include "widgets/message_boxes.h"
-#include "window/call_grid_model.h"
-#include "window/caller_window.h"
-#include "window/strip_window.h"
+#include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_receiver.h"
+#include "callmark/calls/caller_tables.h"
+#include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_grid_model.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
 
 #include <QPushButton>
 #include <QSystemTrayIcon>

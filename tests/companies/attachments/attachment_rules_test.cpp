@@ -1,11 +1,11 @@
 // The rules of the attachments that need no window: slot packing, the names
 // of document copies, the document folder, where the memo editor lets the
 // user write, and the search key of a business registration.
-#include "attachments/business_registration.h"
-#include "attachments/document_files.h"
-#include "attachments/document_slots.h"
-#include "attachments/memo_entry.h"
-#include "program_folder_fixture.h"
+#include "companies/attachments/business_registration.h"
+#include "companies/attachments/document_files.h"
+#include "companies/attachments/document_slots.h"
+#include "companies/attachments/memo_entry.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // registered layouts besides, and python3-dbf to write call logs and read
 // tables back as another program would.
 
-#include "ledger/company_table_layouts.h"
-#include "ledger/ledger_fixture.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 class AttachmentsTest : public LedgerFolderTest {
  protected:

@@ -1,11 +1,11 @@
 // Business registrations: company 7, CMS member 7 and job offer 7 keep
 // three rows through the dialog, the offer's delete and its restore.
-#include "attachments/business_registration_dialog.h"
-#include "attachments_fixture.h"
-#include "callbacks/record_callbacks.h"
-#include "edit/masked_edit.h"
-#include "ledger/dependant_delete.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/business_registration_dialog.h"
+#include "tests/companies/attachments/attachments_fixture.h"
+#include "office/callbacks/record_callbacks.h"
+#include "foundation/edit/masked_edit.h"
+#include "placement/ledger/dependant_delete.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QTest>
 #include <QGroupBox>

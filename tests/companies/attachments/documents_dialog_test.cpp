@@ -1,13 +1,13 @@
 // The documents of a record, driven offscreen: the copies are checked on
 // disk and the rows of SLDOC.DBF through python3-dbf.
-#include "attachments/document_files.h"
-#include "attachments/document_path_dialog.h"
-#include "attachments/record_documents_dialog.h"
-#include "attachments_fixture.h"
-#include "edit/masked_edit.h"
-#include "ini/ini_file.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/document_files.h"
+#include "companies/attachments/document_path_dialog.h"
+#include "companies/attachments/record_documents_dialog.h"
+#include "tests/companies/attachments/attachments_fixture.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
 // The picture window and the memo editor of a record.
-#include "attachments/record_memo_dialog.h"
-#include "attachments/record_picture_window.h"
-#include "attachments_fixture.h"
-#include "ini/ini_file.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/record_memo_dialog.h"
+#include "companies/attachments/record_picture_window.h"
+#include "tests/companies/attachments/attachments_fixture.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

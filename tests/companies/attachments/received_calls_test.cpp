@@ -1,12 +1,12 @@
 // The calls of a record across both call logs, written by python3-dbf as
 // the caller-ID companion would write them.
-#include "attachments/received_calls.h"
-#include "attachments/received_calls_dialog.h"
-#include "attachments_fixture.h"
-#include "excel/excel_export.h"
-#include "next_dialog.h"
-#include "run_program.h"
-#include "widgets/message_boxes.h"
+#include "companies/attachments/received_calls.h"
+#include "companies/attachments/received_calls_dialog.h"
+#include "tests/companies/attachments/attachments_fixture.h"
+#include "foundation/excel/excel_export.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QStandardItemModel>
 #include <QTableView>

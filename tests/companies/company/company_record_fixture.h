@@ -1,8 +1,8 @@
 #pragma once
 
-#include "company_fixture.h"
-#include "audit/audit_log.h"
-#include "tables/table_openers.h"
+#include "tests/companies/company_fixture.h"
+#include "foundation/audit/audit_log.h"
+#include "foundation/tables/table_openers.h"
 
 // The company folder with what the company screen writes besides SLC.DBF:
 // the audit log, the recent call log and the documents table.

@@ -1,10 +1,10 @@
 // The life of a company row without a window: the road-name switch of both
 // addresses as the save writes it, numbering over deleted rows, the number
 // question under the table lock, and the duplicate count of typed text.
-#include "company/company_record.h"
-#include "company_record_fixture.h"
-#include "records/record_renumbering.h"
-#include "widgets/message_boxes.h"
+#include "companies/company/company_record.h"
+#include "tests/companies/company/company_record_fixture.h"
+#include "foundation/records/record_renumbering.h"
+#include "foundation/widgets/message_boxes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,10 +2,10 @@
 // changed, deleted; the number question; the call a jump brings, linked into
 // the recent call log (read back through python3-dbf); a jump whose pending
 // save is refused; the road-name boxes while entering and modifying.
-#include "company/company_screen.h"
-#include "company_record_fixture.h"
-#include "edit/masked_edit.h"
-#include "widgets/message_boxes.h"
+#include "companies/company/company_screen.h"
+#include "tests/companies/company/company_record_fixture.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,16 +2,16 @@
 // kept per company under the installation's item names, the pick lists the
 // first twelve items offer, the list editor's shifts and the renaming of
 // the items, read back with python3-dbf and from SLCOM.INI.
-#include "satellite_fixture.h"
+#include "tests/companies/satellite_fixture.h"
 
-#include "details/detail_names_dialog.h"
-#include "details/other_details_dialog.h"
-#include "details/pick_list_editor.h"
-#include "details/pick_list_menu.h"
-#include "edit/masked_edit.h"
-#include "ini/ini_file.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "companies/details/detail_names_dialog.h"
+#include "companies/details/other_details_dialog.h"
+#include "companies/details/pick_list_editor.h"
+#include "companies/details/pick_list_menu.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The pick lists of the other details: deleting and inserting entries
 // shifts one column of SLCOMT.DBF through the rows, whatever its length,
 // leaving the other lists where they are; read back with python3-dbf.
-#include "satellite_fixture.h"
+#include "tests/companies/satellite_fixture.h"
 
-#include "lookup_lists/list_columns.h"
-#include "tables/table_openers.h"
+#include "foundation/lookup_lists/list_columns.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

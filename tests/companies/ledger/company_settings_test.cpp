@@ -1,11 +1,11 @@
 // The company screen's settings: what a fresh PC proposes and shows, what
 // the dialog writes, and what the company screen then reads.
-#include "ledger/company_screen_settings.h"
-#include "ledger/company_settings_dialog.h"
+#include "companies/ledger/company_screen_settings.h"
+#include "companies/ledger/company_settings_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "program_folder_fixture.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QTabWidget>

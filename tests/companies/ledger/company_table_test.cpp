@@ -1,11 +1,11 @@
 // The company table: its derived search keys built from the fields as the
 // screen holds them, and the table a new data folder gets, as python3-dbf
 // reads it.
-#include "company_fixture.h"
+#include "tests/companies/company_fixture.h"
 
-#include "tables/catalogue_open.h"
-#include "tables/data_folder_setup.h"
-#include "tables/table_openers.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

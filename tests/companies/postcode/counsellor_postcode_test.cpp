@@ -1,15 +1,15 @@
 // The counsellor screen with the postcode lookup its host installs, over
 // books written by python3-dbf: Enter in its postcode and address fields
 // fills the address block.
-#include "postcode_fixture.h"
-#include "zip_seek_answerer.h"
+#include "tests/companies/postcode/postcode_fixture.h"
+#include "tests/companies/postcode/zip_seek_answerer.h"
 
-#include "agency/shell_table_layouts.h"
-#include "counsellors/counsellor_screen.h"
-#include "edit/masked_edit.h"
-#include "postcode/zip_code_lookup.h"
-#include "tables/table_layouts.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/counsellors/counsellor_screen.h"
+#include "foundation/edit/masked_edit.h"
+#include "companies/postcode/zip_code_lookup.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QTableWidget>
 #include <QTest>

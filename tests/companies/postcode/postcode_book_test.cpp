@@ -2,18 +2,18 @@
 // builder and the addresses built from a row, as tables of cases; searches
 // and direct look-ups over books written by python3-dbf; the rebuild of
 // POSTCODE.DBF read back through python3-dbf.
-#include "postcode_fixture.h"
+#include "tests/companies/postcode/postcode_fixture.h"
 
-#include "postcode/postcode_address.h"
-#include "postcode/postcode_book.h"
-#include "postcode/postcode_rules.h"
-#include "postcode/postcode_table.h"
+#include "companies/postcode/postcode_address.h"
+#include "companies/postcode/postcode_book.h"
+#include "companies/postcode/postcode_rules.h"
+#include "companies/postcode/postcode_table.h"
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "routines/text_routines.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
 
 #include <gtest/gtest.h>
 

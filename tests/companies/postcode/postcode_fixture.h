@@ -7,8 +7,8 @@
 // stand in the program folder's ZIPCODE folder, where xOpenPOSTCODE then
 // looks. No index comes with them: the openers build it.
 
-#include "catalogue_fixture.h"
-#include "run_program.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
 // The postcode-table screen under the offscreen platform: its writes read
 // back through python3-dbf, the auto-fill and auto-modify options, delete,
 // find, rebuild, and a table that cannot be opened.
-#include "postcode_fixture.h"
-#include "zip_seek_answerer.h"
+#include "tests/companies/postcode/postcode_fixture.h"
+#include "tests/companies/postcode/zip_seek_answerer.h"
 
-#include "edit/masked_edit.h"
-#include "postcode/postcode_screen.h"
-#include "tables/table_layouts.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "companies/postcode/postcode_screen.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

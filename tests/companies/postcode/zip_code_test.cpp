@@ -1,13 +1,13 @@
 // TxZipCode and its address dialog under the offscreen platform, over
 // books written by python3-dbf: the lookups as a table of cases, bad input,
 // and the dialog's own rules.
-#include "postcode_fixture.h"
-#include "zip_seek_answerer.h"
+#include "tests/companies/postcode/postcode_fixture.h"
+#include "tests/companies/postcode/zip_seek_answerer.h"
 
-#include "edit/masked_edit.h"
-#include "postcode/zip_code.h"
-#include "postcode/zip_seek_dialog.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "companies/postcode/zip_code.h"
+#include "companies/postcode/zip_seek_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "postcode/zip_seek_dialog.h"
+#include "companies/postcode/zip_seek_dialog.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,17 +1,17 @@
 // The company card and the three roster layouts printed to the text-file
 // target, against golden files made from test templates; the roster
 // dispatcher and its layout dialog.
-#include "prints/company_card_report.h"
-#include "prints/company_roster_form.h"
-#include "prints/company_roster_report.h"
-#include "prints/roster_form_dialog.h"
+#include "companies/prints/company_card_report.h"
+#include "companies/prints/company_roster_form.h"
+#include "companies/prints/company_roster_report.h"
+#include "companies/prints/roster_form_dialog.h"
 
-#include "print/shipped_templates.h"
+#include "foundation/print/shipped_templates.h"
 
-#include "company_fixture.h"
-#include "scripted_report_jobs.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "tests/companies/company_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QPushButton>
 #include <QRadioButton>

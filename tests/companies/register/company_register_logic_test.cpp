@@ -1,13 +1,13 @@
 // The company register's filter expressions, byte for byte, and the
 // company import in its modes, read back through python3-dbf.
-#include "company_fixture.h"
-#include "dbf/table.h"
-#include "filters/scope_expression.h"
-#include "imports/ledger_import.h"
-#include "records/code_order.h"
-#include "register/company_import.h"
-#include "register/company_scope.h"
-#include "tables/table_openers.h"
+#include "tests/companies/company_fixture.h"
+#include "platform/dbf/table.h"
+#include "placement/filters/scope_expression.h"
+#include "placement/imports/ledger_import.h"
+#include "placement/records/code_order.h"
+#include "companies/register/company_import.h"
+#include "companies/register/company_scope.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The company register driven as a user would: marks and the counter, the
 // multi-condition selection, the delete with its audit row, renumbering
 // through the screen, and the memo search window.
-#include "register/company_register_screen.h"
-#include "register/memo_scan_screen.h"
+#include "companies/register/company_register_screen.h"
+#include "companies/register/memo_scan_screen.h"
 
-#include "audit/audit_log.h"
-#include "company_fixture.h"
-#include "next_dialog.h"
-#include "search/company_seek_dialog.h"
-#include "widgets/message_boxes.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/companies/company_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "companies/search/company_seek_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

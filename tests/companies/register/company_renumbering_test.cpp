@@ -2,13 +2,13 @@
 // number, read back through python3-dbf and the folder listings: what
 // moves, what stays with another owner or another company, and a file whose
 // new name is taken.
-#include "register/company_renumbering.h"
+#include "companies/register/company_renumbering.h"
 
-#include "company_fixture.h"
-#include "failure_kind.h"
-#include "ini/ini_file.h"
-#include "records/record_renumbering.h"
-#include "tables/table_openers.h"
+#include "tests/companies/company_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/records/record_renumbering.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // The memo search over company memo files: the words as typed, every word
 // required, a deleted company's memo, the stop.
-#include "register/memo_scan.h"
+#include "companies/register/memo_scan.h"
 
-#include "company_fixture.h"
-#include "tables/table_openers.h"
+#include "tests/companies/company_fixture.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // person's defaults, the two address lookups over a postcode book written
 // by python3-dbf, each filling only its own block, and the rows written,
 // read back with python3-dbf.
-#include "satellite_fixture.h"
-#include "postcode/zip_seek_answerer.h"
+#include "tests/companies/satellite_fixture.h"
+#include "tests/companies/postcode/zip_seek_answerer.h"
 
-#include "edit/masked_edit.h"
-#include "relations/related_persons_screen.h"
-#include "routines/date_routines.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "companies/relations/related_persons_screen.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QLabel>

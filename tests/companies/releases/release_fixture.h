@@ -1,7 +1,7 @@
 #pragma once
 
-#include "company_fixture.h"
-#include "releases/release_records.h"
+#include "tests/companies/company_fixture.h"
+#include "companies/releases/release_records.h"
 
 // A company data folder with the release table SLMODEL.DBF in its layout,
 // and releases written as the ledger writes them.

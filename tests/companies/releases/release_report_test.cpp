@@ -2,14 +2,14 @@
 // the program ships, against golden files: one day, one month and a period that runs over
 // a page break, where the first row of the new page has no separator above
 // it and the running number goes on.
-#include "release_fixture.h"
+#include "tests/companies/releases/release_fixture.h"
 
-#include "print/shipped_templates.h"
-#include "releases/release_report.h"
-#include "releases/release_report_range.h"
-#include "scripted_report_jobs.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/print/shipped_templates.h"
+#include "companies/releases/release_report.h"
+#include "companies/releases/release_report_range.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDate>
 

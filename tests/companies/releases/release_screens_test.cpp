@@ -3,21 +3,21 @@
 // the company, the settings and the order come back, the all-releases
 // screen deletes and imports while the ledger lets go of the table, and the
 // report of a range leaves the ledger as it was.
-#include "release_fixture.h"
+#include "tests/companies/releases/release_fixture.h"
 
-#include "edit/masked_edit.h"
-#include "excel/excel_import.h"
-#include "next_dialog.h"
-#include "releases/release_all_dialog.h"
-#include "releases/release_ledger_screen.h"
-#include "releases/release_records.h"
-#include "routines/date_routines.h"
-#include "routines/text_routines.h"
-#include "scripted_report_jobs.h"
-#include "settings/settings.h"
-#include "sheet/sheet_writer.h"
-#include "widgets/message_boxes.h"
-#include "widgets/scope_dialogs.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_import.h"
+#include "tests/support/next_dialog.h"
+#include "companies/releases/release_all_dialog.h"
+#include "companies/releases/release_ledger_screen.h"
+#include "companies/releases/release_records.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/settings/settings.h"
+#include "platform/sheet/sheet_writer.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/scope_dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 // The release table: its layout and tags, the search key every writer
 // builds, and the spreadsheet import in its three modes, read back with
 // python3-dbf.
-#include "release_fixture.h"
+#include "tests/companies/releases/release_fixture.h"
 
-#include "excel/import_rows.h"
-#include "releases/release_import.h"
-#include "tables/data_folder_setup.h"
-#include "tables/table_openers.h"
+#include "foundation/excel/import_rows.h"
+#include "companies/releases/release_import.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
 // The company dialogs driven as a user would: the quick search and what it
 // keeps for its next showing, the sort keys, the all-companies grid and the
 // duplicate list.
-#include "search/company_all_dialog.h"
-#include "search/company_dupe_dialog.h"
-#include "search/company_search_fixture.h"
-#include "search/company_seek_dialog.h"
-#include "search/company_sort_dialog.h"
+#include "companies/search/company_all_dialog.h"
+#include "companies/search/company_dupe_dialog.h"
+#include "tests/companies/search/company_search_fixture.h"
+#include "companies/search/company_seek_dialog.h"
+#include "companies/search/company_sort_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "scripted_report_jobs.h"
-#include "routines/text_routines.h"
-#include "settings/settings.h"
-#include "tables/table_openers.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

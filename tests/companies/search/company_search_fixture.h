@@ -1,6 +1,6 @@
 #pragma once
 
-#include "company_fixture.h"
+#include "tests/companies/company_fixture.h"
 
 // Five companies, the fifth deleted: names, telephones typed with dashes
 // and blanks, addresses and other items in mixed letter case; 1 and 2 carry

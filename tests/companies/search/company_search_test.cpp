@@ -1,13 +1,13 @@
 // The company quick search over a real table: what the user types, with
 // which search field, gives exactly which filter and which company; and
 // the duplicate list's filter.
-#include "search/company_search.h"
-#include "search/company_search_fixture.h"
-#include "search/quick_search.h"
-#include "search/quick_search_ledgers.h"
+#include "companies/search/company_search.h"
+#include "tests/companies/search/company_search_fixture.h"
+#include "placement/search/quick_search.h"
+#include "placement/search/quick_search_ledgers.h"
 
-#include "failure_kind.h"
-#include "tables/table_openers.h"
+#include "tests/support/failure_kind.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The staff of a company and the customer-master rows of its registered
 // members, written through the save of the staff screen and read back with
 // python3-dbf.
-#include "satellite_fixture.h"
+#include "tests/companies/satellite_fixture.h"
 
-#include "dbf/environment.h"
-#include "failure.h"
-#include "staff/staff_records.h"
-#include "tables/table_openers.h"
+#include "platform/dbf/environment.h"
+#include "platform/failure.h"
+#include "companies/staff/staff_records.h"
+#include "foundation/tables/table_openers.h"
 
 namespace {
 

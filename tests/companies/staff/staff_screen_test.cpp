@@ -1,11 +1,11 @@
 // The staff screen under the offscreen platform: registering, changing and
 // deleting staff members of one company, the refused numbers, and what the
 // registration choice does to the number, read back with python3-dbf.
-#include "satellite_fixture.h"
+#include "tests/companies/satellite_fixture.h"
 
-#include "edit/masked_edit.h"
-#include "staff/staff_screen.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "companies/staff/staff_screen.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // The company balances and the period list over real tables, and the
 // statement's filter evaluated on real rows.
-#include "transaction_fixture.h"
+#include "tests/companies/transactions/transaction_fixture.h"
 
-#include "transactions/cross_company_lists.h"
-#include "transactions/statement_query.h"
+#include "companies/transactions/cross_company_lists.h"
+#include "companies/transactions/statement_query.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The transaction statement printed to the text-file target against golden
 // files made from test templates: pages with running totals and the
 // closing line, a month's rows, one item exactly; the template settings.
-#include "transaction_fixture.h"
+#include "tests/companies/transactions/transaction_fixture.h"
 
-#include "transactions/statement_query.h"
-#include "transactions/statement_report.h"
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/statement_query.h"
+#include "companies/transactions/statement_report.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "print/shipped_templates.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "foundation/print/shipped_templates.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "company_fixture.h"
-#include "tables/table_openers.h"
-#include "transactions/transaction_entry.h"
+#include "tests/companies/company_fixture.h"
+#include "foundation/tables/table_openers.h"
+#include "companies/transactions/transaction_entry.h"
 
 // The company folder with the transactions table SLLST.DBF in its layout,
 // and rows written as the ledger writes them.

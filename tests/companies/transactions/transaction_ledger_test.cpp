@@ -1,10 +1,10 @@
 // The arithmetic of a ledger row and the running balances the ledger keeps
 // through writes, changes and deletes, on a real SLLST.DBF; 64-bit amounts
 // as another DBF reader sees them.
-#include "transaction_fixture.h"
+#include "tests/companies/transactions/transaction_fixture.h"
 
-#include "transactions/transaction_amounts.h"
-#include "transactions/transaction_ledger.h"
+#include "companies/transactions/transaction_amounts.h"
+#include "companies/transactions/transaction_ledger.h"
 
 #include <QProcess>
 

@@ -3,22 +3,22 @@
 // the panel's own arithmetic and bad input, the switches kept per PC, the
 // keys of each page, the cross-company pages and their export, the
 // statement command and the statement settings.
-#include "transaction_fixture.h"
+#include "tests/companies/transactions/transaction_fixture.h"
 
-#include "transactions/cross_company_page.h"
-#include "transactions/statement_settings_dialog.h"
-#include "transactions/transaction_panel.h"
-#include "transactions/transaction_screen.h"
-#include "transactions/transaction_settings.h"
+#include "companies/transactions/cross_company_page.h"
+#include "companies/transactions/statement_settings_dialog.h"
+#include "companies/transactions/transaction_panel.h"
+#include "companies/transactions/transaction_screen.h"
+#include "companies/transactions/transaction_settings.h"
 
-#include "edit/masked_edit.h"
-#include "excel/excel_export.h"
-#include "next_dialog.h"
-#include "print/template_editor.h"
-#include "run_program.h"
-#include "scripted_report_jobs.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_export.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/print/template_editor.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "audit/audit_log.h"
+#include "foundation/audit/audit_log.h"
 
-#include "catalogue_fixture.h"
-#include "catalogue_worker_process.h"
-#include "routines/date_routines.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_worker_process.h"
+#include "foundation/routines/date_routines.h"
 
 #include <QRegularExpression>
 

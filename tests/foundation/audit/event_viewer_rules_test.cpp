@@ -1,8 +1,8 @@
-#include "audit/event_viewer_rules.h"
+#include "foundation/audit/event_viewer_rules.h"
 
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
-#include "dbf/environment.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/dbf/environment.h"
 
 #include <chrono>
 

@@ -1,10 +1,10 @@
-#include "audit/event_viewer.h"
+#include "foundation/audit/event_viewer.h"
 
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QPushButton>
 #include <QRadioButton>

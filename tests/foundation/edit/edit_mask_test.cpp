@@ -1,6 +1,6 @@
-#include "edit/edit_format.h"
-#include "edit/edit_mask.h"
-#include "edit/masked_text.h"
+#include "foundation/edit/edit_format.h"
+#include "foundation/edit/edit_mask.h"
+#include "foundation/edit/masked_text.h"
 
 #include <gtest/gtest.h>
 

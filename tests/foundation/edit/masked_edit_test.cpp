@@ -1,5 +1,5 @@
-#include "edit/masked_edit.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "dbf/table.h"
-#include "excel/export_rows.h"
-#include "print/report_work_file.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/export_rows.h"
+#include "foundation/print/report_work_file.h"
 
 #include <QTemporaryDir>
 

@@ -1,14 +1,14 @@
-#include "dbf/table.h"
-#include "excel/excel_export.h"
-#include "excel/excel_import.h"
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "print/report_work_file.h"
-#include "sheet/sheet_writer.h"
-#include "widgets/message_boxes.h"
-#include "widgets/progress_windows.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/excel/excel_import.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/print/report_work_file.h"
+#include "platform/sheet/sheet_writer.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/progress_windows.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "dbf/table.h"
-#include "excel/import_rows.h"
-#include "failure_kind.h"
-#include "sheet/sheet_reader.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/import_rows.h"
+#include "tests/support/failure_kind.h"
+#include "platform/sheet/sheet_reader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "forms/form_memory.h"
+#include "foundation/forms/form_memory.h"
 
-#include "ini/ini_file.h"
-#include "program_folder_fixture.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

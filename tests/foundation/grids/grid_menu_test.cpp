@@ -1,10 +1,10 @@
-#include "grids/grid_menu.h"
+#include "foundation/grids/grid_menu.h"
 
-#include "ini/ini_file.h"
-#include "next_dialog.h"
-#include "program_folder_fixture.h"
-#include "widgets/font_dialog.h"
-#include "widgets/message_boxes.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/widgets/font_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QHeaderView>
 #include <QListWidget>

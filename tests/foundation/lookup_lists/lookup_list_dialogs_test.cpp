@@ -1,13 +1,13 @@
-#include "lookup_lists/lookup_list_dialogs.h"
+#include "foundation/lookup_lists/lookup_list_dialogs.h"
 
-#include "catalogue_fixture.h"
-#include "dbf/table_model.h"
-#include "edit/masked_edit.h"
-#include "lookup_lists/lookup_list_layout.h"
-#include "next_dialog.h"
-#include "settings/settings.h"
-#include "sheet/sheet_writer.h"
-#include "widgets/message_boxes.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/dbf/table_model.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/settings/settings.h"
+#include "platform/sheet/sheet_writer.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
-#include "lookup_lists/lookup_lists.h"
+#include "foundation/lookup_lists/lookup_lists.h"
 
-#include "catalogue_fixture.h"
-#include "dbf/environment.h"
-#include "lookup_lists/lookup_list_layout.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/dbf/environment.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
 
 #include <chrono>
 

@@ -1,11 +1,11 @@
-#include "print/line_printer.h"
-#include "print/page_setup_dialog.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/page_setup_dialog.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "print/print_canvas.h"
-#include "print/printer.h"
-#include "run_program.h"
+#include "platform/print/print_canvas.h"
+#include "platform/print/printer.h"
+#include "tests/support/run_program.h"
 
 #include <QImage>
 

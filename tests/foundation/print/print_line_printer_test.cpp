@@ -1,10 +1,10 @@
-#include "print/line_printer.h"
+#include "foundation/print/line_printer.h"
 
-#include "failure_kind.h"
-#include "program_folder_fixture.h"
-#include "recording_canvas.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/recording_canvas.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 namespace {
 

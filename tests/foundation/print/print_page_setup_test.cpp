@@ -1,12 +1,12 @@
-#include "print/line_printer.h"
-#include "print/page_setup_dialog.h"
-#include "print/template_editor.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/page_setup_dialog.h"
+#include "foundation/print/template_editor.h"
 
-#include "program_folder_fixture.h"
-#include "widgets/message_boxes.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "ini/ini_file.h"
-#include "print/printer.h"
+#include "platform/ini/ini_file.h"
+#include "platform/print/printer.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "print/line_printer.h"
-#include "print/print_preview.h"
-#include "print/print_status.h"
+#include "foundation/print/line_printer.h"
+#include "foundation/print/print_preview.h"
+#include "foundation/print/print_status.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

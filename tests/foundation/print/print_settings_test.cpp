@@ -1,8 +1,8 @@
-#include "print/print_settings.h"
+#include "foundation/print/print_settings.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "print/print_templates.h"
+#include "foundation/print/print_templates.h"
 
 #include <gtest/gtest.h>
 
-#include "program_folder_fixture.h"
-#include "widgets/message_boxes.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "print/report_work_file.h"
+#include "foundation/print/report_work_file.h"
 
-#include "failure_kind.h"
-#include "program_folder_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QCoreApplication>
 #include <QProcess>

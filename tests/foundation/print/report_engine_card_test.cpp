@@ -1,13 +1,13 @@
-#include "print/report_engine_card.h"
+#include "foundation/print/report_engine_card.h"
 
 #include <gtest/gtest.h>
 
-#include "dbf/table.h"
-#include "failure_kind.h"
-#include "print/page_setup_dialog.h"
-#include "program_folder_fixture.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "tests/support/failure_kind.h"
+#include "foundation/print/page_setup_dialog.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "print/report_engine.h"
+#include "foundation/print/report_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "dbf/table.h"
-#include "failure_kind.h"
-#include "print/print_status.h"
-#include "print/print_templates.h"
-#include "program_folder_fixture.h"
-#include "routines/text_routines.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "tests/support/failure_kind.h"
+#include "foundation/print/print_status.h"
+#include "foundation/print/print_templates.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/routines/text_routines.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

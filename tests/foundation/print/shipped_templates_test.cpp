@@ -1,9 +1,9 @@
 // The program's own print templates: which file a report loads, and the
 // copies a data folder gets.
-#include "print/shipped_templates.h"
+#include "foundation/print/shipped_templates.h"
 
-#include "failure.h"
-#include "program_folder_fixture.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "records/lib_proc_change.h"
+#include "foundation/records/lib_proc_change.h"
 
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
-#include "dbf/environment.h"
-#include "records/renumbering_dialogs.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/dbf/environment.h"
+#include "foundation/records/renumbering_dialogs.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

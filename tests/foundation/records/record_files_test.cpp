@@ -1,7 +1,7 @@
-#include "records/record_files.h"
+#include "foundation/records/record_files.h"
 
-#include "failure.h"
-#include "program_folder_fixture.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 // Which rows a register's group action covers: the marks joined with the
 // filter the grid shows, and with nothing once a new selection dropped it.
-#include "records/register_selection.h"
+#include "foundation/records/register_selection.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "records/select_all.h"
+#include "foundation/records/select_all.h"
 
 #include <QApplication>
 #include <QMessageBox>

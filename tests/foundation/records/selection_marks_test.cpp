@@ -1,6 +1,6 @@
-#include "records/selection_marks.h"
+#include "foundation/records/selection_marks.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDir>
 #include <QTemporaryDir>

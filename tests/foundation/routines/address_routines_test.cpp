@@ -1,9 +1,9 @@
-#include "routines/address_routines.h"
+#include "foundation/routines/address_routines.h"
 
-#include "failure.h"
-#include "program_folder_fixture.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "routines/date_routines.h"
+#include "foundation/routines/date_routines.h"
 
 #include <gtest/gtest.h>
 

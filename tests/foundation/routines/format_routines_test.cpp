@@ -1,4 +1,4 @@
-#include "routines/format_routines.h"
+#include "foundation/routines/format_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "routines/lunar_calendar.h"
+#include "foundation/routines/lunar_calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "routines/mask_routines.h"
+#include "foundation/routines/mask_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "routines/number_routines.h"
+#include "foundation/routines/number_routines.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "failure.h"
+#include "platform/failure.h"
 
 namespace {
 

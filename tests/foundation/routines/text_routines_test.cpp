@@ -1,4 +1,4 @@
-#include "routines/text_routines.h"
+#include "foundation/routines/text_routines.h"
 
 #include <gtest/gtest.h>
 

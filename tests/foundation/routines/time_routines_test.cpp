@@ -1,4 +1,4 @@
-#include "routines/time_routines.h"
+#include "foundation/routines/time_routines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "routines/wrap_routines.h"
+#include "foundation/routines/wrap_routines.h"
 
 #include <gtest/gtest.h>
 

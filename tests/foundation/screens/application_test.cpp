@@ -1,11 +1,11 @@
 // The application's boundary: what an event handler throws is shown to the
 // user and goes no further.
 
-#include "screens/application.h"
+#include "foundation/screens/application.h"
 
-#include "widgets/message_boxes.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QKeyEvent>
 #include <QWidget>

@@ -3,19 +3,19 @@
 // grid and panel in step, the order column, rights, form memory, and a
 // table of 100,000 rows.
 
-#include "screens/data_screen.h"
+#include "foundation/screens/data_screen.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/environment.h"
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "process_figures.h"
-#include "program_folder_fixture.h"
+#include "platform/dbf/environment.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/process_figures.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Qt's own dialogs speak Korean once the program has loaded Qt's
 // translation, read from the widgets of a file dialog.
-#include "screens/qt_translation.h"
+#include "foundation/screens/qt_translation.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>

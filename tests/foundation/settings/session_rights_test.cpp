@@ -1,6 +1,6 @@
-#include "settings/session_rights.h"
+#include "foundation/settings/session_rights.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

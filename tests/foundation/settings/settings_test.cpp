@@ -1,8 +1,8 @@
-#include "settings/settings.h"
-#include "settings/device_ports.h"
+#include "foundation/settings/settings.h"
+#include "foundation/settings/device_ports.h"
 
-#include "failure.h"
-#include "program_folder_fixture.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

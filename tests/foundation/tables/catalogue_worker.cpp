@@ -10,9 +10,9 @@
 //       1..COUNT), then answers "done".
 //
 // A failure answers "fail" and the Failure's text.
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "failure.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "tables/data_folder_setup.h"
+#include "foundation/tables/data_folder_setup.h"
 
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "tables/period_tables.h"
+#include "foundation/tables/period_tables.h"
 
-#include "catalogue_fixture.h"
+#include "tests/support/catalogue_fixture.h"
 
 namespace {
 

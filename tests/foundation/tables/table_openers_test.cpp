@@ -1,8 +1,8 @@
-#include "tables/table_openers.h"
+#include "foundation/tables/table_openers.h"
 
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
-#include "catalogue_worker_process.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_worker_process.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
-#include "widgets/calendar_dialog.h"
+#include "foundation/widgets/calendar_dialog.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

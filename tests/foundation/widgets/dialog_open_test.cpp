@@ -1,8 +1,8 @@
-#include "widgets/dialog_open.h"
+#include "foundation/widgets/dialog_open.h"
 
-#include "failure.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "platform/failure.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDialog>
 #include <QTimer>

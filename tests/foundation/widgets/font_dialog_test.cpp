@@ -1,6 +1,6 @@
-#include "widgets/font_dialog.h"
+#include "foundation/widgets/font_dialog.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QLabel>
 #include <QListWidget>

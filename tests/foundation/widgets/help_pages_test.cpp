@@ -1,12 +1,12 @@
-#include "widgets/help_pages.h"
+#include "foundation/widgets/help_pages.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "url_catcher.h"
-#include "widgets/message_boxes.h"
+#include "tests/support/url_catcher.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

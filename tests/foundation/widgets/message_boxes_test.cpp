@@ -1,7 +1,7 @@
-#include "failure.h"
-#include "text/cp949.h"
-#include "widgets/message_boxes.h"
-#include "widgets/message_forms.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/message_forms.h"
 
 #include <QApplication>
 #include <QLabel>

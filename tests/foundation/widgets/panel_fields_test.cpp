@@ -1,8 +1,8 @@
 // The fields of a panel: the captions messages name them by, and the focus
 // walking them as they are laid out, whatever order they were made in.
-#include "widgets/panel_fields.h"
+#include "foundation/widgets/panel_fields.h"
 
-#include "edit/masked_edit.h"
+#include "foundation/edit/masked_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "widgets/progress_windows.h"
+#include "foundation/widgets/progress_windows.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QGroupBox>
 #include <QLabel>

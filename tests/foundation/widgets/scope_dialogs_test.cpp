@@ -1,7 +1,7 @@
-#include "widgets/scope_dialogs.h"
+#include "foundation/widgets/scope_dialogs.h"
 
-#include "edit/masked_edit.h"
-#include "program_folder_fixture.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QRadioButton>
 #include <QTest>

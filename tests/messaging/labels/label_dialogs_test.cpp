@@ -1,20 +1,20 @@
 // The label dialog, its page setup and sender dialogs, offscreen; sheets
 // printed to PDF and read back with pdftotext -bbox.
-#include "labels/label_dialog.h"
-#include "labels/label_dialog_handover.h"
-#include "labels/label_page_setup.h"
-#include "labels/label_row_reader.h"
-#include "labels/label_sample_view.h"
-#include "labels/label_sender_dialog.h"
+#include "messaging/labels/label_dialog.h"
+#include "messaging/labels/label_dialog_handover.h"
+#include "messaging/labels/label_page_setup.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_sample_view.h"
+#include "messaging/labels/label_sender_dialog.h"
 
-#include "label_fixture.h"
-#include "next_dialog.h"
-#include "run_program.h"
+#include "tests/messaging/labels/label_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 
-#include "edit/masked_edit.h"
-#include "print/printer.h"
-#include "text/cp949.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/print/printer.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,12 +4,12 @@
 // name, first and second address, the label choice and the mark), opened
 // as a register's cursor, and the label request over it.
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "callbacks/label_handover.h"
-#include "dbf/expression.h"
-#include "dbf/table.h"
-#include "tables/table_layouts.h"
+#include "office/callbacks/label_handover.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_layouts.h"
 
 struct AddressRow {
   QString code;

@@ -1,8 +1,8 @@
 // What a mailing label says and where its lines stand, without a printer.
-#include "labels/label_composition.h"
-#include "labels/label_geometry.h"
-#include "labels/label_papers.h"
-#include "labels/label_settings.h"
+#include "messaging/labels/label_composition.h"
+#include "messaging/labels/label_geometry.h"
+#include "messaging/labels/label_papers.h"
+#include "messaging/labels/label_settings.h"
 
 #include <gtest/gtest.h>
 

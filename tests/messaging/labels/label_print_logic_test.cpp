@@ -1,15 +1,15 @@
 // The label settings file, and the rows the print commands put on sheets,
 // drawn on a recording printer.
-#include "labels/label_row_reader.h"
-#include "labels/label_settings.h"
-#include "labels/label_sheet.h"
-#include "labels/label_walk.h"
+#include "messaging/labels/label_row_reader.h"
+#include "messaging/labels/label_settings.h"
+#include "messaging/labels/label_sheet.h"
+#include "messaging/labels/label_walk.h"
 
-#include "label_fixture.h"
-#include "recording_canvas.h"
+#include "tests/messaging/labels/label_fixture.h"
+#include "tests/support/recording_canvas.h"
 
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>
 

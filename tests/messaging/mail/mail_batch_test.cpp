@@ -2,14 +2,14 @@
 // connection and one message per recipient, texts that decode to what was
 // typed, a refused recipient on the failure list while the batch goes on,
 // and no password ever offered to a server that cannot encrypt.
-#include "mail/mail_batch.h"
+#include "messaging/mail/mail_batch.h"
 
-#include "failure_kind.h"
-#include "loopback_smtp.h"
-#include "mail_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/loopback_smtp.h"
+#include "tests/messaging/mail/mail_fixture.h"
 
-#include "net/smtp_client.h"
-#include "text/cp949.h"
+#include "platform/net/smtp_client.h"
+#include "platform/text/cp949.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mail/mail_account.h"
-#include "mail/mail_templates.h"
+#include "messaging/mail/mail_account.h"
+#include "messaging/mail/mail_templates.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 // A program folder that is also the data folder, with a secret store that
 // never reaches a real keyring (its file lives in LOG).

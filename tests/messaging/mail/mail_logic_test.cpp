@@ -1,24 +1,24 @@
 // The parts of e-mail that need no server: encoded headers, addresses,
 // mailto: links, the address lists of tables and sheets, the account and
 // its password, and the templates as another DBF reader sees them.
-#include "mail/mail_account.h"
-#include "mail/mail_address_list.h"
-#include "mail/mail_links.h"
-#include "mail/mail_message.h"
-#include "mail/mail_templates.h"
+#include "messaging/mail/mail_account.h"
+#include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_links.h"
+#include "messaging/mail/mail_message.h"
+#include "messaging/mail/mail_templates.h"
 
-#include "failure_kind.h"
-#include "mail_fixture.h"
-#include "run_program.h"
+#include "tests/support/failure_kind.h"
+#include "tests/messaging/mail/mail_fixture.h"
+#include "tests/support/run_program.h"
 
-#include "ini/ini_file.h"
-#include "net/smtp_client.h"
-#include "secret/secret_store.h"
-#include "settings/settings.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_openers.h"
-#include "tables/table_layouts.h"
-#include "text/cp949.h"
+#include "platform/ini/ini_file.h"
+#include "platform/net/smtp_client.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/tables/table_layouts.h"
+#include "platform/text/cp949.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

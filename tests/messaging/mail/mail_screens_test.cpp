@@ -2,24 +2,24 @@
 // the loopback server and what it tells, the mailto: link, the template
 // list that hands a template over only when one is chosen, the account
 // dialog and what the sender keeps between showings.
-#include "mail/mail_account_dialog.h"
-#include "mail/mail_address_list.h"
-#include "mail/mail_sender_screen.h"
-#include "mail/mail_template_editor.h"
-#include "mail/mail_template_list.h"
+#include "messaging/mail/mail_account_dialog.h"
+#include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_sender_screen.h"
+#include "messaging/mail/mail_template_editor.h"
+#include "messaging/mail/mail_template_list.h"
 
-#include "loopback_smtp.h"
-#include "mail_fixture.h"
-#include "next_dialog.h"
+#include "tests/support/loopback_smtp.h"
+#include "tests/messaging/mail/mail_fixture.h"
+#include "tests/support/next_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "secret/secret_store.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_layouts.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_layouts.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "dbf/table.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "platform/text/cp949.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

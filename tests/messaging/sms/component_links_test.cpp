@@ -5,24 +5,24 @@
 // and its test before a group, the result messages, Namoonet's counted
 // text and its refusal above 80 bytes, the per-key group message, and both
 // screens on this build, where no component exists.
-#include "scripted_components.h"
-#include "sms_fixture.h"
+#include "tests/messaging/sms/scripted_components.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/components/namoonet_link.h"
-#include "sms/components/sms_phone_split.h"
-#include "sms/components/surem_link.h"
-#include "sms/components/surem_results.h"
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/settings/sms_settings.h"
-#include "sms/spreadsheet_list.h"
+#include "messaging/sms/components/namoonet_link.h"
+#include "messaging/sms/components/sms_phone_split.h"
+#include "messaging/sms/components/surem_link.h"
+#include "messaging/sms/components/surem_results.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/spreadsheet_list.h"
 
-#include "edit/masked_edit.h"
-#include "routines/text_routines.h"
-#include "secret/secret_store.h"
-#include "settings/settings.h"
-#include "url_catcher.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/settings.h"
+#include "tests/support/url_catcher.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,16 +1,16 @@
 // The phrase book's picker and editor offscreen: phrases added, changed and
 // deleted as python3-dbf reads them back, the order by group and text, the
 // preview of the following phrases, rights, and writes that fail.
-#include "sms_fixture.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/phrases/phrase_editor.h"
-#include "sms/phrases/phrase_picker.h"
-#include "sms/sender/sms_message_pane.h"
+#include "messaging/sms/phrases/phrase_editor.h"
+#include "messaging/sms/phrases/phrase_picker.h"
+#include "messaging/sms/sender/sms_message_pane.h"
 
-#include "dbf/environment.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/environment.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,13 +2,13 @@
 // (numbers in any form, the fall-back field, consent, repeats, the cap and
 // the caller's cursor), the personal list, and the spreadsheet list over
 // sheets written by other programs' libraries.
-#include "sms_fixture.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/recipient_lists.h"
-#include "sms/spreadsheet_list.h"
+#include "messaging/sms/recipient_lists.h"
+#include "messaging/sms/spreadsheet_list.h"
 
-#include "failure.h"
-#include "run_program.h"
+#include "platform/failure.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // component). Every call is recorded with its arguments as texts and the
 // moment it came; the answers come from the public fields.
 
-#include "vendor/sms_components.h"
+#include "platform/vendor/sms_components.h"
 
-#include "failure.h"
+#include "platform/failure.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -3,19 +3,19 @@
 // and the planned count, personalised group messages, the two panes, the
 // kept texts, the provider commands after a login, the spreadsheet list and
 // the send-at-once.
-#include "scripted_link.h"
-#include "sms_fixture.h"
+#include "tests/messaging/sms/scripted_link.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/phrases/phrase_book.h"
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/spreadsheet_list_dialog.h"
+#include "messaging/sms/phrases/phrase_book.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/spreadsheet_list_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "ini/ini_file.h"
-#include "next_dialog.h"
-#include "run_program.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

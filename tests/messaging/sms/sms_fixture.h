@@ -5,15 +5,15 @@
 // chosen. Helpers build contact rows and read tables back through
 // python3-dbf.
 
-#include "catalogue_fixture.h"
-#include "messaging_tables.h"
+#include "tests/support/catalogue_fixture.h"
+#include "messaging/messaging_tables.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "callbacks/sms_handover.h"
-#include "counsellors/counsellor_records.h"
-#include "dbf/table.h"
-#include "tables/table_layouts.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/callbacks/sms_handover.h"
+#include "office/counsellors/counsellor_records.h"
+#include "platform/dbf/table.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,19 +2,19 @@
 // the provider chosen in the settings, with the default sender; the
 // counsellor screen and the public-IP notifier hand their requests through
 // it to a screen over a scripted link.
-#include "scripted_link.h"
-#include "sms_fixture.h"
+#include "tests/messaging/sms/scripted_link.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/sms_router.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sms_router.h"
 
-#include "counsellors/counsellor_screen.h"
-#include "edit/masked_edit.h"
-#include "public_ip/public_ip_notifier.h"
-#include "widgets/message_boxes.h"
+#include "office/counsellors/counsellor_screen.h"
+#include "foundation/edit/masked_edit.h"
+#include "office/public_ip/public_ip_notifier.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <QListView>
 #include <QPushButton>

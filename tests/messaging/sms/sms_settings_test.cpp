@@ -2,18 +2,18 @@
 // store (an old SLUSER.INI migrates; the file never holds one), the provider
 // shown, Esc and the close box, the usage notice against a loopback
 // provider, and the sign-up pages.
-#include "sms_fixture.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/settings/sms_settings.h"
-#include "sms/settings/sms_settings_dialog.h"
+#include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/settings/sms_settings_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "loopback_form_host.h"
-#include "net/http_client.h"
-#include "next_dialog.h"
-#include "secret/secret_store.h"
-#include "url_catcher.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/loopback_form_host.h"
+#include "platform/net/http_client.h"
+#include "tests/support/next_dialog.h"
+#include "platform/secret/secret_store.h"
+#include "tests/support/url_catcher.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -4,22 +4,22 @@
 // replies, the replies of failure and of a dead server, the pictures by
 // FTP in active mode and by a multipart post, Munjane's batches, and the
 // counsellors' group message through provider 5 end to end.
-#include "sms_fixture.h"
+#include "tests/messaging/sms/sms_fixture.h"
 
-#include "sms/msoft/msoft_link.h"
-#include "sms/munjane/munjane_link.h"
-#include "sms/sender/sms_message_pane.h"
-#include "sms/sender/sms_sender_screen.h"
-#include "sms/sms_router.h"
-#include "sms/spreadsheet_list.h"
+#include "messaging/sms/msoft/msoft_link.h"
+#include "messaging/sms/munjane/munjane_link.h"
+#include "messaging/sms/sender/sms_message_pane.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sms_router.h"
+#include "messaging/sms/spreadsheet_list.h"
 
-#include "counsellors/counsellor_screen.h"
-#include "edit/masked_edit.h"
-#include "loopback_form_host.h"
-#include "net/http_client.h"
-#include "secret/secret_store.h"
-#include "url_catcher.h"
-#include "widgets/message_boxes.h"
+#include "office/counsellors/counsellor_screen.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/loopback_form_host.h"
+#include "platform/net/http_client.h"
+#include "platform/secret/secret_store.h"
+#include "tests/support/url_catcher.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QImage>

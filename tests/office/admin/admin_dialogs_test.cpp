@@ -1,17 +1,17 @@
 // The administration dialogs under the offscreen platform: the login, the
 // settings dialog, the user registry and the colour table.
-#include "admin/color_table.h"
-#include "admin/server_settings_dialog.h"
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "ini/ini_file.h"
-#include "settings/session_rights.h"
-#include "settings/settings.h"
-#include "users/login.h"
-#include "users/password_hash.h"
-#include "users/user_registry.h"
-#include "users/user_registry_dialog.h"
-#include "widgets/message_boxes.h"
+#include "office/admin/color_table.h"
+#include "office/admin/server_settings_dialog.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/settings/settings.h"
+#include "office/users/login.h"
+#include "office/users/password_hash.h"
+#include "office/users/user_registry.h"
+#include "office/users/user_registry_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

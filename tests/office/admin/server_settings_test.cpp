@@ -1,10 +1,10 @@
 // The settings of the settings dialog: defaults for missing and odd values,
 // what saving writes, and whether this PC holds the data.
-#include "admin/server_settings.h"
+#include "office/admin/server_settings.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // missing indexes, period tables, tables missing or in use; the delete-all
 // and the index deletion after a restore. Tables are read back in
 // python3-dbf as well as in the engine.
-#include "admin/system_check.h"
-#include "audit/audit_log.h"
-#include "catalogue_fixture.h"
-#include "tables/period_tables.h"
+#include "office/admin/system_check.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/support/catalogue_fixture.h"
+#include "foundation/tables/period_tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

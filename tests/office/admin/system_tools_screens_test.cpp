@@ -1,15 +1,15 @@
 // The system check dialog and the public-IP notifier screen, driven
 // offscreen with scripted message boxes.
-#include "admin/system_check_messages.h"
-#include "admin/system_check_screen.h"
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "loopback_http.h"
-#include "public_ip/public_ip_screen.h"
-#include "tables/data_folder_setup.h"
-#include "widgets/message_boxes.h"
+#include "office/admin/system_check_messages.h"
+#include "office/admin/system_check_screen.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "tests/support/loopback_http.h"
+#include "office/public_ip/public_ip_screen.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/widgets/message_boxes.h"
 
-#include "ini/ini_file.h"
+#include "platform/ini/ini_file.h"
 
 #include <QCheckBox>
 #include <QLabel>

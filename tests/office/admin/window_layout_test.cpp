@@ -1,9 +1,9 @@
 // Windows laid out at the program's fonts: no field covers its neighbour's
 // column once the data is shown, and no tab caption is cut.
-#include "admin/system_check_screen.h"
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "users/user_registry_dialog.h"
+#include "office/admin/system_check_screen.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "office/users/user_registry_dialog.h"
 
 #include <QScrollArea>
 #include <QTabBar>

@@ -1,6 +1,6 @@
-#include "agency/job_agency_openers.h"
+#include "office/agency/job_agency_openers.h"
 
-#include "catalogue_fixture.h"
+#include "tests/support/catalogue_fixture.h"
 
 namespace {
 

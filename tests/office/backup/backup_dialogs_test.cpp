@@ -1,7 +1,7 @@
-#include "backup/backup_dialog.h"
-#include "backup/backup_restore_dialog.h"
-#include "backup_fixture.h"
-#include "widgets/message_boxes.h"
+#include "office/backup/backup_dialog.h"
+#include "office/backup/backup_restore_dialog.h"
+#include "tests/office/backup/backup_fixture.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

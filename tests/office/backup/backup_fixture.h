@@ -1,15 +1,15 @@
 #pragma once
 
-#include "agency/shell_table_layouts.h"
-#include "backup/backup_run.h"
-#include "backup/backup_settings.h"
-#include "dbf/table.h"
-#include "loopback_peer.h"
-#include "program_folder_fixture.h"
-#include "run_program.h"
-#include "secret/secret_store.h"
-#include "settings/settings.h"
-#include "tables/table_layouts.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/backup/backup_run.h"
+#include "office/backup/backup_settings.h"
+#include "platform/dbf/table.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/run_program.h"
+#include "platform/secret/secret_store.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_layouts.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
-#include "backup/backup_contents.h"
-#include "backup/backup_report.h"
-#include "backup/backup_restore.h"
-#include "backup/restore_messages.h"
-#include "backup_fixture.h"
+#include "office/backup/backup_contents.h"
+#include "office/backup/backup_report.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
+#include "tests/office/backup/backup_fixture.h"
 
 #include <QRandomGenerator>
 #include <QStorageInfo>

@@ -1,11 +1,11 @@
 // The callbacks the main window lends: jumps by kind, the business search,
 // the job-seeker address, and the restorers, whose tables are read back
 // through python3-dbf.
-#include "callbacks/record_callbacks.h"
+#include "office/callbacks/record_callbacks.h"
 
-#include "catalogue_fixture.h"
-#include "dbf/environment.h"
-#include "ledger/placement_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/dbf/environment.h"
+#include "placement/ledger/placement_table_layouts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

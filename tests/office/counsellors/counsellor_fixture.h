@@ -5,10 +5,10 @@
 // counsellors through the engine and to read the table back through
 // python3-dbf, as another program sees it.
 
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "counsellors/counsellor_records.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "office/counsellors/counsellor_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,16 +2,16 @@
 // target, against a golden file built from a small template: page heads
 // with title, date and page number, column titles above each page's first
 // row, two lines a counsellor, page feet; and the missing template.
-#include "counsellor_fixture.h"
-#include "counsellors/counsellor_screen.h"
+#include "tests/office/counsellors/counsellor_fixture.h"
+#include "office/counsellors/counsellor_screen.h"
 
-#include "edit/masked_edit.h"
-#include "print/print_preview.h"
-#include "print/report_engine_run.h"
-#include "print/shipped_templates.h"
-#include "routines/date_routines.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/print/print_preview.h"
+#include "foundation/print/report_engine_run.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/routines/date_routines.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QPushButton>
 #include <QTest>

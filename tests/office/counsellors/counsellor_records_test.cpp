@@ -1,11 +1,11 @@
 // The counsellor table's logic: the stored number and search key, the
 // picker's search filter against real rows, writes under record locks read
 // back through python3-dbf, the SMS requests and the stored orders.
-#include "counsellor_fixture.h"
+#include "tests/office/counsellors/counsellor_fixture.h"
 
-#include "dbf/environment.h"
-#include "ini/ini_file.h"
-#include "settings/settings.h"
+#include "platform/dbf/environment.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
 
 namespace {
 

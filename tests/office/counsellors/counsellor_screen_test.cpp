@@ -2,19 +2,19 @@
 // add, modify and delete read back through python3-dbf, its field rules,
 // rights and SMS commands; the picker's search, orders and results; the
 // sort dialog and the order kept between showings.
-#include "counsellor_fixture.h"
-#include "counsellors/counsellor_picker.h"
-#include "callbacks/postcode_lookup.h"
-#include "counsellors/counsellor_screen.h"
-#include "counsellors/counsellor_sort_dialog.h"
-#include "window/main_window.h"
+#include "tests/office/counsellors/counsellor_fixture.h"
+#include "office/counsellors/counsellor_picker.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "office/counsellors/counsellor_screen.h"
+#include "office/counsellors/counsellor_sort_dialog.h"
+#include "shell/window/main_window.h"
 
-#include "dbf/environment.h"
-#include "edit/date_fields.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "platform/dbf/environment.h"
+#include "foundation/edit/date_fields.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

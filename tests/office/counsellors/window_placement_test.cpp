@@ -1,8 +1,8 @@
 // Run under a window manager (with_window_manager.sh): a screen opened and
 // closed five times comes back exactly where it was, and not a title bar
 // higher each time.
-#include "counsellor_fixture.h"
-#include "counsellors/counsellor_screen.h"
+#include "tests/office/counsellors/counsellor_fixture.h"
+#include "office/counsellors/counsellor_screen.h"
 
 #include <QGuiApplication>
 #include <QTest>

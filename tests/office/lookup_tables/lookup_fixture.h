@@ -1,11 +1,11 @@
 #pragma once
 
-#include "agency/shell_table_layouts.h"
-#include "lookup_tables/lookup_tables.h"
-#include "tables/table_layouts.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/lookup_tables/lookup_tables.h"
+#include "foundation/tables/table_layouts.h"
 
-#include "dbf/table.h"
-#include "program_folder_fixture.h"
+#include "platform/dbf/table.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

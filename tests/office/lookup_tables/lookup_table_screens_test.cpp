@@ -1,14 +1,14 @@
 // The lookup-table editor, picker and import window, driven under the
 // offscreen platform, with what they wrote read back through python3-dbf.
-#include "lookup_tables/lookup_table_editor.h"
-#include "lookup_tables/lookup_table_import.h"
-#include "lookup_tables/lookup_table_picker.h"
+#include "office/lookup_tables/lookup_table_editor.h"
+#include "office/lookup_tables/lookup_table_import.h"
+#include "office/lookup_tables/lookup_table_picker.h"
 
-#include "lookup_fixture.h"
+#include "tests/office/lookup_tables/lookup_fixture.h"
 
-#include "edit/masked_edit.h"
-#include "forms/form_memory.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QGroupBox>

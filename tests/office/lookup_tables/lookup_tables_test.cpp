@@ -1,14 +1,14 @@
 // The lookup tables' shared writes: the import from a spreadsheet as a
 // table of cases, renumbering in value order, the colour columns, and
 // writes that cannot be made. Tables are read back through python3-dbf.
-#include "lookup_tables/lookup_tables.h"
+#include "office/lookup_tables/lookup_tables.h"
 
-#include "lookup_fixture.h"
+#include "tests/office/lookup_tables/lookup_fixture.h"
 
-#include "dbf/environment.h"
-#include "failure.h"
-#include "failure_kind.h"
-#include "sheet/sheet_reader.h"
+#include "platform/dbf/environment.h"
+#include "platform/failure.h"
+#include "tests/support/failure_kind.h"
+#include "platform/sheet/sheet_reader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The public-IP notifier's timer work against a loopback what-is-my-IP
 // page, with a recording SMS hand-over.
-#include "ini/ini_file.h"
-#include "loopback_http.h"
-#include "program_folder_fixture.h"
-#include "public_ip/public_ip_notifier.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/loopback_http.h"
+#include "tests/support/program_folder_fixture.h"
+#include "office/public_ip/public_ip_notifier.h"
 
 namespace {
 

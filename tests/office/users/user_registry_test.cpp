@@ -1,13 +1,13 @@
 // The user registry, its password hashes and the login that checks them
 // and writes the session's user and rights.
-#include "users/user_registry.h"
+#include "office/users/user_registry.h"
 
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "ini/ini_file.h"
-#include "settings/session_rights.h"
-#include "users/login_check.h"
-#include "users/password_hash.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/settings/session_rights.h"
+#include "office/users/login_check.h"
+#include "office/users/password_hash.h"
 
 #include <QProcess>
 

@@ -1,9 +1,9 @@
 // The list's range and search texts reach the engine as literals: quotes
 // and "$" are searched for, never read as part of the expression.
-#include "anniversaries/anniversary_filters.h"
-#include "anniversaries/anniversary_seek.h"
-#include "anniversary_fixture.h"
-#include "failure_kind.h"
+#include "organiser/anniversaries/anniversary_filters.h"
+#include "organiser/anniversaries/anniversary_seek.h"
+#include "tests/organiser/anniversaries/anniversary_fixture.h"
+#include "tests/support/failure_kind.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // A data folder with the job-seeker and job-offer tables and SLMS.DBF in
 // their layouts, rows added by field, and rows read back through
 // python3-dbf.
-#include "ledger/ledger_fixture.h"
-#include "organiser_tables.h"
-#include "tables/table_openers.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "organiser/organiser_tables.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QMap>
 

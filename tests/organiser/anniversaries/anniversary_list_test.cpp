@@ -1,20 +1,20 @@
 // The anniversary list driven offscreen: marks against the range for the
 // report, the group SMS and the labels; the yearly recalculation from the
 // pop-up menu; the search, sort and report-option dialogs.
-#include "anniversaries/anniversary_list.h"
-#include "anniversaries/anniversary_report_dialog.h"
-#include "anniversaries/anniversary_seek_dialog.h"
-#include "anniversaries/anniversary_settings.h"
-#include "agency/job_agency_openers.h"
-#include "anniversary_fixture.h"
-#include "callbacks/label_handover.h"
-#include "callbacks/sms_handover.h"
-#include "edit/masked_edit.h"
-#include "excel/excel_export.h"
-#include "next_dialog.h"
-#include "scripted_report_jobs.h"
-#include "sheet_peer.h"
-#include "widgets/message_boxes.h"
+#include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/anniversaries/anniversary_report_dialog.h"
+#include "organiser/anniversaries/anniversary_seek_dialog.h"
+#include "organiser/anniversaries/anniversary_settings.h"
+#include "office/agency/job_agency_openers.h"
+#include "tests/organiser/anniversaries/anniversary_fixture.h"
+#include "office/callbacks/label_handover.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_export.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "tests/support/sheet_peer.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QLabel>

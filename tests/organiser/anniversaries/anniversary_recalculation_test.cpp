@@ -1,8 +1,8 @@
 // The yearly recalculation over fixture tables, read back with python3-dbf.
-#include "anniversaries/anniversary_dates.h"
-#include "anniversaries/anniversary_recalculation.h"
-#include "agency/job_agency_openers.h"
-#include "anniversary_fixture.h"
+#include "organiser/anniversaries/anniversary_dates.h"
+#include "organiser/anniversaries/anniversary_recalculation.h"
+#include "office/agency/job_agency_openers.h"
+#include "tests/organiser/anniversaries/anniversary_fixture.h"
 
 namespace {
 

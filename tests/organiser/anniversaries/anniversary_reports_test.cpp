@@ -1,9 +1,9 @@
 // Both printed forms to the text-file target against golden files, through
 // the templates the program ships; their spreadsheet rows.
-#include "anniversaries/anniversary_reports.h"
-#include "anniversary_fixture.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "organiser/anniversaries/anniversary_reports.h"
+#include "tests/organiser/anniversaries/anniversary_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

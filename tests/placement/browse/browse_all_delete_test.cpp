@@ -2,13 +2,13 @@
 // it: audit row, pictures, dependants and the record, read back through
 // python3-dbf; a record held elsewhere stops the delete before anything is
 // written.
-#include "browse/browse_all_delete.h"
-#include "records/ledger.h"
-#include "records/record_delete.h"
+#include "placement/browse/browse_all_delete.h"
+#include "placement/records/ledger.h"
+#include "placement/records/record_delete.h"
 
-#include "browse_fixture.h"
-#include "dbf/environment.h"
-#include "failure_kind.h"
+#include "tests/placement/browse/browse_fixture.h"
+#include "platform/dbf/environment.h"
+#include "tests/support/failure_kind.h"
 
 namespace {
 

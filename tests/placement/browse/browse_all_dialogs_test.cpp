@@ -1,12 +1,12 @@
 // The browse-all dialogs over a host's data set: grid and data set in step,
 // the delete with its question, the rights, and the commands that move the
 // data set (quick search, sort order) or print from it.
-#include "browse/browse_all_delete.h"
-#include "browse/browse_all_dialogs.h"
+#include "placement/browse/browse_all_delete.h"
+#include "placement/browse/browse_all_dialogs.h"
 
-#include "browse_fixture.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "tests/placement/browse/browse_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "agency/job_agency_openers.h"
-#include "audit/audit_log.h"
-#include "ledger/ledger_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/audit/audit_log.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 // The sort-order dialogs of the three ledgers on real tables: keys, clicks
 // and the item shown for the data set's order.
-#include "browse/sort_order_dialogs.h"
+#include "placement/browse/sort_order_dialogs.h"
 
-#include "browse_fixture.h"
+#include "tests/placement/browse/browse_fixture.h"
 
 #include <QRadioButton>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The keys of the sort-order dialogs and the orders their items select.
-#include "browse/sort_orders.h"
+#include "placement/browse/sort_orders.h"
 
-#include "browse_fixture.h"
+#include "tests/placement/browse/browse_fixture.h"
 
 namespace {
 

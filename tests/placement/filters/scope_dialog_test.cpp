@@ -1,12 +1,12 @@
 // The filter dialogs driven offscreen: their memory in IKSCOPE.INI, written
 // on every close and offered again, the code edits' alignment, and an OK
 // that no expression can follow.
-#include "filters/scope_dialog.h"
+#include "placement/filters/scope_dialog.h"
 
-#include "edit/masked_edit.h"
-#include "program_folder_fixture.h"
-#include "text/cp949.h"
-#include "widgets/message_boxes.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/program_folder_fixture.h"
+#include "platform/text/cp949.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The expressions of the three filter dialogs, byte for byte, and what the
 // engine finds with them in real ledger tables.
-#include "filters/scope_expression.h"
+#include "placement/filters/scope_expression.h"
 
-#include "dbf/table.h"
-#include "failure_kind.h"
-#include "ledger/ledger_fixture.h"
+#include "platform/dbf/table.h"
+#include "tests/support/failure_kind.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 namespace {
 

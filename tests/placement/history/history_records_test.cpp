@@ -1,9 +1,9 @@
 // Numbering and writing consultations over a real ILH.DBF, read back through
 // python3-dbf.
-#include "history/history_records.h"
+#include "placement/history/history_records.h"
 
-#include "agency/job_agency_openers.h"
-#include "ledger/ledger_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The consultation history list and its editors under the offscreen
 // platform, over a real ILH.DBF read back through python3-dbf.
-#include "history/history_editor.h"
-#include "history/history_list.h"
-#include "history/history_views.h"
+#include "placement/history/history_editor.h"
+#include "placement/history/history_list.h"
+#include "placement/history/history_views.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "edit/masked_edit.h"
-#include "ledger/ledger_fixture.h"
-#include "lookup_tables/lookup_table_picker.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "office/lookup_tables/lookup_table_picker.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QLabel>

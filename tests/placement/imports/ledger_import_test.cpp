@@ -2,18 +2,18 @@
 // two .xls) in each mode: what each row answers, the rows python3-dbf then
 // reads, the treatments of the cells, the fields no column fills, and the
 // imported rows found again by the quick search through their keys.
-#include "imports/ledger_import.h"
+#include "placement/imports/ledger_import.h"
 
-#include "agency/job_agency_openers.h"
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure_kind.h"
-#include "excel/import_rows.h"
-#include "ledger/ledger_fixture.h"
-#include "placements/placement_records.h"
-#include "records/code_order.h"
-#include "search/quick_search.h"
-#include "sheet/sheet_reader.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "tests/support/failure_kind.h"
+#include "foundation/excel/import_rows.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "placement/placements/placement_records.h"
+#include "placement/records/code_order.h"
+#include "placement/search/quick_search.h"
+#include "platform/sheet/sheet_reader.h"
 
 namespace {
 

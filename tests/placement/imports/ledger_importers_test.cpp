@@ -1,13 +1,13 @@
 // The importers as a register runs them: over the register's dataset with
 // its own order and filter, through the import screen.
-#include "imports/ledger_importers.h"
+#include "placement/imports/ledger_importers.h"
 
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "excel/excel_import.h"
-#include "ledger/ledger_fixture.h"
-#include "next_dialog.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/excel_import.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QTest>
 

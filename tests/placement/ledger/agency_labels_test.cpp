@@ -1,9 +1,9 @@
 // The label readers over real job-seeker and job-offer tables.
-#include "ledger/agency_labels.h"
+#include "placement/ledger/agency_labels.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "ledger_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 namespace {
 

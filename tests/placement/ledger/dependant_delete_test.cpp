@@ -1,10 +1,10 @@
 // The cascade deletes of a job seeker and a job offer, read back through
 // python3-dbf: two owners whose codes begin alike, so that only exact owner
 // keys may go.
-#include "ledger/dependant_delete.h"
+#include "placement/ledger/dependant_delete.h"
 
-#include "failure_kind.h"
-#include "ledger_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 namespace {
 

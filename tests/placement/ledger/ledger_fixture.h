@@ -6,12 +6,12 @@
 #include <QProcess>
 #include <utility>
 
-#include "dbf/table.h"
-#include "ledger/placement_table_layouts.h"
-#include "program_folder_fixture.h"
-#include "tables/catalogue_open.h"
-#include "tables/table_catalogue.h"
-#include "tables/table_layouts.h"
+#include "platform/dbf/table.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_catalogue.h"
+#include "foundation/tables/table_layouts.h"
 
 // A program folder that is also the data folder, with the ledger tables
 // (ILM, ILY, ILS, ILH) in their layouts and, for the tables of other

@@ -1,11 +1,11 @@
 // The tables of a new data folder, and the period tables made on first use,
 // read in python3-dbf with exactly the fields, types and widths of their
 // layouts.
-#include "agency/shell_table_layouts.h"
-#include "catalogue_fixture.h"
-#include "ledger/placement_table_layouts.h"
-#include "tables/data_folder_setup.h"
-#include "tables/period_tables.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/catalogue_fixture.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/tables/period_tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

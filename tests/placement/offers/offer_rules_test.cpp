@@ -1,15 +1,15 @@
 // The rules of the job-offer screen that need no window: the age from a
 // resident number, the duplicate checks over real offers, and the settings
 // file as the settings dialog writes it and the screen reads it.
-#include "offers/offer_duplicates.h"
-#include "offers/offer_rights.h"
-#include "offers/offer_screen_settings.h"
-#include "offers/resident_age.h"
+#include "placement/offers/offer_duplicates.h"
+#include "placement/offers/offer_rights.h"
+#include "placement/offers/offer_screen_settings.h"
+#include "placement/offers/resident_age.h"
 
-#include "../records/records_fixture.h"
-#include "failure.h"
-#include "records/record_entry.h"
-#include "settings/settings.h"
+#include "tests/placement/records/records_fixture.h"
+#include "platform/failure.h"
+#include "placement/records/record_entry.h"
+#include "foundation/settings/settings.h"
 
 #include <QFile>
 

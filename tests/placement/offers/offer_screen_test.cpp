@@ -1,18 +1,18 @@
 // The job-offer screen under the offscreen platform: new with the duplicate
 // checks, save, modify and delete read back through python3-dbf, and the
 // jump from another screen.
-#include "offers/offer_screen.h"
+#include "placement/offers/offer_screen.h"
 
-#include "offers/offer_dialogs.h"
+#include "placement/offers/offer_dialogs.h"
 
-#include "callbacks/owner_family.h"
-#include "callbacks/record_attachments.h"
+#include "office/callbacks/owner_family.h"
+#include "office/callbacks/record_attachments.h"
 
-#include "browse/browse_fixture.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "views/editor_windows.h"
-#include "widgets/message_boxes.h"
+#include "tests/placement/browse/browse_fixture.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "placement/views/editor_windows.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QCheckBox>

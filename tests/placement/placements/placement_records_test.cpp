@@ -1,13 +1,13 @@
 // The placement record over real tables read back through python3-dbf: its
 // derived keys, the write of an editor, the write-back to its offer, the
 // delete and the filters of the two lists.
-#include "placements/placement_keys.h"
-#include "placements/placement_records.h"
+#include "placement/placements/placement_keys.h"
+#include "placement/placements/placement_records.h"
 
-#include "agency/job_agency_openers.h"
-#include "failure.h"
-#include "ledger/ledger_fixture.h"
-#include "records/row_numbers.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/failure.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "placement/records/row_numbers.h"
 
 namespace {
 

@@ -1,21 +1,21 @@
 // The placement lists and editors under the offscreen platform, over real
 // tables read back through python3-dbf.
-#include "placements/placement_editor.h"
-#include "placements/placement_lists.h"
-#include "placements/placement_opening.h"
+#include "placement/placements/placement_editor.h"
+#include "placement/placements/placement_lists.h"
+#include "placement/placements/placement_opening.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "callbacks/postcode_lookup.h"
-#include "callbacks/sms_handover.h"
-#include "edit/masked_edit.h"
-#include "excel/excel_export.h"
-#include "history/history_views.h"
-#include "ledger/ledger_fixture.h"
-#include "next_dialog.h"
-#include "sheet_peer.h"
-#include "views/editor_windows.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_export.h"
+#include "placement/history/history_views.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/sheet_peer.h"
+#include "placement/views/editor_windows.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The consultation card through its template to the text-file target, and
 // the A4 card printed to PDF and read back with pdftotext.
-#include "prints/history_card_report.h"
-#include "prints/history_quick_card.h"
+#include "placement/prints/history_card_report.h"
+#include "placement/prints/history_quick_card.h"
 
-#include "history/history_list.h"
-#include "history/history_records.h"
-#include "next_dialog.h"
-#include "print_fixture.h"
-#include "run_program.h"
+#include "placement/history/history_list.h"
+#include "placement/history/history_records.h"
+#include "tests/support/next_dialog.h"
+#include "tests/placement/prints/print_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>

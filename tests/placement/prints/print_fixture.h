@@ -2,9 +2,9 @@
 
 // A ledger data folder whose "sys" folder gets test templates, and the
 // print-job dialog answered without a person.
-#include "ledger/ledger_fixture.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QDate>
 

@@ -1,12 +1,12 @@
 // The job-seeker register, the job-offer register and the offer card
 // printed to the text-file target against golden files made from test
 // templates, and the registers' spreadsheet columns read with openpyxl.
-#include "prints/offer_prints.h"
-#include "prints/seeker_register_report.h"
+#include "placement/prints/offer_prints.h"
+#include "placement/prints/seeker_register_report.h"
 
-#include "agency/job_agency_openers.h"
-#include "excel/excel_export.h"
-#include "print_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/excel/excel_export.h"
+#include "tests/placement/prints/print_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,11 +1,11 @@
 // The job seeker's card printed to the text-file target, against a golden
 // file made from a test template.
-#include "prints/seeker_card_report.h"
+#include "placement/prints/seeker_card_report.h"
 
-#include "agency/job_agency_openers.h"
-#include "ledger/ledger_fixture.h"
-#include "scripted_report_jobs.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The sex-choice dialog: each choice's text, F12 from a control, cancel.
-#include "prints/sex_choice_dialog.h"
+#include "placement/prints/sex_choice_dialog.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QRadioButton>
 #include <QTest>

@@ -1,14 +1,14 @@
 // Every print of the ledgers through the template the program ships, in a
 // data folder that got the program's templates as a new one does, against
 // golden files: the templates line up with what their reports fill in.
-#include "prints/history_card_report.h"
-#include "prints/offer_prints.h"
-#include "prints/seeker_card_report.h"
-#include "prints/seeker_register_report.h"
+#include "placement/prints/history_card_report.h"
+#include "placement/prints/offer_prints.h"
+#include "placement/prints/seeker_card_report.h"
+#include "placement/prints/seeker_register_report.h"
 
-#include "agency/job_agency_openers.h"
-#include "print/shipped_templates.h"
-#include "print_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/print/shipped_templates.h"
+#include "tests/placement/prints/print_fixture.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // Two PCs saving new job seekers at the same moment, each proposing the
 // next code and saving it: every record lands, each under a code of its
 // own, read back through python3-dbf.
-#include "records_fixture.h"
+#include "tests/placement/records/records_fixture.h"
 
 #include <QProcess>
 

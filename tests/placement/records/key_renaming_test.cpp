@@ -2,12 +2,12 @@
 // row and file that hangs on them, read back through python3-dbf and the
 // folder listings: what moves, what stays with the other ledger or another
 // owner, and a file whose new name is taken.
-#include "records/key_renaming.h"
+#include "placement/records/key_renaming.h"
 
-#include "failure_kind.h"
-#include "ini/ini_file.h"
-#include "records/search_keys.h"
-#include "records_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "platform/ini/ini_file.h"
+#include "placement/records/search_keys.h"
+#include "tests/placement/records/records_fixture.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 //       question Yes, and answers "done".
 //
 // A failure answers "fail" and the Failure's text.
-#include "agency/job_agency_openers.h"
-#include "audit/audit_log.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "records/ledger.h"
-#include "records/record_entry.h"
-#include "records/record_save.h"
+#include "office/agency/job_agency_openers.h"
+#include "foundation/audit/audit_log.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "placement/records/ledger.h"
+#include "placement/records/record_entry.h"
+#include "placement/records/record_save.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // A jump to a record: the pending save first, the seek of the code, and the
 // telephone field to colour, in each ledger's order.
-#include "records/record_jump.h"
+#include "placement/records/record_jump.h"
 
-#include "records/record_entry.h"
-#include "records_fixture.h"
+#include "placement/records/record_entry.h"
+#include "tests/placement/records/records_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The next code of a ledger: the last code over every row, deleted ones
 // included, whatever order, filter and row the screen's table has.
-#include "records/record_numbering.h"
+#include "placement/records/record_numbering.h"
 
-#include "records_fixture.h"
+#include "tests/placement/records/records_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Saving a job seeker or a job offer: what lands in the row, the audit row
 // and the memo; the duplicate question and what its answers leave; no lock
 // held while it waits; input that cannot be stored.
-#include "records/record_save.h"
+#include "placement/records/record_save.h"
 
-#include "dbf/environment.h"
-#include "failure_kind.h"
-#include "records/record_entry.h"
-#include "records_fixture.h"
+#include "platform/dbf/environment.h"
+#include "tests/support/failure_kind.h"
+#include "placement/records/record_entry.h"
+#include "tests/placement/records/records_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "browse/browse_fixture.h"
-#include "records/ledger.h"
-#include "records/record_save.h"
+#include "tests/placement/browse/browse_fixture.h"
+#include "placement/records/ledger.h"
+#include "placement/records/record_save.h"
 
 // A data folder with both ledgers, the audit log and the tables that hang on
 // a ledger record, and the two ledger tables open as a record screen opens

@@ -1,9 +1,9 @@
 // The search keys of the two ledgers and the placements' candidate codes:
 // which characters each key drops, where the commas stand, and the cut at
 // the field's width that never splits a Hangul letter.
-#include "records/search_keys.h"
+#include "placement/records/search_keys.h"
 
-#include "text/cp949.h"
+#include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>
 

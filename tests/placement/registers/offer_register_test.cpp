@@ -2,17 +2,17 @@
 // offers read back through python3-openpyxl, a renumbering that stops at a
 // taken code, a delete with its audit row and cascade (python3-dbf), and
 // the commands the rights refuse.
-#include "registers/offer_register.h"
+#include "placement/registers/offer_register.h"
 
-#include "browse/browse_fixture.h"
-#include "dbf/table.h"
-#include "callbacks/label_handover.h"
-#include "callbacks/sms_handover.h"
-#include "excel/excel_export.h"
-#include "next_dialog.h"
-#include "offers/offer_screen.h"
-#include "views/editor_windows.h"
-#include "widgets/message_boxes.h"
+#include "tests/placement/browse/browse_fixture.h"
+#include "platform/dbf/table.h"
+#include "office/callbacks/label_handover.h"
+#include "office/callbacks/sms_handover.h"
+#include "foundation/excel/excel_export.h"
+#include "tests/support/next_dialog.h"
+#include "placement/offers/offer_screen.h"
+#include "placement/views/editor_windows.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

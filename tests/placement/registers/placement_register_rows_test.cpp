@@ -1,12 +1,12 @@
 // The placement register's rules over a real ILS.DBF: the quick find as
 // one scan under the filter in force, the state filter and its count.
-#include "registers/placement_register_rows.h"
+#include "placement/registers/placement_register_rows.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/record_keys.h"
-#include "agency/shell_table_layouts.h"
-#include "ledger/ledger_fixture.h"
-#include "routines/text_routines.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/record_keys.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "foundation/routines/text_routines.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
 // The placement register under the offscreen platform, over real tables
 // read back through python3-dbf and python3-openpyxl.
-#include "registers/placement_register_screen.h"
+#include "placement/registers/placement_register_screen.h"
 
-#include "agency/shell_table_layouts.h"
-#include "excel/excel_export.h"
-#include "excel/excel_import.h"
-#include "ledger/ledger_fixture.h"
-#include "next_dialog.h"
-#include "placements/placement_editor.h"
-#include "sheet_peer.h"
-#include "views/editor_windows.h"
-#include "routines/text_routines.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/excel/excel_import.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "placement/placements/placement_editor.h"
+#include "tests/support/sheet_peer.h"
+#include "placement/views/editor_windows.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The job-seeker register's own logic over real tables: the quick find as
 // one engine pass under the grid's filter, and the age recount with its
 // stop and its right.
-#include "registers/seeker_age_recount.h"
-#include "registers/seeker_quick_find.h"
+#include "placement/registers/seeker_age_recount.h"
+#include "placement/registers/seeker_quick_find.h"
 
-#include "agency/job_agency_openers.h"
-#include "dbf/table.h"
-#include "ledger/ledger_fixture.h"
+#include "office/agency/job_agency_openers.h"
+#include "platform/dbf/table.h"
+#include "tests/placement/ledger/ledger_fixture.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // multi-condition filter, after "전체자료"), the export read back, the quick
 // find, the rights, renumbering to a taken code and the delete with its
 // audit row.
-#include "registers/seeker_register_screen.h"
+#include "placement/registers/seeker_register_screen.h"
 
-#include "agency/shell_table_layouts.h"
-#include "audit/audit_log.h"
-#include "callbacks/sms_handover.h"
-#include "dbf/table.h"
-#include "excel/excel_export.h"
-#include "forms/form_memory.h"
-#include "ledger/ledger_fixture.h"
-#include "next_dialog.h"
-#include "search/quick_search_dialog.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/audit/audit_log.h"
+#include "office/callbacks/sms_handover.h"
+#include "platform/dbf/table.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/forms/form_memory.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "placement/search/quick_search_dialog.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QJsonArray>

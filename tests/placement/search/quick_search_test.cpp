@@ -1,13 +1,13 @@
 // The search of the quick search dialogs over real ledger tables: what the
 // user types, with which search key, gives exactly which filter and which row.
-#include "search/quick_search.h"
+#include "placement/search/quick_search.h"
 
-#include "agency/job_agency_openers.h"
-#include "agency/shell_table_layouts.h"
-#include "failure_kind.h"
-#include "ledger/ledger_fixture.h"
-#include "search/quick_search_colours.h"
-#include "search/quick_search_settings.h"
+#include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
+#include "tests/support/failure_kind.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "placement/search/quick_search_colours.h"
+#include "placement/search/quick_search_settings.h"
 
 namespace {
 

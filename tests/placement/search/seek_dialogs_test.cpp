@@ -5,14 +5,14 @@
 #include <QTableView>
 #include <QTest>
 
-#include "agency/shell_table_layouts.h"
-#include "edit/masked_edit.h"
-#include "ledger/ledger_fixture.h"
-#include "next_dialog.h"
-#include "search/quick_search_dialog.h"
-#include "search/seek_routines.h"
-#include "settings/settings.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "placement/search/quick_search_dialog.h"
+#include "placement/search/seek_routines.h"
+#include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

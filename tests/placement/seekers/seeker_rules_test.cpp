@@ -1,14 +1,14 @@
 // The rules of the job-seeker screen that need no window: ages, settings,
 // the duplicate check, the photo files and when each command may be pressed.
-#include "records/birth_dates.h"
-#include "records/records_fixture.h"
-#include "seekers/seeker_commands.h"
-#include "seekers/seeker_duplicates.h"
-#include "seekers/seeker_photos.h"
-#include "seekers/seeker_settings.h"
+#include "placement/records/birth_dates.h"
+#include "tests/placement/records/records_fixture.h"
+#include "placement/seekers/seeker_commands.h"
+#include "placement/seekers/seeker_duplicates.h"
+#include "placement/seekers/seeker_photos.h"
+#include "placement/seekers/seeker_settings.h"
 
-#include "failure.h"
-#include "program_folder_fixture.h"
+#include "platform/failure.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QImage>
 

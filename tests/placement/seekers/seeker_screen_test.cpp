@@ -1,18 +1,18 @@
 // The job-seeker screen under the offscreen platform, over real tables:
 // new, a duplicate, save, modify, a jump, the photo, delete with its
 // cascade, and the rights.
-#include "seekers/seeker_dupe_dialog.h"
-#include "seekers/seeker_screen.h"
+#include "placement/seekers/seeker_dupe_dialog.h"
+#include "placement/seekers/seeker_screen.h"
 
-#include "agency/shell_table_layouts.h"
-#include "callbacks/postcode_lookup.h"
-#include "history/history_views.h"
-#include "dbf/table.h"
-#include "edit/masked_edit.h"
-#include "next_dialog.h"
-#include "records/records_fixture.h"
-#include "settings/session_rights.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/callbacks/postcode_lookup.h"
+#include "placement/history/history_views.h"
+#include "platform/dbf/table.h"
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "tests/placement/records/records_fixture.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QGroupBox>
 #include <QImage>

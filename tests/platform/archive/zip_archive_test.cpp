@@ -1,7 +1,7 @@
-#include "archive/zip_archive.h"
+#include "platform/archive/zip_archive.h"
 
-#include "failure_kind.h"
-#include "run_program.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QFile>

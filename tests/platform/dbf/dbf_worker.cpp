@@ -26,12 +26,12 @@
 // long the command ran. The worker ends at the end of its input.
 //
 // Usage: dbf_worker TABLE-PATH
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "index_rows.h"
-#include "sharing_rows.h"
-#include "sharing_tags.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/platform/dbf/index_rows.h"
+#include "tests/platform/dbf/sharing_rows.h"
+#include "tests/platform/dbf/sharing_tags.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

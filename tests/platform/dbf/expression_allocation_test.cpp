@@ -4,8 +4,8 @@
 // do the work) while a test asks for it. Not under the sanitizers, which
 // keep malloc to themselves.
 
-#include "dbf/expression.h"
-#include "dbf/field_codec.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/field_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // function on rows of a small table, the keys they give, the filters the
 // register dialogs build, quoting, and the faults the compiler reports.
 
-#include "dbf/expression.h"
-#include "dbf/field_codec.h"
-#include "failure.h"
-#include "failure_kind.h"
-#include "text/cp949.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/field_codec.h"
+#include "platform/failure.h"
+#include "tests/support/failure_kind.h"
+#include "platform/text/cp949.h"
 
 #include <QDate>
 #include <QMap>

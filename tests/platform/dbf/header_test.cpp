@@ -1,10 +1,10 @@
 // The table file's bytes: what create() and writes put on disk, what other
 // writers' tables look like to us, and what is refused as not a table.
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "failure_kind.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/support/failure_kind.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // laid out as a writer killed at each moment leaves them, and a shared
 // cursor that opens them next walks every tag in line with the table.
 
-#include "failure_kind.h"
-#include "index_test_table.h"
+#include "tests/support/failure_kind.h"
+#include "tests/platform/dbf/index_test_table.h"
 
 #include <QtEndian>
 

@@ -7,12 +7,12 @@
 //
 // The run is fixed by a seed, printed on failure; PLACEON_INDEX_SEED=N runs
 // another.
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "index_rows.h"
-#include "text/cp949.h"
-#include "worker_process.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/platform/dbf/index_rows.h"
+#include "platform/text/cp949.h"
+#include "tests/platform/dbf/worker_process.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

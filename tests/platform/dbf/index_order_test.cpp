@@ -2,8 +2,8 @@
 // walking, positions, counts and seeks in natural and tag order, with
 // deleted rows hidden or shown and under a filter.
 
-#include "failure_kind.h"
-#include "index_test_table.h"
+#include "tests/support/failure_kind.h"
+#include "tests/platform/dbf/index_test_table.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dbf/table.h"
-#include "dbf/tag.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/tag.h"
 
 #include <QList>
 #include <QRandomGenerator>

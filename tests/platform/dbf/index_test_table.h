@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "dbf/tag.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/tag.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // stores the row and marks the index for rebuilding. Rows another program
 // appended are no damage: the index takes them in.
 
-#include "failure_kind.h"
-#include "index_test_table.h"
+#include "tests/support/failure_kind.h"
+#include "tests/platform/dbf/index_test_table.h"
 
 #include <QtEndian>
 

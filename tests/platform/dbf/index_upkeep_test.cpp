@@ -2,9 +2,9 @@
 // cursor, unique tags, pack and zap, and trees large enough to split and
 // empty their pages.
 
-#include "failure.h"
-#include "index_test_table.h"
-#include "process_figures.h"
+#include "platform/failure.h"
+#include "tests/platform/dbf/index_test_table.h"
+#include "tests/support/process_figures.h"
 
 #include <QRandomGenerator>
 

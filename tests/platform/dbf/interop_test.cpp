@@ -2,8 +2,8 @@
 // same in python3-dbf and in dbview (fields, widths, values, Korean text in
 // CP949, deleted flags), and tables python3-dbf writes read the same in the
 // engine, which can then write to them for python3-dbf to read back.
-#include "dbf/table.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "platform/text/cp949.h"
 
 #include <QDate>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 // Memo fields and the .SMT file: growth, shrinking, reopening, and memo
 // pointers or blocks that cannot be trusted.
 
-#include "dbf/memo_file.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/memo_file.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QTemporaryDir>

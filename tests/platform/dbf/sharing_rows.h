@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dbf/table.h"
+#include "platform/dbf/table.h"
 
 #include <QList>
 #include <QString>

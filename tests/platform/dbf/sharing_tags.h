@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "sharing_rows.h"
-#include "text/cp949.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/platform/dbf/sharing_rows.h"
+#include "platform/text/cp949.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -1,10 +1,10 @@
 // Several processes on one table: each test drives worker processes
 // (dbf_worker) and, where it helps, a cursor of its own, and checks what the
 // others see. Waits are on the workers' answers, never fixed sleeps.
-#include "dbf/table.h"
-#include "sharing_rows.h"
-#include "sharing_tags.h"
-#include "worker_process.h"
+#include "platform/dbf/table.h"
+#include "tests/platform/dbf/sharing_rows.h"
+#include "tests/platform/dbf/sharing_tags.h"
+#include "tests/platform/dbf/worker_process.h"
 
 #include <QRandomGenerator>
 #include <QThread>

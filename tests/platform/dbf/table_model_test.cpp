@@ -2,11 +2,11 @@
 // after other cursors wrote, record numbers and grid rows, failures while
 // painting, and a table of 100,000 rows read and scrolled without loading it.
 
-#include "dbf/table.h"
-#include "dbf/table_model.h"
-#include "failure.h"
-#include "failure_kind.h"
-#include "process_figures.h"
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_model.h"
+#include "platform/failure.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/process_figures.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

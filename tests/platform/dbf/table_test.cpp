@@ -1,11 +1,11 @@
 // The cursor: navigation over deleted rows, opening modes, locks, what
 // other cursors see, crash recovery, pack and zap.
 
-#include "dbf/environment.h"
-#include "dbf/table.h"
-#include "failure.h"
-#include "failure_kind.h"
-#include "process_figures.h"
+#include "platform/dbf/environment.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/process_figures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Field values: what each setter stores, byte for byte, and what it refuses.
 
-#include "dbf/table.h"
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QTemporaryDir>

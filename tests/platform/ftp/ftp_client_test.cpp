@@ -1,7 +1,7 @@
-#include "net/ftp_client.h"
+#include "platform/net/ftp_client.h"
 
-#include "failure_kind.h"
-#include "loopback_peer.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/loopback_peer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "failure.h"
-#include "ini/ini_file.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>

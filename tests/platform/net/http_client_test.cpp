@@ -1,8 +1,8 @@
 // The HTTP client against the loopback peer: GET, the form POST with its
 // content type, user agent and field order, and the failures.
-#include "failure_kind.h"
-#include "loopback_http.h"
-#include "net/http_client.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/loopback_http.h"
+#include "platform/net/http_client.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

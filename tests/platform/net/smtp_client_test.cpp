@@ -1,9 +1,9 @@
 // The SMTP client against the loopback server: the mail goes over TLS with
 // a login, over implicit TLS, or in clear without one; a login is never
 // tried where the password would cross in clear; the failures.
-#include "failure_kind.h"
-#include "loopback_smtp.h"
-#include "net/smtp_client.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/loopback_smtp.h"
+#include "platform/net/smtp_client.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
-#include "print/printer.h"
+#include "platform/print/printer.h"
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "secret/secret_store.h"
+#include "platform/secret/secret_store.h"
 
-#include "failure_kind.h"
+#include "tests/support/failure_kind.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "failure_kind.h"
-#include "sheet/sheet_reader.h"
+#include "tests/support/failure_kind.h"
+#include "platform/sheet/sheet_reader.h"
 
 #include <QDir>
 #include <QFileInfo>

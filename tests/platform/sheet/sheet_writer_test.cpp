@@ -1,6 +1,6 @@
-#include "failure_kind.h"
-#include "sheet/sheet_reader.h"
-#include "sheet/sheet_writer.h"
+#include "tests/support/failure_kind.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "failure.h"
-#include "text/cp949.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>
 

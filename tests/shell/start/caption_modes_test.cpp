@@ -1,7 +1,7 @@
-#include "start/caption_modes.h"
+#include "shell/start/caption_modes.h"
 
-#include "failure_kind.h"
-#include "program_folder_fixture.h"
+#include "tests/support/failure_kind.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

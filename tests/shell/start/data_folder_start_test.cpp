@@ -1,10 +1,10 @@
-#include "start/data_folder_start.h"
+#include "shell/start/data_folder_start.h"
 
-#include "agency/job_agency_openers.h"
-#include "program_folder_fixture.h"
-#include "tables/catalogue_open.h"
-#include "tables/data_folder_setup.h"
-#include "widgets/message_boxes.h"
+#include "office/agency/job_agency_openers.h"
+#include "tests/support/program_folder_fixture.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/data_folder_setup.h"
+#include "foundation/widgets/message_boxes.h"
 
 namespace {
 

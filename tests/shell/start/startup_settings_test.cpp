@@ -1,6 +1,6 @@
-#include "start/startup_settings.h"
+#include "shell/start/startup_settings.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/callmark_launch.h"
+#include "shell/window/callmark_launch.h"
 
 #include <QDir>
 #include <QElapsedTimer>

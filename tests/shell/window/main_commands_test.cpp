@@ -1,6 +1,6 @@
-#include "window/main_commands.h"
+#include "shell/window/main_commands.h"
 
-#include "program_folder_fixture.h"
+#include "tests/support/program_folder_fixture.h"
 
 #include <QSet>
 
