@@ -20,7 +20,6 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "companies/search/company_all_dialog.h"
 #include "companies/search/company_dupe_dialog.h"
 #include "companies/search/company_seek_dialog.h"
@@ -52,7 +51,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -131,11 +129,7 @@ TFormCorpMain::TFormCorpMain(QWidget* parent) : DataScreen(screenSetup(), parent
   buildPanels();
   buildCommands();
   auto* moves = new QHBoxLayout;
-  m_navigator = addRecordNavigator(moves, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
-  const QStringList hints = {u"맨처음"_s, u"이전"_s, u"다음"_s, u"마지막"_s};
-  for (int i = 0; i < m_navigator.size() && i < hints.size(); ++i) m_navigator[i]->setToolTip(hints[i]);
+  addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
   resize(1000, 700);
 }
@@ -533,7 +527,6 @@ void TFormCorpMain::modeChanged(ScreenMode mode) {
   for (QCheckBox* box : {m_siteMailing, m_headMailing, m_smsBox}) box->setEnabled(!browsing);
   m_memo->setReadOnly(browsing);
   m_memo->setStyleSheet(browsing ? u"color: blue"_s : u"background: blue; color: white"_s);
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   enableCommands();
 }
 

@@ -14,7 +14,6 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class RecordAttachments;
 class SmsHandover;
 class TxEdit;
@@ -154,7 +153,6 @@ class TFormCorpMain : public DataScreen {
   QLabel* m_sortCaption = nullptr;
   QLabel* m_last = nullptr;
   QList<QWidget*> m_panels;
-  QList<QToolButton*> m_navigator;
   struct OwnCommand {
     QPushButton* button;
     std::function<bool()> allowed;

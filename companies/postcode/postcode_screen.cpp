@@ -6,7 +6,6 @@
 #include "companies/postcode/postcode_table.h"
 #include "companies/postcode/zip_code.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/catalogue_open.h"
@@ -27,7 +26,6 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -160,9 +158,7 @@ void TFormPostMain::buildOptions() {
     options->addWidget(box);
   }
   options->addStretch(1);
-  m_navigator = addRecordNavigator(options, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
+  addNavigator(options);
   frameLayout()->insertLayout(1, options);
 }
 
@@ -281,7 +277,6 @@ void TFormPostMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
   for (TxEdit* edit : {m_code, m_ddd, m_sido, m_gugun, m_dong, m_bunji})
     edit->setColor(satelliteEditColour(browsing));
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QWidget* option : {static_cast<QWidget*>(m_sort[0]), static_cast<QWidget*>(m_sort[1]),
                           static_cast<QWidget*>(m_autoFill), static_cast<QWidget*>(m_autoModify)})
     option->setEnabled(browsing);

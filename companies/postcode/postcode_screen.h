@@ -7,7 +7,6 @@
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 class TxEdit;
 
 // TFormPostMain (" 전국우편번호"): browse, add, change, delete and find the
@@ -90,7 +89,6 @@ class TFormPostMain : public DataScreen {
   QList<QRadioButton*> m_sort;
   QCheckBox* m_autoFill;
   QCheckBox* m_autoModify;
-  QList<QToolButton*> m_navigator;
   QPushButton* m_delete;
   QPushButton* m_rebuild;
 };

@@ -11,7 +11,6 @@
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/text/cp949.h"
@@ -27,7 +26,6 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -73,9 +71,7 @@ TFormSLRelMain::TFormSLRelMain(QWidget* parent) : DataScreen(screenSetup(), pare
   panel()->setObjectName(QStringLiteral("GroupBoxBase"));
   buildPanel();
   auto* moves = new QHBoxLayout;
-  m_navigator = addRecordNavigator(moves, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
+  addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
   installGridMenu(grid(), kGridKey);
 }
@@ -179,7 +175,6 @@ QString TFormSLRelMain::deleteQuestion() const { return relatedPersonDeleteQuest
 void TFormSLRelMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
   for (TxEdit* edit : std::as_const(m_editOrder)) edit->setColor(satelliteEditColour(browsing));
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
 }
 
 // --- Panel behaviour -----------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <QList>
 
 class QLabel;
-class QToolButton;
 class TxEdit;
 
 // TFormSLRelMain (" 관계인 자료"): the related persons of one customer
@@ -76,5 +75,4 @@ class TFormSLRelMain : public DataScreen {
   AddressBlock m_home{};
   QLabel* m_dateCaption = nullptr;
   QLabel* m_titleCaption = nullptr;
-  QList<QToolButton*> m_navigator;
 };

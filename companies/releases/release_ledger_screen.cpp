@@ -15,7 +15,6 @@
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "companies/search/company_seek_dialog.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -32,7 +31,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -195,8 +193,7 @@ void TFormSLModelMain::buildPanel() {
 
 void TFormSLModelMain::buildCommands() {
   auto* moves = new QHBoxLayout;
-  m_navigator = addRecordNavigator(moves, this, table(),
-                                   [this](const std::function<void()>& move) { return runAction(move); });
+  addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
   m_settings = new QPushButton(QStringLiteral("환경설정"), this);
   m_settings->setFocusPolicy(Qt::NoFocus);
@@ -360,7 +357,6 @@ void TFormSLModelMain::modeChanged(ScreenMode mode) {
     const bool editable = !field.edit->isReadOnly();
     field.edit->setColor(satelliteEditColour(browsing || !editable));
   }
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   m_settings->setEnabled(browsing && xCanSUP());
   grid()->viewport()->update();
 }

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QPushButton;
-class QToolButton;
 class TxEdit;
 
 // TFormSLModelMain (" 일련번호 출고현황 - " and the company's name): the
@@ -117,7 +116,6 @@ class TFormSLModelMain : public DataScreen {
   void pickCompany();
 
   QList<Field> m_fields;
-  QList<QToolButton*> m_navigator;
   QPushButton* m_company = nullptr;
   QPushButton* m_settings = nullptr;
   QPushButton* m_cancelClose = nullptr;

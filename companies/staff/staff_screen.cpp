@@ -5,7 +5,6 @@
 #include "foundation/grids/grid_menu.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/enter_press.h"
@@ -19,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
-#include <QToolButton>
 
 namespace {
 
@@ -50,9 +48,7 @@ TFormSLCorpMember::TFormSLCorpMember(QWidget* parent) : DataScreen(screenSetup()
   setWindowFlag(Qt::Window);
   buildPanel();
   auto* moves = new QHBoxLayout;
-  m_navigator = addRecordNavigator(moves, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
+  addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
   installGridMenu(grid(), kFormKey);
   grid()->horizontalHeader()->resizeSection(0, 90);
@@ -182,7 +178,6 @@ void TFormSLCorpMember::modeChanged(ScreenMode mode) {
   for (TxEdit* edit : {m_number, m_department, m_title, m_name}) edit->setColor(satelliteEditColour(browsing));
   m_number->setEnabled(mode == ScreenMode::Insert);
   if (!m_number->isEnabled()) m_number->setColor(satelliteEditColour(true));
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   if (browsing) m_stored.reset();
 }
 

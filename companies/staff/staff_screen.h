@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QLabel;
-class QToolButton;
 class TxEdit;
 
 // TFormSLCorpMember (" 사원정보관리"): the staff of one customer company
@@ -86,5 +85,4 @@ class TFormSLCorpMember : public DataScreen {
   QComboBox* m_registration;
   QLabel* m_titleCaption;
   QLabel* m_last;
-  QList<QToolButton*> m_navigator;
 };

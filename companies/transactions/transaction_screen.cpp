@@ -15,7 +15,6 @@
 #include "foundation/grids/grid_menu.h"
 #include "foundation/print/report_engine_run.h"
 #include "companies/satellites/satellite_commands.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
@@ -34,7 +33,6 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,9 +122,7 @@ QWidget* TFormSLLstMain::buildLedgerPage() {
   buttonBar()->removeWidget(counter());
   counter()->setObjectName(QStringLiteral("LabelRec"));
   top->addWidget(counter());
-  m_navigator = addRecordNavigator(top, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
+  addNavigator(top);
   layout->addLayout(top);
 
   frameLayout()->removeWidget(grid());
@@ -303,7 +299,6 @@ void TFormSLLstMain::deleteRecord() { m_ledger->remove(); }
 void TFormSLLstMain::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
   m_fields->setEditing(!browsing);
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   m_recalc->setEnabled(browsing);
   m_settings->setEnabled(browsing && xCanSUP());
   for (int page : {BalancesPage, PeriodPage}) m_pages->setTabEnabled(page, browsing);

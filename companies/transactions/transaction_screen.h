@@ -9,7 +9,6 @@ class QLabel;
 class QPushButton;
 class QShortcut;
 class QTabWidget;
-class QToolButton;
 class TransactionLedger;
 class TransactionPanel;
 class TxEdit;
@@ -96,6 +95,5 @@ class TFormSLLstMain : public DataScreen {
   TxEdit* m_periodTo = nullptr;
   QPushButton* m_recalc = nullptr;
   QPushButton* m_settings = nullptr;
-  QList<QToolButton*> m_navigator;
   QShortcut* m_recalcKey = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/edit/date_fields.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/screens/record_navigator.h"
 #include "foundation/grids/grid_model_adapter.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/panel_fields.h"
@@ -20,6 +21,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -156,6 +158,14 @@ void DataScreen::buildCommands() {
 
 void DataScreen::setCommandKeysEnabled(bool on) {
   for (QShortcut* key : m_keys) key->setEnabled(on);
+}
+
+QList<QToolButton*> DataScreen::addNavigator(QBoxLayout* layout) {
+  m_navigator = addRecordNavigator(layout, this, m_table, [this](const std::function<void()>& move) {
+    return m_mode == ScreenMode::Browse && runAction(move);
+  });
+  for (QToolButton* move : m_navigator) move->setEnabled(m_mode == ScreenMode::Browse);
+  return m_navigator;
 }
 
 void DataScreen::runKey(Qt::Key key) {
@@ -397,6 +407,7 @@ void DataScreen::setMode(ScreenMode mode) {
     const bool offered = offeredIn(command, mode);
     button->setEnabled(offered && (!browsing || permitsQuietly(*bindingOf(command))));
   }
+  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   // The edit that had the focus has just been disabled with the panel.
   if (browsing && (!focusWidget() || !focusWidget()->isEnabled())) m_grid->setFocus();
   modeChanged(mode);

@@ -15,12 +15,14 @@
 
 class GridModelAdapter;
 class QGroupBox;
+class QBoxLayout;
 class QHBoxLayout;
 class QEventLoop;
 class QLabel;
 class QPushButton;
 class QShortcut;
 class QTableView;
+class QToolButton;
 class QVBoxLayout;
 
 // What a data screen tells its frame about itself. Every member has a
@@ -189,6 +191,10 @@ class DataScreen : public QWidget {
   // other pages beside the frame's and gives the same keys other work
   // there. The buttons stay as they are.
   void setCommandKeysEnabled(bool on);
+  // Adds the record navigator over table() (record_navigator.h) to layout.
+  // Its moves run through the command boundary, and it is enabled only
+  // while browsing. Returns its buttons, in their order.
+  QList<QToolButton*> addNavigator(QBoxLayout* layout);
 
   // The frame's layout: the panel, the grid, then the bar with the counter
   // and the command buttons; screens add widgets to either.
@@ -236,6 +242,7 @@ class DataScreen : public QWidget {
   QHBoxLayout* m_buttonBar;
   QList<QPair<ScreenCommand, QPushButton*>> m_buttons;
   QList<QShortcut*> m_keys;
+  QList<QToolButton*> m_navigator;
 
   ScreenMode m_mode = ScreenMode::Browse;
   bool m_open = false;        // between a show that opened the tables and the close

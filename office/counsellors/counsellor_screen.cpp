@@ -9,7 +9,6 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/routines/format_routines.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 
@@ -28,7 +27,6 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -121,8 +119,7 @@ void TFormIKDriver::buildPanel() {
 
 void TFormIKDriver::buildNavigator() {
   auto* moves = new QHBoxLayout;
-  m_navigator = addRecordNavigator(moves, this, table(),
-                                   [this](const std::function<void()>& move) { return runAction(move); });
+  addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
 }
 
@@ -264,7 +261,6 @@ void TFormIKDriver::modeChanged(ScreenMode mode) {
   memo.setColor(QPalette::Base, browsing ? palette().color(QPalette::Window) : QColor(Qt::blue));
   memo.setColor(QPalette::Text, browsing ? QColor(Qt::blue) : QColor(Qt::white));
   m_memo->setPalette(memo);
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QPushButton* sms : {m_smsOne, m_smsAll}) sms->setEnabled(browsing && m_sms);
 }
 

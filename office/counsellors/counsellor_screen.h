@@ -9,7 +9,6 @@ class PostcodeLookup;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
 class TxEdit;
 
 // TFormIKDriver (" 상담원 자료관리"): the counsellor master screen over
@@ -102,7 +101,6 @@ class TFormIKDriver : public DataScreen {
   QList<TxEdit*> m_spare;
   QCheckBox* m_leftOut;
   QPlainTextEdit* m_memo;
-  QList<QToolButton*> m_navigator;
   QPushButton* m_smsOne = nullptr;
   QPushButton* m_smsAll = nullptr;
 };

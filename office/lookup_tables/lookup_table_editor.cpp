@@ -6,7 +6,6 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
@@ -24,7 +23,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 
 #include <algorithm>
 
@@ -125,9 +123,7 @@ void TFormIKTable::buildPanel() {
 
 void TFormIKTable::buildNavigator() {
   auto* bar = new QHBoxLayout;
-  m_navigator = addRecordNavigator(bar, this, table(), [this](const std::function<void()>& move) {
-    return mode() == ScreenMode::Browse && runAction(move);
-  });
+  addNavigator(bar);
   bar->addStretch(1);
   frameLayout()->insertLayout(1, bar);
 }
@@ -185,7 +181,6 @@ QString TFormIKTable::deleteQuestion() const {
 
 void TFormIKTable::modeChanged(ScreenMode mode) {
   const bool browsing = mode == ScreenMode::Browse;
-  for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   for (QWidget* widget : m_colorButtons) widget->setEnabled(!browsing);
   const QColor ground = browsing ? palette().color(QPalette::Button) : QColor(Qt::white);
   m_seq->setColor(ground);

@@ -10,7 +10,6 @@
 
 class QLineEdit;
 class QMenu;
-class QToolButton;
 class TxEdit;
 
 // TFormIKTable01 to TFormIKTable19: the editor of one lookup table
@@ -83,7 +82,6 @@ class TFormIKTable : public DataScreen {
   TxEdit* m_data;
   QLineEdit* m_sample = nullptr;
   QList<QWidget*> m_colorButtons;
-  QList<QToolButton*> m_navigator;
   QMenu* m_popup = nullptr;
   LookupColors m_colors;
 };

@@ -214,7 +214,6 @@ void TFormIKCliMain::modeChanged(ScreenMode mode) {
   codeEdit()->setReadOnly(mode != ScreenMode::Insert);
   m_sms->setEnabled(!browsing);
   m_mailing->setEnabled(false);  // shows what was saved; never changed here
-  for (QWidget* move : m_navigator) move->setEnabled(browsing);
   paintEdits(mode);
   enableCommands();
 }

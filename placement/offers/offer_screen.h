@@ -165,7 +165,6 @@ class TFormIKCliMain : public DataScreen, public JumpableScreen {
   QHash<QString, TxEdit*> m_edits;
   QHash<QString, QLabel*> m_captions;
   QHash<int, QPushButton*> m_commandButtons;
-  QList<QWidget*> m_navigator;
   QCheckBox* m_sms = nullptr;
   QCheckBox* m_mailing = nullptr;
   QPlainTextEdit* m_memo = nullptr;

@@ -24,7 +24,6 @@
 #include "placement/placements/placement_lists.h"
 #include "placement/placements/placement_views.h"
 #include "placement/records/ledger.h"
-#include "foundation/screens/record_navigator.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -38,7 +37,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,9 +177,7 @@ void TFormIKCliMain::placementCommand(int entry) {
 // --- Commands ---------------------------------------------------------------------------
 
 void TFormIKCliMain::buildCommands() {
-  for (QToolButton* move :
-       addRecordNavigator(buttonBar(), this, table(), [this](const std::function<void()>& step) { return runAction(step); }))
-    m_navigator.append(move);
+  addNavigator(buttonBar());
   const auto pageKey = [this](Qt::Key key, int step) {
     auto* shortcut = new QShortcut(QKeySequence(key), this);
     connect(shortcut, &QShortcut::activated, this, [this, step] {

@@ -49,11 +49,8 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTextBlock>
-#include <QToolButton>
 
 namespace {
-
-TFormIKSupMain* g_screen = nullptr;
 
 const QString kCodeTag = QStringLiteral("ILM01");
 const QStringList kPhoneFields = {QStringLiteral("ILM12"), QStringLiteral("ILM13"), QStringLiteral("ILM14")};
@@ -122,7 +119,6 @@ TFormIKSupMain::TFormIKSupMain(QWidget* owner) : DataScreen(seekerSetup(), owner
     else
       cancelInput();
   });
-  g_screen = this;
   history_views::enlist(history_views::kSeekerScreen, this, &m_history, [this] {
     m_historyModel->refresh();
     selectGridRow(m_historyGrid, m_historyModel->rowCount() - 1);
@@ -133,11 +129,7 @@ TFormIKSupMain::TFormIKSupMain(QWidget* owner) : DataScreen(seekerSetup(), owner
   });
 }
 
-TFormIKSupMain::~TFormIKSupMain() {
-  if (g_screen == this) g_screen = nullptr;
-}
-
-TFormIKSupMain* TFormIKSupMain::instance() { return g_screen; }
+TFormIKSupMain::~TFormIKSupMain() = default;
 
 QWidget* createSeekerScreen(QWidget* owner) { return new TFormIKSupMain(owner); }
 
@@ -338,7 +330,6 @@ void TFormIKSupMain::printRecords() {
 
 void TFormIKSupMain::modeChanged(ScreenMode mode) {
   const bool editing = mode != ScreenMode::Browse;
-  for (QToolButton* button : std::as_const(m_navigator)) button->setEnabled(!editing);
   edit(kCodeTag)->setReadOnly(mode != ScreenMode::Insert);
   m_jobGroup->setEnabled(editing);
   m_mailing->setEnabled(editing);

@@ -14,7 +14,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
-class QToolButton;
 class TxEdit;
 
 // TFormIKSupMain (" 구직 원장관리"): one job seeker of ILM.DBF at a time, on
@@ -46,9 +45,6 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
 
   explicit TFormIKSupMain(QWidget* owner = nullptr);
   ~TFormIKSupMain() override;
-
-  // The screen the program created; nullptr before it exists.
-  static TFormIKSupMain* instance();
 
   // Saves a pending input first (with its duplicate question; refused, the
   // jump stops), goes to the seeker of code (as stored; stays when there is
@@ -145,7 +141,6 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   // calendar, -2 the sex choice.
   QHash<QString, int> m_pickers;
   QHash<SeekerCommand, QAbstractButton*> m_commands;
-  QList<QToolButton*> m_navigator;
   QComboBox* m_transport = nullptr;
   QCheckBox* m_mailing = nullptr;
   QCheckBox* m_sms = nullptr;

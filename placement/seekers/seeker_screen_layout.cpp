@@ -8,7 +8,6 @@
 #include "foundation/grids/grid_rows.h"
 #include "placement/placements/placement_columns.h"
 #include "foundation/grids/grid_menu.h"
-#include "foundation/screens/record_navigator.h"
 #include "placement/views/entry_aids.h"
 
 #include <QCheckBox>
@@ -20,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -88,9 +86,7 @@ void TFormIKSupMain::buildLayout() {
   grid()->hide();  // one record at a time: the navigator moves
   auto* top = new QHBoxLayout;
   top->addWidget(counter());
-  m_navigator = addRecordNavigator(top, this, table(), [this](const std::function<void()>& move) {
-    return runAction(move);
-  });
+  addNavigator(top);
   m_orderCaption = new QLabel(QStringLiteral("정렬순서"), this);
   m_orderCaption->setObjectName(QStringLiteral("StaticTextSORT"));
   m_orderLabel = new QLabel(this);

@@ -3,33 +3,38 @@
 #include "companies/company/company_screen.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
-#include "placement/views/editor_windows.h"
 #include "shell/window/main_commands.h"
+
+namespace {
+
+// Shows the record screen of name and returns it while it is open; nullptr
+// when the program does not carry it or it did not open (its tables failed).
+template <class Screen>
+Screen* shownScreen(MainCommandHost& host, const QString& name) {
+  if (!host.hasScreen(name)) return nullptr;
+  host.showScreen(name, QString());
+  auto* screen = qobject_cast<Screen*>(host.screenOf(name));
+  return screen && screen->isVisible() ? screen : nullptr;
+}
+
+}  // namespace
 
 // Each jump brings up the record screen it names and moves it to the
 // record.
 
 void MainRecordScreens::jumpToCompany(QObject* sender, const QString& phone, const QString& code,
                                       const QString& note) {
-  const QString name = QStringLiteral("TFormCorpMain");
-  show(name);
-  if (auto* companies = qobject_cast<TFormCorpMain*>(m_host.screenOf(name)))
-    companies->GoToCompany(sender, phone, code, note);
+  if (auto* screen = shownScreen<TFormCorpMain>(m_host, QStringLiteral("TFormCorpMain")))
+    screen->GoToCompany(sender, phone, code, note);
 }
 
 void MainRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, const QString& code,
                                      const QString& note) {
-  show(QStringLiteral("TFormIKSupMain"));
-  if (TFormIKSupMain* screen = TFormIKSupMain::instance(); screen && screen->isVisible())
+  if (auto* screen = shownScreen<TFormIKSupMain>(m_host, QStringLiteral("TFormIKSupMain")))
     screen->GoToSeeker(qobject_cast<QWidget*>(sender), phone, code, note);
 }
 
 void MainRecordScreens::jumpToOffer(QObject* sender, const QString& phone, const QString& code, const QString& note) {
-  const QString name = QStringLiteral("TFormIKCliMain");
-  show(name);
-  if (auto* offers = qobject_cast<TFormIKCliMain*>(findOpenEditor(name))) offers->GoToOffer(sender, phone, code, note);
-}
-
-void MainRecordScreens::show(const QString& screen) {
-  if (m_host.hasScreen(screen)) m_host.showScreen(screen, QString());
+  if (auto* screen = shownScreen<TFormIKCliMain>(m_host, QStringLiteral("TFormIKCliMain")))
+    screen->GoToOffer(sender, phone, code, note);
 }

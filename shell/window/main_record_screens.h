@@ -5,10 +5,11 @@
 class MainCommandHost;
 
 // The record screens as the main window lends them to the callbacks: a jump
-// shows the company, job-seeker or job-offer register when the program
-// carries it (and brings the company screen to the company and call
-// sought) and does nothing while that screen has not come to the program; the business-registration search has no screen yet and answers
-// "cancelled".
+// shows the company, job-seeker or job-offer screen, found among the main
+// window's screens by its class name, and brings it to the record and call
+// sought; it does nothing while the program does not carry that screen or
+// the screen could not open. The business-registration search has no screen
+// yet and answers "cancelled".
 class MainRecordScreens : public RecordScreens {
  public:
   explicit MainRecordScreens(MainCommandHost& host) : m_host(host) {}
@@ -19,7 +20,5 @@ class MainRecordScreens : public RecordScreens {
   std::optional<BusinessRegistration> searchBusiness() override { return std::nullopt; }
 
  private:
-  void show(const QString& screen);
-
   MainCommandHost& m_host;
 };

@@ -21,11 +21,13 @@
 #include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -78,12 +80,17 @@ class PeopleScreen : public DataScreen {
     m_age.setTextFormat(QStringLiteral("999"));
     grid()->setColumnWidth(0, 100);
     grid()->setColumnWidth(1, 160);
+    auto* moves = new QHBoxLayout;
+    navigator = addNavigator(moves);
+    buttonBar()->insertLayout(0, moves);
   }
 
   TxEdit& codeEdit() { return m_code; }
   TxEdit& nameEdit() { return m_name; }
   TxEdit& ageEdit() { return m_age; }
 
+  // First, previous, next, last and read again.
+  QList<QToolButton*> navigator;
   int loads = 0;
   int prints = 0;
   bool acceptSave = true;
@@ -278,6 +285,32 @@ TEST_F(DataScreenTest, CommandsFollowTheModeAndTheKeysTheScreenBinds) {
     press(screen, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible()) << "Esc while browsing closes";
   }
+}
+
+TEST_F(DataScreenTest, NavigatorMovesInTheGridsOrderOnlyWhileBrowsing) {
+  PeopleScreen screen;
+  show(screen);
+  ASSERT_EQ(screen.navigator.size(), 5);
+  QToolButton* first = screen.navigator[0];
+  QToolButton* previous = screen.navigator[1];
+  QToolButton* next = screen.navigator[2];
+  QToolButton* last = screen.navigator[3];
+  struct Step {
+    QToolButton* button;
+    const char* name;
+  };
+  // In code order from the last row; previous stops on the first row and
+  // next on the last.
+  for (const Step& step : {Step{next, "라온"}, Step{first, "다현"}, Step{previous, "다현"}, Step{next, "가영"},
+                           Step{last, "라온"}}) {
+    step.button->click();
+    EXPECT_EQ(screen.nameEdit().text(), QString::fromUtf8(step.name));
+    EXPECT_EQ(shownRecNo(screen), screen.table().recNo());
+  }
+  press(screen, Qt::Key_F3);
+  for (QToolButton* move : screen.navigator) EXPECT_FALSE(move->isEnabled());
+  press(screen, Qt::Key_Escape);
+  for (QToolButton* move : screen.navigator) EXPECT_TRUE(move->isEnabled());
 }
 
 TEST_F(DataScreenTest, ScreenNamesItsOwnKeyForACommand) {

@@ -20,6 +20,7 @@
 #include "messaging/sms/sms_router.h"
 
 #include "placement/offers/offer_screen.h"
+#include "placement/views/editor_windows.h"
 #include "placement/registers/offer_register.h"
 #include "foundation/audit/audit_log.h"
 #include "platform/dbf/table.h"
@@ -307,19 +308,29 @@ TEST_F(MainWindowTest, EachAnniversaryMenuHandsTheListItsOwners) {
   list->close();
 }
 
-TEST_F(MainWindowTest, TheOfferMenuShowsTheOfferScreenAndAJumpMovesIt) {
-  ScriptedMessageBoxes boxes;
-  TFormMainIK window;
-  auto* offers = qobject_cast<TFormIKCliMain*>(window.screens().screen(QStringLiteral("TFormIKCliMain")));
-  ASSERT_NE(offers, nullptr);
-  window.runCommand(QStringLiteral("MenuIKCliMain"));
-  ASSERT_TRUE(offers->isVisible());
-  EXPECT_FALSE(offers->JumpOpened());
-  window.recordCallbacks().JumpToRecord(&window, QString(), QStringLiteral("7"), QStringLiteral("Y"), QString(),
-                                        QStringLiteral("메모"));
-  EXPECT_TRUE(offers->JumpOpened());
-  EXPECT_EQ(offers->CallerNote(), QStringLiteral("메모"));
-  offers->close();
+// A jump finds the record screen among the window's screens, shows it and
+// moves it, whichever kind of record it names.
+TEST_F(MainWindowTest, TheRecordMenusShowTheirScreensAndAJumpMovesThem) {
+  struct Case {
+    const char* menu;
+    const char* screen;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"MenuIKCliMain", "TFormIKCliMain", "Y"}, Case{"MenuIKSupMain", "TFormIKSupMain", "M"}}) {
+    SCOPED_TRACE(c.screen);
+    ScriptedMessageBoxes boxes;
+    TFormMainIK window;
+    QWidget* screen = window.screens().screen(QString::fromLatin1(c.screen));
+    auto* jumpable = dynamic_cast<JumpableScreen*>(screen);
+    ASSERT_NE(jumpable, nullptr);
+    window.runCommand(QString::fromLatin1(c.menu));
+    ASSERT_TRUE(screen->isVisible());
+    EXPECT_FALSE(jumpable->JumpOpened());
+    window.recordCallbacks().JumpToRecord(&window, QString(), QStringLiteral("7"), QString::fromLatin1(c.kind),
+                                          QString(), QStringLiteral("메모"));
+    EXPECT_TRUE(jumpable->JumpOpened());
+    screen->close();
+  }
 }
 
 // The register's F7 reaches the offer screen through the main window's jump.
