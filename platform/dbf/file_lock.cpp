@@ -48,14 +48,15 @@ bool tryLock(int fd, qint64 offset, qint64 length, Mode mode) {
 bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + timeout;
-  // Short waits first, so a lock held for a moment costs little; then a
-  // steady poll that keeps a waiting PC from flooding a network share.
-  auto pause = std::chrono::milliseconds(1);
+  // Short waits first, so a lock held for a moment (a reader's step, a
+  // writer's row: tens of microseconds) costs about as much; then a steady
+  // poll that keeps a waiting PC from flooding a network share.
+  auto pause = std::chrono::microseconds(20);
   while (!tryLock(fd, offset, length, mode)) {
     const auto now = Clock::now();
     if (now >= deadline) return false;
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    pause = std::min(pause * 2, std::chrono::microseconds(16'000));
   }
   return true;
 }
