@@ -21,9 +21,10 @@ namespace {
 // Far past any page, so the lock never covers bytes that are read.
 constexpr qint64 kIndexLock = qint64(1) << 40;
 // The way in to the index lock: a writer holds it from before it asks for
-// the lock until it has it, readers pass it on their way in. So a writer
-// waits for the readers already inside, never for a stream of new ones
-// that keep the shared lock held between them.
+// the lock until it has it; a reader passes it on its way in, holding it
+// only while it asks, never while it waits. So a writer waits for the
+// readers already inside, never for a stream of new ones that keep the
+// shared lock held between them.
 constexpr qint64 kIndexGate = kIndexLock + 1;
 // Pages a file keeps between operations (2 MiB).
 constexpr size_t kCachedPages = 512;
@@ -258,11 +259,22 @@ void IndexFile::lock(bool exclusive) {
     return std::max(std::chrono::milliseconds(0),
                     std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
   };
-  const lock::Mode mode = exclusive ? lock::Mode::Write : lock::Mode::Read;
-  bool held = lock::lock(m_file.handle(), kIndexGate, 1, mode, left());
-  if (held) {
-    held = lock::lock(m_file.handle(), kIndexLock, 1, mode, left());
-    lock::unlock(m_file.handle(), kIndexGate, 1);
+  const int fd = m_file.handle();
+  bool held = false;
+  if (exclusive) {
+    if (lock::lock(fd, kIndexGate, 1, lock::Mode::Write, left())) {
+      held = lock::lock(fd, kIndexLock, 1, lock::Mode::Write, left());
+      lock::unlock(fd, kIndexGate, 1);
+    }
+  } else {
+    // Through the gate and in, or out of the gate again to wait.
+    const auto passIn = [fd] {
+      if (!lock::tryLock(fd, kIndexGate, 1, lock::Mode::Read)) return false;
+      const bool in = lock::tryLock(fd, kIndexLock, 1, lock::Mode::Read);
+      lock::unlock(fd, kIndexGate, 1);
+      return in;
+    };
+    held = lock::waitFor(passIn, left(), false);
   }
   if (!held)
     throw Failure(Failure::Kind::Busy,
