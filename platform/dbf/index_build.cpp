@@ -18,10 +18,10 @@
 namespace dbf::nsx {
 namespace {
 
-// Bulk-built pages are filled full: a tag is mostly read, and the rows added
-// later mostly go to its end, where a full page splits once and then has
-// room.
-constexpr int kFilled = kPageSize;
+// Bulk-built pages are filled to nine tenths, so the first keys added later
+// do not split them at once: filled full, a tag whose keys come in at random
+// places splits nearly every page under the first tenth of new rows.
+constexpr int kFilled = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
 // Pages are written in runs of this many (64 KiB), one run held per tree
 // being written.
 constexpr int kRunPages = 16;
@@ -241,9 +241,13 @@ void onThreads(int threads, const std::function<void(int)>& work) {
   failures.rethrow();
 }
 
-// Two runs of rows in turn: the reader fills one while the threads that
-// make entries go through the other. Run k lies in buffer k % 2, and is
-// filled again only when every thread is done with run k - 2.
+// A ring of runs of rows: the reader fills one while the threads that make
+// entries go through those before it, each at its own pace, so that a
+// thread the system holds back for a moment does not hold back the others.
+// Run k lies in buffer k % kRuns, filled again only when every thread is
+// done with run k - kRuns.
+constexpr int kRuns = 6;
+
 class RowRuns {
  public:
   RowRuns(const RowSource& rows, qint64 bytes, int consumers)
@@ -258,13 +262,13 @@ class RowRuns {
     try {
       qint64 k = 0;
       for (qint64 first = 1; first <= m_rows.count && !failures.any(); first += m_perRun, ++k) {
-        waitUntil([&] { return *std::min_element(m_done.begin(), m_done.end()) >= k - 1 || failures.any(); });
+        waitUntil([&] { return *std::min_element(m_done.begin(), m_done.end()) > k - kRuns || failures.any(); });
         if (failures.any()) break;
         const qint64 count = std::min(m_perRun, m_rows.count - first + 1);
-        m_rows.read(first, count, m_buffers[size_t(k % 2)].data());
+        m_rows.read(first, count, m_buffers[size_t(k % kRuns)].data());
         const std::lock_guard lock(m_mutex);
-        m_firsts[size_t(k % 2)] = first;
-        m_counts[size_t(k % 2)] = count;
+        m_firsts[size_t(k % kRuns)] = first;
+        m_counts[size_t(k % kRuns)] = count;
         m_published = k + 1;
         m_changed.notify_all();
       }
@@ -285,13 +289,13 @@ class RowRuns {
       {
         const std::lock_guard lock(m_mutex);
         if (m_published <= k) return;
-        first = m_firsts[size_t(k % 2)];
-        count = m_counts[size_t(k % 2)];
+        first = m_firsts[size_t(k % kRuns)];
+        count = m_counts[size_t(k % kRuns)];
       }
       // After a failure elsewhere the runs are only passed on.
       if (!failures.any()) {
         try {
-          const char* bytes = m_buffers[size_t(k % 2)].data();
+          const char* bytes = m_buffers[size_t(k % kRuns)].data();
           for (qint64 i = 0; i < count; ++i)
             visit(RowView{QByteArrayView(bytes + i * m_rows.recordLength, m_rows.recordLength), first + i});
         } catch (...) {
@@ -313,9 +317,9 @@ class RowRuns {
 
   const RowSource& m_rows;
   qint64 m_perRun;
-  std::array<std::vector<char>, 2> m_buffers;
-  std::array<qint64, 2> m_firsts{};
-  std::array<qint64, 2> m_counts{};
+  std::array<std::vector<char>, kRuns> m_buffers;
+  std::array<qint64, kRuns> m_firsts{};
+  std::array<qint64, kRuns> m_counts{};
   std::mutex m_mutex;
   std::condition_variable m_changed;
   qint64 m_published = 0;
@@ -353,9 +357,9 @@ int buildThreads() {
 void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<TagRecord>& records, int firstPlace,
                const RowSource& rows, qint64 budget, int threads) {
   threads = std::clamp(threads, 1, std::max(1, int(tags.size())));
-  // With threads, the two runs of rows come out of the budget.
-  const qint64 runBytes = threads > 1 ? budget / 8 : 0;
-  const qint64 sortBudget = budget - 2 * runBytes;
+  // With threads, the ring of runs of rows takes a quarter of the budget.
+  const qint64 runBytes = threads > 1 ? budget / 4 / kRuns : 0;
+  const qint64 sortBudget = budget - kRuns * runBytes;
   std::vector<std::unique_ptr<TagBuilder>> builders;
   for (const IndexTag& tag : tags)
     builders.push_back(std::make_unique<TagBuilder>(tag, sortBudget / qint64(tags.size()), file.path()));
