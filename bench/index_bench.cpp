@@ -214,11 +214,13 @@ int runEngine(const QString& folder, qint64 rows) {
 
   // The 14 tags as the openers create them: together, from one pass over
   // the rows.
-  figure(2, millisecondsOf([&] {
+  const double buildMs = millisecondsOf([&] {
     QList<dbf::TagDef> tags;
     for (const char* tag : kTags) tags.append({QLatin1String(tag), QLatin1String(tag), {}, false, false});
     table.createTags(tags);
-  }));
+  });
+  // The index as built, before the shared appends add to it.
+  figure(2, buildMs, QStringLiteral("index %1 MB").arg(double(QFileInfo(QDir(folder).filePath(QStringLiteral("ILM.NSX"))).size()) / 1e6, 0, 'f', 1));
   table.close();
 
   qint64 hits = 0;
@@ -496,7 +498,8 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
   for (const RunResult* last : {&ours.back(), &theirs.back()}) {
     std::printf("  %s:", last == &ours.back() ? "ours" : "peer");
     for (const QByteArray& line : last->output.split('\n'))
-      if (line.startsWith("F3") || line.startsWith("F4") || line.startsWith("keys")) std::printf("  [%s]", line.simplified().constData());
+      if (line.startsWith("F2") || line.startsWith("F3") || line.startsWith("F4") || line.startsWith("keys"))
+        std::printf("  [%s]", line.simplified().constData());
     std::printf("\n");
   }
   std::printf("\n");
