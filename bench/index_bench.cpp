@@ -6,8 +6,14 @@
 // medians, and each is read as a ratio (ours / the peer's: under 1 is
 // faster), with the peak memory of each process and the index files.
 //
+// Each run of ours is followed, on the table it left, by the figure of
+// several PCs at once: the rows one shared writer appends in 3 s alone, and
+// beside three processes that seek and walk the tags all along.
+//
 // Usage: index_bench PEER [ROWS [RUNS]]    (100,000 rows, 5 runs)
 //        index_bench --engine FOLDER ROWS  (one run of ours, in an empty folder)
+//        index_bench --append FOLDER MS    (a shared writer on that table)
+//        index_bench --walk FOLDER MS      (a shared reader on that table)
 //
 // The peer runs in an empty folder of its own as `PEER ROWS` and prints one
 // line per figure, "F1 ... 733 ms": the number before "ms" is the figure.
@@ -28,6 +34,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <vector>
@@ -207,11 +214,13 @@ int runEngine(const QString& folder, qint64 rows) {
 
   // The 14 tags as the openers create them: together, from one pass over
   // the rows.
-  figure(2, millisecondsOf([&] {
+  const double buildMs = millisecondsOf([&] {
     QList<dbf::TagDef> tags;
     for (const char* tag : kTags) tags.append({QLatin1String(tag), QLatin1String(tag), {}, false, false});
     table.createTags(tags);
-  }));
+  });
+  // The index as built, before the shared appends add to it.
+  figure(2, buildMs, QStringLiteral("index %1 MB").arg(double(QFileInfo(QDir(folder).filePath(QStringLiteral("ILM.NSX"))).size()) / 1e6, 0, 'f', 1));
   table.close();
 
   qint64 hits = 0;
@@ -255,12 +264,81 @@ int runEngine(const QString& folder, qint64 rows) {
   return 0;
 }
 
+// --- Several processes on the table (children of ours) ---------------------
+
+// The place in kFilled of the field a tag is keyed on, or -1 (a blank field).
+int filledOfTag(int tag) {
+  for (int n = 0; n < kFilledCount; ++n)
+    if (qstrcmp(kFilled[n], kTags[tag]) == 0) return n;
+  return -1;
+}
+
+// A shared writer: rows appended as in figure 5 for ms milliseconds; prints
+// "rows N".
+int runAppender(const QString& folder, int ms) {
+  Row row;
+  dbf::Table table;
+  open(table, folder, false);
+  table.setOrder(table.orderOf(u"ILM01"));
+  const qint64 first = table.recordCount() + 1;
+  qint64 n = first;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (; std::chrono::steady_clock::now() < end; ++n) {
+    makeRow(n, row);
+    table.append();
+    table.setText(u"ILM01", row[kIlm01].view());
+    table.setText(u"ILM03", row[kIlm03].view());
+    table.setText(u"SLM55", row[kSlm55].view());
+    table.unlockRecord();
+  }
+  table.close();
+  std::printf("rows %lld\n", qlonglong(n - first));
+  return 0;
+}
+
+// A reader as a grid is one: in a tag chosen at random, a seek of a row's
+// key (or the top, for a tag of a blank field) and a page of 20 rows, again
+// and again for ms milliseconds. Prints "ready" once open, then "walks N".
+int runWalker(const QString& folder, int ms) {
+  Row row;
+  dbf::Table table;
+  open(table, folder, false);
+  const qint64 rows = table.recordCount();
+  std::printf("ready\n");
+  std::fflush(stdout);
+  quint64 state = quint64(::getpid()) * 0x9E3779B97F4A7C15ull;
+  const auto next = [&](quint64 bound) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return (state >> 33) % bound;
+  };
+  qint64 walks = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (; std::chrono::steady_clock::now() < end; ++walks) {
+    const int tag = int(next(std::size(kTags)));
+    table.setOrder(tag + 1);
+    const int filled = filledOfTag(tag);
+    if (filled < 0) {
+      table.goTop();
+    } else {
+      makeRow(qint64(next(quint64(rows))) + 1, row);
+      table.seek(row[size_t(filled)].view());
+    }
+    for (int i = 0; i < 20 && !table.eof(); ++i) table.skip();
+  }
+  std::printf("walks %lld\n", qlonglong(walks));
+  return 0;
+}
+
 // --- The comparison (the parent) ---------------------------------------------
 
 struct RunResult {
   std::array<double, kFigures> ms{};
   double peakMiB = 0;
   double indexMB = 0;
+  // Ours: the rows a shared writer appends in kContentionMs alone, and
+  // beside kWalkers walkers.
+  double aloneRows = 0;
+  double walkedRows = 0;
   QString notes;
   QByteArray output;
   bool ok = false;
@@ -272,12 +350,17 @@ struct ChildResult {
   bool ok = false;
 };
 
-// Runs program with arguments in folder and reads its output; the peak of
-// its resident memory from the system's account of it.
-ChildResult runChild(const QByteArray& program, const QList<QByteArray>& arguments, const QString& folder) {
-  ChildResult result;
+// A child started, its output read from out.
+struct Started {
+  pid_t pid = 0;
+  int out = -1;
+};
+
+// Starts program with arguments in folder, its output into a pipe.
+Started startChild(const QByteArray& program, const QList<QByteArray>& arguments, const QString& folder) {
+  Started started;
   int pipe[2];
-  if (::pipe(pipe) != 0) return result;
+  if (::pipe(pipe) != 0) return started;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
@@ -292,17 +375,64 @@ ChildResult runChild(const QByteArray& program, const QList<QByteArray>& argumen
   ::close(pipe[1]);
   if (spawned != 0) {
     ::close(pipe[0]);
-    return result;
+    return started;
   }
+  return {pid, pipe[0]};
+}
+
+// Reads the output of a started child to its end and waits for it; the
+// peak of its resident memory from the system's account of it.
+ChildResult finishChild(const Started& started) {
+  ChildResult result;
+  if (started.pid == 0) return result;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
-  ::close(pipe[0]);
+  for (ssize_t n; (n = ::read(started.out, buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
+  ::close(started.out);
   int status = 0;
   rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+  ::wait4(started.pid, &status, 0, &usage);
   result.peakMiB = double(usage.ru_maxrss) / 1024;  // KiB on Linux
   result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return result;
+}
+
+ChildResult runChild(const QByteArray& program, const QList<QByteArray>& arguments, const QString& folder) {
+  return finishChild(startChild(program, arguments, folder));
+}
+
+// The number after word in a child's output, or -1.
+double numberAfter(const QByteArray& output, const QByteArray& word) {
+  for (const QByteArray& line : output.split('\n')) {
+    const QList<QByteArray> words = line.simplified().split(' ');
+    if (words.size() == 2 && words[0] == word) return words[1].toDouble();
+  }
+  return -1;
+}
+
+constexpr int kContentionMs = 3000;
+constexpr int kWalkers = 3;
+
+// The rows a shared writer appends to the table in folder in kContentionMs,
+// alone and then beside kWalkers walkers; false when a child failed.
+bool measureContention(const QByteArray& self, const QString& folder, RunResult& run) {
+  const QByteArray path = QFile::encodeName(folder);
+  const QByteArray ms = QByteArray::number(kContentionMs);
+  const ChildResult alone = runChild(self, {"--append", path, ms}, folder);
+  std::vector<Started> walkers;
+  for (int i = 0; i < kWalkers; ++i) {
+    // The walkers walk a while longer than the writer writes.
+    walkers.push_back(startChild(self, {"--walk", path, QByteArray::number(kContentionMs + 1500)}, folder));
+    // Each is open and at work before the next starts.
+    char c = 0;
+    while (::read(walkers.back().out, &c, 1) == 1 && c != '\n') {
+    }
+  }
+  const ChildResult beside = runChild(self, {"--append", path, ms}, folder);
+  bool ok = alone.ok && beside.ok;
+  for (const Started& walker : walkers) ok = finishChild(walker).ok && ok;
+  run.aloneRows = numberAfter(alone.output, "rows");
+  run.walkedRows = numberAfter(beside.output, "rows");
+  return ok && run.aloneRows > 0 && run.walkedRows >= 0;
 }
 
 // The figures of a run's output: per line "F<n> ...", the number before
@@ -350,13 +480,16 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
                                        : runChild(self, {"--engine", QFile::encodeName(folder.path()), rowsText}, folder.path());
       RunResult result = readFigures(child);
       result.indexMB = indexMB(folder.path());
+      if (result.ok && !isPeer) result.ok = measureContention(self, folder.path(), result);
       if (!result.ok) {
         std::fprintf(stderr, "run %d of %s failed: %s\n", run, isPeer ? "the peer" : "ours", qPrintable(result.notes));
         return 1;
       }
       std::printf("run %d %-5s", run, isPeer ? "peer" : "ours");
       for (double ms : result.ms) std::printf(" %8.1f", ms);
-      std::printf("  ms, peak %.1f MiB, index %.1f MB\n", result.peakMiB, result.indexMB);
+      std::printf("  ms, peak %.1f MiB, index %.1f MB", result.peakMiB, result.indexMB);
+      if (!isPeer) std::printf(", shared writer %.0f rows alone, %.0f beside %d walkers", result.aloneRows, result.walkedRows, kWalkers);
+      std::printf("\n");
       std::fflush(stdout);
       (isPeer ? theirs : ours).push_back(result);
     }
@@ -365,7 +498,8 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
   for (const RunResult* last : {&ours.back(), &theirs.back()}) {
     std::printf("  %s:", last == &ours.back() ? "ours" : "peer");
     for (const QByteArray& line : last->output.split('\n'))
-      if (line.startsWith("F3") || line.startsWith("F4") || line.startsWith("keys")) std::printf("  [%s]", line.simplified().constData());
+      if (line.startsWith("F2") || line.startsWith("F3") || line.startsWith("F4") || line.startsWith("keys"))
+        std::printf("  [%s]", line.simplified().constData());
     std::printf("\n");
   }
   std::printf("\n");
@@ -387,11 +521,15 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
   const double sizeOurs = medianOf(ours, [](const RunResult& r) { return r.indexMB; });
   const double sizePeer = medianOf(theirs, [](const RunResult& r) { return r.indexMB; });
   std::printf("%-40s %7.1f MB %7.1f MB  %5.2f\n", "index file", sizeOurs, sizePeer, sizeOurs / sizePeer);
+  const double alone = medianOf(ours, [](const RunResult& r) { return r.aloneRows; });
+  const double beside = medianOf(ours, [](const RunResult& r) { return r.walkedRows; });
+  std::printf("\nours: a shared writer's rows in %d s, alone %.0f, beside %d walkers %.0f: %.2f of its alone rate\n",
+              kContentionMs / 1000, alone, kWalkers, beside, beside / alone);
   return 0;
 }
 
 int usage() {
-  std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --engine FOLDER ROWS\n", stderr);
+  std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --engine|--append|--walk FOLDER N\n", stderr);
   return 2;
 }
 
@@ -399,9 +537,12 @@ int usage() {
 
 int main(int argc, char** argv) {
   try {
-    if (argc == 4 && qstrcmp(argv[1], "--engine") == 0)
+    const bool child = argc == 4 && argv[1][0] == '-';
+    if (child && qstrcmp(argv[1], "--engine") == 0)
       return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
-    if (argc < 2 || argc > 4 || qstrcmp(argv[1], "--engine") == 0) return usage();
+    if (child && qstrcmp(argv[1], "--append") == 0) return runAppender(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    if (child && qstrcmp(argv[1], "--walk") == 0) return runWalker(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    if (argc < 2 || argc > 4 || argv[1][0] == '-') return usage();
     const qint64 rows = argc > 2 ? QByteArray(argv[2]).toLongLong() : 100'000;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 5;
     if (rows < 1 || runs < 1) return usage();

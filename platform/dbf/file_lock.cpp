@@ -46,16 +46,27 @@ bool tryLock(int fd, qint64 offset, qint64 length, Mode mode) {
 }
 
 bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout) {
+  return waitFor([&] { return tryLock(fd, offset, length, mode); }, timeout);
+}
+
+bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds timeout, bool eager) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + timeout;
-  // Short waits first, so a lock held for a moment costs little; then a
+  // A lock held for a moment (a reader's step, a writer's row: tens of
+  // microseconds) is asked for again at once for a while: a sleep, on a
+  // busy machine, lasts far longer than the wait. Then short waits, then a
   // steady poll that keeps a waiting PC from flooding a network share.
-  auto pause = std::chrono::milliseconds(1);
-  while (!tryLock(fd, offset, length, mode)) {
+  const auto spinUntil = eager ? std::min(deadline, Clock::now() + std::chrono::microseconds(500)) : Clock::now();
+  auto pause = std::chrono::microseconds(50);
+  while (!attempt()) {
     const auto now = Clock::now();
     if (now >= deadline) return false;
+    if (now < spinUntil) {
+      std::this_thread::yield();
+      continue;
+    }
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::milliseconds(16));
+    pause = std::min(pause * 2, std::chrono::microseconds(16'000));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <chrono>
+#include <functional>
 
 // Byte-range locks on an open table file. They are open-file-description
 // locks on Linux (held per open file, not per process, so two cursors of one
@@ -29,6 +30,11 @@ enum class Mode { Read, Write };
 bool tryLock(int fd, qint64 offset, qint64 length, Mode mode);
 // As tryLock, retrying until timeout has passed; false at time-out.
 bool lock(int fd, qint64 offset, qint64 length, Mode mode, std::chrono::milliseconds timeout);
+// Calls attempt (one try at one or more locks) until it succeeds, as lock()
+// retries; false at time-out. Without eager, it waits between tries from the
+// first on: for readers, which must not take the processor from the writer
+// they wait for.
+bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds timeout, bool eager = true);
 // Releases [offset, offset + length) held by this open file. Never throws.
 void unlock(int fd, qint64 offset, qint64 length);
 

@@ -3,36 +3,54 @@
 #include "platform/dbf/dbf_header.h"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace dbf::nsx {
 namespace {
 
 // Bulk-built pages are filled to nine tenths, so the first keys added later
-// do not split them at once.
+// do not split them at once: filled full, a tag whose keys come in at random
+// places splits nearly every page under the first tenth of new rows.
 constexpr int kFilled = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
-// Pages are written in runs of this many.
-constexpr int kRunPages = 64;
+// Pages are written in runs of this many (64 KiB), one run held per tree
+// being written.
+constexpr int kRunPages = 16;
 
-// Pages laid out in order and written at the end of the file a run at a
-// time; each is numbered as it is added.
+// Pages laid out in order and written a run at a time; each is numbered as
+// it is added, a run being the pages of consecutive numbers (all of them
+// when one tree is built at a time).
 class PageOutput {
  public:
-  explicit PageOutput(IndexFile& file) : m_file(file) {}
+  explicit PageOutput(PageSpace& space) : m_space(space) {}
 
   quint32 add(const char* page) {
-    const quint32 number = m_file.pageCount() + quint32(m_run.size() / kPageSize);
+    const quint32 number = m_space.take();
+    if (!m_run.empty() && (number != m_first + runPages() || runPages() == kRunPages)) flush();
+    if (m_run.empty()) m_first = number;
     m_run.insert(m_run.end(), page, page + kPageSize);
-    if (m_run.size() == size_t(kRunPages) * kPageSize) flush();
     return number;
   }
   void flush() {
     if (m_run.empty()) return;
-    m_file.appendPages(QByteArrayView(m_run.data(), qsizetype(m_run.size())));
+    m_space.write(m_first, QByteArrayView(m_run.data(), qsizetype(m_run.size())));
     m_run.clear();
   }
 
  private:
-  IndexFile& m_file;
+  quint32 runPages() const { return quint32(m_run.size() / kPageSize); }
+
+  PageSpace& m_space;
+  quint32 m_first = 0;
   std::vector<char> m_run;
 };
 
@@ -158,8 +176,8 @@ void TagBuilder::add(const RowView& row) {
   m_sort.add(m_record.data());
 }
 
-void TagBuilder::finish(IndexFile& file, TagRecord& record, int place) {
-  PageOutput out(file);
+void TagBuilder::finish(PageSpace& space, TagRecord& record, int place) {
+  PageOutput out(space);
   TreeWriter all(out, treeId(place, false), m_g);
   std::optional<TreeWriter> firsts;
   if (record.def.unique) firsts.emplace(out, treeId(place, true), m_g);
@@ -177,6 +195,221 @@ void TagBuilder::finish(IndexFile& file, TagRecord& record, int place) {
   record.all = all.finish();
   record.firsts = firsts ? firsts->finish() : TreeRoot{};
   out.flush();
+}
+
+namespace {
+
+// Failures of the threads of a build: the first is thrown once all ended.
+class Failures {
+ public:
+  void keep() {
+    const std::lock_guard lock(m_mutex);
+    if (!m_first) m_first = std::current_exception();
+    m_any = true;
+  }
+  bool any() const { return m_any.load(); }
+  void rethrow() const {
+    if (m_first) std::rethrow_exception(m_first);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::exception_ptr m_first;
+  std::atomic<bool> m_any{false};
+};
+
+// Runs work(t) for t in 0..threads-1, 0 on the calling thread; the first
+// failure is thrown when all have ended.
+void onThreads(int threads, const std::function<void(int)>& work) {
+  Failures failures;
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      try {
+        work(t);
+      } catch (...) {
+        failures.keep();
+      }
+    });
+  }
+  try {
+    work(0);
+  } catch (...) {
+    failures.keep();
+  }
+  for (std::thread& thread : pool) thread.join();
+  failures.rethrow();
+}
+
+// A ring of runs of rows: the reader fills one while the threads that make
+// entries go through those before it, each at its own pace, so that a
+// thread the system holds back for a moment does not hold back the others.
+// Run k lies in buffer k % kRuns, filled again only when every thread is
+// done with run k - kRuns.
+constexpr int kRuns = 6;
+
+class RowRuns {
+ public:
+  RowRuns(const RowSource& rows, qint64 bytes, int consumers)
+      : m_rows(rows),
+        m_perRun(std::max<qint64>(1, bytes / rows.recordLength)),
+        m_done(size_t(consumers), 0) {
+    for (auto& buffer : m_buffers) buffer.resize(size_t(m_perRun * rows.recordLength));
+  }
+
+  // The reader: every run, then the end (also after a failure).
+  void read(Failures& failures) {
+    try {
+      qint64 k = 0;
+      for (qint64 first = 1; first <= m_rows.count && !failures.any(); first += m_perRun, ++k) {
+        waitUntil([&] { return *std::min_element(m_done.begin(), m_done.end()) > k - kRuns || failures.any(); });
+        if (failures.any()) break;
+        const qint64 count = std::min(m_perRun, m_rows.count - first + 1);
+        m_rows.read(first, count, m_buffers[size_t(k % kRuns)].data());
+        const std::lock_guard lock(m_mutex);
+        m_firsts[size_t(k % kRuns)] = first;
+        m_counts[size_t(k % kRuns)] = count;
+        m_published = k + 1;
+        m_changed.notify_all();
+      }
+    } catch (...) {
+      failures.keep();
+    }
+    const std::lock_guard lock(m_mutex);
+    m_ended = true;
+    m_changed.notify_all();
+  }
+
+  // A consumer: visit(row) for every row of every run, in order.
+  template <typename Visit>
+  void consume(int consumer, Failures& failures, Visit visit) {
+    for (qint64 k = 0;; ++k) {
+      waitUntil([&] { return m_published > k || m_ended; });
+      qint64 first, count;
+      {
+        const std::lock_guard lock(m_mutex);
+        if (m_published <= k) return;
+        first = m_firsts[size_t(k % kRuns)];
+        count = m_counts[size_t(k % kRuns)];
+      }
+      // After a failure elsewhere the runs are only passed on.
+      if (!failures.any()) {
+        try {
+          const char* bytes = m_buffers[size_t(k % kRuns)].data();
+          for (qint64 i = 0; i < count; ++i)
+            visit(RowView{QByteArrayView(bytes + i * m_rows.recordLength, m_rows.recordLength), first + i});
+        } catch (...) {
+          failures.keep();
+        }
+      }
+      const std::lock_guard lock(m_mutex);
+      m_done[size_t(consumer)] = k + 1;
+      m_changed.notify_all();
+    }
+  }
+
+ private:
+  template <typename Ready>
+  void waitUntil(Ready ready) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, ready);
+  }
+
+  const RowSource& m_rows;
+  qint64 m_perRun;
+  std::array<std::vector<char>, kRuns> m_buffers;
+  std::array<qint64, kRuns> m_firsts{};
+  std::array<qint64, kRuns> m_counts{};
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  qint64 m_published = 0;
+  bool m_ended = false;
+  std::vector<qint64> m_done;
+};
+
+// The tags each thread makes entries for: the costliest first, each to the
+// thread with the least to do so far.
+std::vector<std::vector<size_t>> shareOut(const std::vector<std::unique_ptr<TagBuilder>>& builders, int threads) {
+  std::vector<size_t> byCost(builders.size());
+  std::iota(byCost.begin(), byCost.end(), size_t(0));
+  std::stable_sort(byCost.begin(), byCost.end(),
+                   [&](size_t a, size_t b) { return builders[a]->recordSize() > builders[b]->recordSize(); });
+  std::vector<std::vector<size_t>> shares(static_cast<size_t>(threads));
+  std::vector<qint64> load(size_t(threads), 0);
+  for (size_t tag : byCost) {
+    const size_t least = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+    shares[least].push_back(tag);
+    load[least] += builders[tag]->recordSize();
+  }
+  return shares;
+}
+
+}  // namespace
+
+int buildThreads() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<TagRecord>& records, int firstPlace,
+               const RowSource& rows, qint64 budget, int threads) {
+  threads = std::clamp(threads, 1, std::max(1, int(tags.size())));
+  // With threads, the ring of runs of rows takes a quarter of the budget.
+  const qint64 runBytes = threads > 1 ? budget / 4 / kRuns : 0;
+  const qint64 sortBudget = budget - kRuns * runBytes;
+  std::vector<std::unique_ptr<TagBuilder>> builders;
+  for (const IndexTag& tag : tags)
+    builders.push_back(std::make_unique<TagBuilder>(tag, sortBudget / qint64(tags.size()), file.path()));
+
+  if (threads == 1) {
+    std::vector<char> run;
+    const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / rows.recordLength);
+    for (qint64 first = 1; first <= rows.count; first += perRun) {
+      const qint64 count = std::min(perRun, rows.count - first + 1);
+      run.resize(size_t(count * rows.recordLength));
+      rows.read(first, count, run.data());
+      for (qint64 i = 0; i < count; ++i)
+        for (const auto& builder : builders)
+          builder->add(RowView{QByteArrayView(run.data() + i * rows.recordLength, rows.recordLength), first + i});
+    }
+  } else {
+    // The calling thread reads; each of the others makes the entries of
+    // its share of the tags, each tag's expressions on one thread only.
+    const std::vector<std::vector<size_t>> shares = shareOut(builders, threads);
+    RowRuns runs(rows, runBytes, threads);
+    Failures failures;
+    onThreads(threads + 1, [&](int t) {
+      if (t == 0) return runs.read(failures);
+      runs.consume(t - 1, failures, [&](const RowView& row) {
+        for (size_t tag : shares[size_t(t - 1)]) builders[tag]->add(row);
+      });
+    });
+    failures.rethrow();
+  }
+
+  // When the rows did not fit, every tag's entries go to its spill file, so
+  // that the tags merge their runs in the whole budget, shared by the
+  // threads that merge at once.
+  const bool spilled = std::any_of(builders.begin(), builders.end(), [](const auto& builder) { return builder->spilled(); });
+  // The tags are written the costliest first, each by the next thread free.
+  std::vector<size_t> order(builders.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return builders[a]->recordSize() > builders[b]->recordSize(); });
+  std::atomic<size_t> next{0};
+  PageSpace space(file);
+  onThreads(threads, [&](int) {
+    for (size_t at; (at = next.fetch_add(1)) < order.size();) {
+      const size_t tag = order[at];
+      if (spilled) builders[tag]->release(budget / threads);
+      builders[tag]->finish(space, records[tag], firstPlace + int(tag));
+      builders[tag].reset();
+    }
+  });
+  space.close();
 }
 
 }  // namespace dbf::nsx

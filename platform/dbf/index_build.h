@@ -5,9 +5,29 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <functional>
+
 #include <vector>
 
 namespace dbf::nsx {
+
+// The pages at the end of an index file that tags being built take, one
+// number at a time, from several threads at once.
+class PageSpace {
+ public:
+  explicit PageSpace(IndexFile& file) : m_file(file), m_next(file.pageCount()) {}
+
+  quint32 take() { return m_next.fetch_add(1, std::memory_order_relaxed); }
+  // Writes pages taken, numbered from first on.
+  void write(quint32 first, QByteArrayView pages) { m_file.writePages(first, pages); }
+  // Counts the pages taken in the file; once every writer is done.
+  void close() { m_file.extendTo(m_next.load()); }
+
+ private:
+  IndexFile& m_file;
+  std::atomic<quint32> m_next;
+};
 
 // Builds a tag's trees from the rows of a table at once: the entries are
 // collected row by row and sorted in a fixed memory budget (ExternalSort),
@@ -24,8 +44,10 @@ class TagBuilder {
   // ExternalSort::spilled() and release() of the entries.
   bool spilled() const { return m_sort.spilled(); }
   void release(qint64 budget) { m_sort.release(budget); }
-  // Writes the trees at the end of file and sets the roots of record.
-  void finish(IndexFile& file, TagRecord& record, int place);
+  // Writes the trees in pages of space and sets the roots of record.
+  void finish(PageSpace& space, TagRecord& record, int place);
+  // The bytes of a sort record: what the entries of this tag cost to sort.
+  int recordSize() const { return int(m_record.size()); }
 
  private:
   const IndexTag& m_tag;
@@ -34,5 +56,25 @@ class TagBuilder {
   QByteArray m_scratch;
   std::vector<char> m_record;
 };
+
+// The rows of a table as a build reads them: read(first, count, into) puts
+// the bytes of rows first to first + count - 1 (numbered from 1) in into.
+struct RowSource {
+  qint64 count = 0;
+  int recordLength = 0;
+  std::function<void(qint64 first, qint64 count, char* into)> read;
+};
+
+// The threads a build may use: the cores this process may run on.
+int buildThreads();
+
+// Builds tags together: the rows are read once, a run at a time, while the
+// tags' entries are made, sorted and written as trees on up to threads
+// threads (each tag on one of them), all of it in budget bytes of memory.
+// records[i] gets the roots of tags[i], which takes place firstPlace + i;
+// the caller adds them to file. With one thread, all of it happens on the
+// calling thread. Failure as reading the rows and sorting do.
+void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<TagRecord>& records, int firstPlace,
+               const RowSource& rows, qint64 budget, int threads);
 
 }  // namespace dbf::nsx

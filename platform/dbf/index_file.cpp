@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace dbf::nsx {
 
@@ -19,6 +20,12 @@ namespace {
 
 // Far past any page, so the lock never covers bytes that are read.
 constexpr qint64 kIndexLock = qint64(1) << 40;
+// The way in to the index lock: a writer holds it from before it asks for
+// the lock until it has it; a reader passes it on its way in, holding it
+// only while it asks, never while it waits. So a writer waits for the
+// readers already inside, never for a stream of new ones that keep the
+// shared lock held between them.
+constexpr qint64 kIndexGate = kIndexLock + 1;
 // Pages a file keeps between operations (2 MiB).
 constexpr size_t kCachedPages = 512;
 
@@ -211,9 +218,8 @@ void IndexFile::trimCache() {
   }
 }
 
-void IndexFile::appendPages(QByteArrayView pages) {
-  m_file.writeAt(qint64(m_pageCount) * kPageSize, pages);
-  m_pageCount += quint32(pages.size() / kPageSize);
+void IndexFile::writePages(quint32 first, QByteArrayView pages) {
+  m_file.writeAt(qint64(first) * kPageSize, pages);
 }
 
 void IndexFile::dropCache() {
@@ -247,8 +253,30 @@ void IndexFile::extendFile() {
 
 void IndexFile::lock(bool exclusive) {
   if (m_private) return;
-  if (!lock::lock(m_file.handle(), kIndexLock, 1, exclusive ? lock::Mode::Write : lock::Mode::Read,
-                  Environment::lockTimeout()))
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + Environment::lockTimeout();
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  };
+  const int fd = m_file.handle();
+  bool held = false;
+  if (exclusive) {
+    if (lock::lock(fd, kIndexGate, 1, lock::Mode::Write, left())) {
+      held = lock::lock(fd, kIndexLock, 1, lock::Mode::Write, left());
+      lock::unlock(fd, kIndexGate, 1);
+    }
+  } else {
+    // Through the gate and in, or out of the gate again to wait.
+    const auto passIn = [fd] {
+      if (!lock::tryLock(fd, kIndexGate, 1, lock::Mode::Read)) return false;
+      const bool in = lock::tryLock(fd, kIndexLock, 1, lock::Mode::Read);
+      lock::unlock(fd, kIndexGate, 1);
+      return in;
+    };
+    held = lock::waitFor(passIn, left(), false);
+  }
+  if (!held)
     throw Failure(Failure::Kind::Busy,
                   QStringLiteral("%1 색인을 다른 사용자가 고치고 있습니다. 잠시 후 다시 하십시오.").arg(path()));
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -200,8 +201,11 @@ class IndexFile : private EditSink {
   void trimCache();
 
   quint32 pageCount() const { return m_pageCount; }
-  // Writes pages built outside the cache at the end of the file.
-  void appendPages(QByteArrayView pages);
+  // Writes pages built outside the cache from page first on, at or past
+  // the end of the file; safe from several threads at once, each writing
+  // pages of its own. extendTo() then counts them in.
+  void writePages(quint32 first, QByteArrayView pages);
+  void extendTo(quint32 pageCount) { m_pageCount = std::max(m_pageCount, pageCount); }
   // Failure(InvalidArgument) when the header has no room for more tags of
   // those definitions.
   void checkRoomFor(const QList<TagDef>& defs) const;

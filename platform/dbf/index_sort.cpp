@@ -16,7 +16,7 @@ namespace {
 // Runs are written in pieces of at most this size.
 constexpr qint64 kIoBytes = 256 * 1024;
 // The least a run being merged reads at a time.
-constexpr qint64 kLeastRunBuffer = 16 * 1024;
+constexpr qint64 kLeastRunBuffer = 4 * 1024;
 
 // Sorts the indexes of records by their first keySize bytes, eight bytes at
 // a time: each run of records that share the bytes so far is sorted by its

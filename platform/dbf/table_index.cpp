@@ -24,24 +24,14 @@ constexpr qint64 kBuildBudget = qint64(2) << 20;
 
 void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
                              std::vector<nsx::TagRecord>& records) const {
-  // One pass over the rows feeds every tag; they share the budget.
-  std::vector<std::unique_ptr<nsx::TagBuilder>> builders;
-  for (const nsx::IndexTag& tag : added)
-    builders.push_back(std::make_unique<nsx::TagBuilder>(tag, kBuildBudget / qint64(added.size()), target.path()));
-  scanRows(1, countFromFile(), [&](qint64 n, QByteArrayView bytes) {
-    const RowView row{bytes, n};
-    for (const auto& builder : builders) builder->add(row);
-  });
-  // When the rows did not fit, every tag's entries go to its spill file, so
-  // that each merges its runs in the whole budget in turn.
-  if (std::any_of(builders.begin(), builders.end(), [](const auto& builder) { return builder->spilled(); }))
-    for (const auto& builder : builders) builder->release(kBuildBudget);
+  const nsx::RowSource rows{countFromFile(), layout.recordLength, [&](qint64 first, qint64 count, char* into) {
+                              if (!file.readExactAt(rowOffset(first), into, count * layout.recordLength))
+                                fail(Failure::Kind::Corruption,
+                                     QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+                            }};
   const int first = int(target.tags().size());
-  for (size_t i = 0; i < added.size(); ++i) {
-    builders[i]->finish(target, records[i], first + int(i));
-    builders[i].reset();
-    target.addTag(records[i]);
-  }
+  nsx::buildTags(target, added, records, first, rows, kBuildBudget, nsx::buildThreads());
+  for (const nsx::TagRecord& record : records) target.addTag(record);
 }
 
 void Table::State::openIndex(const QString& tablePath) {

@@ -21,6 +21,8 @@
 //                           walked and every key sought
 //   watch MS                watched WALKS | fault TEXT   tags walked for
 //                           about MS milliseconds
+//   build                   ok          the tags of sharing_tags.h created
+//                           (the table open exclusive)
 //
 // A command that throws answers "fail KIND MS": the Failure's kind and how
 // long the command ran. The worker ends at the end of its input.
@@ -110,6 +112,8 @@ void run(dbf::Table& table, const QString& line) {
     int walks = 0;
     const std::string fault = sharing::watchTags(table, first.toInt(), &walks);
     return answer(fault.empty() ? QStringLiteral("watched %1").arg(walks) : QStringLiteral("fault ") + QString::fromStdString(fault));
+  } else if (verb == u"build") {
+    table.createTags(sharing::tags());
   } else if (verb == u"script") {
     return runScript(table, first.toUInt(), rest.section(QLatin1Char(' '), 0, 0).toInt(),
                      rest.section(QLatin1Char(' '), 1, 1).toLongLong());

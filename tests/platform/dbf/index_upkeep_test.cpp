@@ -282,4 +282,31 @@ TEST_F(IndexBigTreeTest, PagesSplitAndEmptyWithoutLosingOrderOrPositions) {
   EXPECT_EQ(indexBytes(), before);
 }
 
+// Tags built together from more rows than the build's memory holds: their
+// sorts spill and merge on threads of their own, and their pages lie mixed
+// in the file. Each still holds every row in its order, and the check of
+// every page at an exclusive open finds nothing to rebuild.
+TEST_F(IndexBigTreeTest, TagsBuiltTogetherFromMoreRowsThanMemoryHoldsKeepEveryRowInOrder) {
+  QRandomGenerator random(7);
+  std::map<qint64, int> keys;
+  {
+    Table table;
+    open(table, true);
+    for (qint64 recNo = 1; recNo <= 12000; ++recNo) {
+      const int key = int(random.bounded(20'000));
+      table.append();
+      table.setText(u"NAME", nameOf(key));
+      keys[recNo] = key;
+    }
+    table.createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}},
+                      {QStringLiteral("NAMEDESC"), QStringLiteral("NAME"), {}, true}});
+  }
+  ASSERT_NO_FATAL_FAILURE(expectOrders(keys));
+  const QByteArray before = indexBytes();
+  Table table;
+  open(table, true);
+  table.close();
+  EXPECT_EQ(indexBytes(), before);
+}
+
 }  // namespace

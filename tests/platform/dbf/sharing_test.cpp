@@ -6,6 +6,8 @@
 #include "tests/platform/dbf/sharing_tags.h"
 #include "tests/platform/dbf/worker_process.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -82,6 +85,18 @@ class SharingTest : public ::testing::Test {
     dbf::Table::create(tablePath(), sharing::fields());
   }
 
+  // A test that fails keeps its folder, its tables as the failure left
+  // them and what it logged, to be looked at and run again from its seed.
+  void TearDown() override {
+    if (!HasFailure()) return;
+    m_folder.setAutoRemove(false);
+    QFile log(m_folder.filePath(QStringLiteral("test.log")));
+    if (log.open(QIODevice::WriteOnly)) log.write((m_log.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    std::cerr << "the failed test's tables and log are kept in " << m_folder.path().toStdString() << std::endl;
+  }
+
+  void note(const QString& line) { m_log << line; }
+
   QString tablePath() const { return m_folder.filePath(QStringLiteral("SHARED.DBF")); }
 
   void openHere(dbf::Table& table, bool exclusive = false) const {
@@ -105,7 +120,16 @@ class SharingTest : public ::testing::Test {
   }
 
   QTemporaryDir m_folder;
+  QStringList m_log;
 };
+
+// A number from the environment, else fallback: the kill test runs more
+// rounds by hand, or again from the seed a failure named.
+quint32 numberFromEnvironment(const char* name, quint32 fallback) {
+  bool ok = false;
+  const quint32 value = qEnvironmentVariable(name).toUInt(&ok);
+  return ok ? value : fallback;
+}
 
 TEST_F(SharingTest, RowsAppendedBySeveralProcessesAreEachThereOnce) {
   constexpr int kWorkers = 4;
@@ -272,15 +296,66 @@ TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole)
   }
 }
 
+// A process killed at a random moment while it builds the tags (on as many
+// threads as there are cores) leaves an index that the next open finds
+// whole, or without the tags it had not finished, which are then built;
+// either way every tag holds every row.
+TEST_F(SharingTest, AProcessKilledWhileBuildingTagsLeavesAnIndexTheNextOpenTrusts) {
+  constexpr int kRounds = 5;
+  constexpr int kRows = 6000;
+  const quint32 seed = numberFromEnvironment("DBF_KILL_SEED", QRandomGenerator::system()->generate());
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (DBF_KILL_SEED)");
+  note(QStringLiteral("seed %1").arg(seed));
+  QRandomGenerator random(seed);
+  {
+    dbf::Table table;
+    openHere(table, true);
+    for (int seq = 1; seq <= kRows; ++seq) sharing::appendRow(table, 1 + seq % 7, seq);
+  }
+  const QString indexPath = m_folder.filePath(QStringLiteral("SHARED.NSX"));
+  // How long a whole build takes here: the kills fall within it.
+  int buildMs = 0;
+  for (int round = 0; round <= kRounds && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    QFile::remove(indexPath);
+    Worker builder(tablePath());
+    ASSERT_EQ(builder.ask(QStringLiteral("open exclusive")), u"ok");
+    QElapsedTimer timer;
+    timer.start();
+    if (round == 0) {
+      ASSERT_EQ(builder.ask(QStringLiteral("build")), u"ok");
+      buildMs = int(timer.elapsed());
+      continue;
+    }
+    builder.send(QStringLiteral("build"));
+    const int killAt = random.bounded(buildMs + 1);
+    QThread::msleep(killAt);
+    const QStringList answers = builder.kill();
+    note(QStringLiteral("round %1: killed at %2 of %3 ms, answered: %4").arg(round).arg(killAt).arg(buildMs).arg(answers.join(u' ')));
+
+    dbf::Table table;
+    openHere(table, true);
+    QList<dbf::TagDef> missing = sharing::tags();
+    const QList<dbf::TagDef> found = table.tags();
+    ASSERT_EQ(found, missing.first(found.size())) << "tags the build had not made are there";
+    missing.remove(0, found.size());
+    if (!missing.isEmpty()) table.createTags(missing);
+    table.close();
+    openHere(table);
+    ASSERT_EQ(sharing::checkTags(table), "");
+  }
+}
+
 // Appenders killed at random moments while another process walks the tags
 // all along: after every kill that process, and a new shared open, find
 // every tag holding exactly the table's rows and every key in it, with no
 // exclusive open in between, and every row an appender reported is there.
 TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
-  constexpr int kRounds = 30;
+  const int rounds = int(numberFromEnvironment("DBF_KILL_ROUNDS", 30));
   constexpr int kRowsBefore = 2000;
-  const quint32 seed = QRandomGenerator::system()->generate();
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  const quint32 seed = numberFromEnvironment("DBF_KILL_SEED", QRandomGenerator::system()->generate());
+  SCOPED_TRACE("seed " + std::to_string(seed) + " (DBF_KILL_SEED)");
+  note(QStringLiteral("seed %1, %2 rounds").arg(seed).arg(rounds));
   QRandomGenerator random(seed);
   {
     dbf::Table table;
@@ -294,8 +369,9 @@ TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
   Worker reader(tablePath());
   ASSERT_EQ(reader.ask(QStringLiteral("open shared")), u"ok");
   ASSERT_EQ(reader.ask(QStringLiteral("timeout 30000")), u"ok");
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    note(QStringLiteral("round %1").arg(round));
     const int id = round + 1;
     reader.send(QStringLiteral("watch 300"));
     QStringList answers;
@@ -308,12 +384,14 @@ TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
       QThread::usleep(random.bounded(3000));
       answers << appender.kill();
     }
+    note(QStringLiteral("appender %1 answered: %2").arg(id).arg(answers.join(QStringLiteral(" | "))));
     for (const QString& line : answers) {
       const auto [row, recNo] = parseRowAnswer(line);
       ASSERT_TRUE(row.whole) << line.toStdString();
       acknowledged.emplace(row.worker, row.seq);
     }
     const QString watched = reader.nextLine();
+    note(QStringLiteral("reader: ") + watched);
     ASSERT_TRUE(watched.startsWith(u"watched ")) << watched.toStdString();
     ASSERT_EQ(reader.ask(QStringLiteral("check")).toStdString(), "ok") << "the process that read all along";
 
