@@ -119,6 +119,7 @@ void TFormSLCallerSet::loadAccounts() {
   m_controls.ktUsed->setChecked(accounts.kt.used);
   m_controls.ktId->setText(accounts.kt.userId);
   setStoredHint(m_controls.ktPassword, ktPassword());
+  setStoredHint(m_controls.ktAuthKey, ktAuthKey());
   m_controls.ktConnection->clear();
   m_controls.lgUsed->setChecked(accounts.lgUsed);
   m_controls.lgOwnLine->setCurrentIndex(accounts.lgOwnLine);
@@ -151,6 +152,7 @@ CarrierAccounts TFormSLCallerSet::typedAccounts() const {
 CarrierPasswords TFormSLCallerSet::typedPasswords() const {
   CarrierPasswords passwords;
   passwords.kt = typedPassword(m_controls.ktPassword);
+  passwords.ktAuthKey = typedPassword(m_controls.ktAuthKey);
   for (int line = 0; line < kLgLineCount; ++line) passwords.lg[line] = typedPassword(m_controls.lg[line].password);
   return passwords;
 }
@@ -178,6 +180,7 @@ bool TFormSLCallerSet::SaveSettings() {
 void TFormSLCallerSet::showPasswords(bool clear) {
   const QLineEdit::EchoMode mode = clear ? QLineEdit::Normal : QLineEdit::Password;
   m_controls.ktPassword->setEchoMode(mode);
+  m_controls.ktAuthKey->setEchoMode(mode);
   for (int line = 0; line < kRevealedLgLines; ++line) m_controls.lg[line].password->setEchoMode(mode);
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 
 bool TFormMainCallmark::CallerStartUp() {
   QDir().mkpath(programFolder() + QStringLiteral("LOG"));
@@ -32,6 +33,7 @@ bool TFormMainCallmark::CallerStartUp() {
     if (big) big->setDataFolder(m_dataFolder);
     calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
     calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
+    calls->setShowLineState([this](const QString& text) { showLineState(text); });
     m_screens.show(QStringLiteral("TFormSLCallerMain"));
     calls->InitReceivers(true);
   });
@@ -75,6 +77,12 @@ CallerHooks TFormMainCallmark::callerHooks() {
 void TFormMainCallmark::OpenCallerRecord(const QString&, const QString& number, const QString& customerNo,
                                          const QString& kind, const QString&, const QString& callKey) {
   m_recordCallbacks.JumpToRecord(this, number, customerNo, kind, QString(), callKey);
+}
+
+void TFormMainCallmark::showLineState(const QString& text) {
+  setWindowTitle(text.isEmpty() ? kStripTitle : kStripTitle + QStringLiteral(" - 연결끊김"));
+  m_callerButton->setToolTip(text);
+  if (m_tray) m_tray->setToolTip(text.isEmpty() ? QStringLiteral("CID") : QStringLiteral("CID - ") + text);
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

@@ -27,7 +27,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
       m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }),
       m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainCallmark"));
-  setWindowTitle(QStringLiteral(" 구인구직(CID)"));
+  setWindowTitle(kStripTitle);
   setFont(callmarkFont());
   m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);
   m_callerButton->setFixedSize(197, 33);
@@ -74,9 +74,13 @@ void TFormMainCallmark::showEvent(QShowEvent* event) {
 }
 
 void TFormMainCallmark::closeEvent(QCloseEvent* event) {
-  if (m_ending) {
+  // Without a notification area nothing else would be left to end the
+  // program with: the close button ends it.
+  if (m_ending || !hasNotificationArea()) {
+    m_ending = true;
     m_tables.close();
     event->accept();
+    QCoreApplication::quit();
     return;
   }
   event->ignore();

@@ -255,6 +255,10 @@ TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
   QWidget work;
   work.setObjectName(QStringLiteral("TFormIKSupMain"));
   work.show();
+  // The window Qt keeps for the tray icon is no work of the user's.
+  QWidget trayIconWindow;
+  trayIconWindow.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+  trayIconWindow.show();
   QDialog modal;
   modal.setObjectName(QStringLiteral("TFormSLCallerSet"));
   bool endedByYes = false;
@@ -269,6 +273,7 @@ TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
   EXPECT_EQ(modal.exec(), QDialog::Rejected);
   EXPECT_TRUE(endedByYes);
   EXPECT_FALSE(work.isVisible());
+  EXPECT_TRUE(trayIconWindow.isVisible());
   EXPECT_FALSE(autoClose(strip)->isVisible());
   EXPECT_TRUE(strip.isVisible());
   EXPECT_TRUE(calls->isVisible());
@@ -334,6 +339,41 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
   EXPECT_TRUE(QTest::qWaitFor(
       [grid] { return grid->index(3, CallGridModel::kName).data().toString() == u"(주)한빛"; }, 5000));
   EXPECT_EQ(grid->index(3, CallGridModel::kCustomerNo).data().toString(), QStringLiteral("12"));
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// Calls of two PCs interleaved, each PC logging its own before its poll saw
+// the other's: the grid ends holding every call once, in the order logged.
+TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  CallGridModel* grid = calls->callGrid();
+  calls->networkTimer()->stop();  // the test polls when it chooses
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const auto otherPc = [&log](const char* time) {
+    return writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"),
+                     QStringLiteral("CIDTIME=") + QLatin1String(time), QStringLiteral("CIDTELE=02  -111-") +
+                     QString::fromLatin1(time).remove(u':'), QStringLiteral("CIDSTAT=T")});
+  };
+  EXPECT_EQ(otherPc("09:01"), QStringLiteral("ok 1"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770902"), "09:02"));
+  EXPECT_EQ(otherPc("09:03"), QStringLiteral("ok 3"));
+  EXPECT_EQ(otherPc("09:04"), QStringLiteral("ok 4"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770905"), "09:05"));
+  calls->TimerNetworkTimer();
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770906"), "09:06"));
+  EXPECT_EQ(otherPc("09:07"), QStringLiteral("ok 7"));
+  calls->TimerNetworkTimer();
+  calls->TimerNetworkTimer();
+  QStringList times;
+  for (int row = 0; row < grid->rowCount(); ++row)
+    times << grid->index(row, CallGridModel::kDateTime).data().toString().mid(11);
+  EXPECT_EQ(times, (QStringList{QStringLiteral("09:01"), QStringLiteral("09:02"), QStringLiteral("09:03"),
+                                QStringLiteral("09:04"), QStringLiteral("09:05"), QStringLiteral("09:06"),
+                                QStringLiteral("09:07")}));
+  EXPECT_EQ(grid->index(2, CallGridModel::kSequence).data().toString().trimmed(), QStringLiteral("3"));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 

@@ -6,6 +6,8 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -114,22 +116,29 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
 }
 
-// The strip goes to the notification area when closed or minimised, or,
-// where there is none (as here), is minimised; only "종료" ends it.
+// The strip goes to the notification area when closed or minimised; where
+// there is none (as here), minimising iconifies it and its close button
+// ends the program. Its own menu is the tray's, "종료" included.
 TEST_F(StripStartUpTest, ClosingTheStripKeepsTheProgramAndTheMenuEndsIt) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
-  strip.close();
-  EXPECT_TRUE(strip.isVisible() || strip.isMinimized());
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    EXPECT_TRUE(strip.isMinimized());
-  }
+  QStringList items;
+  for (const QAction* action : strip.stripMenu()->actions()) items << action->text();
+  EXPECT_EQ(items, (QStringList{QStringLiteral("화면 보이기"), QStringLiteral("화면 감추기"), QString(),
+                                QStringLiteral("종료")}));
+  EXPECT_EQ(strip.callerButton()->contextMenuPolicy(), Qt::CustomContextMenu);
+  strip.hideStrip();
+  EXPECT_TRUE(!strip.isVisible() || strip.isMinimized());
   strip.restoreStrip();
   EXPECT_TRUE(strip.isVisible());
   EXPECT_FALSE(strip.isMinimized());
-  strip.exitProgram();
+  strip.close();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    EXPECT_TRUE(strip.trayIcon()->isVisible());
+    strip.exitProgram();
+  }
   EXPECT_FALSE(strip.isVisible());
 }
 
