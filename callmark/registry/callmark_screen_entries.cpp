@@ -5,7 +5,11 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "companies/company/company_screen.h"
+#include "companies/postcode/zip_code_lookup.h"
+#include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
+#include "placement/seekers/seeker_services.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
 #include "messaging/sms/msoft/msoft_link.h"
@@ -29,6 +33,32 @@ CallmarkScreenEntry smsSender(const char* className, const QString& caption, QSt
           }};
 }
 
+// The address lookup of the record screens, its dialogs over owner.
+std::unique_ptr<PostcodeLookup> postcodeLookup(QWidget* owner) { return std::make_unique<ZipCodeLookup>(owner); }
+
+// The record screens borrow the strip's attachments and SMS hand-over.
+QWidget* createCompanyScreen(TFormMainCallmark& strip) {
+  auto* screen = new TFormCorpMain(&strip);
+  screen->setAttachments(&strip.recordAttachments());
+  screen->setSmsHandover(&strip.smsRouter());
+  return screen;
+}
+
+QWidget* createOfferScreen(TFormMainCallmark& strip) {
+  auto* screen = new TFormIKCliMain(&strip);
+  screen->setServices({.attachments = &strip.recordAttachments(),
+                       .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                       .postcode = &postcodeLookup});
+  return screen;
+}
+
+QWidget* createSeekerScreenOf(TFormMainCallmark& strip) {
+  auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&strip));
+  screen->setServices({[&strip] { return &strip.recordAttachments(); },
+                       [&strip]() -> SmsHandover* { return &strip.smsRouter(); }, {}, &postcodeLookup});
+  return screen;
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
@@ -41,20 +71,19 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLCallerAll", QStringLiteral(" CID 수신내역")),
       {QStringLiteral("TFormSLCallerYN"), QStringLiteral(" 자동닫기-확인"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerYN(&strip); }},
-      planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
+      {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"), createCompanyScreen},
       {QStringLiteral("TFormSLImage"), QStringLiteral(" 그림참조"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLImage(&strip); }},
       planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
-      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"),
-       [](TFormMainCallmark& strip) -> QWidget* { return createSeekerScreen(&strip); }},
+      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
       planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
       planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
       planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
-      planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
+      {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
       planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
       planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),

@@ -64,6 +64,11 @@ class TFormMainCallmark : public QWidget {
   // through the record callbacks, the strip as the calling form.
   void OpenCallerRecord(const QString& date, const QString& number, const QString& customerNo, const QString& kind,
                         const QString& lineLabel, const QString& callKey);
+  // Show the job-offer or job-seeker screen and start a new record there
+  // with the caller's number and the call key (NewRecordFromCall); the
+  // line label is not used.
+  void CallerNewOffer(const QString& number, const QString& lineLabel, const QString& callKey);
+  void CallerNewSeeker(const QString& number, const QString& lineLabel, const QString& callKey);
 
   // The last announced call on the caller button: its displayed number and
   // the caller's name as the caption; a click then opens its record, or
@@ -91,6 +96,8 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
+  // The attachment dialogs the record screens open.
+  RecordAttachments& recordAttachments() { return m_attachments; }
   // The menu of the tray icon and of the strip.
   QMenu* stripMenu() const { return m_menu; }
 

@@ -5,6 +5,9 @@
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "foundation/edit/masked_edit.h"
+#include "placement/offers/offer_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
 #include <QAction>
 #include <QMenu>
@@ -92,16 +95,17 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
 
   // The lookup, the existence test and the memo files are lent, and the
-  // opening of a caller's record, since the job-seeker screen is in the
-  // program; the routines of screens not yet in it stay empty and the
-  // commands that need them are off.
+  // opening of a caller's record and the new records from a call, since
+  // the record screens are in the program; the routines of screens not yet
+  // in it stay empty and the commands that need them are off.
   const CallerHooks& hooks = calls->hooks();
-  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord);
-  EXPECT_FALSE(hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
+  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord &&
+              hooks.newOffer && hooks.newSeeker);
+  EXPECT_FALSE(hooks.consult || hooks.printLabel);
   using Command = TFormSLCallerMain::Command;
-  for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult})
-    EXPECT_FALSE(calls->button(command)->isEnabled());
-  for (const Command command : {Command::Info, Command::Copy, Command::Close})
+  EXPECT_FALSE(calls->button(Command::Consult)->isEnabled());
+  for (const Command command :
+       {Command::NewOffer, Command::NewSeeker, Command::Info, Command::Copy, Command::Close})
     EXPECT_TRUE(calls->button(command)->isEnabled());
 
   // A call through the window is looked up in the strip's tables and shown
@@ -114,6 +118,43 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kName)).toString(), u"김구직");
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kKind)).toString(), u"M");
   EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
+}
+
+// A call starts a new job offer or job seeker with the caller's number in
+// the telephone or the mobile edit and the call's key kept; a job-offer or
+// company caller's record opens in its own screen.
+TEST_F(StripStartUpTest, CallsStartNewRecordsAndOpenEveryKindOfCaller) {
+  createCallerTables();
+  addRow("ILY.DBF", {{"ILY01", QStringLiteral("        56")}, {"ILY03", QStringLiteral("한빛상사")}});
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  const CallerHooks& hooks = strip.callWindow()->hooks();
+  ASSERT_TRUE(hooks.newOffer && hooks.newSeeker && hooks.openRecord);
+  auto* offers = qobject_cast<TFormIKCliMain*>(strip.screens().screen(QStringLiteral("TFormIKCliMain")));
+  auto* seekers = qobject_cast<TFormIKSupMain*>(strip.screens().screen(QStringLiteral("TFormIKSupMain")));
+  ASSERT_TRUE(offers && seekers && strip.screens().has(QStringLiteral("TFormCorpMain")));
+
+  hooks.openRecord(QString(), QStringLiteral("02  -555-0000"), QStringLiteral("        56"), QStringLiteral("Y"),
+                   QString(), QStringLiteral("c9"));
+  EXPECT_TRUE(offers->isVisible());
+  EXPECT_EQ(offers->codeEdit()->text().trimmed(), QStringLiteral("56"));
+  EXPECT_EQ(offers->CallerNote(), QStringLiteral("c9"));
+
+  hooks.newOffer(QStringLiteral("02  -111-2222"), QString(), QStringLiteral("c1"));
+  EXPECT_TRUE(offers->isVisible());
+  EXPECT_EQ(offers->mode(), ScreenMode::Insert);
+  EXPECT_EQ(offers->phoneEdit()->text().trimmed(), QStringLiteral("02  -111-2222"));
+  EXPECT_EQ(offers->mobileEdit()->text().trimmed(), QString());
+  EXPECT_EQ(offers->CallerNote(), QStringLiteral("c1"));
+
+  hooks.newSeeker(QStringLiteral("010-2222-3333"), QString(), QStringLiteral("c2"));
+  EXPECT_TRUE(seekers->isVisible());
+  EXPECT_EQ(seekers->mode(), ScreenMode::Insert);
+  EXPECT_EQ(seekers->edit(QStringLiteral("ILM14"))->text().trimmed(), QStringLiteral("010-2222-3333"));
+  EXPECT_EQ(seekers->edit(QStringLiteral("ILM12"))->text().trimmed(), QString());
+  EXPECT_EQ(seekers->CallerNote(), QStringLiteral("c2"));
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
 }
 
 // The strip goes to the notification area when closed or minimised; where
