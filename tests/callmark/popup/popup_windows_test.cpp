@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -188,6 +189,30 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
   EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 8\n"));
 }
 
+// At its stored size of 800 x 600 the window grows to hold a mobile number
+// on one line in its 36 point face and both memo buttons whole.
+TEST_F(PopupWindowsTest, TheBigWindowHoldsAMobileNumberOnOneLineAndItsButtons) {
+  TFormSLCallerBig big;
+  big.setDataFolder(dataFolder());
+  big.CustomerCode = QStringLiteral("         7");
+  big.CustomerMode = QStringLiteral("M");
+  big.show();
+  big.ShowCaller(QStringLiteral("010-1234-5678"), QStringLiteral(" 관리번호 : 7\r\n 구직자명 : 김구직\r\n"));
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  if (available.width() < 1100 || available.height() < 700) GTEST_SKIP() << "screen too small";
+  EXPECT_EQ(big.bigText(), QStringLiteral("\n010-1234-5678\n김구직"));
+  const QTextEdit* caller = big.callerBox();
+  EXPECT_GE(caller->viewport()->width(),
+            QFontMetrics(caller->font()).horizontalAdvance(QStringLiteral("010-1234-5678")));
+  for (const QPushButton* button : {big.memoSaveButton(), big.memoCancelButton()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_TRUE(big.rect().contains(QRect(button->mapTo(&big, QPoint(0, 0)), button->size())));
+  }
+  EXPECT_TRUE(available.contains(big.pos()));
+}
+
 TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLandscapePage) {
   const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
   writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"),
@@ -212,7 +237,8 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   big.show();
   big.ShowCaller(QStringLiteral("031 -555-0000"), QStringLiteral("고객성명 : 이구직\r\n"));
   EXPECT_EQ(big.pos(), QPoint(0, 0));
-  EXPECT_EQ(big.size(), QSize(700, screen.height()));
+  EXPECT_EQ(big.height(), screen.height());
+  EXPECT_GE(big.width(), 700);
   EXPECT_EQ(big.bigText(), QStringLiteral("031 -555-0000\n이구직\n서울 중구"));
   EXPECT_EQ(big.pictureKey(), QStringLiteral("P8"));
   EXPECT_TRUE(big.pictureShown());
