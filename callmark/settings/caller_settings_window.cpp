@@ -1,5 +1,7 @@
 #include "callmark/settings/caller_settings_window.h"
 
+#include "platform/failure.h"
+
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "callmark/settings/caller_set_section.h"
@@ -19,6 +21,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +163,12 @@ CarrierPasswords TFormSLCallerSet::typedPasswords() const {
 
 bool TFormSLCallerSet::SaveSettings() {
   return runShowingFailure([this] {
+    // The away notifier's number goes to the SMS provider as it is.
+    const QString ownMobile = m_controls.texts.value(QStringLiteral("MYCALL"))->text();
+    if (!std::all_of(ownMobile.cbegin(), ownMobile.cend(),
+                     [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u' '; }))
+      throw Failure(Failure::Kind::InvalidArgument,
+                    QStringLiteral("알림이 휴대폰 번호에는 숫자와 '-'만 입력할 수 있습니다."));
     // The accounts first: an id that cannot be stored stops the save
     // before anything is written.
     writeCarrierAccounts(typedAccounts(), typedPasswords());

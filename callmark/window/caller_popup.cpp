@@ -251,6 +251,7 @@ void TFormSLCallerMain::TimerNetworkTimer() {
     if (selected >= 0) m_gridModel->refreshRow(selected);
     for (const qint64 recNo : m_recorder->takeNewRecords()) {
       const int row = m_gridModel->appendRecord(recNo);
+      widenColumnsFor(row);
       selectGridRow(m_grid, row, CallGridModel::kDateTime);
       if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
     }

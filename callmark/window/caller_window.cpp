@@ -47,8 +47,6 @@ const QString kPositionKey = QStringLiteral("SLCaller7");
 constexpr int kDefaultTop = 170;
 constexpr int kDefaultLeft = 130;
 constexpr int kRowHeight = 19;
-// Up to this many rows, every new call fits the grid's columns to it.
-constexpr int kFittedRows = 20;
 
 struct CommandButton {
   Command command;
@@ -262,8 +260,7 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
                         m_settings.lineNames});
   m_recorder->rowAppended = [this](qint64 recNo) {
     const int row = m_gridModel->appendRecord(recNo);
-    // The columns of a grid loaded empty would cut the first calls short.
-    if (m_gridModel->rowCount() <= kFittedRows) fitGridColumns();
+    widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
@@ -431,6 +428,15 @@ void TFormSLCallerMain::ReloadCallGrid() {
   if (rows == 0) return;
   selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
   m_grid->setFocus();
+}
+
+// The columns never narrow for a new call, so the grid does not jump; they
+// widen for one whose cells would be cut.
+void TFormSLCallerMain::widenColumnsFor(int row) {
+  for (int column = 0; column < CallGridModel::kColumnCount; ++column) {
+    const int needed = m_grid->sizeHintForIndex(m_gridModel->index(row, column)).width() + 4;
+    if (needed > m_grid->columnWidth(column)) m_grid->setColumnWidth(column, needed);
+  }
 }
 
 void TFormSLCallerMain::fitGridColumns() {

@@ -233,6 +233,7 @@ class TFormSLCallerMain : public QWidget {
   bool handOver(const TxSMS& request);
   QString selectedCell(int column) const;
   void fitGridColumns();
+  void widenColumnsFor(int row);
   void buildGridMenu();
   void updateGridMenu();
   // After a dialog of the window's own closed: the window manager may hand

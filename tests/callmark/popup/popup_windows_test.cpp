@@ -368,6 +368,21 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
+// A call wider than the first ones widens the grid's columns.
+TEST_F(PopupWindowsTest, TheGridWidensForALaterWiderCall) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  for (int i = 0; i < 25; ++i) calls->RecordIncomingCall(incoming(QStringLiteral("0212345678"), "09:00"));
+  IncomingCall wide = incoming(QStringLiteral("0212345678"), "09:01");
+  wide.lineLabel = QStringLiteral("본사 영업부 대표전화");
+  calls->RecordIncomingCall(wide);
+  const QModelIndex cell = calls->callGrid()->index(calls->callGrid()->rowCount() - 1, CallGridModel::kLine);
+  EXPECT_EQ(cell.data().toString(), wide.lineLabel);
+  EXPECT_GE(calls->grid()->columnWidth(CallGridModel::kLine), calls->grid()->sizeHintForIndex(cell).width());
+}
+
 // Calls of two PCs interleaved, each PC logging its own before its poll saw
 // the other's: the grid ends holding every call once, in the order logged.
 TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {

@@ -141,20 +141,30 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
   EXPECT_EQ(ktPasswordEdit->echoMode(), QLineEdit::Password);
 }
 
-// A key that is not the carrier's 40 hexadecimal digits is refused before
-// anything is written.
-TEST_F(SettingsWindowTest, AKtKeyThatIsNotFortyHexDigitsIsRefused) {
-  for (const char* bad : {"0123456789abcdef0123456789abcdef0123456", "0123456789abcdef0123456789abcdef0123456g"}) {
-    SCOPED_TRACE(bad);
+// A KT key that is not the carrier's 40 hexadecimal digits, and an away
+// notifier's number with letters, are refused before anything is written.
+TEST_F(SettingsWindowTest, AKtKeyOrAnAwayNumberThatCannotBeIsRefused) {
+  struct Case {
+    const char* edit;
+    QString typed;
+    const char* said;
+  } cases[] = {
+      {"xEditKTKey", QStringLiteral("0123456789abcdef0123456789abcdef0123456"), "40자리"},
+      {"xEditKTKey", QStringLiteral("0123456789abcdef0123456789abcdef0123456g"), "40자리"},
+      {"xEditMyCall", QStringLiteral("010-12ab"), "숫자와"},
+      {"xEditMyCall", QStringLiteral("010-일이삼"), "숫자와"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
     ScriptedMessageBoxes boxes;
     TFormSLCallerSet window;
     window.show();
     type(window, "xEditKTID", QStringLiteral("abc"));
-    type(window, "xEditKTKey", QLatin1String(bad));
+    child<TxEdit>(window, c.edit)->setText(c.typed);
     QTest::keyClick(&window, Qt::Key_F12);
     EXPECT_NE(window.result(), QDialog::Accepted);
     ASSERT_EQ(boxes.shown().size(), 1);
-    EXPECT_TRUE(boxes.shown()[0].message.contains(u"40자리"));
+    EXPECT_TRUE(boxes.shown()[0].message.contains(QString::fromUtf8(c.said)));
     EXPECT_EQ(ktAuthKey(), QString());
     EXPECT_FALSE(QFile::exists(perPc("SLUSER.INI")) && bytesOf(perPc("SLUSER.INI")).contains("UserID"));
   }
