@@ -7,6 +7,7 @@
 #include "callmark/registry/callmark_screen_registry.h"
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
+#include "messaging/mail/mail_sender_screen.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "placement/seekers/seeker_services.h"
@@ -36,11 +37,19 @@ CallmarkScreenEntry smsSender(const char* className, const QString& caption, QSt
 // The address lookup of the record screens, its dialogs over owner.
 std::unique_ptr<PostcodeLookup> postcodeLookup(QWidget* owner) { return std::make_unique<ZipCodeLookup>(owner); }
 
-// The record screens borrow the strip's attachments and SMS hand-over.
+// The mail sender of the run, which is the record screens' e-mail
+// hand-over; nullptr before it is made.
+MailHandover* mailSender(TFormMainCallmark& strip) {
+  return qobject_cast<TFormSLMailSend*>(strip.screens().screen(QStringLiteral("TFormSLMailSend")));
+}
+
+// The record screens borrow the strip's attachments, SMS hand-over and
+// mail sender.
 QWidget* createCompanyScreen(TFormMainCallmark& strip) {
   auto* screen = new TFormCorpMain(&strip);
   screen->setAttachments(&strip.recordAttachments());
   screen->setSmsHandover(&strip.smsRouter());
+  // Its mail hand-over is the mail sender, made after it (the strip wires it).
   return screen;
 }
 
@@ -48,6 +57,7 @@ QWidget* createOfferScreen(TFormMainCallmark& strip) {
   auto* screen = new TFormIKCliMain(&strip);
   screen->setServices({.attachments = &strip.recordAttachments(),
                        .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                       .mail = [&strip] { return mailSender(strip); },
                        .postcode = &postcodeLookup});
   return screen;
 }
@@ -55,7 +65,8 @@ QWidget* createOfferScreen(TFormMainCallmark& strip) {
 QWidget* createSeekerScreenOf(TFormMainCallmark& strip) {
   auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&strip));
   screen->setServices({[&strip] { return &strip.recordAttachments(); },
-                       [&strip]() -> SmsHandover* { return &strip.smsRouter(); }, {}, &postcodeLookup});
+                       [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                       [&strip] { return mailSender(strip); }, &postcodeLookup});
   return screen;
 }
 
@@ -74,7 +85,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"), createCompanyScreen},
       {QStringLiteral("TFormSLImage"), QStringLiteral(" 그림참조"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLImage(&strip); }},
-      planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
+      {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLMailSend(&strip); }},
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),

@@ -1,6 +1,8 @@
 #include "callmark/window/strip_window.h"
 
 #include "companies/attachments/record_picture_window.h"
+#include "companies/company/company_screen.h"
+#include "messaging/mail/mail_sender_screen.h"
 
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/caller_window.h"
@@ -42,6 +44,9 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
   m_screens.createScreens(*this);
+  // The company screen is made before the mail sender it hands e-mail to.
+  if (auto* companies = qobject_cast<TFormCorpMain*>(m_screens.screen(QStringLiteral("TFormCorpMain"))))
+    companies->setMailHandover(qobject_cast<TFormSLMailSend*>(m_screens.screen(QStringLiteral("TFormSLMailSend"))));
   if (TFormSLCallerMain* calls = callWindow()) calls->setSmsHandover(&m_smsRouter);
 }
 
