@@ -233,6 +233,7 @@ TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
   const QString again = QStringLiteral(" 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
+    for (const char* end : {"/back-port", "/back-box"}) QFile::remove(root() + QLatin1String(end));
     auto box = std::make_unique<SerialLinePair>(root(), QStringLiteral("back"));
     ASSERT_TRUE(box->ready());
     EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3); }, 3 * SerialCallReceiver::kRetryInterval));

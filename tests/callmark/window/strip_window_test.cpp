@@ -5,6 +5,7 @@
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "foundation/audit/audit_log.h"
 #include "foundation/edit/masked_edit.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
@@ -125,6 +126,13 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
 // company caller's record opens in its own screen.
 TEST_F(StripStartUpTest, CallsStartNewRecordsAndOpenEveryKindOfCaller) {
   createCallerTables();
+  // The tables the record screens open beside their own.
+  for (const char* file : {"ILH.DBF", "ILS.DBF", "SLDOC.DBF"}) {
+    const std::optional<TableLayout> layout = findTableLayout(QString::fromLatin1(file));
+    ASSERT_TRUE(layout.has_value()) << file;
+    dbf::Table::create(dataPath(QString::fromLatin1(file)), layout->fields);
+  }
+  dbf::Table::create(dataPath(QStringLiteral("SLEVENT.DBF")), auditLogLayout().fields);
   addRow("ILY.DBF", {{"ILY01", QStringLiteral("        56")}, {"ILY03", QStringLiteral("한빛상사")}});
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
