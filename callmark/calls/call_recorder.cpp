@@ -144,11 +144,15 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
-  if (findKey(fetched.callKey)) return false;
-  const TCallerData caller = m_lookup ? m_lookup(fetched.callerNumber.trimmed()) : TCallerData();
-  const QString memo = fetched.isMessage ? smsMemo(caller.Name, fetched.messageText) : caller.Memo;
-  append({fetched.dateTimeText, xFormatPhone(fetched.callerNumber), fetched.calledLine, caller, fetched.callerNumber,
-          memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"), fetched.callKey});
+  const QString callKey = usable(fetched.callKey, QStringLiteral("통화키"));
+  if (findKey(callKey)) return false;
+  const QString number = usable(fetched.callerNumber, QStringLiteral("전화번호"));
+  const TCallerData caller = m_lookup ? m_lookup(number.trimmed()) : TCallerData();
+  const QString memo =
+      fetched.isMessage ? smsMemo(caller.Name, usable(fetched.messageText, QStringLiteral("문자내용"))) : caller.Memo;
+  append({realDateTime(fetched.dateTimeText), xFormatPhone(number), usable(fetched.calledLine, QStringLiteral("회선")),
+          caller, number, memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"),
+          callKey});
   return true;
 }
 
