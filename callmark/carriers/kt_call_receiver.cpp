@@ -14,6 +14,8 @@ constexpr int kLoggedIn = 200;
 constexpr int kUnreachable = 500;
 // The events the control still has to deliver before it logs out.
 constexpr int kPendingRounds = 1000;
+// The caption's result while a lost connection is being made again.
+const QString kDown = QStringLiteral("연결끊김(다시 연결하는 중)");
 
 QString callKey(const QString& sequence) { return u'q' + sequence.trimmed(); }
 
@@ -73,6 +75,7 @@ void KtCallReceiver::start() {
   ensureControl(accounts.ktBridge);
   m_userId = accounts.kt.userId;
   m_wanted = true;
+  m_lost = false;
   m_backOff.reset();
   logIn();
 }
@@ -93,9 +96,11 @@ void KtCallReceiver::logIn() {
     m_loggingIn = false;
   }
   if (!m_wanted) return;  // stopped meanwhile
-  showCaption(ktCaptionResult(code));
+  // While a lost bridge does not answer, the caption keeps saying so.
+  showCaption(code == kUnreachable && m_lost ? kDown : ktCaptionResult(code));
   m_loggedIn = code == kLoggedIn;
   if (m_loggedIn) {
+    m_lost = false;
     m_backOff.reset();
     if (m_hooks.lineState) m_hooks.lineState(QString());
     QStringList lines;
@@ -109,7 +114,8 @@ void KtCallReceiver::logIn() {
 void KtCallReceiver::connectionLost() {
   if (!m_wanted) return;
   m_loggedIn = false;
-  showCaption(QStringLiteral("연결끊김(다시 연결하는 중)"));
+  m_lost = true;
+  showCaption(kDown);
   if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API 연결이 끊어졌습니다. 다시 연결합니다."));
   // A login that failed with it has already set its next attempt.
   if (!m_loggingIn && !m_retry->isActive()) retryLater();

@@ -86,6 +86,7 @@ class KtCallReceiver : public CallReceiver {
   bool m_wanted = false;   // started with the line in use, not stopped since
   bool m_loggedIn = false;
   bool m_loggingIn = false;
+  bool m_lost = false;     // the connection was lost and is not back yet
   ReconnectBackOff m_backOff;
   std::unique_ptr<QTimer> m_retry;
 };
