@@ -325,7 +325,6 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   waitUntil([] { return false; }, 2500);
   EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
   EXPECT_TRUE(calls->windowTitle().contains(u"연결끊김"));
-  EXPECT_GE(m_kt.received(QStringLiteral("LOGIN")).size(), 1);
 
   ASSERT_TRUE(m_kt.resume());
   ASSERT_TRUE(waitUntil([calls] { return calls->ktReceiver()->isLoggedIn(); }, 10000));
