@@ -8,6 +8,12 @@
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
 #include "messaging/mail/mail_sender_screen.h"
+#include "placement/history/history_list.h"
+#include "placement/placements/placement_lists.h"
+#include "placement/placements/placement_services.h"
+#include "placement/registers/offer_register.h"
+#include "placement/registers/placement_register_screen.h"
+#include "placement/registers/seeker_register_screen.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "placement/seekers/seeker_services.h"
@@ -70,6 +76,51 @@ QWidget* createSeekerScreenOf(TFormMainCallmark& strip) {
   return screen;
 }
 
+// What the placement editors borrow from the strip: the address lookup,
+// the SMS hand-over and the record jump.
+PlacementEditorServices editorServices(TFormMainCallmark& strip) {
+  return {&postcodeLookup, [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+          strip.recordCallbacks().jumpToRecordCallback()};
+}
+
+// The job-offer screen at an offer, through the record jump.
+std::function<void(QObject*, const QString&)> showOffer(TFormMainCallmark& strip) {
+  return [&strip](QObject* sender, const QString& code) {
+    strip.recordCallbacks().JumpToRecord(sender, QString(), code, QStringLiteral("Y"), QString(), QString());
+  };
+}
+
+template <typename List>
+CallmarkScreenEntry placementList(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption, [](TFormMainCallmark& strip) -> QWidget* {
+            auto* list = new List(&strip);
+            list->setEditorServices(editorServices(strip));
+            return list;
+          }};
+}
+
+QWidget* createSeekerRegister(TFormMainCallmark& strip) {
+  auto* seekers = new TFormIKSupRep(&strip);
+  seekers->setServices({.jumpToRecord = strip.recordCallbacks().jumpToRecordCallback(),
+                        .attachments = [&strip] { return &strip.recordAttachments(); },
+                        .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                        .labels = {},
+                        .mail = [&strip] { return mailSender(strip); }});
+  return seekers;
+}
+
+QWidget* createOfferRegister(TFormMainCallmark& strip) {
+  auto* offers = new TFormIKCliRep(&strip);
+  offers->setServices({showOffer(strip), [&strip]() -> SmsHandover* { return &strip.smsRouter(); }, {}});
+  return offers;
+}
+
+QWidget* createPlacementRegister(TFormMainCallmark& strip) {
+  auto* placements = new TFormIKSerMain(&strip);
+  placements->setServices({editorServices(strip), showOffer(strip)});
+  return placements;
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
@@ -91,13 +142,14 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
-      planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
-      planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
-      planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
-      planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
+      placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
+      {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},
+      {QStringLiteral("TFormIKSerHis"), QStringLiteral(" 상담이력"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormIKSerHis(&strip); }},
+      {QStringLiteral("TFormIKSerMain"), QStringLiteral(" 구인/구직 알선관리"), createPlacementRegister},
       {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
-      planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
-      planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
+      placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),
+      {QStringLiteral("TFormIKCliRep"), QStringLiteral(" 구인 관리대장"), createOfferRegister},
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       // TFormSLQuickPrt stands here in the order of creation; it is the big

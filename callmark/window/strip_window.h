@@ -96,8 +96,10 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
-  // The attachment dialogs the record screens open.
+  // The attachment dialogs the record screens open, and the jumps between
+  // them.
   RecordAttachments& recordAttachments() { return m_attachments; }
+  RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
   // The menu of the tray icon and of the strip.
   QMenu* stripMenu() const { return m_menu; }
 

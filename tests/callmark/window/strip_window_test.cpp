@@ -141,8 +141,10 @@ TEST_F(StripStartUpTest, CallsStartNewRecordsAndOpenEveryKindOfCaller) {
   ASSERT_TRUE(hooks.newOffer && hooks.newSeeker && hooks.openRecord);
   auto* offers = qobject_cast<TFormIKCliMain*>(strip.screens().screen(QStringLiteral("TFormIKCliMain")));
   auto* seekers = qobject_cast<TFormIKSupMain*>(strip.screens().screen(QStringLiteral("TFormIKSupMain")));
-  ASSERT_TRUE(offers && seekers && strip.screens().has(QStringLiteral("TFormCorpMain")) &&
-              strip.screens().has(QStringLiteral("TFormSLMailSend")));
+  ASSERT_TRUE(offers && seekers);
+  for (const char* screen : {"TFormCorpMain", "TFormSLMailSend", "TFormIKSupSer", "TFormIKSupRep", "TFormIKSerHis",
+                             "TFormIKSerMain", "TFormIKCliSer", "TFormIKCliRep"})
+    EXPECT_TRUE(strip.screens().has(QLatin1String(screen))) << screen;
 
   hooks.openRecord(QString(), QStringLiteral("02  -555-0000"), QStringLiteral("        56"), QStringLiteral("Y"),
                    QString(), QStringLiteral("c9"));
