@@ -33,6 +33,13 @@ QString portProblem(const QString& path) {
   return {};
 }
 
+// The device node at path (links followed), or 0 when there is none.
+dev_t deviceAt(const QString& path) {
+  struct stat info{};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISCHR(info.st_mode)) return 0;
+  return info.st_rdev;
+}
+
 QString openFailure(const QSerialPort& serial) {
   switch (serial.error()) {
     case QSerialPort::DeviceNotFoundError:
@@ -52,7 +59,7 @@ SerialCallReceiver::SerialCallReceiver(const CallerSettings& settings, Hooks hoo
       m_clock([] { return QDateTime::currentDateTime(); }),
       m_retry(std::make_unique<QTimer>()) {
   m_retry->setInterval(kRetryInterval);
-  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { retryClosedPorts(); });
+  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { watchPorts(); });
 }
 
 SerialCallReceiver::~SerialCallReceiver() { stop(); }
@@ -64,9 +71,13 @@ void SerialCallReceiver::start() {
   m_dropped = {};
   if (m_hooks.clearNotes) m_hooks.clearNotes();
   bool closedOnes = false;
-  for (int port = 1; port <= 5; ++port)
-    if (m_settings.portsUsed[port - 1] && !openPort(port, false)) closedOnes = true;
-  if (closedOnes) m_retry->start();
+  bool usedOnes = false;
+  for (int port = 1; port <= 5; ++port) {
+    if (!m_settings.portsUsed[port - 1]) continue;
+    usedOnes = true;
+    openPort(port, false);
+  }
+  if (usedOnes) m_retry->start();
 }
 
 void SerialCallReceiver::stop() {
@@ -74,11 +85,19 @@ void SerialCallReceiver::stop() {
   for (int port = 1; port <= 5; ++port) closePort(port);
 }
 
-void SerialCallReceiver::retryClosedPorts() {
-  bool closedOnes = false;
-  for (int port = 1; port <= 5; ++port)
-    if (m_settings.portsUsed[port - 1] && !isOpen(port) && !openPort(port, true)) closedOnes = true;
-  if (!closedOnes) m_retry->stop();
+// A device that went away does not always make its port fail (a
+// pseudo-terminal whose other end closed stays quiet): the device behind
+// each open port is looked at too, and a port whose device is gone or was
+// replaced by another counts as failed.
+void SerialCallReceiver::watchPorts() {
+  for (int port = 1; port <= 5; ++port) {
+    if (!m_settings.portsUsed[port - 1]) continue;
+    if (!isOpen(port)) {
+      openPort(port, true);
+    } else if (deviceAt(m_paths[port - 1]) != m_devices[port - 1]) {
+      portFailed(port);
+    }
+  }
 }
 
 void SerialCallReceiver::frameDropped(int port, const QString& why) {
@@ -138,6 +157,8 @@ bool SerialCallReceiver::openPort(int port, bool again) {
   QObject::connect(opened, &QSerialPort::errorOccurred, opened, [this, port](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError) portFailed(port);
   });
+  m_paths[port - 1] = path;
+  m_devices[port - 1] = deviceAt(path);
   m_ports[port - 1] = std::move(serial);
   m_parsers[port - 1] = makeCallerIdParser(
       device, parserContext(port), {m_settings.deviceClock, key.value_or(QByteArray(5, '\0')), &m_callKeeperCheck});
@@ -178,7 +199,6 @@ void SerialCallReceiver::portFailed(int port) {
   if (m_hooks.note)
     m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다."),
                   QStringLiteral(" 장치가 다시 연결되면 다시 엽니다.")});
-  m_retry->start();
 }
 
 void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {

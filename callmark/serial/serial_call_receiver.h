@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,9 +32,10 @@ struct CallerSettings;
 // ready; a port that does not open is reported there with its device path
 // and the reason (no such device, not a device, no rights: the dialout
 // group), and one whose modem lines (DTR, RTS) cannot be set (a
-// pseudo-terminal has none) is noted and stays open. A port in use that
-// failed to open or whose device went away is tried again every
-// kRetryInterval until it opens, which the pane tells. Frames a parser
+// pseudo-terminal has none) is noted and stays open. Every kRetryInterval
+// a port in use that failed to open, or whose device went away (its device
+// node gone or replaced), is tried again until it opens, which the pane
+// tells. Frames a parser
 // drops are counted per port in the status line. Failures never throw.
 //
 // User-interface thread only.
@@ -74,7 +77,9 @@ class SerialCallReceiver : public CallReceiver {
   // Opens port for the chosen device; again: a retry, which says nothing
   // when it fails once more. Whether it opened.
   bool openPort(int port, bool again);
-  void retryClosedPorts();
+  // Every kRetryInterval: opens the ports in use that are closed, and
+  // closes those whose device went away.
+  void watchPorts();
   void frameDropped(int port, const QString& why);
   void received(int port);
   void portFailed(int port);
@@ -90,6 +95,9 @@ class SerialCallReceiver : public CallReceiver {
   std::array<std::unique_ptr<CallerIdParser>, 5> m_parsers;
   std::array<int, 5> m_dropped{};
   std::unique_ptr<QTimer> m_retry;
+  // The path and device node each open port was opened on.
+  std::array<QString, 5> m_paths;
+  std::array<dev_t, 5> m_devices{};
   bool m_callKeeperCheck = false;
   std::vector<IncomingCall> m_pendingCalls;  // found in the read being parsed
 };

@@ -131,8 +131,9 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   EXPECT_EQ(strip.callerButton()->text(), QStringLiteral("02  -9999-8888\n"));
   TFormSLCallerBig* big = bigWindow(strip);
   EXPECT_EQ(big->bigText(), QStringLiteral("\n02  -9999-8888\n"));
-  // No new-record routine is lent: the button stays as it was, disabled.
-  EXPECT_FALSE(big->recordButton()->isEnabled());
+  // An unregistered caller: the button starts a new record.
+  EXPECT_TRUE(big->recordButton()->isEnabled());
+  EXPECT_EQ(big->recordButton()->text(), QStringLiteral("신규고객[F3]"));
 
   // A row shown again from the grid overwrites the newest pane in black.
   calls->grid()->selectRow(0);
