@@ -1,9 +1,11 @@
 #include "callmark/calls/call_recorder.h"
 
 #include "office/agency/record_keys.h"
+#include "callmark/calls/date_time_text.h"
 #include "callmark/calls/line_labels.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/format_routines.h"
+#include "platform/failure.h"
 #include "platform/text/cp949.h"
 
 namespace {
@@ -33,6 +35,29 @@ QString joinedAddress(const TCallerData& caller) {
   return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
 }
 
+// text without the characters the log cannot hold and the control
+// characters but CR, LF and tab; what went is added to dropped (control
+// characters as "\xNN").
+QString withoutUnusable(const QString& text, QString* dropped) {
+  QString kept;
+  kept.reserve(text.size());
+  for (qsizetype at = 0; at < text.size();) {
+    const qsizetype units = cp949::unitsAt(text, at);
+    const QStringView character = QStringView(text).mid(at, units);
+    const char16_t first = character.front().unicode();
+    const bool lineEnd = first == u'\r' || first == u'\n' || first == u'\t';
+    const bool control = first < 0x20 || first == 0x7F;
+    if ((control && !lineEnd) || cp949::firstUnencodable(character) >= 0) {
+      if (dropped)
+        *dropped += control ? QStringLiteral("\\x%1").arg(int(first), 2, 16, QLatin1Char('0')) : character.toString();
+    } else {
+      kept += character;
+    }
+    at += units;
+  }
+  return kept;
+}
+
 }  // namespace
 
 // One row of the call log, as it is appended.
@@ -53,9 +78,10 @@ CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const 
 
 CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call) {
   const Busy busy(m_busy);
-  if (!call.callKey.isEmpty() && updateLoggedCall(call.callKey, call.bufferMark)) return Outcome::Updated;
+  const QString callKey = usable(call.callKey, QStringLiteral("통화키"));
+  if (!callKey.isEmpty() && updateLoggedCall(callKey, call.bufferMark)) return Outcome::Updated;
 
-  const QString number = call.number.trimmed();
+  const QString number = usable(call.number, QStringLiteral("전화번호")).trimmed();
   const bool withheld = number.isEmpty() || number == u"?";
   TCallerData caller;
   if (withheld) {
@@ -67,15 +93,15 @@ CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call)
     if (m_rules.markSpam) caller.Memo = QStringLiteral("스팸");
   }
 
-  Row row{call.dateTimeText,
+  Row row{realDateTime(call.dateTimeText),
           withheld ? kWithheld : xFormatPhone(number),
-          lineLabel(m_rules.lineNames, call.port, call.line, call.lineLabel),
+          lineLabel(m_rules.lineNames, call.port, call.line, usable(call.lineLabel, QStringLiteral("회선"))),
           caller,
           number,
           caller.Memo,
           call.bufferMark,
           QStringLiteral("T"),
-          call.callKey.isEmpty() ? m_keys.next(m_clock()) : call.callKey};
+          callKey.isEmpty() ? m_keys.next(m_clock()) : callKey};
   announce(append(row), {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status,
                          caller.CustomerNo, caller.Mode, row.lineLabel, row.callKey, caller.Name,
                          row.displayedNumber, joinedAddress(caller)});
@@ -84,17 +110,18 @@ CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call)
 
 CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
   const Busy busy(m_busy);
-  const TCallerData caller = m_lookup ? m_lookup(sms.callerNumber) : TCallerData();
-  Row row{sms.dateTimeText,
-          xFormatPhone(sms.callerNumber),
-          sms.calledNumber,
+  const QString number = usable(sms.callerNumber, QStringLiteral("전화번호"));
+  const TCallerData caller = m_lookup ? m_lookup(number) : TCallerData();
+  Row row{realDateTime(sms.dateTimeText),
+          xFormatPhone(number),
+          usable(sms.calledNumber, QStringLiteral("회선")),
           caller,
-          sms.callerNumber,
-          smsMemo(caller.Name, sms.messageText),
+          number,
+          smsMemo(caller.Name, usable(sms.messageText, QStringLiteral("문자내용"))),
           QString(),
           QStringLiteral("S"),
-          sms.callKey};
-  announce(append(row), {QStringLiteral("C"), row.memo, row.dateTimeText, sms.callerNumber, QString(), row.status,
+          usable(sms.callKey, QStringLiteral("통화키"))};
+  announce(append(row), {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status,
                          caller.CustomerNo, caller.Mode, row.lineLabel, row.callKey, caller.Name,
                          row.displayedNumber, joinedAddress(caller)});
   return Outcome::Logged;
@@ -117,11 +144,15 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
-  if (findKey(fetched.callKey)) return false;
-  const TCallerData caller = m_lookup ? m_lookup(fetched.callerNumber.trimmed()) : TCallerData();
-  const QString memo = fetched.isMessage ? smsMemo(caller.Name, fetched.messageText) : caller.Memo;
-  append({fetched.dateTimeText, xFormatPhone(fetched.callerNumber), fetched.calledLine, caller, fetched.callerNumber,
-          memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"), fetched.callKey});
+  const QString callKey = usable(fetched.callKey, QStringLiteral("통화키"));
+  if (findKey(callKey)) return false;
+  const QString number = usable(fetched.callerNumber, QStringLiteral("전화번호"));
+  const TCallerData caller = m_lookup ? m_lookup(number.trimmed()) : TCallerData();
+  const QString memo =
+      fetched.isMessage ? smsMemo(caller.Name, usable(fetched.messageText, QStringLiteral("문자내용"))) : caller.Memo;
+  append({realDateTime(fetched.dateTimeText), xFormatPhone(number), usable(fetched.calledLine, QStringLiteral("회선")),
+          caller, number, memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"),
+          callKey});
   return true;
 }
 
@@ -145,11 +176,32 @@ bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& buffe
 qint64 CallRecorder::append(const Row& row) {
   // A text the log cannot hold is refused before the row is appended, so a
   // failed recording leaves no blank row behind.
-  for (const QString& text : {row.displayedNumber, row.lineLabel, row.caller.CustomerNo, row.caller.Name,
-                              joinedAddress(row.caller), row.received, row.memo, row.callKey})
+  for (const QString& text : {row.dateTimeText, row.displayedNumber, row.lineLabel, row.caller.CustomerNo,
+                              row.caller.Name, joinedAddress(row.caller), row.received, row.memo, row.callKey})
     cp949::encode(text);
   selectTag(m_callLog, QStringLiteral("CIDDATE"));
   m_callLog.append();
+  try {
+    appendRow(row);
+  } catch (const Failure&) {
+    // The appended row is blank or half written: it goes, so no failed
+    // recording leaves a row in the log.
+    try {
+      m_callLog.cancel();
+      m_callLog.deleteRecord();
+      m_callLog.unlockRecord();
+    } catch (const Failure&) {
+      // The first failure is the one to report; the row stays deleted or
+      // blank either way.
+    }
+    throw;
+  }
+  const qint64 recNo = m_callLog.recNo();
+  markSeen(recNo);
+  return recNo;
+}
+
+void CallRecorder::appendRow(const Row& row) {
   m_callLog.setText(u"CIDDATE", row.dateTimeText.left(10));
   m_callLog.setText(u"CIDTIME", row.dateTimeText.mid(11, 5));
   m_callLog.setText(u"CIDTELE", row.displayedNumber);
@@ -165,21 +217,57 @@ qint64 CallRecorder::append(const Row& row) {
   m_callLog.setText(u"CIDSNUM", row.callKey);
   m_callLog.commit();
   m_callLog.unlockRecord();
-  rememberLogCount();
-  return m_callLog.recNo();
 }
 
-void CallRecorder::rememberLogCount() { m_lastSeenCount = m_callLog.recordCount(); }
+// Another PC may have appended rows between the last poll and this row:
+// the last seen count stays before them until the poll has shown them.
+void CallRecorder::markSeen(qint64 recNo) {
+  if (recNo != m_lastSeenCount + 1) {
+    m_ownUnseen.insert(recNo);
+    return;
+  }
+  m_lastSeenCount = recNo;
+  while (!m_ownUnseen.empty() && *m_ownUnseen.begin() <= m_lastSeenCount + 1) {
+    m_lastSeenCount = std::max(m_lastSeenCount, *m_ownUnseen.begin());
+    m_ownUnseen.erase(m_ownUnseen.begin());
+  }
+}
+
+void CallRecorder::setLastSeenCount(qint64 count) {
+  m_lastSeenCount = count;
+  m_ownUnseen.clear();
+}
+
+void CallRecorder::rememberLogCount() { setLastSeenCount(m_callLog.recordCount()); }
 
 QList<qint64> CallRecorder::takeNewRecords() {
   const qint64 count = m_callLog.recordCount();
   QList<qint64> added;
   for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
+    if (m_ownUnseen.count(recNo) != 0) continue;
     m_callLog.go(recNo);
     if (!m_callLog.isDeleted()) added.append(recNo);
   }
   m_lastSeenCount = count;
+  m_ownUnseen.erase(m_ownUnseen.begin(), m_ownUnseen.upper_bound(count));
   return added;
+}
+
+QString CallRecorder::usable(const QString& text, const QString& what) {
+  QString dropped;
+  const QString kept = withoutUnusable(text, &dropped);
+  if (!dropped.isEmpty() && unusableText)
+    unusableText(what + QStringLiteral("에서 저장할 수 없는 문자를 뺐습니다: ") + dropped);
+  return kept;
+}
+
+QString CallRecorder::realDateTime(const QString& dateTimeText) {
+  if (isRealDateTimeText(dateTimeText)) return dateTimeText;
+  const QString now = m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+  if (unusableText)
+    unusableText(QStringLiteral("있을 수 없는 수신일시 \"") + withoutUnusable(dateTimeText, nullptr).left(20) +
+                 QStringLiteral("\" 대신 이 PC의 시각(") + now + QStringLiteral(")으로 저장했습니다."));
+  return now;
 }
 
 void CallRecorder::announce(qint64 recNo, const CallPopup& popup) {

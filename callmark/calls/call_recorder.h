@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <set>
 
 namespace dbf {
 class Table;
@@ -98,6 +99,12 @@ class CallRecorder {
   // Otherwise a number of 8 characters or more is looked up, a shorter one
   // never; withheld and short numbers follow the rules. The new row goes to
   // rowAppended, then to showCallPopup as a new call.
+  //
+  // Outside texts never stop a call: characters the log cannot hold (and
+  // control characters) are dropped from the number, the line label and a
+  // message, and told to unusableText; a number left empty is logged as
+  // withheld. A date-time that is not a real date and time
+  // ("YYYY.MM.DD HH:MM") is replaced by the recorder's clock, also told.
   Outcome RecordIncomingCall(const IncomingCall& call);
   // Logs a text message, its caller looked up whatever the number's length;
   // rowAppended, then showCallPopup as a new message.
@@ -120,17 +127,21 @@ class CallRecorder {
   bool isBusy() const { return m_busy; }
   void setBusy(bool busy) { m_busy = busy; }
 
-  // The log's record count after the last recording, grid load or poll: the
-  // network poll takes the rows past it as another PC's.
+  // The record count up to which the log has been shown: every row up to
+  // it is in the grid (after a grid load or poll, or a recording of this
+  // PC right after it). Rows this recorder appends past rows it has not
+  // shown yet leave it where it is: the other PCs' rows before them are
+  // still to come (takeNewRecords).
   qint64 lastSeenCount() const { return m_lastSeenCount; }
-  void setLastSeenCount(qint64 count) { m_lastSeenCount = count; }
+  void setLastSeenCount(qint64 count);
   // Takes the log's record count now as the last seen.
   void rememberLogCount();
   // The network poll's new rows: those other PCs appended since the last
   // seen count, in record order (a row appended with an older time is as
-  // new as any), deleted ones passed over. Reads the log's header and the
-  // new rows only. The count read becomes the last seen, also when it is
-  // smaller (rows were removed elsewhere), which gives no rows.
+  // new as any), deleted ones and this recorder's own passed over. Reads
+  // the log's header and the new rows only. The count read becomes the
+  // last seen, also when it is smaller (rows were removed elsewhere), which
+  // gives no rows.
   QList<qint64> takeNewRecords();
 
   // Slots the call window fills: a row was appended (its record number), a
@@ -138,13 +149,22 @@ class CallRecorder {
   std::function<void(qint64 recNo)> rowAppended;
   std::function<void(qint64 recNo)> rowChanged;
   std::function<void(const CallPopup& call)> showCallPopup;
+  // What was dropped or replaced in a call's outside texts, for the event
+  // log and the status line; the call is logged all the same.
+  std::function<void(const QString& text)> unusableText;
 
  private:
   struct Row;
   bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
   bool findKey(const QString& callKey);
   qint64 append(const Row& row);
+  void appendRow(const Row& row);
+  void markSeen(qint64 recNo);
   void announce(qint64 recNo, const CallPopup& popup);
+  // text without the characters the log cannot hold, those told.
+  QString usable(const QString& text, const QString& what);
+  // dateTimeText when it is a real date and time, else the clock's.
+  QString realDateTime(const QString& dateTimeText);
 
   dbf::Table& m_callLog;
   std::function<TCallerData(const QString& number)> m_lookup;
@@ -153,6 +173,7 @@ class CallRecorder {
   CallKeyMaker m_keys;
   bool m_busy = false;
   qint64 m_lastSeenCount = 0;
+  std::set<qint64> m_ownUnseen;  // own rows past the last seen count
 };
 
 // The text of a message with every LF that no CR precedes turned into CR LF.

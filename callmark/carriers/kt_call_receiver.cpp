@@ -5,13 +5,17 @@
 #include "callmark/settings/carrier_accounts.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
+constexpr int kUnreachable = 500;
 // The events the control still has to deliver before it logs out.
 constexpr int kPendingRounds = 1000;
+// The caption's result while a lost connection is being made again.
+const QString kDown = QStringLiteral("연결끊김(다시 연결하는 중)");
 
 QString callKey(const QString& sequence) { return u'q' + sequence.trimmed(); }
 
@@ -24,26 +28,40 @@ QString ktListTime(const QString& time) {
 KtCallReceiver::KtCallReceiver(ControlFactory makeControl, Hooks hooks)
     : m_makeControl(std::move(makeControl)),
       m_hooks(std::move(hooks)),
-      m_clock([] { return QDateTime::currentDateTime(); }) {}
+      m_clock([] { return QDateTime::currentDateTime(); }),
+      m_retry(std::make_unique<QTimer>()) {
+  m_retry->setSingleShot(true);
+  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { logIn(); });
+}
 
-KtCallReceiver::~KtCallReceiver() = default;
+KtCallReceiver::~KtCallReceiver() {
+  m_thread.runBlocking([this] { m_control.reset(); });
+}
 
 QString KtCallReceiver::now() const { return m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
 
 void KtCallReceiver::ensureControl(const QString& address) {
   if (m_control && address == m_address) return;
-  m_control = m_makeControl(address);
   m_address = address;
-  m_control->events.cid = [this](const KtPcBiz::CidEvent& event) {
-    const bool answered = event.result == u"200" || event.result == u"201";
-    if (m_hooks.recordCall)
-      m_hooks.recordCall({0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
-                          callKey(event.callSequence)});
-  };
-  m_control->events.sms = [this](const KtPcBiz::SmsEvent& event) {
-    if (m_hooks.recordSms)
-      m_hooks.recordSms({event.callee, now(), callKey(event.sequence), event.message, event.caller});
-  };
+  // The handlers run on the control's thread and hand the events over.
+  m_thread.run([this, address] {
+    m_control = m_makeControl(address);
+    m_control->events.cid = [this](const KtPcBiz::CidEvent& event) {
+      m_thread.toOwner([this, event] {
+        const bool answered = event.result == u"200" || event.result == u"201";
+        if (m_hooks.recordCall)
+          m_hooks.recordCall({0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
+                              callKey(event.callSequence)});
+      });
+    };
+    m_control->events.sms = [this](const KtPcBiz::SmsEvent& event) {
+      m_thread.toOwner([this, event] {
+        if (m_hooks.recordSms)
+          m_hooks.recordSms({event.callee, now(), callKey(event.sequence), event.message, event.caller});
+      });
+    };
+    m_control->events.connectionLost = [this] { m_thread.toOwner([this] { connectionLost(); }); };
+  });
 }
 
 void KtCallReceiver::start() {
@@ -55,37 +73,91 @@ void KtCallReceiver::start() {
     return;
   }
   ensureControl(accounts.ktBridge);
-  const QString key = ktAuthKey();
-  const int code =
-      key.isEmpty() ? kKtKeyInactive : m_control->login(kKind, key, accounts.kt.userId, ktPassword());
-  if (m_hooks.caption) m_hooks.caption(QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: ") + ktCaptionResult(code));
-  m_loggedIn = code == kLoggedIn;
-  if (m_loggedIn && m_hooks.lines) m_hooks.lines(m_control->lineList());
+  m_userId = accounts.kt.userId;
+  m_wanted = true;
+  m_lost = false;
+  m_backOff.reset();
+  logIn();
 }
 
+void KtCallReceiver::showCaption(const QString& result) {
+  if (m_hooks.caption) m_hooks.caption(QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: ") + result);
+}
+
+void KtCallReceiver::logIn() {
+  // A login under way (its wait runs the event loop) is not doubled.
+  if (!m_wanted || m_loggedIn || m_loggingIn) return;
+  const QString key = ktAuthKey();
+  int code = kKtKeyInactive;
+  if (!key.isEmpty()) {
+    const QString password = ktPassword();
+    m_loggingIn = true;
+    m_thread.run([&] { code = m_control->login(kKind, key, m_userId, password); });
+    m_loggingIn = false;
+  }
+  if (!m_wanted) return;  // stopped meanwhile
+  // While a lost bridge does not answer, the caption keeps saying so.
+  showCaption(code == kUnreachable && m_lost ? kDown : ktCaptionResult(code));
+  m_loggedIn = code == kLoggedIn;
+  if (m_loggedIn) {
+    m_lost = false;
+    m_backOff.reset();
+    if (m_hooks.lineState) m_hooks.lineState(QString());
+    QStringList lines;
+    m_thread.run([&] { lines = m_control->lineList(); });
+    if (m_hooks.lines) m_hooks.lines(lines);
+  } else if (code == kUnreachable) {
+    retryLater();
+  }
+}
+
+void KtCallReceiver::connectionLost() {
+  if (!m_wanted) return;
+  m_loggedIn = false;
+  m_lost = true;
+  showCaption(kDown);
+  if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API 연결이 끊어졌습니다. 다시 연결합니다."));
+  // A login that failed with it has already set its next attempt.
+  if (!m_loggingIn && !m_retry->isActive()) retryLater();
+}
+
+void KtCallReceiver::retryLater() { m_retry->start(m_backOff.next()); }
+
+bool KtCallReceiver::isReconnecting() const { return m_retry->isActive(); }
+
 void KtCallReceiver::stop() {
+  m_wanted = false;
+  m_retry->stop();
   if (!m_loggedIn) return;
   for (int round = 0; round < kPendingRounds; ++round) QCoreApplication::processEvents();
-  m_control->logout();
+  m_thread.run([this] { m_control->logout(); });
   m_loggedIn = false;
 }
 
 int KtCallReceiver::fetchMissed(CallRecorder& recorder) {
   if (!m_loggedIn) return 0;
   int fetched = 0;
-  const QList<KtPcBiz::MissedCall> calls =
-      m_control->missedCalls(kKind, 0, m_control->missedCallCount(kKind));
+  QList<KtPcBiz::MissedCall> calls;
+  QList<KtPcBiz::Message> messages;
+  m_thread.run([&] {
+    calls = m_control->missedCalls(kKind, 0, m_control->missedCallCount(kKind));
+    messages = m_control->messages(kKind, 0, m_control->messageCount(kKind));
+  });
+  QStringList confirmedCalls, confirmedMessages;
   for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
     if (recorder.RecordFetched({ktListTime(call->time), call->caller, call->callee, callKey(call->sequence), false, {}}))
       ++fetched;
-    m_control->confirmMissedCall(call->sequence);
+    confirmedCalls << call->sequence;
   }
-  const QList<KtPcBiz::Message> messages = m_control->messages(kKind, 0, m_control->messageCount(kKind));
   for (auto message = messages.crbegin(); message != messages.crend(); ++message) {
     if (recorder.RecordFetched({ktListTime(message->time), message->caller, message->callee,
                                 callKey(message->sequence), true, message->text}))
       ++fetched;
-    m_control->confirmMessage(message->sequence);
+    confirmedMessages << message->sequence;
   }
+  m_thread.run([&] {
+    for (const QString& sequence : confirmedCalls) m_control->confirmMissedCall(sequence);
+    for (const QString& sequence : confirmedMessages) m_control->confirmMessage(sequence);
+  });
   return fetched;
 }

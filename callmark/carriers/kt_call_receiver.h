@@ -2,6 +2,8 @@
 
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/call_recorder.h"
+#include "callmark/carriers/control_thread.h"
+#include "callmark/carriers/reconnect_back_off.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <memory>
 
 class KtPcBiz;
+class QTimer;
 
 // The receiver of the KT business line: its control (kt_pc_biz.h) logs in
 // with the account of this PC (carrier_accounts.h) when the line is used,
@@ -18,6 +21,12 @@ class KtPcBiz;
 // take "q" + the carrier's sequence number as their key, so the later
 // events of a call only change its mark ("B" for any result but 200 and
 // 201).
+//
+// The control lives and talks to its bridge on a thread of its own
+// (control_thread.h): a slow bridge never holds the window or the serial
+// ports. A connection that is lost is told at once in the caption and the
+// status, and the login is tried again, after ReconnectBackOff's waits,
+// until the bridge answers; so is a login the bridge did not answer (500).
 //
 // User-interface thread only.
 class KtCallReceiver : public CallReceiver {
@@ -29,6 +38,9 @@ class KtCallReceiver : public CallReceiver {
     std::function<void(const QString& caption)> caption;
     // The account's lines after a login (the usage notice).
     std::function<void(const QStringList& lines)> lines;
+    // The state of the connection, for the status line and the strip: a
+    // text when it was lost, empty once it is back.
+    std::function<void(const QString& text)> lineState;
   };
   // Makes the control for the bridge address of the settings.
   using ControlFactory = std::function<std::unique_ptr<KtPcBiz>(const QString& address)>;
@@ -44,6 +56,8 @@ class KtCallReceiver : public CallReceiver {
   void stop() override;
 
   bool isLoggedIn() const { return m_loggedIn; }
+  // Whether a new login waits for its time after a lost connection.
+  bool isReconnecting() const;
 
   // The calls and messages missed while no program listened, each logged
   // once (recorder.RecordFetched) and confirmed to the carrier, newest
@@ -56,14 +70,25 @@ class KtCallReceiver : public CallReceiver {
 
  private:
   void ensureControl(const QString& address);
+  void logIn();
+  void connectionLost();
+  void retryLater();
+  void showCaption(const QString& result);
   QString now() const;
 
   ControlFactory m_makeControl;
   Hooks m_hooks;
   std::function<QDateTime()> m_clock;
-  std::unique_ptr<KtPcBiz> m_control;
+  ControlThread m_thread;
+  std::unique_ptr<KtPcBiz> m_control;  // made, used and deleted on m_thread
   QString m_address;
+  QString m_userId;
+  bool m_wanted = false;   // started with the line in use, not stopped since
   bool m_loggedIn = false;
+  bool m_loggingIn = false;
+  bool m_lost = false;     // the connection was lost and is not back yet
+  ReconnectBackOff m_backOff;
+  std::unique_ptr<QTimer> m_retry;
 };
 
 // A time of the carrier's lists as "YYYY.MM.DD HH:MM".

@@ -3,6 +3,8 @@
 #include "platform/carrier/lg_open_api.h"
 #include "callmark/carriers/event_text.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 namespace {
@@ -22,17 +24,30 @@ QString lineNumber(const QString& number) {
 LgCallReceiver::LgCallReceiver(ControlFactory makeControl, Hooks hooks)
     : m_makeControl(std::move(makeControl)),
       m_hooks(std::move(hooks)),
-      m_clock([] { return QDateTime::currentDateTime(); }) {}
+      m_clock([] { return QDateTime::currentDateTime(); }),
+      m_retry(std::make_unique<QTimer>()) {
+  m_retry->setSingleShot(true);
+  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { retry(); });
+}
 
-LgCallReceiver::~LgCallReceiver() = default;
+LgCallReceiver::~LgCallReceiver() {
+  m_thread.runBlocking([this] {
+    for (std::unique_ptr<LgOpenApi>& control : m_controls) control.reset();
+  });
+}
 
 void LgCallReceiver::ensureControls(const QString& address) {
   if (m_controls[0] && address == m_address) return;
   m_address = address;
-  for (int line = 1; line <= kLgLineCount; ++line) {
-    m_controls[line - 1] = m_makeControl(address);
-    m_controls[line - 1]->events.ring = [this, line](const QString& text) { ring(line, text); };
-  }
+  // The handlers run on the controls' thread and hand the events over.
+  m_thread.run([this, address] {
+    for (int line = 1; line <= kLgLineCount; ++line) {
+      m_controls[line - 1] = m_makeControl(address);
+      LgOpenApi::Events& events = m_controls[line - 1]->events;
+      events.ring = [this, line](const QString& text) { m_thread.toOwner([this, line, text] { ring(line, text); }); };
+      events.connectionLost = [this, line] { m_thread.toOwner([this, line] { connectionLost(line); }); };
+    }
+  });
 }
 
 bool LgCallReceiver::isLoggedIn() const {
@@ -48,19 +63,67 @@ void LgCallReceiver::start() {
   for (int line = 1; line <= kLgLineCount; ++line) {
     const LgLine& account = accounts.lg[line - 1];
     m_labels[line - 1] = account.number;
+    m_used[line - 1] = account.used;
     if (!account.used) continue;
-    QString password = lgPassword(line);
-    password.remove(u' ');
-    if (m_controls[line - 1]->login(lineNumber(account.number), password, 0) == 0) continue;
+    m_passwords[line - 1] = lgPassword(line);
+    m_passwords[line - 1].remove(u' ');
+  }
+  m_wanted = true;
+  m_backOff.reset();
+  logInLines();
+}
+
+bool LgCallReceiver::logInLines() {
+  // A login under way (its wait runs the event loop) is not doubled.
+  if (m_loggingIn) return false;
+  bool all = true;
+  for (int line = 1; line <= kLgLineCount && m_wanted; ++line) {
+    if (!m_used[line - 1] || m_loggedIn[line - 1]) continue;
+    int result = 0;
+    m_loggingIn = true;
+    m_thread.run([&] {
+      result = m_controls[line - 1]->login(lineNumber(m_labels[line - 1]), m_passwords[line - 1], 0);
+    });
+    m_loggingIn = false;
+    if (!m_wanted) return false;  // stopped meanwhile
+    if (result == 0) {
+      all = false;
+      continue;
+    }
     m_loggedIn[line - 1] = true;
-    if (m_hooks.note) m_hooks.note({QStringLiteral("LG U+ 로그인 성공함 전화번호(") + account.number + u')'});
+    if (m_hooks.note) m_hooks.note({QStringLiteral("LG U+ 로그인 성공함 전화번호(") + m_labels[line - 1] + u')'});
+  }
+  return all;
+}
+
+void LgCallReceiver::connectionLost(int line) {
+  if (!m_wanted || !m_loggedIn[line - 1]) return;
+  m_loggedIn[line - 1] = false;
+  const QString text = QStringLiteral("LG U+ 연결이 끊어졌습니다. 다시 연결합니다. 전화번호(") + m_labels[line - 1] + u')';
+  if (m_hooks.note) m_hooks.note({text});
+  if (m_hooks.lineState) m_hooks.lineState(text);
+  if (!m_retry->isActive()) m_retry->start(m_backOff.next());
+}
+
+// Lines lost are tried until the bridge takes them; a line the bridge
+// refuses after it answered (a wrong password) keeps being tried too, at
+// the longest wait, as the bridge cannot tell the two apart.
+void LgCallReceiver::retry() {
+  if (!m_wanted) return;
+  if (logInLines()) {
+    m_backOff.reset();
+    if (m_hooks.lineState) m_hooks.lineState(QString());
+  } else if (m_wanted) {
+    m_retry->start(m_backOff.next());
   }
 }
 
 void LgCallReceiver::stop() {
+  m_wanted = false;
+  m_retry->stop();
   for (int line = 1; line <= kLgLineCount; ++line) {
     if (!m_loggedIn[line - 1]) continue;
-    m_controls[line - 1]->logout();
+    m_thread.run([this, line] { m_controls[line - 1]->logout(); });
     m_loggedIn[line - 1] = false;
   }
 }
@@ -78,6 +141,8 @@ void LgCallReceiver::ring(int line, const QString& text) {
 }
 
 void LgCallReceiver::dial(const QString& number) {
-  LgOpenApi* control = m_controls[std::clamp(m_ownLine, 0, kLgLineCount - 1)].get();
-  if (control) control->dial(lineNumber(number), QString(), 0);
+  const int own = std::clamp(m_ownLine, 0, kLgLineCount - 1);
+  if (!m_controls[own]) return;
+  const QString dialled = lineNumber(number);
+  m_thread.run([this, own, dialled] { m_controls[own]->dial(dialled, QString(), 0); });
 }

@@ -2,6 +2,8 @@
 
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/call_recorder.h"
+#include "callmark/carriers/control_thread.h"
+#include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/settings/carrier_accounts.h"
 
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class LgOpenApi;
+class QTimer;
 
 // The receiver of the LG U+ internet lines: one control per line
 // (lg_open_api.h), logged in for every line the settings mark as used when
@@ -21,12 +24,20 @@ class LgOpenApi;
 // other event text is ignored. Lines that log in are told in the call
 // pane; one refused stays silent.
 //
+// The controls live and talk to their bridge on a thread of their own
+// (control_thread.h). A line whose connection is lost is told in the call
+// pane and the status, and logged in again, after ReconnectBackOff's
+// waits, until the bridge answers.
+//
 // User-interface thread only.
 class LgCallReceiver : public CallReceiver {
  public:
   struct Hooks {
     std::function<void(const IncomingCall& call)> recordCall;
     std::function<void(const QStringList& lines)> note;  // for the left call pane
+    // The state of the connection, for the status line and the strip: a
+    // text when a line's was lost, empty once every line is back.
+    std::function<void(const QString& text)> lineState;
   };
   using ControlFactory = std::function<std::unique_ptr<LgOpenApi>(const QString& address)>;
 
@@ -48,13 +59,25 @@ class LgCallReceiver : public CallReceiver {
 
  private:
   void ensureControls(const QString& address);
+  // Logs in the lines in use that are not; true when every one is.
+  bool logInLines();
+  void connectionLost(int line);
+  void retry();
   void ring(int line, const QString& text);
 
   ControlFactory m_makeControl;
   Hooks m_hooks;
   std::function<QDateTime()> m_clock;
+  ControlThread m_thread;
+  // Made, used and deleted on m_thread.
   std::array<std::unique_ptr<LgOpenApi>, kLgLineCount> m_controls;
   std::array<bool, kLgLineCount> m_loggedIn{};
+  std::array<bool, kLgLineCount> m_used{};
+  std::array<QString, kLgLineCount> m_passwords;
+  bool m_wanted = false;
+  bool m_loggingIn = false;
+  ReconnectBackOff m_backOff;
+  std::unique_ptr<QTimer> m_retry;
   std::array<QString, kLgLineCount> m_labels;  // each line's number as stored
   QString m_address;
   int m_ownLine = 0;

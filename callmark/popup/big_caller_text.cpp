@@ -35,8 +35,13 @@ QString labelledValue(const QString& details, const QStringList& labels) {
 }
 
 QString callerNameIn(const QString& details) {
-  return labelledValue(details,
-                       {QStringLiteral("고객성명"), QStringLiteral("업 체 명"), QStringLiteral("고 객 명")});
+  const QString name = labelledValue(details, {QStringLiteral("고객성명"), QStringLiteral("업 체 명"),
+                                               QStringLiteral("고 객 명"), QStringLiteral("구직자명")});
+  if (!name.isEmpty()) return name;
+  // A job offer's line carries the mobile number after the name.
+  const QString offer = labelledValue(details, {QStringLiteral("구인자명")});
+  const qsizetype mobile = offer.indexOf(QStringLiteral(" ("));
+  return mobile < 0 ? offer : offer.left(mobile).trimmed();
 }
 
 QString customerLineIn(const QString& details) { return labelledValue(details, {QStringLiteral("고객정보")}); }

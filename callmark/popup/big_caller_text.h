@@ -13,7 +13,8 @@
 QString labelledValue(const QString& details, const QStringList& labels);
 
 // The caller's name in the lookup's information text: after "고객성명",
-// else "업 체 명", else "고 객 명".
+// else "업 체 명", else "고 객 명", else "구직자명", else "구인자명" (without
+// the mobile number in brackets after it).
 QString callerNameIn(const QString& details);
 // The customer line: after "고객정보".
 QString customerLineIn(const QString& details);

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -203,9 +204,16 @@ void TFormSLCallerBig::applySettings() {
   m_clockLine->setFont(clockFont);
   QFont callerFont(m_settings.callerFont, m_settings.callerSize, QFont::Bold);
   m_caller->setFont(callerFont);
+  // The caller's number stays on one line in the chosen face, and the
+  // memo's buttons show: the stored size grows to hold them.
+  const QFontMetrics callerMetrics(callerFont);
+  m_caller->setMinimumWidth(callerMetrics.horizontalAdvance(QStringLiteral("0000-0000-0000")) +
+                            2 * (int(m_caller->document()->documentMargin()) + m_caller->frameWidth()) + 8);
+  layout()->activate();
+  const QRect wanted(m_settings.geometry.topLeft(), m_settings.geometry.size().expandedTo(layout()->minimumSize()));
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   // The stored top and left are the frame's, the size the window's own.
-  const QRect place = clampToScreen(m_settings.geometry, screen->availableGeometry().size());
+  const QRect place = clampToScreen(wanted, screen->availableGeometry());
   move(place.topLeft());
   resize(place.size());
   setFormColor(m_memo, palette().color(QPalette::Window));

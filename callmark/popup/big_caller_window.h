@@ -82,6 +82,8 @@ class TFormSLCallerBig : public QWidget {
   QPushButton* recordButton() const { return m_record; }
   QPushButton* editPictureButton() const { return m_editPicture; }
   QPushButton* memoSaveButton() const { return m_memoSave; }
+  QPushButton* memoCancelButton() const { return m_memoCancel; }
+  QTextEdit* callerBox() const { return m_caller; }
   QPlainTextEdit* memoBox() const { return m_memo; }
   QCheckBox* box(const QString& caption) const;
 

@@ -64,15 +64,9 @@ void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& 
   ini::writeValues(bigWindowSettingsFile(dataFolder), bigKeys(settings));
 }
 
-QRect clampToScreen(const QRect& stored, const QSize& screen) {
-  QRect place(std::max(0, stored.left()), std::max(0, stored.top()), stored.width(), stored.height());
-  if (place.height() > screen.height()) {
-    place.moveTop(0);
-    place.setHeight(screen.height());
-  }
-  if (place.width() > screen.width()) {
-    place.moveLeft(0);
-    place.setWidth(screen.width());
-  }
+QRect clampToScreen(const QRect& stored, const QRect& available) {
+  QRect place(stored.topLeft(), stored.size().boundedTo(available.size()));
+  place.moveLeft(std::clamp(place.left(), available.left(), available.left() + available.width() - place.width()));
+  place.moveTop(std::clamp(place.top(), available.top(), available.top() + available.height() - place.height()));
   return place;
 }

@@ -27,7 +27,8 @@ BigWindowSettings readBigWindowSettings(const QString& dataFolder);
 // Writes every key. Failure(IoError) when the file cannot be written.
 void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& settings);
 
-// The stored place on a screen of size screen: a negative top or left
-// becomes 0; a window taller than the screen takes its height at the top
-// edge, one wider takes its width at the left edge.
-QRect clampToScreen(const QRect& stored, const QSize& screen);
+// The stored place within the screen's available area: a window taller
+// than it takes its height at its top edge, one wider its width at its left
+// edge; one that would reach past an edge (its title bar above the top, its
+// buttons below the bottom) is moved back inside.
+QRect clampToScreen(const QRect& stored, const QRect& available);

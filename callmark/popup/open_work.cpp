@@ -10,9 +10,12 @@
 
 namespace {
 
+// The program's windows; not the window Qt keeps for the icon in the
+// notification area, which closing would take off the desktop for good.
 bool isForm(const QWidget* widget) {
   const Qt::WindowType type = widget->windowType();
-  return type == Qt::Window || type == Qt::Dialog;
+  if (type != Qt::Window && type != Qt::Dialog) return false;
+  return !widget->inherits("QSystemTrayIconSys") && !widget->objectName().startsWith(u"QSystemTrayIcon");
 }
 
 bool isModal(const QWidget* widget) { return widget->windowModality() != Qt::NonModal || widget->isModal(); }

@@ -2,6 +2,8 @@
 
 #include "callmark/registry/callmark_screen_registry.h"
 
+#include "companies/company/company_screen.h"
+#include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 
 namespace {
@@ -12,16 +14,18 @@ const QString kOffers = QStringLiteral("TFormIKCliMain");
 
 }  // namespace
 
-// The registers move to the record themselves once their modules come to
-// the program (each keeping the call key as its caller note); until then a
-// jump can only bring up the register it names.
+// Each register moves to the record itself, keeping the call key as its
+// caller note.
 
 bool CallmarkRecordScreens::carriesAny() const {
   return m_screens.has(kCompanies) || m_screens.has(kSeekers) || m_screens.has(kOffers);
 }
 
-void CallmarkRecordScreens::jumpToCompany(QObject*, const QString&, const QString&, const QString&) {
+void CallmarkRecordScreens::jumpToCompany(QObject* sender, const QString& phone, const QString& code,
+                                          const QString& note) {
   m_screens.show(kCompanies);
+  if (auto* screen = qobject_cast<TFormCorpMain*>(m_screens.screen(kCompanies)))
+    screen->GoToCompany(sender, phone, code, note);
 }
 
 void CallmarkRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, const QString& code,
@@ -31,6 +35,9 @@ void CallmarkRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, 
     screen->GoToSeeker(qobject_cast<QWidget*>(sender), phone, code, note);
 }
 
-void CallmarkRecordScreens::jumpToOffer(QObject*, const QString&, const QString&, const QString&) {
+void CallmarkRecordScreens::jumpToOffer(QObject* sender, const QString& phone, const QString& code,
+                                        const QString& note) {
   m_screens.show(kOffers);
+  if (auto* screen = qobject_cast<TFormIKCliMain*>(m_screens.screen(kOffers)))
+    screen->GoToOffer(sender, phone, code, note);
 }

@@ -6,9 +6,9 @@ class CallmarkScreenRegistry;
 
 // The record screens as callmark carries them, for the record callbacks
 // (record_callbacks.h): a jump shows the company, job-seeker or job-offer
-// register when the program carries it and does nothing while its module
-// is not in the program. The business search has no screen here and
-// answers "cancelled".
+// register and moves it to the record (nothing when the program does not
+// carry it). The business search has no screen here and answers
+// "cancelled".
 class CallmarkRecordScreens : public RecordScreens {
  public:
   explicit CallmarkRecordScreens(const CallmarkScreenRegistry& screens) : m_screens(screens) {}

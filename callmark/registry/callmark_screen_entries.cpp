@@ -5,7 +5,18 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "companies/company/company_screen.h"
+#include "companies/postcode/zip_code_lookup.h"
+#include "messaging/mail/mail_sender_screen.h"
+#include "placement/history/history_list.h"
+#include "placement/placements/placement_lists.h"
+#include "placement/placements/placement_services.h"
+#include "placement/registers/offer_register.h"
+#include "placement/registers/placement_register_screen.h"
+#include "placement/registers/seeker_register_screen.h"
+#include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
+#include "placement/seekers/seeker_services.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
 #include "messaging/sms/msoft/msoft_link.h"
@@ -29,6 +40,87 @@ CallmarkScreenEntry smsSender(const char* className, const QString& caption, QSt
           }};
 }
 
+// The address lookup of the record screens, its dialogs over owner.
+std::unique_ptr<PostcodeLookup> postcodeLookup(QWidget* owner) { return std::make_unique<ZipCodeLookup>(owner); }
+
+// The mail sender of the run, which is the record screens' e-mail
+// hand-over; nullptr before it is made.
+MailHandover* mailSender(TFormMainCallmark& strip) {
+  return qobject_cast<TFormSLMailSend*>(strip.screens().screen(QStringLiteral("TFormSLMailSend")));
+}
+
+// The record screens borrow the strip's attachments, SMS hand-over and
+// mail sender.
+QWidget* createCompanyScreen(TFormMainCallmark& strip) {
+  auto* screen = new TFormCorpMain(&strip);
+  screen->setAttachments(&strip.recordAttachments());
+  screen->setSmsHandover(&strip.smsRouter());
+  // Its mail hand-over is the mail sender, made after it (the strip wires it).
+  return screen;
+}
+
+QWidget* createOfferScreen(TFormMainCallmark& strip) {
+  auto* screen = new TFormIKCliMain(&strip);
+  screen->setServices({.attachments = &strip.recordAttachments(),
+                       .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                       .mail = [&strip] { return mailSender(strip); },
+                       .postcode = &postcodeLookup});
+  return screen;
+}
+
+QWidget* createSeekerScreenOf(TFormMainCallmark& strip) {
+  auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&strip));
+  screen->setServices({[&strip] { return &strip.recordAttachments(); },
+                       [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                       [&strip] { return mailSender(strip); }, &postcodeLookup});
+  return screen;
+}
+
+// What the placement editors borrow from the strip: the address lookup,
+// the SMS hand-over and the record jump.
+PlacementEditorServices editorServices(TFormMainCallmark& strip) {
+  return {&postcodeLookup, [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+          strip.recordCallbacks().jumpToRecordCallback()};
+}
+
+// The job-offer screen at an offer, through the record jump.
+std::function<void(QObject*, const QString&)> showOffer(TFormMainCallmark& strip) {
+  return [&strip](QObject* sender, const QString& code) {
+    strip.recordCallbacks().JumpToRecord(sender, QString(), code, QStringLiteral("Y"), QString(), QString());
+  };
+}
+
+template <typename List>
+CallmarkScreenEntry placementList(const char* className, const QString& caption) {
+  return {QString::fromLatin1(className), caption, [](TFormMainCallmark& strip) -> QWidget* {
+            auto* list = new List(&strip);
+            list->setEditorServices(editorServices(strip));
+            return list;
+          }};
+}
+
+QWidget* createSeekerRegister(TFormMainCallmark& strip) {
+  auto* seekers = new TFormIKSupRep(&strip);
+  seekers->setServices({.jumpToRecord = strip.recordCallbacks().jumpToRecordCallback(),
+                        .attachments = [&strip] { return &strip.recordAttachments(); },
+                        .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
+                        .labels = {},
+                        .mail = [&strip] { return mailSender(strip); }});
+  return seekers;
+}
+
+QWidget* createOfferRegister(TFormMainCallmark& strip) {
+  auto* offers = new TFormIKCliRep(&strip);
+  offers->setServices({showOffer(strip), [&strip]() -> SmsHandover* { return &strip.smsRouter(); }, {}});
+  return offers;
+}
+
+QWidget* createPlacementRegister(TFormMainCallmark& strip) {
+  auto* placements = new TFormIKSerMain(&strip);
+  placements->setServices({editorServices(strip), showOffer(strip)});
+  return placements;
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
@@ -41,22 +133,23 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLCallerAll", QStringLiteral(" CID 수신내역")),
       {QStringLiteral("TFormSLCallerYN"), QStringLiteral(" 자동닫기-확인"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerYN(&strip); }},
-      planned("TFormCorpMain", QStringLiteral(" 업체 자료관리")),
+      {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"), createCompanyScreen},
       {QStringLiteral("TFormSLImage"), QStringLiteral(" 그림참조"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLImage(&strip); }},
-      planned("TFormSLMailSend", QStringLiteral(" 이메일 보내기")),
+      {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLMailSend(&strip); }},
       planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
-      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"),
-       [](TFormMainCallmark& strip) -> QWidget* { return createSeekerScreen(&strip); }},
-      planned("TFormIKSupSer", QStringLiteral(" 구직알선")),
-      planned("TFormIKSupRep", QStringLiteral(" 구직 관리대장")),
-      planned("TFormIKSerHis", QStringLiteral(" 상담이력")),
-      planned("TFormIKSerMain", QStringLiteral(" 구인/구직 알선관리")),
-      planned("TFormIKCliMain", QStringLiteral(" 구인 원장관리 ")),
-      planned("TFormIKCliSer", QStringLiteral(" 구인알선")),
-      planned("TFormIKCliRep", QStringLiteral(" 구인 관리대장")),
+      {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
+      placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
+      {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},
+      {QStringLiteral("TFormIKSerHis"), QStringLiteral(" 상담이력"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormIKSerHis(&strip); }},
+      {QStringLiteral("TFormIKSerMain"), QStringLiteral(" 구인/구직 알선관리"), createPlacementRegister},
+      {QStringLiteral("TFormIKCliMain"), QStringLiteral(" 구인 원장관리 "), createOfferScreen},
+      placementList<TFormIKCliSer>("TFormIKCliSer", QStringLiteral(" 구인알선")),
+      {QStringLiteral("TFormIKCliRep"), QStringLiteral(" 구인 관리대장"), createOfferRegister},
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       // TFormSLQuickPrt stands here in the order of creation; it is the big

@@ -1,5 +1,9 @@
 #include "callmark/serial/call_star_parser.h"
 
+#include "callmark/calls/date_time_text.h"
+
+#include <algorithm>
+
 CallStarParser::CallStarParser(ParserContext context, bool deviceClock)
     : FramedParser(std::move(context), 'S', 'E'), m_deviceClock(deviceClock) {}
 
@@ -23,7 +27,12 @@ void CallStarParser::frameEnded(const QByteArray& frame) {
   int year = today.year();
   if (type == u'I' && m_deviceClock) time = now().toString(QStringLiteral("MMddHHmm"));
   if (type == u'M' && time.left(4) > today.toString(QStringLiteral("MMdd"))) --year;
-  const QString dateTime = QStringLiteral("%1.").arg(year, 4, 10, QLatin1Char('0')) + time.left(2) + u'.' +
-                           time.mid(2, 2) + u' ' + time.mid(4, 2) + u':' + time.mid(6, 2);
+  QString dateTime = QStringLiteral("%1.").arg(year, 4, 10, QLatin1Char('0')) + time.left(2) + u'.' +
+                     time.mid(2, 2) + u' ' + time.mid(4, 2) + u':' + time.mid(6, 2);
+  // A box whose clock was never set sends digits of no real time: the
+  // call takes the PC's. A time that is not digits at all is a damaged
+  // frame, dropped with it.
+  const bool digits = std::all_of(time.cbegin(), time.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (digits && !isRealDateTimeText(dateTime)) dateTime = clockText();
   report({line, text.mid(10, 15), dateTime, type == u'M' ? QStringLiteral("B") : QString()});
 }

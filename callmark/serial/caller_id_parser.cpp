@@ -1,9 +1,45 @@
 #include "callmark/serial/caller_id_parser.h"
 
+#include "callmark/calls/date_time_text.h"
+
+#include <algorithm>
+
 QString CallerIdParser::clockText() const { return now().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
 
+namespace {
+
+bool isDigits(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A text of the frame as it may be shown: its bytes beyond printable ASCII
+// as "\xNN".
+QString shown(const QString& text) {
+  QString result;
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+      result += c;
+    else
+      result += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
+  }
+  return result;
+}
+
+}  // namespace
+
 void CallerIdParser::report(const ParsedCall& call) const {
-  if (m_context.call) m_context.call(call);
+  const QString number = call.number.trimmed();
+  const bool withheld = number.isEmpty() || number == u"?";
+  QString why;
+  if (!withheld && !isDigits(number))
+    why = QStringLiteral("번호가 숫자가 아님 \"") + shown(number.left(24)) + u'"';
+  else if (!isRealDateTimeText(call.dateTimeText))
+    why = QStringLiteral("수신일시가 올바르지 않음 \"") + shown(call.dateTimeText.left(24)) + u'"';
+  if (why.isEmpty()) {
+    if (m_context.call) m_context.call(call);
+  } else if (m_context.dropped) {
+    m_context.dropped(why);
+  }
 }
 
 void CallerIdParser::noteStatus(const QString& deviceText) const {

@@ -25,6 +25,10 @@ struct ParserContext {
   std::function<void(const QStringList& lines)> note;
   // The device wants every frame answered on every port ("SIE").
   std::function<void()> acknowledge;
+  // A frame that was dropped, and why: its number is not digits, or its
+  // date and time are not a real date and time (line noise, a damaged
+  // frame). It never reaches call.
+  std::function<void(const QString& why)> dropped;
 };
 
 // The decoder of one port's byte stream from one kind of caller-ID device.
@@ -46,6 +50,9 @@ class CallerIdParser {
   QDateTime now() const { return m_context.clock(); }
   // "YYYY.MM.DD HH:MM" of the PC's clock.
   QString clockText() const;
+  // Hands call on when it is one: its number, trimmed, is ASCII digits or
+  // withheld (empty or "?"), and its date-time text a real date and time;
+  // otherwise the frame is dropped.
   void report(const ParsedCall& call) const;
   // The device's answer to a status query, for the left pane: an empty
   // line, the time, deviceText + " 시리얼포트 COM" + port and " 에서 정상적으로

@@ -5,16 +5,62 @@
 #include "callmark/settings/caller_settings.h"
 #include "foundation/settings/device_ports.h"
 
+#include <QFile>
 #include <QSerialPort>
+#include <QTimer>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 QString portLine(int port) { return QStringLiteral(" 통신포트 COM") + QString::number(port); }
 
+const QString kNoRights = QStringLiteral("열 권한이 없습니다 (이 사용자를 dialout 그룹에 넣으십시오)");
+
+// Why path cannot be a serial port before it is opened; empty when it may
+// be one. Anything but a character device (a file, a folder, a FIFO, whose
+// opening would wait for a writer) is refused.
+QString portProblem(const QString& path) {
+  if (path.isEmpty()) return QStringLiteral("장치 경로가 설정되어 있지 않습니다");
+  const QByteArray native = QFile::encodeName(path);
+  struct stat info{};
+  if (::stat(native.constData(), &info) != 0)
+    return errno == EACCES ? kNoRights : QStringLiteral("장치가 없습니다");
+  if (!S_ISCHR(info.st_mode)) return QStringLiteral("통신 장치가 아닙니다");
+  if (::access(native.constData(), R_OK | W_OK) != 0) return kNoRights;
+  return {};
+}
+
+// The device node at path (links followed), or 0 when there is none.
+dev_t deviceAt(const QString& path) {
+  struct stat info{};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISCHR(info.st_mode)) return 0;
+  return info.st_rdev;
+}
+
+QString openFailure(const QSerialPort& serial) {
+  switch (serial.error()) {
+    case QSerialPort::DeviceNotFoundError:
+      return QStringLiteral("장치가 없습니다");
+    case QSerialPort::PermissionError:
+      return kNoRights;
+    default:
+      return serial.errorString();
+  }
+}
+
 }  // namespace
 
 SerialCallReceiver::SerialCallReceiver(const CallerSettings& settings, Hooks hooks)
-    : m_settings(settings), m_hooks(std::move(hooks)), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : m_settings(settings),
+      m_hooks(std::move(hooks)),
+      m_clock([] { return QDateTime::currentDateTime(); }),
+      m_retry(std::make_unique<QTimer>()) {
+  m_retry->setInterval(kRetryInterval);
+  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { watchPorts(); });
+}
 
 SerialCallReceiver::~SerialCallReceiver() { stop(); }
 
@@ -22,13 +68,42 @@ void SerialCallReceiver::start() {
   stop();
   m_device = &callerIdDevice(m_settings.deviceCode);
   m_callKeeperCheck = false;
+  m_dropped = {};
   if (m_hooks.clearNotes) m_hooks.clearNotes();
-  for (int port = 1; port <= 5; ++port)
-    if (m_settings.portsUsed[port - 1]) openPort(port, *m_device);
+  bool closedOnes = false;
+  bool usedOnes = false;
+  for (int port = 1; port <= 5; ++port) {
+    if (!m_settings.portsUsed[port - 1]) continue;
+    usedOnes = true;
+    openPort(port, false);
+  }
+  if (usedOnes) m_retry->start();
 }
 
 void SerialCallReceiver::stop() {
+  if (m_retry) m_retry->stop();
   for (int port = 1; port <= 5; ++port) closePort(port);
+}
+
+// A device that went away does not always make its port fail (a
+// pseudo-terminal whose other end closed stays quiet): the device behind
+// each open port is looked at too, and a port whose device is gone or was
+// replaced by another counts as failed.
+void SerialCallReceiver::watchPorts() {
+  for (int port = 1; port <= 5; ++port) {
+    if (!m_settings.portsUsed[port - 1]) continue;
+    if (!isOpen(port)) {
+      openPort(port, true);
+    } else if (deviceAt(m_paths[port - 1]) != m_devices[port - 1]) {
+      portFailed(port);
+    }
+  }
+}
+
+void SerialCallReceiver::frameDropped(int port, const QString& why) {
+  const int count = ++m_dropped[port - 1];
+  if (m_hooks.status)
+    m_hooks.status(QStringLiteral("COM%1: 알아볼 수 없는 자료 %2건을 버렸습니다 (마지막: %3)").arg(port).arg(count).arg(why));
 }
 
 // The port may be in the middle of telling its read (a failure message
@@ -44,20 +119,28 @@ void SerialCallReceiver::closePort(int port) {
   }
 }
 
-void SerialCallReceiver::openPort(int port, const CallerIdDevice& device) {
+bool SerialCallReceiver::openPort(int port, bool again) {
+  const CallerIdDevice& device = *m_device;
+  const QString path = devicePortPath(QStringLiteral("COM%1").arg(port));
   auto serial = std::make_unique<QSerialPort>();
-  serial->setPortName(devicePortPath(QStringLiteral("COM%1").arg(port)));
+  serial->setPortName(path);
   serial->setBaudRate(device.baudRate);
   serial->setDataBits(QSerialPort::Data8);
   serial->setParity(QSerialPort::NoParity);
   serial->setStopBits(QSerialPort::OneStop);
   serial->setFlowControl(QSerialPort::NoFlowControl);
-  if (!serial->open(QIODevice::ReadWrite)) {
-    if (m_hooks.note)
-      m_hooks.note({QString(), portLine(port), device.nameText + QStringLiteral(" 초기화에 문제가 발생하였습니다.")});
-    return;
+  QString problem = portProblem(path);
+  if (problem.isEmpty() && !serial->open(QIODevice::ReadWrite)) problem = openFailure(*serial);
+  if (!problem.isEmpty()) {
+    if (!again && m_hooks.note)
+      m_hooks.note({QString(), portLine(port), device.nameText + QStringLiteral(" 초기화에 문제가 발생하였습니다."),
+                    QStringLiteral(" 장치: ") + path, QStringLiteral(" 원인: ") + problem,
+                    QStringLiteral(" 장치가 준비되면 다시 엽니다.")});
+    return false;
   }
-  QStringList lines{QString(), portLine(port), device.nameText + QStringLiteral(" 정상적으로 준비되었습니다.")};
+  QStringList lines{QString(), portLine(port),
+                    device.nameText + (again ? QStringLiteral(" 다시 연결되어 정상적으로 준비되었습니다.")
+                                             : QStringLiteral(" 정상적으로 준비되었습니다."))};
   // A pseudo-terminal or an adapter without modem lines refuses them; the
   // data lines work all the same.
   const bool dtrSet = serial->setDataTerminalReady(device.dtr);
@@ -74,10 +157,13 @@ void SerialCallReceiver::openPort(int port, const CallerIdDevice& device) {
   QObject::connect(opened, &QSerialPort::errorOccurred, opened, [this, port](QSerialPort::SerialPortError error) {
     if (error == QSerialPort::ResourceError) portFailed(port);
   });
+  m_paths[port - 1] = path;
+  m_devices[port - 1] = deviceAt(path);
   m_ports[port - 1] = std::move(serial);
   m_parsers[port - 1] = makeCallerIdParser(
       device, parserContext(port), {m_settings.deviceClock, key.value_or(QByteArray(5, '\0')), &m_callKeeperCheck});
   if (!device.openingQuery.isEmpty()) opened->write(device.openingQuery);
+  return true;
 }
 
 ParserContext SerialCallReceiver::parserContext(int port) {
@@ -89,6 +175,7 @@ ParserContext SerialCallReceiver::parserContext(int port) {
   };
   context.note = m_hooks.note;
   context.acknowledge = [this] { sendToOpenPorts(kCallStarAcknowledge); };
+  context.dropped = [this, port](const QString& why) { frameDropped(port, why); };
   return context;
 }
 
@@ -110,7 +197,8 @@ void SerialCallReceiver::received(int port) {
 void SerialCallReceiver::portFailed(int port) {
   closePort(port);
   if (m_hooks.note)
-    m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다.")});
+    m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다."),
+                  QStringLiteral(" 장치가 다시 연결되면 다시 엽니다.")});
 }
 
 void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {

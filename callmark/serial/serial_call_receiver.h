@@ -8,12 +8,15 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <sys/types.h>
+
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QSerialPort;
+class QTimer;
 struct CallerIdDevice;
 struct CallerSettings;
 
@@ -26,9 +29,14 @@ struct CallerSettings;
 // buffer mark (no line label, no call key).
 //
 // start() tells in the left pane, port by port, whether the device is
-// ready; a port that does not open is reported there and left closed, and
-// one whose modem lines (DTR, RTS) cannot be set (a pseudo-terminal has
-// none) is noted and stays open. Failures never throw.
+// ready; a port that does not open is reported there with its device path
+// and the reason (no such device, not a device, no rights: the dialout
+// group), and one whose modem lines (DTR, RTS) cannot be set (a
+// pseudo-terminal has none) is noted and stays open. Every kRetryInterval
+// a port in use that failed to open, or whose device went away (its device
+// node gone or replaced), is tried again until it opens, which the pane
+// tells. Frames a parser
+// drops are counted per port in the status line. Failures never throw.
 //
 // User-interface thread only.
 class SerialCallReceiver : public CallReceiver {
@@ -38,7 +46,11 @@ class SerialCallReceiver : public CallReceiver {
     // Lines for the call window's left pane; clearNotes empties it.
     std::function<void(const QStringList& lines)> note;
     std::function<void()> clearNotes;
+    // The status line: the frames dropped on a port so far.
+    std::function<void(const QString& text)> status;
   };
+
+  static constexpr int kRetryInterval = 2000;  // ms
 
   // settings: the call window's, read at every start; it must outlive the
   // receiver.
@@ -56,11 +68,19 @@ class SerialCallReceiver : public CallReceiver {
   void checkDevice();
 
   bool isOpen(int port) const;
+  // The frames of port dropped since the last start.
+  int droppedFrames(int port) const { return m_dropped[port - 1]; }
   // The clock the parsers stamp calls with; the system clock unless set.
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
  private:
-  void openPort(int port, const CallerIdDevice& device);
+  // Opens port for the chosen device; again: a retry, which says nothing
+  // when it fails once more. Whether it opened.
+  bool openPort(int port, bool again);
+  // Every kRetryInterval: opens the ports in use that are closed, and
+  // closes those whose device went away.
+  void watchPorts();
+  void frameDropped(int port, const QString& why);
   void received(int port);
   void portFailed(int port);
   void closePort(int port);
@@ -73,6 +93,11 @@ class SerialCallReceiver : public CallReceiver {
   const CallerIdDevice* m_device = nullptr;
   std::array<std::unique_ptr<QSerialPort>, 5> m_ports;
   std::array<std::unique_ptr<CallerIdParser>, 5> m_parsers;
+  std::array<int, 5> m_dropped{};
+  std::unique_ptr<QTimer> m_retry;
+  // The path and device node each open port was opened on.
+  std::array<QString, 5> m_paths;
+  std::array<dev_t, 5> m_devices{};
   bool m_callKeeperCheck = false;
   std::vector<IncomingCall> m_pendingCalls;  // found in the read being parsed
 };

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kNameBytes = 14;    // line names, numbers and passwords
+constexpr int kAuthKeyDigits = 40;  // the KT authentication key
 constexpr int kCaptionBytes = 8;  // the new-record buttons' captions
 constexpr int kStartBytes = 10;   // "YYYYMMDDHH"
 constexpr int kExtensionBytes = 6;
@@ -205,6 +206,10 @@ QWidget* buildKtPage(SettingsControls& controls, QWidget* parent) {
   grid->addWidget(controls.ktId, 0, 1);
   grid->addWidget(new QLabel(QStringLiteral("비밀번호"), account), 1, 0);
   grid->addWidget(controls.ktPassword, 1, 1);
+  controls.ktAuthKey = settingsEdit(QStringLiteral("xEditKTKey"), kAuthKeyDigits, account);
+  controls.ktAuthKey->setEchoMode(QLineEdit::Password);
+  grid->addWidget(new QLabel(QStringLiteral("인 증 키"), account), 2, 0);
+  grid->addWidget(controls.ktAuthKey, 2, 1, 1, 2);
   grid->setColumnStretch(2, 1);
   KtConsoleControls& console = controls.ktConsole;
   console.login = commandButton(QStringLiteral("SpeedButtonQookLogin"), QStringLiteral("로그인"), account);
@@ -216,12 +221,13 @@ QWidget* buildKtPage(SettingsControls& controls, QWidget* parent) {
   for (QPushButton* button : {console.login, console.settings, console.kickOut, console.logout, console.join})
     buttons->addWidget(button);
   buttons->addStretch(1);
-  grid->addLayout(buttons, 2, 0, 1, 3);
+  grid->addLayout(buttons, 3, 0, 1, 3);
   column(widget)->addWidget(account);
   controls.ktConnection = new QLabel(widget);
   controls.ktConnection->setObjectName(QStringLiteral("LabelConnectQook"));
   column(widget)->addWidget(controls.ktConnection);
-  column(widget)->addWidget(note(QStringLiteral("저장된 비밀번호는 보이지 않으며, 새로 입력하면 바뀝니다. "
+  column(widget)->addWidget(note(QStringLiteral("저장된 비밀번호와 인증키는 보이지 않으며, 새로 입력하면 바뀝니다. "
+                                                "인증키는 통신사에서 받은 16진수 40자리입니다. "
                                                 "[F3] 입력한 비밀번호 보기, [F4] 감추기"),
                                  widget));
   column(widget)->addStretch(1);

@@ -71,6 +71,7 @@ struct SettingsControls {
   QCheckBox* ktUsed = nullptr;     // CheckBoxQookOK
   TxEdit* ktId = nullptr;          // xEditKTID
   TxEdit* ktPassword = nullptr;    // xEditKTPW
+  TxEdit* ktAuthKey = nullptr;     // xEditKTKey: masked like the passwords
   QLabel* ktConnection = nullptr;  // LabelConnectQook
   KtConsoleControls ktConsole;
   QCheckBox* lgUsed = nullptr;     // CheckBoxLGCenOK

@@ -1,5 +1,7 @@
 #include "callmark/settings/caller_settings_window.h"
 
+#include "platform/failure.h"
+
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "callmark/settings/caller_set_section.h"
@@ -19,6 +21,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,6 +123,7 @@ void TFormSLCallerSet::loadAccounts() {
   m_controls.ktUsed->setChecked(accounts.kt.used);
   m_controls.ktId->setText(accounts.kt.userId);
   setStoredHint(m_controls.ktPassword, ktPassword());
+  setStoredHint(m_controls.ktAuthKey, ktAuthKey());
   m_controls.ktConnection->clear();
   m_controls.lgUsed->setChecked(accounts.lgUsed);
   m_controls.lgOwnLine->setCurrentIndex(accounts.lgOwnLine);
@@ -151,12 +156,19 @@ CarrierAccounts TFormSLCallerSet::typedAccounts() const {
 CarrierPasswords TFormSLCallerSet::typedPasswords() const {
   CarrierPasswords passwords;
   passwords.kt = typedPassword(m_controls.ktPassword);
+  passwords.ktAuthKey = typedPassword(m_controls.ktAuthKey);
   for (int line = 0; line < kLgLineCount; ++line) passwords.lg[line] = typedPassword(m_controls.lg[line].password);
   return passwords;
 }
 
 bool TFormSLCallerSet::SaveSettings() {
   return runShowingFailure([this] {
+    // The away notifier's number goes to the SMS provider as it is.
+    const QString ownMobile = m_controls.texts.value(QStringLiteral("MYCALL"))->text();
+    if (!std::all_of(ownMobile.cbegin(), ownMobile.cend(),
+                     [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u' '; }))
+      throw Failure(Failure::Kind::InvalidArgument,
+                    QStringLiteral("알림이 휴대폰 번호에는 숫자와 '-'만 입력할 수 있습니다."));
     // The accounts first: an id that cannot be stored stops the save
     // before anything is written.
     writeCarrierAccounts(typedAccounts(), typedPasswords());
@@ -178,6 +190,7 @@ bool TFormSLCallerSet::SaveSettings() {
 void TFormSLCallerSet::showPasswords(bool clear) {
   const QLineEdit::EchoMode mode = clear ? QLineEdit::Normal : QLineEdit::Password;
   m_controls.ktPassword->setEchoMode(mode);
+  m_controls.ktAuthKey->setEchoMode(mode);
   for (int line = 0; line < kRevealedLgLines; ++line) m_controls.lg[line].password->setEchoMode(mode);
 }
 

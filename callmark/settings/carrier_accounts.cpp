@@ -6,8 +6,12 @@
 #include "callmark/settings/raised_text.h"
 #include "foundation/settings/settings.h"
 
+#include "platform/failure.h"
+
 #include <QDir>
 #include <QList>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +28,21 @@ QString lineKey(const char* prefix, int line) {
 }
 
 QString ktSecretKey() { return QStringLiteral("CallerKtPassword"); }
+QString ktAuthSecretKey() { return QStringLiteral("CallerKtAuthKey"); }
+constexpr int kAuthKeyDigits = 40;
+
+// The typed key as it is kept: trimmed, in lower case.
+std::optional<QString> checkedAuthKey(const std::optional<QString>& typed) {
+  if (!typed) return std::nullopt;
+  const QString key = typed->trimmed().toLower();
+  const bool hex = std::all_of(key.cbegin(), key.cend(), [](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+  });
+  if (key.size() != kAuthKeyDigits || !hex)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("KT 인증키는 16진수(0-9, a-f) 40자리입니다. 통신사에서 받은 인증키를 입력하십시오."));
+  return key;
+}
 QString lgSecretKey(int line) { return lineKey("CallerLgPassword", line); }
 
 QString read(const QString& section, const QString& key) {
@@ -84,6 +103,7 @@ CarrierAccounts readCarrierAccounts() {
 }
 
 void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPasswords& typed) {
+  const std::optional<QString> authKey = checkedAuthKey(typed.ktAuthKey);
   // Every value as it goes into the file, made before the first write.
   QList<ini::Assignment> values{
       {kKt, QStringLiteral("UserOK"), flagText(accounts.kt.used)},
@@ -103,6 +123,7 @@ void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPassword
   writeChangedValues(iniPath(), values);
   SecretStore store(perPcSettingsFolder());
   if (typed.kt) store.setValue(ktSecretKey(), *typed.kt);
+  if (authKey) store.setValue(ktAuthSecretKey(), *authKey);
   for (int line = 1; line <= kLgLineCount; ++line)
     if (typed.lg[line - 1]) store.setValue(lgSecretKey(line), *typed.lg[line - 1]);
 }
@@ -111,4 +132,4 @@ QString ktPassword() { return SecretStore(perPcSettingsFolder()).value(ktSecretK
 
 QString lgPassword(int line) { return SecretStore(perPcSettingsFolder()).value(lgSecretKey(line), QString()); }
 
-QString ktAuthKey() { return SecretStore(perPcSettingsFolder()).value(QStringLiteral("CallerKtAuthKey"), QString()); }
+QString ktAuthKey() { return SecretStore(perPcSettingsFolder()).value(ktAuthSecretKey(), QString()); }

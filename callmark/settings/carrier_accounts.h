@@ -47,10 +47,12 @@ struct CarrierAccounts {
 };
 
 // Passwords typed in the settings window; an empty optional keeps the
-// stored one.
+// stored one. ktAuthKey: the KT authentication key, 40 hexadecimal digits,
+// kept in lower case.
 struct CarrierPasswords {
   std::optional<QString> kt;
   std::array<std::optional<QString>, kLgLineCount> lg;
+  std::optional<QString> ktAuthKey;
 };
 
 // Reads both sections, first moving any password the file still holds into
@@ -58,9 +60,10 @@ struct CarrierPasswords {
 CarrierAccounts readCarrierAccounts();
 
 // Writes both sections and stores the typed passwords. Every id and number
-// is turned into its stored form before anything is written, so one that
-// has none (raisedText) throws Failure(InvalidArgument) and changes
-// nothing.
+// is turned into its stored form, and a typed authentication key checked,
+// before anything is written, so one that has none (raisedText) or a key
+// that is not 40 hexadecimal digits throws Failure(InvalidArgument) and
+// changes nothing.
 void writeCarrierAccounts(const CarrierAccounts& accounts, const CarrierPasswords& typed);
 
 // The stored passwords; empty when none is stored. line: 1 to 9.

@@ -62,11 +62,16 @@ int CallGridModel::reload() {
   return int(m_recNos.size());
 }
 
-void CallGridModel::appendRecord(qint64 recNo) {
-  const int row = int(m_recNos.size());
+int CallGridModel::appendRecord(qint64 recNo) {
+  int row = int(m_recNos.size());
+  while (row > 0 && m_recNos[row - 1] > recNo) --row;
   beginInsertRows(QModelIndex(), row, row);
-  m_recNos.append(recNo);
+  m_recNos.insert(row, recNo);
+  // The cells kept are by grid row, and their sequence numbers moved.
+  if (row + 1 < m_recNos.size()) m_cells.clear();
   endInsertRows();
+  if (row + 1 < m_recNos.size()) emit dataChanged(index(row + 1, kSequence), index(int(m_recNos.size()) - 1, kSequence));
+  return row;
 }
 
 void CallGridModel::refreshRecord(qint64 recNo) {

@@ -49,8 +49,11 @@ class CallGridModel : public QAbstractTableModel {
   // CIDDATE (date and time), at most kLoadedRows of them, read backwards
   // from the last; returns how many.
   int reload();
-  // Adds the row of record recNo at the end.
-  void appendRecord(qint64 recNo);
+  // Adds the row of record recNo after the last rows, below every row of
+  // a smaller record number among them: a call another PC logged before
+  // this PC's own, and seen only after it, takes its place in the order
+  // the calls were logged. The grid row it took.
+  int appendRecord(qint64 recNo);
   // Reads the row of record recNo again when it is among the last
   // kRecentRows grid rows.
   void refreshRecord(qint64 recNo);

@@ -250,8 +250,8 @@ void TFormSLCallerMain::TimerNetworkTimer() {
     const int selected = m_grid->currentIndex().row();
     if (selected >= 0) m_gridModel->refreshRow(selected);
     for (const qint64 recNo : m_recorder->takeNewRecords()) {
-      m_gridModel->appendRecord(recNo);
-      const int row = m_gridModel->rowCount() - 1;
+      const int row = m_gridModel->appendRecord(recNo);
+      widenColumnsFor(row);
       selectGridRow(m_grid, row, CallGridModel::kDateTime);
       if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
     }

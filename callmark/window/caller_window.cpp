@@ -18,7 +18,11 @@
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/callmark_font.h"
 
+#include "platform/failure.h"
+
 #include <QCloseEvent>
+#include <QLoggingCategory>
+#include <QTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTableView>
@@ -34,14 +39,14 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(callEvents, "callmark.calls")
+
 using Command = TFormSLCallerMain::Command;
 
 const QString kPositionKey = QStringLiteral("SLCaller7");
 constexpr int kDefaultTop = 170;
 constexpr int kDefaultLeft = 130;
 constexpr int kRowHeight = 19;
-// Up to this many rows, every new call fits the grid's columns to it.
-constexpr int kFittedRows = 20;
 
 struct CommandButton {
   Command command;
@@ -111,8 +116,9 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   LoadSettings();
   auto serial = std::make_unique<SerialCallReceiver>(
       m_settings, SerialCallReceiver::Hooks{
-                      [this](const IncomingCall& call) { runShowingFailure([&] { RecordIncomingCall(call); }); },
-                      [this](const QStringList& lines) { addNote(lines); }, [this] { m_leftPane->clear(); }});
+                      [this](const IncomingCall& call) { recordFromReceiver([&] { RecordIncomingCall(call); }); },
+                      [this](const QStringList& lines) { addNote(lines); }, [this] { m_leftPane->clear(); },
+                      [this](const QString& text) { showStatus(text); }});
   m_serial = serial.get();
   addReceiver(std::move(serial));
   addCarrierReceivers();
@@ -122,18 +128,43 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
 TFormSLCallerMain::~TFormSLCallerMain() = default;
 
 void TFormSLCallerMain::addCarrierReceivers() {
-  const auto recordCall = [this](const IncomingCall& call) { runShowingFailure([&] { RecordIncomingCall(call); }); };
+  const auto recordCall = [this](const IncomingCall& call) { recordFromReceiver([&] { RecordIncomingCall(call); }); };
   auto kt = std::make_unique<KtCallReceiver>(
       &makeKtBridgeControl,
       KtCallReceiver::Hooks{recordCall,
-                            [this](const IncomingSms& sms) { runShowingFailure([&] { RecordIncomingSms(sms); }); },
-                            [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice});
+                            [this](const IncomingSms& sms) { recordFromReceiver([&] { RecordIncomingSms(sms); }); },
+                            [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice,
+                            [this](const QString& text) { lineStateChanged(text); }});
   m_kt = kt.get();
   addReceiver(std::move(kt));
   auto lg = std::make_unique<LgCallReceiver>(
-      &makeLgBridgeControl, LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); }});
+      &makeLgBridgeControl, LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); },
+                                                  [this](const QString& text) { lineStateChanged(text); }});
   m_lg = lg.get();
   addReceiver(std::move(lg));
+}
+
+void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) {
+  try {
+    record();
+  } catch (const Failure& failure) {
+    showStatus(QStringLiteral("수신내역을 저장하지 못했습니다: ") + failure.text());
+  }
+}
+
+void TFormSLCallerMain::lineStateChanged(const QString& text) {
+  if (!text.isEmpty()) showStatus(text);
+  if (m_showLineState) m_showLineState(text);
+}
+
+void TFormSLCallerMain::setShowLineState(std::function<void(const QString& text)> showLineState) {
+  m_showLineState = std::move(showLineState);
+}
+
+void TFormSLCallerMain::showStatus(const QString& text) {
+  qCWarning(callEvents).noquote() << text;
+  m_statusLine->setText(u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' ' + text);
+  m_statusLine->setToolTip(text);
 }
 
 void TFormSLCallerMain::buildButtonBars() {
@@ -204,9 +235,13 @@ void TFormSLCallerMain::buildGrid() {
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->horizontalHeader()->setHighlightSections(false);
-  auto* strips = new QHBoxLayout(m_gridArea);
+  m_statusLine = new QLabel(m_gridArea);
+  m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* strips = new QVBoxLayout(m_gridArea);
   strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
-  strips->addWidget(m_grid);
+  strips->setSpacing(1);
+  strips->addWidget(m_grid, 1);
+  strips->addWidget(m_statusLine);
 }
 
 void TFormSLCallerMain::setHooks(const CallerHooks& hooks) {
@@ -224,12 +259,12 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
   m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
                         m_settings.lineNames});
   m_recorder->rowAppended = [this](qint64 recNo) {
-    m_gridModel->appendRecord(recNo);
-    // The columns of a grid loaded empty would cut the first calls short.
-    if (m_gridModel->rowCount() <= kFittedRows) fitGridColumns();
-    selectGridRow(m_grid, m_gridModel->rowCount() - 1, CallGridModel::kDateTime);
+    const int row = m_gridModel->appendRecord(recNo);
+    widenColumnsFor(row);
+    selectGridRow(m_grid, row, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
+  m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
   m_recorder->showCallPopup = [this](const CallPopup& call) {
     ShowCallPopup(call);
     if (m_showCallPopup) m_showCallPopup(call);
@@ -369,6 +404,9 @@ void TFormSLCallerMain::addNote(const QStringList& lines) {
     m_leftPane->setPlainText(lines.join(u'\n'));
   else
     m_leftPane->appendPlainText(lines.join(u'\n'));
+  // The newest note is the one to read, wherever the pane was scrolled.
+  m_leftPane->moveCursor(QTextCursor::End);
+  m_leftPane->ensureCursorVisible();
 }
 
 void TFormSLCallerMain::InitReceivers(bool startUp) {
@@ -390,6 +428,15 @@ void TFormSLCallerMain::ReloadCallGrid() {
   if (rows == 0) return;
   selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
   m_grid->setFocus();
+}
+
+// The columns never narrow for a new call, so the grid does not jump; they
+// widen for one whose cells would be cut.
+void TFormSLCallerMain::widenColumnsFor(int row) {
+  for (int column = 0; column < CallGridModel::kColumnCount; ++column) {
+    const int needed = m_grid->sizeHintForIndex(m_gridModel->index(row, column)).width() + 4;
+    if (needed > m_grid->columnWidth(column)) m_grid->setColumnWidth(column, needed);
+  }
 }
 
 void TFormSLCallerMain::fitGridColumns() {

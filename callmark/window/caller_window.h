@@ -172,6 +172,16 @@ class TFormSLCallerMain : public QWidget {
   void TimerNetworkTimer();
   QTimer* networkTimer() const { return m_networkTimer; }
 
+  // The status line under the grid: what went wrong with a call that came
+  // in (a text it could not hold, a recording that failed, frames a device
+  // sent that were dropped), also written to the event log. A call is
+  // never held by a message box.
+  QLabel* statusLine() const { return m_statusLine; }
+  void showStatus(const QString& text);
+  // Told when a carrier line's connection is lost (the text) and when it
+  // is back (empty), for the strip.
+  void setShowLineState(std::function<void(const QString& text)> showLineState);
+
   QPlainTextEdit* leftPane() const { return m_leftPane; }
   QPlainTextEdit* rightPane() const { return m_rightPane; }
   QPlainTextEdit* memoPane() const { return m_memo; }
@@ -215,10 +225,15 @@ class TFormSLCallerMain : public QWidget {
   // Adds lines to the left call pane and brings its page to the front.
   void addNote(const QStringList& lines);
   void addCarrierReceivers();
+  // Records a call or message from a receiver; a failure goes to the
+  // status line, never to a box that would hold the receiver.
+  void recordFromReceiver(const std::function<void()>& record);
+  void lineStateChanged(const QString& text);
   // The announced call's pop-up, after the away notifier's SMS.
   bool handOver(const TxSMS& request);
   QString selectedCell(int column) const;
   void fitGridColumns();
+  void widenColumnsFor(int row);
   void buildGridMenu();
   void updateGridMenu();
   // After a dialog of the window's own closed: the window manager may hand
@@ -237,6 +252,7 @@ class TFormSLCallerMain : public QWidget {
   std::unique_ptr<CallRecorder> m_recorder;
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::function<void(const CallPopup&)> m_showLastCall;
+  std::function<void(const QString&)> m_showLineState;
   TFormSLCallerBig* m_big = nullptr;
   TFormSLCallerYN* m_autoClose = nullptr;
   QTimer* m_networkTimer = nullptr;
@@ -269,6 +285,7 @@ class TFormSLCallerMain : public QWidget {
   QPushButton* m_memoCancel = nullptr;
   QTableView* m_grid = nullptr;
   CallGridModel* m_gridModel = nullptr;
+  QLabel* m_statusLine = nullptr;
   QList<QPushButton*> m_wideButtons;    // by Command
   QList<QPushButton*> m_narrowButtons;  // by Command
 };

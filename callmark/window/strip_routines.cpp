@@ -10,9 +10,12 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/caller_window.h"
+#include "placement/offers/offer_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 
 bool TFormMainCallmark::CallerStartUp() {
   QDir().mkpath(programFolder() + QStringLiteral("LOG"));
@@ -32,6 +35,7 @@ bool TFormMainCallmark::CallerStartUp() {
     if (big) big->setDataFolder(m_dataFolder);
     calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
     calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
+    calls->setShowLineState([this](const QString& text) { showLineState(text); });
     m_screens.show(QStringLiteral("TFormSLCallerMain"));
     calls->InitReceivers(true);
   });
@@ -65,16 +69,41 @@ CallerHooks TFormMainCallmark::callerHooks() {
                               const QString& kind, const QString& lineLabel, const QString& callKey) {
       OpenCallerRecord(date, number, customerNo, kind, lineLabel, callKey);
     };
-  // A new job offer or job seeker from a call, and a consultation entry,
-  // are lent once the job-offer and job-seeker registers and the
-  // consultation log come to the program with their routines for a call.
-  // The label print is lent by no program.
+  if (m_screens.has(QStringLiteral("TFormIKCliMain")))
+    hooks.newOffer = [this](const QString& number, const QString& lineLabel, const QString& callKey) {
+      CallerNewOffer(number, lineLabel, callKey);
+    };
+  if (m_screens.has(QStringLiteral("TFormIKSupMain")))
+    hooks.newSeeker = [this](const QString& number, const QString& lineLabel, const QString& callKey) {
+      CallerNewSeeker(number, lineLabel, callKey);
+    };
+  // A consultation entry is lent once the consultation log comes to the
+  // program with its routine for a call. The label print is lent by no
+  // program.
   return hooks;
+}
+
+void TFormMainCallmark::CallerNewOffer(const QString& number, const QString&, const QString& callKey) {
+  m_screens.show(QStringLiteral("TFormIKCliMain"));
+  if (auto* offers = qobject_cast<TFormIKCliMain*>(m_screens.screen(QStringLiteral("TFormIKCliMain"))))
+    offers->NewRecordFromCall(number, callKey);
+}
+
+void TFormMainCallmark::CallerNewSeeker(const QString& number, const QString&, const QString& callKey) {
+  m_screens.show(QStringLiteral("TFormIKSupMain"));
+  if (auto* seekers = qobject_cast<TFormIKSupMain*>(m_screens.screen(QStringLiteral("TFormIKSupMain"))))
+    seekers->NewRecordFromCall(number, callKey);
 }
 
 void TFormMainCallmark::OpenCallerRecord(const QString&, const QString& number, const QString& customerNo,
                                          const QString& kind, const QString&, const QString& callKey) {
   m_recordCallbacks.JumpToRecord(this, number, customerNo, kind, QString(), callKey);
+}
+
+void TFormMainCallmark::showLineState(const QString& text) {
+  setWindowTitle(text.isEmpty() ? kStripTitle : kStripTitle + QStringLiteral(" - 연결끊김"));
+  m_callerButton->setToolTip(text);
+  if (m_tray) m_tray->setToolTip(text.isEmpty() ? QStringLiteral("CID") : QStringLiteral("CID - ") + text);
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

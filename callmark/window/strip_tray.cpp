@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 namespace {
@@ -40,7 +41,7 @@ QIcon callmarkIcon() {
 void TFormMainCallmark::buildTrayIcon() {
   const QIcon icon = callmarkIcon();
   setWindowIcon(icon);
-  auto* menu = new QMenu(this);
+  auto* menu = m_menu = new QMenu(this);
   QAction* show = menu->addAction(QStringLiteral("화면 보이기"), this, &TFormMainCallmark::restoreStrip);
   QFont bold = show->font();
   bold.setBold(true);  // the default item, which a click on the icon runs
@@ -56,4 +57,11 @@ void TFormMainCallmark::buildTrayIcon() {
     if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreStrip();
   });
   m_tray->show();
+  // The strip's own menu: the way to end the program where no notification
+  // area shows the icon.
+  for (QWidget* target : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_callerButton)}) {
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(target, &QWidget::customContextMenuRequested, this,
+            [this, target](const QPoint& at) { m_menu->popup(target->mapToGlobal(at)); });
+  }
 }

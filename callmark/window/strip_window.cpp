@@ -1,6 +1,8 @@
 #include "callmark/window/strip_window.h"
 
 #include "companies/attachments/record_picture_window.h"
+#include "companies/company/company_screen.h"
+#include "messaging/mail/mail_sender_screen.h"
 
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/caller_window.h"
@@ -27,7 +29,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
       m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }),
       m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainCallmark"));
-  setWindowTitle(QStringLiteral(" 구인구직(CID)"));
+  setWindowTitle(kStripTitle);
   setFont(callmarkFont());
   m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);
   m_callerButton->setFixedSize(197, 33);
@@ -42,6 +44,9 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
   m_screens.createScreens(*this);
+  // The company screen is made before the mail sender it hands e-mail to.
+  if (auto* companies = qobject_cast<TFormCorpMain*>(m_screens.screen(QStringLiteral("TFormCorpMain"))))
+    companies->setMailHandover(qobject_cast<TFormSLMailSend*>(m_screens.screen(QStringLiteral("TFormSLMailSend"))));
   if (TFormSLCallerMain* calls = callWindow()) calls->setSmsHandover(&m_smsRouter);
 }
 
@@ -74,9 +79,13 @@ void TFormMainCallmark::showEvent(QShowEvent* event) {
 }
 
 void TFormMainCallmark::closeEvent(QCloseEvent* event) {
-  if (m_ending) {
+  // Without a notification area nothing else would be left to end the
+  // program with: the close button ends it.
+  if (m_ending || !hasNotificationArea()) {
+    m_ending = true;
     m_tables.close();
     event->accept();
+    QCoreApplication::quit();
     return;
   }
   event->ignore();

@@ -12,9 +12,13 @@
 
 #include <QWidget>
 
+class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class TFormSLCallerMain;
+
+// The strip's title.
+inline const QString kStripTitle = QStringLiteral(" 구인구직(CID)");
 
 // The strip window TFormMainCallmark, callmark's main window: a small strip
 // that stays on top in the top-right corner of the screen with one button,
@@ -26,8 +30,12 @@ class TFormSLCallerMain;
 //
 // At its first show it checks the data folder (CallerStartUp) and starts
 // the call window. Closing or minimising the strip only hides it to the
-// notification area (or minimises it where there is none): the program ends
-// only from the menu's "종료" or with the session, without asking.
+// notification area: the program ends from the menu's "종료" or with the
+// session, without asking. The same menu opens on the strip itself (its
+// context menu), and where the desktop has no notification area the
+// strip's close button ends the program too (minimising it only iconifies
+// it). The tray icon stays for the program's life, whatever windows the
+// auto-close question closes.
 //
 // User-interface thread only.
 class TFormMainCallmark : public QWidget {
@@ -56,11 +64,19 @@ class TFormMainCallmark : public QWidget {
   // through the record callbacks, the strip as the calling form.
   void OpenCallerRecord(const QString& date, const QString& number, const QString& customerNo, const QString& kind,
                         const QString& lineLabel, const QString& callKey);
+  // Show the job-offer or job-seeker screen and start a new record there
+  // with the caller's number and the call key (NewRecordFromCall); the
+  // line label is not used.
+  void CallerNewOffer(const QString& number, const QString& lineLabel, const QString& callKey);
+  void CallerNewSeeker(const QString& number, const QString& lineLabel, const QString& callKey);
 
   // The last announced call on the caller button: its displayed number and
   // the caller's name as the caption; a click then opens its record, or
   // starts a new job offer for a caller without one (the pop-up's seam).
   void showLastCall(const CallPopup& call);
+  // A carrier line's lost connection (text), or its return (empty): in
+  // the strip's title and the tips of its button and tray icon.
+  void showLineState(const QString& text);
   // What the caller button does (SpeedButtonCaller): the call window while
   // it reads "발신자표시", else the last call.
   void callerButtonClicked();
@@ -80,6 +96,12 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
+  // The attachment dialogs the record screens open, and the jumps between
+  // them.
+  RecordAttachments& recordAttachments() { return m_attachments; }
+  RecordCallbacks& recordCallbacks() { return m_recordCallbacks; }
+  // The menu of the tray icon and of the strip.
+  QMenu* stripMenu() const { return m_menu; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -101,6 +123,7 @@ class TFormMainCallmark : public QWidget {
   QString m_dataFolder;
   QPushButton* m_callerButton = nullptr;
   QSystemTrayIcon* m_tray = nullptr;
+  QMenu* m_menu = nullptr;
   CallPopup m_lastCall;
   bool m_shownOnce = false;
   bool m_ending = false;

@@ -1,5 +1,7 @@
 #include "placement/offers/offer_screen.h"
 
+#include "foundation/routines/format_routines.h"
+
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/record_keys.h"
 #include "foundation/audit/audit_log.h"
@@ -170,6 +172,14 @@ bool TFormIKCliMain::saveRecord(ScreenMode mode) {
 bool TFormIKCliMain::SaveOffer() {
   run(ScreenCommand::Save);
   return mode() == ScreenMode::Browse;
+}
+
+void TFormIKCliMain::NewRecordFromCall(const QString& number, const QString& callKey) {
+  if (mode() != ScreenMode::Browse && !SaveOffer()) return;
+  NewOffer();
+  if (mode() != ScreenMode::Insert) return;
+  (number.startsWith(u"01") ? mobileEdit() : phoneEdit())->setText(xFormatPhone(number));
+  m_callerNote = callKey;
 }
 
 QString TFormIKCliMain::deleteQuestion() const {

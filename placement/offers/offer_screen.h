@@ -75,6 +75,11 @@ class TFormIKCliMain : public DataScreen, public JumpableScreen {
   // saved; false leaves the entry as it was, the mode reachable by mode()).
   void NewOffer() { run(ScreenCommand::New); }
   bool SaveOffer();
+  // A new offer for a call: a pending entry is saved first (refused, the
+  // new entry is not started), then the caller's number goes, formatted,
+  // into the mobile edit when it begins with "01", else the telephone
+  // edit, and callKey is kept as the caller note (the save links the call).
+  void NewRecordFromCall(const QString& number, const QString& callKey);
 
   // The parts a host or a test reaches.
   TxEdit* edit(const QString& field) const { return m_edits.value(field); }

@@ -367,6 +367,15 @@ void TFormIKSupMain::GoToSeeker(QWidget* caller, const QString& phone, const QSt
     box->setStyleSheet(QStringLiteral("background: %1").arg(kMatchedPhone.name()));
 }
 
+void TFormIKSupMain::NewRecordFromCall(const QString& number, const QString& callKey) {
+  if (mode() != ScreenMode::Browse) run(ScreenCommand::Save);
+  if (mode() != ScreenMode::Browse) return;
+  run(ScreenCommand::New);
+  if (mode() != ScreenMode::Insert) return;
+  edit(number.startsWith(u"01") ? QStringLiteral("ILM14") : QStringLiteral("ILM12"))->setText(xFormatPhone(number));
+  m_callerNote = callKey;
+}
+
 void TFormIKSupMain::cancelInput() {
   if (mode() != ScreenMode::Browse && xAsk(kCancelQuestion)) run(ScreenCommand::Cancel);
 }

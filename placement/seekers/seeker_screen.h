@@ -53,6 +53,11 @@ class TFormIKSupMain : public DataScreen, public JumpableScreen {
   void GoToSeeker(QWidget* caller, const QString& phone, const QString& code, const QString& callerNote);
   bool JumpOpened() const override { return m_jumpOpened; }
   QString CallerNote() const { return m_callerNote; }
+  // A new seeker for a call: a pending entry is saved first (refused, the
+  // new entry is not started), then the caller's number goes, formatted,
+  // into the mobile edit when it begins with "01", else the telephone
+  // edit, and callKey is kept as the caller note (the save links the call).
+  void NewRecordFromCall(const QString& number, const QString& callKey);
 
   void setServices(const SeekerScreenServices& services) { m_services = services; }
 

@@ -65,17 +65,40 @@ bool CarrierBridge::ensureConnected() {
   if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) return true;
   if (m_host.isEmpty() || m_port == 0) return false;
   m_socket = std::make_unique<QTcpSocket>();
+  const quint64 generation = ++m_generation;
   QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(), [this] { readLines(); });
   m_socket->connectToHost(m_host, m_port);
-  if (m_socket->waitForConnected(int(m_timeout.count()))) return true;
-  dropConnection();
-  return false;
+  if (!m_socket->waitForConnected(int(m_timeout.count()))) {
+    dropConnection();
+    return false;
+  }
+  QObject::connect(
+      m_socket.get(), &QTcpSocket::disconnected, &m_context,
+      [this, generation] {
+        if (generation == m_generation) loseConnection();
+      },
+      Qt::QueuedConnection);
+  return true;
 }
 
 // The socket may be the one whose signal is running: it goes in the event
 // loop, never here.
 void CarrierBridge::dropConnection() {
-  if (m_socket) m_socket.release()->deleteLater();
+  if (!m_socket) return;
+  ++m_generation;
+  QTcpSocket* socket = m_socket.release();
+  QObject::disconnect(socket, nullptr, nullptr, nullptr);
+  socket->deleteLater();
+}
+
+void CarrierBridge::loseConnection() {
+  if (!m_socket) return;
+  dropConnection();
+  QMetaObject::invokeMethod(
+      &m_context, [this] {
+        if (onConnectionLost) onConnectionLost();
+      },
+      Qt::QueuedConnection);
 }
 
 std::optional<QStringList> CarrierBridge::call(const QString& operation, const QStringList& arguments) {
@@ -102,8 +125,9 @@ std::optional<QStringList> CarrierBridge::call(const QString& operation, const Q
   // The events read meanwhile follow the operation.
   if (!m_queued.isEmpty())
     QMetaObject::invokeMethod(&m_context, [this] { deliverQueued(); }, Qt::QueuedConnection);
-  // A reply that missed its time would be taken for the next operation's.
-  if (!m_reply) dropConnection();
+  // A reply that missed its time would be taken for the next operation's:
+  // the connection goes, and a bridge that does not answer counts as lost.
+  if (!m_reply) loseConnection();
   return std::exchange(m_reply, std::nullopt);
 }
 

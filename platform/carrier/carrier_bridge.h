@@ -28,9 +28,12 @@ class QTcpSocket;
 // The connection is made at the first operation (and again at the next
 // one after it was lost). An operation waits for its reply; every event is
 // handed to onEvent through the event loop, never inside an operation, so
-// a handler may itself call operations.
+// a handler may itself call operations. A connection that was made and
+// ends (the bridge closed it or went away, or an operation found no answer
+// in time) is told to onConnectionLost, also through the event loop.
 //
-// User-interface thread only.
+// One thread only: the one that made it (an operation blocks it for up to
+// the time-out, so the owner keeps it off the user interface's thread).
 class CarrierBridge {
  public:
   // address: "host:port".
@@ -47,12 +50,15 @@ class CarrierBridge {
 
   // Every event: its name and values. Set by the owner.
   std::function<void(const QString& event, const QStringList& values)> onEvent;
+  // A connection that was made has ended. Set by the owner.
+  std::function<void()> onConnectionLost;
 
  private:
   bool ensureConnected();
   void readLines();
   void deliverQueued();
   void dropConnection();
+  void loseConnection();
 
   QString m_host;
   quint16 m_port = 0;
@@ -60,6 +66,7 @@ class CarrierBridge {
   std::unique_ptr<QTcpSocket> m_socket;
   std::optional<QStringList> m_reply;
   bool m_waiting = false;
+  quint64 m_generation = 0;     // of the connection: a late signal of an earlier one is ignored
   QList<QStringList> m_queued;  // events read while an operation waited
   QObject m_context;            // of the queued deliveries
 };

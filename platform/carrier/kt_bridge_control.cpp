@@ -17,6 +17,9 @@ class KtBridgeControl : public KtPcBiz {
  public:
   explicit KtBridgeControl(const QString& address) : m_bridge(address, kTimeout) {
     m_bridge.onEvent = [this](const QString& event, const QStringList& values) { dispatch(event, values); };
+    m_bridge.onConnectionLost = [this] {
+      if (events.connectionLost) events.connectionLost();
+    };
   }
 
   int login(int kind, const QString& authKey, const QString& userId, const QString& password) override {

@@ -11,8 +11,8 @@
 // login to the carrier, the lines of the account, the calls and text
 // messages missed while no program listened, the control's own settings
 // and joining screens, and its events. Every text is the carrier's, as it
-// gives it. User-interface thread only; events come through the event
-// loop.
+// gives it. One thread only (an operation may wait on the carrier); events
+// come through that thread's event loop.
 class KtPcBiz {
  public:
   struct MissedCall {
@@ -39,6 +39,8 @@ class KtPcBiz {
     std::function<void(const SmsEvent&)> sms;    // OnEventSMS
     std::function<void(int result)> connect;     // OnEventConnect
     std::function<void(int result)> login;       // OnEventLogin
+    // The connection to the carrier was lost: a new login is needed.
+    std::function<void()> connectionLost;
   };
 
   virtual ~KtPcBiz() = default;

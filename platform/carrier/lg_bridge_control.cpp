@@ -13,6 +13,9 @@ class LgBridgeControl : public LgOpenApi {
  public:
   explicit LgBridgeControl(const QString& address) : m_bridge(address, kTimeout) {
     m_bridge.onEvent = [this](const QString& event, const QStringList& values) { dispatch(event, values); };
+    m_bridge.onConnectionLost = [this] {
+      if (events.connectionLost) events.connectionLost();
+    };
   }
 
   int login(const QString& number, const QString& password, int option) override {

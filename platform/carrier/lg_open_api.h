@@ -8,8 +8,8 @@
 // One LG U+ internet line's telephony control as the system uses it: login
 // with the line's number, calls out, the ringing and connected calls, hold,
 // recording, call forwarding, and its events, whose texts are the carrier's
-// "KEY:value|KEY:value|..." lines. User-interface thread only; events come
-// through the event loop.
+// "KEY:value|KEY:value|..." lines. One thread only (an operation may wait
+// on the carrier); events come through that thread's event loop.
 class LgOpenApi {
  public:
   struct Events {
@@ -17,6 +17,8 @@ class LgOpenApi {
     std::function<void(const QString& text)> ring;         // OnSendRingEvent
     std::function<void(const QString& text)> channelList;  // OnSendChannelListEvent
     std::function<void(const QString& text)> channelOut;   // OnSendChannelOutEvent
+    // The connection to the carrier was lost: a new login is needed.
+    std::function<void()> connectionLost;
   };
 
   virtual ~LgOpenApi() = default;

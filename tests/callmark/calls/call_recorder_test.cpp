@@ -160,4 +160,73 @@ TEST_F(CallRecorderTest, ATextMessageIsLoggedWithItsCallerAndCrLfLineEnds) {
   EXPECT_EQ(m_popups[0].status, u"S");
 }
 
+// Another PC's row logged between this PC's poll and its own call stays
+// new for the poll; this PC's own rows are never taken as another's.
+TEST_F(CallRecorderTest, ThePollStillFindsAnotherPcsRowsLoggedBeforeOwnCalls) {
+  const auto otherPc = [] { return addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.05")}}); };
+  const auto ownCall = [this] {
+    m_recorder.RecordIncomingCall({1, 1, {}, kDateTime, QStringLiteral("0212345678"), {}, {}});
+    return m_appended.last();
+  };
+  m_recorder.rememberLogCount();
+  const qint64 first = otherPc();
+  ownCall();
+  EXPECT_EQ(m_recorder.takeNewRecords(), QList<qint64>{first});
+  EXPECT_EQ(m_recorder.lastSeenCount(), 2);
+  ownCall();
+  EXPECT_EQ(m_recorder.lastSeenCount(), 3);  // nothing of another PC before it
+  const qint64 fourth = otherPc();
+  ownCall();
+  const qint64 sixth = otherPc();
+  ownCall();
+  EXPECT_EQ(m_recorder.takeNewRecords(), (QList<qint64>{fourth, sixth}));
+  EXPECT_EQ(m_recorder.lastSeenCount(), 7);
+  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+}
+
+// Characters the log cannot hold and an impossible time never stop a call:
+// they are left out or replaced, and told.
+TEST_F(CallRecorderTest, OutsideTextsTheLogCannotHoldNeverStopACall) {
+  struct Case {
+    const char* what;
+    IncomingCall call;
+    QJsonObject row;
+  };
+  const QString thai = QString(QChar(0x0E01));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const QList<Case> cases{
+      {"an emoji in the number", {0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("02") + emoji + QStringLiteral("12345678"), {}, {}},
+       {{"CIDDATA", "0212345678"}, {"CIDLINE", "대표"}}},
+      {"only control characters", {0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("\x01\x02"), {}, {}},
+       {{"CIDTELE", "발신자표시제한"}, {"CIDDATA", ""}}},
+      {"a line label of another script", {0, 0, QStringLiteral("대표") + thai, kDateTime, QStringLiteral("0212345678"), {}, {}},
+       {{"CIDLINE", "대표"}}},
+      {"month 13", {0, 0, QStringLiteral("대표"), QStringLiteral("2026.13.32 99:99"), QStringLiteral("0212345678"), {}, {}},
+       {{"CIDDATE", "2024.03.05"}, {"CIDTIME", "09:07"}}},
+      {"a high byte in the time", {0, 0, QStringLiteral("대표"), QStringLiteral("2024.03.05 0\u00B5:07"), QStringLiteral("0212345678"), {}, {}},
+       {{"CIDDATE", "2024.03.05"}, {"CIDTIME", "09:07"}}},
+  };
+  QStringList told;
+  m_recorder.unusableText = [&told](const QString& text) { told.append(text); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    told.clear();
+    EXPECT_EQ(m_recorder.RecordIncomingCall(c.call), CallRecorder::Outcome::Logged);
+    EXPECT_EQ(told.size(), 1);
+  }
+  const QJsonArray rows = peerRows();
+  ASSERT_EQ(rows.size(), cases.size());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    for (auto field = cases[i].row.begin(); field != cases[i].row.end(); ++field)
+      EXPECT_EQ(rows[i].toObject()[field.key()], field.value()) << field.key().toStdString();
+  }
+  // A message keeps its line ends and loses only what the log cannot hold.
+  told.clear();
+  m_recorder.RecordIncomingSms({QStringLiteral("070-123-4567"), kDateTime, QStringLiteral("q9"),
+                                QStringLiteral("안녕") + emoji + QStringLiteral("\n하세요"), QStringLiteral("0212345678")});
+  EXPECT_EQ(memoOf(m_appended.last()), u" 고 객 명: \r\n\r\n안녕\r\n하세요");
+  EXPECT_EQ(told.size(), 1);
+}
+
 }  // namespace

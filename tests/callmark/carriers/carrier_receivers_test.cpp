@@ -16,11 +16,13 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -213,6 +215,13 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_EQ(calls->callGrid()->rowCount(), 6);
   EXPECT_TRUE(sms.requests.isEmpty());  // fetched rows are never announced
   EXPECT_EQ(popups.size(), 3);  // calls 77 and 79 and the message
+
+  // Bytes that are no CP949 in a caller's number are left out of it: the
+  // call is logged, the status line tells, no box holds the line.
+  m_kt.rawLine("!\tCID\t031\xFF" "7770000\t0212345678\t200\t80\t0");
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 7; }));
+  EXPECT_EQ(logRows()[6].number, QStringLiteral("0317770000"));
+  EXPECT_TRUE(calls->statusLine()->text().contains(u"전화번호"));
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -292,6 +301,72 @@ TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
   // Without a hand-over the button is off.
   calls->setSmsHandover(nullptr);
   EXPECT_FALSE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
+}
+
+// A bridge that goes away (restarted, or its connection timed out) is
+// noticed at once, said in the caption, the status line and the strip, and
+// logged in to again once it is back; its next call is logged.
+TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+
+  m_kt.stop();
+  ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"연결끊김"); }, 2000));
+  EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+  EXPECT_TRUE(calls->statusLine()->text().contains(u"KT OPEN API 연결이 끊어졌습니다"));
+  EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+  // While it is away the attempts fail and are made again, later each time.
+  ASSERT_TRUE(waitUntil([calls] { return calls->ktReceiver()->isReconnecting(); }, 2000));
+  waitUntil([] { return false; }, 2500);
+  EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+  EXPECT_TRUE(calls->windowTitle().contains(u"연결끊김"));
+
+  ASSERT_TRUE(m_kt.resume());
+  ASSERT_TRUE(waitUntil([calls] { return calls->ktReceiver()->isLoggedIn(); }, 10000));
+  EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
+  EXPECT_EQ(strip.windowTitle(), kStripTitle);
+  m_kt.event({"CID", "0317770000", "0212345678", "200", "78", "0"});
+  ASSERT_TRUE(waitUntil([] { return logRows().size() == 1; }));
+  EXPECT_EQ(logRows()[0].key, QStringLiteral("q78"));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A bridge that takes the connection and never answers holds nothing: the
+// window stays live and a box's call is logged while the login waits.
+TEST_F(CarrierLinesTest, ASilentBridgeHoldsNeitherTheWindowNorTheBoxCalls) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  SerialLinePair box(root(), QStringLiteral("silent"));
+  ASSERT_TRUE(box.ready());
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+            QStringLiteral("[KT]\r\nUserOK=Y\r\nUserID=%1\r\nBridge=127.0.0.1:%2\r\n[PORTS]\r\nCOM1=%3\r\n")
+                .arg(raisedText(QStringLiteral("office1")))
+                .arg(silent.serverPort())
+                .arg(box.portPath()));
+  writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=Y\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  QElapsedTimer clock;
+  qint64 written = -1, logged = -1;
+  // Once the login waits: the box rings, and the window is painted.
+  QTimer::singleShot(300, &strip, [&] {
+    box.write(QByteArray("\x02") + "1I0317770000        " + QByteArray("\x03"));
+    written = clock.elapsed();
+  });
+  strip.callWindow()->setShowCallPopup([&](const CallPopup&) { logged = clock.elapsed(); });
+  clock.start();
+  strip.CallerStartUp();
+  EXPECT_GE(clock.elapsed(), 4000);  // the login waited for its time-out
+  ASSERT_GE(written, 0);
+  ASSERT_GE(logged, 0);
+  EXPECT_LT(logged - written, 1000);
+  EXPECT_EQ(logRows().size(), 1);
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 // A server that takes the connection and never answers holds the call

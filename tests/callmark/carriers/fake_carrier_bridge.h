@@ -31,6 +31,7 @@ class FakeCarrierBridge {
         },
         Qt::BlockingQueuedConnection);
     EXPECT_TRUE(m_server.isListening());
+    m_port = m_server.serverPort();
   }
   ~FakeCarrierBridge() {
     QMetaObject::invokeMethod(
@@ -46,7 +47,27 @@ class FakeCarrierBridge {
     m_thread.wait();
   }
 
-  QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort()); }
+  QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+  // The bridge goes away (every connection closed, nobody listening) and
+  // comes back on the same port.
+  void stop() {
+    QMetaObject::invokeMethod(
+        &m_server,
+        [this] {
+          qDeleteAll(m_sockets.keys());
+          m_sockets.clear();
+          m_server.close();
+        },
+        Qt::BlockingQueuedConnection);
+  }
+  bool resume() {
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        &m_server, [this, &listening] { listening = m_server.listen(QHostAddress::LocalHost, m_port); },
+        Qt::BlockingQueuedConnection);
+    return listening;
+  }
 
   // The replies to operation (with firstArgument when given), in turn.
   void script(const QString& operation, const QList<QStringList>& replies, const QString& firstArgument = {}) {
@@ -68,6 +89,16 @@ class FakeCarrierBridge {
   void forget() {
     QMutexLocker lock(&m_mutex);
     m_received.clear();
+  }
+
+  // Sends bytes as they are, an LF after them, to every connection.
+  void rawLine(const QByteArray& bytes) {
+    QMetaObject::invokeMethod(
+        &m_server,
+        [this, bytes] {
+          for (auto it = m_sockets.cbegin(); it != m_sockets.cend(); ++it) it.key()->write(bytes + '\n');
+        },
+        Qt::BlockingQueuedConnection);
   }
 
   // Sends the event (name, values) to the connections that logged in with
@@ -111,6 +142,7 @@ class FakeCarrierBridge {
 
   QThread m_thread;
   QTcpServer m_server;
+  quint16 m_port = 0;
   QHash<QTcpSocket*, QString> m_sockets;  // the number each logged in with
   mutable QMutex m_mutex;
   QHash<QString, QList<QStringList>> m_script;

@@ -105,6 +105,9 @@ TEST(BigCallerText, TheNameStartsEightBytesAfterItsLabel) {
       // The first label of the list wins over an earlier line.
       {"업 체 명 : 회사\r\n고객성명 : 사람", "사람"},
       {"고객성명:홍:길동", "홍길동"},
+      // The lookup's texts of a job seeker and a job offer.
+      {" 관리번호 : 7\r\n 구직자명 : 김구직\r\n 전화번호 : 031-777-0000", "김구직"},
+      {" 관리번호 : 56\r\n 구인자명 : 한빛상사 (010-1234-5678)\r\n", "한빛상사"},
       {"전화번호 : 02-123-4567", ""},
       {"", ""},
   };
@@ -143,17 +146,21 @@ TEST(CallerPictureKey, CompaniesAndOffersTakeTheirOwnKeySeekersFallBackToP) {
 }
 
 TEST(ClampToScreen, AStoredPlaceBeyondTheScreenComesBackOnIt) {
-  const QSize screen(1280, 1024);
+  const QRect screen(0, 0, 1280, 1024);
+  const QRect belowPanel(0, 28, 1280, 996);  // a panel along the top edge
   struct Case {
     QRect stored;
+    QRect available;
     QRect placed;
   } cases[] = {
-      {{10, 10, 800, 600}, {10, 10, 800, 600}},
-      {{-5, -20, 800, 600}, {0, 0, 800, 600}},
-      {{100, 200, 800, 1500}, {100, 0, 800, 1024}},
-      {{300, 50, 2000, 600}, {0, 50, 1280, 600}},
+      {{10, 10, 800, 600}, screen, {10, 10, 800, 600}},
+      {{-5, -20, 800, 600}, screen, {0, 0, 800, 600}},
+      {{100, 200, 800, 1500}, screen, {100, 0, 800, 1024}},
+      {{300, 50, 2000, 600}, screen, {0, 50, 1280, 600}},
+      {{10, 10, 800, 600}, belowPanel, {10, 28, 800, 600}},
+      {{900, 700, 800, 600}, screen, {480, 424, 800, 600}},
   };
-  for (const Case& c : cases) EXPECT_EQ(clampToScreen(c.stored, screen), c.placed) << c.stored.x();
+  for (const Case& c : cases) EXPECT_EQ(clampToScreen(c.stored, c.available), c.placed) << c.stored.x();
 }
 
 class BigWindowSettingsTest : public CallmarkTest {};

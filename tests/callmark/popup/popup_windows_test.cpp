@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -130,8 +131,9 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   EXPECT_EQ(strip.callerButton()->text(), QStringLiteral("02  -9999-8888\n"));
   TFormSLCallerBig* big = bigWindow(strip);
   EXPECT_EQ(big->bigText(), QStringLiteral("\n02  -9999-8888\n"));
-  // No new-record routine is lent: the button stays as it was, disabled.
-  EXPECT_FALSE(big->recordButton()->isEnabled());
+  // An unregistered caller: the button starts a new record.
+  EXPECT_TRUE(big->recordButton()->isEnabled());
+  EXPECT_EQ(big->recordButton()->text(), QStringLiteral("신규고객[F3]"));
 
   // A row shown again from the grid overwrites the newest pane in black.
   calls->grid()->selectRow(0);
@@ -188,6 +190,30 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
   EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 8\n"));
 }
 
+// At its stored size of 800 x 600 the window grows to hold a mobile number
+// on one line in its 36 point face and both memo buttons whole.
+TEST_F(PopupWindowsTest, TheBigWindowHoldsAMobileNumberOnOneLineAndItsButtons) {
+  TFormSLCallerBig big;
+  big.setDataFolder(dataFolder());
+  big.CustomerCode = QStringLiteral("         7");
+  big.CustomerMode = QStringLiteral("M");
+  big.show();
+  big.ShowCaller(QStringLiteral("010-1234-5678"), QStringLiteral(" 관리번호 : 7\r\n 구직자명 : 김구직\r\n"));
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  if (available.width() < 1100 || available.height() < 700) GTEST_SKIP() << "screen too small";
+  EXPECT_EQ(big.bigText(), QStringLiteral("\n010-1234-5678\n김구직"));
+  const QTextEdit* caller = big.callerBox();
+  EXPECT_GE(caller->viewport()->width(),
+            QFontMetrics(caller->font()).horizontalAdvance(QStringLiteral("010-1234-5678")));
+  for (const QPushButton* button : {big.memoSaveButton(), big.memoCancelButton()}) {
+    SCOPED_TRACE(button->text().toStdString());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_GE(button->width(), button->sizeHint().width());
+    EXPECT_TRUE(big.rect().contains(QRect(button->mapTo(&big, QPoint(0, 0)), button->size())));
+  }
+  EXPECT_TRUE(available.contains(big.pos()));
+}
+
 TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLandscapePage) {
   const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
   writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"),
@@ -212,7 +238,8 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   big.show();
   big.ShowCaller(QStringLiteral("031 -555-0000"), QStringLiteral("고객성명 : 이구직\r\n"));
   EXPECT_EQ(big.pos(), QPoint(0, 0));
-  EXPECT_EQ(big.size(), QSize(700, screen.height()));
+  EXPECT_EQ(big.height(), screen.height());
+  EXPECT_GE(big.width(), 700);
   EXPECT_EQ(big.bigText(), QStringLiteral("031 -555-0000\n이구직\n서울 중구"));
   EXPECT_EQ(big.pictureKey(), QStringLiteral("P8"));
   EXPECT_TRUE(big.pictureShown());
@@ -255,6 +282,10 @@ TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
   QWidget work;
   work.setObjectName(QStringLiteral("TFormIKSupMain"));
   work.show();
+  // The window Qt keeps for the tray icon is no work of the user's.
+  QWidget trayIconWindow;
+  trayIconWindow.setObjectName(QStringLiteral("QSystemTrayIconSys"));
+  trayIconWindow.show();
   QDialog modal;
   modal.setObjectName(QStringLiteral("TFormSLCallerSet"));
   bool endedByYes = false;
@@ -269,6 +300,7 @@ TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
   EXPECT_EQ(modal.exec(), QDialog::Rejected);
   EXPECT_TRUE(endedByYes);
   EXPECT_FALSE(work.isVisible());
+  EXPECT_TRUE(trayIconWindow.isVisible());
   EXPECT_FALSE(autoClose(strip)->isVisible());
   EXPECT_TRUE(strip.isVisible());
   EXPECT_TRUE(calls->isVisible());
@@ -334,6 +366,56 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
   EXPECT_TRUE(QTest::qWaitFor(
       [grid] { return grid->index(3, CallGridModel::kName).data().toString() == u"(주)한빛"; }, 5000));
   EXPECT_EQ(grid->index(3, CallGridModel::kCustomerNo).data().toString(), QStringLiteral("12"));
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// A call wider than the first ones widens the grid's columns.
+TEST_F(PopupWindowsTest, TheGridWidensForALaterWiderCall) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  for (int i = 0; i < 25; ++i) calls->RecordIncomingCall(incoming(QStringLiteral("0212345678"), "09:00"));
+  IncomingCall wide = incoming(QStringLiteral("0212345678"), "09:01");
+  wide.lineLabel = QStringLiteral("본사 영업부 대표전화");
+  calls->RecordIncomingCall(wide);
+  const QModelIndex cell = calls->callGrid()->index(calls->callGrid()->rowCount() - 1, CallGridModel::kLine);
+  EXPECT_EQ(cell.data().toString(), wide.lineLabel);
+  EXPECT_GE(calls->grid()->columnWidth(CallGridModel::kLine), calls->grid()->sizeHintForIndex(cell).width());
+}
+
+// Calls of two PCs interleaved, each PC logging its own before its poll saw
+// the other's: the grid ends holding every call once, in the order logged.
+TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  CallGridModel* grid = calls->callGrid();
+  calls->networkTimer()->stop();  // the test polls when it chooses
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const auto otherPc = [&log](const char* time) {
+    return writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"),
+                     QStringLiteral("CIDTIME=") + QLatin1String(time), QStringLiteral("CIDTELE=02  -111-") +
+                     QString::fromLatin1(time).remove(u':'), QStringLiteral("CIDSTAT=T")});
+  };
+  EXPECT_EQ(otherPc("09:01"), QStringLiteral("ok 1"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770902"), "09:02"));
+  EXPECT_EQ(otherPc("09:03"), QStringLiteral("ok 3"));
+  EXPECT_EQ(otherPc("09:04"), QStringLiteral("ok 4"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770905"), "09:05"));
+  calls->TimerNetworkTimer();
+  calls->RecordIncomingCall(incoming(QStringLiteral("0317770906"), "09:06"));
+  EXPECT_EQ(otherPc("09:07"), QStringLiteral("ok 7"));
+  calls->TimerNetworkTimer();
+  calls->TimerNetworkTimer();
+  QStringList times;
+  for (int row = 0; row < grid->rowCount(); ++row)
+    times << grid->index(row, CallGridModel::kDateTime).data().toString().mid(11);
+  EXPECT_EQ(times, (QStringList{QStringLiteral("09:01"), QStringLiteral("09:02"), QStringLiteral("09:03"),
+                                QStringLiteral("09:04"), QStringLiteral("09:05"), QStringLiteral("09:06"),
+                                QStringLiteral("09:07")}));
+  EXPECT_EQ(grid->index(2, CallGridModel::kSequence).data().toString().trimmed(), QStringLiteral("3"));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 

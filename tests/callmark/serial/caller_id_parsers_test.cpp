@@ -40,6 +40,7 @@ struct Found {
   QList<ParsedCall> calls;
   QList<QStringList> notes;
   int acknowledgements = 0;
+  QStringList dropped;
 };
 
 struct Case {
@@ -55,6 +56,7 @@ struct Case {
   bool deviceClock = false;
   QDateTime now = QDateTime(QDate(2024, 3, 4), QTime(9, 41, 7));
   bool checking = false;
+  int dropped = 0;  // frames dropped as damaged
 };
 
 Found run(const Case& c, const QList<QByteArray>& chunks) {
@@ -66,6 +68,7 @@ Found run(const Case& c, const QList<QByteArray>& chunks) {
   context.call = [&found](const ParsedCall& call) { found.calls.append(call); };
   context.note = [&found](const QStringList& lines) { found.notes.append(lines); };
   context.acknowledge = [&found] { ++found.acknowledgements; };
+  context.dropped = [&found](const QString& why) { found.dropped.append(why); };
   const auto parser = makeCallerIdParser(callerIdDevice(c.device), context, {c.deviceClock, kKey, &check});
   for (const QByteArray& chunk : chunks) parser->feed(chunk);
   return found;
@@ -85,6 +88,7 @@ void expectFound(const Case& c, const Found& found) {
                                            QStringLiteral(" 에서 정상적으로 동작하고 있습니다.")}));
   }
   EXPECT_EQ(found.acknowledgements, c.acknowledgements);
+  EXPECT_EQ(found.dropped.size(), c.dropped) << found.dropped.join(u'|').toStdString();
 }
 
 QList<QByteArray> bytewise(const QList<QByteArray>& chunks) {
@@ -177,6 +181,34 @@ TEST(CallerIdParsers, FramesGiveTheirCallsHoweverTheReadsFall) {
       SCOPED_TRACE("byte by byte");
       expectFound(c, run(c, bytewise(c.chunks)));
     }
+  }
+}
+
+// Line noise and damaged frames never become calls: a number that is not
+// digits, or a time that is not digits, drops the frame (and says so); a
+// box clock of digits but no real time gives the call the PC's clock.
+TEST(CallerIdParsers, DamagedFramesAreDroppedAndAnImpossibleBoxTimeTakesThePcClock) {
+  const QByteArray stx("\x02"), etx("\x03");
+  QByteArray noise = burumiNumber(1, QByteArray("\x01\x0d", 2)) + burumiNumber(2, "02A11");
+  Case boxNoise{"two-line box: control bytes in the numbers", QStringLiteral("4"), {noise}};
+  boxNoise.dropped = 2;
+  Case highTime{"memory box: a high byte in the time", QStringLiteral("7"), {"SI10304\xB5" "5300317770000E"}};
+  highTime.acknowledgements = 1;
+  highTime.dropped = 1;
+  Case impossible{"memory box: month 13, day 32, 99:99", QStringLiteral("7"), {"SI1133299990317770000E"}};
+  impossible.acknowledgements = 1;
+  impossible.calls = {{1, QStringLiteral("0317770000"), kNow, {}}};
+  Case usbLetters{"USB box: letters in the number", QStringLiteral("8"), {stx + "1I03177x0000        " + etx}};
+  usbLetters.dropped = 1;
+  Case keyPhone{"key phone: a blank inside the number; withheld kept", QStringLiteral("9"),
+                {"\a 012   0317 70000   \r\n\a 013   ?\r\n"}};
+  keyPhone.calls = {{13, QStringLiteral("?"), kNow, {}}};
+  keyPhone.dropped = 1;
+  Case oneLine{"one-line box: a high byte in the number", QStringLiteral("5"), {callKeeperCall("031\xA1\xA2" "7770000")}};
+  oneLine.dropped = 1;
+  for (const Case& c : {boxNoise, highTime, impossible, usbLetters, keyPhone, oneLine}) {
+    SCOPED_TRACE(c.what);
+    expectFound(c, run(c, c.chunks));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/support/next_dialog.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <QUuid>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -62,7 +65,8 @@ class SerialReceiverTest : public CallmarkTest {
     auto made = std::make_unique<SerialCallReceiver>(
         m_settings,
         SerialCallReceiver::Hooks{[this](const IncomingCall& call) { m_calls.append(call); },
-                                  [this](const QStringList& lines) { m_notes += lines; }, [this] { m_notes.clear(); }});
+                                  [this](const QStringList& lines) { m_notes += lines; }, [this] { m_notes.clear(); },
+                                  {}});
     made->setClock([] { return kNow; });
     return made;
   }
@@ -189,9 +193,57 @@ TEST_F(SerialReceiverTest, APortThatCannotOpenIsReportedAndTheOthersOpen) {
                                   QStringLiteral(" 콜스타 버퍼기능 단말기가 정상적으로 준비되었습니다."),
                                   QStringLiteral(" 모뎀 신호(DTR, RTS)를 설정할 수 없는 포트입니다."), QString(),
                                   QStringLiteral(" 통신포트 COM3"),
-                                  QStringLiteral(" 콜스타 버퍼기능 단말기가 초기화에 문제가 발생하였습니다.")}));
+                                  QStringLiteral(" 콜스타 버퍼기능 단말기가 초기화에 문제가 발생하였습니다."),
+                                  QStringLiteral(" 장치: ") + root() + QStringLiteral("/absent3"),
+                                  QStringLiteral(" 원인: 장치가 없습니다"),
+                                  QStringLiteral(" 장치가 준비되면 다시 엽니다.")}));
   line(1).write("SI1010210200317770000E");
   EXPECT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
+}
+
+// What stands at a port's path is told; a file or a FIFO is never opened
+// (a FIFO would wait for a writer for ever).
+TEST_F(SerialReceiverTest, APortThatIsNoDeviceIsRefusedWithItsReason) {
+  const QString file = root() + QStringLiteral("/plain"), fifo = root() + QStringLiteral("/fifo");
+  writeFile(file, QStringLiteral("x"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+            QStringLiteral("[PORTS]\r\nCOM1=") + file + QStringLiteral("\r\nCOM2=") + fifo + QStringLiteral("\r\n"));
+  use(QStringLiteral("8"), {1, 2});
+  const auto serial = receiver();
+  serial->start();
+  EXPECT_FALSE(serial->isOpen(1));
+  EXPECT_FALSE(serial->isOpen(2));
+  for (const QString& path : {file, fifo}) {
+    const qsizetype at = m_notes.indexOf(QStringLiteral(" 장치: ") + path);
+    ASSERT_GE(at, 0) << path.toStdString();
+    EXPECT_EQ(m_notes.value(at + 1), QStringLiteral(" 원인: 통신 장치가 아닙니다"));
+  }
+}
+
+// A box that is not there at the start, and one pulled out, are opened
+// again once their device is back, and said so.
+TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
+  const QString path = root() + QStringLiteral("/back-port");
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nCOM3=") + path + QStringLiteral("\r\n"));
+  use(QStringLiteral("7"), {3});
+  const auto serial = receiver();
+  serial->start();
+  EXPECT_FALSE(serial->isOpen(3));
+  const QString again = QStringLiteral(" 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const char* end : {"/back-port", "/back-box"}) QFile::remove(root() + QLatin1String(end));
+    auto box = std::make_unique<SerialLinePair>(root(), QStringLiteral("back"));
+    ASSERT_TRUE(box->ready());
+    EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3); }, 3 * SerialCallReceiver::kRetryInterval));
+    EXPECT_EQ(m_notes.count(again), round);
+    box->write("SI1010210200317770000E");
+    EXPECT_TRUE(waitUntil([&] { return m_calls.size() == round; }));
+    box.reset();  // pulled out
+    EXPECT_TRUE(waitUntil([&] { return !serial->isOpen(3); }));
+    EXPECT_TRUE(m_notes.contains(QStringLiteral(" 콜스타 버퍼기능 단말기가 연결이 끊어졌습니다.")));
+  }
 }
 
 TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
@@ -248,7 +300,7 @@ TEST_F(SerialReceiverTest, ARestartWhileACallIsRecordedKeepsTheReceiverWorking) 
                                               m_calls.append(call);
                                               if (m_calls.size() == 1) restarted->start();
                                             },
-                                            {}, {}});
+                                            {}, {}, {}});
   restarted = serial.get();
   serial->start();
   line(1).write("\x02" "1I0317770000\x03");

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +88,7 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
     child<TxEdit>(window, "xEditCIDN11")->setText(QStringLiteral("카운터"));
     type(window, "xEditKTID", QStringLiteral("abc"));
     type(window, "xEditKTPW", QStringLiteral("Kt-pass7"));
+    type(window, "xEditKTKey", QStringLiteral("0123456789ABCDEF0123456789abcdef01234567"));
     click(window, "CheckBoxLGCenOK");
     click(window, "CheckBoxLGCenU01");
     type(window, "xEditLGCenID01", QStringLiteral("07012345678"));
@@ -105,9 +107,10 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
   const QByteArray user = bytesOf(perPc("SLUSER.INI"));
   for (const char* line : {"UserID=bcd", "[LGCEN]", "UserOK=Y", "US01=Y", "ID01=18123456789", "FW01=2"})
     EXPECT_TRUE(user.contains(line)) << line;
-  for (const char* secret : {"Kt-pass7", "Lu.qbtt8", "lg-pass1", "mh.qbtt2", "PW"})
+  for (const char* secret : {"Kt-pass7", "Lu.qbtt8", "lg-pass1", "mh.qbtt2", "PW", "0123456789", "ABCDEF"})
     EXPECT_FALSE(user.contains(secret)) << secret;
   EXPECT_EQ(ktPassword(), QStringLiteral("Kt-pass7"));
+  EXPECT_EQ(ktAuthKey(), QStringLiteral("0123456789abcdef0123456789abcdef01234567"));
   EXPECT_EQ(lgPassword(1), QStringLiteral("lg-pass1"));
 
   const CallerSettings call = loadCallerSettings();
@@ -123,6 +126,9 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
   EXPECT_EQ(text(again, "xEditLGCenID01"), QStringLiteral("07012345678"));
   TxEdit* ktPasswordEdit = child<TxEdit>(again, "xEditKTPW");
   EXPECT_EQ(ktPasswordEdit->text(), QString());
+  EXPECT_EQ(text(again, "xEditKTKey"), QString());
+  EXPECT_EQ(child<TxEdit>(again, "xEditKTKey")->echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(child<TxEdit>(again, "xEditKTKey")->placeholderText().isEmpty());
   EXPECT_FALSE(ktPasswordEdit->placeholderText().isEmpty());
   EXPECT_TRUE(child<TxEdit>(again, "xEditLGCenPW02")->placeholderText().isEmpty());
   type(again, "xEditKTPW", QStringLiteral("new"));
@@ -133,6 +139,35 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
   EXPECT_EQ(child<TxEdit>(again, "xEditLGCenPW04")->echoMode(), QLineEdit::Password);
   QTest::keyClick(&again, Qt::Key_F4);
   EXPECT_EQ(ktPasswordEdit->echoMode(), QLineEdit::Password);
+}
+
+// A KT key that is not the carrier's 40 hexadecimal digits, and an away
+// notifier's number with letters, are refused before anything is written.
+TEST_F(SettingsWindowTest, AKtKeyOrAnAwayNumberThatCannotBeIsRefused) {
+  struct Case {
+    const char* edit;
+    QString typed;
+    const char* said;
+  } cases[] = {
+      {"xEditKTKey", QStringLiteral("0123456789abcdef0123456789abcdef0123456"), "40자리"},
+      {"xEditKTKey", QStringLiteral("0123456789abcdef0123456789abcdef0123456g"), "40자리"},
+      {"xEditMyCall", QStringLiteral("010-12ab"), "숫자와"},
+      {"xEditMyCall", QStringLiteral("010-일이삼"), "숫자와"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    ScriptedMessageBoxes boxes;
+    TFormSLCallerSet window;
+    window.show();
+    type(window, "xEditKTID", QStringLiteral("abc"));
+    child<TxEdit>(window, c.edit)->setText(c.typed);
+    QTest::keyClick(&window, Qt::Key_F12);
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.contains(QString::fromUtf8(c.said)));
+    EXPECT_EQ(ktAuthKey(), QString());
+    EXPECT_FALSE(QFile::exists(perPc("SLUSER.INI")) && bytesOf(perPc("SLUSER.INI")).contains("UserID"));
+  }
 }
 
 TEST_F(SettingsWindowTest, ClickedBoxesExcludeEachOther) {

@@ -301,8 +301,9 @@ TEST_F(CallerCommandsTest, TheCompanionTestsShowTheSelectedCall) {
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(question->isVisible());
   EXPECT_EQ(question->CallSerial, u"K1");
-  ASSERT_FALSE(m_boxes.shown().isEmpty());  // no work window open: said so first
-  EXPECT_EQ(m_boxes.shown().last().message, QStringLiteral("작업중인 창이 없지만 테스트로 자동닫기가 실행됩니다"));
+  // The record screens the program carries count as work, shown or
+  // hidden: the question comes without the note that there is none.
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
 }  // namespace

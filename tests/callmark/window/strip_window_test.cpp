@@ -5,7 +5,14 @@
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "foundation/audit/audit_log.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/edit/masked_edit.h"
+#include "placement/offers/offer_screen.h"
+#include "placement/seekers/seeker_screen.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -90,16 +97,17 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
 
   // The lookup, the existence test and the memo files are lent, and the
-  // opening of a caller's record, since the job-seeker screen is in the
-  // program; the routines of screens not yet in it stay empty and the
-  // commands that need them are off.
+  // opening of a caller's record and the new records from a call, since
+  // the record screens are in the program; the routines of screens not yet
+  // in it stay empty and the commands that need them are off.
   const CallerHooks& hooks = calls->hooks();
-  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord);
-  EXPECT_FALSE(hooks.newOffer || hooks.newSeeker || hooks.consult || hooks.printLabel);
+  EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord &&
+              hooks.newOffer && hooks.newSeeker);
+  EXPECT_FALSE(hooks.consult || hooks.printLabel);
   using Command = TFormSLCallerMain::Command;
-  for (const Command command : {Command::NewOffer, Command::NewSeeker, Command::Consult})
-    EXPECT_FALSE(calls->button(command)->isEnabled());
-  for (const Command command : {Command::Info, Command::Copy, Command::Close})
+  EXPECT_FALSE(calls->button(Command::Consult)->isEnabled());
+  for (const Command command :
+       {Command::NewOffer, Command::NewSeeker, Command::Info, Command::Copy, Command::Close})
     EXPECT_TRUE(calls->button(command)->isEnabled());
 
   // A call through the window is looked up in the strip's tables and shown
@@ -114,22 +122,79 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
 }
 
-// The strip goes to the notification area when closed or minimised, or,
-// where there is none (as here), is minimised; only "종료" ends it.
+// A call starts a new job offer or job seeker with the caller's number in
+// the telephone or the mobile edit and the call's key kept; a job-offer or
+// company caller's record opens in its own screen.
+TEST_F(StripStartUpTest, CallsStartNewRecordsAndOpenEveryKindOfCaller) {
+  createCallerTables();
+  // The tables the record screens open beside their own.
+  for (const char* file : {"ILH.DBF", "ILS.DBF"}) {
+    const std::optional<TableLayout> layout = findTableLayout(QString::fromLatin1(file));
+    ASSERT_TRUE(layout.has_value()) << file;
+    dbf::Table::create(dataPath(QString::fromLatin1(file)), layout->fields);
+  }
+  dbf::Table::create(dataPath(QStringLiteral("SLDOC.DBF")), fieldList({"SLDOC01 C11"}));
+  for (const TableLayout& layout : shellTableLayouts())  // the lookup lists of the entries
+    if (layout.name.startsWith(u"ILTABLE")) dbf::Table::create(dataPath(layout.name), layout.fields);
+  dbf::Table::create(dataPath(QStringLiteral("SLEVENT.DBF")), auditLogLayout().fields);
+  addRow("ILY.DBF", {{"ILY01", QStringLiteral("        56")}, {"ILY03", QStringLiteral("한빛상사")}});
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  const CallerHooks& hooks = strip.callWindow()->hooks();
+  ASSERT_TRUE(hooks.newOffer && hooks.newSeeker && hooks.openRecord);
+  auto* offers = qobject_cast<TFormIKCliMain*>(strip.screens().screen(QStringLiteral("TFormIKCliMain")));
+  auto* seekers = qobject_cast<TFormIKSupMain*>(strip.screens().screen(QStringLiteral("TFormIKSupMain")));
+  ASSERT_TRUE(offers && seekers);
+  for (const char* screen : {"TFormCorpMain", "TFormSLMailSend", "TFormIKSupSer", "TFormIKSupRep", "TFormIKSerHis",
+                             "TFormIKSerMain", "TFormIKCliSer", "TFormIKCliRep"})
+    EXPECT_TRUE(strip.screens().has(QLatin1String(screen))) << screen;
+
+  hooks.openRecord(QString(), QStringLiteral("02  -555-0000"), QStringLiteral("        56"), QStringLiteral("Y"),
+                   QString(), QStringLiteral("c9"));
+  EXPECT_TRUE(offers->isVisible());
+  EXPECT_EQ(offers->codeEdit()->text().trimmed(), QStringLiteral("56"));
+  EXPECT_EQ(offers->CallerNote(), QStringLiteral("c9"));
+
+  hooks.newOffer(QStringLiteral("02  -111-2222"), QString(), QStringLiteral("c1"));
+  EXPECT_TRUE(offers->isVisible());
+  EXPECT_EQ(offers->mode(), ScreenMode::Insert);
+  EXPECT_EQ(offers->phoneEdit()->text().trimmed(), QStringLiteral("02  -111-2222"));
+  EXPECT_FALSE(offers->mobileEdit()->text().contains(u"111"));
+  EXPECT_EQ(offers->CallerNote(), QStringLiteral("c1"));
+
+  hooks.newSeeker(QStringLiteral("010-2222-3333"), QString(), QStringLiteral("c2"));
+  EXPECT_TRUE(seekers->isVisible());
+  EXPECT_EQ(seekers->mode(), ScreenMode::Insert);
+  EXPECT_EQ(seekers->edit(QStringLiteral("ILM14"))->text().trimmed(), QStringLiteral("010-2222-3333"));
+  EXPECT_FALSE(seekers->edit(QStringLiteral("ILM12"))->text().contains(u"2222"));
+  EXPECT_EQ(seekers->CallerNote(), QStringLiteral("c2"));
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
+}
+
+// The strip goes to the notification area when closed or minimised; where
+// there is none (as here), minimising iconifies it and its close button
+// ends the program. Its own menu is the tray's, "종료" included.
 TEST_F(StripStartUpTest, ClosingTheStripKeepsTheProgramAndTheMenuEndsIt) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
-  strip.close();
-  EXPECT_TRUE(strip.isVisible() || strip.isMinimized());
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    EXPECT_TRUE(strip.isMinimized());
-  }
+  QStringList items;
+  for (const QAction* action : strip.stripMenu()->actions()) items << action->text();
+  EXPECT_EQ(items, (QStringList{QStringLiteral("화면 보이기"), QStringLiteral("화면 감추기"), QString(),
+                                QStringLiteral("종료")}));
+  EXPECT_EQ(strip.callerButton()->contextMenuPolicy(), Qt::CustomContextMenu);
+  strip.hideStrip();
+  EXPECT_TRUE(!strip.isVisible() || strip.isMinimized());
   strip.restoreStrip();
   EXPECT_TRUE(strip.isVisible());
   EXPECT_FALSE(strip.isMinimized());
-  strip.exitProgram();
+  strip.close();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    EXPECT_TRUE(strip.trayIcon()->isVisible());
+    strip.exitProgram();
+  }
   EXPECT_FALSE(strip.isVisible());
 }
 
