@@ -150,12 +150,23 @@ qint64 addressSpaceNow() {
   return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-[[noreturn]] void runChild(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond, qint64 addressSpace) {
+// The child keeps only the standard streams and the pipe (as descriptor 3):
+// the parent's tables, their locks and its sockets stay the parent's.
+int keepOnlyPipe(int fd) {
+  constexpr int kPipe = 3;
+  if (fd != kPipe && ::dup2(fd, kPipe) != kPipe) return -1;
+  ::close_range(kPipe + 1, ~0U, 0);
+  return kPipe;
+}
+
+[[noreturn]] void runChild(int pipeEnd, const QByteArray& path, int rowLimit, RowsBeyond beyond,
+                           qint64 addressSpace) {
+  const int fd = keepOnlyPipe(pipeEnd);
   const rlimit memory{rlim_t(addressSpace), rlim_t(addressSpace)};
   const rlimit seconds{rlim_t(kChildSeconds), rlim_t(kChildSeconds)};
   const rlimit noCore{0, 0};
   int outcome = kDamaged;
-  if (setrlimit(RLIMIT_AS, &memory) == 0 && setrlimit(RLIMIT_CPU, &seconds) == 0 &&
+  if (fd >= 0 && setrlimit(RLIMIT_AS, &memory) == 0 && setrlimit(RLIMIT_CPU, &seconds) == 0 &&
       setrlimit(RLIMIT_CORE, &noCore) == 0) {
     try {
       outcome = sendCells(fd, path, rowLimit, beyond);

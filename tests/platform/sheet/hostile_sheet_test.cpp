@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,7 @@ Outcome readInChild(const QString& path) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(ends[0]);
+    ::malloc_trim(0);  // memory the parent freed is not counted as already there
     const qint64 before = statusBytes("VmRSS:");
     Outcome outcome;
     try {
