@@ -6,20 +6,13 @@
 
 #include <QHash>
 
-namespace {
-
-// The most rows a sheet can hold: a longer recipient sheet is still read,
-// and only its first rows are kept.
-constexpr int kSheetRows = 1048576;
-
-}  // namespace
-
+// The reading stops at the list's capacity: rows past it are never read.
 QList<ExcelRow> readExcelRows(const QString& path) {
-  const QList<QStringList> sheet = sheet::readFirstSheet(path, kSheetRows);
+  const QList<QStringList> sheet =
+      sheet::readFirstSheet(path, RecipientTable::kCapacity, sheet::RowsBeyond::Stop);
   QList<ExcelRow> rows;
-  const qsizetype count = std::min<qsizetype>(sheet.size(), RecipientTable::kCapacity);
-  rows.reserve(count);
-  for (qsizetype r = 0; r < count; ++r) {
+  rows.reserve(sheet.size());
+  for (qsizetype r = 0; r < sheet.size(); ++r) {
     const QStringList& cells = sheet[r];
     rows.append({trimSpaceAndControls(cells.value(0)), cells.value(1)});
   }

@@ -28,9 +28,21 @@ struct RequestBody {
   const MultipartFile* file = nullptr;
 };
 
+// The answer as it arrives; a byte beyond kMaxReplyBytes ends the transfer.
+struct Reply {
+  QByteArray body;
+  bool tooLarge = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
-  return size * count;
+  auto* reply = static_cast<Reply*>(target);
+  const size_t bytes = size * count;
+  if (bytes > size_t(kMaxReplyBytes - reply->body.size())) {
+    reply->tooLarge = true;
+    return 0;
+  }
+  reply->body.append(data, static_cast<qsizetype>(bytes));
+  return bytes;
 }
 
 [[noreturn]] void fail(const QUrl& url, const QString& reason) {
@@ -50,19 +62,23 @@ QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOption
   if (!handle) fail(url, QStringLiteral("HTTP 클라이언트를 시작하지 못했습니다"));
 
   const QByteArray address = url.toEncoded();
-  QByteArray body;
+  Reply reply;
   char errorText[CURL_ERROR_SIZE] = {};
   CURL* h = handle.get();
   curl_easy_setopt(h, CURLOPT_URL, address.constData());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A GET follows a few redirects, never from https to http; a POST follows
+  // none, so what it sends goes only to the address it was given.
+  const bool post = request.form || request.file;
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == QLatin1String("https") ? "https" : "http,https");
   if (!options.userAgent.isEmpty())
     curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.constData());
 
@@ -92,12 +108,15 @@ QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOption
   }
 
   const CURLcode code = curl_easy_perform(h);
+  if (reply.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    fail(url, QStringLiteral("응답이 %1 MiB를 넘습니다").arg(kMaxReplyBytes >> 20));
   if (code != CURLE_OK)
     fail(url, QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)));
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (status >= 300 && status < 400) fail(url, QStringLiteral("다른 주소로 옮겨 가라는 응답(%1)은 따르지 않습니다").arg(status));
   if (status >= 400) fail(url, QStringLiteral("응답 코드 %1").arg(status));
-  return body;
+  return reply.body;
 }
 
 }  // namespace

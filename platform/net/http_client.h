@@ -17,6 +17,9 @@ namespace net {
 inline constexpr char kFormUserAgent[] =
     "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 2.0.50727; .NET CLR 1.1.4322)";
 
+// The largest answer taken: more than any provider's page needs.
+inline constexpr qsizetype kMaxReplyBytes = qsizetype(1) << 20;
+
 struct HttpOptions {
   // The whole request (connect, send, receive) must end within this time.
   std::chrono::milliseconds timeout{30000};
@@ -45,10 +48,12 @@ struct MultipartFile {
   QByteArray contentType;  // the part's content type
 };
 
-// GET url; returns the body of the answer.
+// GET url; returns the body of the answer. A GET follows up to five
+// redirects, never from https to http; a POST follows none.
 // Throws Failure(IoError) naming the address when the request fails: no
-// connection, the time-out, an address that is not http(s), or an answer
-// with a status of 400 or above.
+// connection, the time-out, an address that is not http(s), an answer of
+// more than kMaxReplyBytes, a redirect not followed, or an answer with a
+// status of 400 or above.
 QByteArray httpGet(const QUrl& url, const HttpOptions& options = {});
 
 // POST formBody(fields) to url with the content type

@@ -39,10 +39,17 @@ void throwEncrypted(const QString& path) {
 }
 
 void throwTooManyRows(const QString& path, int rowLimit) {
-  throw Failure(Failure::Kind::InvalidArgument,
-                QStringLiteral("엑셀 파일의 행이 %1개를 넘어서 읽을 수 없습니다: %2")
-                    .arg(QLocale(QLocale::C).toString(rowLimit), QFileInfo(path).fileName()));
+  throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("엑셀 파일의 행이 %1개를 넘어서 읽을 수 없습니다: %2")
+                                                    .arg(countText(rowLimit), QFileInfo(path).fileName()));
 }
+
+void throwTooLarge(const QString& path, const QString& ceiling) {
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("엑셀 파일이 너무 커서 읽을 수 없습니다 (한도: %1): %2")
+                    .arg(ceiling, QFileInfo(path).fileName()));
+}
+
+QString countText(qint64 count) { return QLocale(QLocale::Korean, QLocale::SouthKorea).toString(count); }
 
 QString numberText(double value) {
   if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
@@ -52,7 +59,7 @@ QString numberText(double value) {
 
 }  // namespace detail
 
-QList<QStringList> readFirstSheet(const QString& path, int rowLimit) {
+QList<QStringList> readFirstSheet(const QString& path, int rowLimit, RowsBeyond beyond) {
   QFile file(path);
   if (!file.exists())
     throw Failure(Failure::Kind::NotFound,
@@ -65,8 +72,8 @@ QList<QStringList> readFirstSheet(const QString& path, int rowLimit) {
   // The binary workbook (and a password-protected ".xlsx", which is stored in
   // the same compound container) starts with the compound-file signature.
   static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  if (magic == kCompound) return detail::readXls(path, rowLimit);
-  if (magic.startsWith("PK\x03\x04")) return detail::readXlsx(path, rowLimit);
+  if (magic == kCompound) return detail::readXls(path, rowLimit, beyond);
+  if (magic.startsWith("PK\x03\x04")) return detail::readXlsx(path, rowLimit, beyond);
   detail::throwNotSpreadsheet(path);
 }
 

@@ -20,19 +20,40 @@
 //
 // Cells beyond kMaxColumns columns are left out.
 //
+// A ".xlsx" is read in pieces, never inflated whole, and is refused as too
+// large (InvalidArgument, naming the ceiling) when it holds more than
+// kMaxSharedStrings shared texts or kMaxSharedChars characters in them, a
+// row of more than kMaxCellsPerRow cells, a cell of more than kMaxCellChars
+// characters, or a part that inflates beyond kMaxPartBytes.
+//
+// A ".xls" is read in a child process under a memory and time limit, so a
+// damaged file that upsets the reader costs that process only: whatever
+// ends it early is a damaged file.
+//
 // Failures throw Failure with a message for the user naming the file:
 // - NotFound: there is no such file;
 // - IoError: it cannot be read;
 // - Corruption: it is not a spreadsheet, or it is damaged;
 // - InvalidArgument: it is protected by a password, or its first sheet has
-//   more than rowLimit rows.
+//   more than rowLimit rows (with RowsBeyond::Refuse), or it is too large.
+//
+// With RowsBeyond::Stop the reading ends at rowLimit rows instead, and the
+// first rowLimit rows are returned.
 //
 // Stateless and thread-safe.
 namespace sheet {
 
 constexpr int kDefaultRowLimit = 65536;
 constexpr int kMaxColumns = 256;
+constexpr int kMaxCellsPerRow = 16384;
+constexpr int kMaxCellChars = 32767;
+constexpr int kMaxSharedStrings = 2097152;
+constexpr qint64 kMaxSharedChars = 33554432;
+constexpr qint64 kMaxPartBytes = qint64(512) << 20;
 
-QList<QStringList> readFirstSheet(const QString& path, int rowLimit = kDefaultRowLimit);
+enum class RowsBeyond { Refuse, Stop };
+
+QList<QStringList> readFirstSheet(const QString& path, int rowLimit = kDefaultRowLimit,
+                                  RowsBeyond beyond = RowsBeyond::Refuse);
 
 }  // namespace sheet

@@ -2,12 +2,41 @@
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include <freexl.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The binary workbook is read by a library that is not proof against
+// damaged files, so it never reads one in this process: a child process
+// forked for the one file reads it under a memory and a CPU-time limit and
+// sends the cells through a pipe; the parent checks every record it gets and
+// ends the child when it overstays. Whatever ends the child early is a
+// damaged file.
 namespace sheet::detail {
 namespace {
+
+// What the child may take beyond what it shares with its parent, and for
+// how long it may read.
+constexpr qint64 kChildMemory = qint64(1) << 30;
+constexpr int kChildSeconds = 30;
+
+// The child's exit statuses.
+enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13 };
+
+// A cell record on the pipe: row (4 bytes), column (2), length (4), then
+// that many bytes of UTF-8.
+constexpr qsizetype kRecordHead = 10;
 
 // Closes the workbook however the reading ends; freexl wants a close even
 // after a failed open.
@@ -34,57 +63,186 @@ bool holdsEncryptedPackage(const QString& path) {
   return false;
 }
 
-QString cellText(const FreeXL_CellValue& cell) {
+QByteArray cellText(const FreeXL_CellValue& cell) {
   switch (cell.type) {
     case FREEXL_CELL_INT:
-      return QString::number(cell.value.int_value);
+      return QByteArray::number(cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-      return numberText(cell.value.double_value);
+      return numberText(cell.value.double_value).toUtf8();
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-      return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
+      return cell.value.text_value ? QByteArray(cell.value.text_value) : QByteArray();
     default:
-      return QString();
+      return QByteArray();
+  }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += wrote;
+  }
+  return true;
+}
+
+void appendNumber(QByteArray& into, quint32 value, int bytes) {
+  for (int i = 0; i < bytes; ++i) into += char((value >> (8 * i)) & 0xFF);
+}
+
+quint32 numberAt(const QByteArray& bytes, qsizetype at, int length) {
+  quint32 value = 0;
+  for (int i = 0; i < length; ++i) value |= quint32(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+  return value;
+}
+
+// The child's work: the first sheet's cells onto the pipe.
+Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond) {
+  XlsHandle xls;
+  const int opened = freexl_open(path.constData(), &xls.handle);
+  if (opened == FREEXL_FILE_NOT_FOUND) return kUnreadable;
+  if (opened != FREEXL_OK) return kDamaged;
+  unsigned int password = FREEXL_UNKNOWN;
+  if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+      password == FREEXL_BIFF_OBFUSCATED)
+    return kEncrypted;
+  unsigned int sheets = 0;
+  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
+      freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
+    return kDamaged;
+  unsigned int rowCount = 0;
+  unsigned short columnCount = 0;
+  if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) return kDamaged;
+  if (rowCount > static_cast<unsigned int>(rowLimit)) {
+    if (beyond == RowsBeyond::Refuse) return kTooManyRows;
+    rowCount = static_cast<unsigned int>(rowLimit);
+  }
+  const unsigned short columns = qMin<unsigned short>(columnCount, kMaxColumns);
+  QByteArray pending;
+  for (unsigned int row = 0; row < rowCount; ++row) {
+    for (unsigned short column = 0; column < columns; ++column) {
+      FreeXL_CellValue cell;
+      if (freexl_get_cell_value(xls.handle, row, column, &cell) != FREEXL_OK) return kDamaged;
+      const QByteArray text = cellText(cell).left(qsizetype(3) * kMaxCellChars);
+      if (text.isEmpty()) continue;
+      appendNumber(pending, row, 4);
+      appendNumber(pending, column, 2);
+      appendNumber(pending, quint32(text.size()), 4);
+      pending += text;
+    }
+    if (pending.size() >= (1 << 16)) {
+      if (!writeAll(fd, pending)) return kDamaged;
+      pending.clear();
+    }
+  }
+  return writeAll(fd, pending) ? kRead : kDamaged;
+}
+
+// The address space this process has now, to which the child's own limit
+// is added (the child starts as a copy of it).
+qint64 addressSpaceNow() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+// The child keeps only the standard streams and the pipe (as descriptor 3):
+// the parent's tables, their locks and its sockets stay the parent's.
+int keepOnlyPipe(int fd) {
+  constexpr int kPipe = 3;
+  if (fd != kPipe && ::dup2(fd, kPipe) != kPipe) return -1;
+  ::close_range(kPipe + 1, ~0U, 0);
+  return kPipe;
+}
+
+[[noreturn]] void runChild(int pipeEnd, const QByteArray& path, int rowLimit, RowsBeyond beyond,
+                           qint64 addressSpace) {
+  const int fd = keepOnlyPipe(pipeEnd);
+  const rlimit memory{rlim_t(addressSpace), rlim_t(addressSpace)};
+  const rlimit seconds{rlim_t(kChildSeconds), rlim_t(kChildSeconds)};
+  const rlimit noCore{0, 0};
+  int outcome = kDamaged;
+  if (fd >= 0 && setrlimit(RLIMIT_AS, &memory) == 0 && setrlimit(RLIMIT_CPU, &seconds) == 0 &&
+      setrlimit(RLIMIT_CORE, &noCore) == 0) {
+    try {
+      outcome = sendCells(fd, path, rowLimit, beyond);
+    } catch (...) {
+      outcome = kDamaged;
+    }
+  }
+  _exit(outcome);
+}
+
+// Reads the child's records into rows until the pipe closes or the time is
+// up; false when the child overstayed or sent what it may not.
+bool receiveCells(int fd, QList<QStringList>& rows, const QString& path, int rowLimit) {
+  QDeadlineTimer deadline(std::chrono::seconds(kChildSeconds + 5));
+  QByteArray pending;
+  char buffer[1 << 16];
+  for (;;) {
+    pollfd poller{fd, POLLIN, 0};
+    const int ready = ::poll(&poller, 1, int(qMin<qint64>(deadline.remainingTime(), 1000)));
+    if (ready < 0 && errno != EINTR) return false;
+    if (deadline.hasExpired()) return false;
+    if (ready <= 0) continue;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return pending.isEmpty();
+    pending.append(buffer, got);
+    qsizetype at = 0;
+    while (pending.size() - at >= kRecordHead) {
+      const quint32 row = numberAt(pending, at, 4);
+      const quint32 column = numberAt(pending, at + 4, 2);
+      const quint32 length = numberAt(pending, at + 6, 4);
+      if (row >= quint32(rowLimit) || column >= quint32(kMaxColumns) || length == 0 ||
+          length > quint32(3 * kMaxCellChars))
+        return false;
+      if (pending.size() - at - kRecordHead < qsizetype(length)) break;
+      const QString text = QString::fromUtf8(pending.constData() + at + kRecordHead, length);
+      placeCell(rows, row, column, text.left(kMaxCellChars), path, rowLimit);
+      at += kRecordHead + length;
+    }
+    pending.remove(0, at);
   }
 }
 
 }  // namespace
 
-QList<QStringList> readXls(const QString& path, int rowLimit) {
-  XlsHandle xls;
-  const int opened = freexl_open(QFile::encodeName(path).constData(), &xls.handle);
-  if (opened != FREEXL_OK) {
-    if (holdsEncryptedPackage(path)) throwEncrypted(path);
-    if (opened == FREEXL_FILE_NOT_FOUND || opened == FREEXL_INSUFFICIENT_MEMORY)
-      throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
-    throwDamaged(path);
+QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
+  const QByteArray encodedPath = QFile::encodeName(path);
+  const qint64 addressSpace = addressSpaceNow() + kChildMemory;
+  int pipeEnds[2];
+  if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+    throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    runChild(pipeEnds[1], encodedPath, rowLimit, beyond, addressSpace);
   }
-  unsigned int password = FREEXL_UNKNOWN;
-  if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
-      password == FREEXL_BIFF_OBFUSCATED)
-    throwEncrypted(path);
-  unsigned int sheets = 0;
-  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-      freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
-    throwDamaged(path);
-  unsigned int rowCount = 0;
-  unsigned short columnCount = 0;
-  if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) throwDamaged(path);
-  if (rowCount > static_cast<unsigned int>(rowLimit)) throwTooManyRows(path, rowLimit);
-
-  QList<QStringList> rows(rowCount);
-  const unsigned short columns = qMin<unsigned short>(columnCount, kMaxColumns);
-  for (unsigned int row = 0; row < rowCount; ++row) {
-    for (unsigned short column = 0; column < columns; ++column) {
-      FreeXL_CellValue cell;
-      if (freexl_get_cell_value(xls.handle, row, column, &cell) != FREEXL_OK) throwDamaged(path);
-      placeCell(rows, row, column, cellText(cell), path, rowLimit);
-    }
+  ::close(pipeEnds[1]);
+  if (child < 0) {
+    ::close(pipeEnds[0]);
+    throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   }
-  return rows;
+  QList<QStringList> rows;
+  const bool received = receiveCells(pipeEnds[0], rows, path, rowLimit);
+  ::close(pipeEnds[0]);
+  if (!received) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : kDamaged;
+  if (received && outcome == kRead) return rows;
+  if (outcome == kUnreadable)
+    throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
+  if (outcome == kEncrypted || (outcome == kDamaged && holdsEncryptedPackage(path))) throwEncrypted(path);
+  if (received && outcome == kTooManyRows) throwTooManyRows(path, rowLimit);
+  throwDamaged(path);
 }
 
 }  // namespace sheet::detail

@@ -225,9 +225,12 @@ TEST_F(SpreadsheetListTest, RowsOfBothFormatsGiveTheListWithAllButTheLastRepeatM
   }
 }
 
+// Rows past the capacity are not read at all: the over-long cell at the end
+// would refuse the sheet if they were.
 TEST_F(SpreadsheetListTest, ALongSheetGivesItsFirstRowsAndABadFileFails) {
-  const QList<ExcelRow> read = readExcelRows(
-      writeSheet(QStringLiteral("long.xlsx"), QStringLiteral("(['010-%08d' % i, 'n%d' % i] for i in range(70000))")));
+  const QList<ExcelRow> read = readExcelRows(writeSheet(
+      QStringLiteral("long.xlsx"),
+      QStringLiteral("[*(['010-%08d' % i, 'n%d' % i] for i in range(70000)), ['x' * 40000]]")));
   ASSERT_EQ(read.size(), RecipientTable::kCapacity);
   EXPECT_EQ(read.last().Phone, u"010-00069998");
 

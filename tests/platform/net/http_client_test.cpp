@@ -78,4 +78,21 @@ TEST(HttpClient, FailuresAreIoErrors) {
   EXPECT_EQ(failureOf([&] { net::httpGet(missing); }), Failure::Kind::IoError);  // refused
 }
 
+// Answers are taken up to kMaxReplyBytes, with or without a length; a GET
+// follows a redirect, a POST does not (the login it carries stays with the
+// address it was given).
+TEST(HttpClient, RefusesOversizedAnswersAndRedirectedPosts) {
+  LoopbackHttp server;
+  server.serve(QStringLiteral("full.bin"), QByteArray(net::kMaxReplyBytes, 'a'));
+  server.serve(QStringLiteral("over.bin"), QByteArray(2 * net::kMaxReplyBytes, 'a'));
+  EXPECT_EQ(net::httpGet(server.url(QStringLiteral("full.bin"))).size(), net::kMaxReplyBytes);
+  EXPECT_EQ(net::httpGet(server.url(QStringLiteral("moved/full.bin"))).size(), net::kMaxReplyBytes);
+
+  const char* refused[] = {"over.bin", "endless"};
+  for (const char* page : refused)
+    EXPECT_EQ(failureOf([&] { net::httpGet(server.url(QString::fromLatin1(page))); }), Failure::Kind::IoError) << page;
+  const QUrl moved = server.url(QStringLiteral("moved/post"));
+  EXPECT_EQ(failureOf([&] { net::httpPostForm(moved, {{"PW", "secret"}}); }), Failure::Kind::IoError);
+}
+
 }  // namespace

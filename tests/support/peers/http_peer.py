@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """A loopback HTTP server for the tests: GET serves the files of a folder
-(404 for others; "/slow" answers only after 5 seconds), POST answers with the request's content type, user agent
-and body, each on a line. Prints its port, then serves until killed.
+(404 for others; "/slow" answers only after 5 seconds, "/endless" sends
+2 MiB without a length, "/moved/NAME" redirects to "/NAME"), POST answers
+with the request's content type, user agent and body, each on a line
+("/moved/NAME" answers 307 to "/NAME"). Prints its port, then serves until
+killed.
 
   http_peer.py FOLDER
 """
@@ -20,7 +23,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def redirect(self):
+        self.send_response(307)
+        self.send_header('Location', self.path[len('/moved'):])
+        self.send_header('Content-Length', '0')
+        self.end_headers()
+
     def do_GET(self):
+        if self.path.startswith('/moved/'):
+            self.redirect()
+            return
+        if self.path == '/endless':
+            self.send_response(200)
+            self.end_headers()
+            for _ in range(32):
+                self.wfile.write(b'x' * 65536)
+            return
         if self.path == '/slow':
             time.sleep(5)
         path = root / self.path.lstrip('/')
@@ -31,6 +49,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers['Content-Length']))
+        if self.path.startswith('/moved/'):
+            self.redirect()
+            return
         head = '%s\n%s\n' % (self.headers.get('Content-Type', ''), self.headers.get('User-Agent', ''))
         self.answer(head.encode() + body)
 

@@ -1,0 +1,164 @@
+#include "platform/sheet/sheet_formats.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/xml_pull.h"
+
+namespace sheet::detail {
+namespace {
+
+QString cellCeiling() { return QStringLiteral("한 칸에 %1자").arg(countText(kMaxCellChars)); }
+
+// Joins the text of a cell, within the cell's ceiling: UTF-8 holds a
+// character of the ceiling in at most three bytes.
+void appendCellText(QByteArray& text, const QByteArray& piece, const QString& path) {
+  if (text.size() + piece.size() > qsizetype(3) * kMaxCellChars) throwTooLarge(path, cellCeiling());
+  text += piece;
+}
+
+QString finishCellText(const QByteArray& text, const QString& path) {
+  QString cell = QString::fromUtf8(text);
+  if (cell.size() > kMaxCellChars) throwTooLarge(path, cellCeiling());
+  return cell;
+}
+
+// The text of the element just started, up to its end.
+QString elementText(XmlPull& xml, const QString& path) {
+  QByteArray text;
+  const int depth = xml.depth();
+  for (;;) {
+    switch (xml.next()) {
+      case XmlPull::Token::Text:
+        appendCellText(text, xml.text(), path);
+        break;
+      case XmlPull::Token::End:
+        if (xml.depth() < depth) return finishCellText(text, path);
+        break;
+      case XmlPull::Token::Start:
+        break;
+      case XmlPull::Token::Eof:
+        throwDamaged(path);
+    }
+  }
+}
+
+// The text of the string item just started (<si> or <is>): its <t> runs,
+// without the phonetic runs (<rPh>) that follow Asian texts.
+QString stringItem(XmlPull& xml, const QString& path) {
+  QByteArray text;
+  int phonetic = 0;
+  int runs = 0;
+  const int depth = xml.depth();
+  for (;;) {
+    switch (xml.next()) {
+      case XmlPull::Token::Start:
+        phonetic += xml.name() == "rPh";
+        runs += xml.name() == "t";
+        break;
+      case XmlPull::Token::End:
+        if (xml.depth() < depth) return finishCellText(text, path);
+        phonetic -= xml.name() == "rPh";
+        runs -= xml.name() == "t";
+        break;
+      case XmlPull::Token::Text:
+        if (runs > 0 && phonetic == 0) appendCellText(text, xml.text(), path);
+        break;
+      case XmlPull::Token::Eof:
+        throwDamaged(path);
+    }
+  }
+}
+
+// Row and column (0-based) of a reference such as "AB12"; false when it is
+// not one.
+bool parseReference(QByteArrayView reference, qint64& row, qint64& column) {
+  qsizetype i = 0;
+  qint64 letters = 0;
+  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && i < 4)
+    letters = letters * 26 + (reference[i++] - 'A' + 1);
+  bool ok = false;
+  const qint64 number = reference.sliced(i).toLongLong(&ok);
+  if (letters == 0 || !ok || number < 1) return false;
+  row = number - 1;
+  column = letters - 1;
+  return true;
+}
+
+QString cellText(const QByteArray& type, const QString& value, const QString& inlineText, const QStringList& shared,
+                 const QString& path) {
+  if (type == "s") {
+    bool ok = false;
+    const int index = value.toInt(&ok);
+    if (!ok || index < 0 || index >= shared.size()) throwDamaged(path);
+    return shared[index];
+  }
+  if (type == "inlineStr") return inlineText;
+  if (type == "b") return value.trimmed() == QLatin1StringView("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  return value;
+}
+
+// The cell just started, placed in rows.
+void readCell(XmlPull& xml, QList<QStringList>& rows, qint64 row, qint64& column, const QStringList& shared,
+              const QString& path, int rowLimit) {
+  qint64 cellRow = row;
+  if (!parseReference(xml.attribute("r"), cellRow, column)) ++column;
+  if (cellRow != row || row < 0) throwDamaged(path);
+  const QByteArray type = xml.attribute("t");
+  QString value;
+  QString inlineText;
+  const int depth = xml.depth();
+  for (;;) {
+    const XmlPull::Token token = xml.next();
+    if (token == XmlPull::Token::Eof) throwDamaged(path);
+    if (token == XmlPull::Token::End && xml.depth() < depth) break;
+    if (xml.isStart("v"))
+      value = elementText(xml, path);
+    else if (xml.isStart("is"))
+      inlineText = stringItem(xml, path);
+  }
+  placeCell(rows, row, column, cellText(type, value, inlineText, shared, path), path, rowLimit);
+}
+
+}  // namespace
+
+QStringList readSharedStrings(XmlPull& xml, const QString& path) {
+  QStringList strings;
+  qint64 characters = 0;
+  while (xml.next() != XmlPull::Token::Eof) {
+    if (!xml.isStart("si")) continue;
+    if (strings.size() >= kMaxSharedStrings)
+      throwTooLarge(path, QStringLiteral("공유 문자열 %1개").arg(countText(kMaxSharedStrings)));
+    strings.append(stringItem(xml, path));
+    characters += strings.last().size();
+    if (characters > kMaxSharedChars)
+      throwTooLarge(path, QStringLiteral("공유 문자열 모두 %1자").arg(countText(kMaxSharedChars)));
+  }
+  return strings;
+}
+
+QList<QStringList> readSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
+                                 RowsBeyond beyond) {
+  QList<QStringList> rows;
+  qint64 row = -1;
+  qint64 column = -1;
+  int cells = 0;
+  while (xml.next() != XmlPull::Token::Eof) {
+    if (xml.isStart("row")) {
+      bool ok = false;
+      const qint64 number = xml.attribute("r").toLongLong(&ok);
+      row = ok && number >= 1 ? number - 1 : row + 1;
+      column = -1;
+      cells = 0;
+      if (row >= rowLimit) {
+        if (beyond == RowsBeyond::Stop) break;
+        throwTooManyRows(path, rowLimit);
+      }
+      if (rows.size() <= row) rows.resize(row + 1);
+    } else if (xml.isStart("c")) {
+      if (++cells > kMaxCellsPerRow)
+        throwTooLarge(path, QStringLiteral("한 행에 %1칸").arg(countText(kMaxCellsPerRow)));
+      readCell(xml, rows, row, column, shared, path, rowLimit);
+    }
+  }
+  return rows;
+}
+
+}  // namespace sheet::detail

@@ -1,0 +1,59 @@
+// The sheet XML as writers other than the usual ones write it: prefixes,
+// entities, character references, CDATA, comments, self-closing cells; and
+// what the reader refuses.
+#include "tests/support/failure_kind.h"
+#include "platform/sheet/sheet_formats.h"
+#include "platform/sheet/xml_pull.h"
+
+#include <cstring>
+
+namespace {
+
+QList<QStringList> rowsOf(const QByteArray& sheetData) {
+  const QByteArray document = "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"m\"><x:sheetData>" + sheetData +
+                              "</x:sheetData></x:worksheet>";
+  qsizetype at = 0;
+  // One byte at a time, so every token is split across reads.
+  sheet::detail::XmlPull xml(
+      [&](char* buffer, qint64) {
+        if (at >= document.size()) return qint64(0);
+        *buffer = document[at++];
+        return qint64(1);
+      },
+      QStringLiteral("t.xlsx"));
+  return sheet::detail::readSheetRows(xml, {QStringLiteral("공유")}, QStringLiteral("t.xlsx"), 100,
+                                      sheet::RowsBeyond::Refuse);
+}
+
+TEST(SheetXml, ReadsTheFormsWritersUse) {
+  const struct {
+    const char* xml;
+    QList<QStringList> rows;
+  } cases[] = {
+      {"<x:row r=\"1\"><x:c r=\"B1\" t=\"inlineStr\"><x:is><x:t>a&amp;b&lt;&#54620;&#xAD6D;</x:t></x:is></x:c></x:row>",
+       {{"", "a&b<한국"}}},
+      {"<x:row r=\"2\"><x:c r=\"A2\" t=\"s\"><x:v>0</x:v></x:c><x:c t=\"b\"><x:v>1</x:v></x:c></x:row>",
+       {{}, {"공유", "TRUE"}}},
+      {"<!-- note --><x:row><x:c><x:v><![CDATA[<1>]]></x:v></x:c><x:c/><x:c><x:v>2\r\n3</x:v></x:c></x:row>",
+       {{"<1>", "", "2\n3"}}},
+      {"<x:row r='1'><x:c r='A1' t='inlineStr'><x:is><x:r><x:t>가</x:t></x:r><x:rPh><x:t>카</x:t></x:rPh>"
+       "<x:r><x:t xml:space=\"preserve\"> 나</x:t></x:r></x:is></x:c></x:row>",
+       {{"가 나"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rowsOf(c.xml), c.rows) << c.xml;
+}
+
+TEST(SheetXml, RefusesMalformedAndDeclaredXml) {
+  const char* cases[] = {
+      "<x:row><x:c><x:v>1</x:c></x:row>",                       // crossed tags
+      "<x:row><x:c><x:v>&bogus;</x:v></x:c></x:row>",           // unknown entity
+      "<x:row><x:c><x:v>&#xD800;</x:v></x:c></x:row>",          // a lone surrogate
+      "<x:row><x:c r=\"A1\"t=\"s\"><x:v>0</x:v></x:c></x:row>",  // attributes run together
+      "<x:row><x:c><x:v>1</x:v></x:c>",                         // cut short
+      "<x:c><x:v>1</x:v></x:c>",                                // a cell outside a row
+      "<!DOCTYPE x []><x:row/>",                                // a document type
+  };
+  for (const char* xml : cases) EXPECT_EQ(failureOf([&] { rowsOf(xml); }), Failure::Kind::Corruption) << xml;
+}
+
+}  // namespace
