@@ -6,6 +6,7 @@
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/settings.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QLocale>
 #include <QRegularExpression>

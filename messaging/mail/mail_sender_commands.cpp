@@ -19,7 +19,7 @@
 #include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,6 +8,8 @@
 
 namespace {
 
+// The record files' names hold the code: one that would leave its folder
+// throws Failure(InvalidArgument) (fs::pathInFolder).
 const QString kCodeLabel = QStringLiteral("코드");
 
 QList<EntryField> asTyped(std::initializer_list<const char*> names) {

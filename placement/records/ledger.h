@@ -48,8 +48,6 @@ struct Ledger {
   // Files of a record in dataFolder (found without regard to letter case;
   // a missing one keeps the spelling given here): the memo
   // "MEMO/{tag}-{trimmed code}.TXT" and the picture "IMAGE/M{picture key}.OLE".
-  // A code that would take the name out of its folder throws
-  // Failure(InvalidArgument) (fs::pathInFolder).
   QString memoPath(const QString& dataFolder, const QString& code) const;
   QString picturePath(const QString& dataFolder, const QString& code) const;
   QString pictureKey(const QString& code) const;
@@ -60,5 +58,5 @@ const Ledger& jobOfferLedger();
 
 // The seeker's photo files of code in dataFolder: "Image/" + the code
 // without blanks and "*" + ".jpg", ".jpeg", ".bmp", ".ico", ".emf", ".wmf",
-// in that order (the names xDeleteImages removes). Throws as memoPath.
+// in that order (the names xDeleteImages removes).
 QStringList seekerPhotoPaths(const QString& dataFolder, const QString& code);

@@ -1,7 +1,7 @@
 #include "placement/records/unencodable_text.h"
 
 #include "platform/failure.h"
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 void refuseUnencodable(const QString& label, const QString& value) {
   const QString bad = cp949::firstUnencodableCharacter(value);

@@ -69,11 +69,6 @@ qsizetype firstUnencodable(QStringView text) {
   return -1;
 }
 
-QString firstUnencodableCharacter(QStringView text) {
-  const qsizetype at = firstUnencodable(text);
-  return at < 0 ? QString() : text.sliced(at, unitsAt(text, at)).toString();
-}
-
 QByteArray encode(QStringView text) {
   // Written through a pointer into room for the widest result: encoding
   // fills every field of every row a table writes.

@@ -21,10 +21,6 @@ constexpr bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 // hold them all.
 qsizetype firstUnencodable(QStringView text);
 
-// The first character of text that CP949 cannot hold, whole (both halves of
-// a surrogate pair), for messages that name it; empty when there is none.
-QString firstUnencodableCharacter(QStringView text);
-
 // The CP949 bytes of text. Throws Failure(InvalidArgument) naming the first
 // character that CP949 cannot hold; nothing is ever turned into '?'.
 QByteArray encode(QStringView text);

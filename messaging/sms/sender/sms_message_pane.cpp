@@ -2,7 +2,7 @@
 
 #include "foundation/widgets/message_boxes.h"
 
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QApplication>
 #include <QKeyEvent>
