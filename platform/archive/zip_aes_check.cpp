@@ -55,8 +55,15 @@ bool isAuthenticAesEntry(zip_t* zip, zip_uint64_t index, zip_uint16_t encryption
   QByteArray keys;
   std::unique_ptr<QMessageAuthenticationCode> code;
   char buffer[64 * 1024];
+  zip_uint64_t total = 0;
   for (zip_int64_t got; (got = zip_fread(raw.get(), buffer, sizeof buffer)) != 0;) {
-    if (got < 0) return false;
+    if (got < 0) {
+      // A stored entry's raw bytes pass the library's CRC check too, which
+      // fails after the last byte: the code below stands for it.
+      if (zip_error_code_zip(zip_file_get_error(raw.get())) != ZIP_ER_CRC) return false;
+      break;
+    }
+    total += static_cast<zip_uint64_t>(got);
     pending.append(buffer, got);
     if (!code) {
       if (pending.size() < head) continue;
@@ -70,7 +77,11 @@ bool isAuthenticAesEntry(zip_t* zip, zip_uint64_t index, zip_uint16_t encryption
       pending.remove(0, pending.size() - kCodeSize);
     }
   }
-  return code && pending.size() == kCodeSize && code->result().left(kCodeSize) == pending;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  const bool whole = zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE) &&
+                     stat.comp_size == total;
+  return whole && code && pending.size() == kCodeSize && code->result().left(kCodeSize) == pending;
 }
 
 }  // namespace archive
