@@ -48,7 +48,7 @@ int openRegular(const QString& path) {
   while (fd == -1 && errno == EINTR);
   if (fd == -1) {
     const int error = errno;
-    if (error == ENOENT) return -1;
+    if (error == ENOENT || error == ENOTDIR) return -1;  // nothing there (a file stands for a folder on the way)
     if (error == ELOOP) refuse(what, path, notRegularReason(S_IFLNK));
     refuse(what, path, systemReason(error));
   }
@@ -153,7 +153,7 @@ QString pathInFolder(const QString& folder, const QString& name, const QString& 
 
 bool isRegularOrMissing(const QString& path) {
   struct stat info;
-  return !linkStat(path, info) ? errno == ENOENT : S_ISREG(info.st_mode);
+  return !linkStat(path, info) ? (errno == ENOENT || errno == ENOTDIR) : S_ISREG(info.st_mode);
 }
 
 bool isRegularFile(const QString& path) {
