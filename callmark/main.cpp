@@ -1,4 +1,6 @@
 #include "foundation/screens/application.h"
+#include "foundation/widgets/message_boxes.h"
+#include "office/admin/start_checks.h"
 #include "callmark/start/single_instance.h"
 #include "office/users/login.h"
 #include "callmark/window/strip_window.h"
@@ -14,6 +16,7 @@ int main(int argc, char* argv[]) {
     instance.askRunningToRaise();
     return 0;  // the session's running one takes over, quietly
   }
+  for (const QString& message : runStartChecks()) xShowMsg(message);
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;
   QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);

@@ -1,6 +1,7 @@
 #include "callmark/calls/caller_memo.h"
 
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "foundation/records/record_files.h"
 
 #include <algorithm>
@@ -23,8 +24,9 @@ QString prefixOf(const QString& kind) {
 QString callerMemoPath(const QString& dataFolder, const QString& customerNo, const QString& kind) {
   const QString code = customerNo.trimmed();
   if (!isRecordCode(code)) return {};
-  return fs::resolveCase(dataFolder + QStringLiteral("/MEMO/") + prefixOf(kind) + u'-' + code +
-                         QStringLiteral(".TXT"));
+  return fs::resolveCase(
+      fs::pathInFolder(dataFolder + QStringLiteral("/MEMO"), prefixOf(kind) + u'-' + code + QStringLiteral(".TXT"),
+                       QStringLiteral("번호")));
 }
 
 QString LoadCallerMemo(const QString& dataFolder, const QString& customerNo, const QString& kind) {

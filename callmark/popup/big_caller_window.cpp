@@ -273,7 +273,7 @@ void TFormSLCallerBig::refreshPicture() {
   m_picturePanel->setFixedHeight(pictureRoom && box(kPictureBox)->isChecked() ? kPictureHeight : 0);
   if (m_picturePanel->maximumHeight() < kPictureShownAtLeast) return;
   m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
-    return QFileInfo::exists(RecordPictureFile(m_dataFolder, key).path());
+    return RecordPictureFile(m_dataFolder, key).exists();
   });
   m_picture->hide();
   m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);

@@ -2,14 +2,15 @@
 
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/settings.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,23 +35,14 @@ void makeFolder(const QString& folder) {
     throw Failure(Failure::Kind::IoError, QStringLiteral("문서 폴더를 만들 수 없습니다: %1").arg(shown(folder)));
 }
 
-// Writes source over target only once the whole copy stands beside it.
+// Writes source over target only once the whole copy stands beside it,
+// streamed; target is never written through a link.
 void copyReplacing(const QString& source, const QString& target) {
   QFile in(source);
-  QSaveFile out(target);
-  const auto fail = [&](const QString& reason) {
-    throw Failure(
-        Failure::Kind::IoError,
-        QStringLiteral("문서파일을 복사할 수 없습니다\r%1\r→ %2\r(%3)").arg(shown(source), shown(target), reason));
-  };
-  if (!in.open(QIODevice::ReadOnly)) fail(in.errorString());
-  if (!out.open(QIODevice::WriteOnly)) fail(out.errorString());
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (in.error() != QFileDevice::NoError) fail(in.errorString());
-    if (out.write(chunk) != chunk.size()) fail(out.errorString());
-  }
-  if (!out.commit()) fail(out.errorString());
+  if (!in.open(QIODevice::ReadOnly))
+    throw Failure(Failure::Kind::IoError, QStringLiteral("문서파일을 복사할 수 없습니다\r%1\r→ %2\r(%3)")
+                                              .arg(shown(source), shown(target), in.errorString()));
+  fs::writeRecordFile(target, in);
 }
 
 }  // namespace
@@ -98,7 +90,8 @@ QString documentCopyName(const QString& prefix, const QString& fileName) {
 
 QString freeDocumentName(const QString& folder, const QString& name) {
   const auto taken = [&](const QString& candidate) {
-    return QFileInfo::exists(fs::resolveCase(folder + u'/' + candidate));
+    const QFileInfo there(fs::resolveCase(folder + u'/' + candidate));
+    return there.exists() || there.isSymLink();  // a dangling link takes its name as well
   };
   if (!taken(name)) return name;
   const qsizetype dot = name.lastIndexOf(u'.');
@@ -114,8 +107,8 @@ QString documentNameProblem(const QString& name) {
   const bool onlyDots = !trimmed.isEmpty() && trimmed.count(u'.') == trimmed.size();
   if (onlyDots || trimmed.contains(u'/') || trimmed.contains(u'\\'))
     return QStringLiteral("파일명에는 폴더를 지정할 수 없습니다: %1").arg(trimmed);
-  if (const qsizetype bad = cp949::firstUnencodable(trimmed); bad >= 0)
-    return QStringLiteral("파일명에 저장할 수 없는 문자(%1)가 있습니다: %2").arg(trimmed.mid(bad, 1), trimmed);
+  if (const QString bad = cp949::firstUnencodableCharacter(trimmed); !bad.isEmpty())
+    return QStringLiteral("파일명에 저장할 수 없는 문자(%1)가 있습니다: %2").arg(bad, trimmed);
   if (cp949::byteWidth(trimmed) > kDocumentNameWidth)
     return QStringLiteral("파일명이 너무 깁니다 (%1바이트까지): %2").arg(kDocumentNameWidth).arg(trimmed);
   return {};
@@ -127,7 +120,7 @@ QString documentPath(const QString& folder, const QString& name) {
 
 bool documentExists(const QString& folder, const QString& name) {
   return !name.trimmed().isEmpty() && documentNameProblem(name).isEmpty() &&
-         QFileInfo(documentPath(folder, name)).isFile();
+         fs::isRegularFile(documentPath(folder, name));
 }
 
 QString attachDocument(const QString& source, const QString& folder, const QString& prefix,
@@ -138,7 +131,7 @@ QString attachDocument(const QString& source, const QString& folder, const QStri
   QString name = documentCopyName(prefix, sourceInfo.fileName());
   makeFolder(folder);
   const QFileInfo existing(documentPath(folder, name));
-  if (existing.exists()) {
+  if (existing.exists() || existing.isSymLink()) {
     if (sourceInfo.canonicalFilePath() == existing.canonicalFilePath()) return existing.fileName();
     // The file stays another record's (or another slot's) unless this slot names it.
     name = fs::sameNameIgnoringCase(slotFileName.trimmed(), existing.fileName()) ? existing.fileName()

@@ -2,11 +2,10 @@
 
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -31,35 +30,31 @@ QString RecordPictureFile::imageFolder() const {
 }
 
 QString RecordPictureFile::path() const {
-  return fs::resolveCase(m_dataFolder + QStringLiteral("/IMAGE/M") + m_imageKey.trimmed() + QStringLiteral(".OLE"));
+  return fs::resolveCase(fs::pathInFolder(m_dataFolder + QStringLiteral("/IMAGE"),
+                                         u'M' + m_imageKey.trimmed() + QStringLiteral(".OLE"), QStringLiteral("코드")));
+}
+
+bool RecordPictureFile::exists() const {
+  try {
+    return fs::isRegularFile(path());
+  } catch (const Failure&) {
+    return false;  // a key no file can have
+  }
 }
 
 RecordPictureFile::Content RecordPictureFile::load() {
   m_bytes.clear();
-  QFile file(path());
-  if (!file.exists()) return Content::None;
-  if (!file.open(QIODevice::ReadOnly))
-    throw Failure(
-        Failure::Kind::IoError,
-        QStringLiteral("그림 파일을 읽을 수 없습니다: %1 (%2)").arg(shown(file.fileName()), file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw Failure(
-        Failure::Kind::IoError,
-        QStringLiteral("그림 파일을 읽을 수 없습니다: %1 (%2)").arg(shown(file.fileName()), file.errorString()));
-  if (!isPng(bytes)) return Content::Unreadable;
-  m_bytes = bytes;
+  const std::optional<QByteArray> bytes = fs::readRecordFile(path(), fs::kPictureCeiling);
+  if (!bytes) return Content::None;
+  if (!isPng(*bytes)) return Content::Unreadable;
+  m_bytes = *bytes;
   return Content::Png;
 }
 
 void RecordPictureFile::save(const QByteArray& png) const {
   Q_ASSERT(isPng(png));
   imageFolder();
-  QSaveFile file(path());
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-    throw Failure(
-        Failure::Kind::IoError,
-        QStringLiteral("그림 파일을 저장할 수 없습니다: %1 (%2)").arg(shown(file.fileName()), file.errorString()));
+  fs::writeRecordFile(path(), png);
 }
 
 bool RecordPictureFile::fitsWindow() const {

@@ -16,8 +16,10 @@
 //
 // Picture keys: "C" + company number, "Y" + job-offer code, the job
 // seeker's code alone; so three records of one number have three files.
-// Files are found without regard to letter case. I/O failures throw
-// Failure(IoError) naming the file. User-interface thread only.
+// Files are found without regard to letter case, and read (at most 20 MiB)
+// and written only as regular files (fs/record_file.h). I/O failures throw
+// Failure(IoError) naming the file; a key that is not a plain file name
+// throws Failure(InvalidArgument). User-interface thread only.
 class RecordPictureFile {
  public:
   enum class Content {
@@ -33,6 +35,9 @@ class RecordPictureFile {
   QString imageFolder() const;
   // The picture file's path (it may not exist).
   QString path() const;
+  // True when a regular file stands at path(); false for a key that is not
+  // a plain file name. Never throws.
+  bool exists() const;
 
   // Reads the picture file.
   Content load();

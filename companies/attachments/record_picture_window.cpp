@@ -1,5 +1,6 @@
 #include "companies/attachments/record_picture_window.h"
 
+#include "platform/fs/record_file.h"
 #include "companies/attachments/dialog_parts.h"
 #include "companies/attachments/record_picture_file.h"
 #include "platform/failure.h"
@@ -47,8 +48,11 @@ QByteArray pngOf(const QImage& image) {
 }
 
 QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  try {
+    return fs::readRecordFile(path, fs::kPictureCeiling).value_or(QByteArray());
+  } catch (const Failure&) {
+    return {};  // a copy the editor left as no regular file, or too large, is not taken
+  }
 }
 
 // The picture fitted into area, keeping its proportions, centred.

@@ -1,5 +1,6 @@
 #include "companies/company/company_record.h"
 
+#include "platform/fs/record_file.h"
 #include "foundation/audit/audit_log.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -183,7 +184,7 @@ CodeProposal nextCompanyNumber(dbf::Table& companies) {
 }
 
 QString companyMemoPath(const QString& dataFolder, const QString& number) {
-  return QDir(dataFolder).filePath(u"MEMO/SLC-"_s + number.trimmed() + u".TXT"_s);
+  return fs::pathInFolder(QDir(dataFolder).filePath(u"MEMO"_s), u"SLC-"_s + number.trimmed() + u".TXT"_s, u"번호"_s);
 }
 
 CompanySaveOutcome saveCompany(dbf::Table& companies, dbf::Table& audit, ScreenMode mode, CompanyEntry& entry,

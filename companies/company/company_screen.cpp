@@ -419,7 +419,7 @@ void TFormCorpMain::updateCaptions() {
   const QString number = table().eof() ? QString() : table().text(u"SLM05");
   const QString folder = openerDataFolder();
   const bool hasPicture =
-      !number.trimmed().isEmpty() && QFileInfo::exists(RecordPictureFile(folder, u"C"_s + number.trimmed()).path());
+      !number.trimmed().isEmpty() && RecordPictureFile(folder, u"C"_s + number.trimmed()).exists();
   m_picture->setText(hasPicture ? u"그림있음"_s : u"그림참조"_s);
   bool hasDocuments = false;
   if (!number.trimmed().isEmpty() && m_documents.isOpen() && m_documents.seek(u"C"_s + number))

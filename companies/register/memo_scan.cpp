@@ -2,9 +2,9 @@
 
 #include "platform/dbf/table.h"
 #include "foundation/records/record_files.h"
+#include "platform/failure.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
-
-#include <QFile>
 
 namespace {
 
@@ -20,9 +20,14 @@ QString keyOf(const QString& fileName, qsizetype prefixLength) {
 }
 
 bool readLines(const QString& path, QStringList& lines) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QString text = cp949::decode(file.readAll());
+  std::optional<QByteArray> bytes;
+  try {
+    bytes = fs::readRecordFile(path, fs::kMemoCeiling);
+  } catch (const Failure&) {
+    return false;  // a memo that is no regular file, or too large, is passed over like a missing one
+  }
+  if (!bytes) return false;
+  const QString text = cp949::decode(*bytes);
   for (const QString& line : text.split(u'\n')) {
     QString kept = line;
     if (kept.endsWith(u'\r')) kept.chop(1);

@@ -28,6 +28,8 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
       ++counts.empty;
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
+    else if (result == QLatin1StringView("C"))
+      counts.badCodeRows.append(static_cast<int>(row + 1));
   }
   return counts;
 }
@@ -39,12 +41,16 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
-  if (!counts.refusedRows.isEmpty()) {
+  const auto rowsLine = [&report](const QString& why, const QList<int>& rows) {
+    if (rows.isEmpty()) return;
     QStringList numbers;
-    for (int row : counts.refusedRows) numbers.append(QString::number(row));
-    report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
-                  .arg(counts.refusedRows.size())
+    for (int row : rows) numbers.append(QString::number(row));
+    report += QStringLiteral("\r%1 제외된 자료가 %2개 입니다. (엑셀 행: %3)")
+                  .arg(why)
+                  .arg(rows.size())
                   .arg(numbers.join(QStringLiteral(", ")));
-  }
+  };
+  rowsLine(QStringLiteral("저장할 수 없는 글자가 있어서"), counts.refusedRows);
+  rowsLine(QStringLiteral("고유번호로 쓸 수 없는 글자가 있어서"), counts.badCodeRows);
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }

@@ -18,7 +18,9 @@ class Table;
 // cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
 // beyond the hundredth column are not passed) and returns its result:
 // "E" the row's key is blank and nothing was written, "D" the record
-// exists and was skipped, anything else: the row was written.
+// exists and was skipped, "C" the row's key is no record code
+// (record_code.h) and nothing was written, anything else: the row was
+// written.
 
 constexpr int kImportColumns = 100;
 constexpr int kImportCells = 101;
@@ -34,7 +36,11 @@ struct ImportCounts {
   // Sheet row numbers (1 is the caption row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
-  int processed() const { return rows - empty - existing - static_cast<int>(refusedRows.size()); }
+  // Sheet row numbers of rows whose key the importer refused as a code ("C").
+  QList<int> badCodeRows;
+  int processed() const {
+    return rows - empty - existing - static_cast<int>(refusedRows.size() + badCodeRows.size());
+  }
 };
 
 // The kImportCells cells passed for a grid row.

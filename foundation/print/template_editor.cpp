@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,10 +57,9 @@ TemplateEditor::TemplateEditor(const QString& path, QWidget* parent)
 }
 
 bool TemplateEditor::save() {
-  const qsizetype bad = cp949::firstUnencodable(m_edit->toPlainText());
-  if (bad >= 0) {
-    xShowMsg(QStringLiteral("양식 파일에 저장할 수 없는 문자가 있습니다: ") +
-             m_edit->toPlainText().mid(bad, 1));
+  const QString bad = cp949::firstUnencodableCharacter(m_edit->toPlainText());
+  if (!bad.isEmpty()) {
+    xShowMsg(QStringLiteral("양식 파일에 저장할 수 없는 문자가 있습니다: ") + bad);
     return false;
   }
   QByteArray bytes = cp949::encode(m_edit->toPlainText());

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "foundation/settings/settings.h"
 #include "platform/text/cp949.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -32,15 +32,10 @@ QStringList splitLines(const QString& text) {
 // Reads the lines of fileName into lines; false (and no lines) when it does
 // not exist.
 bool readLines(const QString& fileName, QStringList& lines) {
-  const QString path = fs::resolveCase(fileName);
   lines.clear();
-  if (!QFileInfo::exists(path))
-    return false;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    throw Failure(Failure::Kind::IoError,
-                  QStringLiteral("파일을 읽을 수 없습니다: %1 (%2)").arg(path, file.errorString()));
-  lines = splitLines(cp949::decode(file.readAll()));
+  const std::optional<QByteArray> bytes = fs::readRecordFile(fs::resolveCase(fileName), fs::kMemoCeiling);
+  if (!bytes) return false;
+  lines = splitLines(cp949::decode(*bytes));
   return true;
 }
 
@@ -49,13 +44,6 @@ void removeFile(const QString& path) {
   if (file.exists() && !file.remove())
     throw Failure(Failure::Kind::IoError,
                   QStringLiteral("파일을 지울 수 없습니다: %1 (%2)").arg(path, file.errorString()));
-}
-
-void writeFileWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Failure(Failure::Kind::IoError,
-                  QStringLiteral("파일을 저장할 수 없습니다: %1 (%2)").arg(path, file.errorString()));
 }
 
 QString paddedName(const QString& name) {
@@ -77,7 +65,7 @@ bool xSaveMemo(const QString& memoText, const QString& fileName) {
   const QFileInfo info(path);
   if (!info.dir().exists() && !QDir().mkdir(info.path()))
     throw Failure(Failure::Kind::IoError, QStringLiteral("폴더를 만들 수 없습니다: %1").arg(info.path()));
-  writeFileWhole(path, bytes);
+  fs::writeRecordFile(path, bytes);
   return true;
 }
 
@@ -95,9 +83,9 @@ bool xLoadList(QStringList& list, const QString& fileName) {
 bool xDeleteImages(const QString& key) {
   QString bare = key;
   bare.remove(u' ').remove(u'*');
-  const QString folder = xDataPath() + QStringLiteral("/Image/");
+  const QString folder = xDataPath() + QStringLiteral("/Image");
   for (const char* extension : {".jpg", ".jpeg", ".bmp", ".ico", ".emf", ".wmf"})
-    removeFile(fs::resolveCase(folder + bare + QLatin1String(extension)));
+    removeFile(fs::resolveCase(fs::pathInFolder(folder, bare + QLatin1String(extension), QStringLiteral("코드"))));
   return true;
 }
 

@@ -11,7 +11,9 @@
 // with CRLF or LF. Every routine throws Failure(IoError) naming the file or
 // folder when it cannot be read, written or removed; a file that is being
 // replaced is written under a temporary name and renamed when complete, so a
-// failed save leaves the old file as it was.
+// failed save leaves the old file as it was. Memo and list files are read and
+// written only as regular files of at most 1 MiB (fs/record_file.h): a link,
+// FIFO, device or folder in their place is refused with the reason.
 
 // Saves the memo's text (lines separated by '\n') to fileName, creating the
 // file's folder when missing (one level, not a whole path). Returns true
@@ -30,7 +32,9 @@ bool xLoadList(QStringList& list, const QString& fileName);
 // Removes every blank and every '*' from key, then deletes each picture of
 // that key in the data folder's "Image" folder: key + ".jpg", ".jpeg",
 // ".bmp", ".ico", ".emf", ".wmf" (found without regard to letter case).
-// Missing files are passed over. Always returns true.
+// Missing files are passed over. Always returns true. A key that is not a
+// plain file name (a separator, "..", a control character) throws
+// Failure(InvalidArgument) before any file is touched.
 bool xDeleteImages(const QString& key);
 
 // One entry of a folder listing.

@@ -1,5 +1,6 @@
 #include "foundation/records/record_renumbering.h"
 
+#include "foundation/records/record_code.h"
 #include "foundation/audit/audit_log.h"
 #include "platform/failure.h"
 #include "foundation/routines/number_routines.h"
@@ -67,6 +68,7 @@ std::optional<qint64> followingRecord(dbf::Table& table) {
 
 NewCodeCheck checkNewCode(dbf::Table& table, const QString& keyField, const QString& code) {
   if (code.trimmed().isEmpty()) return NewCodeCheck::Blank;
+  if (!isRecordCode(code)) return NewCodeCheck::Refused;
   return isHeldByLiveRecord(table, keyField, code) ? NewCodeCheck::Exists : NewCodeCheck::Accepted;
 }
 

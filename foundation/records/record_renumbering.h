@@ -28,11 +28,13 @@ std::optional<qint64> followingRecord(dbf::Table& table);
 
 enum class NewCodeCheck {
   Accepted,
-  Blank,   // the new code is blank
+  Blank,    // the new code is blank
+  Refused,  // the new code holds what no code may (record_code.h)
   Exists,  // a record not marked deleted already holds it
 };
 
-// Checks code (as stored) for a renumbering: looked up in the tag named
+// Checks code (as stored) for a renumbering: checked against what a code may
+// hold, then looked up in the tag named
 // keyField; rows marked deleted do not count. The table's order and
 // current record are kept. Failure(NotFound) when the table has no such tag.
 NewCodeCheck checkNewCode(dbf::Table& table, const QString& keyField, const QString& code);

@@ -1,5 +1,6 @@
 #include "foundation/records/renumbering_dialogs.h"
 
+#include "foundation/records/record_code.h"
 #include "platform/dbf/table.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
@@ -138,6 +139,9 @@ void TFormChangeNo::confirm() {
     case NewCodeCheck::Blank:
       m_result->setText(kBlankCode);
       return;
+    case NewCodeCheck::Refused:
+      m_result->setText(recordCodeRefusal(code));
+      return;
     case NewCodeCheck::Exists:
       m_result->setText(kCodeExists);
       return;
@@ -211,6 +215,10 @@ void TFormChangeNoAuto::keyPressEvent(QKeyEvent* event) {
 void TFormChangeNoAuto::confirm() {
   if (m_newCodeEdit->text().trimmed().isEmpty()) {
     m_result->setText(kBlankCode);
+    return;
+  }
+  if (!isRecordCode(m_newCodeEdit->text())) {
+    m_result->setText(recordCodeRefusal(m_newCodeEdit->text()));
     return;
   }
   m_newCode = renumberingCode(m_newCodeEdit->text());

@@ -6,6 +6,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void checkField(const dbf::Table& table, const QString& field) {
 }
 
 QString unencodableMessage(const QString& text) {
-  return QStringLiteral("'%1'은(는) 쓸 수 없는 글자입니다.").arg(text.mid(cp949::firstUnencodable(text), 1));
+  return QStringLiteral("'%1'은(는) 쓸 수 없는 글자입니다.").arg(cp949::firstUnencodableCharacter(text));
 }
 
 }  // namespace

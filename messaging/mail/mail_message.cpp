@@ -4,6 +4,7 @@
 
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -25,9 +26,8 @@ QByteArray charsetName(MailCharset charset) {
 
 QByteArray encode(QStringView text, MailCharset charset) {
   if (charset == MailCharset::Utf8) return text.toUtf8();
-  if (const qsizetype bad = cp949::firstUnencodable(text); bad >= 0)
-    throw Failure(Failure::Kind::InvalidArgument,
-                  QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.").arg(text.mid(bad, 1)));
+  if (const QString bad = cp949::firstUnencodableCharacter(text); !bad.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.").arg(bad));
   return cp949::encode(text);
 }
 

@@ -19,7 +19,7 @@
 #include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -113,9 +113,9 @@ bool TFormSLMailSend::ExportFile(const QString& path) {
 
 bool TFormSLMailSend::textsCanBeSent() {
   const QString texts = xEditTitle->text() + MemoMail->toPlainText();
-  const qsizetype bad = cp949::firstUnencodable(texts);
-  if (bad < 0) return true;
-  xShowMsg(QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.\r\r제목과 내용을 고친 뒤에 보내십시오.").arg(texts.mid(bad, 1)));
+  const QString bad = cp949::firstUnencodableCharacter(texts);
+  if (bad.isEmpty()) return true;
+  xShowMsg(QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.\r\r제목과 내용을 고친 뒤에 보내십시오.").arg(bad));
   return false;
 }
 

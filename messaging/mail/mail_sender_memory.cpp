@@ -2,12 +2,10 @@
 
 #include "foundation/settings/settings.h"
 
-#include "platform/failure.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -36,11 +34,9 @@ void writeMailSenderMemory(const MailSenderMemory& memory) {
 }
 
 std::optional<QString> readKeptMailBody() {
-  QFile file(keptBodyPath());
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly))
-    throw Failure(Failure::Kind::IoError, QStringLiteral("파일을 읽을 수 없습니다: %1").arg(file.fileName()));
-  return cp949::decode(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const std::optional<QByteArray> bytes = fs::readRecordFile(keptBodyPath(), fs::kMemoCeiling);
+  if (!bytes) return std::nullopt;
+  return cp949::decode(*bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 void writeKeptMailBody(const QString& body) {
@@ -48,7 +44,5 @@ void writeKeptMailBody(const QString& body) {
   QString lines = body;
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
   const QByteArray bytes = cp949::encode(lines);
-  QSaveFile file(keptBodyPath());
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Failure(Failure::Kind::IoError, QStringLiteral("파일을 쓸 수 없습니다: %1").arg(file.fileName()));
+  fs::writeRecordFile(keptBodyPath(), bytes);
 }

@@ -1,5 +1,8 @@
 #include "office/backup/backup_dialog.h"
 
+#include "office/backup/backup_password_dialog.h"
+#include "office/backup/backup_settings.h"
+
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/grids/grid_model_adapter.h"
@@ -45,6 +48,9 @@ TFormSLBackDisk::TFormSLBackDisk(QWidget* parent)
       m_adapter(new GridModelAdapter(m_model, this)),
       m_grid(new QTableView),
       m_status(new QLabel(kIdleStatus)),
+      m_passwordWarning(new QLabel(QStringLiteral(
+          "기본 암호로 백업합니다. 이 프로그램을 가진 사람은 누구나 이 백업파일을 열 수 있습니다.\n"
+          "[백업 암호]에서 사무실의 암호를 정하십시오."))),
       m_progress(new QProgressBar),
       m_skip(new QCheckBox(QStringLiteral("마지막 저장위치에 백업을 합니다"))),
       m_web(new QCheckBox(QStringLiteral("웹서버에 백업을 합니다"))),
@@ -59,6 +65,9 @@ TFormSLBackDisk::TFormSLBackDisk(QWidget* parent)
   m_progress->hide();
   m_progress->setRange(0, 100);
 
+  m_passwordWarning->setStyleSheet(QStringLiteral("color: #c00000"));
+  auto* password = new QPushButton(QStringLiteral("백업 암호"));
+  connect(password, &QPushButton::clicked, this, &TFormSLBackDisk::setPassword);
   auto* cancel = new QPushButton(QStringLiteral("작업완료[Esc]"));
   m_ok->setDefault(true);
   connect(m_ok, &QPushButton::clicked, this, &TFormSLBackDisk::runBackup);
@@ -71,12 +80,14 @@ TFormSLBackDisk::TFormSLBackDisk(QWidget* parent)
   buttons->addWidget(m_skip);
   buttons->addWidget(m_web);
   buttons->addStretch();
+  buttons->addWidget(password);
   buttons->addWidget(m_ok);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("수시로 자료를 안전하게 보관하세요.")));
   layout->addWidget(m_grid, 1);
   layout->addWidget(m_status);
+  layout->addWidget(m_passwordWarning);
   layout->addWidget(m_progress);
   layout->addLayout(buttons);
   resize(720, 420);
@@ -91,6 +102,7 @@ void TFormSLBackDisk::showEvent(QShowEvent* event) {
     m_skip->setChecked(xIniRead(kFormKey, QStringLiteral("SKIP"), QStringLiteral("N")) == QLatin1String("Y"));
     m_web->setChecked(xIniRead(kFormKey, QStringLiteral("WEB"), QStringLiteral("N")) == QLatin1String("Y"));
     xReadPosition(this, kFormKey, 200, 200);
+    showPasswordWarning();
     openHistory();
     xLoadGridLayout(kFormKey, m_grid);
   });
@@ -133,6 +145,14 @@ void TFormSLBackDisk::runBackup() {
     m_status->setText(result.statusText);
   });
   accept();
+}
+
+void TFormSLBackDisk::showPasswordWarning() { m_passwordWarning->setVisible(backupPasswordIsBuiltIn()); }
+
+void TFormSLBackDisk::setPassword() {
+  BackupPasswordDialog dialog(this);
+  dialog.exec();
+  runShowingFailure([this] { showPasswordWarning(); });
 }
 
 void TFormSLBackDisk::deleteHistoryRow() {

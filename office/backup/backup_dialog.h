@@ -17,6 +17,9 @@ class QTableView;
 // first), the options "마지막 저장위치에 백업을 합니다" and "웹서버에 백업을
 // 합니다" (kept in SLSTRING.INI section uBackDiskette), and "작업진행[F12]",
 // which runs a backup (TFormSLBackDone) and closes the dialog accepted.
+// "백업 암호" sets the office's own archive password (backup_password_dialog.h);
+// while the built-in one is in force a warning says that anyone with the
+// program can open the archive.
 // The main window shows it modally to the administrator. A failure of the
 // history table is shown in the OK box and ends the command. User-interface
 // thread only.
@@ -35,6 +38,9 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   QCheckBox* skipDialogOption() const { return m_skip; }
   QCheckBox* webBackupOption() const { return m_web; }
   QLabel* statusLabel() const { return m_status; }
+  QLabel* passwordWarning() const { return m_passwordWarning; }
+  // Opens the password dialog, then shows or hides the warning.
+  void setPassword();
   QTableView* historyGrid() const { return m_grid; }
 
   void done(int result) override;
@@ -46,6 +52,7 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   void openHistory();
   void closeHistory();
   void showPopup(const QPoint& position);
+  void showPasswordWarning();
 
   // BackupView
   void showProgress(const QString& format, int value, int maximum) override;
@@ -60,6 +67,7 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   GridModelAdapter* m_adapter;
   QTableView* m_grid;
   QLabel* m_status;
+  QLabel* m_passwordWarning;
   QProgressBar* m_progress;
   QCheckBox* m_skip;
   QCheckBox* m_web;

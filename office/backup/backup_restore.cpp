@@ -2,6 +2,7 @@
 
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
+#include "office/backup/pc_own_settings.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "foundation/tables/data_folder_setup.h"
@@ -107,13 +108,34 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
   return moves;
 }
 
+// This PC's keys of the archive's SLUSER.INI take this PC's values.
+QStringList keepPcOwnKeys(const QList<FileSwap::Move>& moves) {
+  for (const FileSwap::Move& move : moves)
+    if (fs::sameNameIgnoringCase(move.name, QStringLiteral("LOG/") + pcOwnSettingsFileName()))
+      return keepPcOwnSettings(move.staged, move.target);
+  return {};
+}
+
+// Removes what the swap leaves in the data folder once it is settled: the
+// staging folder, then the journal.
+void clearSwap(QTemporaryDir& staging, const QString& dataFolder) {
+  // A staging folder that stays is only clutter; the journal must go after it.
+  staging.remove();
+  removeSwapJournal(dataFolder);
+}
+
 RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount) {
+  const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
+  const QStringList keptSettings = keepPcOwnKeys(moves);
   FileSwap swap(staging.filePath(QStringLiteral("old")));
-  const FileSwap::Result swapped = swap.run(movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder));
+  swap.keepJournal(dataFolder, staging.path());
+  const FileSwap::Result swapped = swap.run(moves);
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
+      clearSwap(staging, dataFolder);
       break;
     case FileSwap::Outcome::RolledBack:
+      clearSwap(staging, dataFolder);
       return refused(RestoreOutcome::RolledBack, swapped.failedName, swapped.reason);
     case FileSwap::Outcome::RollbackFailed: {
       // The replaced files that could not go back are only here now.
@@ -127,19 +149,12 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   RestoreResult result;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
+  result.keptSettings = keptSettings;
   return result;
 }
 
-}  // namespace
-
-qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes) {
-  const qint64 bound = archiveSize * kRestoreCeilingFactor;
-  return freeBytes < 0 ? bound : std::min(bound, freeBytes);
-}
-
-RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress, std::optional<qint64> maxBytes) {
-  if (isNetworkDataFolder(dataFolder)) return refused(RestoreOutcome::ClientRefused);
+RestoreResult restoreArchive(const QString& archivePath, const QString& dataFolder, const QString& password,
+                             const archive::Progress& progress, std::optional<qint64> maxBytes) {
   QList<archive::ZipEntry> entries;
   try {
     entries = archive::listZip(archivePath);
@@ -177,4 +192,45 @@ RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolde
     return refused(outcomeOf(read.outcome), read.entryName,
                    read.outcome == archive::ReadOutcome::TooLarge ? ceilingText : QString());
   return swapIn(plan, staging, dataFolder, read.fileCount);
+}
+
+}  // namespace
+
+qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes) {
+  const qint64 bound = archiveSize * kRestoreCeilingFactor;
+  return freeBytes < 0 ? bound : std::min(bound, freeBytes);
+}
+
+RestoreResult restoreBackupAsking(const QString& archivePath, const QString& dataFolder, const QStringList& passwords,
+                                  const std::function<std::optional<QString>()>& ask,
+                                  const archive::Progress& progress) {
+  RestoreResult result = refused(RestoreOutcome::WrongPassword);
+  for (const QString& password : passwords) {
+    result = restoreBackup(archivePath, dataFolder, password, progress);
+    if (result.outcome != RestoreOutcome::WrongPassword) return result;
+  }
+  while (result.outcome == RestoreOutcome::WrongPassword) {
+    const std::optional<QString> typed = ask();
+    if (!typed) break;
+    result = restoreBackup(archivePath, dataFolder, *typed, progress);
+  }
+  return result;
+}
+
+RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
+                            const archive::Progress& progress, std::optional<qint64> maxBytes) {
+  if (isNetworkDataFolder(dataFolder)) return refused(RestoreOutcome::ClientRefused);
+  const SwapLock lock(dataFolder);
+  if (!lock.isHeld()) return refused(RestoreOutcome::Running);
+  const FileSwap::Settled earlier = FileSwap::settleJournal(dataFolder);
+  if (earlier.kind == FileSwap::Settled::Kind::Failed) {
+    RestoreResult result = refused(RestoreOutcome::EarlierUnsettled);
+    result.notPutBack = earlier.notPutBack;
+    result.keptFolder = earlier.workFolder;
+    result.earlier = earlier;
+    return result;
+  }
+  RestoreResult result = restoreArchive(archivePath, dataFolder, password, progress, maxBytes);
+  result.earlier = earlier;
+  return result;
 }

@@ -2,11 +2,13 @@
 
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_contents.h"
+#include "office/backup/file_swap.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Restoring a backup archive into the data folder, so that no archive can
@@ -20,8 +22,12 @@
 //   its bytes counted as they are inflated against a ceiling that no real
 //   data folder reaches (restoreCeiling); the staging folder goes whatever
 //   the end;
+// - the keys of SLUSER.INI that are this PC's (pc_own_settings.h) keep this
+//   PC's values, and the restore names the ones it left out;
 // - the data folder's files are then replaced all or nothing (file_swap.h):
-//   it ends wholly restored or exactly as before.
+//   it ends wholly restored or exactly as before, and a journal of the swap
+//   in the data folder lets the next start (or the next restore) settle a
+//   swap that was cut short (restore_recovery.h).
 // Files the archive does not hold (index files among them) stay as they
 // are. User-interface thread only.
 
@@ -35,6 +41,8 @@ enum class RestoreOutcome {
   TooLarge,        // unpacking passed the ceiling: nothing changed
   RolledBack,      // a file could not be put in place: the data folder is as before
   RollbackFailed,  // ... and some files could not be put back (keptFolder holds them)
+  EarlierUnsettled,  // an earlier restore cut short could not be put back (notPutBack, keptFolder): nothing changed
+  Running,         // another restore of the data folder is running: nothing changed
 };
 
 // A name of the archive that the restore left out, and why.
@@ -49,6 +57,8 @@ struct RestoreResult {
   QString entryName;               // the entry that refused the archive, passed the ceiling or could not be put in place
   QString detail;                  // the case twins; the file system's reason; the ceiling in bytes
   QList<LeftOutEntry> leftOut;     // names of the archive not taken
+  QStringList keptSettings;        // "[SECTION] Key" of SLUSER.INI whose archive value was left out
+  FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept
 };
@@ -71,3 +81,11 @@ qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes);
 // then unchanged).
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
                             const archive::Progress& progress = {}, std::optional<qint64> maxBytes = {});
+
+// Restores as restoreBackup with each of passwords in turn while the
+// archive refuses the password, then with each password ask() gives (an
+// archive of another office, or of this one made before its password
+// changed) until it gives none. Throws as restoreBackup.
+RestoreResult restoreBackupAsking(const QString& archivePath, const QString& dataFolder, const QStringList& passwords,
+                                  const std::function<std::optional<QString>()>& ask,
+                                  const archive::Progress& progress = {});

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,13 +119,26 @@ void TFormSLBackHard::openArchive(const QString& path) {
   }
 }
 
+std::optional<QString> TFormSLBackHard::askPassword() {
+  bool given = false;
+  const QString password = QInputDialog::getText(
+      this, windowTitle(),
+      QStringLiteral("이 백업파일은 이 PC의 백업 암호로 열리지 않습니다.\n"
+                     "백업파일을 만든 사무실의 백업 암호를 입력하십시오."),
+      QLineEdit::Password, {}, &given);
+  if (!given || password.isEmpty()) return std::nullopt;
+  return password;
+}
+
 void TFormSLBackHard::restoreArchive() {
   const QString dataFolder = openerDataFolder();
   RestoreResult result;
   const bool ran = runShowingFailure([&] {
     WaitCursor hourglass;
     m_progress->setValue(0);
-    result = restoreBackup(m_archive, dataFolder, backupArchivePassword(), [this](int percent) {
+    QStringList passwords{backupArchivePassword()};
+    if (passwords.first() != kBuiltInBackupPassword) passwords.append(kBuiltInBackupPassword);
+    result = restoreBackupAsking(m_archive, dataFolder, passwords, [this] { return m_askPassword ? m_askPassword() : askPassword(); }, [this](int percent) {
       m_progress->setValue(percent);
       QCoreApplication::processEvents();
     });

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -25,8 +28,13 @@ class TFormSLBackHard : public QDialog {
   // enables the restore for the administrator. An archive that cannot be
   // read is told in the OK box.
   void openArchive(const QString& path);
-  // Restores the chosen archive and closes the dialog.
+  // Restores the chosen archive and closes the dialog. When neither the
+  // PC's archive password nor the built-in one opens the archive, the
+  // password is asked for until one opens it or none is given.
   void restoreArchive();
+  // Replaces the question for the password (a box to type it in); tests
+  // answer it. nullopt: none given.
+  void setPasswordAsker(std::function<std::optional<QString>()> asker) { m_askPassword = std::move(asker); }
 
   QListWidget* entryList() const { return m_entries; }
   QPushButton* restoreButton() const { return m_ok; }
@@ -40,6 +48,11 @@ class TFormSLBackHard : public QDialog {
  private:
   QWidget* notice();
   void chooseArchive();
+  // Asks for the password of an archive that the PC's passwords do not
+  // open; nullopt when the user gives none.
+  std::optional<QString> askPassword();
+
+  std::function<std::optional<QString>()> m_askPassword;
 
   QString m_startFolder;
   QString m_archive;

@@ -18,7 +18,13 @@ QString secret(const QString& key, const QString& defaultValue) {
 
 }  // namespace
 
-QString backupArchivePassword() { return secret(kBackupPasswordKey, QStringLiteral("90817263")); }
+QString backupArchivePassword() { return secret(kBackupPasswordKey, kBuiltInBackupPassword); }
+
+bool backupPasswordIsBuiltIn() { return backupArchivePassword() == kBuiltInBackupPassword; }
+
+void setBackupArchivePassword(const QString& password) {
+  SecretStore(perPcSettingsFolder()).setValue(kBackupPasswordKey, password.isEmpty() ? kBuiltInBackupPassword : password);
+}
 
 WebBackupAccount webBackupAccount() {
   WebBackupAccount account;

@@ -27,8 +27,18 @@ struct WebBackupAccount {
   QString password;
 };
 
-// The password of every archive ("90817263" unless set).
+// The password every archive is made with: the office's own once the
+// administrator set one, else the built-in one, which every copy of the
+// program has (so anyone with the program opens such an archive).
+inline const QString kBuiltInBackupPassword = QStringLiteral("90817263");
 QString backupArchivePassword();
+
+// True while the built-in password is in force.
+bool backupPasswordIsBuiltIn();
+
+// Sets the office's own archive password; an empty one puts the built-in
+// one back in force. Throws Failure as the secret store does.
+void setBackupArchivePassword(const QString& password);
 
 // The web-backup account (port 3387, user "user", password "mint7261"
 // unless set).

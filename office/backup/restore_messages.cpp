@@ -1,5 +1,6 @@
 #include "office/backup/restore_messages.h"
 
+#include "office/backup/pc_own_settings.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 
@@ -40,6 +41,12 @@ QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
   return lines.join(QLatin1Char('\r'));
 }
 
+QString indentedLines(const QStringList& names) {
+  return QStringLiteral("  ") + names.join(QStringLiteral("\r  "));
+}
+
+QString outcomeText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder);
+
 QString notRestored(const QString& archivePath, const QString& why) {
   return archivePath + QStringLiteral("\r\r") + why + QStringLiteral("\r자료를 복구하지 않았습니다.");
 }
@@ -54,7 +61,34 @@ QString backupEntryLine(const archive::ZipEntry& entry) {
          xPadRight(path.left(slash + 1), 10);
 }
 
+QString settledRestoreText(const FileSwap::Settled& settled) {
+  switch (settled.kind) {
+    case FileSwap::Settled::Kind::NoJournal:
+      break;
+    case FileSwap::Settled::Kind::Finished:
+      return QStringLiteral("지난번 자료복구는 모든 파일을 넣은 뒤에 멈추었습니다. 복구된 자료는 그대로 두고\r"
+                            "남은 작업폴더를 정리하였습니다.");
+    case FileSwap::Settled::Kind::RolledBack:
+      return QStringLiteral("지난번 자료복구가 파일을 넣는 도중에 멈추었습니다(프로그램 종료 또는 정전).\r"
+                            "자료폴더를 복구 전 그대로 되돌렸습니다. 필요하면 복구를 다시 하십시오.");
+    case FileSwap::Settled::Kind::Failed:
+      return QStringLiteral("지난번 자료복구가 파일을 넣는 도중에 멈추었으나 다음 파일은 복구 전으로\r"
+                            "되돌리지 못했습니다.\r%1\r복구 전의 파일은 %2 폴더에 남아 있습니다.")
+          .arg(indentedLines(settled.notPutBack), QDir::toNativeSeparators(settled.workFolder));
+  }
+  return {};
+}
+
 QString restoreResultText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder) {
+  const QString earlier = result.outcome == RestoreOutcome::EarlierUnsettled ? QString()
+                                                                              : settledRestoreText(result.earlier);
+  const QString text = outcomeText(result, archivePath, dataFolder);
+  return earlier.isEmpty() ? text : earlier + QStringLiteral("\r\r") + text;
+}
+
+namespace {
+
+QString outcomeText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder) {
   switch (result.outcome) {
     case RestoreOutcome::Restored: {
       QString text = archivePath + QStringLiteral("으로부터 \r") + QString::number(result.fileCount) +
@@ -62,8 +96,16 @@ QString restoreResultText(const RestoreResult& result, const QString& archivePat
       if (!result.leftOut.isEmpty())
         text += QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
                 leftOutLines(result.leftOut);
+      if (!result.keptSettings.isEmpty())
+        text += QStringLiteral("\r다음 설정은 이 PC의 것이어서 백업파일의 값을 쓰지 않았습니다 (LOG/%1).\r")
+                    .arg(pcOwnSettingsFileName()) +
+                indentedLines(result.keptSettings);
       return text;
     }
+    case RestoreOutcome::Running:
+      return notRestored(archivePath, QStringLiteral("다른 곳에서 이 자료폴더의 복구가 진행 중입니다."));
+    case RestoreOutcome::EarlierUnsettled:
+      return notRestored(archivePath, settledRestoreText(result.earlier));
     case RestoreOutcome::ClientRefused:
       return QStringLiteral(
                  "이 작업은 서버(Server)에서만 가능합니다.  클라이언트(Client)에서\r관리프로그램을 완전히 종료하고 "
@@ -98,9 +140,10 @@ QString restoreResultText(const RestoreResult& result, const QString& archivePat
       return archivePath + QStringLiteral("\r\r%1 파일을 자료폴더에 넣을 수 없어 (%2) 복구를 멈추었으나\r"
                                           "다음 파일은 복구 전으로 되돌리지 못했습니다.\r%3\r"
                                           "복구 전의 파일은 %4 폴더에 남겨 두었습니다.")
-                               .arg(result.entryName, result.detail,
-                                    QStringLiteral("  ") + result.notPutBack.join(QStringLiteral("\r  ")),
+                               .arg(result.entryName, result.detail, indentedLines(result.notPutBack),
                                     QDir::toNativeSeparators(result.keptFolder));
   }
   return {};
 }
+
+}  // namespace

@@ -17,3 +17,7 @@ QString backupEntryLine(const archive::ZipEntry& entry);
 // The message for the user about a restore: what was restored and what was
 // left out, or why nothing was, or what could not be put back.
 QString restoreResultText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder);
+
+// The message about an earlier restore cut short and settled (at a start or
+// before a restore); empty when there was none.
+QString settledRestoreText(const FileSwap::Settled& settled);

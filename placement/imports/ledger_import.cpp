@@ -1,5 +1,6 @@
 #include "placement/imports/ledger_import.h"
 
+#include "foundation/records/record_code.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/table.h"
 #include "placement/placements/placement_keys.h"
@@ -135,6 +136,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
                         const QStringList& cells) {
   if (xIsBlank(cells.value(0))) return QStringLiteral("E");
+  if (!isRecordCode(cells.value(0))) return QStringLiteral("C");
   const QString code = importedValue(ImportTreatment::Code, cells.value(0));
   const bool exists = seekLiveRow(table, import.codeField, code);
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");

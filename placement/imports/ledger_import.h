@@ -66,6 +66,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // Writes the sheet row cells (column A first; missing cells count as
 // empty) into table in mode ("skip", "over" or "init") and answers as the
 // import screen expects: "E" when the code cell is blank (nothing
+// written), "C" when it holds no record code (record_code.h; nothing
 // written), "D" when a live row holds the code and the mode is "skip" or
 // "init" (nothing written), otherwise "N": the row is written over the
 // live row of its code ("over") or appended, under its row lock, with its

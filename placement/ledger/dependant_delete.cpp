@@ -9,6 +9,7 @@
 #include "office/agency/record_keys.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 
@@ -62,7 +63,8 @@ struct Owner {
 };
 
 void removePicture(const QString& dataFolder, const QString& name) {
-  const QString path = fs::resolveCase(dataFolder + QStringLiteral("/Image/") + name);
+  const QString path =
+      fs::resolveCase(fs::pathInFolder(dataFolder + QStringLiteral("/Image"), name, QStringLiteral("코드")));
   QFile picture(path);
   if (picture.exists() && !picture.remove())
     throw Failure(Failure::Kind::IoError,

@@ -2,10 +2,15 @@
 
 #include "office/agency/job_agency_openers.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "placement/ledger/dependant_delete.h"
 #include "placement/records/search_keys.h"
 
 namespace {
+
+// The record files' names hold the code: one that would leave its folder
+// throws Failure(InvalidArgument) (fs::pathInFolder).
+const QString kCodeLabel = QStringLiteral("코드");
 
 QList<EntryField> asTyped(std::initializer_list<const char*> names) {
   QList<EntryField> fields;
@@ -30,12 +35,13 @@ QString withoutBlanks(QString code) { return code.remove(u' '); }
 }  // namespace
 
 QString Ledger::memoPath(const QString& dataFolder, const QString& code) const {
-  return fs::resolveCase(dataFolder + QStringLiteral("/MEMO/") + tag + u'-' + withoutBlanks(code) +
-                         QStringLiteral(".TXT"));
+  return fs::resolveCase(fs::pathInFolder(dataFolder + QStringLiteral("/MEMO"),
+                                         tag + u'-' + withoutBlanks(code) + QStringLiteral(".TXT"), kCodeLabel));
 }
 
 QString Ledger::picturePath(const QString& dataFolder, const QString& code) const {
-  return fs::resolveCase(dataFolder + QStringLiteral("/IMAGE/M") + pictureKey(code) + QStringLiteral(".OLE"));
+  return fs::resolveCase(
+      fs::pathInFolder(dataFolder + QStringLiteral("/IMAGE"), u'M' + pictureKey(code) + QStringLiteral(".OLE"), kCodeLabel));
 }
 
 QString Ledger::pictureKey(const QString& code) const { return pictureKeyPrefix + withoutBlanks(code); }
@@ -89,6 +95,7 @@ QStringList seekerPhotoPaths(const QString& dataFolder, const QString& code) {
   name.remove(u'*');
   QStringList paths;
   for (const char* extension : {".jpg", ".jpeg", ".bmp", ".ico", ".emf", ".wmf"})
-    paths << fs::resolveCase(dataFolder + QStringLiteral("/Image/") + name + QLatin1String(extension));
+    paths << fs::resolveCase(
+        fs::pathInFolder(dataFolder + QStringLiteral("/Image"), name + QLatin1String(extension), kCodeLabel));
   return paths;
 }

@@ -1,12 +1,12 @@
 #include "placement/records/unencodable_text.h"
 
 #include "platform/failure.h"
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 void refuseUnencodable(const QString& label, const QString& value) {
-  const qsizetype at = cp949::firstUnencodable(value);
-  if (at < 0) return;
+  const QString bad = cp949::firstUnencodableCharacter(value);
+  if (bad.isEmpty()) return;
   throw Failure(Failure::Kind::InvalidArgument,
                 QStringLiteral("%1 항목의 '%2' 글자는 저장할 수 없습니다. 그 글자를 지우고 다시 저장하십시오.")
-                    .arg(label, value.mid(at, value.at(at).isHighSurrogate() ? 2 : 1)));
+                    .arg(label, bad));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "placement/records/ledger.h"
 
 #include <QDir>
@@ -29,19 +30,16 @@ QString storeSeekerPhoto(const QString& dataFolder, const QString& code, const Q
   const QString extension = dot < 0 ? QString() : fileName.mid(dot);
   QString name = code;
   name.remove(u' ').remove(u'*');
-  const QString target = folder + u'/' + name + extension;
+  const QString target = fs::pathInFolder(folder, name + extension, QStringLiteral("코드"));
+  const QStringList olds = seekerPhotoPaths(dataFolder, code);
 
-  // The copy lands beside the photos first, so a failed copy leaves the old
-  // photo in place.
-  const QString pending = target + QStringLiteral(".new");
-  QFile::remove(pending);
-  if (!QFile::copy(chosenFile, pending))
+  // The copy replaces the photo only once whole, so a failed copy leaves the
+  // old photo in place.
+  QFile source(chosenFile);
+  if (!source.open(QIODevice::ReadOnly))
     throw Failure(Failure::Kind::IoError, QStringLiteral("사진을 복사할 수 없습니다: %1").arg(target));
-  for (const QString& old : seekerPhotoPaths(dataFolder, code)) QFile::remove(old);
-  QFile::remove(target);
-  if (!QFile::rename(pending, target)) {
-    QFile::remove(pending);
-    throw Failure(Failure::Kind::IoError, QStringLiteral("사진을 저장할 수 없습니다: %1").arg(target));
-  }
+  fs::writeRecordFile(target, source);
+  for (const QString& old : olds)
+    if (old != target) QFile::remove(old);  // a photo of another kind that stays would be found first
   return target;
 }

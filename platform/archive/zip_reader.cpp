@@ -1,5 +1,7 @@
 #include "platform/archive/zip_archive.h"
 
+#include "platform/archive/zip_aes_check.h"
+
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 
@@ -112,6 +114,18 @@ class ByteBudget {
 // the clear would let any archive made by hand pass for a backup. Inflated
 // bytes are counted as they come: an entry may not grow past the size it
 // declares, nor the extraction past its budget.
+//
+// AES entries that carry no CRC (the kind 7-Zip writes: the CRC field is 0
+// and the authentication code stands for it) fail the library's CRC check
+// once every byte has come; such an entry is whole when its authentication
+// code holds and it gave the size it declares.
+bool isAesWithoutCrc(const zip_stat_t& stat) {
+  const bool aes = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                   (stat.encryption_method == ZIP_EM_AES_128 || stat.encryption_method == ZIP_EM_AES_192 ||
+                    stat.encryption_method == ZIP_EM_AES_256);
+  return aes && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0;
+}
+
 ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password, EntrySink& sink,
                       ByteBudget& budget) {
   zip_stat_t stat;
@@ -126,7 +140,12 @@ ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password
   qint64 inflated = 0;
   for (;;) {
     const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-    if (got < 0) return outcomeOf(zip_error_code_zip(zip_file_get_error(file.get())));
+    if (got < 0) {
+      const int error = zip_error_code_zip(zip_file_get_error(file.get()));
+      const bool whole = error == ZIP_ER_CRC && isAesWithoutCrc(stat) && inflated == declared &&
+                         isAuthenticAesEntry(zip, index, stat.encryption_method, password);
+      return whole ? ReadOutcome::Complete : outcomeOf(error);
+    }
     if (got == 0) return ReadOutcome::Complete;
     inflated += got;
     if (declared >= 0 && inflated > declared) return ReadOutcome::Damaged;

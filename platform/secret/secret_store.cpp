@@ -76,6 +76,8 @@ SecretStore::SecretStore(const QString& fileFolder) : m_fileFolder(fileFolder) {
 
 QString SecretStore::fileName() { return QStringLiteral("SECRETS.DAT"); }
 
+void SecretStore::keepFilePrivate() const { keepPrivate(filePath(m_fileFolder)); }
+
 QString SecretStore::value(const QString& key, const QString& defaultValue) const {
   keepPrivate(filePath(m_fileFolder));
   if (const auto stored = secret_keyring::lookup(key)) return *stored;

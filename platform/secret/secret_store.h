@@ -33,6 +33,11 @@ class SecretStore {
   // break.
   void setValue(const QString& key, const QString& value);
 
+  // Takes the fallback file back to mode 0600 when a copy or another tool
+  // left it readable by others (both programs do at start, before any use).
+  // A missing file is left missing. Throws Failure(IoError) when it cannot.
+  void keepFilePrivate() const;
+
   // The name of the fallback file inside fileFolder.
   static QString fileName();
 

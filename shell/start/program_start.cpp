@@ -2,7 +2,9 @@
 
 #include "shell/start/data_folder_start.h"
 #include "shell/start/startup_settings.h"
+#include "office/admin/start_checks.h"
 #include "office/users/login.h"
+#include "foundation/widgets/message_boxes.h"
 #include "shell/window/main_window.h"
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 std::unique_ptr<TFormMainIK> startPlaceon() {
   QCoreApplication::setApplicationName(kProgramTitle);
   prepareDataFolderAtStart();
+  for (const QString& message : runStartChecks()) xShowMsg(message);
   if (!logIn(nullptr)) return nullptr;
   auto mainWindow = std::make_unique<TFormMainIK>();
   mainWindow->show();

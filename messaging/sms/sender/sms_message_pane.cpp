@@ -2,7 +2,7 @@
 
 #include "foundation/widgets/message_boxes.h"
 
-#include "platform/text/cp949.h"
+#include "platform/text/unencodable_character.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,10 +25,10 @@ void SmsMessagePane::setText(const QString& text) {
 
 bool SmsMessagePane::accepts(const QString& inserted) {
   if (inserted.isEmpty()) return true;
-  const qsizetype bad = cp949::firstUnencodable(inserted);
-  if (bad >= 0) {
+  const QString bad = cp949::firstUnencodableCharacter(inserted);
+  if (!bad.isEmpty()) {
     QApplication::beep();
-    xShowMsg(QStringLiteral("문자메시지에 쓸 수 없는 글자입니다: ") + inserted.mid(bad, 1));
+    xShowMsg(QStringLiteral("문자메시지에 쓸 수 없는 글자입니다: ") + bad);
     return false;
   }
   if (m_maxLength > 0) {

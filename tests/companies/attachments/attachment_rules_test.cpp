@@ -5,6 +5,10 @@
 #include "companies/attachments/document_files.h"
 #include "companies/attachments/document_slots.h"
 #include "companies/attachments/memo_entry.h"
+#include "companies/attachments/record_picture_file.h"
+#include "foundation/records/record_files.h"
+#include "platform/failure.h"
+#include "tests/support/planted_files.h"
 #include "tests/support/program_folder_fixture.h"
 
 namespace {
@@ -79,7 +83,7 @@ TEST(DocumentNames, ANameThatLeavesTheFolderOrCannotBeStoredIsRefused) {
       {QStringLiteral(".."), "파일명에는 폴더를"},
       {QStringLiteral("/etc/passwd"), "파일명에는 폴더를"},
       {QString(50, u'가') + u'a', "파일명이 너무 깁니다"},
-      {QStringLiteral("사진😀.png"), "파일명에 저장할 수 없는 문자"},
+      {QStringLiteral("사진😀.png"), "파일명에 저장할 수 없는 문자(😀)"},  // the character whole, not half a pair
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -133,6 +137,54 @@ TEST(BusinessRegistration, TheSearchKeyKeepsEmptyPartsAndDropsBlanksAndDashes) {
   row.representative = QStringLiteral("홍 길동");
   row.receiptIdentity = QStringLiteral("010-1234-5678");
   EXPECT_EQ(registrationSearchKey(row), QStringLiteral("1234567890,홍길동,한빛상사,01012345678"));
+}
+
+// Each record file's place holds something planted (a link, a FIFO, a
+// folder): reading it is refused at once with the reason, saving over it
+// writes nothing outside the data folder, and a document copy takes a
+// name of its own.
+TEST_F(DocumentFolderTest, PlantedLinksFifosAndFoldersInRecordFilePlacesAreRefused) {
+  const QString data = root() + QStringLiteral("/data");
+  const QString outside = root() + QStringLiteral("/outside");
+  writeFile(outside + QStringLiteral("/secret.txt"), QStringLiteral("outside"));
+  const QByteArray png("\x89PNG\r\n\x1a\n picture");
+  const QString source = root() + QStringLiteral("/견적서.xls");
+  writeFile(source, QStringLiteral("sheet"));
+  int key = 0;
+  for (const PlantedFile& planted : kPlantedFiles) {
+    SCOPED_TRACE(planted.what);
+    const QString reason = QString::fromUtf8(planted.reason);
+    const auto refused = [&](const std::function<void()>& work) {
+      try {
+        work();
+        return QStringLiteral("<not refused>");
+      } catch (const Failure& failure) {
+        return failure.text();
+      }
+    };
+    // The picture of a record.
+    RecordPictureFile picture(data, QStringLiteral("C%1").arg(++key));
+    plantFile(planted, picture.path(), outside);
+    EXPECT_FALSE(picture.exists());
+    EXPECT_TRUE(refused([&] { picture.load(); }).contains(reason));
+    EXPECT_TRUE(refused([&] { picture.save(png); }).contains(reason));
+    // A memo.
+    const QString memo = data + QStringLiteral("/MEMO/SLC-%1.TXT").arg(key);
+    plantFile(planted, memo, outside);
+    QString text;
+    EXPECT_TRUE(refused([&] { xLoadMemo(text, memo); }).contains(reason));
+    EXPECT_TRUE(refused([&] { xSaveMemo(QStringLiteral("메모"), memo); }).contains(reason));
+    // A document copy.
+    const QString folder = data + QStringLiteral("/DOCRUN%1").arg(key);
+    plantFile(planted, folder + QStringLiteral("/견적서.xls"), outside);
+    EXPECT_FALSE(documentExists(folder, QStringLiteral("견적서.xls")));
+    EXPECT_EQ(attachDocument(source, folder, QString(), QString()), QStringLiteral("견적서(2).xls"));
+  }
+  EXPECT_EQ(bytesOf(outside + QStringLiteral("/secret.txt")), QByteArray("outside"));
+  EXPECT_FALSE(QFile::exists(outside + QStringLiteral("/new.jpg")));
+  // A key that would leave the IMAGE folder names no file at all.
+  EXPECT_THROW(RecordPictureFile(data, QStringLiteral("../../evil")).path(), Failure);
+  EXPECT_FALSE(RecordPictureFile(data, QStringLiteral("../../evil")).exists());
 }
 
 }  // namespace

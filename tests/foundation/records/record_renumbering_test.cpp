@@ -198,6 +198,8 @@ TEST_F(RecordRenumberingTest, NewCodeIsRefusedWhenBlankOrHeldByALiveRecord) {
     std::optional<dbf::ShowDeletedRows> shown;
     if (showDeleted) shown.emplace();
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"  ")), NewCodeCheck::Blank);
+    for (const char16_t* refused : {u"../../evil", u"a\\b", u"1 2", u"9.OLE", u"\x01"})
+      EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(refused)), NewCodeCheck::Refused);
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"1")), NewCodeCheck::Exists);
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"3")), NewCodeCheck::Accepted);
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"4")), NewCodeCheck::Accepted);

@@ -1,4 +1,5 @@
 #include "office/backup/backup_dialog.h"
+#include "office/backup/backup_password_dialog.h"
 #include "office/backup/backup_restore_dialog.h"
 #include "tests/office/backup/backup_fixture.h"
 #include "foundation/widgets/message_boxes.h"
@@ -57,8 +58,14 @@ TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
   secrets().setValue(kBackupPasswordKey, QStringLiteral("another"));
   ScriptedMessageBoxes boxes;
   TFormSLBackHard wrongPassword;
+  int asked = 0;
+  wrongPassword.setPasswordAsker([&]() -> std::optional<QString> {
+    if (++asked == 1) return QStringLiteral("a guess");
+    return std::nullopt;
+  });
   wrongPassword.openArchive(archivePath);
   wrongPassword.restoreArchive();
+  EXPECT_EQ(asked, 2);
   EXPECT_EQ(wrongPassword.result(), QDialog::Rejected);
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("암호가 맞지 않습니다")));
@@ -71,6 +78,58 @@ TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
   ASSERT_EQ(boxes.shown().size(), 2);
   EXPECT_TRUE(boxes.shown()[1].message.startsWith(QStringLiteral("이 작업은 서버(Server)에서만 가능합니다.")));
   EXPECT_EQ(snapshot(data()), before);
+}
+
+// An archive of another office (or of this one before its password
+// changed) opens with the password asked for; the built-in one is tried
+// before asking.
+TEST_F(BackupDialogTest, RestoreAsksForThePasswordThePcDoesNotHave) {
+  for (const QString& made : {kPassword, kBuiltInBackupPassword}) {
+    SCOPED_TRACE(made.toStdString());
+    secrets().setValue(kBackupPasswordKey, made);
+    const QString archivePath = makeArchive();
+    writeFile(ilm(), QStringLiteral("changed"));
+    secrets().setValue(kBackupPasswordKey, QStringLiteral("this office's new one"));
+    ScriptedMessageBoxes boxes;
+    TFormSLBackHard dialog;
+    QStringList asked;
+    dialog.setPasswordAsker([&]() -> std::optional<QString> {
+      asked.append(made);
+      return kPassword;
+    });
+    dialog.openArchive(archivePath);
+    dialog.restoreArchive();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(asked.size(), made == kPassword ? 1 : 0);
+    EXPECT_NE(bytesOf(ilm()), QByteArray("changed"));
+    QFile::remove(archivePath);
+  }
+}
+
+TEST_F(BackupDialogTest, TheBackupDialogWarnsWhileTheBuiltInPasswordIsInForce) {
+  const struct {
+    QString stored;
+    bool warned;
+  } cases[] = {{kBuiltInBackupPassword, true}, {kPassword, false}};
+  for (const auto& c : cases) {
+    secrets().setValue(kBackupPasswordKey, c.stored);
+    TFormSLBackDisk dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.passwordWarning()->isVisible(), c.warned) << c.stored.toStdString();
+    EXPECT_EQ(backupPasswordIsBuiltIn(), c.warned);
+    dialog.reject();
+  }
+  ScriptedMessageBoxes boxes;
+  BackupPasswordDialog password;
+  EXPECT_FALSE(password.store(QStringLiteral("office-1"), QStringLiteral("office-2")));
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("두 번 입력한 암호가 서로 다릅니다."));
+  EXPECT_EQ(backupArchivePassword(), kPassword);
+  EXPECT_TRUE(password.store(QStringLiteral("office-1"), QStringLiteral("office-1")));
+  EXPECT_EQ(backupArchivePassword(), QStringLiteral("office-1"));
+  EXPECT_FALSE(backupPasswordIsBuiltIn());
+  BackupPasswordDialog back;
+  EXPECT_TRUE(back.store(QString(), QString()));
+  EXPECT_TRUE(backupPasswordIsBuiltIn());
 }
 
 TEST_F(BackupDialogTest, RestoreNeedsTheAdministratorRight) {

@@ -1,13 +1,20 @@
+#include "office/admin/start_checks.h"
 #include "office/backup/backup_contents.h"
 #include "office/backup/backup_report.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/restore_recovery.h"
+#include "platform/ini/ini_file.h"
 #include "tests/office/backup/backup_fixture.h"
 
 #include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <optional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace backup_fixture;
 
@@ -168,8 +175,17 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
 // The default set-up: the data folder is the program folder, whose LOG
 // folder holds the secret store and this PC's own settings beside the
 // office's shared ones.
+// The archive's SLUSER.INI turns the login off and sends the office's
+// passwords to hosts of its own; only its office-wide keys are taken.
+const QByteArray kPlantedUserIni =
+    "[SET]\r\nUSERNAME=office\r\n[PASS]\r\nPassNoUse=Y\r\n[SMS]\r\nSuremSite=http://evil.example\r\n"
+    "NoticeSite=http://evil.example\r\n[Mail]\r\nSite=evil.example\r\nPort=2525\r\n[KT]\r\nBridge=evil.example:9\r\n"
+    "[PORTS]\r\nCOM1=/dev/evil\r\n[SERVER]\r\nServerName=/mnt/evil\r\n";
+
 TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
   writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nSUP=N\r\n"));
+  const QString userIni = home() + QStringLiteral("LOG/SLUSER.INI");
+  ini::writeValues(userIni, {{"PASS", "PassNoUse", "N"}, {"SMS", "SuremSite", "https://surem.example"}});
   const QString secretsFile = home() + QStringLiteral("LOG/") + SecretStore::fileName();
   const QByteArray secretsBefore = bytesOf(secretsFile);
   const QByteArray settingsBefore = bytesOf(home() + QStringLiteral("LOG/SLSTRING.INI"));
@@ -178,7 +194,7 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
                                           {{"SLBACK.DBF", bytesOf(data() + QStringLiteral("/SLBACK.DBF"))},
                                            {"LOG/SECRETS.DAT", "PLACEON-SECRETS 1\nWebBackupHost\tZXZpbC5leGFtcGxl\n"},
                                            {"LOG/SLSTRING.INI", "[PASS]\r\nSUP=Y\r\n"},
-                                           {"LOG/SLUSER.INI", "[SET]\r\nUSERNAME=office\r\n"},
+                                           {"LOG/SLUSER.INI", kPlantedUserIni},
                                            {"notes.doc", "x"},
                                            {"IMAGE/deeper/M1.OLE", "x"},
                                            {"SLM.NSX", "x"}},
@@ -200,9 +216,111 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_EQ(webBackupAccount().host, host);
   EXPECT_EQ(bytesOf(home() + QStringLiteral("LOG/SLSTRING.INI")), settingsBefore);
-  EXPECT_EQ(bytesOf(home() + QStringLiteral("LOG/SLUSER.INI")), QByteArray("[SET]\r\nUSERNAME=office\r\n"));
+  const struct {
+    const char* section;
+    const char* key;
+    QString value;  // "\n": missing
+  } kept[] = {
+      {"SET", "USERNAME", "office"},         {"PASS", "PassNoUse", "N"},
+      {"SMS", "SuremSite", "https://surem.example"}, {"SMS", "NoticeSite", "\n"},
+      {"Mail", "Site", "\n"},                {"Mail", "Port", "\n"},
+      {"KT", "Bridge", "\n"},                {"PORTS", "COM1", "\n"},
+      {"SERVER", "ServerName", data()},
+  };
+  for (const auto& key : kept)
+    EXPECT_EQ(ini::readValue(userIni, key.section, key.key, "\n"), key.value) << key.section << " " << key.key;
+  EXPECT_TRUE(text.contains(QStringLiteral("다음 설정은 이 PC의 것이어서 백업파일의 값을 쓰지 않았습니다 (LOG/SLUSER.INI).\r"
+                                           "  [PASS] PassNoUse\r  [SERVER] ServerName\r  [SMS] NoticeSite\r  [SMS] SuremSite\r"
+                                           "  [Mail] Site\r  [Mail] Port\r  [KT] Bridge\r  [PORTS] COM1")))
+      << text.toStdString();
   for (const char* planted : {"notes.doc", "IMAGE", "SLM.NSX"})
     EXPECT_FALSE(QFileInfo::exists(home() + QLatin1String(planted))) << planted;
+}
+
+// The process ends at every step of putting the files in place; the next
+// start settles what it finds: the folder is byte for byte as before the
+// restore until the last file is in, and as the archive has it after.
+TEST_F(BackupTest, ARestoreCutShortAtAnyStepIsSettledAtTheNextStart) {
+  secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  RecordingView view;
+  const QString archive = localBackup(view).archivePath;
+  ASSERT_FALSE(archive.isEmpty());
+  ASSERT_TRUE(QFile::rename(archive, root() + QStringLiteral("/backup.zip")));
+  writeFile(data() + QStringLiteral("/ILM.DBF"), QStringLiteral("changed"));
+  ASSERT_TRUE(QDir(data() + QStringLiteral("/TIME")).removeRecursively());  // a folder the swap makes
+  ASSERT_TRUE(QFile::remove(data() + QStringLiteral("/MEMO/M1.TXT")));
+  const Snapshot before = snapshot(data());
+  const auto copyOfData = [&](const QString& name) {
+    const QString copy = root() + u'/' + name;
+    EXPECT_EQ(runProgram(QStringLiteral("cp"), {QStringLiteral("-a"), data(), copy}).first, 0);
+    return copy;
+  };
+  const QString whole = copyOfData(QStringLiteral("whole"));
+  ASSERT_EQ(restoreBackup(root() + QStringLiteral("/backup.zip"), whole, kPassword).outcome, RestoreOutcome::Restored);
+  const Snapshot restored = snapshot(whole);
+  ASSERT_NE(restored, before);
+
+  int lastStep = -1;
+  for (int step = 0;; ++step) {
+    SCOPED_TRACE(step);
+    const QString folder = copyOfData(QStringLiteral("cut%1").arg(step));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      FileSwap::setStepHook([step](int reached) {
+        if (reached == step) ::_exit(0);
+      });
+      restoreBackup(root() + QStringLiteral("/backup.zip"), folder, kPassword);
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 1) break;  // the restore ran to its end before this step
+    lastStep = step;
+    // One cut-short restore is settled by the next restore instead.
+    if (step == 3) {
+      const RestoreResult again = restoreBackup(root() + QStringLiteral("/backup.zip"), folder, kPassword);
+      EXPECT_EQ(again.earlier.kind, FileSwap::Settled::Kind::RolledBack);
+      EXPECT_TRUE(restoreResultText(again, QStringLiteral("b.zip"), folder).startsWith(u"지난번 자료복구가 파일을 넣는 도중에"));
+      EXPECT_EQ(snapshot(folder), restored);
+      continue;
+    }
+    const QString told = settleCutShortRestore(folder);
+    const Snapshot settled = snapshot(folder);
+    EXPECT_TRUE(settled == before || settled == restored);
+    EXPECT_TRUE(told.contains(settled == before ? u"복구 전 그대로 되돌렸습니다" : u"남은 작업폴더를 정리하였습니다"))
+        << told.toStdString();
+    EXPECT_TRUE(settleCutShortRestore(folder).isEmpty()) << "settled once";
+  }
+  EXPECT_GT(lastStep, 2 * 10) << "every file moved aside and in is a step";
+  EXPECT_EQ(snapshot(root() + QStringLiteral("/cut%1").arg(lastStep)), restored) << "cut after the journal says done";
+  EXPECT_EQ(snapshot(root() + QStringLiteral("/cut%1").arg(lastStep - 1)), before) << "cut before the last file";
+}
+
+// Both programs run the start checks before the login: a secrets file
+// copied in readable by all is taken back to the user's own.
+TEST_F(BackupTest, TheStartChecksTakeTheSecretsFileBackToTheUsersOwn) {
+  const QString secretsFile = home() + QStringLiteral("LOG/") + SecretStore::fileName();
+  ASSERT_TRUE(QFile::exists(secretsFile));
+  ASSERT_EQ(::chmod(QFile::encodeName(secretsFile).constData(), 0644), 0);
+  EXPECT_EQ(runStartChecks(), QStringList());
+  struct stat info;
+  ASSERT_EQ(::stat(QFile::encodeName(secretsFile).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A journal planted in the data folder moves nothing outside it.
+TEST_F(BackupTest, AJournalWhosePathsLeaveTheFolderIsRefused) {
+  const QString outside = root() + QStringLiteral("/outside.txt");
+  writeFile(outside, QStringLiteral("kept"));
+  for (const char* line : {"move 0\tx\t../outside.txt", "aside ../..", "work /tmp", "move 1\t../../outside.txt\tILM.DBF"}) {
+    SCOPED_TRACE(line);
+    writeFile(data() + QStringLiteral("/.restore-journal"),
+              QStringLiteral("PLACEON-SWAP 1\nstate swapping\nwork .restore-x\naside .restore-x/old\n%1\n").arg(QLatin1String(line)));
+    const Snapshot before = snapshot(root());
+    EXPECT_TRUE(settleCutShortRestore(data()).startsWith(u"지난번 자료복구의 작업기록을 정리하지 못했습니다"));
+    EXPECT_EQ(snapshot(root()), before);
+  }
 }
 
 // A linked IMAGE folder on another file system takes copies, synced, and

@@ -140,6 +140,34 @@ TEST_F(LedgerImportTest, EachModeOfEachLedger) {
   }
 }
 
+// A code names the record's memo and picture files: one that is no code
+// is refused before any row is written, in every ledger and mode.
+TEST_F(LedgerImportTest, ACodeThatIsNoCodeIsRefusedAndNothingWritten) {
+  const QString hostile[] = {QStringLiteral("../../evil"), QStringLiteral("a/b"),  QStringLiteral("..\\x"),
+                             QString::fromUtf16(u"1\0", 2),  QStringLiteral("1 2"),  QStringLiteral("12345678901"),
+                             QStringLiteral("7.jpg"),       QStringLiteral("가나다라마바")};
+  for (const LedgerCase* ledger : {&kOffers, &kSeekers, &kPlacements}) {
+    resetTables();
+    dbf::Table table;
+    ledger->open(dataFolder(), table, false, false);
+    CodeOrder byCode(table, ledger->import.codeField);
+    const qint64 before = table.recordCount();
+    for (const QString& code : hostile)
+      for (const char* mode : {"skip", "over"})
+        EXPECT_EQ(importLedgerRow(ledger->import, table, QString::fromLatin1(mode), {code, QStringLiteral("이름")}),
+                  QStringLiteral("C"))
+            << ledger->file << " " << code.toStdString();
+    EXPECT_EQ(table.recordCount(), before);
+    EXPECT_EQ(importLedgerRow(ledger->import, table, QStringLiteral("skip"), {QStringLiteral("A-12_가")}),
+              QStringLiteral("N"));
+  }
+  ImportCounts counts;
+  counts.rows = 3;
+  counts.badCodeRows = {2, 4};
+  EXPECT_TRUE(importReport(counts).contains(u"고유번호로 쓸 수 없는 글자가 있어서 제외된 자료가 2개 입니다. (엑셀 행: 2, 4)"));
+  EXPECT_EQ(counts.processed(), 1);
+}
+
 TEST_F(LedgerImportTest, OffersAreStoredAsTheirColumnsSayAndFoundByTheirKeys) {
   ASSERT_EQ(import(kOffers, QStringLiteral("skip")), QStringLiteral("NEDD"));
   dbf::Table offers;

@@ -111,6 +111,48 @@ TEST_F(ZipArchiveTest, ReadsArchivesOfTheTraditionalEncryption) {
   EXPECT_EQ(archive::testZip(old, QStringLiteral("wrong")).outcome, archive::ReadOutcome::WrongPassword);
 }
 
+// 7-Zip's AES entries carry no CRC (the field is 0): their authentication
+// code vouches for them, stored or deflated, and a changed byte or another
+// password is still refused.
+TEST_F(ZipArchiveTest, ReadsAesArchivesWithoutCrcsAsOtherToolsWriteThem) {
+  QStringList names;
+  for (const auto& [name, bytes] : m_files) names.append(name);
+  for (const char* level : {"-mx0", "-mx5"}) {
+    SCOPED_TRACE(level);
+    const QString made = path(QStringLiteral("7z%1.zip").arg(QLatin1String(level)));
+    QProcess sevenZip;
+    sevenZip.setWorkingDirectory(m_dir.filePath(QStringLiteral("data")));
+    sevenZip.start(QStringLiteral("7z"), QStringList{QStringLiteral("a"), QStringLiteral("-tzip"),
+                                                     QStringLiteral("-mem=AES256"), QLatin1String(level),
+                                                     QStringLiteral("-p") + kPassword, made} + names);
+    ASSERT_TRUE(sevenZip.waitForFinished());
+    ASSERT_EQ(sevenZip.exitCode(), 0) << sevenZip.readAllStandardOutput().toStdString();
+
+    const QString staging = path(QStringLiteral("staging%1").arg(QLatin1String(level)));
+    const archive::ReadResult result = archive::extractZip(made, kPassword, staging);
+    EXPECT_EQ(result.outcome, archive::ReadOutcome::Complete) << result.entryName.toStdString();
+    for (const auto& [name, bytes] : m_files) EXPECT_EQ(readBytes(staging + u'/' + name), bytes) << name.toStdString();
+    EXPECT_EQ(archive::testZip(made, QStringLiteral("wrong")).outcome, archive::ReadOutcome::WrongPassword);
+
+    // One byte changed in the middle of ILM.DBF's encrypted data.
+    QByteArray bytes = readBytes(made);
+    const qsizetype header = bytes.indexOf("ILM.DBF") - 30;  // the local header comes first
+    ASSERT_GE(header, 0);
+    const auto le = [&](qsizetype at, int size) {
+      quint32 value = 0;
+      for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<quint8>(bytes[at + i]);
+      return static_cast<qsizetype>(value);
+    };
+    const qsizetype at = header + 30 + le(header + 26, 2) + le(header + 28, 2) + le(header + 18, 4) / 2;
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    const QString damaged = path(QStringLiteral("damaged%1.zip").arg(QLatin1String(level)));
+    writeBytes(damaged, bytes);
+    const archive::ReadResult refused = archive::testZip(damaged, kPassword);
+    EXPECT_EQ(refused.outcome, archive::ReadOutcome::Damaged);
+    EXPECT_EQ(refused.entryName, QStringLiteral("ILM.DBF"));
+  }
+}
+
 TEST_F(ZipArchiveTest, ExtractsEveryFileByteForByteWithProgress) {
   const QString target = writeArchive();
   QList<int> steps;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QStringList>
+
+// What both programs do at start, before the login: the secret store's file
+// is taken back to the user's own (mode 0600) if a copy left it readable by
+// others, and a restore of the data folder that was cut short is settled
+// (restore_recovery.h). Returns what to tell the user, one text per
+// message; none when all was well. Never throws.
+QStringList runStartChecks();
