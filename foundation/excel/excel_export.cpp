@@ -237,7 +237,7 @@ bool TFormDBF2Excel::SaveToExcel() {
 
     m_savedFileName = target;
     QApplication::beep();
-    if (xAsk(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
+    if (xOffer(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
              QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
       QDesktopServices::openUrl(QUrl::fromLocalFile(target));
     return true;

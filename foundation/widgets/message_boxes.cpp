@@ -7,6 +7,7 @@
 #include "foundation/widgets/message_forms.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -57,6 +58,7 @@ bool showBox(MessageBoxKind kind, const QString& message) {
   if (const MessageBoxAnswerer& answerer = installedAnswerer()) return answerer(kind, shown);
   Form form;
   form.setMessage(shown);
+  if constexpr (std::is_same_v<Form, TFormSLMessageYN>) form.setEscapeAnswersNo(kind == MessageBoxKind::Offer);
   return form.exec() == QDialog::Accepted;
 }
 
@@ -80,6 +82,10 @@ bool xShowMsg(const QString& message) {
 
 bool xAsk(const QString& question) {
   return showBox<TFormSLMessageYN>(MessageBoxKind::YesNo, question);
+}
+
+bool xOffer(const QString& question) {
+  return showBox<TFormSLMessageYN>(MessageBoxKind::Offer, question);
 }
 
 bool xDbErrorMsg(bool ask) {

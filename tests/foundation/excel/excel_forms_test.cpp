@@ -97,6 +97,7 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
     EXPECT_EQ(boxes.shown().last().message, QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") +
                                                 target() +
                                                 QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?"));
+    EXPECT_EQ(boxes.shown().last().kind, MessageBoxKind::Offer);  // Escape answers No
     form.reject();
   }
   EXPECT_EQ(openpyxlRows(target()),

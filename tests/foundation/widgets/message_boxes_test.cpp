@@ -235,4 +235,24 @@ TEST(MessageBoxes, ClosingTheYesNoWindowAnswersNo) {
   EXPECT_TRUE(xShowMsg(QStringLiteral("확인 상자")));
 }
 
+// An offer may be passed over with Escape; a question may not.
+TEST(MessageBoxes, EscapeAnswersAnOfferNoAndLeavesAQuestionOpen) {
+  onModalBox([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_FALSE(xOffer(QStringLiteral("지금 열어보겠습니까 ?")));
+
+  bool stillOpen = false;
+  onModalBox([&stillOpen](QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    stillOpen = box->isVisible();
+    QTest::keyClick(box, Qt::Key_Y);
+  });
+  EXPECT_TRUE(xAsk(QStringLiteral("확실히 삭제하겠습니까 ?")));
+  EXPECT_TRUE(stillOpen);
+
+  ScriptedMessageBoxes boxes(true);
+  EXPECT_TRUE(xOffer(QStringLiteral("열어보겠습니까 ?")));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Offer);
+}
+
 }  // namespace
