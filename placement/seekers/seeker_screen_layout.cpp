@@ -10,6 +10,7 @@
 #include "foundation/grids/grid_menu.h"
 #include "foundation/screens/record_navigator.h"
 #include "placement/views/entry_aids.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -229,7 +230,7 @@ QWidget* TFormIKSupMain::buildSide() {
   buttons->addWidget(upload);
   buttons->addWidget(clear);
   column->addLayout(buttons);
-  m_memo = new QPlainTextEdit(side);
+  m_memo = new MemoEdit(side);
   m_memo->setObjectName(QStringLiteral("Memo1"));
   m_memo->setToolTip(QStringLiteral("회원에 대한 참고사항을 입력하세요."));
   m_memo->setMinimumWidth(280);
