@@ -3,6 +3,8 @@
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_settings.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/restore_question.h"
+#include "office/admin/system_check.h"
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
@@ -120,6 +122,13 @@ void TFormSLBackHard::openArchive(const QString& path) {
 
 void TFormSLBackHard::restoreArchive() {
   const QString dataFolder = openerDataFolder();
+  // Nothing is replaced on a client (the restore refuses at once); anywhere
+  // else the user confirms first, as before every deletion.
+  if (!isNetworkDataFolder(dataFolder)) {
+    QDateTime dataTime;
+    if (!runShowingFailure([&] { dataTime = archiveDataTime(archive::listZip(m_archive)); })) return;
+    if (!xAsk(restoreQuestion(m_archive, dataTime, dataFolder))) return;
+  }
   RestoreResult result;
   const bool ran = runShowingFailure([&] {
     WaitCursor hourglass;
