@@ -9,6 +9,7 @@
 #include "platform/sheet/sheet_writer.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/progress_windows.h"
 
 #include <QAbstractItemModel>

@@ -1,5 +1,7 @@
 #include "foundation/settings/settings.h"
 
+#include "foundation/settings/data_folder_name.h"
+
 #include "platform/fs/path_case.h"
 #include "platform/ini/ini_file.h"
 #include "foundation/routines/text_routines.h"

@@ -39,14 +39,9 @@ QString readSettingInFolder(const QString& folder, const QString& fileName, cons
 // per-PC settings folder, the key or a non-blank value is missing;
 // upper-cased in ASCII letters, then spelled as it stands on disk
 // (fs::resolveCase), so a folder named in any letter case is found. A folder
-// that exists as named, and not in capitals, is returned as named; so is
-// one that does not exist in any spelling (its existing part as spelled on
-// disk). Never creates a folder.
+// that exists as named, and not in capitals, is returned as named; one that
+// does not exist is returned upper-cased. Never creates a folder.
 QString xDataPath();
-
-// The data folder that serverName, a value of ServerName, names: found as
-// xDataPath() finds it (the program folder when serverName is blank).
-QString dataFolderOf(const QString& serverName);
 
 // Real-time saving: false only when key AutoSaveMode of section SERVER of
 // the per-PC SLUSER.INI is exactly "0".

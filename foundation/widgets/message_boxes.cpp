@@ -5,9 +5,9 @@
 #include "foundation/settings/maker_contacts.h"
 #include "platform/text/cp949.h"
 #include "foundation/widgets/message_forms.h"
+#include "foundation/widgets/offer_box.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -53,12 +53,12 @@ QString readableMessage(const QString& message) {
 }
 
 template <typename Form>
-bool showBox(MessageBoxKind kind, const QString& message) {
+bool showBox(MessageBoxKind kind, const QString& message, const std::function<void(Form&)>& setUp = {}) {
   const QString shown = readableMessage(message);
   if (const MessageBoxAnswerer& answerer = installedAnswerer()) return answerer(kind, shown);
   Form form;
   form.setMessage(shown);
-  if constexpr (std::is_same_v<Form, TFormSLMessageYN>) form.setEscapeAnswersNo(kind == MessageBoxKind::Offer);
+  if (setUp) setUp(form);
   return form.exec() == QDialog::Accepted;
 }
 
@@ -85,7 +85,8 @@ bool xAsk(const QString& question) {
 }
 
 bool xOffer(const QString& question) {
-  return showBox<TFormSLMessageYN>(MessageBoxKind::Offer, question);
+  return showBox<TFormSLMessageYN>(MessageBoxKind::YesNo, question,
+                                   [](TFormSLMessageYN& box) { box.setEscapeAnswersNo(true); });
 }
 
 bool xDbErrorMsg(bool ask) {

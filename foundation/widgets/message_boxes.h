@@ -24,11 +24,6 @@ bool xShowMsg(const QString& message);
 // chose Yes; No and the close box give false.
 bool xAsk(const QString& question);
 
-// Offers something the user may pass over (such as opening a file just
-// written) in the Yes/No box, where Escape answers No as well. True only
-// when the user chose Yes.
-bool xOffer(const QString& question);
-
 // Shows the database-problem text. With ask false: in the OK box, and
 // returns true. With ask true: followed by a question whether to go on,
 // in the Yes/No box; returns true (stop the current work) when the user
@@ -60,8 +55,7 @@ bool runShowingFailure(const std::function<void()>& work);
 //   ASSERT_EQ(boxes.shown().size(), 1);
 //   EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("삭제하시겠습니까 ?"));
 
-// Offer: the Yes/No box of xOffer, which Escape answers No.
-enum class MessageBoxKind { Ok, YesNo, Offer };
+enum class MessageBoxKind { Ok, YesNo };
 
 using MessageBoxAnswerer = std::function<bool(MessageBoxKind kind, const QString& message)>;
 

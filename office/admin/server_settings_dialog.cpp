@@ -3,7 +3,7 @@
 #include "office/admin/color_table.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/program_folder.h"
-#include "foundation/settings/settings.h"
+#include "foundation/settings/data_folder_name.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"

@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/message_forms.h"
 
 #include <QApplication>
@@ -248,11 +249,6 @@ TEST(MessageBoxes, EscapeAnswersAnOfferNoAndLeavesAQuestionOpen) {
   });
   EXPECT_TRUE(xAsk(QStringLiteral("확실히 삭제하겠습니까 ?")));
   EXPECT_TRUE(stillOpen);
-
-  ScriptedMessageBoxes boxes(true);
-  EXPECT_TRUE(xOffer(QStringLiteral("열어보겠습니까 ?")));
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Offer);
 }
 
 }  // namespace
