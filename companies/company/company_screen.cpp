@@ -37,6 +37,7 @@
 
 #include "foundation/audit/audit_log.h"
 #include "placement/browse/browse_all_dialogs.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -241,7 +242,7 @@ void TFormCorpMain::buildPanels() {
   (new QVBoxLayout(head))->addWidget(buildAddressPanel(false));
   m_panels = {site, head};
 
-  m_memo = new QPlainTextEdit(this);
+  m_memo = new MemoEdit(this);
   m_memo->setObjectName(u"Memo1"_s);
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 

@@ -11,6 +11,7 @@
 #include "foundation/widgets/calendar_dialog.h"
 #include "foundation/widgets/enter_press.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,10 +110,9 @@ void TransactionPanel::build(QGroupBox* box, QWidget* memoParent) {
   grid->addLayout(switches, 5, 0, 1, 6);
   grid->setColumnStretch(6, 1);
 
-  m_memo = new QPlainTextEdit(memoParent);
+  m_memo = new MemoEdit(memoParent);
   m_memo->setObjectName(QStringLiteral("Memo88"));
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_memo->setTabChangesFocus(true);
   m_memo->setReadOnly(true);
 }
 

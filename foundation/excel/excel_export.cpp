@@ -9,6 +9,7 @@
 #include "platform/sheet/sheet_writer.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/progress_windows.h"
 
 #include <QAbstractItemModel>
@@ -237,7 +238,7 @@ bool TFormDBF2Excel::SaveToExcel() {
 
     m_savedFileName = target;
     QApplication::beep();
-    if (xAsk(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
+    if (xOffer(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
              QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
       QDesktopServices::openUrl(QUrl::fromLocalFile(target));
     return true;

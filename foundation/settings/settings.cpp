@@ -1,5 +1,7 @@
 #include "foundation/settings/settings.h"
 
+#include "foundation/settings/data_folder_name.h"
+
 #include "platform/fs/path_case.h"
 #include "platform/ini/ini_file.h"
 #include "foundation/routines/text_routines.h"
@@ -34,17 +36,20 @@ QString readSettingInFolder(const QString& folder, const QString& fileName, cons
   return ini::readValue(found + u'/' + fileName, section, key, defaultValue);
 }
 
-QString xDataPath() {
-  const QString program = programFolder();
-  QString path = serverSetting(QStringLiteral("ServerName"), program);
-  if (xIsBlank(path)) path = program;
+QString xDataPath() { return dataFolderOf(serverSetting(QStringLiteral("ServerName"), programFolder())); }
+
+QString dataFolderOf(const QString& serverName) {
+  const QString path = xIsBlank(serverName) ? programFolder() : serverName;
   // Data folders are named in capitals, as on Windows; on a case-sensitive
   // file system the capitals are mapped back to the folder's real spelling.
   // A folder that exists as configured, and not in capitals, is the one meant
   // even when another folder differs from it only in letter case.
   const QString upper = toUpperAscii(path);
   if (!QFileInfo::exists(upper) && QFileInfo::exists(path)) return path;
-  return fs::resolveCase(upper);
+  const QString found = fs::resolveCase(upper);
+  // A folder not there in any spelling keeps the one given: it is shown in
+  // messages, and made, as the user wrote it.
+  return QFileInfo::exists(found) ? found : fs::resolveCase(path);
 }
 
 bool xAutoSaveMode() {

@@ -106,3 +106,7 @@ bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const
   copyShippedTemplates(shippedTemplateFolder(), dataFolder);
   return true;
 }
+
+bool acceptDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask) {
+  return dataFolderState(dataFolder) == DataFolderState::InUse || prepareDataFolder(dataFolder, ask);
+}

@@ -45,3 +45,10 @@ QStringList createDataFolderTables(const QString& dataFolder);
 // print templates (shipped_templates.h); returns whether it did. A Missing folder
 // throws Failure(NotFound) with a message that names it; InUse does nothing.
 bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask);
+
+// Before another data folder is chosen: whether dataFolder can serve as one.
+// True when it holds the system's tables, or when it is Empty and, asked as
+// at program start, the user has them made there; false when the user
+// declines. A Missing folder throws Failure(NotFound) with a message that
+// names it, as prepareDataFolder does.
+bool acceptDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask);

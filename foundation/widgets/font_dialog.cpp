@@ -5,7 +5,6 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -33,7 +32,7 @@ int sizeFromText(const QString& text) {
 
 TFormFontChange::TFormFontChange(QWidget* owner, const QString& sampleText, const QString& fontName,
                                  const QString& fontSizeText)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       m_sampleText(xIsBlank(sampleText) ? QStringLiteral("현재 지정된 글씨체와 크기입니다") : sampleText),
       m_fonts(new QListWidget(this)),
       m_size(new QSpinBox(this)),
@@ -91,13 +90,8 @@ void TFormFontChange::showEvent(QShowEvent* event) {
 void TFormFontChange::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F12)
     m_ok->click();
-  else if (event->key() != Qt::Key_Escape)
+  else
     QDialog::keyPressEvent(event);
-}
-
-void TFormFontChange::closeEvent(QCloseEvent* event) {
-  // Only the OK button ends the choice.
-  event->ignore();
 }
 
 void TFormFontChange::drawSample() {

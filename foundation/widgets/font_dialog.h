@@ -12,8 +12,9 @@ class QSpinBox;
 // installed font families, a size box (8 to 20 points, the sizes a grid
 // layout keeps) and a sample drawn in the chosen font. Shown modally by the
 // calling screen, which then reads chosenFontName() and chosenFontSize() and
-// stores them in the grid's layout file. Only "확인[F12]" (or F12, or Enter)
-// closes it, always accepted; Escape does nothing and there is no close box.
+// stores them in the grid's layout file only when it was accepted:
+// "확인[F12]" (or F12, or Enter) accepts it; Escape and the close box reject
+// it, so the caller changes nothing.
 //
 // sampleText, when not blank, is drawn as the sample and follows the caption
 // after " : "; otherwise the sample reads "현재 지정된 글씨체와 크기입니다".
@@ -34,7 +35,6 @@ class TFormFontChange : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   void drawSample();

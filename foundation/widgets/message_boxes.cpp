@@ -5,6 +5,7 @@
 #include "foundation/settings/maker_contacts.h"
 #include "platform/text/cp949.h"
 #include "foundation/widgets/message_forms.h"
+#include "foundation/widgets/offer_box.h"
 
 #include <algorithm>
 #include <utility>
@@ -52,11 +53,12 @@ QString readableMessage(const QString& message) {
 }
 
 template <typename Form>
-bool showBox(MessageBoxKind kind, const QString& message) {
+bool showBox(MessageBoxKind kind, const QString& message, const std::function<void(Form&)>& setUp = {}) {
   const QString shown = readableMessage(message);
   if (const MessageBoxAnswerer& answerer = installedAnswerer()) return answerer(kind, shown);
   Form form;
   form.setMessage(shown);
+  if (setUp) setUp(form);
   return form.exec() == QDialog::Accepted;
 }
 
@@ -80,6 +82,11 @@ bool xShowMsg(const QString& message) {
 
 bool xAsk(const QString& question) {
   return showBox<TFormSLMessageYN>(MessageBoxKind::YesNo, question);
+}
+
+bool xOffer(const QString& question) {
+  return showBox<TFormSLMessageYN>(MessageBoxKind::YesNo, question,
+                                   [](TFormSLMessageYN& box) { box.setEscapeAnswersNo(true); });
 }
 
 bool xDbErrorMsg(bool ask) {

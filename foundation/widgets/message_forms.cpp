@@ -127,7 +127,9 @@ void TFormSLMessageYN::keyPressEvent(QKeyEvent* event) {
       m_no->click();
       break;
     case Qt::Key_Escape:
-      break;  // the question must be answered
+      // A question must be answered; an offer may be passed over.
+      if (m_escapeAnswersNo) m_no->click();
+      break;
     default:
       MessageForm::keyPressEvent(event);
   }

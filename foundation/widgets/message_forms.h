@@ -65,10 +65,12 @@ class TFormSLMessage : public MessageForm {
 
 // The Yes/No box: accepted (QDialog::Accepted) only through "예" (the key Y
 // or Alt+Y); "아니오" (N, Alt+N) and the close box reject it; Escape does
-// nothing.
+// nothing, unless setEscapeAnswersNo(true): then it presses "아니오".
 class TFormSLMessageYN : public MessageForm {
  public:
   explicit TFormSLMessageYN(QWidget* parent = nullptr);
+
+  void setEscapeAnswersNo(bool on) { m_escapeAnswersNo = on; }
 
  protected:
   void placeButtons(int widestBytes, int top) override;
@@ -77,4 +79,5 @@ class TFormSLMessageYN : public MessageForm {
  private:
   QPushButton* m_yes;
   QPushButton* m_no;
+  bool m_escapeAnswersNo = false;
 };

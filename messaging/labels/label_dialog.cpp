@@ -236,7 +236,7 @@ void TFormSLDM::ChangeFont(int line) {
   TPaperData& paper = m_papers[m_paperNo - 1];
   LabelFont& font = line < 4 ? paper.T[line] : paper.F[line - 4];
   TFormFontChange dialog(this, LabelSampleView::sampleText(line), font.name, font.size);
-  dialog.exec();
+  if (dialog.exec() != QDialog::Accepted) return;
   font.name = dialog.chosenFontName();
   font.size = QString::number(dialog.chosenFontSize());
   m_sample->showPaper(paper);

@@ -13,6 +13,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -105,8 +106,8 @@ bool TFormSLMailSend::ExportFile(const QString& path) {
     xShowMsg(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다.\r\r") + failure.text());
     return false;
   }
-  if (xAsk(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + QDir::toNativeSeparators(path) +
-           QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
+  if (xOffer(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + QDir::toNativeSeparators(path) +
+             QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   return true;
 }

@@ -3,6 +3,8 @@
 #include "office/admin/color_table.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/settings/data_folder_name.h"
+#include "foundation/tables/data_folder_setup.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -191,6 +193,7 @@ QWidget* TFormSLServer::backupTab() {
 }
 
 void TFormSLServer::showSettings(const ServerSettings& s) {
+  m_shownServerName = s.serverName;
   m_serverName->setText(s.serverName);
   m_appName->setText(s.appName);
   m_appMode->setChecked(s.appMode);
@@ -221,9 +224,27 @@ ServerSettings TFormSLServer::settings() const {
 }
 
 bool TFormSLServer::saveSettings() {
-  if (!runShowingFailure([this] { SaveSettings(settings()); })) return false;
+  const ServerSettings chosen = settings();
+  if (chosen.serverName.trimmed() != m_shownServerName.trimmed() && !acceptServerName(chosen.serverName)) {
+    m_tabs->setCurrentIndex(1);
+    m_serverName->setFocus();
+    return false;
+  }
+  if (!runShowingFailure([&chosen] { SaveSettings(chosen); })) return false;
   accept();
   return true;
+}
+
+bool TFormSLServer::acceptServerName(const QString& serverName) {
+  // A folder that is not there, or holds none of the system's tables, would
+  // fail every screen that opens one: it is taken only with its tables.
+  bool accepted = false;
+  runShowingFailure([&] {
+    QString folder = dataFolderOf(serverName);
+    while (folder.size() > 1 && folder.endsWith(u'/')) folder.chop(1);
+    accepted = acceptDataFolder(folder, xAsk);
+  });
+  return accepted;
 }
 
 void TFormSLServer::setUserColor(quint32 bgr) {

@@ -18,6 +18,12 @@ class QTabWidget;
 // "저장취소[Esc]" or the close box discards every change (rejected). A
 // failure to read or write the settings is shown in the OK box; a failed
 // save keeps the dialog open.
+//
+// A changed data folder is saved only when it holds the system's tables,
+// or when it is an empty folder and the user lets them be made there
+// (acceptDataFolder(), data_folder_setup.h); a folder that is not there is
+// named in the OK box. Otherwise nothing is saved, the old setting stays and
+// the dialog stays open on the server path.
 class TFormSLServer : public QDialog {
   Q_OBJECT
 
@@ -27,7 +33,8 @@ class TFormSLServer : public QDialog {
 
   // The settings as the controls hold them now.
   ServerSettings settings() const;
-  // Writes settings() and accepts the dialog; false (dialog open) on a failure.
+  // Writes settings() and accepts the dialog; false (dialog open) on a
+  // failure or a data folder that is not taken.
   bool saveSettings();
 
  private:
@@ -38,9 +45,11 @@ class TFormSLServer : public QDialog {
   void showSettings(const ServerSettings& s);
   void setUserColor(quint32 bgr);
   void browseForServer();
+  bool acceptServerName(const QString& serverName);
   void chooseColor();
 
   QTabWidget* m_tabs;
+  QString m_shownServerName;
   QLineEdit* m_serverName;
   QLineEdit* m_appName;
   QCheckBox* m_appMode;

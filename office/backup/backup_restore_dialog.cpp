@@ -3,6 +3,8 @@
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_settings.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/restore_question.h"
+#include "office/admin/system_check.h"
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
@@ -132,13 +134,21 @@ std::optional<QString> TFormSLBackHard::askPassword() {
 
 void TFormSLBackHard::restoreArchive() {
   const QString dataFolder = openerDataFolder();
+  // Nothing is replaced on a client (the restore refuses at once); anywhere
+  // else the user confirms first, as before every deletion.
+  if (!isNetworkDataFolder(dataFolder)) {
+    QDateTime dataTime;
+    if (!runShowingFailure([&] { dataTime = archiveDataTime(archive::listZip(m_archive)); })) return;
+    if (!xAsk(restoreQuestion(m_archive, dataTime, dataFolder))) return;
+  }
   RestoreResult result;
   const bool ran = runShowingFailure([&] {
     WaitCursor hourglass;
     m_progress->setValue(0);
     QStringList passwords{backupArchivePassword()};
     if (passwords.first() != kBuiltInBackupPassword) passwords.append(kBuiltInBackupPassword);
-    result = restoreBackupAsking(m_archive, dataFolder, passwords, [this] { return m_askPassword ? m_askPassword() : askPassword(); }, [this](int percent) {
+    const auto ask = [this] { return m_askPassword ? m_askPassword() : askPassword(); };
+    result = restoreBackupAsking(m_archive, dataFolder, passwords, ask, [this](int percent) {
       m_progress->setValue(percent);
       QCoreApplication::processEvents();
     });

@@ -28,7 +28,9 @@ class TFormSLBackHard : public QDialog {
   // enables the restore for the administrator. An archive that cannot be
   // read is told in the OK box.
   void openArchive(const QString& path);
-  // Restores the chosen archive and closes the dialog. When neither the
+  // Asks (xAsk) whether to replace the data folder's data with the chosen
+  // archive's, naming its date; on Yes restores it and closes the dialog,
+  // on No leaves everything as it is and the dialog open. When neither the
   // PC's archive password nor the built-in one opens the archive, the
   // password is asked for until one opens it or none is given.
   void restoreArchive();

@@ -13,6 +13,7 @@
 #include "foundation/settings/settings.h"
 
 #include "platform/failure.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -104,10 +105,9 @@ void TFormIKDriver::buildPanel() {
 
   for (TxEdit* edit : {m_number, m_zip, m_address, m_phone, m_mobile}) edit->installEventFilter(this);
 
-  m_memo = new QPlainTextEdit(this);
+  m_memo = new MemoEdit(this);
   m_memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_memo->setTabChangesFocus(false);
   // The memo stands beside the panel, readable (and scrollable) while
   // browsing, when the frame disables the panel.
   frameLayout()->removeWidget(box);
@@ -315,7 +315,9 @@ void TFormIKDriver::fieldEntered(QObject* watched) {
   if (watched == m_phone && !m_phone->QLineEdit::text().startsWith(u' '))
     QTimer::singleShot(0, m_phone, [this] { m_phone->setSelection(5, 10); });
   else if (watched == m_mobile)
-    QTimer::singleShot(0, m_mobile, [this] { m_mobile->setSelection(2, 12); });
+    // All of it, the new record's "01" included: a whole number typed
+    // replaces it rather than following it.
+    QTimer::singleShot(0, m_mobile, [this] { m_mobile->selectAll(); });
 }
 
 void TFormIKDriver::fieldLeft(QObject* watched) {

@@ -9,6 +9,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include "platform/dbf/table.h"
 
@@ -167,10 +168,17 @@ void TFormIKTable::prepareNew() {
 }
 
 bool TFormIKTable::saveRecord(ScreenMode mode) {
+  const QString refusal =
+      lookupEntryRefusal(table(), m_member, m_data->text(), mode == ScreenMode::Modify ? table().recNo() : 0);
+  if (!refusal.isEmpty()) {
+    xShowMsg(refusal);
+    m_data->setFocus();
+    return false;
+  }
   if (mode == ScreenMode::Insert) table().append();
   // Zero-filled here too: an order saved with the focus still in its field
   // must sort among the others.
-  writeLookupRow(table(), lookupSeqText(m_member, m_seq->text()), m_data->text(),
+  writeLookupRow(table(), lookupSeqText(m_member, m_seq->text()), m_data->text().trimmed(),
                  m_member.hasColors() ? std::optional(m_colors) : std::nullopt);
   return true;
 }
@@ -201,8 +209,8 @@ bool TFormIKTable::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormIKTable::PopUpExcel() {
   runAction([this] {
-    TFormDBF2Excel::exportTable(this, table(), {{QStringLiteral("SEQ"), QStringLiteral("순번")},
-                                               {QStringLiteral("DATA"), QStringLiteral("테이블내용")}},
+    TFormDBF2Excel::exportTable(this, table(), {{QStringLiteral("SEQ"), kLookupOrderCaption},
+                                               {QStringLiteral("DATA"), kLookupValueCaption}},
                                 m_member.editorKey());
   });
 }

@@ -26,7 +26,9 @@ class TxEdit;
 // "완료[Esc]". exec() (the frame's) shows the editor modally. The grid's popup menu:
 // export to a spreadsheet, import one (TFormILTableImport) and renumber in
 // value order. A display order is zero-filled to its width when the focus
-// leaves its field and again when it is saved.
+// leaves its field and again when it is saved. A value is saved without
+// leading and trailing blanks; a blank one, or one another row holds, is
+// refused with a message (lookupEntryRefusal()) and the entry stays.
 //
 // A failure of the engine ends the command with its message (the frame's
 // boundary); the window stays open. User-interface thread only.

@@ -114,7 +114,7 @@ void TFormILTableImport::openAnother() {
 
 void TFormILTableImport::save() {
   if (!TargetTable) return;
-  const QList<QStringList> rows = gridRows();
+  const QList<QStringList> rows = lookupSheetRows(gridRows());
   {
     const WaitCursor hourglass;
     m_gauge->setRange(0, int(rows.size()));

@@ -17,8 +17,10 @@ class Table;
 
 // " 엑셀(EXCEL)에서 불러오기": loads a spreadsheet of two columns (order,
 // value) into a lookup table, after showing it in a grid for the user to
-// check. Every grid row is data (a title line is imported like any other).
-// "자료저장[F12]" writes the rows (importLookupRows(), lookup_tables.h: a
+// check. Every grid row is data (a title line is imported like any other),
+// except the caption row of the editors' own export, whose captions name
+// the columns (lookupSheetRows()). "자료저장[F12]" writes the rows
+// (importLookupRows(), lookup_tables.h: a
 // value the table holds is updated, any other added; a value with leading
 // blanks is found as well) and closes the window; "엑셀열기[F2]" loads
 // another file; "닫기[Esc]" closes without writing.

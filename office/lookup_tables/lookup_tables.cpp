@@ -137,6 +137,28 @@ void writeLookupRow(dbf::Table& table, const QString& seq, const QString& data,
   table.unlockRecord();
 }
 
+QString lookupEntryRefusal(dbf::Table& table, const LookupTableMember& member, const QString& value,
+                           qint64 ownRecNo) {
+  const QString entry = value.trimmed();
+  if (entry.isEmpty())
+    return QStringLiteral("%1 항목의 내용이 비어있습니다.\r\r내용을 입력한 후 다시 저장하십시오.").arg(member.label);
+  const qint64 recNo = table.recNo();
+  bool taken = false;
+  {
+    const OrderScope byValue(table, valueOrder(table));
+    // Rows that already share the value (written before values were
+    // checked) are passed over when they are this one.
+    const QString stored = xPadRight(entry, member.dataWidth);
+    for (bool more = seekValue(table, member, entry); more && !taken;
+         table.skip(), more = !table.eof() && table.text(u"DATA") == stored)
+      taken = table.recNo() != ownRecNo;
+  }
+  table.go(recNo);
+  if (!taken) return {};
+  return QStringLiteral("[%1] 은(는) 이미 등록되어 있는 %2 입니다.\r\r같은 내용은 두번 등록할 수 없습니다.")
+      .arg(entry, member.label);
+}
+
 void renumberLookupTable(dbf::Table& table, const LookupTableMember& member) {
   const qint64 recNo = table.recNo();
   {
@@ -151,6 +173,30 @@ void renumberLookupTable(dbf::Table& table, const LookupTableMember& member) {
     }
   }
   table.go(recNo);
+}
+
+QList<QStringList> lookupSheetRows(const QList<QStringList>& sheet) {
+  if (sheet.isEmpty()) return {};
+  const QStringList& first = sheet.first();
+  bool captions = false;
+  for (const QString& cell : first) {
+    const QString caption = cell.trimmed();
+    if (caption.isEmpty()) continue;
+    if (caption != kLookupOrderCaption && caption != kLookupValueCaption) return sheet;
+    captions = true;
+  }
+  if (!captions) return sheet;
+  const auto columnOf = [&first](const QString& caption) {
+    for (qsizetype c = 0; c < first.size(); ++c)
+      if (first[c].trimmed() == caption) return c;
+    return qsizetype(-1);
+  };
+  const qsizetype order = columnOf(kLookupOrderCaption);
+  const qsizetype value = columnOf(kLookupValueCaption);
+  QList<QStringList> rows;
+  for (qsizetype r = 1; r < sheet.size(); ++r)
+    rows.append({order < 0 ? QString() : sheet[r].value(order), value < 0 ? QString() : sheet[r].value(value)});
+  return rows;
 }
 
 QList<LookupImportOutcome> importLookupRows(dbf::Table& table, const LookupTableMember& member,

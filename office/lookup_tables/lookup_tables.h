@@ -94,6 +94,13 @@ LookupColors readLookupColors(const dbf::Table& table);
 void writeLookupRow(dbf::Table& table, const QString& seq, const QString& data,
                     const std::optional<LookupColors>& colors = std::nullopt);
 
+// Why value may not be stored as the entry of row ownRecNo of table, a
+// lookup table of member (ownRecNo 0 for a new row): it is blank, or
+// another row holds it already (compared without leading and trailing
+// blanks, whole, as the field would hold it). Empty when it may. The
+// table's order and current row stay as they were.
+QString lookupEntryRefusal(dbf::Table& table, const LookupTableMember& member, const QString& value, qint64 ownRecNo);
+
 // Renumbers the rows of table in value order (tag DATA): the first gets
 // "001" ("0001" in tables 18 and 19), the next "002", and so on; a number
 // wider than SEQ keeps its first digits, so the 1000th row gets "100".
@@ -101,6 +108,19 @@ void writeLookupRow(dbf::Table& table, const QString& seq, const QString& data,
 // cursor then stands again on the row it stood on, in the order it had.
 // A failure ends the run at that row; the rows before stay renumbered.
 void renumberLookupTable(dbf::Table& table, const LookupTableMember& member);
+
+// The captions of the editors' spreadsheet export: the order's and the
+// value's column.
+inline const QString kLookupOrderCaption = QStringLiteral("순번");
+inline const QString kLookupValueCaption = QStringLiteral("테이블내용");
+
+// The rows of a lookup spreadsheet as importLookupRows() takes them (order,
+// value). A sheet whose first row is the caption row of the editors' own
+// export (its cells, blanks aside, among kLookupOrderCaption and
+// kLookupValueCaption) is read by those captions, in whatever columns they
+// stand, without that row; a caption it lacks gives blank cells. Any other
+// sheet is read as it stands: column 1 the order, column 2 the value.
+QList<QStringList> lookupSheetRows(const QList<QStringList>& sheet);
 
 // One row of a lookup spreadsheet: column 1 the order, column 2 the value.
 // What importLookupRows() did with it.

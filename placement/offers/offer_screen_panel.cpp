@@ -14,6 +14,7 @@
 #include "foundation/settings/settings.h"
 #include "placement/views/entry_aids.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -125,7 +126,7 @@ void TFormIKCliMain::buildPanel() {
           if (mode() != ScreenMode::Browse) pick();
         });
 
-  m_memo = new QPlainTextEdit(this);
+  m_memo = new MemoEdit(this);
   m_memo->setObjectName(QStringLiteral("Memo"));
   m_memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

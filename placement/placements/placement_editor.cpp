@@ -19,6 +19,7 @@
 #include "foundation/settings/settings.h"
 #include "placement/views/editor_numbers.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -55,7 +56,7 @@ TFormIKSerData::TFormIKSerData(QWidget* owner)
       m_historyModel(new dbf::TableModel(this)),
       m_historyAdapter(new GridModelAdapter(m_historyModel, this)),
       m_historyGrid(new QTableView(this)),
-      m_memo(new QPlainTextEdit(this)) {
+      m_memo(new MemoEdit(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral(" 구인상담관리"));
   buildEdits();

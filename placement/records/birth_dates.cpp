@@ -48,9 +48,3 @@ QString ageByDays(const QString& birthDate, const QDate& today) {
   if (!born.isValid()) return {};
   return QString::number(born.daysTo(today) / 365);
 }
-
-QString ageByYears(const QString& birthDate, const QDate& today) {
-  const QDate born = QDate::fromString(birthDate, kDateFormat);
-  if (!born.isValid()) return {};
-  return QString::number(today.year() - born.year() + 1);
-}

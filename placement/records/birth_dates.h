@@ -13,10 +13,8 @@
 // exist.
 QString birthDateFromResidentNumber(const QString& residentNumber);
 
-// The age the edits show for birthDate on today: the days from the birth
-// date to today integer-divided by 365. Empty when the text does not lie
-// strictly between "1900.01.01" and "2100.01.01" or is no date.
+// The age of a birth date on today, the one rule of the record screens and
+// the registers: the days from the birth date to today integer-divided by
+// 365. Empty when the text does not lie strictly between "1900.01.01" and
+// "2100.01.01" or is no date.
 QString ageByDays(const QString& birthDate, const QDate& today);
-
-// The age "this year - birth year + 1" (a date picked from the caption).
-QString ageByYears(const QString& birthDate, const QDate& today);

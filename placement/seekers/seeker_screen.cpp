@@ -450,12 +450,22 @@ bool TFormIKSupMain::enterPressed(QObject* watched) {
   return false;
 }
 
+namespace {
+
+// The one age a seeker's birth date gives, however the date came (typed,
+// picked or taken from the resident number), as the register counts it too.
+void showAgeOf(const QString& birthDate, TxEdit* ageBox) {
+  const QString age = ageByDays(birthDate, QDate::currentDate());
+  if (!age.isEmpty()) ageBox->setText(age);
+}
+
+}  // namespace
+
 void TFormIKSupMain::openPicker(const QString& field) {
   TxEdit* box = edit(field);
   const int picker = m_pickers.value(field);
   if (picker == -1) {
-    if (pickDate(box) && field == u"ILM04")
-      edit(QStringLiteral("ILM07"))->setText(ageByYears(box->text(), QDate::currentDate()));
+    if (pickDate(box) && field == u"ILM04") showAgeOf(box->text(), edit(QStringLiteral("ILM07")));
   } else if (picker == -2) {
     TFormSLStatSex dialog(this);
     if (dialog.exec() == QDialog::Accepted) box->setText(dialog.SexResult);
@@ -507,22 +517,19 @@ void TFormIKSupMain::fieldLeft(QObject* watched) {
   const QString field = watched->objectName().mid(5);
   TxEdit* box = edit(field);
   if (!box || watched != box) return;
-  const QDate today = QDate::currentDate();
   if (field == u"ILM01" || field == u"ILM26") {
     const int width = field == u"ILM01" ? 10 : 3;
     box->setText(box->text().trimmed().rightJustified(width, u' '));
   } else if (kPhoneFields.contains(field)) {
     box->setText(xFormatPhone(box->text()));
   } else if (field == u"ILM04") {
-    const QString age = ageByDays(box->text(), today);
-    if (!age.isEmpty()) edit(QStringLiteral("ILM07"))->setText(age);
+    showAgeOf(box->text(), edit(QStringLiteral("ILM07")));
   } else if (field == u"ILM06") {
     TxEdit* birth = edit(QStringLiteral("ILM04"));
     if (birth->text().left(4) < QStringLiteral("1900")) {
       const QString date = birthDateFromResidentNumber(box->text());
       if (!date.isEmpty()) birth->setText(date);
     }
-    const QString age = ageByDays(birth->text(), today);
-    if (!age.isEmpty()) edit(QStringLiteral("ILM07"))->setText(QString::number(age.toInt() + 1));
+    showAgeOf(birth->text(), edit(QStringLiteral("ILM07")));
   }
 }

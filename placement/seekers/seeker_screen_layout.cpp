@@ -9,6 +9,7 @@
 #include "placement/placements/placement_columns.h"
 #include "foundation/grids/grid_menu.h"
 #include "placement/views/entry_aids.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,7 +226,7 @@ QWidget* TFormIKSupMain::buildSide() {
   buttons->addWidget(upload);
   buttons->addWidget(clear);
   column->addLayout(buttons);
-  m_memo = new QPlainTextEdit(side);
+  m_memo = new MemoEdit(side);
   m_memo->setObjectName(QStringLiteral("Memo1"));
   m_memo->setToolTip(QStringLiteral("회원에 대한 참고사항을 입력하세요."));
   m_memo->setMinimumWidth(280);

@@ -7,7 +7,10 @@
 #include "organiser/organiser_tables.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/data_folder_setup.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/widgets/message_boxes.h"
+
+#include <QDir>
 
 void prepareDataFolderAtStart() {
   registerShellTables();
@@ -15,5 +18,12 @@ void prepareDataFolderAtStart() {
   registerCompanyTables();
   registerMessagingTables();
   registerOrganiserTables();
-  runShowingFailure([] { prepareDataFolder(openerDataFolder(), xAsk); });
+  runShowingFailure([] {
+    // The program folder named in the environment may not be there yet at
+    // the first start: it is made, so that the data folder, which is the
+    // program folder unless the settings name another, can be offered.
+    // Where it cannot be made, the data folder is reported missing below.
+    QDir().mkpath(programFolder());
+    prepareDataFolder(openerDataFolder(), xAsk);
+  });
 }

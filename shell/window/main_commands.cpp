@@ -186,7 +186,7 @@ const QList<MainToolbarButton>& mainToolbar() {
       {QStringLiteral("SpeedButtonIKSupMain"), QStringLiteral("구직원장"), QStringLiteral("MenuIKSupMain")},
       {QStringLiteral("SpeedButtonIKSupRep"), QStringLiteral("구직관리대장"), QStringLiteral("MenuIKSupRep")},
       {QStringLiteral("SpeedButtonSLCaller"), QStringLiteral("발신자표시"), QStringLiteral("MenuSLCaller")},
-      {QStringLiteral("SpeedButtonSLArreo"), QString(), QStringLiteral("MenuSLArreo")},
+      {QStringLiteral("SpeedButtonSLArreo"), QStringLiteral("문자발송"), QStringLiteral("MenuSLArreo")},
       {QStringLiteral("SpeedButtonBlank"), QString(), QString()},
       {QStringLiteral("SpeedButtonExit"), QStringLiteral("작업종료"), QStringLiteral("MeuExit")},
   };

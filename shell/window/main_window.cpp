@@ -18,9 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 
 #include <chrono>
 
@@ -82,12 +80,7 @@ void TFormMainIK::buildToolbar() {
   for (const MainToolbarButton& button : mainToolbar()) {
     QAction* action = toolbar->addAction(button.caption);
     action->setObjectName(button.component);
-    if (button.caption.isEmpty() && !button.command.isEmpty())
-      action->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    if (QWidget* widget = toolbar->widgetForAction(action)) {
-      widget->setFixedSize(100, 30);
-      if (!action->icon().isNull()) static_cast<QToolButton*>(widget)->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
+    if (QWidget* widget = toolbar->widgetForAction(action)) widget->setFixedSize(100, 30);
     const QString component = button.command;
     connect(action, &QAction::triggered, this, [this, component] { runCommand(component); });
   }

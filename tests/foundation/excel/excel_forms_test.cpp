@@ -6,6 +6,7 @@
 #include "foundation/print/report_work_file.h"
 #include "platform/sheet/sheet_writer.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/message_forms.h"
 #include "foundation/widgets/progress_windows.h"
 
 #include "tests/support/program_folder_fixture.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -111,6 +113,36 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
   EXPECT_EQ(again.columnBox(0)->currentText(), QStringLiteral("성명"));
   EXPECT_EQ(again.columnBox(1)->currentText(), QString());
   EXPECT_EQ(again.columnBox(2)->currentText(), QStringLiteral("코드"));
+}
+
+// The offer to open the file just written is passed over with Escape, in
+// the program's own boxes (no answerer): OK boxes close, the offer answers
+// No.
+TEST_F(ExcelForms, EscapePassesOverTheOfferToOpenTheFile) {
+  TFormDBF2Excel form;
+  {
+    ScriptedMessageBoxes quiet;  // the count shown when the form opens
+    prepare(form, target());
+  }
+  bool offered = false;
+  bool offerStayed = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = dynamic_cast<MessageForm*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const bool offer = dynamic_cast<TFormSLMessageYN*>(box) != nullptr;
+    QTest::keyClick(box, Qt::Key_Escape);
+    if (!offer) return;
+    offered = true;
+    offerStayed = box->isVisible();
+    if (offerStayed) QTest::keyClick(box, Qt::Key_N);  // not to hang the test
+  });
+  poll.start(20);
+  EXPECT_TRUE(form.SaveToExcel());
+  poll.stop();
+  EXPECT_TRUE(offered);
+  EXPECT_FALSE(offerStayed);
+  form.reject();
 }
 
 TEST_F(ExcelForms, AStoppedExportWritesNothingAndReportsNoSuccess) {

@@ -26,11 +26,11 @@ TEST_F(SettingsTest, DataPathComesFromServerNameOrTheProgramFolder) {
       {QStringLiteral("LOG"), QStringLiteral("[SERVER]\r\nServerName=   \r\n"), home()},
       {QStringLiteral("LOG"), QStringLiteral("[SERVER]\r\nServerName=\"    .  .  \"\r\n"), home()},
       {QStringLiteral("LOG"), QStringLiteral("[SERVER]\r\nServerName=d:\\data\\office\r\n"),
-       QStringLiteral("D:\\DATA\\OFFICE")},
+       QStringLiteral("d:\\data\\office")},  // not there: as given, never in capitals
       {QStringLiteral("log"), QStringLiteral("[server]\r\nservername=%1/data/office\r\n").arg(root()),
        root() + QStringLiteral("/Data/Office")},
       {QStringLiteral("Log"), QStringLiteral("[SERVER]\r\nServerName=%1/data/new/\r\n").arg(root()),
-       root() + QStringLiteral("/Data/NEW/")},
+       root() + QStringLiteral("/Data/new/")},
       {QStringLiteral("LOG"), QStringLiteral("[SERVER]\r\nServerName=%1/자료\r\n").arg(root()),
        root() + QStringLiteral("/자료")},
       {QStringLiteral("LOG"), QStringLiteral("[SERVER]\r\nServerName=%1/twin\r\n").arg(root()),

@@ -7,6 +7,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 class FontDialogTest : public ProgramFolderTest {};
@@ -51,16 +53,25 @@ TEST_F(FontDialogTest, SizeTextIsKeptWithinTheSizesAGridKeeps) {
   }
 }
 
-TEST_F(FontDialogTest, OnlyOkClosesIt) {
-  TFormFontChange dialog(nullptr, {}, QStringLiteral("NanumGothic"), QStringLiteral("10"));
-  dialog.show();
-  auto* fonts = dialog.findChild<QListWidget*>(QStringLiteral("FontList"));
-  QTest::keyClick(fonts, Qt::Key_Escape);
-  dialog.close();
-  EXPECT_TRUE(dialog.isVisible());
-  QTest::keyClick(fonts, Qt::Key_F12);
-  EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+// Escape and the close box cancel: the caller then keeps its font.
+TEST_F(FontDialogTest, OkAcceptsWhileEscapeAndTheCloseBoxCancel) {
+  const struct {
+    const char* how;
+    std::function<void(TFormFontChange&, QWidget*)> close;
+    int result;
+  } cases[] = {
+      {"F12", [](TFormFontChange&, QWidget* focus) { QTest::keyClick(focus, Qt::Key_F12); }, QDialog::Accepted},
+      {"Escape", [](TFormFontChange&, QWidget* focus) { QTest::keyClick(focus, Qt::Key_Escape); }, QDialog::Rejected},
+      {"close box", [](TFormFontChange& dialog, QWidget*) { dialog.close(); }, QDialog::Rejected},
+  };
+  for (const auto& c : cases) {
+    TFormFontChange dialog(nullptr, {}, QStringLiteral("NanumGothic"), QStringLiteral("10"));
+    dialog.show();
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    c.close(dialog, dialog.findChild<QListWidget*>(QStringLiteral("FontList")));
+    EXPECT_FALSE(dialog.isVisible()) << c.how;
+    EXPECT_EQ(dialog.result(), c.result) << c.how;
+  }
 }
 
 }  // namespace

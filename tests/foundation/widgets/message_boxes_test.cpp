@@ -1,6 +1,7 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/message_forms.h"
 
 #include <QApplication>
@@ -233,6 +234,21 @@ TEST(MessageBoxes, ClosingTheYesNoWindowAnswersNo) {
 
   onModalBox([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
   EXPECT_TRUE(xShowMsg(QStringLiteral("확인 상자")));
+}
+
+// An offer may be passed over with Escape; a question may not.
+TEST(MessageBoxes, EscapeAnswersAnOfferNoAndLeavesAQuestionOpen) {
+  onModalBox([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+  EXPECT_FALSE(xOffer(QStringLiteral("지금 열어보겠습니까 ?")));
+
+  bool stillOpen = false;
+  onModalBox([&stillOpen](QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    stillOpen = box->isVisible();
+    QTest::keyClick(box, Qt::Key_Y);
+  });
+  EXPECT_TRUE(xAsk(QStringLiteral("확실히 삭제하겠습니까 ?")));
+  EXPECT_TRUE(stillOpen);
 }
 
 }  // namespace

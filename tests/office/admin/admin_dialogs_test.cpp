@@ -7,6 +7,7 @@
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
+#include "foundation/tables/data_folder_setup.h"
 #include "office/users/login.h"
 #include "office/users/password_hash.h"
 #include "office/users/user_registry.h"
@@ -130,6 +131,42 @@ TEST_F(AdminDialogsTest, SettingsDialogShowsOddValuesByTheirRulesAndSavesOnlyOnS
             u"2");
   EXPECT_EQ(xSiteCode(), u"강남01");  // the prefix of the web-backup archives
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// Another data folder is saved only where the tables are, or are made on
+// the user's word; otherwise the old one stays and the dialog stays open.
+TEST_F(AdminDialogsTest, SettingsDialogTakesAnotherDataFolderOnlyWithItsTables) {
+  const auto savedServerName = [this] {
+    return ini::readValue(userIni(), QStringLiteral("SERVER"), QStringLiteral("ServerName"), {});
+  };
+  const QString missing = root() + QStringLiteral("/office/nowhere");
+  const QString empty = root() + QStringLiteral("/office/new");
+  ASSERT_TRUE(QDir().mkpath(empty));
+  ScriptedMessageBoxes boxes;
+  TFormSLServer dialog(QStringLiteral("구인구직관리"));
+  QLineEdit* serverName = child<QLineEdit>(&dialog, "xEditServerName");
+
+  serverName->setText(missing);
+  EXPECT_FALSE(dialog.saveSettings());
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(missing)) << boxes.shown()[0].message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(missing));
+
+  serverName->setText(empty);
+  EXPECT_FALSE(dialog.saveSettings());  // asked, and No
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[1].message, newDataFolderQuestion(empty));
+  EXPECT_TRUE(QDir(empty).isEmpty());
+  EXPECT_EQ(savedServerName(), dataFolder());
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+  boxes.queueAnswers({true});
+  EXPECT_TRUE(dialog.saveSettings());
+  EXPECT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(dataFolderState(empty), DataFolderState::InUse);
+  EXPECT_EQ(savedServerName(), empty);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(AdminDialogsTest, RegistryNeverShowsPasswordsAndStoresOnlyHashes) {

@@ -1,6 +1,7 @@
 #include "office/backup/backup_dialog.h"
 #include "office/backup/backup_password_dialog.h"
 #include "office/backup/backup_restore_dialog.h"
+#include "office/backup/restore_question.h"
 #include "tests/office/backup/backup_fixture.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -40,12 +41,24 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   EXPECT_EQ(dialog.entryList()->count(), 12);
   EXPECT_TRUE(dialog.entryList()->item(0)->text().startsWith(QStringLiteral("ILM.DBF           20")));
   ASSERT_TRUE(dialog.restoreButton()->isEnabled());
-  dialog.restoreArchive();
 
+  // The question first, naming the archive's date: No changes nothing.
+  const QString question = restoreQuestion(archivePath, archiveDataTime(archive::listZip(archivePath)), data());
+  EXPECT_TRUE(question.contains(QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"))))
+      << question.toStdString();
+  dialog.restoreArchive();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(boxes.shown()[0].message, question);
+  EXPECT_EQ(bytesOf(ilm()), QByteArray("changed"));
+  EXPECT_EQ(dialog.result(), 0);
+
+  boxes.queueAnswers({true});
+  dialog.restoreArchive();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(bytesOf(ilm()), original);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].message,
+  ASSERT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(boxes.shown()[2].message,
             archivePath + QStringLiteral("으로부터 \r12개의 파일을 복구하였습니다.\r"));
   EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  12개"));
 }
@@ -56,7 +69,7 @@ TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
   const Snapshot before = snapshot(data());
 
   secrets().setValue(kBackupPasswordKey, QStringLiteral("another"));
-  ScriptedMessageBoxes boxes;
+  ScriptedMessageBoxes boxes(true);
   TFormSLBackHard wrongPassword;
   int asked = 0;
   wrongPassword.setPasswordAsker([&]() -> std::optional<QString> {
@@ -67,16 +80,16 @@ TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
   wrongPassword.restoreArchive();
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(wrongPassword.result(), QDialog::Rejected);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("암호가 맞지 않습니다")));
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(boxes.shown()[1].message.contains(QStringLiteral("암호가 맞지 않습니다")));
 
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=//server/data\r\n"));
   TFormSLBackHard client;
   client.openArchive(archivePath);
   client.restoreArchive();
   EXPECT_EQ(client.result(), QDialog::Rejected);
-  ASSERT_EQ(boxes.shown().size(), 2);
-  EXPECT_TRUE(boxes.shown()[1].message.startsWith(QStringLiteral("이 작업은 서버(Server)에서만 가능합니다.")));
+  ASSERT_EQ(boxes.shown().size(), 3);  // no question on a client: the refusal at once
+  EXPECT_TRUE(boxes.shown()[2].message.startsWith(QStringLiteral("이 작업은 서버(Server)에서만 가능합니다.")));
   EXPECT_EQ(snapshot(data()), before);
 }
 

@@ -261,6 +261,30 @@ TEST_F(CounsellorScreenTest, TheFocusWalksThePanelAsItIsLaidOut) {
     press(Qt::Key_Tab);
   }
   EXPECT_EQ(walked, expected);
+
+  // The memo passes the focus on; Ctrl+Tab types a tab into it.
+  screen.memoEdit()->setFocus();
+  press(Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), screen.memoEdit());
+  EXPECT_TRUE(screen.memoEdit()->toPlainText().isEmpty());
+  screen.memoEdit()->setFocus();
+  QTest::keyClick(screen.memoEdit(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(screen.memoEdit()->toPlainText(), QStringLiteral("\t"));
+}
+
+// A new counsellor's mobile starts with "01", selected when the field is
+// entered: a whole number typed over it replaces it.
+TEST_F(CounsellorScreenTest, TheMobilePrefillIsReplacedByAWholeNumberTyped) {
+  TFormIKDriver screen;
+  show(screen);
+  screen.run(ScreenCommand::New);
+  screen.phoneEdit()->setFocus();
+  press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), screen.mobileEdit());
+  QCoreApplication::processEvents();
+  QTest::keyClicks(screen.mobileEdit(), QStringLiteral("01012345678"));
+  press(Qt::Key_Tab);
+  EXPECT_EQ(screen.mobileEdit()->text().trimmed(), QStringLiteral("010-1234-5678"));
 }
 
 // A date that does not exist is refused where it is saved, naming the field;

@@ -9,6 +9,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/sheet/sheet_writer.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -114,6 +115,31 @@ TEST_F(LookupScreensTest, EditorAddsModifiesAndDeletesRows) {
   EXPECT_TRUE(rows[2].deleted);
   EXPECT_EQ(gridValues(editor.grid(), 1), QStringList({QStringLiteral("한국"), QStringLiteral("미국")}));
   EXPECT_FALSE(editor.dataEdit().text().isEmpty()) << "a neighbour of the deleted row is shown";
+  editor.close();
+}
+
+TEST_F(LookupScreensTest, EditorRefusesABlankOrTakenValueAndKeepsTheEntry) {
+  createTable(1, kTwoRows);
+  ScriptedMessageBoxes boxes;
+  TFormIKTable editor(1);
+  editor.show();
+  for (const QString& value : {QString(), QStringLiteral("한국")}) {
+    editor.run(ScreenCommand::New);
+    editor.dataEdit().setText(value);
+    editor.run(ScreenCommand::Save);
+    EXPECT_EQ(editor.mode(), ScreenMode::Insert) << value.toStdString();
+    editor.run(ScreenCommand::Cancel);
+  }
+  // Changing a row into its neighbour's value is refused too; its own is not.
+  editor.run(ScreenCommand::Modify);
+  editor.dataEdit().setText(QStringLiteral("한국"));
+  editor.run(ScreenCommand::Save);
+  EXPECT_EQ(editor.mode(), ScreenMode::Modify);
+  editor.dataEdit().setText(QStringLiteral("미국 "));
+  editor.run(ScreenCommand::Save);
+  EXPECT_EQ(editor.mode(), ScreenMode::Browse);
+  EXPECT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(liveRows(1), QStringList({QStringLiteral("001|한국      "), QStringLiteral("002|미국      ")}));
   editor.close();
 }
 
@@ -249,6 +275,26 @@ TEST_F(LookupScreensTest, EditorImportsASheetAndShowsIt) {
   EXPECT_EQ(liveRows(1).size(), 6);
   EXPECT_EQ(editor.grid()->model()->rowCount(), 6);
   editor.close();
+}
+
+// The editors' own export, imported back unchanged, changes nothing: its
+// caption row is no entry.
+TEST_F(LookupScreensTest, ImportingTheEditorsOwnExportChangesNothing) {
+  createTable(1, kTwoRows);
+  const QString sheet = home() + QStringLiteral("ILTable01.xlsx");
+  sheet::writeXlsx(sheet, {{kLookupOrderCaption, kLookupValueCaption},
+                           {QStringLiteral("001"), QStringLiteral("한국")},
+                           {QStringLiteral("002"), QStringLiteral("미국")}});
+  const QStringList before = liveRows(1);
+  dbf::Table table;
+  open(1, table);
+  TFormILTableImport form(member(1));
+  form.ExcelFile = sheet;
+  form.TargetTable = &table;
+  form.show();
+  form.save();
+  table.close();
+  EXPECT_EQ(liveRows(1), before);
 }
 
 TEST_F(LookupScreensTest, ImportWindowRefusesAFileItCannotRead) {

@@ -103,6 +103,58 @@ TEST_F(LookupTablesTest, ImportStopsAtAValueThatCannotBeStoredAndLeavesNoBlankRo
   EXPECT_EQ(liveRows(1), QStringList(QStringLiteral("001|한국      ")));
 }
 
+// An entry is refused blank or when another row holds it, whole; the
+// cursor stays where it was.
+TEST_F(LookupTablesTest, RefusesABlankEntryAndOneAnotherRowHolds) {
+  createTable(1, {{QStringLiteral("001"), QStringLiteral("한국")},
+                  {QStringLiteral("002"), QStringLiteral("미국")},
+                  {QStringLiteral("003"), QStringLiteral("미국")},  // written before entries were checked
+                  {QStringLiteral("004"), QStringLiteral("일본"), true}});
+  const struct {
+    const char* value;
+    qint64 ownRecNo;
+    bool refused;
+  } cases[] = {
+      {"", 0, true},        {"   ", 2, true},      {"한국", 0, true},   {" 한국 ", 0, true},
+      {"한", 0, false},     {"한국인", 0, false},  {"한국", 1, false},  {"미국", 2, true},
+      {"일본", 0, false},   {"캐나다", 0, false},
+  };
+  dbf::Table table;
+  open(1, table);
+  table.go(2);
+  for (const auto& c : cases) {
+    const QString refusal = lookupEntryRefusal(table, member(1), QString::fromUtf8(c.value), c.ownRecNo);
+    EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.value << " " << c.ownRecNo;
+    EXPECT_EQ(table.recNo(), 2);
+    EXPECT_EQ(table.order(), table.orderOf(u"SEQ"));
+  }
+  EXPECT_EQ(lookupEntryRefusal(table, member(1), QStringLiteral(" 한국"), 0),
+            QStringLiteral("[한국] 은(는) 이미 등록되어 있는 국적 입니다.\r\r같은 내용은 두번 등록할 수 없습니다."));
+}
+
+// The caption row of the editors' export names the columns and is no
+// entry; any other first row is an entry like the rest.
+TEST(LookupSheetRows, TheExportsCaptionRowNamesTheColumns) {
+  const QString order = kLookupOrderCaption, value = kLookupValueCaption;
+  const QString seq = QStringLiteral("001"), korea = QStringLiteral("한국");
+  const struct {
+    const char* what;
+    QList<QStringList> sheet;
+    QList<QStringList> rows;
+  } cases[] = {
+      {"export", {{order, value}, {seq, korea}}, {{seq, korea}}},
+      {"columns swapped", {{value, order}, {korea, seq}}, {{seq, korea}}},
+      {"value only", {{QString(), value}, {QString(), korea}}, {{QString(), korea}}},
+      {"caption row only", {{order, value}}, {}},
+      {"another title", {{QStringLiteral("번호"), QStringLiteral("국적")}, {seq, korea}},
+       {{QStringLiteral("번호"), QStringLiteral("국적")}, {seq, korea}}},
+      {"half a caption row", {{order, QStringLiteral("국적")}, {seq, korea}},
+       {{order, QStringLiteral("국적")}, {seq, korea}}},
+      {"no title", {{seq, korea}}, {{seq, korea}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lookupSheetRows(c.sheet), c.rows) << c.what;
+}
+
 TEST_F(LookupTablesTest, RenumbersInValueOrderAndStaysOnItsRow) {
   const struct {
     int number;

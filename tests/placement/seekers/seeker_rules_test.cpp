@@ -36,13 +36,12 @@ TEST(BirthDates, ResidentNumberGivesItsCentury) {
         << c.number;
 }
 
-TEST(BirthDates, AgesByDaysAndByYears) {
+TEST(BirthDates, AgesByDays) {
   const QDate today(2026, 12, 13);
   EXPECT_EQ(ageByDays(QStringLiteral("2005.06.01"), today), QStringLiteral("21"));
   EXPECT_EQ(ageByDays(QStringLiteral("1975.12.14"), today), QStringLiteral("51"));  // 51 * 365 days, leap days counted
   EXPECT_EQ(ageByDays(QStringLiteral("1900.01.01"), today), QString());  // the bounds are outside
   EXPECT_EQ(ageByDays(QStringLiteral("    .  .  "), today), QString());
-  EXPECT_EQ(ageByYears(QStringLiteral("2005.06.01"), today), QStringLiteral("22"));
 }
 
 class SeekerSettingsTest : public ProgramFolderTest {};

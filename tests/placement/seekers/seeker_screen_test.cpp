@@ -7,6 +7,7 @@
 #include "office/agency/shell_table_layouts.h"
 #include "office/callbacks/postcode_lookup.h"
 #include "placement/history/history_views.h"
+#include "placement/records/birth_dates.h"
 #include "platform/dbf/table.h"
 #include "foundation/edit/masked_edit.h"
 #include "tests/support/next_dialog.h"
@@ -236,6 +237,26 @@ TEST_F(SeekerScreenTest, AltMGoesToABlankMemoLineAndCancelAsksFirst) {
     ASSERT_EQ(boxes.shown().size(), 2);
     EXPECT_EQ(boxes.shown()[0].message, TFormIKSupMain::kCancelQuestion);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// One age, by days, whether the birth date is typed or taken from the
+// resident number afterwards.
+TEST_F(SeekerScreenTest, TheBirthDateAndTheResidentNumberGiveOneAge) {
+  showScreen();
+  screen.run(ScreenCommand::New);
+  const QString born = QDate::currentDate().addYears(-37).addDays(60).toString(QStringLiteral("yyyy.MM.dd"));
+  const QString expected = ageByDays(born, QDate::currentDate());
+  ASSERT_EQ(expected, QStringLiteral("36"));
+  type("ILM04", born);
+  type("ILM06", born.mid(2, 2) + born.mid(5, 2) + born.mid(8, 2) + QStringLiteral("-1234567"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM07"))->text().trimmed(), expected);
+  screen.edit(QStringLiteral("ILM02"))->setFocus();
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM04"))->text(), born);
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM07"))->text().trimmed(), expected);
 }
 
 }  // namespace

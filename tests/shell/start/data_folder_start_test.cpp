@@ -61,6 +61,20 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   EXPECT_TRUE(boxes.shown().isEmpty());  // a data folder in use: no question
 }
 
+// The first start with a program folder that is not there yet makes it and
+// offers it as the data folder, named as given.
+TEST_F(DataFolderStartTest, AProgramFolderNotThereYetIsMadeAndOffered) {
+  const QString given = root() + QStringLiteral("/office/home");
+  qputenv("PLACEON_HOME", QFile::encodeName(given));
+  ScriptedMessageBoxes boxes(true);
+  prepareDataFolderAtStart();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(boxes.shown()[0].message, newDataFolderQuestion(given));
+  EXPECT_TRUE(QFileInfo::exists(given + QStringLiteral("/ILM.DBF")));
+  EXPECT_FALSE(QFileInfo::exists(root() + QStringLiteral("/OFFICE")));
+}
+
 TEST_F(DataFolderStartTest, AnUnreachableDataFolderIsShownAndNothingIsMade) {
   const QString server = root() + QStringLiteral("/SERVER/SHARE");
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=%1\r\n").arg(server));

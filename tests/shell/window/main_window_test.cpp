@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
   for (QAction* action : toolbars[0]->actions()) buttons << action->text();
   EXPECT_EQ(buttons, (QStringList{QStringLiteral("구인/구직알선"), QStringLiteral("구인원장"), QStringLiteral("구인관리대장"),
                                   QStringLiteral("구직원장"), QStringLiteral("구직관리대장"), QStringLiteral("발신자표시"),
-                                  QString(), QString(), QStringLiteral("작업종료")}));
+                                  QStringLiteral("문자발송"), QString(), QStringLiteral("작업종료")}));
 
   // Commands whose screens are not in the program yet are there but disabled.
   const auto enabled = [&](const char* component) {
