@@ -5,6 +5,7 @@
 #include "placement/seekers/seeker_screen.h"
 #include "placement/views/editor_windows.h"
 #include "shell/window/main_commands.h"
+#include "tax/invoices/tax_search_dialogs.h"
 
 // Each jump brings up the record screen it names and moves it to the
 // record.
@@ -28,6 +29,12 @@ void MainRecordScreens::jumpToOffer(QObject* sender, const QString& phone, const
   const QString name = QStringLiteral("TFormIKCliMain");
   show(name);
   if (auto* offers = qobject_cast<TFormIKCliMain*>(findOpenEditor(name))) offers->GoToOffer(sender, phone, code, note);
+}
+
+std::optional<BusinessRegistration> MainRecordScreens::searchBusiness() {
+  TFormSLSaupSeek search(dynamic_cast<QWidget*>(&m_host));
+  if (search.exec() != QDialog::Accepted || search.ResultRecNo <= 0) return std::nullopt;
+  return search.Results;
 }
 
 void MainRecordScreens::show(const QString& screen) {
