@@ -24,7 +24,11 @@ TaxNumberResult refused(const QString& number) {
 TaxNumberResult nextFreeNumber(dbf::Table& headers) {
   dbf::ShowDeletedRows everyRow;
   headers.goBottom();
-  QString number = headers.eof() ? kBeforeFirst : headers.text(kNumberField).trimmed();
+  // A row without a number (an append that failed before its number was
+  // written) gives none: blanks sort first, so it is the last row only
+  // when no row holds a number.
+  QString number = headers.eof() ? QString() : headers.text(kNumberField).trimmed();
+  if (number.isEmpty()) number = kBeforeFirst;
   do {
     number = xNextCode(number);
     if (xByteLen(number) > kNumberWidth) return refused(number);

@@ -33,7 +33,7 @@ TEST(TaxAmountsTest, LineVatFollowsTheRateHalvesToEvenAndGrossLinesCarryOneEleve
       {1000, false, {true, 5}, 50},
       {11000, true, tenPercent, 1000},
       {1000, true, tenPercent, 90},
-      {10, true, tenPercent, 1},       // supply 10 x 10 / 11 rounded up: 10 - 9
+      {10, true, tenPercent, 0},       // supply: 10 x 10 / 11 rounded up is 10
       {11000, true, {true, 5}, 1000},  // the rate never changes a gross line
       {9'999'999'999LL, false, tenPercent, 1'000'000'000LL},  // 999,999,999.9: past 32 bits
       {11000, true, {false, 10}, 0},

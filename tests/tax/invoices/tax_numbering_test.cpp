@@ -59,10 +59,10 @@ TEST_F(TaxNumberingTest, AFailingFillLeavesNoLiveRowAndNoLock) {
   EXPECT_THROW(appendTaxDocument(headers, [](dbf::Table& row) { row.setText(u"SLTAX05", u"\U0001F600"); }),
                Failure);
   EXPECT_EQ(headers.visibleCount(), 0);
-  // The lock is gone: a second cursor takes the number the failed one did not keep.
+  // The lock is gone, and the number was never stored: a second cursor takes it.
   dbf::Table other;
   openHeaders(other);
-  EXPECT_EQ(appendTaxDocument(other, [](dbf::Table&) {}).number.trimmed(), u"1000-00002");
+  EXPECT_EQ(appendTaxDocument(other, [](dbf::Table&) {}).number.trimmed(), u"1000-00001");
 }
 
 TEST_F(TaxNumberingTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {

@@ -6,7 +6,9 @@
 #include "tests/support/next_dialog.h"
 #include "tests/support/program_folder_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -31,10 +33,10 @@ TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenRead
     marginLine = box(shown, QStringLiteral("2. 세금계산서 하단 여백에 다음과 같이 인쇄합니다"))->isChecked();
     company = shown.findChild<TxEdit*>(QStringLiteral("xEditFrComp"))->text();
     auto* number = shown.findChild<TxEdit*>(QStringLiteral("xEditFrNo"));
-    number->setText(QStringLiteral("123-45-67891"));
-    number->setFocus();
-    shown.findChild<TxEdit*>(QStringLiteral("xEditFrComp"))->setFocus();
-    errorShown = shown.findChild<QLabel*>(QStringLiteral("LabelFrNoError"))->isVisibleTo(&shown);
+    number->setText(QStringLiteral("123-45-67890"));
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(number, &leaving);
+    errorShown = !shown.findChild<QLabel*>(QStringLiteral("LabelFrNoError"))->isHidden();
     box(shown, QStringLiteral("7. 저장된 문서번호를 변경하지 못하게 합니다"))->setChecked(true);
     shown.findChild<TxEdit*>(QStringLiteral("xEditBugaPer"))->setText(QString());
     QTest::keyClick(&shown, Qt::Key_F12);
@@ -48,7 +50,7 @@ TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenRead
   EXPECT_EQ(book.SGS_SLINEOK, u"N");
   EXPECT_EQ(book.SGS_SLINE, u"하단여백");
   EXPECT_EQ(book.SGS_FRCOMP, u"업체명");
-  EXPECT_EQ(book.SGS_FRNO, u"123-45-67891");
+  EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
   EXPECT_EQ(book.SGS_ChangeNo, u"Y");
   EXPECT_EQ(book.SGS_BUGAPER.trimmed(), u"");
   EXPECT_EQ(book.SGS_SFORM, u"1");
