@@ -4,6 +4,7 @@
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "shell/window/main_commands.h"
+#include "tax/invoices/tax_search_dialogs.h"
 
 namespace {
 
@@ -37,4 +38,10 @@ void MainRecordScreens::jumpToSeeker(QObject* sender, const QString& phone, cons
 void MainRecordScreens::jumpToOffer(QObject* sender, const QString& phone, const QString& code, const QString& note) {
   if (auto* screen = shownScreen<TFormIKCliMain>(m_host, QStringLiteral("TFormIKCliMain")))
     screen->GoToOffer(sender, phone, code, note);
+}
+
+std::optional<BusinessRegistration> MainRecordScreens::searchBusiness() {
+  TFormSLSaupSeek search(dynamic_cast<QWidget*>(&m_host));
+  if (search.exec() != QDialog::Accepted || search.ResultRecNo <= 0) return std::nullopt;
+  return search.Results;
 }

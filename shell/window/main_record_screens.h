@@ -8,8 +8,9 @@ class MainCommandHost;
 // shows the company, job-seeker or job-offer screen, found among the main
 // window's screens by its class name, and brings it to the record and call
 // sought; it does nothing while the program does not carry that screen or
-// the screen could not open. The business-registration search has no screen
-// yet and answers "cancelled".
+// the screen could not open. The business-registration search shows the tax
+// book's business quick search (TFormSLSaupSeek) modally, owned by the main
+// window.
 class MainRecordScreens : public RecordScreens {
  public:
   explicit MainRecordScreens(MainCommandHost& host) : m_host(host) {}
@@ -17,7 +18,7 @@ class MainRecordScreens : public RecordScreens {
   void jumpToCompany(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
   void jumpToSeeker(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
   void jumpToOffer(QObject* sender, const QString& phone, const QString& code, const QString& note) override;
-  std::optional<BusinessRegistration> searchBusiness() override { return std::nullopt; }
+  std::optional<BusinessRegistration> searchBusiness() override;
 
  private:
   MainCommandHost& m_host;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The tax-invoice book's settings of this PC: section SGS of the per-PC
+// SLTYPE.INI ("LOG" beside the program; the section shares the file with
+// the cash-receipt printing options).
+//
+// The book reads them into one TSGSet (LoadTaxSettings) when it is shown and
+// after its settings dialog was saved; every screen, link and print of the
+// book gets a copy of that record by value and never reads the file itself.
+// Flags hold "Y" or "N", choices a digit, the rest free text.
+
+// One field per key, named after it. A record no loader filled has every
+// field empty, so every flag counts as not "Y". Copyable by value.
+struct TSGSet {
+  // The supplier's own details, printed on every document.
+  QString SGS_FRNO, SGS_FRNOJONG, SGS_FRCOMP, SGS_FRNAME, SGS_FRADDR1, SGS_FRADDR2, SGS_FRUP, SGS_FRJONG,
+      SGS_FRCONTACT, SGS_FRMOBILE, SGS_FREMAIL;
+  QString SGS_HANName, SGS_HANSpec;
+  QString SGS_SFORM, SGS_GFORM;
+  QString SGS_NODANS, SGS_ZEROHIDE, SGS_ZEROBUGA, SGS_ORGDAN, SGS_NEWDAN, SGS_GDATE, SGS_DANOK, SGS_SEQOK;
+  QString SGS_SLINEOK, SGS_SLINE, SGS_GLINEOK, SGS_GLINE;
+  QString SGS_BUGAOK, SGS_BUGAPER, SGS_ChangeNo, SGS_DETOK, SGS_FRTEL1;
+  QString SGS_GMISMODE, SGS_GSPCOK, SGS_SSPCOK, SGS_GTrmOK;
+};
+
+// What the settings dialog shows and saves: the record and the second
+// telephone, which only the file keeps.
+struct TaxSettingsPage {
+  TSGSet set;
+  QString SGS_FRTEL2;
+};
+
+// The file and section.
+QString taxSettingsFile();  // the per-PC SLTYPE.INI (its folder is created when missing)
+inline constexpr char kTaxSettingsSection[] = "SGS";
+
+// TFormSLTaxMain.LoadTaxSettings: every key but SGS_FRTEL2, each missing
+// key with the book's default (VAT on at 10 %, the tax invoice's bottom
+// line "_" printed, item details, sample supplier texts). Failure(IoError)
+// when the file exists but cannot be read.
+TSGSet LoadTaxSettings();
+
+// What the settings dialog shows: every key, SGS_FRTEL2 included, each
+// missing key with the dialog's default (placeholder texts such as "업체명"
+// that name the box). Failure(IoError) as above.
+TaxSettingsPage readTaxSettingsPage();
+
+// Writes every key of page in one pass, values as given (untrimmed): after
+// it, every key exists. Failure(InvalidArgument) for a text the file cannot
+// hold (a line break, a character outside CP949), Failure(IoError) when the
+// file cannot be written; the file then stays as it was.
+void saveTaxSettingsPage(const TaxSettingsPage& page);

@@ -1,0 +1,103 @@
+#include "tax/invoices/tax_numbering.h"
+
+#include "foundation/routines/text_routines.h"
+#include "platform/failure.h"
+#include "tests/tax/tax_fixture.h"
+
+#include <QProcess>
+
+namespace {
+
+class TaxNumberingTest : public TaxFolderTest {
+ protected:
+  static void openHeaders(dbf::Table& headers) { xOpenSLTAX(dataFolder(), headers, true, false); }
+};
+
+struct NumberCase {
+  QStringList book;  // numbers in the book; "-" before one marks it deleted
+  QString next;      // the number given, trimmed; empty when refused
+};
+
+TEST_F(TaxNumberingTest, TheNextNumberFollowsTheGreatestEverGivenAndRefusesOneTooLong) {
+  const QList<NumberCase> cases = {
+      {{}, "1000-00001"},
+      {{"1000-00001", "1000-00009"}, "1000-00010"},
+      {{"A-99"}, "A-100"},
+      {{"1000-00007", "-1000-00008"}, "1000-00009"},  // a deleted document's number stays used
+      {{"A-100", "A-99", "A-101"}, "A-102"},           // text order: numbers taken already are passed over
+      {{"1000-99999"}, ""},                            // no successor fits in 10 characters
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.book.join(u' ').toStdString());
+    QFile::remove(dataPath("SLTAX.DBF"));
+    QFile::remove(dataPath("SLTAX.NSX"));
+    dbf::Table::create(dataPath("SLTAX.DBF"), findTableLayout(u"SLTAX.DBF")->fields);
+    for (const QString& number : c.book)
+      addDocument(number.startsWith(u'-') ? number.mid(1) : number, {}, number.startsWith(u'-'));
+    dbf::Table headers;
+    openHeaders(headers);
+    EXPECT_EQ(proposeTaxDocumentNumber(headers).number.trimmed(), c.next);
+    const qint64 rows = headers.recordCount();
+    const TaxNumberResult taken =
+        appendTaxDocument(headers, [](dbf::Table& row) { row.setText(u"SLTAX05", u"상호"); });
+    EXPECT_EQ(taken.number.trimmed(), c.next);
+    EXPECT_EQ(taken.ok(), !c.next.isEmpty());
+    if (taken.ok()) {
+      EXPECT_EQ(headers.text(u"SLTAX01"), xPadRight(c.next, 10));
+      EXPECT_EQ(headers.text(u"SLTAX05").trimmed(), u"상호");
+      EXPECT_FALSE(headers.isRecordLocked());
+    } else {
+      EXPECT_TRUE(taken.refusal.contains(u"10자리"));
+      EXPECT_EQ(headers.recordCount(), rows);
+    }
+  }
+}
+
+TEST_F(TaxNumberingTest, AFailingFillLeavesNoLiveRowAndNoLock) {
+  dbf::Table headers;
+  openHeaders(headers);
+  EXPECT_THROW(appendTaxDocument(headers, [](dbf::Table& row) { row.setText(u"SLTAX05", u"\U0001F600"); }),
+               Failure);
+  EXPECT_EQ(headers.visibleCount(), 0);
+  // The lock is gone, and the number was never stored: a second cursor takes it.
+  dbf::Table other;
+  openHeaders(other);
+  EXPECT_EQ(appendTaxDocument(other, [](dbf::Table&) {}).number.trimmed(), u"1000-00001");
+}
+
+TEST_F(TaxNumberingTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {
+  constexpr int kEach = 40;
+  {
+    dbf::Table headers;
+    openHeaders(headers);  // builds the index before the workers share it
+  }
+  QList<QProcess*> workers;
+  for (const QString& name : {QStringLiteral("W1"), QStringLiteral("W2")}) {
+    auto* worker = new QProcess;
+    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker->start(QStringLiteral(TAX_NUMBER_WORKER_PATH), {dataFolder(), name, QString::number(kEach)});
+    workers.append(worker);
+  }
+  QStringList answered;
+  for (QProcess* worker : workers) {
+    ASSERT_TRUE(worker->waitForFinished(120'000));
+    const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kEach + 1) << lines.join(u' ').toStdString();
+    EXPECT_EQ(lines.last(), u"done");
+    answered += lines.mid(0, kEach);
+    delete worker;
+  }
+  QStringList expected;
+  for (int n = 1; n <= 2 * kEach; ++n) expected.append(QStringLiteral("1000-%1").arg(n, 5, 10, QLatin1Char('0')));
+  answered.sort();
+  EXPECT_EQ(answered, expected);
+
+  // Every row is in the file, as another reader sees it.
+  QStringList stored = rowsAsPeerReads("SLTAX.DBF", "SLTAX01");
+  stored.sort();
+  QStringList live;
+  for (const QString& number : expected) live.append(u'+' + number);
+  EXPECT_EQ(stored, live);
+}
+
+}  // namespace

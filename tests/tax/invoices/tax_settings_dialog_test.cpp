@@ -1,0 +1,72 @@
+// The settings dialog driven offscreen: what it shows without a file, what
+// its save writes, and that cancelling writes nothing.
+#include "tax/invoices/tax_settings_dialog.h"
+
+#include "foundation/edit/masked_edit.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/program_folder_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using TaxSettingsDialogTest = ProgramFolderTest;
+
+QCheckBox* box(QDialog& dialog, const QString& caption) {
+  for (QCheckBox* check : dialog.findChildren<QCheckBox*>())
+    if (check->text() == caption) return check;
+  return nullptr;
+}
+
+TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenReads) {
+  EXPECT_EQ(LoadTaxSettings().SGS_SLINEOK, u"Y");  // the book's default before any save
+  TFormSLTaxSet dialog;
+  bool marginLine = true;
+  QString company;
+  bool errorShown = false;
+  onNextDialog([&](QDialog& shown) {
+    marginLine = box(shown, QStringLiteral("2. 세금계산서 하단 여백에 다음과 같이 인쇄합니다"))->isChecked();
+    company = shown.findChild<TxEdit*>(QStringLiteral("xEditFrComp"))->text();
+    auto* number = shown.findChild<TxEdit*>(QStringLiteral("xEditFrNo"));
+    number->setText(QStringLiteral("123-45-67890"));
+    QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(number, &leaving);
+    errorShown = !shown.findChild<QLabel*>(QStringLiteral("LabelFrNoError"))->isHidden();
+    box(shown, QStringLiteral("7. 저장된 문서번호를 변경하지 못하게 합니다"))->setChecked(true);
+    shown.findChild<TxEdit*>(QStringLiteral("xEditBugaPer"))->setText(QString());
+    QTest::keyClick(&shown, Qt::Key_F12);
+  });
+  EXPECT_EQ(dialog.exec(), 1);
+  EXPECT_FALSE(marginLine);
+  EXPECT_EQ(company, u"업체명");
+  EXPECT_TRUE(errorShown);  // a wrong check digit is told, and still saved
+
+  const TSGSet book = LoadTaxSettings();
+  EXPECT_EQ(book.SGS_SLINEOK, u"N");
+  EXPECT_EQ(book.SGS_SLINE, u"하단여백");
+  EXPECT_EQ(book.SGS_FRCOMP, u"업체명");
+  EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
+  EXPECT_EQ(book.SGS_ChangeNo, u"Y");
+  EXPECT_EQ(book.SGS_BUGAPER.trimmed(), u"");
+  EXPECT_EQ(book.SGS_SFORM, u"1");
+  EXPECT_EQ(book.SGS_GMISMODE, u"0");
+  EXPECT_EQ(book.SGS_DETOK, u"Y");
+  EXPECT_EQ(readTaxSettingsPage().SGS_FRTEL2, u"전화번호2");
+}
+
+TEST_F(TaxSettingsDialogTest, CancellingWritesNothing) {
+  TFormSLTaxSet dialog;
+  onNextDialog([](QDialog& shown) {
+    box(shown, QStringLiteral("7. 저장된 문서번호를 변경하지 못하게 합니다"))->setChecked(true);
+    QTest::keyClick(&shown, Qt::Key_Escape);
+  });
+  EXPECT_NE(dialog.exec(), 1);
+  EXPECT_FALSE(QFile::exists(taxSettingsFile()));
+}
+
+}  // namespace
