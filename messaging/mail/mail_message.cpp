@@ -25,9 +25,12 @@ QByteArray charsetName(MailCharset charset) {
 
 QByteArray encode(QStringView text, MailCharset charset) {
   if (charset == MailCharset::Utf8) return text.toUtf8();
-  if (const qsizetype bad = cp949::firstUnencodable(text); bad >= 0)
+  if (const qsizetype bad = cp949::firstUnencodable(text); bad >= 0) {
+    // The character whole: a surrogate pair is one character.
+    const qsizetype length = text[bad].isHighSurrogate() && bad + 1 < text.size() ? 2 : 1;
     throw Failure(Failure::Kind::InvalidArgument,
-                  QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.").arg(text.mid(bad, 1)));
+                  QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.").arg(text.mid(bad, length)));
+  }
   return cp949::encode(text);
 }
 
@@ -39,7 +42,7 @@ QByteArray word(const QByteArray& bytes, MailCharset charset) {
 QByteArray dateHeader(const QDateTime& now) {
   const int minutes = now.offsetFromUtc() / 60;
   const QString zone = QStringLiteral("%1%2%3")
-                           .arg(minutes < 0 ? u'-' : u'+')
+                           .arg(QChar(minutes < 0 ? u'-' : u'+'))
                            .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
                            .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
   return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();

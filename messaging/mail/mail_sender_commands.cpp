@@ -77,13 +77,17 @@ void TFormSLMailSend::ImportAddresses() {
 }
 
 bool TFormSLMailSend::ImportFile(const QString& path) {
+  QStringList refused;
   try {
     const WaitCursor wait;
-    m_addresses->setRows(mailRowsOfSheet(sheet::readFirstSheet(path)));
+    m_addresses->setRows(mailRowsOfSheet(sheet::readFirstSheet(path), &refused));
   } catch (const Failure& failure) {
     xShowMsg(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r\r") + failure.text());
     return false;
   }
+  if (!refused.isEmpty())
+    xShowMsg(QStringLiteral("메일에 쓸 수 없는 글자가 있는 %1개의 행은 가져오지 않았습니다.\r\r").arg(refused.size()) +
+             refused.join(u'\r'));
   return true;
 }
 
@@ -115,7 +119,10 @@ bool TFormSLMailSend::textsCanBeSent() {
   const QString texts = xEditTitle->text() + MemoMail->toPlainText();
   const qsizetype bad = cp949::firstUnencodable(texts);
   if (bad < 0) return true;
-  xShowMsg(QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.\r\r제목과 내용을 고친 뒤에 보내십시오.").arg(texts.mid(bad, 1)));
+  // The character whole: a surrogate pair is one character.
+  const qsizetype length = texts[bad].isHighSurrogate() && bad + 1 < texts.size() ? 2 : 1;
+  xShowMsg(QStringLiteral("'%1'은(는) 메일에 쓸 수 없는 글자입니다.\r\r제목과 내용을 고친 뒤에 보내십시오.")
+               .arg(texts.mid(bad, length)));
   return false;
 }
 
