@@ -60,11 +60,17 @@ Seen openAndLook(QWidget* screen, const std::function<void()>& open) {
       return;
     }
     poll.stop();
-    QTest::qWait(400);  // the window manager's stacking and focus have arrived
     seen.shown = true;
-    const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
-    seen.above = stacking.indexOf(dialog->winId()) > stacking.indexOf(screen->winId());
-    seen.hasKeyboard = keyboardWindow() == dialog->winId();
+    // The window manager's focus and stacking arrive in their own time: a
+    // dialog opened behind its screen stays there, one above it gets there.
+    const auto look = [&] {
+      const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+      seen.above = stacking.indexOf(dialog->winId()) > stacking.indexOf(screen->winId());
+      seen.hasKeyboard = keyboardWindow() == dialog->winId();
+    };
+    QElapsedTimer settling;
+    settling.start();
+    for (look(); !(seen.above && seen.hasKeyboard) && settling.elapsed() < 5000; look()) QTest::qWait(100);
     if (auto* box = qobject_cast<QDialog*>(dialog))
       box->reject();
     else
@@ -134,7 +140,7 @@ TEST_P(DialogOwnerTest, OpensAboveAStayOnTopScreenAndGivesTheKeyboardBack) {
     EXPECT_TRUE(seen.above) << "the dialog opened behind the screen that opened it";
     EXPECT_TRUE(seen.hasKeyboard);
     QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), screen.winId(), 3000);
-    EXPECT_EQ(QApplication::activeWindow(), &screen) << "the keyboard did not come back to the screen";
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &screen, 3000);
   }
 }
 
