@@ -1,6 +1,7 @@
 #include "foundation/screens/application.h"
 
 #include "foundation/screens/qt_translation.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include "platform/failure.h"
@@ -30,6 +31,7 @@ void report(const QString& message) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Without the translation Qt's dialogs speak English; nothing else changes.
   installQtKoreanTranslation();
+  installDialogOwnership(this);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) { return deliver(this, receiver, event); }

@@ -154,7 +154,7 @@ void TFormSLMailHelp::SendTest() {
     sendMailTo(account, m_smtpOptions, kTestSubject, MemoMail->toPlainText(), {1, account.Addr, QString()},
                MailCharset::Utf8);
   } catch (const Failure& failure) {
-    xShowMsg(QStringLiteral("실패 : ") + failure.text());
+    xShowMsg(mailWrappedText(QStringLiteral("실패 : ") + failure.text()));
     return;
   }
   xShowMsg(QStringLiteral("성공적으로 메일을 보냈습니다"));

@@ -40,17 +40,18 @@ QList<MailRow> mailRowsOfTable(dbf::Table& table, const QString& nameField, cons
   return rows;
 }
 
-QList<MailRow> mailRowsOfSheet(const QList<QStringList>& sheet) {
+QList<MailRow> mailRowsOfSheet(const QList<QStringList>& sheet, QStringList* refused) {
   QList<MailRow> rows;
   for (qsizetype r = 0; r < sheet.size(); ++r) {
     const QStringList& cells = sheet[r];
     for (qsizetype c = 0; c < cells.size(); ++c) {
       if (!cells[c].contains(u'@')) continue;
       const MailRow row{int(rows.size()) + 1, trimSpaceAndControls(cells[c]), trimSpaceAndControls(cells.value(c + 1))};
-      if (cp949::firstUnencodable(row.address + row.name) >= 0)
-        throw Failure(Failure::Kind::InvalidArgument,
-                      QStringLiteral("%1행: ").arg(r + 1) + unencodableMessage(row.address + row.name));
-      rows.append(row);
+      if (cp949::firstUnencodable(row.address + row.name) >= 0) {
+        if (refused) refused->append(QStringLiteral("%1행: ").arg(r + 1) + unencodableMessage(row.address + row.name));
+      } else {
+        rows.append(row);
+      }
       break;
     }
   }

@@ -36,10 +36,10 @@ QList<MailRow> mailRowsOfTable(dbf::Table& table, const QString& nameField, cons
 // The rows of a sheet (sheet_reader.h): of each sheet row, the first cell
 // holding "@" is the address and the cell right of it the name, so a sheet
 // of address and name and one that starts with a number column (as the
-// export writes it) both read; rows without "@" are left out.
-// Throws Failure(InvalidArgument) naming the row of a cell taken that
-// CP949 cannot hold.
-QList<MailRow> mailRowsOfSheet(const QList<QStringList>& sheet);
+// export writes it) both read; rows without "@" are left out. A row whose
+// address or name CP949 cannot hold is left out too, and refused, when
+// given, gets a line naming its sheet row and the character ("3행: ...").
+QList<MailRow> mailRowsOfSheet(const QList<QStringList>& sheet, QStringList* refused = nullptr);
 
 // The sheet the export writes: a title row " 순번", "이메일", "이름", then
 // every row up to the last one holding an address or a name.

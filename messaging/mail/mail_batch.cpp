@@ -47,6 +47,30 @@ QString mailFailureLine(const MailRow& row) {
   return QStringLiteral("[실패] %1 %2 - %3").arg(row.number, 5).arg(row.name, row.address);
 }
 
+QString mailWrappedText(const QString& text, int width) {
+  QStringList lines;
+  for (const QString& given : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r').split(u'\r')) {
+    QString line;
+    for (const QString& word : given.split(u' ', Qt::SkipEmptyParts)) {
+      if (!line.isEmpty() && cp949::byteWidth(line) + 1 + cp949::byteWidth(word) > width) {
+        lines.append(line);
+        line.clear();
+      }
+      line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    lines.append(line);
+  }
+  return lines.join(u'\r');
+}
+
+QString mailFailureReason(const QString& reason) {
+  QString line = reason.simplified();
+  // The list is CP949: what it cannot hold becomes "?" rather than failing the list.
+  for (QChar& c : line)
+    if (cp949::firstUnencodable(QStringView(&c, 1)) >= 0) c = u'?';
+  return QStringLiteral("       사유 : ") + line;
+}
+
 QString mailBatchSummary(const MailBatchCounts& counts) {
   QString summary = QStringLiteral("%1명에게 성공적으로 메일을 보냈습니다").arg(counts.sent);
   if (counts.failed > 0) summary += QStringLiteral("\r\n실패 : %1").arg(counts.failed);
@@ -95,10 +119,11 @@ MailBatchCounts sendMailBatch(const QList<MailRow>& rows, const MailSend& send, 
     try {
       send(row);
       ++counts.sent;
-    } catch (const Failure&) {
-      // The row's failure is its line in the list; the batch goes on.
+    } catch (const Failure& failure) {
+      // The row's failure is its lines in the list; the batch goes on.
       ++counts.failed;
       list.writeLine(mailFailureLine(row));
+      list.writeLine(mailFailureReason(failure.text()));
       list.writeLine(QString());
     }
   }

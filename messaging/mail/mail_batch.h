@@ -30,6 +30,16 @@ QString mailFailureListPath();
 // "[실패] " + the row number right-aligned in 5 + " " + name + " - " + address.
 QString mailFailureLine(const MailRow& row);
 
+// text broken into lines of at most width CP949 bytes at its blanks, joined
+// by CR, so a long failure reads whole in a message box; a word wider than
+// width stands on a line of its own. Existing line breaks stay.
+QString mailWrappedText(const QString& text, int width = 100);
+
+// The line under a failure line: "       사유 : " + why the send failed (the
+// server's reply as the mail client reports it), on one line, what CP949
+// cannot hold as "?".
+QString mailFailureReason(const QString& reason);
+
 // successes + "명에게 성공적으로 메일을 보냈습니다", then "\r\n실패 : n",
 // "\r\n공백 : n" and "\r\n중단 : n" for the counts that are not 0.
 QString mailBatchSummary(const MailBatchCounts& counts);

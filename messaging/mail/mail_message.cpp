@@ -39,7 +39,7 @@ QByteArray word(const QByteArray& bytes, MailCharset charset) {
 QByteArray dateHeader(const QDateTime& now) {
   const int minutes = now.offsetFromUtc() / 60;
   const QString zone = QStringLiteral("%1%2%3")
-                           .arg(minutes < 0 ? u'-' : u'+')
+                           .arg(QChar(minutes < 0 ? u'-' : u'+'))
                            .arg(std::abs(minutes) / 60, 2, 10, QLatin1Char('0'))
                            .arg(std::abs(minutes) % 60, 2, 10, QLatin1Char('0'));
   return (QLocale::c().toString(now, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();

@@ -2,12 +2,14 @@
 
 #include "office/callbacks/sms_handover.h"
 
-#include "foundation/routines/format_routines.h"
+#include "messaging/sms/sms_numbers.h"
+
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/row_keeper.h"
 
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+
 
 namespace {
 
@@ -27,20 +29,22 @@ struct GroupFields {
   int phone, fallBack, name, key, flag;
 };
 
-QString formattedPhone(const QString& text) { return xFormatPhone(xDigitsOnly(text, false)); }
-
-// The row's number for the list, or empty when the row is not taken.
-QString takenPhone(const dbf::Table& table, const GroupFields& f) {
-  const QString field = table.text(f.phone);
-  QString phone = formattedPhone(field);
-  if (f.fallBack >= 0 && field.trimmed().size() < kMobileLength) phone = formattedPhone(table.text(f.fallBack));
-  if (phone.size() < kMobileLength || !phone.startsWith(u"01")) return {};
+// The row's number for the list, or empty when the row is not taken; a
+// row that wants SMS and has a number that is not a mobile number counts
+// in refused.
+QString takenPhone(const dbf::Table& table, const GroupFields& f, int& refused) {
   if (f.flag >= 0 && table.text(f.flag) == u"0") return {};
-  return phone;
+  QString field = table.text(f.phone);
+  if (f.fallBack >= 0 && field.trimmed().size() < kMobileLength) field = table.text(f.fallBack);
+  if (trimSpaceAndControls(field).isEmpty()) return {};
+  const std::optional<QString> phone = smsMobileNumber(field);
+  if (!phone) ++refused;
+  return phone.value_or(QString());
 }
 
-void appendIfLong(RecipientTable& table, const QString& phone, const QString& name) {
-  if (phone.trimmed().size() > kMobileLength) table.append({QString(), phone, name, QString()});
+void appendIfMobile(RecipientTable& table, const QString& phone, const QString& name) {
+  if (phone.trimmed().size() <= kMobileLength) return;
+  if (const std::optional<QString> mobile = smsMobileNumber(phone)) table.append({QString(), *mobile, name, QString()});
 }
 
 }  // namespace
@@ -54,10 +58,11 @@ GroupListOutcome SmsBuildGroupList(const TxSMS& request, const ListWalkProgress&
   GroupListOutcome outcome;
   RecipientTable& list = outcome.recipients;
   qint64 row = 0;
+  int refused = 0;
   for (table.goTop(); !table.eof(); table.skip()) {
     ++row;
     if (progress && !progress(row, rows)) break;
-    const QString phone = takenPhone(table, f);
+    const QString phone = takenPhone(table, f, refused);
     if (phone.isEmpty()) continue;
     if (list.isFull()) {
       outcome.rowsLeftOut = std::max<qint64>(rows - row + 1, 1);
@@ -67,14 +72,15 @@ GroupListOutcome SmsBuildGroupList(const TxSMS& request, const ListWalkProgress&
                  QString()});
     SmsMarkDuplicate(list, phone);
   }
+  list.setRefusedCount(refused);
   return outcome;
 }
 
 RecipientTable SmsBuildPersonalList(const TxSMS& request) {
   RecipientTable list;
-  appendIfLong(list, request.Phone1, request.Name1);
-  appendIfLong(list, request.Phone2, request.Name2);
-  appendIfLong(list, request.Phone3, request.Name3);
+  appendIfMobile(list, request.Phone1, request.Name1);
+  appendIfMobile(list, request.Phone2, request.Name2);
+  appendIfMobile(list, request.Phone3, request.Name3);
   return list;
 }
 

@@ -24,9 +24,10 @@ struct GroupListOutcome {
 using ListWalkProgress = std::function<bool(qint64 row, qint64 rows)>;
 
 // Mode "A": walks request.DataSet in its order and under its filter, from
-// its first row, and takes each row whose number, reduced to its digits and
-// formatted (xFormatPhone), has at least 10 characters and begins with
-// "01", unless the consent field (FlagField) holds exactly "0". The number
+// its first row, and takes each row whose number is a mobile number
+// (smsMobileNumber, which gives the number the entry gets), unless the
+// consent field (FlagField) holds exactly "0". A row that wants SMS and has
+// a number that is not a mobile number counts in the list's RefusedCount. The number
 // comes from the field Phone1, or from the fall-back field Phone2 when
 // Phone1 trimmed is shorter than 10 characters. Each entry takes its key
 // from KeyField (when set) and its name from the field Name1; a number that
@@ -39,8 +40,8 @@ GroupListOutcome SmsBuildGroupList(const TxSMS& request, const ListWalkProgress&
 
 // Mode "P" with Phone3 set (the screen of providers 1 and 2): an entry for
 // each of Phone1/Name1, Phone2/Name2, Phone3/Name3 whose phone, trimmed, is
-// longer than 10 characters, with the phone as given. Repeats are not
-// marked.
+// longer than 10 characters and a mobile number (smsMobileNumber), with the
+// number as that gives it. Repeats are not marked.
 RecipientTable SmsBuildPersonalList(const TxSMS& request);
 
 // Mode "P" otherwise: Phone1/Name1, and PhoneR/NameR when the request has a

@@ -35,6 +35,10 @@ class RecipientTable {
   int Count() const { return int(m_entries.size()); }
   int DupeCount() const { return m_dupeCount; }
   int ExcludeCount() const { return m_excludeCount; }
+  // Entries of the source left out of the table for not being a mobile
+  // number (smsMobileNumber), as the list's builder counted them.
+  int RefusedCount() const { return m_refusedCount; }
+  void setRefusedCount(int count) { m_refusedCount = count; }
   bool isFull() const { return Count() >= kCapacity; }
 
   // Appends entry with the mark ' '; false, and nothing added, when full.
@@ -69,6 +73,7 @@ class RecipientTable {
   QHash<QString, int> m_firstOfPhone;
   int m_dupeCount = 0;
   int m_excludeCount = 0;
+  int m_refusedCount = 0;
 };
 
 // The group list's repeat rule: when phone is that of an earlier entry,

@@ -1,10 +1,14 @@
 #include "messaging/sms/spreadsheet_list.h"
 
+#include "messaging/sms/sms_numbers.h"
+
 #include "foundation/routines/text_routines.h"
 
 #include "platform/sheet/sheet_reader.h"
 
 #include <QHash>
+
+#include <optional>
 
 // The reading stops at the list's capacity: rows past it are never read.
 QList<ExcelRow> readExcelRows(const QString& path) {
@@ -14,20 +18,32 @@ QList<ExcelRow> readExcelRows(const QString& path) {
   rows.reserve(sheet.size());
   for (qsizetype r = 0; r < sheet.size(); ++r) {
     const QStringList& cells = sheet[r];
-    rows.append({trimSpaceAndControls(cells.value(0)), cells.value(1)});
+    rows.append({smsSheetPhoneCell(trimSpaceAndControls(cells.value(0))), cells.value(1)});
   }
   return rows;
 }
 
-RecipientTable SmsSpreadsheetList(const QList<ExcelRow>& rows) {
-  QHash<QString, qsizetype> lastOfPhone;
-  for (qsizetype r = 0; r < rows.size(); ++r)
-    if (!rows[r].Phone.isEmpty()) lastOfPhone.insert(rows[r].Phone, r);
+RecipientTable SmsSpreadsheetList(const QList<ExcelRow>& rows, QStringList* refused) {
+  QList<std::optional<QString>> numbers;
+  numbers.reserve(rows.size());
+  QHash<QString, qsizetype> lastOfNumber;
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    numbers.append(smsMobileNumber(rows[r].Phone));
+    if (numbers[r]) lastOfNumber.insert(*numbers[r], r);
+  }
   RecipientTable list;
+  int refusedCount = 0;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     const ExcelRow& row = rows[r];
-    if (row.Phone.isEmpty() || !list.append({QString(), row.Phone, row.Name, QString()})) continue;
-    if (lastOfPhone.value(row.Phone) != r) list.markRepeat(list.Count() - 1);
+    if (!numbers[r]) {
+      if (row.Phone.isEmpty() && trimSpaceAndControls(row.Name).isEmpty()) continue;
+      ++refusedCount;
+      if (refused) refused->append(QStringLiteral("%1행: %2").arg(r + 1).arg(row.Phone));
+      continue;
+    }
+    if (!list.append({QString(), *numbers[r], row.Name, QString()})) continue;
+    if (lastOfNumber.value(*numbers[r]) != r) list.markRepeat(list.Count() - 1);
   }
+  list.setRefusedCount(refusedCount);
   return list;
 }

@@ -10,7 +10,7 @@
 // is skipped).
 
 struct ExcelRow {
-  QString Phone;  // cell A, trimmed
+  QString Phone;  // cell A, trimmed, a leading 0 a number cell lost restored (smsSheetPhoneCell)
   QString Name;   // cell B, as it stands
 };
 
@@ -20,6 +20,10 @@ struct ExcelRow {
 // file that cannot be read.
 QList<ExcelRow> readExcelRows(const QString& path);
 
-// The list of the rows that have a phone, in order. Of rows with the same
-// phone all but the last are marked '*'.
-RecipientTable SmsSpreadsheetList(const QList<ExcelRow>& rows);
+// The list of the rows whose phone is a mobile number (smsMobileNumber,
+// which gives the number the entry gets), in order. Of rows with the same
+// number all but the last are marked '*'. A row with a phone that is not a
+// mobile number, or with a name and no phone, is left out and counted in
+// the list's RefusedCount; refused, when given, gets a line for each of
+// them: its row number in the sheet and its phone cell ("12행: 02-555-0101").
+RecipientTable SmsSpreadsheetList(const QList<ExcelRow>& rows, QStringList* refused = nullptr);

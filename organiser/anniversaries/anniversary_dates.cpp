@@ -2,6 +2,8 @@
 
 #include "foundation/routines/lunar_calendar.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kSolarToLunar = QStringLiteral("N");
@@ -14,6 +16,13 @@ QString convert(const QString& date, const QString& mode) {
 
 QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
 
+// The solar month and day ("MM.DD") in year: 29 February falls on the 28th
+// in a common year, which has no 29th.
+QString solarMonthDayIn(int year, const QString& monthDay) {
+  if (monthDay == u"02.29" && !QDate::isLeapYear(year)) return QStringLiteral("02.28");
+  return monthDay;
+}
+
 }  // namespace
 
 AnniversaryDates anniversaryDatesIn(int year, const QString& entered, const QString& calendar, const QString& repeat) {
@@ -24,7 +33,7 @@ AnniversaryDates anniversaryDatesIn(int year, const QString& entered, const QStr
   }
   const QString monthDay = entered.mid(5, 5);
   if (solar) {
-    const QString date = yearText(year) + u'.' + monthDay;
+    const QString date = yearText(year) + u'.' + solarMonthDayIn(year, monthDay);
     return {date, convert(date, kSolarToLunar)};
   }
   QString lunar = yearText(year) + u'.' + monthDay;

@@ -128,6 +128,8 @@ void TFormDMMake::paintSortColumn() {
   showCount();
 }
 
+bool TFormDMMake::hasRange() const { return m_title->text() != kNoRangeTitle; }
+
 void TFormDMMake::ResetFilter() {
   if (!isListOpen()) return;
   showFilter(anniversaryBaseFilter(), false);

@@ -62,6 +62,8 @@ class TFormDMMake : public RowListWindow {
   const QString& listFilter() const { return m_listFilter; }
   const AnniversaryRange& range() const { return m_range; }
   QLabel* titleLabel() const { return m_title; }
+  // Whether a range narrows the list (the title shows it, not the hint).
+  bool hasRange() const;
   QMenu* popupMenu() const { return m_popup; }
 
   // --- Commands (also on their buttons, keys and menu entries) --------------------

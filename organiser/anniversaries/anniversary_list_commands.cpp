@@ -102,7 +102,8 @@ void TFormDMMake::PrintReport() {
   options.DefaultTitle = QStringLiteral("기념일현황");
   if (options.exec() != QDialog::Accepted) return;
   const QString title = options.TitleOK == u"Y" ? options.ReportTitle : QStringLiteral("기념일현황");
-  const QString heading = options.NoScope == u"N"
+  // Without a range the title label shows the mouse hint, not a range.
+  const QString heading = options.NoScope == u"N" && hasRange()
                               ? title + QStringLiteral(" ( ") + titleLabel()->text() + QStringLiteral(" )")
                               : title;
 

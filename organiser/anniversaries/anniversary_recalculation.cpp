@@ -8,6 +8,7 @@
 #include <QScopeGuard>
 
 #include <exception>
+#include <initializer_list>
 
 namespace {
 
@@ -28,6 +29,26 @@ struct RowFields {
   int key, entered, calendar, repeat;
 };
 
+bool isBlank(std::initializer_list<const QString*> texts) {
+  for (const QString* text : texts)
+    if (!text->trimmed().isEmpty()) return false;
+  return true;
+}
+
+// The label kind of the row: the owner's mailing flag names no address of
+// the row, only whether it wants mail ("0" not). The label goes to the
+// address the owner has: the readers copy a seeker's or an offer's one
+// address into the home fields, so a label there must not be sent to the
+// empty work address.
+QString labelKind(const aDMRecord& label) {
+  const QString flag = label.DMFlag.trimmed();
+  if (flag == u"0") return flag;
+  const bool work = !isBlank({&label.Spare2, &label.Spare3, &label.Spare4});
+  const bool home = !isBlank({&label.ZipCode, &label.Address1, &label.Address2});
+  if (work && home) return flag == u"1" || flag == u"2" ? flag : QStringLiteral("3");
+  return work ? QStringLiteral("1") : QStringLiteral("2");
+}
+
 void writeLabel(dbf::Table& row, const aDMRecord& label) {
   const std::pair<const char16_t*, const QString*> fields[] = {
       {u"SLMS06", &label.Name},     {u"SLDM02", &label.Sex},      {u"SLDM08", &label.Phone},
@@ -35,9 +56,10 @@ void writeLabel(dbf::Table& row, const aDMRecord& label) {
       {u"SLDM21", &label.Spare2},   {u"SLDM22", &label.Spare3},   {u"SLDM23", &label.Spare4},
       {u"SLDM24", &label.Spare5},   {u"SLDM25", &label.Spare6},   {u"SLDM26", &label.Spare7},
       {u"SLDM31", &label.ZipCode},  {u"SLDM32", &label.Address1}, {u"SLDM33", &label.Address2},
-      {u"SLDM39", &label.DMFlag},   {u"SLDM49", &label.SMSFlag},
+      {u"SLDM49", &label.SMSFlag},
   };
   for (const auto& [field, value] : fields) row.setText(QStringView(field), *value);
+  row.setText(u"SLDM39", labelKind(label));
 }
 
 }  // namespace

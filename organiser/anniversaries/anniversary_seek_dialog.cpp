@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kFormKey = QStringLiteral("DMSeek2");
@@ -43,6 +45,13 @@ QList<dbf::GridColumn> seekColumns() {
   columns[0].background = kYellow;
   columns[2].background = kLightBlue;
   return columns;
+}
+
+// The search item Alt+1 to Alt+4 choose; none for any other key.
+std::optional<AnniversarySeekItem> itemOfKey(const QKeyEvent& event) {
+  const int key = event.key();
+  if (!(event.modifiers() & Qt::AltModifier) || key < Qt::Key_1 || key > Qt::Key_4) return std::nullopt;
+  return static_cast<AnniversarySeekItem>(key - Qt::Key_1);
 }
 
 }  // namespace
@@ -179,6 +188,11 @@ void TFormDMSeek::choose() {
 
 bool TFormDMSeek::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  // The edit would take Alt+1 to Alt+4 as digits: they choose the item.
+  if (const std::optional<AnniversarySeekItem> item = itemOfKey(*static_cast<QKeyEvent*>(event))) {
+    setItem(*item);
+    return true;
+  }
   const int key = static_cast<QKeyEvent*>(event)->key();
   const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
   if (watched == m_text && enter) {
@@ -199,8 +213,8 @@ bool TFormDMSeek::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormDMSeek::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if ((event->modifiers() & Qt::AltModifier) && key >= Qt::Key_1 && key <= Qt::Key_4) {
-    setItem(static_cast<AnniversarySeekItem>(key - Qt::Key_1));
+  if (const std::optional<AnniversarySeekItem> item = itemOfKey(*event)) {
+    setItem(*item);
     return;
   }
   if (key == Qt::Key_F12) {

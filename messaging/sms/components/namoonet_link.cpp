@@ -69,6 +69,10 @@ bool NamoonetLink::prepareShow(SmsLinkHost& host) {
   m_password = account.password;
   m_rechargeAllowed = settings.rechargeAllowed();
   m_server.reset();
+  if (!smsComponentsPresent(m_components)) {
+    host.tell(smsComponentsMissingMessage(QLatin1String(vendor::NamoonetServer::kLibrary)));
+    return false;
+  }
   if (!registrationHolds(host)) return false;
   try {
     m_server = m_components.namoonet();
@@ -88,6 +92,10 @@ vendor::NamoonetServer* NamoonetLink::server(SmsLinkHost& host) const {
 }
 
 void NamoonetLink::registerOnDemand(SmsLinkHost& host) {
+  if (!smsComponentsPresent(m_components)) {
+    host.tell(smsRegistrationUnsupportedMessage());
+    return;
+  }
   // The class key's name, not the server's: what the installer registers.
   const bool registered = m_components.registration(QStringLiteral("NamooSMSCOM")).trimmed() ==
                           QLatin1String(vendor::NamoonetServer::kRegisteredName);
@@ -200,5 +208,5 @@ bool NamoonetLink::beginGroup(const SmsOutgoing& message, int, SmsLinkHost& host
 }
 
 QString NamoonetLink::groupReport(const SmsOutgoing&, const SmsGroupTally& tally) const {
-  return standardGroupReport(QStringLiteral("문자메시지 전송을 완료하였습니다 ( %1 )").arg(tally.sent), tally);
+  return standardGroupReport(QStringLiteral("문자메시지 전송을 완료하였습니다"), tally);
 }

@@ -1,7 +1,25 @@
 #include "messaging/sms/components/sms_component_common.h"
 
+#include "platform/vendor/sms_components.h"
+
 #include "foundation/routines/mask_routines.h"
 #include "foundation/settings/program_folder.h"
+
+bool smsComponentsPresent(const vendor::SmsComponents& components) {
+  return &components != &vendor::systemSmsComponents();
+}
+
+QString smsComponentsMissingMessage(const QString& libraries) {
+  return QStringLiteral("이 문자서비스 업체의 전송 모듈(") + libraries +
+         QStringLiteral(")은 Windows에서만 동작합니다.\r"
+                        "이 컴퓨터에서는 이 업체로 문자를 보낼 수 없습니다. 화면의 내용은 고칠 수 있습니다.\r"
+                        "문자를 보내려면 { 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 업체를 선택하십시오.");
+}
+
+QString smsRegistrationUnsupportedMessage() {
+  return QStringLiteral("레지스터등록은 이 컴퓨터에서 지원되지 않습니다.\r"
+                        "이 문자서비스 업체의 전송 모듈은 Windows에서만 동작합니다.");
+}
 
 QString smsComponentLibrary(const char* fileName) { return programFolder() + QLatin1String(fileName); }
 

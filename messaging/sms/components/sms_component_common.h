@@ -4,9 +4,25 @@
 
 #include <QString>
 
+namespace vendor {
+class SmsComponents;
+}
+
 // What the links of the component providers (Surem, Namoonet) share: the
 // path of a component's library, its registration on demand, the balance
 // labels and report, and the wording of a failed login.
+
+// Whether components can hold a provider's component at all. The
+// components of this computer cannot: the providers' components are
+// Windows COM servers, which this build does not reach.
+bool smsComponentsPresent(const vendor::SmsComponents& components);
+
+// What a screen of a provider whose component is missing says, once, when
+// it opens: libraries names the provider's component files.
+QString smsComponentsMissingMessage(const QString& libraries);
+
+// What "레지스터등록" says where components are not present.
+QString smsRegistrationUnsupportedMessage();
 
 // The library file name in the program folder.
 QString smsComponentLibrary(const char* fileName);

@@ -80,6 +80,11 @@ bool SuremLink::registered(const char* progId, const char* library, SmsLinkHost&
 }
 
 bool SuremLink::prepareShow(SmsLinkHost& host) {
+  if (!smsComponentsPresent(m_components)) {
+    host.tell(smsComponentsMissingMessage(QLatin1String(vendor::SuremSmsServer::kLibrary) + QStringLiteral(", ") +
+                                          QLatin1String(vendor::SuremMmsServer::kLibrary)));
+    return false;
+  }
   const bool sms = registered(vendor::SuremSmsServer::kProgId, vendor::SuremSmsServer::kLibrary, host);
   const bool mms = registered(vendor::SuremMmsServer::kProgId, vendor::SuremMmsServer::kLibrary, host);
   return sms && mms;
@@ -151,6 +156,10 @@ void SuremLink::runCommand(SmsCommand command, SmsLinkHost& host) {
       refusal = openSmsPage(SmsSite::SuremHome, QStringLiteral("/main.asp"));
       break;
     case SmsCommand::System:
+      if (!smsComponentsPresent(m_components)) {
+        refusal = smsRegistrationUnsupportedMessage();
+        break;
+      }
       registerOnDemand(vendor::SuremSmsServer::kProgId, vendor::SuremSmsServer::kLibrary, host);
       registerOnDemand(vendor::SuremMmsServer::kProgId, vendor::SuremMmsServer::kLibrary, host);
       break;
@@ -240,5 +249,5 @@ bool SuremLink::beginGroup(const SmsOutgoing&, int planned, SmsLinkHost& host) {
 
 QString SuremLink::groupReport(const SmsOutgoing& message, const SmsGroupTally& tally) const {
   const QString kind = message.kind == SmsKind::Mms ? QStringLiteral("MMS") : QStringLiteral("SMS");
-  return standardGroupReport(kind + QStringLiteral(" 전송을 완료하였습니다 ( %1 )").arg(tally.sent), tally);
+  return standardGroupReport(kind + QStringLiteral(" 전송을 완료하였습니다"), tally);
 }

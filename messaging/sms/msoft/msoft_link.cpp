@@ -115,5 +115,5 @@ bool MSoftLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost&
 }
 
 QString MSoftLink::groupReport(const SmsOutgoing&, const SmsGroupTally& tally) const {
-  return standardGroupReport(QStringLiteral("단체발송을 완료하였습니다 ( %1 )").arg(tally.sent), tally);
+  return standardGroupReport(QStringLiteral("단체발송을 완료하였습니다"), tally);
 }

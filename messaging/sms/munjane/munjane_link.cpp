@@ -1,5 +1,6 @@
 #include "messaging/sms/munjane/munjane_link.h"
 
+#include "messaging/sms/sender/sms_send_rules.h"
 #include "messaging/sms/web/sms_web_pages.h"
 
 #include "foundation/routines/mask_routines.h"
@@ -147,11 +148,12 @@ SmsSendResult MunjaneLink::sendBatch(const SmsOutgoing& message, const QStringLi
 QString MunjaneLink::groupReport(const SmsOutgoing&, const SmsGroupTally& tally) const {
   QStringList lines = tally.failures;
   if (!lines.isEmpty()) lines << QString();
-  lines << QStringLiteral("단체발송을 완료하였습니다 ( %1 )").arg(tally.planned)
+  lines << smsGroupHeadline(QStringLiteral("단체발송을 완료하였습니다"), tally)
         << (tally.repeatsLeftOut > 0
                 ? QString::number(tally.repeatsLeftOut) + QStringLiteral("개의 자료가 중복되어 발송에서 제외되었습니다")
                 : QString())
-        << QString::number(tally.accepted) + QStringLiteral("개의 자료가 전송되었습니다")
-        << QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
+        << QString::number(tally.accepted) + QStringLiteral("개의 자료가 전송되었습니다");
+  if (tally.numbersRefused > 0) lines << smsRefusedNumbersLine(tally);
+  lines << QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
   return lines.join(u'\r');
 }

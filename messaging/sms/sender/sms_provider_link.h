@@ -67,6 +67,8 @@ struct SmsGroupTally {
   int failed = 0;         // entries the provider refused
   int accepted = 0;       // batches: the sum of the accepted counts
   int repeatsLeftOut = 0; // repeats left out (0 when repeats were sent)
+  int numbersRefused = 0; // entries of the list left out: not a mobile number
+  bool batched = false;   // sent in batches: accepted counts what went
   bool stopped = false;   // the user stopped the loop
   QStringList failures;   // batches: the result message of each failed batch
 };

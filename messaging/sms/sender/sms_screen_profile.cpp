@@ -17,7 +17,6 @@ SmsScreenProfile webProviderProfile() {
   p.hasPack = false;
   p.titleMaxLength = 36;
   p.pictureSwitchesKind = true;
-  p.recipientRule = SmsRecipientRule::Characters;
   p.commands = kWebCommands;
   p.loginGated = kGatedByLogin;
   return p;

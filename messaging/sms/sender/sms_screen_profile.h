@@ -35,10 +35,6 @@ enum class SmsSenderRule {
   AtLeastFour,  // trimmed, it must have 4 characters (the right pane: Trimmed)
 };
 
-// How the recipient number of a single send is checked: at least 10 of
-// its digits, or at least 10 characters once trimmed.
-enum class SmsRecipientRule { Digits, Characters };
-
 // Where the texts kept between showings live, all in the per-PC settings
 // folder ("LOG" beside the program).
 struct SmsKeptTextKeys {
@@ -97,7 +93,6 @@ struct SmsScreenProfile {
 
   // The send checks.
   SmsSenderRule senderRule = SmsSenderRule::Digits;
-  SmsRecipientRule recipientRule = SmsRecipientRule::Digits;
   QString blankSender = QStringLiteral("오류 : 보내는 사람 전화번호가 공백이면 안됩니다");
   QString blankSenderRight = QStringLiteral("오류 : 오른쪽의 보내는 사람 전화번호가 공백이면 안됩니다");
 

@@ -15,6 +15,14 @@ SmsSendCommand::SmsSendCommand(SmsProviderLink& link, SmsSendHost& host, const R
 bool SmsSendCommand::run(const SmsSendForm& form) {
   SmsOutgoing left = form.message;
   if (!m_link.prepareSend(left, m_host)) return false;
+  // After the link's checks, which may turn a send into a reserved one.
+  if (left.reserved) {
+    if (const std::optional<QString> refusal =
+            smsReservationRefusal(left.date, left.time, QDateTime::currentDateTime())) {
+      m_host.tell(*refusal);
+      return false;
+    }
+  }
 
   bool ok = false;
   if (!refused({left.sender, left.text, form.recipient}, false)) {
@@ -58,6 +66,7 @@ bool SmsSendCommand::sendGroup(const SmsOutgoing& message) {
       m_profile.batchSize > 0 ? sendInBatches(message, m_profile.batchSize) : sendOneByOne(message);
   tally.planned = planned;
   tally.repeatsLeftOut = m_skipRepeats ? m_recipients.DupeCount() : 0;
+  tally.numbersRefused = m_recipients.RefusedCount();
   m_host.tell(m_link.groupReport(message, tally));
   m_host.refreshBalance();
   return !tally.stopped && tally.failed == 0 && tally.failures.isEmpty();
@@ -85,6 +94,7 @@ SmsGroupTally SmsSendCommand::sendOneByOne(const SmsOutgoing& message) {
 
 SmsGroupTally SmsSendCommand::sendInBatches(const SmsOutgoing& message, int batchSize) {
   SmsGroupTally tally;
+  tally.batched = true;
   QStringList batch;
   const auto post = [&] {
     if (batch.isEmpty()) return;

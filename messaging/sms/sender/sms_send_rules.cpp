@@ -3,6 +3,7 @@
 #include "messaging/sms/phrases/phrase_book.h"
 #include "messaging/sms/recipient_table.h"
 #include "messaging/sms/sender/sms_provider_link.h"
+#include "messaging/sms/sms_numbers.h"
 
 #include "foundation/routines/text_routines.h"
 #include "foundation/routines/wrap_routines.h"
@@ -12,14 +13,9 @@ namespace {
 const QString kGroup = QStringLiteral("단체발송");
 constexpr int kPackWidth = 16;
 constexpr int kPhraseTitleBytes = 90;
-constexpr int kLeastRecipientLength = 10;
 
 bool hasDigit(const QString& text) {
   return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-int digitCount(const QString& text) {
-  return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }));
 }
 
 bool senderRefused(SmsSenderRule rule, const QString& sender, bool right) {
@@ -35,11 +31,7 @@ bool senderRefused(SmsSenderRule rule, const QString& sender, bool right) {
   return trimmed.isEmpty();
 }
 
-bool recipientRefused(SmsRecipientRule rule, const QString& recipient) {
-  const int length =
-      rule == SmsRecipientRule::Digits ? digitCount(recipient) : int(trimSpaceAndControls(recipient).size());
-  return length < kLeastRecipientLength;
-}
+bool recipientRefused(const QString& recipient) { return !smsMobileNumber(recipient).has_value(); }
 
 }  // namespace
 
@@ -79,19 +71,48 @@ std::optional<QString> smsPaneRefusal(const SmsScreenProfile& profile, const Sms
   if (trimSpaceAndControls(pane.text).isEmpty())
     return right ? QStringLiteral("오류 : 오른쪽의 보낼 메시지가 공백이면 안됩니다")
                  : QStringLiteral("오류 : 보낼 메시지가 공백이면 안됩니다");
-  if ((right || !isGroupRecipient(pane.recipient)) && recipientRefused(profile.recipientRule, pane.recipient))
+  if ((right || !isGroupRecipient(pane.recipient)) && recipientRefused(pane.recipient))
     return right ? QStringLiteral("오류 : 오른쪽의 받을사람 전화번호가 올바르지 않습니다")
                  : QStringLiteral("오류 : 받을사람 전화번호가 올바르지 않습니다");
   return std::nullopt;
 }
 
-QString standardGroupReport(const QString& firstLine, const SmsGroupTally& tally) {
+std::optional<QString> smsReservationRefusal(const QString& date, const QString& time, const QDateTime& now) {
+  const QDate day = QDate::fromString(date.trimmed(), QStringLiteral("yyyy.MM.dd"));
+  const QTime clock = QTime::fromString(time.trimmed(), QStringLiteral("HH:mm"));
+  // Both checked: a valid day with an invalid time would make midnight.
+  const QDateTime moment(day, clock);
+  const QString when = date.trimmed() + u' ' + time.trimmed();
+  if (!day.isValid() || !clock.isValid() || !moment.isValid())
+    return QStringLiteral("오류 : 예약일시(%1)가 올바르지 않습니다. 예약일자와 시간을 확인하세요").arg(when);
+  const QDateTime thisMinute(now.date(), QTime(now.time().hour(), now.time().minute()));
+  if (moment < thisMinute)
+    return QStringLiteral("오류 : 예약일시(%1)가 이미 지났습니다. 예약일자와 시간을 확인하세요").arg(when);
+  return std::nullopt;
+}
+
+int smsDelivered(const SmsGroupTally& tally) { return tally.batched ? tally.accepted : tally.sent - tally.failed; }
+
+QString smsGroupHeadline(const QString& done, const SmsGroupTally& tally) {
+  const int delivered = smsDelivered(tally);
+  if (delivered <= 0) return QStringLiteral("단체발송된 문자가 없습니다 (전송된 문자 0건)");
+  return done + QStringLiteral(" ( %1 )").arg(delivered);
+}
+
+QString smsRefusedNumbersLine(const SmsGroupTally& tally) {
+  if (tally.numbersRefused <= 0) return {};
+  return QString::number(tally.numbersRefused) + QStringLiteral("개의 자료는 휴대폰번호가 아니어서 발송에서 제외되었습니다");
+}
+
+QString standardGroupReport(const QString& done, const SmsGroupTally& tally) {
   const QString repeats = tally.repeatsLeftOut > 0
                               ? QString::number(tally.repeatsLeftOut) + QStringLiteral("개의 자료가 중복되어 발송에서 제외되었습니다")
                               : QString();
   const QString failures =
       tally.failed > 0 ? QString::number(tally.failed) + QStringLiteral("개의 자료가 전송시에 오류가 발생하였습니다")
                        : QString();
-  return QStringList{firstLine, repeats, failures, QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다")}.join(
-      u'\r');
+  QStringList lines{smsGroupHeadline(done, tally), repeats, failures};
+  if (tally.numbersRefused > 0) lines << smsRefusedNumbersLine(tally);
+  lines << QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
+  return lines.join(u'\r');
 }

@@ -2,6 +2,7 @@
 
 #include "messaging/sms/sender/sms_screen_profile.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -50,7 +51,25 @@ struct SmsPaneForm {
 // passes the recipient check.
 std::optional<QString> smsPaneRefusal(const SmsScreenProfile& profile, const SmsPaneForm& pane, bool right);
 
-// The summary of a group send as most providers show it: firstLine, then
-// the repeats left out, the failures, and where to look for the results,
-// one per line (a part that does not apply leaves its line empty).
-QString standardGroupReport(const QString& firstLine, const SmsGroupTally& tally);
+// The messages of a group send that went: in batches what the provider
+// accepted, one by one those it did not refuse.
+int smsDelivered(const SmsGroupTally& tally);
+
+// The first line of a group's summary: done + " ( " + the messages that
+// went + " )", or, when none went, a plain line saying so.
+QString smsGroupHeadline(const QString& done, const SmsGroupTally& tally);
+
+// The line telling how many entries were left out for not being a mobile
+// number; empty when none was.
+QString smsRefusedNumbersLine(const SmsGroupTally& tally);
+
+// The refusal of a reserved send for date ("YYYY.MM.DD") and time
+// ("HH:MM"), as its message; none when they name a real moment that is not
+// before now (to the minute).
+std::optional<QString> smsReservationRefusal(const QString& date, const QString& time, const QDateTime& now);
+
+// The summary of a group send as most providers show it: the headline
+// (smsGroupHeadline of done), then the repeats left out, the failures (a
+// part that does not apply leaves its line empty), the numbers refused
+// (only when some were) and where to look for the results, one per line.
+QString standardGroupReport(const QString& done, const SmsGroupTally& tally);

@@ -189,7 +189,9 @@ bool SmsSenderScreen::guarded(const std::function<void()>& command) {
 bool SmsSenderScreen::login(bool announce) {
   setGatedCommands(false);
   const bool ok = m_link->login(*this, announce);
-  if (!m_link->accountId().isEmpty()) m_accountBox->setTitle(QStringLiteral(" 전송정보 / ") + m_link->accountId());
+  // An "&" of the id is shown, not taken as a shortcut mark.
+  if (!m_link->accountId().isEmpty())
+    m_accountBox->setTitle(QStringLiteral(" 전송정보 / ") + QString(m_link->accountId()).replace(u'&', QStringLiteral("&&")));
   if (ok) setGatedCommands(true);
   return ok;
 }
@@ -355,7 +357,11 @@ void SmsSenderScreen::LoadSpreadsheet() {
 
 void SmsSenderScreen::TakeSpreadsheetRows(const QList<ExcelRow>& rows) {
   WaitCursor wait;
-  m_model->setTable(SmsSpreadsheetList(rows));
+  QStringList refused;
+  m_model->setTable(SmsSpreadsheetList(rows, &refused));
+  if (!refused.isEmpty())
+    tell(QStringLiteral("휴대폰번호가 아닌 %1개의 자료는 목록에서 제외하였습니다\r\r").arg(refused.size()) +
+         refused.join(u'\r'));
   m_to->setText(groupRecipientText(Recipients().Count()));
   m_list->setCurrentIndex(m_model->index(0));
 }

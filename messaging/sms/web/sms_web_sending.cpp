@@ -4,6 +4,7 @@
 
 #include "foundation/routines/text_routines.h"
 #include "foundation/routines/wrap_routines.h"
+#include "platform/text/cp949.h"
 
 #include <cmath>
 #include <limits>
@@ -13,13 +14,17 @@ namespace {
 // The most an SMS of a web provider holds, in bytes.
 constexpr int kSmsBytes = 90;
 
+// The longest title the web providers take, in bytes.
+constexpr int kTitleBytes = 36;
+
 // A blank title of an LMS or MMS made of the message's first two lines,
-// each trimmed, joined without a separator.
+// each trimmed, joined without a separator, and cut to the longest title
+// the provider takes, never between the two bytes of a character.
 QString titleOfMessage(const QString& text) {
   const QStringList lines = textLines(text);
   QString title;
   for (qsizetype i = 0; i < std::min<qsizetype>(2, lines.size()); ++i) title += trimSpaceAndControls(lines[i]);
-  return title;
+  return cp949::cutToWidth(title, kTitleBytes);
 }
 
 }  // namespace

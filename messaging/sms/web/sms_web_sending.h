@@ -50,7 +50,8 @@ struct SmsWebCheckRules {
 // order: an SMS over 90 bytes is refused; an immediate send whose date and
 // time lie after now may become a reserved one (the screen's choice is
 // switched); a picture with "SMS전송" is dropped or the send stopped; a
-// blank title of an LMS or MMS is refused (the focus put into it) or made;
+// blank title of an LMS or MMS is refused (the focus put into it) or made
+// (cut to the providers' 36 bytes);
 // an LMS of at most 90 bytes asks whether it should not go as SMS, every
 // other send asks the settings' question. message is changed for the send.
 // False when the send is to stop; what was refused has been told to host.

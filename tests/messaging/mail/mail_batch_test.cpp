@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kSubject = QStringLiteral("[구인구직] 3월 채용 안내 & 상담 일정 #2");
@@ -78,6 +80,9 @@ TEST_F(MailBatchTest, ThreeRecipientsGetThreeConnectionsOfOneMessageEach) {
     EXPECT_EQ(message.value("content_type").toString(), QStringLiteral("text/html"));
     EXPECT_EQ(message.value("charset").toString(), QStringLiteral("euc-kr"));
     EXPECT_EQ(message.value("body").toString(), QString(kBody).replace(u'\n', QStringLiteral("\r\n")));
+    const QDateTime date = QDateTime::fromString(message.value("date").toString(), Qt::ISODate);
+    EXPECT_TRUE(date.isValid()) << "the Date header does not parse";
+    EXPECT_LT(std::abs(date.secsTo(QDateTime::currentDateTime())), 120) << message.value("date").toString().toStdString();
   }
   EXPECT_EQ(connections.size(), 3);
   EXPECT_EQ(failureText(), QStringLiteral("3명에게 성공적으로 메일을 보냈습니다\r\n공백 : 2\r\n\r\n"));
@@ -92,8 +97,13 @@ TEST_F(MailBatchTest, ARefusedRecipientLandsOnTheFailureListAndTheBatchGoesOn) {
   EXPECT_EQ(server.events(QStringLiteral("message")).size(), 2);
   EXPECT_EQ(server.events(QStringLiteral("message")).last().value("rcpt_tos").toArray(),
             QJsonArray({"park@example.kr"}));
-  EXPECT_EQ(failureText(), QStringLiteral("[실패]     3 이영희 - lee@example.kr\r\n\r\n"
-                                          "2명에게 성공적으로 메일을 보냈습니다\r\n실패 : 1\r\n공백 : 2\r\n\r\n"));
+  // The refused recipient's line, then the server's reason.
+  const QStringList lines = failureText().split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 4) << failureText().toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("[실패]     3 이영희 - lee@example.kr"));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("       사유 : ")) && lines[1].contains(QStringLiteral("550")))
+      << lines[1].toStdString();
+  EXPECT_TRUE(failureText().endsWith(QStringLiteral("\r\n\r\n2명에게 성공적으로 메일을 보냈습니다\r\n실패 : 1\r\n공백 : 2\r\n\r\n")));
 
   // A stopped batch counts the rows it did not try.
   const MailBatchCounts stopped = sendMailBatch(

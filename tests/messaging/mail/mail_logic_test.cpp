@@ -3,6 +3,7 @@
 // its password, and the templates as another DBF reader sees them.
 #include "messaging/mail/mail_account.h"
 #include "messaging/mail/mail_address_list.h"
+#include "messaging/mail/mail_batch.h"
 #include "messaging/mail/mail_links.h"
 #include "messaging/mail/mail_message.h"
 #include "messaging/mail/mail_templates.h"
@@ -24,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 namespace {
@@ -53,6 +55,40 @@ TEST(MailMessage, HeadersCarryAnyTextInShortWordsWithoutSplittingACharacter) {
   EXPECT_EQ(decodeWords(encodedWords(QStringLiteral("웃음 😀"), MailCharset::Utf8)), QStringLiteral("웃음 😀"));
   EXPECT_EQ(failureOf([] { encodedWords(QStringLiteral("웃음 😀"), MailCharset::EucKr); }),
             Failure::Kind::InvalidArgument);
+}
+
+TEST(MailMessage, TheDateHeaderReadsAsTheSameMomentInEveryZone) {
+  const QDate day(2026, 12, 13);
+  const QTime time(8, 58, 6);
+  const QList<QDateTime> moments = {QDateTime(day, time, QTimeZone(9 * 3600)),
+                                    QDateTime(day, time, QTimeZone(0)),
+                                    QDateTime(day, time, QTimeZone(-(3 * 3600 + 30 * 60)))};
+  QStringList dates;
+  for (const QDateTime& moment : moments) {
+    const QByteArray mail = buildMailMessage({QStringLiteral("office@example.kr"), QString(), QStringLiteral("kim@example.kr"),
+                                              QStringLiteral("s"), QStringLiteral("b"), MailCharset::Utf8},
+                                             moment);
+    ASSERT_TRUE(mail.startsWith("Date: "));
+    dates.append(QString::fromLatin1(mail.left(mail.indexOf("\r\n")).mid(6)));
+  }
+  const QString script = QStringLiteral(
+      "import email.utils, sys\n"
+      "for d in sys.argv[1:]: print(email.utils.parsedate_to_datetime(d).isoformat())\n");
+  EXPECT_EQ(programOutput(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + dates),
+            QStringLiteral("2026-12-13T08:58:06+09:00\n2026-12-13T08:58:06+00:00\n2026-12-13T08:58:06-03:30\n"))
+      << dates.join(u'|').toStdString();
+}
+
+TEST(MailMessage, ALongFailureIsWrappedAtItsBlanksNeverInAWord) {
+  const QString failure = QStringLiteral(
+      "실패 : 메일서버(smtp.example.kr:587)로 메일을 보내지 못했습니다: 서버에 접속할 수 없습니다 "
+      "(Failed to connect to smtp.example.kr port 587 after 21034 ms: Couldn't connect to server, "
+      "the connection attempt was refused by the remote host)");
+  const QStringList lines = mailWrappedText(failure).split(u'\r');
+  ASSERT_GT(lines.size(), 1);
+  for (const QString& line : lines) EXPECT_LE(cp949::byteWidth(line), 100) << line.toStdString();
+  EXPECT_EQ(lines.join(u' '), failure) << "a word was cut";
+  EXPECT_EQ(mailWrappedText(QStringLiteral("짧은 줄\r둘째 줄")), QStringLiteral("짧은 줄\r둘째 줄"));
 }
 
 TEST(MailMessage, OnlyPlainAddressesPass) {
@@ -110,8 +146,15 @@ TEST_F(MailListTest, SheetsOfEitherLayoutAndTheExportReadBack) {
   EXPECT_EQ(rows[1].name, QStringLiteral("이영희"));
   EXPECT_EQ(rows[2].number, 3);
   EXPECT_TRUE(rows[2].name.isEmpty());
-  EXPECT_EQ(failureOf([] { mailRowsOfSheet({{QStringLiteral("a@b.kr"), QStringLiteral("😀")}}); }),
-            Failure::Kind::InvalidArgument);
+  // A row CP949 cannot hold is named and left out; the others are taken.
+  QStringList refused;
+  const QList<MailRow> taken = mailRowsOfSheet(
+      {{QStringLiteral("a@b.kr"), QStringLiteral("웃음😀")}, {QStringLiteral("c@d.kr"), QStringLiteral("정")}}, &refused);
+  ASSERT_EQ(taken.size(), 1);
+  EXPECT_EQ(taken[0].address, QStringLiteral("c@d.kr"));
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_TRUE(refused[0].startsWith(QStringLiteral("1행: "))) << refused[0].toStdString();
+  EXPECT_TRUE(refused[0].contains(QStringLiteral("😀"))) << refused[0].toStdString();
 
   // The export keeps the grid's rows up to the last filled one and reads
   // back as it was.

@@ -151,8 +151,9 @@ TEST_F(MailScreenTest, FailuresOpenTheFailureListAndAnAccountThatCannotSendSends
   EXPECT_EQ(boxes.shown().size(), 1);  // the list speaks instead of a box
   ASSERT_EQ(opened.links.size(), 1);
   EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNERR.TXT"));
-  EXPECT_TRUE(cp949::decode(bytesOf(home() + QStringLiteral("DOC/PNERR.TXT")))
-                  .startsWith(QStringLiteral("[실패]     1 김철수 - kim@example.kr\r\n\r\n1명에게")));
+  const QString failures = cp949::decode(bytesOf(home() + QStringLiteral("DOC/PNERR.TXT")));
+  EXPECT_TRUE(failures.startsWith(QStringLiteral("[실패]     1 김철수 - kim@example.kr\r\n       사유 : "))) << failures.toStdString();
+  EXPECT_TRUE(failures.contains(QStringLiteral("\r\n\r\n1명에게"))) << failures.toStdString();
   EXPECT_EQ(server.events(QStringLiteral("message")).size(), 1);
   EXPECT_TRUE(m_sender->isVisible());
 }

@@ -61,7 +61,7 @@ class ComponentLinkTest : public SmsFolderTest {
 
   void reserve() {
     screen->reservedButton()->setChecked(true);
-    screen->dateEdit()->setText(QStringLiteral("2013.05.07"));
+    screen->dateEdit()->setText(QStringLiteral("2099.05.07"));
     screen->timeEdit()->setText(QStringLiteral("09:05"));
   }
 
@@ -195,7 +195,7 @@ TEST_F(SuremTest, ImmediateAndReservedSendsOfSmsAndMms) {
   reserve();
   ASSERT_TRUE(screen->Send());
   const QStringList sms = components.callsOf(QStringLiteral("sms")).last().args;
-  EXPECT_EQ(sms.mid(13), (QStringList{"20130507", "090500"}));
+  EXPECT_EQ(sms.mid(13), (QStringList{"20990507", "090500"}));
 
   screen->titleEdit()->setText(QStringLiteral("제목"));
   screen->kindButton(SmsKind::Mms)->setChecked(true);
@@ -206,7 +206,7 @@ TEST_F(SuremTest, ImmediateAndReservedSendsOfSmsAndMms) {
   const QList<ComponentCall> mms = components.callsOf(QStringLiteral("mms"));
   ASSERT_EQ(mms.size(), 2);
   EXPECT_EQ(mms[0].args, (QStringList{"0", "D", "office1", "LC-77", "01012345678", "025550101", "제목", "안내",
-                                      "20130507090500", "", "0", "0"}));
+                                      "20990507090500", "", "0", "0"}));
   EXPECT_EQ(mms[1].args[8], QStringLiteral("00000000000000"));
 
   components.mmsCode = 85;
@@ -325,7 +325,7 @@ TEST_F(NamoonetTest, SendsTheCountedTextAndRefusesMoreThan80Bytes) {
 
   reserve();
   ASSERT_TRUE(screen->Send());
-  EXPECT_EQ(components.callsOf(QStringLiteral("send")).last().args[0], QStringLiteral("201305070905"));
+  EXPECT_EQ(components.callsOf(QStringLiteral("send")).last().args[0], QStringLiteral("209905070905"));
 
   // 81 counted bytes: refused, never cut and reported sent.
   screen->messagePane()->setText(QString(81, u'A'));
@@ -370,21 +370,24 @@ TEST_F(NamoonetTest, AGroupEntryGetsItsKeysMessageThenItsName) {
 TEST_F(ComponentLinkTest, WithoutTheComponentsBothScreensStayForEditingAndSaySo) {
   makeScreen<SuremLink>(QStringLiteral("[SMS]\r\nSMS=1\r\nUserSID=office1\r\n"), nullptr);
   showFor(QStringLiteral("010-1234-5678"), QStringLiteral("안내"), "1");
+  // One plain box, not one per library and registration.
   const QStringList surem = shown();
-  ASSERT_EQ(surem.size(), 4) << surem.join(u'|').toStdString();
-  EXPECT_TRUE(surem[0].startsWith(QStringLiteral("SMSCall.DLL 이 레지스터에 등록되어있지 않습니다.")));
-  EXPECT_TRUE(surem[1].contains(QStringLiteral("SMSCall.DLL을 찾을수가 없습니다")));
-  EXPECT_TRUE(surem[2].startsWith(QStringLiteral("MMSCall.DLL 이 레지스터에 등록되어있지 않습니다.")));
+  ASSERT_EQ(surem.size(), 1) << surem.join(u'|').toStdString();
+  EXPECT_TRUE(surem[0].startsWith(QStringLiteral("이 문자서비스 업체의 전송 모듈(SMSCall.DLL, MMSCall.DLL)은 Windows에서만 동작합니다.")));
   EXPECT_FALSE(enabled(SmsCommand::Send));
   EXPECT_FALSE(enabled(SmsCommand::Balance));
   EXPECT_TRUE(enabled(SmsCommand::Login));
   EXPECT_FALSE(screen->Login());
   EXPECT_TRUE(lastShown().startsWith(QStringLiteral("문자전송 모듈(SMSCall.DLL)을 찾을 수 없습니다.")));
   EXPECT_EQ(screen->messagePane()->text(), QStringLiteral("안내"));
+  const qsizetype beforeRegistering = shown().size();
+  screen->RunCommand(SmsCommand::System);
+  ASSERT_EQ(shown().size(), beforeRegistering + 1);
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("레지스터등록은 이 컴퓨터에서 지원되지 않습니다.")));
 
   makeScreen<NamoonetLink>(QStringLiteral("[SMS]\r\nSMS=3\r\nUserNID=namoo1\r\n"), nullptr);
   showFor(QStringLiteral("010-1234-5678"), QStringLiteral("안내"), "3");
-  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("프로그램이 설치된 폴더안에 \"NamooSMSCOM.DLL\" 파일이 있어야만 합니다.")));
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("이 문자서비스 업체의 전송 모듈(NamooSMSCOM.DLL)은 Windows에서만 동작합니다.")));
   for (SmsCommand command : {SmsCommand::Balance, SmsCommand::Send, SmsCommand::Result})
     EXPECT_FALSE(enabled(command));
   EXPECT_FALSE(screen->Send());

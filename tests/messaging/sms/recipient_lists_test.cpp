@@ -5,6 +5,9 @@
 #include "tests/messaging/sms/sms_fixture.h"
 
 #include "messaging/sms/recipient_lists.h"
+#include "messaging/sms/sender/sms_provider_link.h"
+#include "messaging/sms/sender/sms_send_rules.h"
+#include "messaging/sms/sms_numbers.h"
 #include "messaging/sms/spreadsheet_list.h"
 
 #include "platform/failure.h"
@@ -23,6 +26,76 @@ QStringList linesOf(const RecipientTable& table) {
   QStringList lines;
   for (int i = 0; i < table.Count(); ++i) lines << table.listLine(i);
   return lines;
+}
+
+TEST(SmsNumberRule, OnlyOneKoreanMobileNumberPasses) {
+  const struct {
+    const char* text;
+    const char* number;  // nullptr: refused
+  } cases[] = {
+      {"010-1234-5678", "010-1234-5678"},
+      {" (010) 1234.5678 ", "010-1234-5678"},
+      {"01612345678", "016-1234-5678"},
+      {"011-444-5555", "011-444-5555"},
+      {"abcdefghijk", nullptr},
+      {"010-1111-2222|010-3333-4444", nullptr},
+      {"010-1111-2222,010-3333-4444", nullptr},
+      {"010-1234-5678 본인", nullptr},
+      {"02-555-0101", nullptr},
+      {"031-123-4567", nullptr},
+      {"010-123", nullptr},
+      {"010123456789", nullptr},
+      {"0201234567", nullptr},
+      {"", nullptr},
+      {"０１０-1234-5678", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::optional<QString> number = smsMobileNumber(QString::fromUtf8(c.text));
+    EXPECT_EQ(number.has_value(), c.number != nullptr) << c.text;
+    if (number && c.number) EXPECT_EQ(*number, QString::fromUtf8(c.number)) << c.text;
+  }
+  // A number stored as a number lost its leading 0.
+  EXPECT_EQ(smsSheetPhoneCell(QStringLiteral("1012345678")), u"01012345678");
+  EXPECT_EQ(smsSheetPhoneCell(QStringLiteral("101234567")), u"0101234567");
+  for (const char* kept : {"010-1234-5678", "25550101", "1234567890123", ""})
+    EXPECT_EQ(smsSheetPhoneCell(QString::fromUtf8(kept)), QString::fromUtf8(kept));
+}
+
+TEST(SmsSendRules, AReservationMustNameARealMomentNotInThePast) {
+  const QDateTime now(QDate(2026, 12, 13), QTime(10, 30, 40));
+  const struct {
+    const char* date;
+    const char* time;
+    bool refused;
+  } cases[] = {
+      {"2026.12.13", "10:30", false}, {"2026.12.14", "09:00", false}, {"2027.02.28", "23:59", false},
+      {"2026.13.45", "25:99", true},  {"2026.12.14", "25:00", true},  {"2027.02.29", "10:00", true},
+      {"2026.12.13", "10:29", true},  {"2025.12.31", "23:59", true},  {"    .  .  ", "  :  ", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(smsReservationRefusal(QString::fromUtf8(c.date), QString::fromUtf8(c.time), now).has_value(), c.refused)
+        << c.date << " " << c.time;
+}
+
+TEST(SmsSendRules, TheGroupSummaryCountsWhatWentAndSaysSoWhenNothingDid) {
+  SmsGroupTally batches;
+  batches.batched = true;
+  batches.sent = 1203;
+  batches.accepted = 0;
+  batches.failures = {QStringLiteral("1번째 묶음")};
+  EXPECT_EQ(smsGroupHeadline(QStringLiteral("단체발송을 완료하였습니다"), batches),
+            QStringLiteral("단체발송된 문자가 없습니다 (전송된 문자 0건)"));
+  batches.accepted = 700;
+  EXPECT_EQ(smsGroupHeadline(QStringLiteral("단체발송을 완료하였습니다"), batches),
+            QStringLiteral("단체발송을 완료하였습니다 ( 700 )"));
+
+  SmsGroupTally oneByOne;
+  oneByOne.sent = 3;
+  oneByOne.failed = 3;
+  oneByOne.numbersRefused = 2;
+  const QString report = standardGroupReport(QStringLiteral("SMS 전송을 완료하였습니다"), oneByOne);
+  EXPECT_TRUE(report.startsWith(QStringLiteral("단체발송된 문자가 없습니다"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("2개의 자료는 휴대폰번호가 아니어서 발송에서 제외되었습니다")));
 }
 
 using RecipientListTest = SmsFolderTest;
@@ -64,7 +137,10 @@ TEST_F(RecipientListTest, GroupListTakesMobilesOnceConsentedAndMarksLaterRepeats
        2},
       {"an empty table", {}, {}, 0},
   };
-  for (const auto& c : cases) {
+  // Rows that want SMS but hold no mobile number are counted for the summary.
+  const int refused[] = {0, 2, 1, 0, 0, 0};
+  for (int k = 0; k < int(std::size(cases)); ++k) {
+    const auto& c = cases[k];
     SCOPED_TRACE(c.name);
     QFile::remove(contactsPath());
     dbf::Table::create(contactsPath(), fieldList({"KEY C10", "NAME C20", "MOBILE C20", "PHONE C20", "CONSENT C1"}));
@@ -75,6 +151,7 @@ TEST_F(RecipientListTest, GroupListTakesMobilesOnceConsentedAndMarksLaterRepeats
     const RecipientTable list = SmsBuildGroupList(groupRequest(table)).recipients;
     ASSERT_EQ(list.Count(), c.entries.size());
     EXPECT_EQ(list.DupeCount(), c.dupes);
+    EXPECT_EQ(list.RefusedCount(), refused[k]);
     for (int i = 0; i < list.Count(); ++i) {
       EXPECT_EQ(list.entry(i).Mark, QChar(c.entries[i].mark)) << i;
       EXPECT_EQ(list.entry(i).Phone, QString::fromUtf8(c.entries[i].phone)) << i;
@@ -201,27 +278,35 @@ class SpreadsheetListTest : public SmsFolderTest {
 };
 
 TEST_F(SpreadsheetListTest, RowsOfBothFormatsGiveTheListWithAllButTheLastRepeatMarked) {
-  // Rows 3 and 7 share a number; row 2 has none; row 4 has no name.
+  // Rows 3 and 7 share a number; row 2 has none; row 4 has no name; row 8
+  // is a number cell; rows 9 to 11 hold no mobile number; row 12 is empty.
   const QString rows = QStringLiteral(
       "[['010-1111-1111', '김민수'], [None, '번호없음'], ['  010-3333-3333 ', ' 이영희 '], ['010-4444-4444', None],"
-      " ['010-5555-5555', '박'], ['010-6666-6666', '최'], ['010-3333-3333', '다시'], [1012345678, '숫자']]");
+      " ['010-5555-5555', '박'], ['010-6666-6666', '최'], ['010-3333-3333', '다시'], [1012345678, '숫자'],"
+      " ['010-1111-2222|010-3333-4444', '둘'], ['abcdefghijk', '글자'], ['02-555-0101', '집'], [None, None],"
+      " ['010-7777-7777', '끝']]");
   for (const QString& name : {QStringLiteral("list.xls"), QStringLiteral("list.xlsx")}) {
     SCOPED_TRACE(name.toStdString());
     const QList<ExcelRow> read = readExcelRows(writeSheet(name, rows));
-    ASSERT_EQ(read.size(), 8);
+    ASSERT_EQ(read.size(), 13);
     EXPECT_EQ(read[2].Phone, u"010-3333-3333");
     EXPECT_EQ(read[2].Name, u" 이영희 ");
     EXPECT_EQ(read[3].Name, u"");
-    EXPECT_EQ(read[7].Phone, u"1012345678");
-    const RecipientTable list = SmsSpreadsheetList(read);
+    EXPECT_EQ(read[7].Phone, u"01012345678");
+    QStringList refused;
+    const RecipientTable list = SmsSpreadsheetList(read, &refused);
     EXPECT_EQ(linesOf(list), (QStringList{QStringLiteral("     1)  010-1111-1111   김민수"),
                                           QStringLiteral("*    2)  010-3333-3333    이영희 "),
                                           QStringLiteral("     3)  010-4444-4444   "),
                                           QStringLiteral("     4)  010-5555-5555   박"),
                                           QStringLiteral("     5)  010-6666-6666   최"),
                                           QStringLiteral("     6)  010-3333-3333   다시"),
-                                          QStringLiteral("     7)  1012345678      숫자")}));
+                                          QStringLiteral("     7)  010-1234-5678   숫자"),
+                                          QStringLiteral("     8)  010-7777-7777   끝")}));
     EXPECT_EQ(list.DupeCount(), 1);
+    EXPECT_EQ(list.RefusedCount(), 4);
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("2행: "), QStringLiteral("9행: 010-1111-2222|010-3333-4444"),
+                                    QStringLiteral("10행: abcdefghijk"), QStringLiteral("11행: 02-555-0101")}));
   }
 }
 

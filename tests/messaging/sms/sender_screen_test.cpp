@@ -236,7 +236,10 @@ TEST_F(SenderScreenTest, SingleSendChecksAndOutcomeFollowTheProfile) {
       {"Munjane", munjaneScreenProfile(), " 123 ", "010-1234-5678", "오류 : 보내는 사람 전화번호를 4자리 이상 입력하세요"},
       {"M-Soft", msoftScreenProfile(), "1", "010-1234-5678", nullptr},
       {"Surem", suremScreenProfile(), "1", "010-123-456", "오류 : 받을사람 전화번호가 올바르지 않습니다"},
-      {"M-Soft", msoftScreenProfile(), "1", "(010)12345", nullptr},  // ten characters
+      // Ten characters are not a number: one rule for every provider.
+      {"M-Soft", msoftScreenProfile(), "1", "(010)12345", "오류 : 받을사람 전화번호가 올바르지 않습니다"},
+      {"Munjane", munjaneScreenProfile(), "1234", "abcdefghijk", "오류 : 받을사람 전화번호가 올바르지 않습니다"},
+      {"M-Soft", msoftScreenProfile(), "1", "010-1111-2222|010-3333-4444", "오류 : 받을사람 전화번호가 올바르지 않습니다"},
       {"Surem", suremScreenProfile(), "1", "(010)12345", "오류 : 받을사람 전화번호가 올바르지 않습니다"},
   };
   for (const auto& c : cases) {
@@ -264,6 +267,32 @@ TEST_F(SenderScreenTest, SingleSendChecksAndOutcomeFollowTheProfile) {
   link->failingPhones.clear();
   EXPECT_TRUE(screen->Send());
   EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(SenderScreenTest, AnImpossibleOrPastReservationIsRefusedBeforeAnythingIsSent) {
+  const QDate tomorrow = QDate::currentDate().addDays(1);
+  const struct {
+    QString date, time;
+    bool sent;
+  } cases[] = {{QStringLiteral("2026.13.45"), QStringLiteral("25:99"), false},
+               {QStringLiteral("2001.01.01"), QStringLiteral("10:00"), false},
+               {tomorrow.toString(QStringLiteral("yyyy.MM.dd")), QStringLiteral("09:30"), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.date + u' ' + c.time).toStdString());
+    makeScreen(msoftScreenProfile());
+    ASSERT_TRUE(screen->Fill(toOne(QStringLiteral("010-1234-5678"), QStringLiteral("본문")), QString(),
+                             QStringLiteral("4")));
+    screen->findChild<QRadioButton*>(QStringLiteral("RadioButtonS1"))->setChecked(true);
+    screen->findChild<TxEdit*>(QStringLiteral("xEditDate"))->setText(c.date);
+    screen->findChild<TxEdit*>(QStringLiteral("xEditTime"))->setText(c.time);
+    const qsizetype before = boxes.shown().size();
+    EXPECT_EQ(screen->Send(), c.sent);
+    EXPECT_EQ(link->addressees.isEmpty(), !c.sent);
+    if (!c.sent) {
+      ASSERT_GT(boxes.shown().size(), before);
+      EXPECT_TRUE(boxes.shown()[before].message.startsWith(QStringLiteral("오류 : 예약일시(") + c.date));
+    }
+  }
 }
 
 TEST_F(SenderScreenTest, KeptTextsComeBackWholeWhereEachProviderKeepsThem) {
@@ -395,8 +424,9 @@ TEST_F(SenderScreenTest, ASpreadsheetListReplacesTheRecipients) {
       QStringLiteral("/usr/bin/python3"),
       {QStringLiteral("-c"),
        QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"
-                      "for row in [['010-1',''],['010-2','b'],['010-3','c'],['010-4','d'],['010-5','e'],['010-6','f'],"
-                      "['010-3','g']]: sheet.append(row)\nbook.save(sys.argv[1])\n"),
+                      "for row in [['010-1111-0001',''],['010-1111-0002','b'],['010-1111-0003','c'],['010-1111-0004','d'],"
+                      "['010-1111-0005','e'],['010-1111-0006','f'],['010-1111-0003','g']]: sheet.append(row)\n"
+                      "book.save(sys.argv[1])\n"),
        path});
   ASSERT_EQ(code, 0) << output.toStdString();
   makeScreen(msoftScreenProfile());

@@ -76,7 +76,7 @@ class WebLinkTest : public SmsFolderTest {
   void showGroup(int count, const QString& message) {
     showFor(QString(), message);
     QList<ExcelRow> rows;
-    for (int i = 0; i < count; ++i) rows.append({QStringLiteral("010-%1").arg(i, 9, 10, QLatin1Char('0')), QString()});
+    for (int i = 0; i < count; ++i) rows.append({QStringLiteral("010-%1").arg(i, 8, 10, QLatin1Char('0')), QString()});
     screen->TakeSpreadsheetRows(rows);
   }
 
@@ -89,13 +89,13 @@ class WebLinkTest : public SmsFolderTest {
   }
 
   // The kind and the title of the message, and with reserved the
-  // reservation for 7 May 2013 at 09:05.
+  // reservation for 7 May 2099 at 09:05.
   void setMessage(SmsKind kind, const QString& title, bool reserved) {
     screen->kindButton(kind)->setChecked(true);
     screen->titleEdit()->setText(title);
     if (!reserved) return;
     screen->reservedButton()->setChecked(true);
-    screen->dateEdit()->setText(QStringLiteral("2013.05.07"));
+    screen->dateEdit()->setText(QStringLiteral("2099.05.07"));
     screen->timeEdit()->setText(QStringLiteral("09:05"));
   }
 
@@ -188,7 +188,7 @@ TEST_F(MSoftTest, EachKindPostsItsPairsInOrderWithEveryValueEncoded) {
         {"sKind", "SMS"}},
        "SMS 전송을 완료하였습니다"},
       {"a reserved SMS", SmsKind::Sms, true, QString(), QStringLiteral("hello"), "/sendmsg/SendMsg_Proc.asp",
-       "sid spw sRecv sSend sContent dSendDate sKind", {{"dSendDate", "2013-05-07+09%3a05"}}, "SMS 전송을 완료하였습니다"},
+       "sid spw sRecv sSend sContent dSendDate sKind", {{"dSendDate", "2099-05-07+09%3a05"}}, "SMS 전송을 완료하였습니다"},
       {"MMS without a picture goes as LMS", SmsKind::Mms, false, QStringLiteral(" 공지 "), QStringLiteral("짧은 글"),
        "/sendmsg/SendMsg_Proc.asp", "sid spw sTitle sRecv sSend sContent sKind",
        {{"sTitle", "%b0%f8%c1%f6%0a"}, {"sKind", "LMS"}}, "LMS 전송을 완료하였습니다"},
@@ -293,7 +293,7 @@ TEST_F(MSoftTest, AGroupNeedsPricesItCanPayAndCountsAReplyOfZeroAsFailed) {
   EXPECT_FALSE(screen->Send());
   EXPECT_EQ(requestsTo(QStringLiteral("/sendmsg/SendMsg_Proc.asp")).size(), 3);
   EXPECT_EQ(lastShown(),
-            QStringLiteral("단체발송을 완료하였습니다 ( 3 )\r\r1개의 자료가 전송시에 오류가 발생하였습니다\r"
+            QStringLiteral("단체발송을 완료하였습니다 ( 2 )\r\r1개의 자료가 전송시에 오류가 발생하였습니다\r"
                            "성공여부는 [전송결과조회]에서 확인이 가능합니다"));
 }
 
@@ -359,10 +359,15 @@ TEST_F(MunjaneTest, EachKindPostsItsPairsAndTheReservationAsFourteenDigits) {
        "sid spw cid sRecv sSend sKind sContent", {{"cid", "cid-7"}, {"sKind", "SMS"}, {"sContent", "%be%c8%b3%bb"}},
        "SMS 전송을 완료하였습니다"},
       {"a reserved SMS", SmsKind::Sms, true, QString(), QStringLiteral("안내"),
-       "sid spw cid sRecv sSend dSendDate sKind sContent", {{"dSendDate", "20130507090500"}}, "SMS 전송을 완료하였습니다"},
+       "sid spw cid sRecv sSend dSendDate sKind sContent", {{"dSendDate", "20990507090500"}}, "SMS 전송을 완료하였습니다"},
       {"an LMS titled by its first two lines", SmsKind::Mms, false, QString(),
        QStringLiteral(" 첫째 \r\n 둘째 \r\n") + QString(90, u'x'), "sid spw sRecv sSend cid sKind sTitle sContent",
        {{"sKind", "LMS"}, {"sTitle", "%c3%b9%c2%b0%b5%d1%c2%b0%0a"}}, "LMS 전송을 완료하였습니다"},
+      {"a long automatic title cut to 36 bytes between two characters", SmsKind::Mms, false, QString(),
+       QStringLiteral("A") + QString(30, u'가') + QStringLiteral("\r\n") + QString(10, u'나') + QStringLiteral("\r\n") +
+           QString(90, u'x'),
+       "sid spw sRecv sSend cid sKind sTitle sContent",
+       {{"sKind", "LMS"}, {"sTitle", "A" + QByteArray("%b0%a1").repeated(17) + "%0a"}}, "LMS 전송을 완료하였습니다"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -448,7 +453,8 @@ TEST_F(MunjaneTest, APictureInAHangulFolderIsUploadedAsACopyWithAPlainName) {
 }
 
 TEST_F(MunjaneTest, AGroupGoesInBatchesOf500AndEveryFailedBatchIsNamed) {
-  const QString done = QStringLiteral("단체발송을 완료하였습니다 ( 1203 )\r\r");
+  // The headline counts what the provider accepted, and says so when nothing went.
+  const auto done = [](int accepted) { return QStringLiteral("단체발송을 완료하였습니다 ( %1 )\r\r").arg(accepted); };
   const QString where = QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
   const struct {
     const char* name;
@@ -457,16 +463,16 @@ TEST_F(MunjaneTest, AGroupGoesInBatchesOf500AndEveryFailedBatchIsNamed) {
     QString told;
   } cases[] = {
       {"all taken", QJsonArray{QStringLiteral("1|499|a"), QStringLiteral("1|500|b"), QStringLiteral("1|203|c")}, true,
-       done + QStringLiteral("1202개의 자료가 전송되었습니다\r") + where},
+       done(1202) + QStringLiteral("1202개의 자료가 전송되었습니다\r") + where},
       {"two refused", QJsonArray{QStringLiteral("1|500|a"), QStringLiteral("-3|잔액부족|0"), QStringLiteral("-9|x|0")}, false,
        QStringLiteral("2번째 묶음(500건): ******** 전송실패(-3) 보유캐쉬 모자름 ****************\r"
                       "3번째 묶음(203건): ******** 전송실패(-9) 시스템오류 ****************\r\r") +
-           done + QStringLiteral("500개의 자료가 전송되었습니다\r") + where},
+           done(500) + QStringLiteral("500개의 자료가 전송되었습니다\r") + where},
       {"no answer", QJsonValue(), false,
        QStringLiteral("1번째 묶음(500건): ******** 기타전송실패(-21) 접속오류 ****************\r"
                       "2번째 묶음(500건): ******** 기타전송실패(-21) 접속오류 ****************\r"
                       "3번째 묶음(203건): ******** 기타전송실패(-21) 접속오류 ****************\r\r") +
-           done + QStringLiteral("0개의 자료가 전송되었습니다\r") + where},
+           QStringLiteral("단체발송된 문자가 없습니다 (전송된 문자 0건)\r\r0개의 자료가 전송되었습니다\r") + where},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,7 +492,7 @@ TEST_F(MunjaneTest, AGroupGoesInBatchesOf500AndEveryFailedBatchIsNamed) {
     for (const auto& batch : batches) sizes << batch.value("sRecv").split('%').size();
     EXPECT_EQ(sizes, (QList<qsizetype>{500, 500, 203}));
     EXPECT_EQ(keysOf(batches[0]), u"sid spw sRecv sSend cid sKind sContent");
-    EXPECT_TRUE(batches[2].value("sRecv").startsWith("010-000001000%7c010-000001001%7c"));
+    EXPECT_TRUE(batches[2].value("sRecv").startsWith("010-0000-1000%7c010-0000-1001%7c"));
     // One message for the whole batch: its tokens stay.
     EXPECT_EQ(batches[0].value("sContent"), QByteArray(".NAME+%be%c8%b3%bb"));
     EXPECT_EQ(lastShown(), c.told);
@@ -563,7 +569,9 @@ TEST_F(MunjaneTest, TheCounsellorsGroupMessageGoesOutThroughProvider5) {
   EXPECT_EQ(batches[0].value("sRecv"), QByteArray("010-1111-2222%7c011-555-6666"));
   EXPECT_EQ(batches[0].value("sSend"), QByteArray("02-555-0101"));
   EXPECT_EQ(batches[0].value("cid"), QByteArray("cid-7"));
+  // The landline of 104 is no mobile number: left out and counted.
   EXPECT_EQ(lastShown(), QStringLiteral("단체발송을 완료하였습니다 ( 2 )\r\r2개의 자료가 전송되었습니다\r"
+                                        "1개의 자료는 휴대폰번호가 아니어서 발송에서 제외되었습니다\r"
                                         "성공여부는 [전송결과조회]에서 확인이 가능합니다"));
   counsellors.setSmsHandover(nullptr);
 }

@@ -31,12 +31,12 @@ class AnniversaryFolderTest : public LedgerFolderTest {
   static QString code(int number) { return QStringLiteral("%1").arg(number, 10); }
 
   // A job seeker (or job offer) with a label's worth of data.
-  static void addSeeker(int number, const QString& name) {
+  static void addSeeker(int number, const QString& name, const QString& mailing = QStringLiteral("2")) {
     addRow("ILM.DBF", {{"ILM01", code(number)}, {"ILM03", name}, {"ILM05", QStringLiteral("여")},
                        {"ILM09", QStringLiteral("135-080")}, {"ILM10", QStringLiteral("서울시 강남구")},
                        {"ILM11", QStringLiteral("%1번지").arg(number)}, {"ILM12", QStringLiteral("02-555-0001")},
                        {"ILM14", QStringLiteral("010-1234-%1").arg(number, 4, 10, QLatin1Char('0'))},
-                       {"SLM39", QStringLiteral("2")}, {"SLM49", QStringLiteral("1")}});
+                       {"SLM39", mailing}, {"SLM49", QStringLiteral("1")}});
   }
   static void addOffer(int number, const QString& name) {
     addRow("ILY.DBF", {{"ILY01", code(number)}, {"ILY03", name}, {"ILY04", QStringLiteral("남")},

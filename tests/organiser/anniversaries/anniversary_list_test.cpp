@@ -144,6 +144,7 @@ TEST_F(AnniversaryListTest, MarksDecideWhatTheGroupCommandsTakeWithinOrOutsideTh
                                                  : QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"));
     EXPECT_EQ(reportRows(), c.reported);
     EXPECT_EQ(lastReport.contains(QStringLiteral("기념일현황 ( 2024.05.01~2024.05.31 )")), c.range);
+    EXPECT_FALSE(lastReport.contains(QStringLiteral("마우스"))) << "the screen's hint is no title";
     list.SendGroupSms();
     EXPECT_EQ(sms.rows, c.sms);
     list.PrintLabels();
@@ -230,6 +231,22 @@ TEST_F(AnniversaryListTest, TheSearchFindsACodeAndANameThatOnlyOneRowHolds) {
     list.SeekRow();
     EXPECT_EQ(list.dataSet().text(u"SLMS00"), code(c.code)) << c.text;
   }
+
+  // Alt+1 to Alt+4 choose the item, also while typing in the search edit.
+  onNextDialog([](QDialog& dialog) {
+    auto& seek = static_cast<TFormDMSeek&>(dialog);
+    seek.searchText()->setFocus();
+    for (const auto& [key, item] : {std::pair(Qt::Key_2, AnniversarySeekItem::Name),
+                                    std::pair(Qt::Key_4, AnniversarySeekItem::SolarDate),
+                                    std::pair(Qt::Key_1, AnniversarySeekItem::Code)}) {
+      QTest::keyClick(seek.searchText(), key, Qt::AltModifier);
+      EXPECT_EQ(seek.item(), item);
+    }
+    const QString typed = seek.searchText()->text();
+    EXPECT_FALSE(typed.contains(u'1') || typed.contains(u'2') || typed.contains(u'4')) << "a digit was typed";
+    seek.reject();
+  });
+  list.SeekRow();
 }
 
 TEST_F(AnniversaryListTest, TheReportOptionsStartShortWithTheDefaultTitleAndAreKept) {

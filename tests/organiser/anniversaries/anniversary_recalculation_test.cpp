@@ -28,6 +28,10 @@ TEST(AnniversaryDatesTest, ThisYearsDatesFollowTheCalendarAndTheRepetition) {
                                  QString::fromLatin1(c.repeat)),
               c.expected)
         << c.entered << c.calendar << c.repeat;
+  // In a common year a birthday of 29 February falls on the 28th, and its
+  // lunar date is that day's.
+  EXPECT_EQ(anniversaryDatesIn(2026, QStringLiteral("1970.02.29"), QStringLiteral("양"), QStringLiteral("Y")),
+            (AnniversaryDates{"2026.02.28", "2026.01.12"}));
   EXPECT_EQ(koreanAgeIn(2024, QStringLiteral("1970.05.05")), QStringLiteral(" 55"));
   EXPECT_EQ(koreanAgeIn(2024, QStringLiteral("2024.01.01")), QStringLiteral("  1"));
 }
@@ -97,6 +101,27 @@ TEST_F(AnniversaryRecalculationTest, EveryRowGetsItsDatesAndAgeAndOnlyTheOwnersR
   expect(6, {{"SLDM05", QString()}, {"SLMS06", QStringLiteral("연중행사")}});
 }
 
+TEST_F(AnniversaryRecalculationTest, ASeekersLabelGoesToTheAddressItHas) {
+  // The seeker's mailing flag, as the screens and the import leave it, and
+  // the label kind its rows get: its one address is copied as the home one.
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("2"), QStringLiteral("2")}, {QStringLiteral("1"), QStringLiteral("2")},
+      {QString(), QStringLiteral("2")}, {QStringLiteral("0"), QStringLiteral("0")}};
+  int number = 0;
+  for (const auto& [mailing, kind] : cases) {
+    addSeeker(++number, QStringLiteral("구직자"), mailing);
+    addAnniversary("M", number, QStringLiteral("1990.01.01"), QStringLiteral("양"), QStringLiteral("Y"));
+  }
+  recalculate(xOpenILM, "ILM01", ReadSeekerLabel, QStringLiteral("M"));
+
+  const QList<QMap<QString, QString>> rows = anniversariesAsPeerReads();
+  ASSERT_EQ(rows.size(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(rows[i][QStringLiteral("SLDM39")], cases[i].second) << "flag '" << cases[i].first.toStdString() << "'";
+    EXPECT_EQ(rows[i][QStringLiteral("SLDM32")], QStringLiteral("서울시 강남구"));
+  }
+}
+
 TEST_F(AnniversaryRecalculationTest, TheOffersConfigurationCopiesTheOffersOfBothKeys) {
   addSeeker(3, QStringLiteral("홍길동"));
   addOffer(3, QStringLiteral("이영희"));
@@ -109,7 +134,7 @@ TEST_F(AnniversaryRecalculationTest, TheOffersConfigurationCopiesTheOffersOfBoth
   ASSERT_EQ(rows.size(), 3);
   EXPECT_EQ(rows[0][QStringLiteral("SLMS06")], QStringLiteral("이영희"));
   EXPECT_EQ(rows[1][QStringLiteral("SLMS06")], QStringLiteral("이영희"));
-  EXPECT_EQ(rows[1][QStringLiteral("SLDM39")], QStringLiteral("1"));
+  EXPECT_EQ(rows[1][QStringLiteral("SLDM39")], QStringLiteral("2")) << "the offer's address stands in the home fields";
   EXPECT_EQ(rows[2][QStringLiteral("SLMS06")], QString()) << "a seeker's row is not an offer's";
 }
 

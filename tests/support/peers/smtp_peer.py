@@ -20,14 +20,17 @@ object a line, each with the number of its connection ("conn", from 1):
   {"event": "rcpt", "address": ...}
   {"event": "message", "mail_from": ..., "rcpt_tos": [...], "to": ...,
    "from": ..., "subject": ..., "content_type": ..., "charset": ...,
-   "body": ...}
-where subject, to and body are decoded as a mail reader decodes them.
+   "body": ..., "date": ...}
+where subject, to and body are decoded as a mail reader decodes them, and
+date is the Date header as email.utils reads it (ISO 8601 with its offset),
+or "" when it does not read it.
 """
 import argparse
 import asyncio
 import email
 import email.header
 import email.policy
+import email.utils
 import itertools
 import json
 import logging
@@ -67,6 +70,13 @@ class Log:
             log.write(json.dumps({"conn": conn, "event": event, **fields}, ensure_ascii=False) + "\n")
 
 
+def parsed_date(message):
+    try:
+        return email.utils.parsedate_to_datetime(message.get("Date", "")).isoformat()
+    except (TypeError, ValueError):
+        return ""
+
+
 def decoded(message, name):
     value = message.get(name)
     return "" if value is None else str(email.header.make_header(email.header.decode_header(value)))
@@ -91,7 +101,7 @@ class Handler:
                        rcpt_tos=envelope.rcpt_tos, to=decoded(message, "To"),
                        **{"from": decoded(message, "From")}, subject=decoded(message, "Subject"),
                        content_type=message.get_content_type(), charset=charset,
-                       body=payload.decode(charset))
+                       body=payload.decode(charset), date=parsed_date(message))
         return "250 Message accepted"
 
 

@@ -1,0 +1,25 @@
+#pragma once
+
+class QApplication;
+class QWidget;
+
+// Every dialog, message box and print preview belongs to the window that
+// opened it: it opens above that window (above a stay-on-top screen too, as
+// its transient), and when it closes the keyboard goes back to that window.
+//
+// The rule is kept in one place for the whole program: an event filter on
+// the application that, when a dialog is about to be shown, makes the
+// window the user is working in (the active window, else the dialog's
+// parent's window) its owner. Code that makes dialogs needs to do nothing.
+// A dialog is a window of type Qt::Dialog or any QDialog (the program's own
+// boxes are QDialogs of type Qt::Tool).
+//
+// User-interface thread only.
+
+// Installs the rule on application. Installing it again changes nothing.
+// REQUIRES: application is not null.
+void installDialogOwnership(QApplication* application);
+
+// The window that opens dialog now: the active window when it is another
+// window, else the window of dialog's parent, else null.
+QWidget* dialogOpener(const QWidget* dialog);

@@ -1,0 +1,154 @@
+// Run under a window manager (with_window_manager.sh): every kind of dialog,
+// opened from a stay-on-top screen, opens above that screen with the
+// keyboard, and gives the keyboard back to the screen when it closes.
+#include "foundation/widgets/dialog_owner.h"
+#include "foundation/widgets/message_boxes.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A property of the root window, as the window manager keeps it: the
+// window ids it lists, in its order.
+QList<WId> rootWindows(const char* property) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
+  xprop.waitForFinished(5000);
+  QList<WId> ids;
+  const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+  for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(out))
+    ids.append(match.captured().toULongLong(nullptr, 16));
+  return ids;
+}
+
+WId keyboardWindow() {
+  const QList<WId> active = rootWindows("_NET_ACTIVE_WINDOW");
+  return active.isEmpty() ? 0 : active.first();
+}
+
+// What was seen of a dialog while it was open.
+struct Seen {
+  bool shown = false;
+  bool above = false;
+  bool hasKeyboard = false;
+};
+
+// Watches, from inside the dialog's own event loop, for the modal window
+// that open() shows; notes where the window manager put it, then closes it.
+Seen openAndLook(QWidget* screen, const std::function<void()>& open) {
+  Seen seen;
+  QTimer poll;
+  QElapsedTimer waited;
+  waited.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible()) {
+      if (waited.elapsed() > 5000) poll.stop();
+      return;
+    }
+    poll.stop();
+    seen.shown = true;
+    // The window manager's focus and stacking arrive in their own time: a
+    // dialog opened behind its screen stays there, one above it gets there.
+    const auto look = [&] {
+      const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+      seen.above = stacking.indexOf(dialog->winId()) > stacking.indexOf(screen->winId());
+      seen.hasKeyboard = keyboardWindow() == dialog->winId();
+    };
+    QElapsedTimer settling;
+    settling.start();
+    for (look(); !(seen.above && seen.hasKeyboard) && settling.elapsed() < 5000; look()) QTest::qWait(100);
+    if (auto* box = qobject_cast<QDialog*>(dialog))
+      box->reject();
+    else
+      dialog->close();
+  });
+  poll.start(50);
+  open();
+  return seen;
+}
+
+struct DialogKind {
+  const char* name;
+  std::function<void(QWidget* mainWindow)> open;
+};
+
+const DialogKind kKinds[] = {
+    {"a dialog made with the main window as its parent",
+     [](QWidget* mainWindow) {
+       QDialog dialog(mainWindow);
+       dialog.resize(200, 100);
+       dialog.exec();
+     }},
+    {"a dialog without a parent",
+     [](QWidget*) {
+       QDialog dialog;
+       dialog.resize(200, 100);
+       dialog.exec();
+     }},
+    {"the OK box", [](QWidget*) { xShowMsg(QStringLiteral("확인")); }},
+    {"the Yes/No box", [](QWidget*) { xAsk(QStringLiteral("계속하시겠습니까 ?")); }},
+    {"a print preview",
+     [](QWidget* mainWindow) {
+       QPrinter printer;
+       QPrintPreviewDialog preview(&printer, mainWindow);
+       preview.exec();
+     }},
+    {"a file dialog",
+     [](QWidget* mainWindow) {
+       QFileDialog::getOpenFileName(mainWindow, QStringLiteral("열기"), QString(), QString(), nullptr,
+                                    QFileDialog::DontUseNativeDialog);
+     }},
+};
+
+class DialogOwnerTest : public ::testing::TestWithParam<DialogKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+    installDialogOwnership(qApp);
+  }
+};
+
+TEST_P(DialogOwnerTest, OpensAboveAStayOnTopScreenAndGivesTheKeyboardBack) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 1000, 800);
+  mainWindow.show();
+  for (const Qt::WindowFlags screenFlags : {Qt::Tool | Qt::WindowStaysOnTopHint, Qt::Window | Qt::WindowStaysOnTopHint}) {
+    SCOPED_TRACE(screenFlags.testFlag(Qt::Tool) ? "tool screen" : "window screen");
+    QWidget screen(&mainWindow, screenFlags);
+    screen.setGeometry(100, 100, 700, 500);
+    screen.show();
+    screen.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), screen.winId(), 3000);
+
+    const Seen seen = openAndLook(&screen, [&] { GetParam().open(&mainWindow); });
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.above) << "the dialog opened behind the screen that opened it";
+    EXPECT_TRUE(seen.hasKeyboard);
+    QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), screen.winId(), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &screen, 3000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<DialogKind>& info) {
+                           QString name = QString::fromUtf8(info.param.name);
+                           name.replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("_"));
+                           return name.toStdString();
+                         });
+
+}  // namespace
