@@ -28,6 +28,8 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
       ++counts.empty;
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
+    else if (result.startsWith(u'X'))
+      counts.invalidRows.append({static_cast<int>(row + 1), result.mid(1)});
   }
   return counts;
 }
@@ -45,6 +47,13 @@ QString importReport(const ImportCounts& counts) {
     report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
                   .arg(counts.refusedRows.size())
                   .arg(numbers.join(QStringLiteral(", ")));
+  }
+  if (!counts.invalidRows.isEmpty()) {
+    constexpr qsizetype kListed = 20;
+    report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());
+    for (qsizetype i = 0; i < counts.invalidRows.size() && i < kListed; ++i)
+      report += QStringLiteral("\r  엑셀 %1행 %2").arg(counts.invalidRows[i].first).arg(counts.invalidRows[i].second);
+    if (counts.invalidRows.size() > kListed) report += QStringLiteral("\r  ...");
   }
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }

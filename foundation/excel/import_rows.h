@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace dbf {
 class Table;
@@ -18,7 +19,8 @@ class Table;
 // cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
 // beyond the hundredth column are not passed) and returns its result:
 // "E" the row's key is blank and nothing was written, "D" the record
-// exists and was skipped, anything else: the row was written.
+// exists and was skipped, "X" followed by the reason: a cell could not be
+// stored and nothing was written, anything else: the row was written.
 
 constexpr int kImportColumns = 100;
 constexpr int kImportCells = 101;
@@ -34,7 +36,11 @@ struct ImportCounts {
   // Sheet row numbers (1 is the caption row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
-  int processed() const { return rows - empty - existing - static_cast<int>(refusedRows.size()); }
+  // Rows the importer refused ("X"): sheet row number and reason.
+  QList<std::pair<int, QString>> invalidRows;
+  int processed() const {
+    return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
+  }
 };
 
 // The kImportCells cells passed for a grid row.
@@ -47,7 +53,8 @@ QStringList importCells(const QStringList& row);
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {});
 
-// The report of an import for the user.
+// The report of an import for the user; it lists the refused rows (the
+// first 20 of them with their reasons).
 QString importReport(const ImportCounts& counts);
 
 // An "init" import: empties target and imports into it, or leaves it as it
