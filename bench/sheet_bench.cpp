@@ -37,7 +37,7 @@ struct Scratch {
     table.setTableName(kTableName);
     table.open();
     table.setFastMode(true);
-    for (int row = 1; row <= kMaxTableExportRows; ++row) {
+    for (int row = 1; row <= kMaxXlsExportRows; ++row) {
       table.append();
       for (int i = 0; i < kColumns; ++i)
         table.setText(fieldName(i), i % 2 ? QStringLiteral("구직자 %1").arg(row) : QString::number(row).rightJustified(8, u'0'));
@@ -70,7 +70,7 @@ QString writtenSheet() {
 void BM_TableExportRows(benchmark::State& state) {
   scratch();
   for (auto _ : state) benchmark::DoNotOptimize(exportRows());
-  state.SetItemsProcessed(state.iterations() * kMaxTableExportRows);
+  state.SetItemsProcessed(state.iterations() * kMaxXlsExportRows);
 }
 BENCHMARK(BM_TableExportRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -78,14 +78,14 @@ void BM_WriteXlsx(benchmark::State& state) {
   const ExportRows rows = exportRows();
   const QString target = scratch().folder.filePath(QStringLiteral("write.xlsx"));
   for (auto _ : state) sheet::writeXlsx(target, rows.rows);
-  state.SetItemsProcessed(state.iterations() * kMaxTableExportRows);
+  state.SetItemsProcessed(state.iterations() * kMaxXlsExportRows);
 }
 BENCHMARK(BM_WriteXlsx)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ReadXlsx(benchmark::State& state) {
   const QString path = writtenSheet();
-  for (auto _ : state) benchmark::DoNotOptimize(sheet::readFirstSheet(path, kMaxTableExportRows + 1));
-  state.SetItemsProcessed(state.iterations() * kMaxTableExportRows);
+  for (auto _ : state) benchmark::DoNotOptimize(sheet::readFirstSheet(path, kMaxXlsExportRows + 1));
+  state.SetItemsProcessed(state.iterations() * kMaxXlsExportRows);
 }
 BENCHMARK(BM_ReadXlsx)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -71,8 +71,14 @@ void writeAddress(dbf::Table& companies, const BlockFields& block, bool ticked, 
   writeBlock(companies, block.block, write.address);
 }
 
+// E-mail and home page are kept in lower case.
+bool isLowerCaseField(const QString& field) { return field == u"SLM18" || field == u"SLM40"; }
+
 void writeCompany(dbf::Table& companies, const CompanyEntry& entry) {
-  for (const QString& field : plainFields()) companies.setText(field, entry.fields.value(field));
+  for (const QString& field : plainFields()) {
+    const QString value = entry.fields.value(field);
+    companies.setText(field, isLowerCaseField(field) ? value.toLower() : value);
+  }
   const QString mailing = mailingCode(entry.siteMailing, entry.headMailing);
   companies.setText(u"SLM17", entry.fields.value(mailing == u"1" ? u"SLM21"_s : u"SLM31"_s));
   companies.setText(u"SLM39", mailing);

@@ -62,7 +62,11 @@ const QString kFormKey = u"SLCorpMain"_s;
 const QString kPhoneMask = u"####-#########"_s;
 const QString kMobileMask = u"###-##########"_s;
 const QString kDateMask = u"9999.99.99"_s;
-const QString kZipMask = u"###-###"_s;
+// Seven optional positions that take digits and "-": the six-digit
+// postcode with its hyphen ("135-080") and the five-digit road-name one
+// ("06236") both fit whole, where "###-###" would cut the latter at its
+// literal.
+const QString kZipMask = u"#######"_s;
 const QColor kJumpPhone(216, 228, 248);
 
 // The sort names of the nine orders of xOpenSLC.
@@ -182,7 +186,8 @@ QWidget* TFormCorpMain::buildFirstPanel() {
     form->addWidget(edit, line, column + 1);
     ++index;
   }
-  m_edits[u"SLC06"_s]->setTextFormat(u">"_s);
+  // Two characters of any kind, in upper case.
+  m_edits[u"SLC06"_s]->setTextFormat(u">cc"_s);
   for (const char* field : {"SLM07", "SLM04", "SLC19"}) {
     m_labels[QString::fromLatin1(field)]->setCursor(Qt::PointingHandCursor);
     m_labels[QString::fromLatin1(field)]->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "platform/dbf/table.h"
 #include "placement/imports/ledger_import.h"
 #include "companies/ledger/company_search_keys.h"
+#include "companies/register/company_export_fields.h"
 #include "foundation/routines/address_routines.h"
 
 namespace {
@@ -40,7 +41,7 @@ const LedgerImport& companyImport() {
        {QStringLiteral("SLM01"), AsIs},    {QStringLiteral("SLC08"), AsIs},    {QStringLiteral("SLM13"), Phone},
        {QStringLiteral("SLC18"), AsIs},    {QStringLiteral("SLM12"), Phone},   {QStringLiteral("SLC19"), AsIs},
        {QStringLiteral("SLC06"), AsIs},    {QStringLiteral("SLM18"), AsIs},    {QStringLiteral("SLM40"), AsIs},
-       {QStringLiteral("SLC09"), AsIs},    {QStringLiteral("SLC12"), Number},  {QStringLiteral("SLC13"), Number},
+       {QStringLiteral("SLC09"), Date},    {QStringLiteral("SLC12"), Number},  {QStringLiteral("SLC13"), Number},
        {QStringLiteral("SLC41"), AsIs},    {QStringLiteral("SLC43"), AsIs},    {QStringLiteral("SLC42"), AsIs},
        {QStringLiteral("SLC44"), AsIs},    {QStringLiteral("SLM21"), AsIs},    {QStringLiteral("SLM22"), AsIs},
        {QStringLiteral("SLM23"), AsIs},    {QStringLiteral("SLM27"), Phone},   {QStringLiteral("SLM29"), Phone},
@@ -48,6 +49,7 @@ const LedgerImport& companyImport() {
        {QStringLiteral("SLM33"), AsIs},    {QStringLiteral("SLM34"), Phone},   {QStringLiteral("SLM36"), Phone},
        {QStringLiteral("SLM35"), Phone},   {QString(), Ignored},               {QStringLiteral("SLM39"), AsIs},
        {QStringLiteral("SLM49"), AsIs}},
-      settleAddressesAndKeys};
+      settleAddressesAndKeys,
+      companyExportFields()};
   return import;
 }

@@ -4,7 +4,8 @@ struct LedgerImport;
 
 // The company import (SLC.DBF) in the job ledgers' column scheme
 // (imports/ledger_import.h): 34 columns, number first (a row without a
-// number is refused "E", whatever its date), dates normalised, telephones
+// number is refused "E", whatever its date), dates (the opening date too)
+// normalised and checked (ledger_import.h says what is refused), telephones
 // with dashes, yearly sales and employees as whole numbers, column 32 read
 // and left out. The two cells of each address (21 and 22 site, 27 and 28
 // head office) are joined by a blank, trimmed, and cut again into region and

@@ -12,10 +12,12 @@
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
+#include "companies/company/company_screen.h"
 #include "companies/prints/company_card_report.h"
 #include "companies/prints/company_roster_report.h"
 #include "companies/prints/roster_form_dialog.h"
 #include "placement/records/write_guards.h"
+#include "companies/register/company_export_fields.h"
 #include "companies/register/company_importer.h"
 #include "companies/register/company_renumbering.h"
 #include "companies/register/company_scope_dialog.h"
@@ -28,6 +30,7 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -35,6 +38,9 @@
 namespace {
 
 const QString kLayoutKey = QStringLiteral("CorpRepx1");
+const QString kCompanyScreenInUseMessage = QStringLiteral(
+    "{ 업체관리-업체자료 고객관리 } 창에서 하던 작업을 마무리 하시고\r\r창을 닫으셔야 합니다. "
+    "창이 닫힌 상태에서만 이 기능을 지원합니다.");
 const QString kMarkField = QStringLiteral("SLM99");
 const QString kNumberField = QStringLiteral("SLM05");
 constexpr quint32 kThirteenthColumn = 0xDAEBFA;  // light blue, whatever field it shows
@@ -48,18 +54,14 @@ QString mailingChoice(const QString& value) {
   return QStringLiteral("오류");
 }
 
-const QList<ExportField>& exportFields() {
-  static const QList<ExportField> fields{
-      {"SLM05", "업체번호"}, {"SLM07", "구분일자"},   {"SLM04", "고객분류"},    {"SLM01", "업 체 명"},
-      {"SLC08", "대표자명"}, {"SLM13", "휴대폰#1"},   {"SLC18", "담당자명"},    {"SLM12", "휴대폰#2"},
-      {"SLC19", "직    책"}, {"SLC06", "구분코드"},   {"SLM18", "E - Mail"},    {"SLM40", "HomePage"},
-      {"SLC09", "개업일자"}, {"SLC12", "년매출액"},   {"SLC13", "종업원수"},    {"SLC41", "기타사항(1)"},
-      {"SLC43", "기타사항(2)"}, {"SLC42", "기타사항(3)"}, {"SLC44", "기타사항(4)"}, {"SLM21", "사업우편"},
-      {"SLM22", "사업주소(1)"}, {"SLM23", "사업주소(2)"}, {"SLM27", "사업전화"},  {"SLM29", "사업전화2"},
-      {"SLM28", "사업팩스"}, {"SLM31", "본사우편"},   {"SLM32", "본사주소(1)"}, {"SLM33", "본사주소(2)"},
-      {"SLM34", "본사전화"}, {"SLM36", "본사전화2"},  {"SLM35", "본사팩스"},
-      {"SLM39", "D.M(1사업2본사3모두0제외)"}, {"SLM49", "문자(1.발송 0.제외)"}};
-  return fields;
+
+// Whether the user works on the company screen: it is open and was not
+// brought to its company by a jump, so a jump must not take it over.
+bool companyScreenInUse() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (const auto* screen = dynamic_cast<const TFormCorpMain*>(window); screen && screen->isVisible())
+      return !screen->positionedByHost();
+  return false;
 }
 
 }  // namespace
@@ -198,6 +200,10 @@ void TFormCorpRep::chooseOrder() { chooseOrderWith<TFormCorpSort>(); }
 
 void TFormCorpRep::showCompany() {
   if (!isOpen() || !m_services.showCompany || companies().eof()) return;
+  if (companyScreenInUse()) {
+    xShowMsg(kCompanyScreenInUseMessage);
+    return;
+  }
   runShowingFailure([this] { m_services.showCompany(this, companies().text(kNumberField)); });
 }
 
@@ -272,7 +278,7 @@ void TFormCorpRep::sendMail() {
 
 void TFormCorpRep::exportSheet() {
   if (!xCanChange()) return;
-  exportSelection(exportFields(), kLayoutKey);
+  exportSelection(companyExportFields(), kLayoutKey);
 }
 
 void TFormCorpRep::searchMemos() {

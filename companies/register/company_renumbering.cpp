@@ -1,6 +1,7 @@
 #include "companies/register/company_renumbering.h"
 
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "office/agency/record_keys.h"
 #include "platform/fs/path_case.h"
 #include "placement/records/owner_rows.h"
@@ -44,13 +45,14 @@ OwnerRowsOf keyed(const char* tagAndField) {
 }  // namespace
 
 struct CompanyRenumbering::Tables {
-  std::unique_ptr<dbf::Table> transactions, details, staff, releases, relations, documents, registrations;
+  std::unique_ptr<dbf::Table> companies, transactions, details, staff, releases, relations, documents, registrations;
   std::vector<std::unique_ptr<dbf::Table>> callLogs;
 };
 
 CompanyRenumbering::CompanyRenumbering(const QString& dataFolder)
     : m_dataFolder(dataFolder), m_tables(std::make_unique<Tables>()) {
   Tables& t = *m_tables;
+  t.companies = opened(xOpenSLC, dataFolder);
   t.transactions = opened(xOpenSLLST, dataFolder);
   t.details = opened(xOpenSLCOM, dataFolder);
   t.staff = opened(xOpenSLCMEM, dataFolder);
@@ -67,8 +69,26 @@ CompanyRenumbering::CompanyRenumbering(const QString& dataFolder)
 CompanyRenumbering::~CompanyRenumbering() = default;
 
 void CompanyRenumbering::RekeySatellites(const QString& oldNo, const QString& newNo) {
+  // The files go first: a file that cannot follow the number gives the
+  // company its number back before any row has moved.
+  try {
+    moveFiles(oldNo, newNo);
+  } catch (const Failure& failure) {
+    restoreNumber(newNo, oldNo);
+    throw Failure(failure.kind(), failure.text() + QStringLiteral("\r\r관리번호는 %1 그대로 두었습니다.").arg(trimmed(oldNo)));
+  }
   moveRows(oldNo, newNo);
-  moveFiles(oldNo, newNo);
+}
+
+void CompanyRenumbering::restoreNumber(const QString& newNo, const QString& oldNo) {
+  dbf::Table& companies = *m_tables->companies;
+  selectTag(companies, QStringLiteral("SLM05"));
+  if (!companies.seek(newNo)) return;
+  for (; !companies.eof() && companies.text(u"SLM05") == newNo; companies.skip()) {
+    if (companies.isDeleted()) continue;
+    writeRecordCode(companies, companies.recNo(), QStringLiteral("SLM05"), oldNo);
+    return;
+  }
 }
 
 RenumberingCallback CompanyRenumbering::onChange() {
@@ -96,7 +116,15 @@ void CompanyRenumbering::moveRows(const QString& oldNo, const QString& newNo) {
 }
 
 void CompanyRenumbering::moveFiles(const QString& oldNo, const QString& newNo) {
-  if (moveRecordFile(picturePath(m_dataFolder, oldNo), picturePath(m_dataFolder, newNo), m_clashes))
-    movePictureFitKey(m_dataFolder, kOwnerKind + trimmed(oldNo), kOwnerKind + trimmed(newNo));
-  moveRecordFile(memoPath(m_dataFolder, oldNo), memoPath(m_dataFolder, newNo), m_clashes);
+  const QString oldPicture = picturePath(m_dataFolder, oldNo);
+  const QString newPicture = picturePath(m_dataFolder, newNo);
+  const bool pictureMoved = moveRecordFile(oldPicture, newPicture, m_clashes);
+  try {
+    moveRecordFile(memoPath(m_dataFolder, oldNo), memoPath(m_dataFolder, newNo), m_clashes);
+  } catch (const Failure&) {
+    // The picture goes back to the number the company keeps.
+    if (pictureMoved) renameRecordFile(newPicture, oldPicture);
+    throw;
+  }
+  if (pictureMoved) movePictureFitKey(m_dataFolder, kOwnerKind + trimmed(oldNo), kOwnerKind + trimmed(newNo));
 }

@@ -22,10 +22,15 @@
 // A file whose new name is taken is left alone with its fit key: clashes()
 // lists it for the report after the run.
 //
+// A company's renumbering is all or nothing as far as its files go: the
+// files move first, and when one cannot be moved (Failure naming it) the
+// files moved before go back, the company row gets its old number again
+// and no row moves; the Failure then passes on, saying the number stayed.
+//
 // The tables are opened when the object is made and closed when it goes,
 // so a table that cannot be opened ends the command before any number
-// changes. Engine and I/O failures throw Failure; what was moved before
-// stays moved. User-interface thread only.
+// changes. Engine failures while rows move throw Failure; what was moved
+// before stays moved. User-interface thread only.
 class CompanyRenumbering {
  public:
   explicit CompanyRenumbering(const QString& dataFolder);
@@ -45,6 +50,7 @@ class CompanyRenumbering {
   struct Tables;
   void moveRows(const QString& oldNo, const QString& newNo);
   void moveFiles(const QString& oldNo, const QString& newNo);
+  void restoreNumber(const QString& newNo, const QString& oldNo);
 
   QString m_dataFolder;
   std::unique_ptr<Tables> m_tables;

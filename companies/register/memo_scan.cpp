@@ -36,10 +36,12 @@ bool readLines(const QString& path, QStringList& lines) {
   return true;
 }
 
+// An empty word (two commas in a row) has no occurrence to show in red:
+// it matches nothing, so a search holding one lists no memo.
 bool holdsEveryWord(const QStringList& lines, const QStringList& words) {
   const QString text = lines.join(u'\n');
   for (const QString& word : words)
-    if (!text.contains(word, Qt::CaseInsensitive)) return false;
+    if (word.isEmpty() || !text.contains(word, Qt::CaseInsensitive)) return false;
   return true;
 }
 

@@ -14,8 +14,8 @@
 
 // The words of the search text: the trimmed text cut at every ",", in
 // order, at most 100; a word is not trimmed further, an empty word between
-// two commas stays (it is found in every memo), an empty last piece is
-// dropped.
+// two commas stays (it is found in no memo, so nothing is listed), an empty
+// last piece is dropped.
 QStringList memoSearchWords(const QString& text);
 
 // Which ledger to scan: its table opener, the memo prefix (also the table's

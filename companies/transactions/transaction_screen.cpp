@@ -80,6 +80,8 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.d
 
 TFormSLLstMain::TFormSLLstMain(QWidget* parent) : DataScreen(screenSetup(), parent) {
   setWindowTitle(QStringLiteral(" 거래내역"));
+  // A window of its own over the company screen, not a widget inside it.
+  setWindowFlag(Qt::Window);
   buildPages();
   buildExtraCommands();
   installGridMenu(grid(), kGridKey);

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -43,6 +44,23 @@ QString columnLetters(int column) {
   const QChar last(u'A' + column % 26);
   return column < 26 ? QString(last) : QString(QChar(u'A' + column / 26 - 1)) + last;
 }
+
+// Lets a progress window be redrawn about ten times a second, not for
+// every row.
+class ProgressPace {
+ public:
+  ProgressPace() { m_clock.start(); }
+  bool due() {
+    if (m_shown && m_clock.elapsed() < 100) return false;
+    m_shown = true;
+    m_clock.restart();
+    return true;
+  }
+
+ private:
+  QElapsedTimer m_clock;
+  bool m_shown = false;
+};
 
 QString countMessage(qint64 n) { return QStringLiteral("해당자료가 %1개 존재합니다").arg(n); }
 
@@ -183,8 +201,10 @@ QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
   TFormProgressTerm progress;
   progress.show();
   progress.SetTitle(QStringLiteral("셀(Cell)전환작업 진행중"));
-  const RowProgress step = [&progress](int row) {
-    progress.SetPosition(row + 1);
+  // Redrawing the window for every row would cost more than the rows.
+  ProgressPace pace;
+  const RowProgress step = [&progress, &pace](int row) {
+    if (pace.due()) progress.SetPosition(row + 1);
     return !progress.Stopped();
   };
   ExportRows rows;
@@ -192,7 +212,7 @@ QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
     const qint64 count = Table->visibleCount();
     if (count > kMaxTableExportRows)
       xShowMsg(
-          QStringLiteral("엑셀로 저장가능한 자료갯수는 65,530개 입니다.\r\n"
+          QStringLiteral("엑셀로 저장가능한 자료갯수는 1,048,575개 입니다.\r\n"
                          "나머지 자료는 엑셀로 저장되지 않으니 주의 바랍니다."));
     progress.SetMax(static_cast<int>(qMin<qint64>(count, kMaxTableExportRows)));
     rows = tableExportRows(*Table, Fields, chosen, UdfContext{xDataPath(), UdfTag, UdfFunction, OnUdfValue},
@@ -233,13 +253,16 @@ bool TFormDBF2Excel::SaveToExcel() {
     progress.show();
     progress.SetTitle(QStringLiteral("엑셀파일로 저장중입니다."));
     progress.SetMax(static_cast<int>(rows.size()));
-    sheet::writeXlsx(target, rows, [&progress](int written) { progress.SetPosition(written); });
+    ProgressPace pace;
+    sheet::writeXlsx(target, rows, [&progress, &pace](int written) {
+      if (pace.due()) progress.SetPosition(written);
+    });
     progress.hide();
 
     m_savedFileName = target;
     QApplication::beep();
     if (xOffer(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + target +
-             QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
+             QStringLiteral(" 엑셀파일을 지금 열어보겠습니까 ?")))
       QDesktopServices::openUrl(QUrl::fromLocalFile(target));
     return true;
   } catch (const Failure& failure) {

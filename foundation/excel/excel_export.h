@@ -26,7 +26,8 @@ class Table;
 // Sources (SourceKind):
 // - "DBF": Table with Fields (field name, caption; the list ends at the
 //   first blank name). A field named "UDF-nn" takes its value from
-//   UdfFunction, then OnUdfValue. At most kMaxTableExportRows rows.
+//   UdfFunction, then OnUdfValue. At most kMaxTableExportRows rows (what an
+//   .xlsx sheet holds).
 // - "ADV": SourceGrid, a model whose horizontal header gives the captions.
 // - anything else ("SDF"): WorkFileName, a report work file in its Excel
 //   form (first record the captions, then one record per row).

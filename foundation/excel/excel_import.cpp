@@ -50,6 +50,8 @@ TFormExcel2Stat::TFormExcel2Stat(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(choose);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
+  // As large as its three choices need, no larger.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   connect(choose, &QPushButton::clicked, this, &TFormExcel2Stat::Choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -127,6 +129,8 @@ TFormExcel2DBF::TFormExcel2DBF(QWidget* parent) : QDialog(parent) {
   for (QPushButton* button : {open, m_saveButton, help, close}) buttons->addWidget(button);
   layout->addLayout(buttons);
 
+  // Room for a sheet's columns, not three of them.
+  resize(900, 600);
   connect(open, &QPushButton::clicked, this, &TFormExcel2DBF::OpenFile);
   connect(m_saveButton, &QPushButton::clicked, this, &TFormExcel2DBF::SaveData);
   connect(help, &QPushButton::clicked, this,

@@ -97,11 +97,22 @@ QStringList fieldCaptions(const QList<ExportField>& fields) {
 }
 
 ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
-                           const UdfContext& udf, const RowProgress& progress) {
+                           const UdfContext& udf, const RowProgress& progress, int rowLimit) {
   ExportRows result;
   result.rows.append(chosenCaptions(fieldCaptions(fields), chosen));
   result.sourceRows = static_cast<int>(qMin<qint64>(table.visibleCount(), INT_MAX));
-  const int rowCount = qMin(result.sourceRows, kMaxTableExportRows);
+  const int rowCount = qMin(result.sourceRows, rowLimit);
+  result.rows.reserve(rowCount + 1);
+
+  // The field of each chosen column, looked up once: -1 for a "UDF-" column.
+  QList<int> columns;
+  for (int index : chosen) {
+    const QString& name = fields[index].name;
+    const bool udfColumn = name.startsWith(QLatin1StringView("UDF-"), Qt::CaseInsensitive);
+    const int field = udfColumn ? -1 : table.fieldIndex(name.trimmed());
+    if (!udfColumn && field < 0) table.text(name.trimmed());  // throws Failure(NotFound), naming the field
+    columns.append(field);
+  }
 
   RowKeeper keeper(table);
   table.goTop();
@@ -111,11 +122,9 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
       break;
     }
     QStringList cells;
-    for (int index : chosen) {
-      const QString& name = fields[index].name;
-      const QString value = name.startsWith(QLatin1StringView("UDF-"), Qt::CaseInsensitive)
-                                ? udfValue(table, name, udf)
-                                : table.text(name.trimmed());
+    cells.reserve(columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+      const QString value = columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf) : table.text(columns[i]);
       cells.append(guardFormula(value.trimmed()));
     }
     result.rows.append(cells);

@@ -31,7 +31,8 @@ using UdfValueType = std::function<void(int nn, dbf::Table& dataset, QString& va
 
 constexpr int kMaxExportColumns = 40;       // columns A to AN
 constexpr int kMaxSourceColumns = 90;       // source columns the form offers
-constexpr int kMaxTableExportRows = 65530;  // data rows of a table export
+constexpr int kMaxXlsExportRows = 65530;      // data rows an .xls sheet of an export holds
+constexpr int kMaxTableExportRows = 1048575;  // data rows an .xlsx sheet holds below its captions
 
 // Called before each source row with its 0-based number; false stops.
 using RowProgress = std::function<bool(int row)>;
@@ -76,10 +77,11 @@ struct UdfContext {
 };
 
 // The rows of table in its current order and filter, from its first row,
-// at most kMaxTableExportRows: the chosen fields' values, guarded and
-// trimmed. The table's row is put back afterwards. Engine failures throw.
+// at most rowLimit: the chosen fields' values, guarded and trimmed. The
+// table's row is put back afterwards. Engine failures throw.
 ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
-                           const UdfContext& udf, const RowProgress& progress);
+                           const UdfContext& udf, const RowProgress& progress,
+                           int rowLimit = kMaxTableExportRows);
 
 // The rows of a grid model: captions from its horizontal header, trimmed
 // cells of the chosen columns.

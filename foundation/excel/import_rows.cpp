@@ -30,6 +30,8 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
       ++counts.existing;
     else if (result == QLatin1StringView("C"))
       counts.badCodeRows.append(static_cast<int>(row + 1));
+    else if (result.startsWith(u'X'))
+      counts.invalidRows.append({static_cast<int>(row + 1), result.mid(1)});
   }
   return counts;
 }
@@ -52,5 +54,12 @@ QString importReport(const ImportCounts& counts) {
   };
   rowsLine(QStringLiteral("저장할 수 없는 글자가 있어서"), counts.refusedRows);
   rowsLine(QStringLiteral("고유번호로 쓸 수 없는 글자가 있어서"), counts.badCodeRows);
+  if (!counts.invalidRows.isEmpty()) {
+    constexpr qsizetype kListed = 20;
+    report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());
+    for (qsizetype i = 0; i < counts.invalidRows.size() && i < kListed; ++i)
+      report += QStringLiteral("\r  엑셀 %1행 %2").arg(counts.invalidRows[i].first).arg(counts.invalidRows[i].second);
+    if (counts.invalidRows.size() > kListed) report += QStringLiteral("\r  ...");
+  }
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }

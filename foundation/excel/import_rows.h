@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 namespace dbf {
 class Table;
@@ -19,7 +20,8 @@ class Table;
 // beyond the hundredth column are not passed) and returns its result:
 // "E" the row's key is blank and nothing was written, "D" the record
 // exists and was skipped, "C" the row's key is no record code
-// (record_code.h) and nothing was written, anything else: the row was
+// (record_code.h) and nothing was written, "X" followed by the reason: a cell
+// could not be stored and nothing was written, anything else: the row was
 // written.
 
 constexpr int kImportColumns = 100;
@@ -38,8 +40,11 @@ struct ImportCounts {
   QList<int> refusedRows;
   // Sheet row numbers of rows whose key the importer refused as a code ("C").
   QList<int> badCodeRows;
+  // Rows the importer refused ("X"): sheet row number and reason.
+  QList<std::pair<int, QString>> invalidRows;
   int processed() const {
-    return rows - empty - existing - static_cast<int>(refusedRows.size() + badCodeRows.size());
+    return rows - empty - existing - static_cast<int>(refusedRows.size() + badCodeRows.size()) -
+           static_cast<int>(invalidRows.size());
   }
 };
 
@@ -53,7 +58,8 @@ QStringList importCells(const QStringList& row);
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {});
 
-// The report of an import for the user.
+// The report of an import for the user; it lists the refused rows (the
+// first 20 of them with their reasons).
 QString importReport(const ImportCounts& counts);
 
 // An "init" import: empties target and imports into it, or leaves it as it

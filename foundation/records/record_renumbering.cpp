@@ -2,6 +2,7 @@
 
 #include "foundation/records/record_code.h"
 #include "foundation/audit/audit_log.h"
+#include "platform/dbf/environment.h"
 #include "platform/failure.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -42,13 +43,13 @@ class KeyOrder {
   qint64 m_recNo;
 };
 
-bool isHeldByLiveRecord(dbf::Table& table, const QString& keyField, const QString& code) {
+// A record marked deleted holds its code too: taken over, the code would
+// hand its placements, calls and files to the new holder, and a recall
+// would make two records of one code.
+bool isHeldByAnyRecord(dbf::Table& table, const QString& keyField, const QString& code) {
+  const dbf::ShowDeletedRows withDeleted;
   KeyOrder byKey(table, keyField);
-  if (!table.seek(code)) return false;
-  for (; !table.eof() && table.text(keyField) == code; table.skip()) {
-    if (!table.isDeleted()) return true;
-  }
-  return false;
+  return table.seek(code) && table.text(keyField) == code;
 }
 
 }  // namespace
@@ -69,7 +70,7 @@ std::optional<qint64> followingRecord(dbf::Table& table) {
 NewCodeCheck checkNewCode(dbf::Table& table, const QString& keyField, const QString& code) {
   if (code.trimmed().isEmpty()) return NewCodeCheck::Blank;
   if (!isRecordCode(code)) return NewCodeCheck::Refused;
-  return isHeldByLiveRecord(table, keyField, code) ? NewCodeCheck::Exists : NewCodeCheck::Accepted;
+  return isHeldByAnyRecord(table, keyField, code) ? NewCodeCheck::Exists : NewCodeCheck::Accepted;
 }
 
 void writeRecordCode(dbf::Table& table, qint64 recNo, const QString& keyField, const QString& code,
@@ -98,7 +99,7 @@ RenumberingEnd renumberFrom(dbf::Table& table, dbf::Table& audit, const QString&
   for (;;) {
     const qint64 current = table.recNo();
     const std::optional<qint64> next = followingRecord(table);
-    const bool duplicate = isHeldByLiveRecord(table, keyField, newCode);
+    const bool duplicate = isHeldByAnyRecord(table, keyField, newCode);
     if (stepAndStopped()) return RenumberingEnd::Stopped;
     if (duplicate) return RenumberingEnd::Duplicate;
     writeRecordCode(table, current, keyField, newCode);

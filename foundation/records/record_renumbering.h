@@ -30,12 +30,12 @@ enum class NewCodeCheck {
   Accepted,
   Blank,    // the new code is blank
   Refused,  // the new code holds what no code may (record_code.h)
-  Exists,  // a record not marked deleted already holds it
+  Exists,   // a record already holds it, one marked deleted too
 };
 
 // Checks code (as stored) for a renumbering: checked against what a code may
-// hold, then looked up in the tag named
-// keyField; rows marked deleted do not count. The table's order and
+// hold, then looked up in the tag named keyField; rows marked deleted count,
+// as numbering never hands their codes out again. The table's order and
 // current record are kept. Failure(NotFound) when the table has no such tag.
 NewCodeCheck checkNewCode(dbf::Table& table, const QString& keyField, const QString& code);
 
@@ -50,7 +50,7 @@ using RenumberingCallback = std::function<void(const QString& oldCode, const QSt
 
 enum class RenumberingEnd {
   Stopped,      // the user stopped the run
-  Duplicate,    // the next new code is held by a record; that record is unchanged
+  Duplicate,    // the next new code is held by a record (a deleted one too); that record is unchanged
   EndOfTable,   // the last record was changed
   BackAtStart,  // the next record was the one the run started on
 };

@@ -1,6 +1,7 @@
 #include "placement/history/history_editor.h"
 
 #include "office/agency/job_agency_openers.h"
+#include "foundation/edit/date_fields.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "placement/history/history_records.h"
@@ -185,7 +186,7 @@ void TFormIKSerHisData::NextHistoryCode() {
 void TFormIKSerHisData::choose() {
   if (!m_open) return;
   runShowingFailure([this] {
-    if (!checkNumber()) return;
+    if (!checkDateFields(this) || !checkNumber()) return;
     m_choose->setEnabled(false);
     try {
       save();

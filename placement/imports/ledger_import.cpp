@@ -2,14 +2,22 @@
 
 #include "foundation/records/record_code.h"
 #include "office/agency/record_keys.h"
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
+#include "placement/placements/placement_exports.h"
 #include "placement/placements/placement_keys.h"
 #include "placement/records/search_keys.h"
 #include "placement/records/write_guards.h"
+#include "placement/registers/offer_export_fields.h"
+#include "placement/registers/seeker_register_columns.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
+
+#include <QHash>
+
+#include <algorithm>
 
 
 namespace {
@@ -54,6 +62,86 @@ bool seekLiveRow(dbf::Table& table, const QString& field, const QString& code) {
   return false;
 }
 
+// The sheet column of the key field.
+qsizetype codeColumn(const LedgerImport& import) {
+  for (qsizetype i = 0; i < import.columns.size(); ++i)
+    if (import.columns[i].field == import.codeField && import.columns[i].treatment != ImportTreatment::Ignored)
+      return i;
+  return 0;
+}
+
+// The fields each trimmed export caption names, in export order: a caption
+// the export gives two fields ("관계") names the first at its first use
+// and the second at its second.
+QHash<QString, QStringList> fieldsByCaption(const QList<ExportField>& fields) {
+  QHash<QString, QStringList> byCaption;
+  for (const ExportField& field : fields) byCaption[field.caption.trimmed()].append(field.name.trimmed());
+  return byCaption;
+}
+
+ImportTreatment treatmentOf(const LedgerImport& import, const QString& field) {
+  for (const ImportColumn& column : import.columns)
+    if (column.field == field) return column.treatment;
+  return ImportTreatment::Ignored;
+}
+
+// "A" to "Z", then "AA" on: the sheet's name of column (0 for A).
+QString columnName(qsizetype column) {
+  const QChar last(static_cast<char16_t>(u'A' + column % 26));
+  return column < 26 ? QString(last) : QString(QChar(static_cast<char16_t>(u'A' + column / 26 - 1))) + last;
+}
+
+int fieldWidth(const dbf::Table& table, const QString& field) {
+  const int index = table.fieldIndex(field);
+  return index < 0 ? 0 : table.fields()[index].width;
+}
+
+// Why cell cannot be stored in field under treatment; empty when it can.
+QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const QString& cell) {
+  switch (column.treatment) {
+    case ImportTreatment::Code: {
+      const QString code = cell.trimmed();
+      const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+      if (!digits) return QStringLiteral("숫자가 아닌 번호입니다");
+      if (code.size() > kCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
+      return {};
+    }
+    case ImportTreatment::Date: {
+      // A text without digits ("x") is no date either.
+      const QString date = importedValue(column.treatment, cell);
+      const bool hasDigit = std::any_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); });
+      return xIsBlank(cell) || (hasDigit && xIsStorableDate(date)) ? QString() : QStringLiteral("없는 날짜입니다");
+    }
+    case ImportTreatment::Number:
+      return importedValue(column.treatment, cell).size() <= fieldWidth(table, column.field)
+                 ? QString()
+                 : QStringLiteral("숫자가 너무 큽니다");
+    default:
+      return {};
+  }
+}
+
+// The refusal answer for the first cell of cells that cannot be stored:
+// "X" then the cell's column, its text and why; empty when all can.
+QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const QStringList& cells) {
+  for (qsizetype i = 0; i < import.columns.size(); ++i) {
+    const QString why = cellRefusal(table, import.columns[i], cells.value(i));
+    if (!why.isEmpty())
+      return QStringLiteral("X%1열 \"%2\": %3").arg(columnName(i), cells.value(i).trimmed(), why);
+  }
+  return {};
+}
+
+// Whether a deleted row holds code: its code stays taken, as numbering
+// keeps it, so that a recall never makes two records of one code.
+bool deletedRowHolds(dbf::Table& table, const QString& field, const QString& code) {
+  const dbf::ShowDeletedRows withDeleted;
+  if (!table.seek(code)) return false;
+  for (; !table.eof() && fieldHolds(table, field, code); table.skip())
+    if (table.isDeleted()) return true;
+  return false;
+}
+
 void writeColumns(const LedgerImport& import, dbf::Table& table, const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
     const ImportColumn& column = import.columns[i];
@@ -73,7 +161,7 @@ const LedgerImport& offerImport() {
                  {"ILY20", AsIs},  {"ILY07", AsIs},  {"ILY04", AsIs},  {"ILY05", Age},   {"ILY06", AsIs},
                  {"ILY31", AsIs},  {"ILY32", AsIs},  {"ILY33", AsIs},  {"ILY21", AsIs},  {"ILY13", Phone},
                  {"ILY14", Phone}, {"SLM18", AsIs},  {"ILY10", Phone}, {"ILY09", AsIs},  {"ILY22", AsIs}}),
-      writeOfferKeys};
+      writeOfferKeys, offerExportFields()};
   return import;
 }
 
@@ -91,7 +179,7 @@ const LedgerImport& placementImport() {
                  {"ILSC1", AsIs},    {"ILSC2", Code},    {"ILSC3", AsIs},    {"ILSC4", AsIs},    {"ILSD1", AsIs},
                  {"ILSD2", Code},    {"ILSD3", AsIs},    {"ILSD4", AsIs},    {"ILSE1", AsIs},    {"ILSE2", Code},
                  {"ILSE3", AsIs},    {"ILSE4", AsIs}}),
-      writePlacementKeys};
+      writePlacementKeys, placementExportFields(QStringLiteral("알선자명"))};
   return import;
 }
 
@@ -107,14 +195,38 @@ const LedgerImport& seekerImport() {
                  {"ILM50", AsIs},  {"ILM51", AsIs},  {"ILM43", AsIs},  {"ILM44", AsIs},  {"ILM17", AsIs},
                  {"ILM41", AsIs},  {"ILM42", AsIs},  {"ILM25", AsIs},  {"ILM24", AsIs},  {"ILM21", AsIs},
                  {"ILM22", AsIs},  {"ILM20", AsIs},  {"ILM26", AsIs}}),
-      writeSeekerKeys};
+      writeSeekerKeys, seekerExportFields()};
   return import;
+}
+
+LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions) {
+  if (import.exportFields.isEmpty()) return import;
+  const QHash<QString, QStringList> byCaption = fieldsByCaption(import.exportFields);
+  QHash<QString, int> uses;
+  LedgerImport byCaptions = import;
+  byCaptions.columns.clear();
+  bool hasCode = false;
+  for (const QString& caption : captions) {
+    const QString trimmed = caption.trimmed();
+    if (trimmed.isEmpty()) {
+      byCaptions.columns.append({QString(), ImportTreatment::Ignored});
+      continue;
+    }
+    const auto fields = byCaption.constFind(trimmed);
+    if (fields == byCaption.cend()) return import;
+    const QString field = fields->value(qMin<qsizetype>(uses[trimmed]++, fields->size() - 1));
+    const ImportTreatment treatment = treatmentOf(import, field);
+    hasCode = hasCode || (field == import.codeField && treatment != ImportTreatment::Ignored);
+    byCaptions.columns.append({field, treatment});
+  }
+  return hasCode ? byCaptions : import;
 }
 
 QString importedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs:
-      return cell;
+      // A cell may hold line breaks; the fields hold one line.
+      return QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     case ImportTreatment::Code:
       return xPadLeft(cell.trimmed(), kCodeWidth);
     case ImportTreatment::Date:
@@ -135,11 +247,16 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
 
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
                         const QStringList& cells) {
-  if (xIsBlank(cells.value(0))) return QStringLiteral("E");
-  if (!isRecordCode(cells.value(0))) return QStringLiteral("C");
-  const QString code = importedValue(ImportTreatment::Code, cells.value(0));
+  const QString codeCell = cells.value(codeColumn(import));
+  if (xIsBlank(codeCell)) return QStringLiteral("E");
+  if (!isRecordCode(codeCell)) return QStringLiteral("C");
+  const QString refusal = rowRefusal(import, table, cells);
+  if (!refusal.isEmpty()) return refusal;
+  const QString code = importedValue(ImportTreatment::Code, codeCell);
   const bool exists = seekLiveRow(table, import.codeField, code);
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
+  if (!exists && deletedRowHolds(table, import.codeField, code))
+    return QStringLiteral("X%1열 \"%2\": 삭제된 자료의 번호입니다").arg(columnName(codeColumn(import)), codeCell.trimmed());
 
   if (exists) {
     RowLock lock(table);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/excel/export_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,9 +24,9 @@ class Table;
 
 // How a cell becomes the value of its field.
 enum class ImportTreatment {
-  AsIs,     // as the cell holds it
-  Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored)
-  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings
+  AsIs,     // as the cell holds it, line breaks made blanks
+  Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
+  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings; a day of the calendar
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
   Number,   // xToInt as a whole number: a blank or unreadable cell gives "0"
@@ -34,23 +36,37 @@ enum class ImportTreatment {
 struct ImportColumn {
   QString field;
   ImportTreatment treatment = ImportTreatment::AsIs;
+
+  bool operator==(const ImportColumn&) const = default;
 };
 
 // One ledger's import.
 struct LedgerImport {
-  // The key field: the first column's, a Code; its tag (of the same name)
-  // orders the table while rows are imported.
+  // The key field, a Code (the first column's in the usual order); its tag
+  // (of the same name) orders the table while rows are imported.
   QString codeField;
   // Column A of the sheet is columns[0]; later columns are not read.
   QList<ImportColumn> columns;
   // Sets the derived search keys of the current row from the fields as it
   // now holds them.
   void (*writeKeys)(dbf::Table& table);
+  // The columns of the ledger's own spreadsheet export, when it has one:
+  // a sheet captioned with them is read by caption (importForCaptions).
+  QList<ExportField> exportFields = {};
 };
 
 // Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
 // without a comma, unlike the record screen's save.
 const LedgerImport& offerImport();
+// The import that reads a sheet whose first row is captions. A sheet the
+// ledger's own export wrote (every non-blank caption, trimmed, is one of
+// import.exportFields' captions, the code field's among them) is read by
+// caption: each sheet column fills the field its caption names (a caption
+// the export gives to two fields: the first, then the second), treated as
+// import treats that field; a field import does not fill, and a blank
+// caption, are left out. Any other sheet is read in import's column order.
+LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions);
+
 // Placements (ILS.DBF, 47 columns); the five columns of fields the
 // placement table lacks (ILS05, ILS14, ILS15, ILS16, ILS63) are read and
 // left out, the row is written whole all the same. The offer code and the
@@ -65,13 +81,18 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 
 // Writes the sheet row cells (column A first; missing cells count as
 // empty) into table in mode ("skip", "over" or "init") and answers as the
-// import screen expects: "E" when the code cell is blank (nothing
-// written), "C" when it holds no record code (record_code.h; nothing
-// written), "D" when a live row holds the code and the mode is "skip" or
-// "init" (nothing written), otherwise "N": the row is written over the
-// live row of its code ("over") or appended, under its row lock, with its
-// search keys, and committed. Fields without a column keep their values
-// (blank in an appended row).
+// import screen expects: "E" when the code cell (the column of codeField)
+// is blank (nothing written); "C" when it holds no record code
+// (record_code.h; nothing written); "X" and the cell's column, text and
+// reason when a cell cannot be stored (nothing written): a code that is not
+// a number of at most 10 digits, a date that is no day of the calendar
+// (xIsStorableDate), a number wider than its field, or the code of a
+// deleted row (it stays taken, as numbering keeps it); "D" when a live row
+// holds the code and the mode is "skip" or "init" (nothing written);
+// otherwise "N": the row is written over the live row of its code ("over")
+// or appended, under its row lock, with its search keys, and committed.
+// Line breaks in a cell become blanks. Fields without a column keep their
+// values (blank in an appended row).
 // REQUIRES: table is open on the import's ledger table, in the order of the
 // tag named codeField and without a filter (CodeOrder in code_order.h), so
 // that every row of a code is seen.

@@ -1,7 +1,6 @@
 #include "placement/imports/ledger_importers.h"
 
 #include "foundation/excel/excel_import.h"
-#include "placement/imports/ledger_import.h"
 #include "placement/records/code_order.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -12,15 +11,24 @@ void LedgerImporter::Run(QWidget* parent) {
   if (!runShowingFailure([&] { byCode.emplace(*Table, m_import.codeField); })) return;
   TFormExcel2DBF screen(parent);
   screen.Title = QStringLiteral("표준 엑셀포맷을 지원합니다.");
-  screen.OnImportRow = [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); };
+  screen.OnImportRow = [this, &screen](const QString& mode, const QStringList& cells) {
+    SetCaptionRow(screen.rows().value(0));
+    return ImportRow(mode, cells);
+  };
   screen.TargetTable = Table;
   screen.InitialFile = InitialFile;
   screen.InitAllowed = InitAllowed;
   screen.exec();
 }
 
+void LedgerImporter::SetCaptionRow(const QStringList& captions) {
+  if (captions == m_captions) return;
+  m_captions = captions;
+  m_sheetImport = importForCaptions(m_import, captions);
+}
+
 QString LedgerImporter::ImportRow(const QString& mode, const QStringList& cells) {
-  return importLedgerRow(m_import, *Table, mode, cells);
+  return importLedgerRow(m_sheetImport, *Table, mode, cells);
 }
 
 TiLYimport::TiLYimport() : LedgerImporter(offerImport()) {}

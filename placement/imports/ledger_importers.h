@@ -1,10 +1,11 @@
 #pragma once
 
+#include "placement/imports/ledger_import.h"
+
 #include <QString>
 #include <QStringList>
 
 class QWidget;
-struct LedgerImport;
 
 namespace dbf {
 class Table;
@@ -33,14 +34,19 @@ class LedgerImporter {
 
   // Shows the import screen modally over parent.
   void Run(QWidget* parent = nullptr);
+  // The caption row (row 1) of the sheet being imported: a sheet the
+  // ledger's own export wrote is read by caption (importForCaptions).
+  void SetCaptionRow(const QStringList& captions);
   // The row handler of the import screen.
   QString ImportRow(const QString& mode, const QStringList& cells);
 
  protected:
-  explicit LedgerImporter(const LedgerImport& import) : m_import(import) {}
+  explicit LedgerImporter(const LedgerImport& import) : m_import(import), m_sheetImport(import) {}
 
  private:
   const LedgerImport& m_import;
+  LedgerImport m_sheetImport;  // m_import as the current sheet is read
+  QStringList m_captions;
 };
 
 // Job offers into ILY.DBF.

@@ -268,7 +268,7 @@ PlacementWrite TFormIKSerData::SavePlacementRecord() {
   xOpenILY(xDataPath(), offers, false, false);
   const bool offerFound = writeBackToOffer(offers, offerCode, placement.fields);
   offers.close();
-  if (!offerFound) xDbErrorMsg(false);
+  if (!offerFound) xShowMsg(kOfferGoneMessage);
   // A placement without an offer has no memo file of its own.
   if (!offerCode.trimmed().isEmpty()) xSaveMemo(memo, memoPath());
   return written;

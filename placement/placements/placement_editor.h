@@ -68,6 +68,10 @@ class TFormIKSerData : public QWidget {
       kDuplicateNumberMessage + QStringLiteral("\r\r새로운 알선번호를 자동으로 부여한 후\r저장하겠습니까 ?");
   static inline const QString kGoneMessage = QStringLiteral("이 알선자료는 다른 곳에서 이미 삭제되었습니다.");
   static inline const QString kVanishedMessage = kGoneMessage + QStringLiteral("\r저장하지 않았습니다.");
+  // Told after a save whose job offer another user had deleted.
+  static inline const QString kOfferGoneMessage = QStringLiteral(
+      "이 알선자료의 구인자료가 다른 곳에서 이미 삭제되었습니다.\r알선자료는 저장하였지만 구인자료에는 반영되지 "
+      "않았습니다.\r\r구인관리에서 구인자료를 복구하거나, 필요 없는 알선자료이면 삭제하십시오.");
 
   explicit TFormIKSerData(QWidget* owner = nullptr);
   ~TFormIKSerData() override;

@@ -95,7 +95,7 @@ void TFormIKPrtQuick77::Preview() {
   QPrinter printer(QPrinter::HighResolution);
   useA4(printer);
   QPrintPreviewDialog preview(&printer, m_owner);
-  preview.setWindowTitle(QStringLiteral(" Quick77"));
+  preview.setWindowTitle(QStringLiteral(" 상담카드"));
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [this](QPrinter* target) { draw(*target); });
   preview.exec();

@@ -66,8 +66,10 @@ QString placementFindCondition(const QString& typed) {
   }
   text.remove(u'-');
   if (text.isEmpty()) return {};
-  return QStringLiteral("( %1 $ SLM55 ) .or. ( %2 $ SLM68 )")
-      .arg(dbf::quoteLiteral(toUpperAscii(text)), dbf::quoteLiteral(text));
+  // The candidates' names are stored as typed: compared in capitals, as
+  // the seeker register compares its keys, so case does not matter.
+  return QStringLiteral("( %1 $ SLM55 ) .or. ( %2 $ UPPER(SLM68) )")
+      .arg(dbf::quoteLiteral(toUpperAscii(text)), dbf::quoteLiteral(toUpperAscii(text)));
 }
 
 bool findPlacement(dbf::Table& placements, const QString& typed, bool fromNext) {

@@ -39,8 +39,8 @@ QString placementCountText(qint64 count);
 // - "/" and a number: its 10 characters after "/", right-aligned with
 //   blanks to 10, within ILS01 ("/123" finds placement "       123");
 // - anything else, without "-": in ASCII capitals within SLM55 (the name
-//   and telephones, stored upper-cased), or as typed within SLM68 (the
-//   candidates' names).
+//   and telephones, stored upper-cased), or within SLM68 (the candidates'
+//   names) taken in ASCII capitals, so that case does not matter.
 // Failure(InvalidArgument) for a text no literal can hold.
 QString placementFindCondition(const QString& typed);
 

@@ -13,6 +13,12 @@ QStringList names(std::initializer_list<const char*> fields) {
   return list;
 }
 
+QStringList titles(std::initializer_list<const char*> captions) {
+  QStringList list;
+  for (const char* caption : captions) list.append(QString::fromUtf8(caption));
+  return list;
+}
+
 // The name-and-phone step of button 0, and the continue steps after it,
 // which look for the same text (without "-") in other keys.
 SearchStep phoneStep(QStringList fields) { return {std::move(fields), true}; }
@@ -39,6 +45,12 @@ const QuickSearchLedger& jobSeekerSearch() {
                            "ILM46", "ILM40", "ILM47", "ILM16", "ILM23", "ILM48", "ILM49", "SLM18", "ILM30", "ILM31",
                            "ILM09", "ILM10", "ILM11", "ILM12", "ILM14", "ILM13", "ILM50", "ILM51", "ILM43", "ILM17",
                            "ILM42", "ILM41", "ILM21", "ILM44", "ILM22", "ILM25", "ILM24", "ILM20"}),
+      // The captions the register's grid gives the same fields.
+      .gridTitles = titles({"관리번호", "등록일자", "성명", "주민번호", "성", "평점", "생년월일", "양", "나이",
+                            "국적", "출신지역", "학력", "운전여부", "종교", "특기", "애완동물", "결혼여부", "E-Mail",
+                            "기타1", "기타2", "우편", "주소(시,구,동)", "주소(번지,호)", "전화번호", "휴대폰",
+                            "비상전화", "비상관계", "계좌번호", "구직분류", "근무시간", "희망급여", "업무대상",
+                            "관련경력", "알선상태", "예약번호", "회비관련", "납부현황", "구직결과"}),
       .codeField = QStringLiteral("ILM01"),
       .nameField = QStringLiteral("ILM03"),
       .phone1Field = QStringLiteral("ILM13"),

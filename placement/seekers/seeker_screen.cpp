@@ -77,8 +77,9 @@ namespace {
 DataScreenSetup seekerSetup() {
   DataScreenSetup setup;
   setup.formKey = QStringLiteral("iKSupMain");
-  setup.defaultTop = 20;
-  setup.defaultLeft = 100;
+  // Below the main window's menu and toolbar, as the offer screen stands.
+  setup.defaultTop = 100;
+  setup.defaultLeft = 20;
   setup.columns = {{QStringLiteral("ILM01"), QStringLiteral("관리번호")}, {QStringLiteral("ILM03"), QStringLiteral("성명")}};
   setup.deleteQuestion = TFormIKSupMain::kDeleteQuestion;
   setup.nothingToDelete = QStringLiteral("삭제 할 자료가 없습니다");

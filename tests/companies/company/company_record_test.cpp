@@ -94,6 +94,18 @@ TEST_F(CompanyLifeTest, ANewCompanySavedWithTheBoxTickedHasBlankOtherFormFields)
             QStringList({u"+1|Y|06236|||N"_s}));
 }
 
+// E-mail and home page are kept in lower case, whatever was typed; the
+// class code and the names as typed.
+TEST_F(CompanyLifeTest, EMailAndHomePageAreStoredInLowerCase) {
+  CompanyEntry e = entry(1, {}, false);
+  e.fields.insert(u"SLM18"_s, u"Info@HanBit.CO.KR"_s);
+  e.fields.insert(u"SLM40"_s, u"WWW.HanBit.co.kr"_s);
+  e.fields.insert(u"SLC06"_s, u"AB"_s);
+  ASSERT_TRUE(save(ScreenMode::Insert, e).saved);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM18", "SLM40", "SLC06", "SLM01"}),
+            QStringList({u"+info@hanbit.co.kr|www.hanbit.co.kr|AB|회사1"_s}));
+}
+
 // A deleted last company keeps its number: its transactions, staff and
 // files must not pass to the next company.
 TEST_F(CompanyLifeTest, NumbersGoOnPastDeletedCompanies) {

@@ -3,6 +3,7 @@
 // the recent call log (read back through python3-dbf); a jump whose pending
 // save is refused; the road-name boxes while entering and modifying.
 #include "companies/company/company_screen.h"
+#include "companies/register/company_register_screen.h"
 #include "tests/companies/company/company_record_fixture.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/widgets/message_boxes.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +108,43 @@ TEST_F(CompanyScreenTest, BadInputKeepsTheEditAndItsText) {
   boxes.queueAnswers({false});
   screen.run(ScreenCommand::Cancel);
   EXPECT_EQ(text("SLM01"), u"잘못된날짜"_s);
+}
+
+// The postcode edits take the six-digit code with its hyphen and the
+// five-digit road-name code whole; the class code is typed in upper case.
+TEST_F(CompanyScreenTest, PostcodesOfBothFormsAndTheClassCodeAreTakenWhole) {
+  goTo(2);
+  EXPECT_EQ(text("SLM21").trimmed(), u"06236"_s);
+  screen.run(ScreenCommand::Modify);
+  type("SLM31", u"135-080"_s);
+  type("SLC06", u"a1"_s);
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(screen.panel()->title(), u"조회"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM21", "SLM31", "SLC06"}).last(),
+            u"+2|06236|135-080|A1"_s);
+}
+
+// The register's 고객정보[F7] does not take over the company screen the
+// user opened from the menu; one a jump positioned it may.
+TEST_F(CompanyScreenTest, TheRegistersJumpLeavesAScreenInUseAlone) {
+  TFormCorpRep registerScreen;
+  QStringList shown;
+  registerScreen.setServices({[&shown](QObject*, const QString& number) { shown << number; }});
+  registerScreen.show();
+  registerScreen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&registerScreen));
+  registerScreen.companies().goTop();
+  QTest::keyClick(registerScreen.grid(), Qt::Key_F7);
+  EXPECT_TRUE(shown.isEmpty());
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(u"{ 업체관리-업체자료 고객관리 } 창에서 하던 작업을 마무리 하시고"_s));
+
+  goTo(2);
+  registerScreen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&registerScreen));
+  QTest::keyClick(registerScreen.grid(), Qt::Key_F7);
+  EXPECT_EQ(shown.size(), 1);
+  registerScreen.close();
 }
 
 // The call a jump brings is linked by the next save: to the company found,

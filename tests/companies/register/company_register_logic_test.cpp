@@ -8,6 +8,7 @@
 #include "companies/register/company_import.h"
 #include "companies/register/company_scope.h"
 #include "foundation/tables/table_openers.h"
+#include "tests/placement/imports/ledger_round_trip.h"
 
 namespace {
 
@@ -110,6 +111,41 @@ TEST_F(CompanyImportTest, ColumnsAndKeysAreStoredAsTheScreenStoresThem) {
             QStringLiteral("2026.01.02한빛상사홍길동01012345678,,,,0212345678,,0517654321,"));
   EXPECT_EQ(companies.text(u"SLM66").trimmed(), QStringLiteral("서울시강남구역삼동123부산시해운대구우동5"));
   EXPECT_EQ(companies.text(u"SLM64").trimmed(), QStringLiteral("기타하나"));
+}
+
+// A number longer than its field or not a number, an impossible date and
+// the number of a deleted company are refused with the cell named; nothing
+// is written, and the company the first ten digits name is left alone.
+TEST_F(CompanyImportTest, RowsWithCellsThatCannotBeStoredAreRefused) {
+  addCompany(1234567890, {{QStringLiteral("SLM01"), QStringLiteral("그대로")}});
+  addCompany(8, {{QStringLiteral("SLM01"), QStringLiteral("지운회사")}}, true);
+  const struct {
+    QStringList cells;
+    const char* answer;
+  } cases[] = {
+      {row("123456789012", "2026.03.05", "긴번호"), "XA열 \"123456789012\": 10자리를 넘는 번호입니다"},
+      {row("12a", "2026.03.05", "글자번호"), "XA열 \"12a\": 숫자가 아닌 번호입니다"},
+      {row("20", "2026.13.45", "없는날"), "XB열 \"2026.13.45\": 없는 날짜입니다"},
+      {row("21", "abc", "글자날"), "XB열 \"abc\": 없는 날짜입니다"},
+      {row("22", "", "개업일", {{13, "2026.02.30"}}), "XM열 \"2026.02.30\": 없는 날짜입니다"},
+      {row("8", "2026.03.05", "지운번호"), "XA열 \"8\": 삭제된 자료의 번호입니다"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(import("over", {c.cells}), QStringList{QString::fromUtf8(c.answer)});
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01"}),
+            QStringList({"+1234567890|그대로", "-8|지운회사"}));
+  // A line break in a cell of a one-line field becomes a blank.
+  EXPECT_EQ(import("over", {row("23", "", "두\n줄")}), QStringList{"N"});
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM01").last(), QStringLiteral("+두 줄"));
+}
+
+// The register's own export, imported back unchanged in mode "over",
+// leaves every field as it was: the mailing choice and the SMS flag too.
+TEST_F(CompanyImportTest, TheRegistersExportComesBackUnchanged) {
+  writeRoundTripRows(xOpenSLC, dataFolder(), companyImport(), {QStringLiteral("5"), QStringLiteral("17")});
+  const std::string before = dumpedRows(peerDump("SLC.DBF")["rows"].toArray());
+  ASSERT_EQ(std::count(before.begin(), before.end(), '\n'), 2);
+  EXPECT_EQ(exportAndImportBack(xOpenSLC, dataFolder(), companyImport(), dataFolder()), QStringLiteral("NN"));
+  EXPECT_EQ(dumpedRows(peerDump("SLC.DBF")["rows"].toArray()), before);
 }
 
 }  // namespace

@@ -107,6 +107,45 @@ TEST_F(CompanyRenumberingTest, CompaniesTakeEverySatelliteAndFileToTheirNewNumbe
 // The call logs belong to the caller-ID companion: an office without them
 // renumbers all the same; a missing satellite ends the command before any
 // number changes.
+// A file that cannot be given the new number (here a number holding a
+// path separator) keeps the company's number: nothing moves, and the
+// failure names the file.
+TEST_F(CompanyRenumberingTest, AFileThatCannotMoveLeavesTheNumberAndEveryRow) {
+  const struct {
+    const char* file;  // the company's file that cannot move
+    bool picture;      // the company has a picture besides its memo
+  } cases[] = {{"MEMO/SLC-7.TXT", false}, {"IMAGE/MC7.OLE", true}};
+  const QString badNumber = QStringLiteral("       7/1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    addCompany(7, {{QStringLiteral("SLM01"), QStringLiteral("회사7")}});
+    addRow("SLCMEM.DBF", {{"SLCMEM06", number(7)}});
+    writeFile(dataPath("MEMO/SLC-7.TXT"), QStringLiteral("메모"));
+    if (c.picture) writeFile(dataPath("IMAGE/MC7.OLE"), QStringLiteral("그림"));
+    {
+      CompanyRenumbering renumbering(dataFolder());
+      dbf::Table companies;
+      xOpenSLC(dataFolder(), companies, false, false);
+      companies.setOrder(companies.orderOf(u"SLM05"));
+      ASSERT_TRUE(companies.seek(number(7)));
+      writeRecordCode(companies, companies.recNo(), QStringLiteral("SLM05"), badNumber);
+      try {
+        renumbering.RekeySatellites(number(7), badNumber);
+        ADD_FAILURE() << "no Failure";
+      } catch (const Failure& failure) {
+        EXPECT_TRUE(failure.text().contains(QDir::toNativeSeparators(dataPath(c.file)))) << failure.text().toStdString();
+        EXPECT_TRUE(failure.text().endsWith(QStringLiteral("관리번호는 7 그대로 두었습니다."))) << failure.text().toStdString();
+      }
+    }
+    EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM05").last(), QStringLiteral("+7"));
+    EXPECT_EQ(rowsAsPeerReads("SLCMEM.DBF", "SLCMEM06").last(), QStringLiteral("+7"));
+    EXPECT_EQ(filesIn("MEMO"), QStringList{QStringLiteral("SLC-7.TXT")});
+    EXPECT_EQ(filesIn("IMAGE"), c.picture ? QStringList{QStringLiteral("MC7.OLE")} : QStringList());
+    // The next case starts from an empty folder.
+    for (const char* file : {"MEMO/SLC-7.TXT", "IMAGE/MC7.OLE"}) QFile::remove(dataPath(file));
+  }
+}
+
 TEST_F(CompanyRenumberingTest, CallLogsAreOptionalAndAMissingSatelliteStopsBeforeAnyChange) {
   ASSERT_TRUE(QFile::remove(dataPath("SLCIDT.DBF")));
   addRow("SLCOM.DBF", {{"SLCOM01", withC(3)}});

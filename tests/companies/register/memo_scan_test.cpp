@@ -55,7 +55,7 @@ TEST_F(MemoScanTest, EveryWordMustOccurInALiveCompanysMemo) {
   EXPECT_EQ(keysFound("견적"), QStringList({"3", "7"}));
   EXPECT_EQ(keysFound("견적,계약"), QStringList{"3"});
   EXPECT_EQ(keysFound("견적,계약,"), QStringList{"3"});
-  EXPECT_EQ(keysFound("견적,,계약"), QStringList{"3"});
+  EXPECT_EQ(keysFound("견적,,계약"), QStringList{});  // an empty word matches nothing
   EXPECT_EQ(keysFound("견적,없는말"), QStringList{});
 
   const QList<MemoHit> hits = scanMemos(dataFolder(), companies(), {QStringLiteral("계약")});

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +81,27 @@ class TransactionScreenTest : public TransactionFolderTest {
   ScriptedMessageBoxes boxes;
   QWidget* m_screen = nullptr;
 };
+
+// Opened from the company screen, the ledger is a modal window of its own,
+// not a widget inside its owner.
+TEST_F(TransactionScreenTest, OpensAsAModalWindowOverItsOwner) {
+  QWidget owner;
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  TFormSLLstMain screen(&owner);
+  screen.OwnerNo = number(1);
+  screen.OwnerName = QStringLiteral("한빛상사");
+  bool checked = false;
+  QTimer::singleShot(0, &screen, [&] {
+    checked = true;
+    EXPECT_TRUE(screen.isWindow());
+    EXPECT_EQ(screen.parentWidget(), &owner);
+    EXPECT_EQ(QApplication::activeModalWidget(), &screen);
+    screen.close();
+  });
+  screen.exec();
+  EXPECT_TRUE(checked);
+}
 
 TEST_F(TransactionScreenTest, RowsEnteredChangedAndDeletedKeepTheBalances) {
   TFormSLLstMain screen;

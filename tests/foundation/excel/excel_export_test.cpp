@@ -92,18 +92,23 @@ TEST_F(TableExport, CopiesTheChosenFieldsOfTheFilteredRows) {
   EXPECT_EQ(m_table.recNo(), 2);  // the grid's row is put back
 }
 
+// An .xlsx export takes every row past the old .xls limit; a limit given
+// cuts there.
 TEST_F(TableExport, StopsWhenAskedAndCutsAtTheSpreadsheetLimit) {
   m_table.setFastMode(true);
-  for (int i = 0; i < kMaxTableExportRows + 5; ++i) {
+  for (int i = 0; i < kMaxXlsExportRows + 5; ++i) {
     m_table.append();
     m_table.setText(QStringLiteral("CODE"), QString::number(i));
   }
   m_table.setFastMode(false);
   const QList<ExportField> fields = {{"CODE", "코드"}};
-  const ExportRows all = tableExportRows(m_table, fields, {0}, {}, {});
-  EXPECT_EQ(all.sourceRows, kMaxTableExportRows + 5);
-  EXPECT_EQ(all.rows.size(), kMaxTableExportRows + 1);
-  EXPECT_EQ(all.rows.last(), QStringList{QString::number(kMaxTableExportRows - 1)});
+  const ExportRows every = tableExportRows(m_table, fields, {0}, {}, {});
+  EXPECT_EQ(every.rows.size(), kMaxXlsExportRows + 6);
+  EXPECT_EQ(every.rows.last(), QStringList{QString::number(kMaxXlsExportRows + 4)});
+  const ExportRows all = tableExportRows(m_table, fields, {0}, {}, {}, kMaxXlsExportRows);
+  EXPECT_EQ(all.sourceRows, kMaxXlsExportRows + 5);
+  EXPECT_EQ(all.rows.size(), kMaxXlsExportRows + 1);
+  EXPECT_EQ(all.rows.last(), QStringList{QString::number(kMaxXlsExportRows - 1)});
 
   const ExportRows stopped = tableExportRows(m_table, fields, {0}, {}, [](int row) { return row < 3; });
   EXPECT_TRUE(stopped.stopped);

@@ -98,7 +98,7 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
     EXPECT_TRUE(form.SaveToExcel());
     EXPECT_EQ(boxes.shown().last().message, QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") +
                                                 target() +
-                                                QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?"));
+                                                QStringLiteral(" 엑셀파일을 지금 열어보겠습니까 ?"));
     form.reject();
   }
   EXPECT_EQ(openpyxlRows(target()),

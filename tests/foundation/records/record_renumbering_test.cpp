@@ -185,7 +185,9 @@ TEST_P(RenumberingEndTest, EndsWithoutChangingTheRecordThatMeetsADuplicateOrASto
 
 INSTANTIATE_TEST_SUITE_P(DuplicateOrUserStop, RenumberingEndTest, ::testing::Values(0, 2));
 
-TEST_F(RecordRenumberingTest, NewCodeIsRefusedWhenBlankOrHeldByALiveRecord) {
+// A deleted seeker's code is taken too: the live seeker would own its
+// placements, and a recall would make two seekers of one code.
+TEST_F(RecordRenumberingTest, NewCodeIsRefusedWhenBlankOrHeldByAnyRecord) {
   addSeeker(QStringLiteral("1"), QStringLiteral("A"));
   addSeeker(QStringLiteral("2"), QStringLiteral("B"));
   addSeeker(QStringLiteral("3"), QStringLiteral("C"));
@@ -201,7 +203,7 @@ TEST_F(RecordRenumberingTest, NewCodeIsRefusedWhenBlankOrHeldByALiveRecord) {
     for (const char16_t* refused : {u"../../evil", u"a\\b", u"1 2", u"9.OLE", u"\x01"})
       EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(refused)), NewCodeCheck::Refused);
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"1")), NewCodeCheck::Exists);
-    EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"3")), NewCodeCheck::Accepted);
+    EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"3")), NewCodeCheck::Exists);
     EXPECT_EQ(checkNewCode(m_register, QStringLiteral("ILM01"), renumberingCode(u"4")), NewCodeCheck::Accepted);
     EXPECT_EQ(m_register.order(), nameOrder);
     EXPECT_EQ(m_register.recNo(), 2);

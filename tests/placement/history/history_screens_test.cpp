@@ -6,7 +6,9 @@
 
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/shell_table_layouts.h"
+#include "foundation/edit/date_fields.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/panel_fields.h"
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "office/lookup_tables/lookup_table_picker.h"
 #include "tests/support/next_dialog.h"
@@ -156,13 +158,17 @@ TEST_F(HistoryScreensTest, BadNumberIsToldAndNothingIsWritten) {
     const char* name;
     const char* open;  // the number of a modify editor; empty: a new one
     const char* typed;
-    QString message;
+    QString message;  // empty: the message of the impossible date or time
+    const char* date = "2026.02.28";
+    const char* time = "09:30";
   };
   const Case cases[] = {
       {"blank number", "", "  ", TFormIKSerHisData::kBlankNumberMessage},
       {"taken number, new consultation, not renumbered", "", "2", TFormIKSerHisData::kDuplicateNumberQuestion},
       {"taken number, changed consultation", "         2", "3", TFormIKSerHisData::kDuplicateNumberMessage},
       {"number of another owner's row", "         2", "4", TFormIKSerHisData::kDuplicateNumberMessage},
+      {"impossible date", "         2", "2", {}, "2026.02.30"},
+      {"impossible time", "         2", "2", {}, "2026.02.28", "25:99"},
   };
   showList();
   for (const Case& c : cases) {
@@ -175,10 +181,18 @@ TEST_F(HistoryScreensTest, BadNumberIsToldAndNothingIsWritten) {
     TFormIKSerHisData* form = editor(open.isEmpty() ? QStringLiteral("HisDataNew") : QStringLiteral("HisData2"));
     form->numberEdit()->setText(QString::fromLatin1(c.typed));
     form->contentEdit(0)->setText(QStringLiteral("지워지면 안 되는 입력"));
+    auto* date = form->findChild<TxEdit*>(QStringLiteral("xEditILH03"));
+    auto* time = form->findChild<TxEdit*>(QStringLiteral("xEditILH04"));
+    date->setText(QString::fromLatin1(c.date));
+    time->setText(QString::fromLatin1(c.time));
+    const QString message =
+        !c.message.isEmpty()              ? c.message
+        : isStorableTime(time->text())    ? impossibleDateMessage(fieldCaption(date), date->text())
+                                          : impossibleTimeMessage(fieldCaption(time), time->text());
     const qsizetype before = boxes.shown().size();
     form->choose();
     ASSERT_EQ(boxes.shown().size(), before + 1);
-    EXPECT_EQ(boxes.shown().last().message, c.message);
+    EXPECT_EQ(boxes.shown().last().message, message);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->chooseButton()->isEnabled());
     EXPECT_EQ(form->contentEdit(0)->text(), QStringLiteral("지워지면 안 되는 입력"));

@@ -328,7 +328,7 @@ TEST_F(PlacementScreensTest, OfferMissingAtSaveWritesThePlacementAndTellsIt) {
   form->edit(QStringLiteral("ILS12"))->setText(QStringLiteral("임시"));
   form->save();
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_TRUE(boxes.shown()[0].message.contains(kNoSuchRow)) << boxes.shown()[0].message.toStdString();
+  EXPECT_EQ(boxes.shown()[0].message, TFormIKSerData::kOfferGoneMessage);
   EXPECT_EQ(numbers(), (QStringList{"+1", "+2", "+3"}));
   EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS12").last(), QStringLiteral("+임시"));
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01"), QStringList{"+5"});

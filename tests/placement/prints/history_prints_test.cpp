@@ -135,7 +135,7 @@ TEST_F(HistoryPrintsTest, A4CardOpensInThePrintPreview) {
     dialog.reject();
   });
   list.PrintQuickCard();
-  EXPECT_EQ(shown, QStringLiteral("QPrintPreviewDialog Quick77"));
+  EXPECT_EQ(shown, QStringLiteral("QPrintPreviewDialog 상담카드"));
   EXPECT_EQ(list.dataSet().text(u"ILH01"), QStringLiteral("         2"));  // the list keeps its row
   EXPECT_TRUE(boxes.shown().isEmpty());
 }

@@ -26,7 +26,7 @@ class PlacementRegisterRowsTest : public LedgerFolderTest {
     add("         1", "KIMTRADING,021234567,01011112222", "홍길동", "면접");
     add("         2", "한국상사,025550000,", "kim", "취업");
     add("       123", "KIMTRADING,,", ",이순신", "면접");
-    add("      1234", "대한,,", "", "면접");
+    add("      1234", "대한,,", ",Park Mina", "면접");
     add("         5", "KIMTRADING,,", "", "면접");
     deleteRow(5);  // deleted rows are never found
     xOpenILS(dataFolder(), placements, false, false);
@@ -61,6 +61,8 @@ TEST_F(PlacementRegisterRowsTest, QuickFindScansFromTheStartRow) {
       {"kim", 1, true, interview, 3},     // the filter in force holds: row 2 is not a "면접"
       {"010-1111", 4, false, {}, 1},      // "-" left out, as the keys leave it out
       {"이순신", 1, false, {}, 3},
+      {"park mina", 1, false, {}, 4},     // a candidate's name in any case, as the seeker register finds it
+      {"PARK", 1, false, {}, 4},
       {"/123", 1, false, {}, 3},          // the number right-aligned: not "      1234"
       {"/1", 4, false, {}, 1},
       {"없는이름", 2, false, {}, 0},

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "foundation/excel/export_rows.h"
+#include "foundation/excel/import_rows.h"
+#include "foundation/tables/table_openers.h"
+#include "placement/imports/ledger_import.h"
+#include "placement/records/code_order.h"
+#include "platform/dbf/table.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+// A ledger's own export imported back through its import: rows written as
+// the import writes them, every column of the import given a value of its
+// own, then the whole export (the register's row builder and the sheet
+// writer), read back and imported in mode "over" as the importers do.
+
+// A cell for column i of the import's order that the treatment keeps as it
+// is, different in every column and fitting the field's width.
+inline QString roundTripCell(const dbf::Table& table, const ImportColumn& column, qsizetype i, const QString& code) {
+  if (column.field == QStringLiteral("ILS01") || column.field == QStringLiteral("ILY01") ||
+      column.field == QStringLiteral("ILM01") || column.field == QStringLiteral("SLM05"))
+    return code;
+  const int index = table.fieldIndex(column.field);
+  const int width = index < 0 ? 0 : table.fields()[index].width;
+  switch (column.treatment) {
+    case ImportTreatment::Code:
+      return QString::number(100 + i);
+    case ImportTreatment::Date:
+      return QStringLiteral("2026.%1.%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    case ImportTreatment::Phone:
+      return QStringLiteral("010-%1-5678").arg(1000 + i);
+    case ImportTreatment::Age:
+      return QString::number(10 + i % 90);
+    case ImportTreatment::Number:
+      return QString::number(1000 + i);
+    case ImportTreatment::AsIs:
+      if (width < 4) return QString::number(i % 10).left(width);
+      return (QStringLiteral("값") + QString::number(i)).left(width - 2);
+    case ImportTreatment::Ignored:
+      return {};
+  }
+  return {};
+}
+
+// Writes rows of codes through import (mode "skip", the import's own
+// column order) into the table opened by open.
+inline void writeRoundTripRows(TableOpener open, const QString& dataFolder, const LedgerImport& import,
+                               const QStringList& codes) {
+  dbf::Table table;
+  open(dataFolder, table, false, false);
+  CodeOrder byCode(table, import.codeField);
+  for (const QString& code : codes) {
+    QStringList cells;
+    for (qsizetype i = 0; i < import.columns.size(); ++i) cells.append(roundTripCell(table, import.columns[i], i, code));
+    ASSERT_EQ(importLedgerRow(import, table, QStringLiteral("skip"), cells), QStringLiteral("N")) << code.toStdString();
+  }
+}
+
+// The rows of a python3-dbf dump, one line of field values each, for
+// comparing and for a readable difference.
+inline std::string dumpedRows(const QJsonArray& rows) {
+  std::string lines;
+  for (const QJsonValue& row : rows) lines += QJsonDocument(row.toObject()).toJson(QJsonDocument::Compact).toStdString() + "\n";
+  return lines;
+}
+
+// Exports every row of the table opened by open with import.exportFields,
+// as an .xlsx file in folder, and imports it back in mode "over" the way
+// the importers read a sheet (importForCaptions); the answers, one letter
+// a row.
+inline QString exportAndImportBack(TableOpener open, const QString& dataFolder, const LedgerImport& import,
+                                   const QString& folder) {
+  dbf::Table table;
+  open(dataFolder, table, false, false);
+  QList<int> all;
+  for (qsizetype i = 0; i < import.exportFields.size(); ++i) all.append(static_cast<int>(i));
+  const ExportRows exported = tableExportRows(table, import.exportFields, all, {}, {});
+  const QString sheetFile = folder + QStringLiteral("/export.xlsx");
+  sheet::writeXlsx(sheetFile, exported.rows);
+
+  const QList<QStringList> grid = sheet::readFirstSheet(sheetFile);
+  const LedgerImport sheetImport = importForCaptions(import, grid.value(0));
+  CodeOrder byCode(table, import.codeField);
+  QString answers;
+  importRows(grid, QStringLiteral("over"), [&](const QString& mode, const QStringList& cells) {
+    const QString answer = importLedgerRow(sheetImport, table, mode, cells);
+    answers += answer.left(1);
+    return answer;
+  });
+  return answers;
+}
