@@ -111,7 +111,7 @@ bool TFormSLMailSend::ExportFile(const QString& path) {
     return false;
   }
   if (xOffer(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + QDir::toNativeSeparators(path) +
-             QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
+             QStringLiteral(" 엑셀파일을 지금 열어보겠습니까 ?")))
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   return true;
 }

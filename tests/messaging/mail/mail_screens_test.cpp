@@ -335,7 +335,7 @@ TEST_F(MailScreenTest, AddressListsGoToASpreadsheetAndComeBack) {
   const QString path = home() + QStringLiteral("DOC/") + mailExportFileName(QDate::currentDate());
   QDir().mkpath(home() + QStringLiteral("DOC"));
   ASSERT_TRUE(m_sender->ExportFile(path));
-  EXPECT_TRUE(boxes.shown().last().message.endsWith(QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")));
+  EXPECT_TRUE(boxes.shown().last().message.endsWith(QStringLiteral(" 엑셀파일을 지금 열어보겠습니까 ?")));
   EXPECT_EQ(QDir(home() + QStringLiteral("DOC")).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 
   m_sender->addresses()->setRows({});
