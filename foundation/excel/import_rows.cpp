@@ -28,8 +28,6 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
       ++counts.empty;
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
-    else if (result == QLatin1StringView("C"))
-      counts.badCodeRows.append(static_cast<int>(row + 1));
     else if (result.startsWith(u'X'))
       counts.invalidRows.append({static_cast<int>(row + 1), result.mid(1)});
   }
@@ -43,17 +41,13 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
-  const auto rowsLine = [&report](const QString& why, const QList<int>& rows) {
-    if (rows.isEmpty()) return;
+  if (!counts.refusedRows.isEmpty()) {
     QStringList numbers;
-    for (int row : rows) numbers.append(QString::number(row));
-    report += QStringLiteral("\r%1 제외된 자료가 %2개 입니다. (엑셀 행: %3)")
-                  .arg(why)
-                  .arg(rows.size())
+    for (int row : counts.refusedRows) numbers.append(QString::number(row));
+    report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
+                  .arg(counts.refusedRows.size())
                   .arg(numbers.join(QStringLiteral(", ")));
-  };
-  rowsLine(QStringLiteral("저장할 수 없는 글자가 있어서"), counts.refusedRows);
-  rowsLine(QStringLiteral("고유번호로 쓸 수 없는 글자가 있어서"), counts.badCodeRows);
+  }
   if (!counts.invalidRows.isEmpty()) {
     constexpr qsizetype kListed = 20;
     report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());

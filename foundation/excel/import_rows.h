@@ -19,10 +19,8 @@ class Table;
 // cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
 // beyond the hundredth column are not passed) and returns its result:
 // "E" the row's key is blank and nothing was written, "D" the record
-// exists and was skipped, "C" the row's key is no record code
-// (record_code.h) and nothing was written, "X" followed by the reason: a cell
-// could not be stored and nothing was written, anything else: the row was
-// written.
+// exists and was skipped, "X" followed by the reason: a cell could not be
+// stored and nothing was written, anything else: the row was written.
 
 constexpr int kImportColumns = 100;
 constexpr int kImportCells = 101;
@@ -38,13 +36,10 @@ struct ImportCounts {
   // Sheet row numbers (1 is the caption row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
-  // Sheet row numbers of rows whose key the importer refused as a code ("C").
-  QList<int> badCodeRows;
   // Rows the importer refused ("X"): sheet row number and reason.
   QList<std::pair<int, QString>> invalidRows;
   int processed() const {
-    return rows - empty - existing - static_cast<int>(refusedRows.size() + badCodeRows.size()) -
-           static_cast<int>(invalidRows.size());
+    return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
   }
 };
 

@@ -1,6 +1,5 @@
 #include "placement/imports/ledger_import.h"
 
-#include "foundation/records/record_code.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -249,7 +248,6 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
                         const QStringList& cells) {
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
-  if (!isRecordCode(codeCell)) return QStringLiteral("C");
   const QString refusal = rowRefusal(import, table, cells);
   if (!refusal.isEmpty()) return refusal;
   const QString code = importedValue(ImportTreatment::Code, codeCell);

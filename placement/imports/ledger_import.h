@@ -82,10 +82,9 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // Writes the sheet row cells (column A first; missing cells count as
 // empty) into table in mode ("skip", "over" or "init") and answers as the
 // import screen expects: "E" when the code cell (the column of codeField)
-// is blank (nothing written); "C" when it holds no record code
-// (record_code.h; nothing written); "X" and the cell's column, text and
-// reason when a cell cannot be stored (nothing written): a code that is not
-// a number of at most 10 digits, a date that is no day of the calendar
+// is blank (nothing written); "X" and the cell's column, text and reason
+// when a cell cannot be stored (nothing written): a code that is not a
+// number of at most 10 digits, a date that is no day of the calendar
 // (xIsStorableDate), a number wider than its field, or the code of a
 // deleted row (it stays taken, as numbering keeps it); "D" when a live row
 // holds the code and the mode is "skip" or "init" (nothing written);

@@ -96,7 +96,9 @@ class LibProcChangeTest : public CatalogueTest {
   QStringList m_calls;
 };
 
-TEST_F(LibProcChangeTest, ChangeOneRefusesBlankAndTakenCodesThenTakesOneOnlyADeletedRecordHeld) {
+// A deleted record's code stays taken: a recall would otherwise make two
+// records of one code.
+TEST_F(LibProcChangeTest, ChangeOneRefusesBlankTakenAndDeletedRecordsCodes) {
   m_register.go(3);
   m_register.deleteRecord();
   m_register.go(1);
@@ -112,16 +114,19 @@ TEST_F(LibProcChangeTest, ChangeOneRefusesBlankAndTakenCodesThenTakesOneOnlyADel
     typeCode(dialog, QStringLiteral("2"));
     refusals.append(resultOf(dialog));
     typeCode(dialog, QStringLiteral("3"));
+    refusals.append(resultOf(dialog));
+    typeCode(dialog, QStringLiteral("4"));
   });
   m_change.ChangeOne();
 
   EXPECT_EQ(refusals, QStringList({QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다."),
+                                   QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다."),
                                    QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다.")}));
   EXPECT_EQ(m_register.recNo(), 2);  // moved on, as the check box asked
-  EXPECT_EQ(m_calls, QStringList({QStringLiteral("         1>         3")}));
-  EXPECT_EQ(auditRows(), QStringList({QStringLiteral("ONE|1|3")}));
+  EXPECT_EQ(m_calls, QStringList({QStringLiteral("         1>         4")}));
+  EXPECT_EQ(auditRows(), QStringList({QStringLiteral("ONE|1|4")}));
   dbf::ShowDeletedRows shown;
-  EXPECT_EQ(codes(), QStringList({QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("3")}));
+  EXPECT_EQ(codes(), QStringList({QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("3")}));
 }
 
 TEST_F(LibProcChangeTest, ChangeOneOnTheLastRecordStaysThereAndEscapeChangesNothing) {

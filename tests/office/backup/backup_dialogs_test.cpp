@@ -103,7 +103,7 @@ TEST_F(BackupDialogTest, RestoreAsksForThePasswordThePcDoesNotHave) {
     const QString archivePath = makeArchive();
     writeFile(ilm(), QStringLiteral("changed"));
     secrets().setValue(kBackupPasswordKey, QStringLiteral("this office's new one"));
-    ScriptedMessageBoxes boxes;
+    ScriptedMessageBoxes boxes(true);  // yes to the question before the restore
     TFormSLBackHard dialog;
     QStringList asked;
     dialog.setPasswordAsker([&]() -> std::optional<QString> {
