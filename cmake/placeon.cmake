@@ -26,6 +26,9 @@ function(placeon_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES} ${test_main})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest ${gtest_main})
+  # Fixtures are found from the source root, however the compiler spells
+  # the test's own path.
+  target_compile_definitions(${name} PRIVATE PLACEON_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   placeon_precompile(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()

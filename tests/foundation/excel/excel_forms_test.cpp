@@ -25,7 +25,7 @@
 namespace {
 
 QString fixture(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/")) +
+  return QStringLiteral(PLACEON_SOURCE_DIR "/tests/foundation/excel/fixtures/") +
          QLatin1String(name);
 }
 

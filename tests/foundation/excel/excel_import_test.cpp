@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +15,7 @@
 
 namespace {
 
-QString testsFolder() { return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../..")); }
+QString testsFolder() { return QStringLiteral(PLACEON_SOURCE_DIR "/tests"); }
 QString fixture(const char* name) {
   return testsFolder() + QStringLiteral("/foundation/excel/fixtures/") + QLatin1String(name);
 }

@@ -56,7 +56,7 @@ QStringList slotOnes(const QByteArray& bytes) {
 }
 
 QByteArray golden(const char* name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/")) +
+  QFile file(QStringLiteral(PLACEON_SOURCE_DIR "/tests/foundation/print/golden/") +
              QString::fromLatin1(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();

@@ -39,7 +39,7 @@ const QStringList kTemplate = {
 };
 
 QByteArray golden(const char* name) {
-  QFile file(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("golden/")) + QString::fromLatin1(name));
+  QFile file(QStringLiteral(PLACEON_SOURCE_DIR "/tests/office/counsellors/golden/") + QString::fromLatin1(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();
 }

@@ -18,7 +18,7 @@
 namespace {
 
 QString fixture(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/")) + QLatin1String(name);
+  return QStringLiteral(PLACEON_SOURCE_DIR "/tests/placement/imports/fixtures/") + QLatin1String(name);
 }
 
 struct LedgerCase {

@@ -39,7 +39,7 @@ TEST_F(LedgerImportersTest, ACodeTheRegistersFilterHidesIsStillFound) {
   });
   TILMimport import;
   import.Table = &seekers;
-  import.InitialFile = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures/seekers.xls"));
+  import.InitialFile = QStringLiteral(PLACEON_SOURCE_DIR "/tests/placement/imports/fixtures/seekers.xls");
   import.Run();
 
   EXPECT_EQ(title, QStringLiteral("표준 엑셀포맷을 지원합니다."));

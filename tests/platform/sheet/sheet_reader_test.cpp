@@ -1,8 +1,6 @@
 #include "tests/support/failure_kind.h"
 #include "platform/sheet/sheet_reader.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +9,7 @@ namespace {
 // The fixtures are made by tools/make_sheet_fixtures.py with libraries that
 // are not ours.
 QString fixture(const char* name) {
-  return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../foundation/excel/fixtures/")) +
+  return QStringLiteral(PLACEON_SOURCE_DIR "/tests/foundation/excel/fixtures/") +
          QString::fromLatin1(name);
 }
 
