@@ -22,7 +22,7 @@ struct TaxLine {
   QString code;      // SLTAXB02
   QString date;      // SLTAXB03 "YYYY.MM.DD" (blank date "    .  .  ")
   QString item;      // SLTAXB04 as stored
-  QString spec;      // SLTAXB05 as stored
+  QString standard;  // SLTAXB05 as stored (the item's size or grade)
   QString unit;      // SLTAXB11 as stored
   qint64 quantity = 0;
   qint64 unitPrice = 0;

@@ -37,7 +37,7 @@ struct PriceCase {
 
 TEST(TaxLineRulesTest, UnitPricesFollowTheGrossAndPriceRules) {
   dbf::Table unused;
-  // stored: code, date, item, spec, unit, quantity, price, amount, VAT, gross
+  // stored: code, date, item, standard, unit, quantity, price, amount, VAT, gross
   const auto line = [](qint64 quantity, qint64 price, qint64 amount, qint64 vat, bool gross) {
     return TaxLine{"1", {}, {}, {}, {}, quantity, price, amount, vat, gross};
   };
