@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -18,6 +20,34 @@ QWidget* widgetOfWindow(const QWindow* window) {
     if (widget->windowHandle() == window) return widget;
   return nullptr;
 }
+
+// Gives the keyboard back to owner once a dialog of its has closed. The
+// window manager picks a window of its own choosing when the dialog goes
+// (openbox the main window, not a stay-on-top screen) and may do so after
+// our request, or refuse a request that arrives while the dialog is still
+// being unmapped; so for a short while the first move of the keyboard to
+// another window of ours is taken as that fallback and answered.
+class KeyboardReturn : public QObject {
+ public:
+  explicit KeyboardReturn(QWidget* owner) : QObject(owner), owner_(owner) {
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardReturn::keyboardMoved);
+    QTimer::singleShot(kFallbackWindowMs, this, &QObject::deleteLater);
+    owner_->activateWindow();
+  }
+
+ private:
+  static constexpr int kFallbackWindowMs = 2000;
+
+  // The fallback is answered once; a later move is the user's own, and a
+  // dialog opened meanwhile (the next box of a chain) keeps the keyboard.
+  void keyboardMoved(QWindow* window) {
+    if (!window || window == owner_->windowHandle()) return;
+    if (owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
+    deleteLater();
+  }
+
+  QWidget* owner_;
+};
 
 class DialogOwnership : public QObject {
  public:
@@ -50,10 +80,11 @@ class DialogOwnership : public QObject {
     QWidget* owner = widgetOfWindow(window ? window->transientParent() : nullptr);
     if (!owner || !owner->isVisible()) return;
     // Only a dialog that had the keyboard hands it back: a box closing
-    // while the user works elsewhere takes nothing from there.
+    // while the user works elsewhere takes nothing from there. (Qt may not
+    // have heard yet that the dialog took the keyboard from its owner.)
     QWidget* active = QApplication::activeWindow();
-    if (active && active != dialog) return;
-    owner->activateWindow();
+    if (active && active != dialog && active != owner) return;
+    new KeyboardReturn(owner);
   }
 };
 

@@ -52,7 +52,7 @@ TEST_F(PictureTest, APictureMakesTheRoundTripThroughItsFileWithItsFitMode) {
 
   const QImage red = filled({40, 30}, Qt::red);
   editorSaves(window, red);
-  QTRY_COMPARE(window.content(), TFormSLImage::Content::Picture);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.content() == TFormSLImage::Content::Picture; }));
   EXPECT_EQ(window.picture(), red);
   window.fitBox()->setChecked(false);
   EXPECT_TRUE(window.savePicture());
@@ -101,7 +101,7 @@ TEST_F(PictureTest, AnUnreadableFileIsLeftAloneUntilAnotherPictureIsSaved) {
   showFor(window, "Y7", "구인처");
   const QImage blue = filled({20, 20}, Qt::blue);
   editorSaves(window, blue);
-  QTRY_COMPARE(window.content(), TFormSLImage::Content::Picture);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.content() == TFormSLImage::Content::Picture; }));
   EXPECT_TRUE(window.savePicture());
   EXPECT_EQ(QImage::fromData(bytesOf(pictureFile("Y7"))).convertToFormat(QImage::Format_RGB32), blue);
 }

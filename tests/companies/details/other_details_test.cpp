@@ -111,12 +111,12 @@ TEST_F(OtherDetailsTest, ItemsPickFromTheirOwnList) {
     clickLabel(details.itemLabel(5));
     EXPECT_EQ(details.itemEdit(5)->text(), QStringLiteral("광각렌즈"));
     details.activateWindow();  // back from the list, as the window manager gives it
-    QTRY_VERIFY2(details.itemEdit(6)->hasFocus(), "a click picks and moves on");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return details.itemEdit(6)->hasFocus(); })) << "a click picks and moves on";
     pickRow(1);
     enterIn(details.itemEdit(2));
     EXPECT_EQ(details.itemEdit(2)->text(), QStringLiteral("B"));
     details.activateWindow();
-    QTRY_VERIFY2(details.itemEdit(2)->hasFocus(), "Enter picks and stays");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return details.itemEdit(2)->hasFocus(); })) << "Enter picks and stays";
     EXPECT_EQ(columns, QStringList({"VideoCard", "Computer"}));
 
     enterIn(details.itemEdit(2));  // filled: no list, the focus moves on

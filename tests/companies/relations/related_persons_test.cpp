@@ -72,7 +72,7 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   // The focus went on to the detail once the window is back: the address
   // no longer wears the entry colour.
   screen.activateWindow();
-  QTRY_VERIFY(edit("SLREL33")->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return edit("SLREL33")->hasFocus(); }));
   EXPECT_EQ(edit("SLREL32")->color(), QColor(Qt::white));
 
   // A cancelled workplace search changes nothing.

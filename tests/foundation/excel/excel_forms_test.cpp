@@ -232,7 +232,7 @@ TEST_F(ExcelForms, ASheetThatCannotBeReadLeavesSavingDisabled) {
   TFormExcel2DBF form;
   form.InitialFile = fixture("damaged.xlsx");
   form.show();
-  QTRY_VERIFY(!boxes.shown().isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }));
   EXPECT_TRUE(boxes.shown().last().message.startsWith(
       QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r")));
   EXPECT_FALSE(form.saveEnabled());

@@ -128,19 +128,26 @@ TEST_P(DialogOwnerTest, OpensAboveAStayOnTopScreenAndGivesTheKeyboardBack) {
   mainWindow.show();
   for (const Qt::WindowFlags screenFlags : {Qt::Tool | Qt::WindowStaysOnTopHint, Qt::Window | Qt::WindowStaysOnTopHint}) {
     SCOPED_TRACE(screenFlags.testFlag(Qt::Tool) ? "tool screen" : "window screen");
+    // The window manager hands the keyboard to the main window once the
+    // last screen has gone; a screen opened before that would lose it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == mainWindow.winId(); }, 3000));
     QWidget screen(&mainWindow, screenFlags);
     screen.setGeometry(100, 100, 700, 500);
     screen.show();
     screen.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
-    QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), screen.winId(), 3000);
+    // Both the window manager and Qt must see the screen active before a
+    // dialog opens from it (qWaitForWindowActive counts the main window
+    // too, the screen being its transient).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == screen.winId(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }, 3000));
 
     const Seen seen = openAndLook(&screen, [&] { GetParam().open(&mainWindow); });
     ASSERT_TRUE(seen.shown);
     EXPECT_TRUE(seen.above) << "the dialog opened behind the screen that opened it";
     EXPECT_TRUE(seen.hasKeyboard);
-    QTRY_COMPARE_WITH_TIMEOUT(keyboardWindow(), screen.winId(), 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &screen, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == screen.winId(); }, 3000))
+        << "the keyboard did not go back to the screen";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }, 3000));
   }
 }
 

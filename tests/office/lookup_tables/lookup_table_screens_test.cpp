@@ -307,7 +307,7 @@ TEST_F(LookupScreensTest, ImportWindowRefusesAFileItCannotRead) {
   form.ExcelFile = home() + QStringLiteral("broken.xlsx");
   form.TargetTable = &table;
   form.show();
-  QTRY_VERIFY(!form.isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
   EXPECT_EQ(form.result(), QDialog::Rejected);
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_EQ(boxes.shown()[0].message, TFormILTableImport::kCannotOpen);
