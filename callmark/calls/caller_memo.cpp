@@ -2,16 +2,12 @@
 
 #include "platform/fs/path_case.h"
 #include "platform/fs/record_file.h"
+#include "foundation/records/record_code.h"
 #include "foundation/records/record_files.h"
 
 #include <algorithm>
 
 namespace {
-
-bool isRecordCode(const QString& code) {
-  return !code.isEmpty() &&
-         std::all_of(code.begin(), code.end(), [](QChar c) { return c.isLetterOrNumber() || c == u' '; });
-}
 
 QString prefixOf(const QString& kind) {
   if (kind == u"C") return QStringLiteral("SLC");

@@ -1,5 +1,6 @@
 #include "callmark/popup/big_caller_text.h"
 
+#include "foundation/records/record_code.h"
 #include "platform/text/cp949.h"
 
 namespace {
@@ -54,15 +55,6 @@ QString bigCallerText(const BigCallerLines& lines) {
   else
     text.prepend(u'\n');
   return text;
-}
-
-bool isRecordCode(const QString& code) {
-  const QString trimmed = code.trimmed();
-  if (trimmed.isEmpty() || trimmed.size() > 10) return false;
-  for (const QChar c : trimmed)
-    if (!(c.isDigit() || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-') || c.unicode() > 127)
-      return false;
-  return true;
 }
 
 QString callerPictureKey(const QString& mode, const QString& code,

@@ -32,10 +32,6 @@ struct BigCallerLines {
 // address an empty line stands first, so the text sits lower.
 QString bigCallerText(const BigCallerLines& lines);
 
-// Whether code can be a record's code: letters, digits and dashes, at most
-// 10 of them once trimmed. Anything else names no picture file.
-bool isRecordCode(const QString& code);
-
 // The picture key (record_picture_file.h) of a caller of kind mode and
 // trimmed code: "C" + code for a company, "Y" + code for a job offer (the
 // key its own screen stores the picture under); for any other caller the

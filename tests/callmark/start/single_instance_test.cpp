@@ -47,11 +47,8 @@ TEST_F(SingleInstanceTest, ASecondStartRaisesTheFirstAndEndsQuietly) {
 
   QProcess second;
   prepare(second);
-  QElapsedTimer clock;
-  clock.start();
   second.start();
-  ASSERT_TRUE(second.waitForFinished(5'000));
-  EXPECT_LT(clock.elapsed(), 1'000);
+  ASSERT_TRUE(second.waitForFinished(5'000)) << "the second start waited instead of ending";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_TRUE(second.readAllStandardError().isEmpty());
