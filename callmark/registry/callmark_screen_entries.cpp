@@ -7,6 +7,9 @@
 #include "callmark/registry/callmark_screen_registry.h"
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
+#include "office/agency/job_agency_openers.h"
+#include "organiser/anniversaries/anniversary_list.h"
+#include "placement/ledger/agency_labels.h"
 #include "messaging/mail/mail_sender_screen.h"
 #include "placement/history/history_list.h"
 #include "placement/placements/placement_lists.h"
@@ -121,6 +124,19 @@ QWidget* createPlacementRegister(TFormMainCallmark& strip) {
   return placements;
 }
 
+// The anniversary list over the job seekers, as placeon's seeker menu
+// sets it up; callmark has no labels to hand rows to.
+QWidget* createAnniversaryList(TFormMainCallmark& strip) {
+  auto* list = new TFormDMMake(&strip);
+  list->OpenMaster = xOpenILM;
+  list->MasterTag = QStringLiteral("ILM01");
+  list->ReadLabel = ReadSeekerLabel;
+  list->OwnerKinds = QStringLiteral("M");
+  list->OnJump = strip.recordCallbacks().jumpToRecordCallback();
+  list->setSmsHandover(&strip.smsRouter());
+  return list;
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
@@ -138,7 +154,7 @@ QList<CallmarkScreenEntry> buildEntries() {
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLImage(&strip); }},
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLMailSend(&strip); }},
-      planned("TFormDMMake", QStringLiteral(" 기념일현황/양력일기준")),
+      {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"), createAnniversaryList},
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},

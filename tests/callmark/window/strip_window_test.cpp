@@ -147,7 +147,7 @@ TEST_F(StripStartUpTest, CallsStartNewRecordsAndOpenEveryKindOfCaller) {
   auto* seekers = qobject_cast<TFormIKSupMain*>(strip.screens().screen(QStringLiteral("TFormIKSupMain")));
   ASSERT_TRUE(offers && seekers);
   for (const char* screen : {"TFormCorpMain", "TFormSLMailSend", "TFormIKSupSer", "TFormIKSupRep", "TFormIKSerHis",
-                             "TFormIKSerMain", "TFormIKCliSer", "TFormIKCliRep"})
+                             "TFormIKSerMain", "TFormIKCliSer", "TFormIKCliRep", "TFormDMMake"})
     EXPECT_TRUE(strip.screens().has(QLatin1String(screen))) << screen;
 
   hooks.openRecord(QString(), QStringLiteral("02  -555-0000"), QStringLiteral("        56"), QStringLiteral("Y"),
