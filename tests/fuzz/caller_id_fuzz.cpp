@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.port = 1 + data[0] / 5 % 5;
   context.clock = [] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59)); };
   context.call = [](const ParsedCall& call) {
-    if (call.line < 0 || call.line > 99) {
+    if (call.line < 0 || call.line > 999) {  // the widest line field, the key phone's, has 3 digits
       std::fprintf(stderr, "a call on line %d\n", call.line);
       std::abort();
     }
