@@ -76,6 +76,8 @@ TFormSLCashGuestSet::TFormSLCashGuestSet(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
   layout->addLayout(buttons);
+  // A fixed dialog: the place is kept, the size is what the pages need.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QWidget* TFormSLCashGuestSet::page(const QList<QRadioButton*>& buttons, const QStringList& notes) {

@@ -48,6 +48,7 @@ MemberStateDialog::MemberStateDialog(MemberStateFamily family, const QString& ca
   m_state->setReadOnly(true);
   m_note->setObjectName(QStringLiteral("xEditNote"));
   m_note->setMaxLength(kNoteBytes);
+  m_note->setMinimumWidth(320);
   m_start->setObjectName(QStringLiteral("xEditStart"));
   m_start->setTextFormat(QStringLiteral("9999.99"));
   m_start->installEventFilter(this);
