@@ -41,7 +41,7 @@ PayerNumberRule dailyPayerNumberRule(QDate today) {
   return {[counter](dbf::Table&) { return counter(1); },
           [counter, prefix](const QString& taken) { return counter(taken.mid(prefix.size()).toInt() + 1); },
           QStringLiteral("오늘 만들 수 있는 납부자번호 %1개를 모두 사용했습니다.\r"
-                         "내일 다시 하거나 납부자번호를 직접 입력하세요.")
+                         "내일 다시 하세요.")
               .arg(kDailyCount)};
 }
 
@@ -53,7 +53,8 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
   {
     dbf::ShowDeletedRows everyRow;
     candidate = rule.first(members);
-    while (fits(candidate) && members.seek(candidate)) candidate = rule.next(candidate);
+    // The whole field is sought: a short candidate is no prefix of a longer number.
+    while (fits(candidate) && members.seek(xPadRight(candidate, kWidth))) candidate = rule.next(candidate);
   }
   if (!fits(candidate)) return {QString(), rule.exhausted};
   write(members, candidate);
