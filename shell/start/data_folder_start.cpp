@@ -6,6 +6,7 @@
 #include "messaging/messaging_tables.h"
 #include "organiser/organiser_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
+#include "cms/members/records/cms_member_tables.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/settings/program_folder.h"
@@ -19,6 +20,7 @@ void prepareDataFolderAtStart() {
   registerCompanyTables();
   registerMessagingTables();
   registerTaxTables();
+  registerCmsMemberTables();
   registerOrganiserTables();
   runShowingFailure([] {
     // The program folder named in the environment may not be there yet at

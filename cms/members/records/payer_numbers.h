@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace dbf {
+class Table;
+}
+
+// Payer numbers (SLCMS02): the member's number at the CMS service, 11
+// characters. Every part of the system that hands out a payer number does
+// it here, under the table lock of SLCMS.DBF: the first candidate of its
+// rule that no member row holds (deleted rows included, so a number once
+// known to the service is never given again) is written into the member row
+// before the lock is released, so two PCs never hand out one number.
+
+struct PayerNumberResult {
+  QString number;   // 11 characters; empty when refused
+  QString refusal;  // the message for the user when refused
+  bool ok() const { return refusal.isEmpty(); }
+};
+
+// How candidates are made. first gets the table in SLCMS02 order (deleted
+// rows visible) and gives the first candidate; next gives the one after a
+// candidate that is taken. A candidate that is empty or longer than 11
+// characters ends the search with the refusal exhausted.
+struct PayerNumberRule {
+  std::function<QString(dbf::Table& byPayerNumber)> first;
+  std::function<QString(const QString& taken)> next;
+  QString exhausted;
+};
+
+// The member screen's rule: the number of the last row in SLCMS02 order
+// with its numeric tail counted up (xNextCode), right-aligned in 11 with
+// "0". An empty table, or one whose greatest number is blank, starts at
+// "00000000001": eleven zeros stand for "no payer number" in the imports.
+PayerNumberRule sequentialPayerNumberRule();
+
+// The state dialog's rule for a new registration: today as "YYMMDD", "-",
+// and a counter of four digits from 0001; at most 9999 numbers a day.
+PayerNumberRule dailyPayerNumberRule(QDate today);
+
+// Takes the next free number of rule and lets write store it: write is
+// called with the cursor's table lock held and must write the number into
+// its member row (seek or append, lock the row, set, commit). The lock is
+// released when write returns or throws. On a refusal nothing is written
+// and write is not called. members: SLCMS.DBF opened through xOpenSLCMS;
+// its order, filter and row are put back afterwards. Engine failures, and
+// failures of write, throw Failure; Failure(Busy) when the table lock is
+// not had within the lock time-out.
+PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write);

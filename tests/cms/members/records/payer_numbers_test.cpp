@@ -1,0 +1,131 @@
+#include "cms/members/records/payer_numbers.h"
+
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "tests/cms/members/cms_member_fixture.h"
+
+#include <QProcess>
+
+namespace {
+
+class PayerNumbersTest : public CmsMemberFolderTest {
+ protected:
+  // Takes a number by rule for a new member "NEW"; returns it, or
+  // "refused: " and the refusal.
+  static QString take(const PayerNumberRule& rule) {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    const PayerNumberResult taken = takePayerNumber(members, rule, [](dbf::Table& table, const QString& number) {
+      table.append();
+      table.setText(u"SLCMS01", QStringLiteral("       NEW"));
+      table.setText(u"SLCMS02", number);
+      table.commit();
+    });
+    EXPECT_FALSE(members.isRecordLocked());
+    EXPECT_EQ(members.orderTagName(), u"SLCMS01");  // the opener's order is back
+    return taken.ok() ? taken.number : QStringLiteral("refused: ") + taken.refusal;
+  }
+};
+
+struct PayerCase {
+  const char* what;
+  QStringList stored;  // payer numbers of the members; "-" before one marks its row deleted
+  bool daily;          // the state dialog's rule, else the member screen's
+  QString given;       // "T" stands for today's "YYMMDD"
+};
+
+TEST_F(PayerNumbersTest, EachRuleGivesTheFirstFreeNumberAndRefusesWhenNoneFits) {
+  const QString t = today("yyMMdd");
+  const QList<PayerCase> cases = {
+      {"empty table, daily", {}, true, "T-0001"},
+      {"0001 and 0002 taken", {"T-0001", "T-0002"}, true, "T-0003"},
+      {"a deleted member's number stays used", {"-T-0001"}, true, "T-0002"},
+      {"a gap is filled", {"T-0002"}, true, "T-0001"},
+      {"yesterday's numbers do not count", {"000101-0001"}, true, "T-0001"},
+      {"empty table, member screen", {}, false, "00000000001"},
+      {"eleven zeros read as none", {"00000000000"}, false, "00000000001"},
+      {"counted on from the greatest", {"00000000007", "00000000003"}, false, "00000000008"},
+      {"blank numbers are none", {"", ""}, false, "00000000001"},
+      {"no successor fits", {"99999999999"}, false, "refused"},
+  };
+  for (const PayerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(dataPath("SLCMS.DBF"));
+    QFile::remove(dataPath("SLCMS.NSX"));
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    int n = 0;
+    for (QString number : c.stored) {
+      const bool deleted = number.startsWith(u'-');
+      number = number.mid(deleted ? 1 : 0).replace(u'T', t);
+      addMember(QString::number(++n), {{"SLCMS02", number}}, deleted);
+    }
+    const QString given = take(c.daily ? dailyPayerNumberRule(QDate::currentDate()) : sequentialPayerNumberRule());
+    const QString expected = QString(c.given).replace(u'T', t);
+    if (expected == u"refused") {
+      EXPECT_TRUE(given.startsWith(u"refused: 납부자번호가 11자리를 넘어")) << given.toStdString();
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("NEW"), {QStringLiteral("SLCMS02")}), QString());
+    } else {
+      EXPECT_EQ(given, expected);
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("NEW"), {QStringLiteral("SLCMS02")}), expected);
+    }
+  }
+}
+
+TEST_F(PayerNumbersTest, AFullDayIsRefusedAndNothingIsWritten) {
+  const QString t = today("yyMMdd");
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    members.setFastMode(true);
+    for (int n = 1; n <= 9999; ++n) {
+      members.append();
+      members.setText(u"SLCMS01", xPadLeft(QString::number(n), 10));
+      members.setText(u"SLCMS02", t + u'-' + xIntToStrPad(n, 4, u'0'));
+      members.commit();
+      members.unlockRecord();
+    }
+    members.setFastMode(false);
+  }
+  const QString given = take(dailyPayerNumberRule(QDate::currentDate()));
+  EXPECT_TRUE(given.startsWith(u"refused: 오늘 만들 수 있는 납부자번호 9999개를 모두 사용했습니다.")) << given.toStdString();
+  dbf::Table members;
+  xOpenSLCMS(dataFolder(), members, false, false);
+  EXPECT_EQ(members.recordCount(), 9999);
+}
+
+TEST_F(PayerNumbersTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {
+  constexpr int kEach = 30;
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);  // builds the index before the workers share it
+  }
+  QList<QProcess*> workers;
+  for (const QString& name : {QStringLiteral("A"), QStringLiteral("B")}) {
+    auto* worker = new QProcess;
+    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker->start(QStringLiteral(PAYER_NUMBER_WORKER_PATH), {dataFolder(), name, QString::number(kEach)});
+    workers.append(worker);
+  }
+  QStringList answered;
+  for (QProcess* worker : workers) {
+    ASSERT_TRUE(worker->waitForFinished(120'000));
+    const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kEach + 1) << lines.join(u' ').toStdString();
+    EXPECT_EQ(lines.last(), u"done");
+    answered += lines.mid(0, kEach);
+    delete worker;
+  }
+  QStringList expected;
+  for (int n = 1; n <= 2 * kEach; ++n) expected.append(today("yyMMdd") + u'-' + xIntToStrPad(n, 4, u'0'));
+  answered.sort();
+  EXPECT_EQ(answered, expected);
+
+  // Every member holds the number it was answered, as another reader sees it.
+  QStringList stored = rowsAsPeerReads("SLCMS.DBF", "SLCMS02");
+  stored.sort();
+  QStringList live;
+  for (const QString& number : expected) live.append(u'+' + number);
+  EXPECT_EQ(stored, live);
+}
+
+}  // namespace
