@@ -7,6 +7,7 @@
 #include "callmark/registry/callmark_screen_registry.h"
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
+#include "organiser/front/front_log_screen.h"
 #include "messaging/mail/mail_sender_screen.h"
 #include "placement/history/history_list.h"
 #include "placement/placements/placement_lists.h"
@@ -125,7 +126,8 @@ QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
   return {
-      planned("TFormSLFront", QStringLiteral(" 상담관리")),
+      {QStringLiteral("TFormSLFront"), QStringLiteral(" 상담관리"),
+       [](TFormMainCallmark& strip) -> QWidget* { return TFormSLFront::create(&strip, &strip.smsRouter()); }},
       {QStringLiteral("TFormSLCallerMain"), QStringLiteral(" CID 수신내역"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerMain(&strip); }},
       {QStringLiteral("TFormSLCallerBig"), QString(),
