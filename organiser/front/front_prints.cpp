@@ -92,8 +92,8 @@ TemplateEntries frontListTokens(const dbf::Table& table, int rowNumber) {
 bool TSLPrt3F::Print(const QString& title) {
   dbf::Table& table = *DataSet;
   const ListTemplateLayout layout = layoutOf(Form == u"1");
-  // Memo line 7 onwards, in the line that carries ".MEMO6"; the lines are
-  // those TemplateListReport loaded, read here through the same loader.
+  // Memo line 7 onwards, in the template line that carries ".MEMO6", read
+  // here through the loader TemplateListReport uses.
   QString continuation;
   const auto more = [&table, &continuation](int) {
     QStringList lines;
@@ -104,8 +104,9 @@ bool TSLPrt3F::Print(const QString& title) {
     return lines;
   };
   QStringList lines;
-  if (xLoadPrintForm(xPrintFormFile(layout.reportKey + QStringLiteral(".txt")), lines, kContinuationLine - 1))
-    continuation = lines.value(kContinuationLine - 1);
+  if (!xLoadPrintForm(xPrintFormFile(layout.reportKey + QStringLiteral(".txt")), lines, kContinuationLine - 1))
+    return false;
+  continuation = lines.value(kContinuationLine - 1);
   ListTemplateTokens tokens{{}, [&table](int row) { return frontListTokens(table, row); }, {}};
   tokens.rowMore = more;
   TemplateListReport report(layout, tokens);

@@ -65,6 +65,14 @@ class FrontLogScreenTest : public FrontFolderTest {
     return ini::readValue(perPcSettingsFile(QLatin1String(file)), QLatin1String(section), QLatin1String(key), {});
   }
 
+  // With PLACEON_SCREENSHOT_DIR set, keeps a picture of window there.
+  static void keepPicture(QWidget& window, const char* name) {
+    const QString folder = qEnvironmentVariable("PLACEON_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+      EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name))));
+    }
+  }
+
   ScriptedMessageBoxes boxes{true};
   TFormSLFront screen;
 };
@@ -282,7 +290,11 @@ TEST_F(FrontLogScreenTest, TheQuickSearchChoosesAtOnceOrCountsWithinTheView) {
 
 TEST_F(FrontLogScreenTest, TheFilterWithNothingTickedSelectsEveryRow) {
   show();
-  onNextDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F12); });
+  keepPicture(screen, "front_log.png");
+  onNextDialog([](QDialog& dialog) {
+    keepPicture(dialog, "front_filter.png");
+    QTest::keyClick(&dialog, Qt::Key_F12);
+  });
   screen.ChooseFilter();
   EXPECT_EQ(screen.viewFilter(), QStringLiteral(".T."));
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("전체 3개중에\r\r3개의 자료가 선택되었습니다.\r"));
