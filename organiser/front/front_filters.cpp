@@ -1,6 +1,7 @@
 #include "organiser/front/front_filters.h"
 
 #include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
 #include "foundation/routines/text_routines.h"
 
 namespace {
@@ -40,7 +41,16 @@ QString samePhoneFilter(const QString& phone, const QString& mobile) {
   return parts.isEmpty() ? QStringLiteral(".F.") : parts.join(QStringLiteral(" .or. "));
 }
 
-QString frontSeekFilter(FrontSeekScope scope, const QString& text, const QString& viewFilter) {
+QString memoRowsFilter(dbf::Table& table, const QString& text) {
+  const qint64 shown = table.eof() ? 0 : table.recNo();
+  QStringList rows;
+  for (table.goTop(); !table.eof(); table.skip())
+    if (table.text(u"SLFRONT88").contains(text)) rows << QStringLiteral("RECNO() = %1").arg(table.recNo());
+  if (shown > 0) table.go(shown);
+  return rows.isEmpty() ? QStringLiteral(".F.") : rows.join(QStringLiteral(" .or. "));
+}
+
+QString frontSeekFilter(FrontSeekScope scope, const QString& text, const QString& viewFilter, dbf::Table& table) {
   QString expression;
   switch (scope) {
     case FrontSeekScope::CustomerPhoneSubject:
@@ -53,7 +63,8 @@ QString frontSeekFilter(FrontSeekScope scope, const QString& text, const QString
       expression = dbf::quoteLiteral(withoutBlanks(text)) + QStringLiteral(" $ SLFRONT03");
       break;
     case FrontSeekScope::Memo:
-      expression = dbf::quoteLiteral(withoutBlanks(text)) + QStringLiteral(" $ SLFRONT88");
+      table.setFilter(viewFilter);
+      expression = QStringLiteral("( ") + memoRowsFilter(table, withoutBlanks(text)) + QStringLiteral(" )");
       break;
   }
   if (!viewFilter.isEmpty()) expression += QStringLiteral(" .and. ") + viewFilter;

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace dbf {
+class Table;
+}
+
 // The filters of the consultation log: its three views, the two history
 // views of the current entry and the quick search. Every value taken from
 // a row or a typed text enters an expression only as a literal made by
@@ -27,11 +31,20 @@ bool isSearchablePhone(const QString& phone, const QString& mobile);
 // every row without one.
 QString samePhoneFilter(const QString& phone, const QString& mobile);
 
+// The rows of table, under its filter as it stands, whose memo (SLFRONT88)
+// holds text, as an expression of their record numbers ("RECNO() = n"
+// joined by ".or."; ".F." for none): the engine's expressions do not read
+// memo fields. The cursor is put back on its row. Engine failures throw
+// Failure.
+QString memoRowsFilter(dbf::Table& table, const QString& text);
+
 // The quick search's scopes.
 enum class FrontSeekScope { CustomerPhoneSubject = 1, Date, Counsellor, Memo };
 
 // The quick search's expression for text in scope, followed by
 // " .and. " + viewFilter when viewFilter is not empty:
 // 1 text without blanks and "-" in SLFRONT65, 2 text trimmed in SLFRONT01,
-// 3 text without blanks in SLFRONT03, 4 text without blanks in SLFRONT88.
-QString frontSeekFilter(FrontSeekScope scope, const QString& text, const QString& viewFilter);
+// 3 text without blanks in SLFRONT03. Scope 4, the memo, is searched
+// through memoRowsFilter with the text without blanks, table standing under
+// viewFilter.
+QString frontSeekFilter(FrontSeekScope scope, const QString& text, const QString& viewFilter, dbf::Table& table);

@@ -5,6 +5,9 @@
 #include "organiser/front/front_log_screen.h"
 #include "organiser/front/front_prints.h"
 #include "organiser/front/front_seek_dialog.h"
+#include "organiser/front/front_settings.h"
+#include "placement/filters/scope_expression.h"
+#include "placement/filters/scope_memory.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/settings/session_rights.h"
@@ -50,12 +53,23 @@ void TFormSLFront::ChooseFilter() {
   if (scope.exec() != QDialog::Accepted) return;
   pressView(kAll);
   qint64 total = 0;
+  QString filter = scope.ScopeFilter;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  runAction([this, &total] {
+  runAction([this, &total, &filter] {
     table().setFilter(QString());
     total = table().visibleCount();
+    // The memo condition is met by the rows its text is found in, among
+    // those the other conditions select.
+    QList<ScopeValue> values = readScopeValues(frontScope());
+    constexpr int kMemo = 6;
+    if (!values[kMemo].ticked) return;
+    values[kMemo].ticked = false;
+    const QString others = scopeExpression(frontScope(), values);
+    table().setFilter(others);
+    filter = QStringLiteral("( ") + others + QStringLiteral(" ) .and. ( ") + memoRowsFilter(table(), values[kMemo].from) +
+             QStringLiteral(" )");
   });
-  applyFilter(scope.ScopeFilter);
+  applyFilter(filter);
   QApplication::restoreOverrideCursor();
   xShowMsg(QStringLiteral("전체 %1개중에\r\r%2개의 자료가 선택되었습니다.\r").arg(total).arg(m_viewCount));
   grid()->setFocus();

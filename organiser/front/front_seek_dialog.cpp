@@ -136,7 +136,7 @@ void TFormSLFrontSeek::Search() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   qint64 count = -1;
   runShowingFailure([&] {
-    const QString filter = frontSeekFilter(static_cast<FrontSeekScope>(scope()), m_text->text(), suffix);
+    const QString filter = frontSeekFilter(static_cast<FrontSeekScope>(scope()), m_text->text(), suffix, m_table);
     m_table.setFilter(filter);
     m_table.goTop();
     count = m_table.visibleCount();

@@ -300,6 +300,24 @@ TEST_F(FrontLogScreenTest, TheFilterWithNothingTickedSelectsEveryRow) {
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("전체 3개중에\r\r3개의 자료가 선택되었습니다.\r"));
 }
 
+// The memo condition, which the engine's expressions cannot read, selects
+// the rows its text is found in among those the other conditions select.
+TEST_F(FrontLogScreenTest, TheMemoConditionFindsItsRowsAmongTheOthers) {
+  addEntry("2024.03.04", "09:00", "김상담", {{"SLFRONT04", "메모고객"}, {"SLFRONT88", "재방문 약속\r\n서류 지참"}});
+  addEntry("2024.03.05", "09:00", "박상담", {{"SLFRONT04", "다른고객"}, {"SLFRONT88", "서류 지참"}});
+  ini::writeValues(perPcSettingsFile(QStringLiteral("SLFRONT.INI")),
+                   {{QStringLiteral("SLFront"), QStringLiteral("CF88"), QStringLiteral("Y")},
+                    {QStringLiteral("SLFront"), QStringLiteral("FF88"), QStringLiteral("서류")},
+                    {QStringLiteral("SLFront"), QStringLiteral("CF03"), QStringLiteral("Y")},
+                    {QStringLiteral("SLFront"), QStringLiteral("FF03"), QStringLiteral("김상담")}});
+  show();
+  onNextDialog([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F12); });
+  screen.ChooseFilter();
+  EXPECT_EQ(screen.viewCount(), 1);
+  EXPECT_EQ(customerShown(), QStringLiteral("메모고객"));
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("전체 5개중에\r\r1개의 자료가 선택되었습니다.\r"));
+}
+
 // The log's own export, imported again in mode "skip", adds nothing; the
 // log keeps its view.
 TEST_F(FrontLogScreenTest, AnExportImportedAgainKeepingRowsAddsNothing) {

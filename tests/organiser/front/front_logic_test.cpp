@@ -27,6 +27,13 @@ class FrontLogicTest : public FrontFolderTest {
     for (table.goTop(); !table.eof(); table.skip()) customers << table.text(u"SLFRONT04").trimmed();
     return customers;
   }
+
+  // The quick search's filter, made on a cursor of its own.
+  static QString seek(FrontSeekScope scope, const QString& text, const QString& viewFilter) {
+    dbf::Table table;
+    openLog(table);
+    return frontSeekFilter(scope, text, viewFilter, table);
+  }
 };
 
 TEST(FrontEntryTest, TheSearchKeyJoinsTheFourTextsWithoutBlanksOrDashes) {
@@ -119,18 +126,20 @@ TEST_F(FrontLogicTest, SearchTextsWithQuotesAndDollarsFindTheirRowsOrSayWhy) {
                                  QStringLiteral("US$5"), QStringLiteral("\"both' kinds")};
   for (int i = 0; i < customers.size(); ++i)
     addEntry(QStringLiteral("2024.03.0%1").arg(i + 1), QStringLiteral("10:00"), QStringLiteral("김상담"),
-             {{"SLFRONT04", customers[i]}, {"SLFRONT65", frontSearchKey(customers[i], {}, {}, {})}});
+             {{"SLFRONT04", customers[i]}, {"SLFRONT65", frontSearchKey(customers[i], {}, {}, {})},
+              {"SLFRONT88", QStringLiteral("메모 ") + customers[i]}});
   for (const QString& text : {QStringLiteral("\"hi\""), QStringLiteral("O'B"), QStringLiteral("]"),
                               QStringLiteral("$5"), QStringLiteral("both'")}) {
-    const QStringList found = customersOf(frontSeekFilter(FrontSeekScope::CustomerPhoneSubject, text, {}));
+    const QStringList found = customersOf(seek(FrontSeekScope::CustomerPhoneSubject, text, {}));
     EXPECT_EQ(found.size(), 1) << text.toStdString();
     EXPECT_TRUE(!found.isEmpty() && found[0].contains(QString(text).remove(u' '))) << text.toStdString();
+    // The memo holds the same texts; it is searched row by row.
+    EXPECT_EQ(customersOf(seek(FrontSeekScope::Memo, text, {})), found) << text.toStdString();
   }
   // A text with all three quote characters cannot be a literal: the
   // quoting says why, no filter is made.
-  for (const auto scope : {FrontSeekScope::CustomerPhoneSubject, FrontSeekScope::Date, FrontSeekScope::Counsellor,
-                           FrontSeekScope::Memo})
-    EXPECT_THROW(frontSeekFilter(scope, QStringLiteral("\"']"), {}), Failure);
+  for (const auto scope : {FrontSeekScope::CustomerPhoneSubject, FrontSeekScope::Date, FrontSeekScope::Counsellor})
+    EXPECT_THROW(seek(scope, QStringLiteral("\"']"), {}), Failure);
   EXPECT_THROW(sameCustomerFilter(QStringLiteral("\"']")), Failure);
 }
 
@@ -139,15 +148,16 @@ TEST_F(FrontLogicTest, TheQuickSearchKeepsTheViewAndIgnoresBlanksAndDashes) {
   addEntry("2024.03.02", "10:00", "박 상담", {{"SLFRONT04", "홍길동"}, {"SLFRONT65", "홍길동면접01012345678"},
                                               {"SLFRONT77", "완료"}});
   addEntry("2024.04.02", "11:00", "김상담", {{"SLFRONT04", "이영희"}, {"SLFRONT65", "이영희,"}});
-  EXPECT_EQ(customersOf(frontSeekFilter(FrontSeekScope::CustomerPhoneSubject, QStringLiteral("홍 길-동"), {})).size(), 2);
-  EXPECT_EQ(customersOf(frontSeekFilter(FrontSeekScope::CustomerPhoneSubject, QStringLiteral("010-1234"),
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::CustomerPhoneSubject, QStringLiteral("홍 길-동"), {})).size(), 2);
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::CustomerPhoneSubject, QStringLiteral("010-1234"),
                                         frontViewFilter(FrontView::Done))),
             QStringList{QStringLiteral("홍길동")});
-  EXPECT_EQ(customersOf(frontSeekFilter(FrontSeekScope::Date, QStringLiteral(" 2024.03 "), {})).size(), 2);
-  EXPECT_EQ(customersOf(frontSeekFilter(FrontSeekScope::Counsellor, QStringLiteral("박상담"), {})).size(), 0)
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::Date, QStringLiteral(" 2024.03 "), {})).size(), 2);
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::Counsellor, QStringLiteral("박상담"), {})).size(), 0)
       << "the blanks of the text go, the field's stay";
-  EXPECT_EQ(customersOf(frontSeekFilter(FrontSeekScope::Counsellor, QStringLiteral("김 상담"), {})).size(), 2);
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::Counsellor, QStringLiteral("김 상담"), {})).size(), 2);
   EXPECT_EQ(customersOf(frontViewFilter(FrontView::Open)).size(), 2);
+  EXPECT_EQ(customersOf(seek(FrontSeekScope::Memo, QStringLiteral("없는 글"), {})), QStringList());
 }
 
 TEST_F(FrontLogicTest, HistoryFiltersMatchTheNumberAndNeverABlankOne) {
