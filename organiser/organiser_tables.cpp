@@ -11,7 +11,13 @@ QList<TableLayout> organiserTableLayouts() {
           // The family members whose birthdays SLMS.DBF mirrors; the ledgers
           // move and delete an owner's rows with the owner.
           {QStringLiteral("SLFAM.DBF"), fieldList({"SLFAM01 C11", "SLFAM02 C1", "SLFAM03 C4", "SLFAM04 C10",
-                                                   "SLFAM05 C2", "SLFAM06 C14", "SLFAM07 C10"})}};
+                                                   "SLFAM05 C2", "SLFAM06 C14", "SLFAM07 C10"})},
+          // The consultation log of the front desk, shared by every PC.
+          {QStringLiteral("SLFRONT.DBF"),
+           fieldList({"SLFRONT01 C10", "SLFRONT02 C5",  "SLFRONT03 C10", "SLFRONT04 C30", "SLFRONT05 C14",
+                      "SLFRONT06 C40", "SLFRONT07 C10", "SLFRONT08 C5",  "SLFRONT09 C10", "SLFRONT10 C10",
+                      "SLFRONT11 C40", "SLFRONT12 C14", "SLFRONT13 C40", "SLFRONT14 C40", "SLFRONT15 C40",
+                      "SLFRONT16 C40", "SLFRONT65 C99", "SLFRONT77 C4",  "SLFRONT88 M",   "SLFRONT99 C4"})}};
 }
 
 void registerOrganiserTables() { registerTableLayouts(organiserTableLayouts()); }

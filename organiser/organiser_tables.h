@@ -7,7 +7,8 @@
 // The tables of the organiser: the anniversaries (SLMS.DBF), one row per
 // anniversary of a job seeker or job offer with a copy of its owner's
 // mailing data, and the owners' family members (SLFAM.DBF), whose
-// birthdays are mirrored among the anniversaries.
+// birthdays are mirrored among the anniversaries; and the front desk's
+// consultation log (SLFRONT.DBF).
 
 // Their layouts, for the layout registry.
 QList<TableLayout> organiserTableLayouts();

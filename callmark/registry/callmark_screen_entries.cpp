@@ -10,6 +10,7 @@
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
 #include "placement/ledger/agency_labels.h"
+#include "organiser/front/front_log_screen.h"
 #include "messaging/mail/mail_sender_screen.h"
 #include "placement/history/history_list.h"
 #include "placement/placements/placement_lists.h"
@@ -141,7 +142,8 @@ QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
   return {
-      planned("TFormSLFront", QStringLiteral(" 상담관리")),
+      {QStringLiteral("TFormSLFront"), QStringLiteral(" 상담관리"),
+       [](TFormMainCallmark& strip) -> QWidget* { return TFormSLFront::create(&strip, &strip.smsRouter()); }},
       {QStringLiteral("TFormSLCallerMain"), QStringLiteral(" CID 수신내역"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCallerMain(&strip); }},
       {QStringLiteral("TFormSLCallerBig"), QString(),

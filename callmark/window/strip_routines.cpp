@@ -12,6 +12,7 @@
 #include "callmark/window/caller_window.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
+#include "organiser/front/front_log_screen.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -77,9 +78,11 @@ CallerHooks TFormMainCallmark::callerHooks() {
     hooks.newSeeker = [this](const QString& number, const QString& lineLabel, const QString& callKey) {
       CallerNewSeeker(number, lineLabel, callKey);
     };
-  // A consultation entry is lent once the consultation log comes to the
-  // program with its routine for a call. The label print is lent by no
-  // program.
+  if (m_screens.has(QStringLiteral("TFormSLFront")))
+    hooks.consult = [this](const QString& customerNo, const QString& name, const QString& number) {
+      CallerConsult(customerNo, name, number);
+    };
+  // The label print is lent by no program.
   return hooks;
 }
 
@@ -93,6 +96,12 @@ void TFormMainCallmark::CallerNewSeeker(const QString& number, const QString&, c
   m_screens.show(QStringLiteral("TFormIKSupMain"));
   if (auto* seekers = qobject_cast<TFormIKSupMain*>(m_screens.screen(QStringLiteral("TFormIKSupMain"))))
     seekers->NewRecordFromCall(number, callKey);
+}
+
+void TFormMainCallmark::CallerConsult(const QString& customerNo, const QString& name, const QString& number) {
+  m_screens.show(QStringLiteral("TFormSLFront"));
+  if (auto* log = qobject_cast<TFormSLFront*>(m_screens.screen(QStringLiteral("TFormSLFront"))))
+    log->SetCallerInfo(customerNo, name, number);
 }
 
 void TFormMainCallmark::OpenCallerRecord(const QString&, const QString& number, const QString& customerNo,

@@ -69,6 +69,9 @@ class TFormMainCallmark : public QWidget {
   // line label is not used.
   void CallerNewOffer(const QString& number, const QString& lineLabel, const QString& callKey);
   void CallerNewSeeker(const QString& number, const QString& lineLabel, const QString& callKey);
+  // Show the consultation log and hand it the caller for its next new
+  // entry.
+  void CallerConsult(const QString& customerNo, const QString& name, const QString& number);
 
   // The last announced call on the caller button: its displayed number and
   // the caller's name as the caption; a click then opens its record, or

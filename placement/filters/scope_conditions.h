@@ -51,6 +51,8 @@ struct ScopeCondition {
   // The labels after the first and the second edit of a range.
   QString fromLabel = QStringLiteral("부터");
   QString toLabel = QStringLiteral("까지");
+  // Names the INI keys in place of field when set.
+  QString keyName{};
 };
 
 // One filter dialog: its conditions in the order in which they enter the

@@ -14,9 +14,10 @@ QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<Scop
   for (qsizetype i = 0; i < scope.conditions.size(); ++i) {
     const ScopeCondition& condition = scope.conditions[i];
     const ScopeValue& value = values[i];
-    keys.append({scope.section, u'C' + condition.field, value.ticked ? QStringLiteral("Y") : QStringLiteral("N")});
-    keys.append({scope.section, u'F' + condition.field, value.from});
-    if (condition.kind == ScopeKind::Range) keys.append({scope.section, u'T' + condition.field, value.to});
+    const QString& name = condition.keyName.isEmpty() ? condition.field : condition.keyName;
+    keys.append({scope.section, u'C' + name, value.ticked ? QStringLiteral("Y") : QStringLiteral("N")});
+    keys.append({scope.section, u'F' + name, value.from});
+    if (condition.kind == ScopeKind::Range) keys.append({scope.section, u'T' + name, value.to});
   }
   return keys;
 }

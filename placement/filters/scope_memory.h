@@ -9,8 +9,9 @@
 // section per dialog. Per condition, in the description's
 // order: "C" + field ("Y" ticked, anything else not; default "N"), "F" +
 // field (the value or the range's start; default "_") and, for ranges,
-// "T" + field (the range's end; default "_"). Failure(IoError) naming the
-// file when it cannot be read or written; nothing is cached.
+// "T" + field (the range's end; default "_"), with the condition's keyName
+// in place of field where it has one. Failure(IoError) naming the file when
+// it cannot be read or written; nothing is cached.
 
 // The values of every condition as the dialog shows them: those of code
 // edits right-aligned with blanks to 10, the never-saved "_" of a date or

@@ -86,6 +86,8 @@ void TemplateListReport::detail() {
   for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line)
     nextLine(xFillTemplate(m_lines[line - 1], entries, false));
   m_engine->PrtOn->ExcelRow(entries);
+  if (m_tokens.rowMore)
+    for (const QString& more : m_tokens.rowMore(m_row)) nextLine(more);
   m_firstOnPage = false;
 }
 

@@ -53,6 +53,9 @@ struct ListTemplateTokens {
   // last row of the report. Without one, those lines are printed as they
   // stand.
   std::function<TemplateEntries(bool atEnd)> footer;
+  // Lines printed under the row's own lines, as they stand (a long memo's
+  // further lines); optional.
+  std::function<QStringList(int rowNumber)> rowMore = {};
 };
 
 // Prints the rows of table, from the scope chosen in the print-job dialog,

@@ -5,6 +5,7 @@
 #include "office/admin/system_check_screen.h"
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/front/front_log_screen.h"
 #include "companies/attachments/record_picture_window.h"
 #include "foundation/audit/event_viewer.h"
 #include "office/backup/backup_dialog.h"
@@ -23,6 +24,7 @@
 #include "placement/registers/offer_register.h"
 #include "placement/registers/placement_register_screen.h"
 #include "placement/registers/seeker_register_screen.h"
+#include "placement/search/seek_routines.h"
 #include "messaging/mail/mail_sender_screen.h"
 #include "placement/offers/offer_screen.h"
 #include "office/public_ip/public_ip_screen.h"
@@ -105,6 +107,15 @@ void prepareAnniversaryList(QWidget* screen, const QString& setup, TFormMainIK& 
   list->OnJump = main.recordCallbacks().jumpToRecordCallback();
   list->setSmsHandover(main.smsHandover());
   list->setLabelHandover(main.labelHandover());
+}
+
+// The consultation log picks its customers among the job seekers and jumps
+// to them through the main window.
+void prepareConsultationLog(QWidget* screen, const QString&, TFormMainIK& main) {
+  auto* log = static_cast<TFormSLFront*>(screen);
+  log->OnPickCustomer = SeekJobSeeker;
+  log->OnJump = main.recordCallbacks().jumpToRecordCallback();
+  log->setSmsHandover(main.smsHandover());
 }
 
 // A provider's SMS sender screen over its link, registered with the main
@@ -221,7 +232,9 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormLentMain", QStringLiteral(" 대출관리")),
       planned("TFormYearData", QStringLiteral(" 연중행사")),
       planned("TFormYearMain", QStringLiteral(" 일정계획관리")),
-      planned("TFormSLFront", QStringLiteral(" 상담관리")),
+      {QStringLiteral("TFormSLFront"), QStringLiteral(" 상담관리"),
+       [](TFormMainIK& main) -> QWidget* { return TFormSLFront::create(&main, main.smsHandover()); },
+       prepareConsultationLog},
       {QStringLiteral("TFormCorpMain"), QStringLiteral(" 업체 자료관리"),
        [](TFormMainIK& main) -> QWidget* { return new TFormCorpMain(&main); }, prepareCompanyScreen},
       {QStringLiteral("TFormCorpRep"), QStringLiteral(" 업체자료 관리대장"), createCompanyRegister},

@@ -97,17 +97,17 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
 
   // The lookup, the existence test and the memo files are lent, and the
-  // opening of a caller's record and the new records from a call, since
-  // the record screens are in the program; the routines of screens not yet
-  // in it stay empty and the commands that need them are off.
+  // opening of a caller's record, the new records and the consultation
+  // entry from a call, since the record screens and the consultation log
+  // are in the program; the label print, which no program lends, stays
+  // empty.
   const CallerHooks& hooks = calls->hooks();
   EXPECT_TRUE(hooks.lookup && hooks.recordExists && hooks.loadMemo && hooks.saveMemo && hooks.openRecord &&
-              hooks.newOffer && hooks.newSeeker);
-  EXPECT_FALSE(hooks.consult || hooks.printLabel);
+              hooks.newOffer && hooks.newSeeker && hooks.consult);
+  EXPECT_FALSE(hooks.printLabel);
   using Command = TFormSLCallerMain::Command;
-  EXPECT_FALSE(calls->button(Command::Consult)->isEnabled());
   for (const Command command :
-       {Command::NewOffer, Command::NewSeeker, Command::Info, Command::Copy, Command::Close})
+       {Command::Consult, Command::NewOffer, Command::NewSeeker, Command::Info, Command::Copy, Command::Close})
     EXPECT_TRUE(calls->button(command)->isEnabled());
 
   // A call through the window is looked up in the strip's tables and shown

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/excel/export_rows.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace dbf {
+class Table;
+}
+
+// The spreadsheet exchange of the consultation log: the 18 columns the
+// export writes (field and caption) and the import reads, and the row
+// importer.
+
+// The column map, in order: consultation date, time, counsellor, customer
+// number, customer, phone, mobile, subject, the five further texts,
+// handling date, time and person, done mark, memo.
+const QList<ExportField>& frontExchangeColumns();
+
+// Writes the rows of a sheet into SLFRONT.DBF. Table (not owned) is open
+// shared and in the order of tag SLFRONT01 while rows are imported.
+//
+// A sheet whose caption row is the export's (every caption one of the
+// map's) is read by caption, so the export's columns, whichever of them
+// the user kept, come back into their fields; any other sheet is read in
+// the map's order.
+//
+// ImportRow answers as the import screen expects (import_rows.h):
+// - "E" when the date and time cells are both blank;
+// - "D" in modes "skip" and "init" when a row of that date, time and
+//   counsellor exists;
+// - "N" otherwise, after overwriting that row or appending one: the dates
+//   through xNormalizeDate, the customer number right-aligned in 10, phone
+//   and mobile with dashes (xFormatPhone), the texts trimmed, the memo with
+//   CR LF line ends, and the search key SLFRONT65 as a save on the log
+//   writes it. A time cell that begins with a double quote keeps the five
+//   characters after it.
+// Each row is written under its own lock and committed; engine failures
+// throw Failure.
+class FrontRowImporter {
+ public:
+  dbf::Table* Table = nullptr;
+
+  void setCaptionRow(const QStringList& captions);
+  QString ImportRow(const QString& mode, const QStringList& cells);
+
+ private:
+  QStringList mapped(const QStringList& cells) const;
+
+  QList<int> m_columns;  // the sheet column of each map column; empty: by position
+};
