@@ -56,13 +56,13 @@ QString xNextCode(QStringView code) {
   return t.first(start) + run;
 }
 
-QString xNumberToKorean(int n) {
+QString xNumberToKorean(qint64 n) {
   static constexpr QStringView kUnits[] = {u"",   u"십", u"백", u"천", u"만",
                                            u"십", u"백", u"천", u"억", u"십"};
   static constexpr QStringView kDigits[] = {u"",   u"일", u"이", u"삼", u"사",
                                             u"오", u"육", u"칠", u"팔", u"구"};
   constexpr int kPlaces = 10;
-  qint64 magnitude = n < 0 ? -qint64(n) : qint64(n);
+  quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
   int digit[kPlaces];
   for (int& d : digit) {
     d = int(magnitude % 10);

@@ -28,9 +28,10 @@ double xStrToFloat(QStringView s);
 QString xNextCode(QStringView code);
 
 // n in Korean number words, reading at most its ten lowest decimal places
-// (all of a 32-bit integer): 23456 gives "이만삼천사백오십육", 10000000
-// "천만", 1000000000 "일십억", 0 "영", -20 "-이십".
-QString xNumberToKorean(int n);
+// (all of a 32-bit integer and every amount of the tax book, up to
+// 9,999,999,999): 23456 gives "이만삼천사백오십육", 10000000 "천만",
+// 1000000000 "일십억", 0 "영", -20 "-이십".
+QString xNumberToKorean(qint64 n);
 
 // The VAT part of an amount that includes VAT: amount minus the supply
 // value, where the supply value is amount x 10 / 11 rounded up to a whole

@@ -81,6 +81,7 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
   curl_easy_setopt(handle, CURLOPT_READDATA, &file);
   curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
   perform(handle, account);
+  if (!account.askStoredSize) return -1;
 
   // Ask the size of the stored file over the same connection.
   curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);

@@ -18,6 +18,9 @@ struct FtpAccount {
   // Passive mode (the client opens the data connection); false: active
   // mode, the server connects back to the client.
   bool passive = true;
+  // Ask the server the size of the stored file afterwards; false: a plain
+  // store, for servers that do not answer SIZE.
+  bool askStoredSize = true;
 };
 
 // Stores localFile as remoteFolder + "/" + remoteName, creating the remote
@@ -25,10 +28,11 @@ struct FtpAccount {
 // that name; remoteFolder is an absolute path ("/WEB-BACK/2024-03-03"), or
 // empty for the folder the login starts in.
 // Returns the size the server reports for the stored file afterwards, which
-// the caller compares with the local size before trusting the copy.
+// the caller compares with the local size before trusting the copy; -1
+// when account.askStoredSize is false (the size is not asked).
 // Throws Failure(IoError) naming the server when the local file cannot be
 // read, the login, the folder creation or the transfer fails, or the server
-// gives no size; the password never appears in the message.
+// gives no size when asked; the password never appears in the message.
 qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
                  const QString& remoteName);
 

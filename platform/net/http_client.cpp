@@ -21,11 +21,13 @@ struct MimeDeleter {
   void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
-// What a request sends: nothing (GET), a form body, or one file as a
-// multipart form.
+// What a request sends: nothing (GET), a form body, one file as a
+// multipart form, or a body with its own headers.
 struct RequestBody {
   const QByteArray* form = nullptr;
   const MultipartFile* file = nullptr;
+  const QByteArray* raw = nullptr;
+  const QList<QByteArray>* headers = nullptr;
 };
 
 // The answer as it arrives; a byte beyond kMaxReplyBytes ends the transfer.
@@ -51,8 +53,9 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
                     .arg(url.toDisplayString(), reason));
 }
 
-// One request on a fresh handle; a body means POST.
-QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOptions& options) {
+// One request on a fresh handle; a body means POST. Fails on a transport
+// failure only: the caller judges the status.
+HttpReply performRequest(const QUrl& url, const RequestBody& request, const HttpOptions& options) {
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     fail(url, QStringLiteral("http 주소가 아닙니다"));
@@ -75,7 +78,7 @@ QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOption
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A GET follows a few redirects, never from https to http; a POST follows
   // none, so what it sends goes only to the address it was given.
-  const bool post = request.form || request.file;
+  const bool post = request.form || request.file || request.raw;
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == QLatin1String("https") ? "https" : "http,https");
@@ -90,6 +93,21 @@ QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOption
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.form->size()));
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.form->constData());
+  }
+  if (request.raw) {
+    // "Expect:" sends the body at once instead of waiting for a "100 Continue".
+    QList<QByteArray> lines = *request.headers;
+    lines.append("Expect:");
+    for (const QByteArray& line : lines) {
+      curl_slist* list = curl_slist_append(headers.get(), line.constData());
+      if (!list) fail(url, QStringLiteral("HTTP 머리글을 만들지 못했습니다"));
+      (void)headers.release();  // the same list, now one line longer
+      headers.reset(list);
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.raw->size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.raw->constData());
   }
   std::unique_ptr<curl_mime, MimeDeleter> mime;
   QByteArray fileBytes;
@@ -114,8 +132,14 @@ QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOption
     fail(url, QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)));
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (status >= 300 && status < 400) fail(url, QStringLiteral("다른 주소로 옮겨 가라는 응답(%1)은 따르지 않습니다").arg(status));
-  if (status >= 400) fail(url, QStringLiteral("응답 코드 %1").arg(status));
+  return {status, reply.body};
+}
+
+QByteArray perform(const QUrl& url, const RequestBody& request, const HttpOptions& options) {
+  const HttpReply reply = performRequest(url, request, options);
+  if (reply.status >= 300 && reply.status < 400)
+    fail(url, QStringLiteral("다른 주소로 옮겨 가라는 응답(%1)은 따르지 않습니다").arg(reply.status));
+  if (reply.status >= 400) fail(url, QStringLiteral("응답 코드 %1").arg(reply.status));
   return reply.body;
 }
 
@@ -162,6 +186,11 @@ QByteArray httpPostForm(const QUrl& url, const FormFields& fields, const HttpOpt
 
 QByteArray httpPostMultipart(const QUrl& url, const MultipartFile& file, const HttpOptions& options) {
   return perform(url, {nullptr, &file}, options);
+}
+
+HttpReply httpPostRaw(const QUrl& url, const QByteArray& body, const QList<QByteArray>& headers,
+                      const HttpOptions& options) {
+  return performRequest(url, {nullptr, nullptr, &body, &headers}, options);
 }
 
 }  // namespace net

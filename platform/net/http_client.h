@@ -69,4 +69,20 @@ QByteArray httpPostForm(const QUrl& url, const FormFields& fields,
 QByteArray httpPostMultipart(const QUrl& url, const MultipartFile& file,
                              const HttpOptions& options = {});
 
+// A POST whose answer is read whatever its status (a SOAP fault comes with
+// status 500).
+struct HttpReply {
+  long status = 0;
+  QByteArray body;
+};
+
+// POST body to url as given, with headers ("Name: value" lines, sent as
+// given, the content type among them). Returns the status and body of the
+// answer; a status of 400 and above is returned, not thrown. Throws
+// Failure(IoError) naming the address when no answer comes: no connection,
+// the time-out, an address that is not http(s), an answer of more than
+// kMaxReplyBytes. Follows no redirect (a 3xx answer is returned as it is).
+HttpReply httpPostRaw(const QUrl& url, const QByteArray& body, const QList<QByteArray>& headers,
+                      const HttpOptions& options = {});
+
 }  // namespace net

@@ -84,7 +84,7 @@ TEST(NumberRoutines, CountsRecordCodesUp) {
 
 TEST(NumberRoutines, SpellsNumbersInKorean) {
   struct Case {
-    int n;
+    qint64 n;
     QString want;
   } cases[] = {
       {0, QStringLiteral("영")},
@@ -100,6 +100,7 @@ TEST(NumberRoutines, SpellsNumbersInKorean) {
       {-20, QStringLiteral("-이십")},
       {std::numeric_limits<int>::max(), QStringLiteral("이십일억사천칠백사십팔만삼천육백사십칠")},
       {std::numeric_limits<int>::min(), QStringLiteral("-이십일억사천칠백사십팔만삼천육백사십팔")},
+      {9876543210, QStringLiteral("구십팔억칠천육백오십사만삼천이백십")},
   };
   for (const Case& c : cases) EXPECT_EQ(u8(xNumberToKorean(c.n)), u8(c.want)) << c.n;
 }

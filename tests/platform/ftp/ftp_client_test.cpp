@@ -69,6 +69,15 @@ TEST_F(FtpClientTest, StoresIntoTheLoginFolderInActiveMode) {
   EXPECT_EQ(bytesOf(served(QStringLiteral("/test130507090533.JPG"))), bytesOf(local()));
 }
 
+TEST_F(FtpClientTest, APlainStoreDoesNotAskTheSize) {
+  LoopbackPeer server(kPeer, {m_dir.filePath(QStringLiteral("server")), QStringLiteral("user"), QStringLiteral("mint7261")});
+  ASSERT_GT(server.port(), 0);
+  net::FtpAccount plain = account(server.port());
+  plain.askStoredSize = false;
+  EXPECT_EQ(net::ftpUpload(plain, local(), {}, QStringLiteral("pn240305101010123")), -1);
+  EXPECT_EQ(bytesOf(served(QStringLiteral("/pn240305101010123"))), bytesOf(local()));
+}
+
 TEST_F(FtpClientTest, ReportsWhatTheServerHoldsAfterABrokenTransfer) {
   LoopbackPeer server(kPeer, {m_dir.filePath(QStringLiteral("server")), QStringLiteral("user"),
                               QStringLiteral("mint7261"), QStringLiteral("--truncate")});

@@ -95,4 +95,16 @@ TEST(HttpClient, RefusesOversizedAnswersAndRedirectedPosts) {
   EXPECT_EQ(failureOf([&] { net::httpPostForm(moved, {{"PW", "secret"}}); }), Failure::Kind::IoError);
 }
 
+TEST(HttpClient, ARawPostSendsItsHeadersAndReturnsAnyStatus) {
+  LoopbackHttp server;
+  const net::HttpReply reply = net::httpPostRaw(server.url(QStringLiteral("post")), QByteArray(3000, 'x'),
+                                                {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"a/b\""});
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, "text/xml; charset=utf-8\n\n" + QByteArray(3000, 'x'));
+  // A redirect is handed back, not followed and not thrown.
+  EXPECT_EQ(net::httpPostRaw(server.url(QStringLiteral("moved/post")), "x", {}).status, 307);
+  EXPECT_EQ(failureOf([&] { net::httpPostRaw(QUrl(QStringLiteral("http://127.0.0.1:1/")), "x", {}); }),
+            Failure::Kind::IoError);
+}
+
 }  // namespace

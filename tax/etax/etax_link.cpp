@@ -1,0 +1,243 @@
+#include "tax/etax/etax_link.h"
+
+#include "foundation/print/shipped_templates.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/net/ftp_client.h"
+#include "platform/text/cp949.h"
+#include "tax/etax/etax_invoice.h"
+#include "tax/etax/etax_service.h"
+#include "tax/etax/invoice_record.h"
+#include "tax/etax/management_keys.h"
+#include "tax/etax/statement_tokens.h"
+#include "tax/invoices/tax_line_reader.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kKeyTries = 100;
+constexpr qint64 kKeyFree = 2;
+constexpr int kTemplateHighest = 78;  // at most 79 template lines
+constexpr int kStatementLines = 60;
+constexpr int kNumberWidth = 10;
+const QString kTemplateName = QStringLiteral("SLPRT#T5.TXT");
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
+
+QString withoutDots(const QString& date) { return QString(date).remove(u'.'); }
+
+}  // namespace
+
+EtaxLink::EtaxLink(QString programFolder, QString secretFolder)
+    : m_programFolder(std::move(programFolder)), m_secretFolder(std::move(secretFolder)) {}
+
+EtaxLink::EtaxLink() : EtaxLink(programFolder(), perPcSettingsFolder()) {}
+
+void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
+  m_settings = readEtaxSettings(dataFolder, m_secretFolder);
+}
+
+void EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode) {
+  saveEtaxSettings(dataFolder, m_secretFolder, page, setMode);
+}
+
+bool EtaxLink::serviceSet(QString& result) const {
+  if (!m_settings.SERVICE.isEmpty()) return true;
+  result = QStringLiteral("전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다");
+  return false;
+}
+
+QString EtaxLink::resultOf(qint64 answer) const {
+  if (answer >= 0) return today();
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  return service.errString(answer);
+}
+
+bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice, QString& key, QString& result,
+                             QString& issueDate) {
+  m_attachmentFailed = false;
+  key.clear();
+  issueDate.clear();
+  LoadEtaxSettings(dataFolder);
+  if (!serviceSet(result)) return false;
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  const QString corpNum = m_settings.corpNum();
+
+  QString candidate;
+  qint64 answer = 0;
+  for (int i = 0; i < kKeyTries && answer != kKeyFree; ++i) {
+    candidate = nextManagementKey();
+    answer = service.checkMgtNumIsExists(corpNum, candidate);
+  }
+  if (answer != kKeyFree) {
+    result = QStringLiteral("연동번호오류(%1)").arg(answer);
+    return false;
+  }
+  key = candidate;
+  issueDate = invoice.issueDate;
+
+  TaxInvoice sent = buildTaxInvoice(invoice, m_settings, key);
+  sent.TaxInvoiceTradeLineItems = registerLineItems(invoice, m_book);
+  answer = service.registTaxInvoice(corpNum, sent);
+  if (answer < 0) {
+    result = resultOf(answer);
+    return false;
+  }
+  result = m_settings.FILE == u"Y" ? attachStatement(dataFolder, invoice, key) : today();
+  return true;
+}
+
+bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice, const QString& storedKey,
+                             QString& key, QString& result, QString& issueDate) {
+  m_attachmentFailed = false;
+  key = storedKey.trimmed();
+  issueDate.clear();
+  LoadEtaxSettings(dataFolder);
+  if (!serviceSet(result)) return false;
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  const QString corpNum = m_settings.corpNum();
+  if (service.checkMgtNumIsExists(corpNum, key) != kKeyFree) {
+    key.clear();
+    result = QStringLiteral("연동문서번호없음");
+    return false;
+  }
+  issueDate = invoice.issueDate;
+  TaxInvoice sent = buildTaxInvoice(invoice, m_settings, key);
+  sent.TaxInvoiceTradeLineItems = updateLineItems(invoice, m_book);
+  const qint64 answer = service.updateTaxInvoice(corpNum, sent);
+  if (answer < 0) {
+    result = resultOf(answer);
+    return false;
+  }
+  result = m_settings.FILE == u"Y" ? attachStatement(dataFolder, invoice, key) : today();
+  return true;
+}
+
+bool EtaxLink::DeleteInvoice(const QString& dataFolder, const QString& storedKey, QString& key, QString& result,
+                             QString& issueDate) {
+  key = storedKey.trimmed();
+  issueDate.clear();
+  LoadEtaxSettings(dataFolder);
+  if (!serviceSet(result)) return false;
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  const qint64 answer = service.deleteTaxInvoice(m_settings.corpNum(), key);
+  result = resultOf(answer);
+  return answer >= 0;
+}
+
+QString EtaxLink::attachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key) {
+  QString problem;
+  if (!WriteStatement(dataFolder, invoice, key, problem)) {
+    m_attachmentFailed = true;
+    return QStringLiteral("거래명세서 첨부실패: ") + problem;
+  }
+  // The upload's outcome is not consulted: the service's answer to the
+  // attachment says whether it holds the file.
+  UploadStatement(key);
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  const qint64 answer =
+      service.attachFileByFTP(m_settings.corpNum(), key, key, QStringLiteral("거래내역서.txt"));
+  if (answer >= 0) return today();
+  m_attachmentFailed = true;
+  return QStringLiteral("거래명세서 첨부실패: ") + resultOf(answer);
+}
+
+void EtaxLink::LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const {
+  invoice.entries = {};
+  invoice.supplyTotal = invoice.vatTotal = invoice.grandTotal = 0;
+  invoice.lineCount = 0;
+
+  dbf::Table lines;
+  xOpenSLTAXB(dataFolder, lines, false, false);
+  const TaxDocumentLines read =
+      TaxLineReader(lines, m_book.SGS_ORGDAN == u"Y", m_book.SGS_NEWDAN == u"Y").read(invoice.number);
+  for (const TaxLine& line : read.lines) {
+    TTaxBaroLine& entry = invoice.entry(++invoice.lineCount);
+    entry = {withoutDots(line.date), line.item.trimmed(), line.standard.trimmed(), line.quantity, line.unitPrice,
+             line.supply, line.vat};
+    invoice.supplyTotal += line.supply;
+    invoice.vatTotal += line.vat;
+    invoice.grandTotal += line.supply + line.vat;
+  }
+
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, false, false);
+  selectTag(headers, QStringLiteral("SLTAX01"));
+  const bool found = headers.seek(xPadRight(invoice.number.trimmed(), kNumberWidth));
+  TTaxBaroLine& summary = invoice.summary();
+  summary.date = withoutDots(invoice.issueDate);
+  summary.quantity = 1;
+  summary.unitPrice = summary.supply = found ? std::llround(headers.number(u"SLTAX13")) : 0;
+  summary.vat = found ? std::llround(headers.number(u"SLTAX14")) : 0;
+  if (invoice.lineCount >= 1) {
+    const TTaxBaroLine& first = invoice.entry(1);
+    summary.item = first.item;
+    if (invoice.lineCount == 1) summary.standard = first.standard;
+    else summary.item += QStringLiteral(" 외%1건").arg(invoice.lineCount - 1);
+  }
+}
+
+QString EtaxLink::statementFile(const QString& key) const {
+  return QDir(m_programFolder).filePath(QStringLiteral("DOC/") + key + QStringLiteral(".TXT"));
+}
+
+bool EtaxLink::WriteStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key,
+                              QString& problem) {
+  if (!m_template) {
+    const QString path = printFormFile(dataFolder, shippedTemplateFolder(), kTemplateName);
+    m_template = readTemplateLines(path, kTemplateHighest);
+    if (!m_template) {
+      problem = QStringLiteral("거래명세서 양식이 누락되었습니다:  ") + QDir::toNativeSeparators(path);
+      return false;
+    }
+  }
+  QDir().mkpath(QDir(m_programFolder).filePath(QStringLiteral("DOC")));
+
+  const TemplateEntries tokens = statementTokens(invoice, m_book);
+  QByteArray text;
+  for (int i = 0; i < kStatementLines; ++i) {
+    const QString& line = m_template->at(i);
+    if (line.contains(QStringLiteral(".EOF"))) break;
+    text += cp949::encode(xFillTemplate(line, tokens, false)) + "\r\n";
+  }
+  const QString path = statementFile(key);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    throw Failure(Failure::Kind::IoError,
+                  QStringLiteral("거래명세서 파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path));
+  return true;
+}
+
+bool EtaxLink::UploadStatement(const QString& key) const {
+  if (m_settings.FTPHOST.isEmpty()) return false;
+  net::FtpAccount account;
+  account.host = m_settings.FTPHOST;
+  account.port = m_settings.FTPPORT;
+  account.user = m_settings.ID;
+  account.password = m_settings.PW;
+  account.timeout = std::chrono::milliseconds(10000);
+  account.passive = true;
+  account.askStoredSize = false;
+  try {
+    net::ftpUpload(account, statementFile(key), QString(), key);
+    return true;
+  } catch (const Failure&) {
+    // Reported through the attachment's answer, not by itself.
+    return false;
+  }
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tax/etax/etax_settings.h"
+#include "tax/invoices/tax_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+struct TTaxBaro;
+
+// The e-tax link: registers, updates and withdraws one invoice of the
+// tax-invoice book at the e-tax web service, attaching a transaction
+// statement (written from the template SLPRT#T5 into the program's DOC
+// folder and sent by FTP) when the option FILE is on. The link screen, the
+// book's link cancel and the CMS billing batch each make one; it opens no
+// window and writes no table row: the caller records the outcome.
+//
+// Every operation reloads the settings (etax_settings.h) first; only the
+// statement template stays loaded once read. Service calls block: run the
+// link off the user-interface thread. Not thread-safe (one object per
+// thread).
+//
+// Outcomes: each send operation returns true when the service took the
+// request, with the outs filled (management key, result text, issue date);
+// false with the reason in the result text when it did not, or when no
+// service address is set (nothing is then called). A transport failure or
+// SOAP fault throws Failure(IoError) with its text; when it ends a
+// registration, the key out already holds the key used. Engine failures
+// throw Failure.
+class EtaxLink {
+ public:
+  // programFolder: holds the DOC folder of the statements; secretFolder:
+  // the per-PC settings folder of the secret store.
+  EtaxLink(QString programFolder, QString secretFolder);
+  // This PC's program folder and per-PC settings folder.
+  EtaxLink();
+
+  // The book's settings record (TSGSet); without it every switch is off.
+  void setTaxSettings(const TSGSet& book) { m_book = book; }
+  // The longest wait for one service call (60 s unless set).
+  void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+  // The settings as loaded last.
+  const EtaxSettings& settings() const { return m_settings; }
+  // Whether the last register or update took the invoice but could not
+  // attach its statement; the result text then says why, and the next
+  // update ("수정예정") attaches it again.
+  bool attachmentFailed() const { return m_attachmentFailed; }
+
+  // Registers invoice under a fresh management key. Outs: the key
+  // (empty when no free key was found), "YYYY.MM.DD" of today or the
+  // reason, the record's issue date (empty without a key).
+  bool RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice, QString& key, QString& result,
+                     QString& issueDate);
+  // Sends the edited invoice again under storedKey (trimmed); outs as
+  // above, the key out being the trimmed stored key ("연동문서번호없음" when
+  // the service does not know it).
+  bool UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice, const QString& storedKey, QString& key,
+                     QString& result, QString& issueDate);
+  // Withdraws the registration under storedKey (trimmed). Outs: the trimmed
+  // key, today or the service's text, an empty issue date.
+  bool DeleteInvoice(const QString& dataFolder, const QString& storedKey, QString& key, QString& result,
+                     QString& issueDate);
+
+  // Reads dataFolder's SLETAX.INI into settings().
+  void LoadEtaxSettings(const QString& dataFolder);
+  // Writes the member page page to dataFolder's SLETAX.INI (saveEtaxSettings).
+  void SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode);
+  // Fills the item entries, totals and summary entry of invoice, whose
+  // texts are set, from dataFolder's SLTAXB (and SLTAX13/SLTAX14 of its
+  // SLTAX row for the summary).
+  void LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const;
+  // Writes the statement file of invoice under key (statementFile(key)).
+  // False, with the reason in problem, when the template is missing.
+  bool WriteStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key, QString& problem);
+  // Stores the statement file of key on the service's FTP host under the
+  // name key. False when that failed (the service's answer to the
+  // attachment decides, so callers need not look).
+  bool UploadStatement(const QString& key) const;
+
+  // <program>/DOC/<key>.TXT.
+  QString statementFile(const QString& key) const;
+
+ private:
+  bool serviceSet(QString& result) const;
+  // The attachment of a registered invoice; the result text it leaves.
+  QString attachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key);
+  // "YYYY.MM.DD" for answer >= 0, else the service's text for it.
+  QString resultOf(qint64 answer) const;
+
+  QString m_programFolder;
+  QString m_secretFolder;
+  TSGSet m_book;
+  EtaxSettings m_settings;
+  std::chrono::milliseconds m_timeout{60000};
+  std::optional<QStringList> m_template;
+  bool m_attachmentFailed = false;
+};

@@ -1,0 +1,72 @@
+#include "tax/etax/etax_service.h"
+
+#include "platform/failure.h"
+#include "platform/net/http_client.h"
+
+#include <QUrl>
+
+namespace {
+
+[[noreturn]] void fail(const QString& operation, const QString& reason) {
+  throw Failure(Failure::Kind::IoError,
+                QStringLiteral("전자세금계산서 서비스(%1) 오류: %2").arg(operation, reason));
+}
+
+}  // namespace
+
+EtaxService::EtaxService(QString root, QString certKey) : m_root(std::move(root)), m_certKey(std::move(certKey)) {}
+
+SoapAnswer EtaxService::call(const QString& operation, const QList<SoapArgument>& arguments) const {
+  const EtaxOperation* known = etaxOperation(operation);
+  if (!known || known->parameters.size() != arguments.size() + 1)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("전자세금계산서 서비스에 없는 호출입니다: %1").arg(operation));
+  QList<SoapArgument> all{m_certKey};
+  all.append(arguments);
+  net::HttpOptions options;
+  options.timeout = m_timeout;
+  const net::HttpReply reply =
+      net::httpPostRaw(QUrl(m_root + QStringLiteral("TI.asmx")), soapEnvelope(m_root, *known, all),
+                       {QByteArrayLiteral("Content-Type: text/xml; charset=utf-8"),
+                        "SOAPAction: " + soapAction(m_root, operation)},
+                       options);
+  SoapAnswer answer;
+  const bool read = parseSoapAnswer(reply.body, operation, answer);
+  if (read && answer.fault) fail(operation, answer.text);
+  if (reply.status != 200) fail(operation, QStringLiteral("응답 코드 %1").arg(reply.status));
+  if (!read) fail(operation, QStringLiteral("응답을 읽을 수 없습니다"));
+  return answer;
+}
+
+qint64 EtaxService::callCode(const QString& operation, const QList<SoapArgument>& arguments) const {
+  const QString text = call(operation, arguments).text.trimmed();
+  bool ok = false;
+  const qint64 code = text.toLongLong(&ok);
+  if (!ok) fail(operation, QStringLiteral("숫자가 아닌 응답입니다: %1").arg(text.left(40)));
+  return code;
+}
+
+qint64 EtaxService::checkMgtNumIsExists(const QString& corpNum, const QString& key) const {
+  return callCode(QStringLiteral("CheckMgtNumIsExists"), {corpNum, key});
+}
+
+qint64 EtaxService::registTaxInvoice(const QString& corpNum, const TaxInvoice& invoice) const {
+  return callCode(QStringLiteral("RegistTaxInvoice"), {corpNum, invoice});
+}
+
+qint64 EtaxService::updateTaxInvoice(const QString& corpNum, const TaxInvoice& invoice) const {
+  return callCode(QStringLiteral("UpdateTaxInvoice"), {corpNum, invoice});
+}
+
+qint64 EtaxService::deleteTaxInvoice(const QString& corpNum, const QString& key) const {
+  return callCode(QStringLiteral("DeleteTaxInvoice"), {corpNum, key});
+}
+
+qint64 EtaxService::attachFileByFTP(const QString& corpNum, const QString& key, const QString& fileName,
+                                    const QString& displayFileName) const {
+  return callCode(QStringLiteral("AttachFileByFTP"), {corpNum, key, fileName, displayFileName});
+}
+
+QString EtaxService::errString(qint64 code) const {
+  return call(QStringLiteral("GetErrString"), {code}).text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tax/etax/etax_soap.h"
+
+#include <QString>
+
+#include <chrono>
+
+// The client of the e-tax web service: one blocking SOAP call per method
+// on the calling thread, each on a fresh connection (nothing is kept
+// between calls). HTTPS certificates are verified. Run it off the
+// user-interface thread: an answer may take up to the time-out.
+//
+// Failures: an answer that is a SOAP fault, a transport failure (no
+// connection, the time-out), an HTTP error without a fault or an answer
+// that cannot be read throw Failure(IoError) with the fault's or the
+// transport's text. A negative code is a value, not a failure: the caller
+// asks its text with errString().
+class EtaxService {
+ public:
+  // root: the service's root address, ending in "/", also the namespace;
+  // certKey: the partner key sent first in every call.
+  EtaxService(QString root, QString certKey);
+
+  // The longest wait for one whole call (60 s unless set).
+  void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+  // Calls operation (one of etaxOperations()) with arguments for its
+  // parameters after CERTKEY; returns the answer's result.
+  SoapAnswer call(const QString& operation, const QList<SoapArgument>& arguments) const;
+
+  // call() read as an integer; Failure(IoError) when the result is not one.
+  qint64 callCode(const QString& operation, const QList<SoapArgument>& arguments) const;
+
+  qint64 checkMgtNumIsExists(const QString& corpNum, const QString& key) const;
+  qint64 registTaxInvoice(const QString& corpNum, const TaxInvoice& invoice) const;
+  qint64 updateTaxInvoice(const QString& corpNum, const TaxInvoice& invoice) const;
+  qint64 deleteTaxInvoice(const QString& corpNum, const QString& key) const;
+  qint64 attachFileByFTP(const QString& corpNum, const QString& key, const QString& fileName,
+                         const QString& displayFileName) const;
+  // The service's text for the negative code.
+  QString errString(qint64 code) const;
+
+ private:
+  QString m_root;
+  QString m_certKey;
+  std::chrono::milliseconds m_timeout{60000};
+};

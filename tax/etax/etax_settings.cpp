@@ -1,0 +1,117 @@
+#include "tax/etax/etax_settings.h"
+
+#include "platform/ini/ini_file.h"
+#include "platform/secret/secret_store.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+const QString kSection = QStringLiteral("ETAX");
+const QString kPasswordKey = QStringLiteral("EtaxPassword");
+const QString kCertKeyKey = QStringLiteral("EtaxCertKey");
+const QString kDefaultPassword = QStringLiteral("5870");
+
+// The keys of the file with their defaults, in the order of EtaxSettings.
+struct Key {
+  const char* name;
+  const char16_t* defaultValue;
+  QString EtaxSettings::*field;
+  bool trimmed;
+};
+const Key kKeys[] = {
+    {"MODE", u"NO", &EtaxSettings::MODE, false},
+    {"NO", u"000-00-00000", &EtaxSettings::NO, true},
+    {"COMP", u"회사명", &EtaxSettings::COMP, true},
+    {"NAME", u"대표자명", &EtaxSettings::NAME, true},
+    {"POST", u"000-000", &EtaxSettings::POST, false},
+    {"ADDR1", u"행정주소", &EtaxSettings::ADDR1, true},
+    {"ADDR2", u"상세주소", &EtaxSettings::ADDR2, true},
+    {"UP", u"업태", &EtaxSettings::UP, true},
+    {"JONG", u"종목", &EtaxSettings::JONG, true},
+    {"CONTACT", u"담당자명", &EtaxSettings::CONTACT, true},
+    {"JUMIN", u"000000-0000000", &EtaxSettings::JUMIN, false},
+    {"TEL1", u"대표전화1", &EtaxSettings::TEL1, true},
+    {"TEL2", u"대표전화2", &EtaxSettings::TEL2, false},
+    {"MOBILE", u"휴대폰", &EtaxSettings::MOBILE, true},
+    {"EMAIL", u"이메일주소", &EtaxSettings::EMAIL, true},
+    {"ID", u"ABCD", &EtaxSettings::ID, true},
+    {"FILE", u"N", &EtaxSettings::FILE, false},
+    {"ETC1", u"N", &EtaxSettings::ETC1, false},
+    {"ETC2", u"N", &EtaxSettings::ETC2, false},
+};
+
+// Older versions kept the password in the shared file in clear.
+void moveClearPassword(const QString& file, SecretStore& store) {
+  const QString clear = ini::readValue(file, kSection, QStringLiteral("PW"), QString()).trimmed();
+  if (clear.isEmpty()) return;
+  store.setValue(kPasswordKey, clear);
+  ini::writeValue(file, kSection, QStringLiteral("PW"), QString());
+}
+
+}  // namespace
+
+QString EtaxSettings::corpNum() const { return QString(NO).remove(u'-'); }
+
+QString etaxSettingsFile(const QString& dataFolder) {
+  const QString folder = QDir(dataFolder).filePath(QStringLiteral("LOG"));
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QStringLiteral("SLETAX.INI"));
+}
+
+EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder) {
+  const QString file = etaxSettingsFile(dataFolder);
+  SecretStore store(secretFolder);
+  moveClearPassword(file, store);
+
+  QList<ini::Assignment> wanted;
+  for (const Key& key : kKeys)
+    wanted.append({kSection, QString::fromLatin1(key.name), QString::fromUtf16(key.defaultValue)});
+  wanted.append({kSection, QStringLiteral("SERVICE"), QString()});
+  wanted.append({kSection, QStringLiteral("FTPHOST"), QString()});
+  wanted.append({kSection, QStringLiteral("FTPPORT"), QStringLiteral("9030")});
+  const QStringList values = ini::readValues(file, wanted);
+
+  EtaxSettings settings;
+  qsizetype i = 0;
+  for (const Key& key : kKeys) {
+    const QString& value = values[i++];
+    settings.*key.field = key.trimmed ? value.trimmed() : value;
+  }
+  settings.SERVICE = values[i++].trimmed();
+  settings.FTPHOST = values[i++].trimmed();
+  if (settings.FTPHOST.isEmpty()) settings.FTPHOST = QUrl(settings.SERVICE).host();
+  bool ok = false;
+  const int port = values[i++].trimmed().toInt(&ok);
+  settings.FTPPORT = ok && port > 0 && port < 65536 ? port : 9030;
+  settings.PW = store.value(kPasswordKey, kDefaultPassword).trimmed();
+  settings.CERTKEY = store.value(kCertKeyKey, QString::fromLatin1(kDefaultCertKey)).trimmed();
+  return settings;
+}
+
+void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                      bool setMode) {
+  QList<ini::Assignment> values;
+  if (setMode) values.append({kSection, QStringLiteral("MODE"), QStringLiteral("OK")});
+  const auto add = [&](const char* key, const QString& value) {
+    values.append({kSection, QString::fromLatin1(key), value});
+  };
+  add("NO", page.NO);
+  add("COMP", page.COMP);
+  add("NAME", page.NAME);
+  add("POST", page.POST);
+  add("ADDR1", page.ADDR1);
+  add("ADDR2", page.ADDR2);
+  add("UP", page.UP);
+  add("JONG", page.JONG);
+  add("TEL1", page.TEL1);
+  add("TEL2", page.TEL2);
+  add("CONTACT", page.CONTACT);
+  add("JUMIN", page.JUMIN);
+  add("MOBILE", page.MOBILE);
+  add("EMAIL", page.EMAIL);
+  add("ID", page.ID);
+  ini::writeValues(etaxSettingsFile(dataFolder), values);
+  SecretStore(secretFolder).setValue(kPasswordKey, page.PW);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+// The e-tax link's settings: section ETAX of the shared SLETAX.INI (the data
+// folder's LOG folder, created when missing), shared by every PC of the
+// office, and two secrets of this PC's secret store.
+//
+// Keys MODE to ETC2 are the member's data and options; SERVICE, FTPHOST
+// and FTPPORT name the service:
+//  - SERVICE: the service's root address, ending in "/" ("https://host/"),
+//    which is also the namespace of its messages; requests go to SERVICE +
+//    "TI.asmx". Empty (the default): the link calls nothing.
+//  - FTPHOST: the host that takes statement files; default the host of
+//    SERVICE. FTPPORT: its port, default 9030.
+// The service password (PW, default "5870") and the partner key (CERTKEY)
+// live in the secret store, never in the shared file: a PW found there
+// (written by an older version) moves into this PC's store and the key is
+// blanked.
+//
+// Read afresh at every call; user-interface thread or one worker at a time
+// (the secret store is not thread-safe).
+
+struct EtaxSettings {
+  // As read, apart from the trimming the link does: NO, ID, PW, COMP,
+  // NAME, ADDR1, ADDR2, UP, JONG, CONTACT, TEL1, MOBILE and EMAIL are
+  // trimmed; NO keeps its hyphens here (corpNum() drops them).
+  QString MODE, NO, COMP, NAME, POST, ADDR1, ADDR2, UP, JONG, CONTACT, JUMIN, TEL1, TEL2, MOBILE, EMAIL, ID,
+      PW, FILE, ETC1, ETC2;
+  QString SERVICE;
+  QString FTPHOST;
+  int FTPPORT = 9030;
+  QString CERTKEY;
+
+  // NO without its hyphens: the member's CorpNum at the service.
+  QString corpNum() const;
+};
+
+// The partner key the system passes with every call unless this PC's store
+// holds another.
+inline constexpr char kDefaultCertKey[] = "C3E81B04-6A2D-4B9E-8D17-0F5C29A6E3BD";
+
+// <dataFolder>/LOG/SLETAX.INI, creating the LOG folder when missing.
+QString etaxSettingsFile(const QString& dataFolder);
+
+// The settings of dataFolder, each missing key with its default (MODE "NO",
+// NO "000-00-00000", COMP "회사명" ..., FILE, ETC1 and ETC2 "N"); moves a
+// clear PW out of the file first. secretFolder: the per-PC settings folder
+// that holds the store's file. Throws Failure(IoError) when the file or the
+// store cannot be read, or the moved password cannot be stored.
+EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder);
+
+// Writes the member data: MODE "OK" first when setMode, then NO, COMP,
+// NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, JUMIN, MOBILE,
+// EMAIL and ID as given; PW goes to the secret store. SERVICE, FTPHOST,
+// FTPPORT and the options are not written. Throws Failure(InvalidArgument)
+// for a text the file cannot hold, Failure(IoError) when it cannot be
+// written (the file then stays as it was).
+void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                      bool setMode);

@@ -1,0 +1,90 @@
+#include "tax/etax/statement_tokens.h"
+
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "tax/etax/invoice_record.h"
+#include "tax/invoices/tax_settings.h"
+
+namespace {
+
+constexpr int kNameWidth = 23;
+
+// value in mask; a value with more digits than the mask's "9"s gets a mask
+// of its own width grouped by three, so no digit is lost.
+QString amountIn(qint64 value, const QString& mask) {
+  const QString digits = QString::number(value < 0 ? -value : value);
+  if (digits.size() <= mask.count(u'9')) return xFormatMask(QString::number(value), mask);
+  QString wider;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && i % 3 == 0) wider.prepend(u',');
+    wider.prepend(u'9');
+  }
+  return xFormatMask(QString::number(value), wider);
+}
+
+QString cutName(const QString& text) {
+  QString head, tail;
+  xSplitAt(text, 1, kNameWidth, head, tail);
+  return head;
+}
+
+void add(TemplateEntries& entries, const QString& token, const QString& value) {
+  entries.append(ExcelRowEntry{token, value, QString()});
+}
+
+void addLine(TemplateEntries& entries, QChar letter, const QList<QString>& values) {
+  static const char kKinds[] = "BCDEFGH";
+  for (int i = 0; i < 7; ++i) add(entries, QStringLiteral(".") + QLatin1Char(kKinds[i]) + letter, values[i]);
+}
+
+}  // namespace
+
+TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book) {
+  TemplateEntries entries;
+  const QString& date = record.issueDate;
+  add(entries, QStringLiteral(".PYYYY"), u' ' + date.mid(0, 4));
+  add(entries, QStringLiteral(".PMM"), QStringLiteral("  ") + date.mid(5, 2));
+  add(entries, QStringLiteral(".PDD"), QStringLiteral("  ") + date.mid(8, 2));
+  add(entries, QStringLiteral(".NAME"), cutName(record.company));
+  add(entries, QStringLiteral(".INFO"), cutName(record.ceo));
+  add(entries, QStringLiteral(".BURU"), QString());
+  add(entries, QStringLiteral(".GHOME"), QString());
+  add(entries, QStringLiteral(".GMAIL"), QString());
+  add(entries, QStringLiteral(".GLINE"), book.SGS_GLINEOK == u"Y" ? book.SGS_GLINE : QString());
+  add(entries, QStringLiteral(".SUMMONEY"), amountIn(record.grandTotal, QStringLiteral("999,999,999")));
+  add(entries, QStringLiteral(".HANMONEY"), xNumberToKorean(record.grandTotal) + QStringLiteral(" 원정"));
+  add(entries, QStringLiteral(".FRNO"), book.SGS_FRNO);
+  add(entries, QStringLiteral(".FRCOMP"), book.SGS_FRCOMP);
+  add(entries, QStringLiteral(".FRNAME"), book.SGS_FRNAME);
+  add(entries, QStringLiteral(".FRADDR1"), book.SGS_FRADDR1);
+  add(entries, QStringLiteral(".FRADDR2"), book.SGS_FRADDR2);
+  add(entries, QStringLiteral(".FRUP"), book.SGS_FRUP);
+  add(entries, QStringLiteral(".FRJONG"), book.SGS_FRJONG);
+  add(entries, QStringLiteral(".FS"), amountIn(record.supplyTotal, QStringLiteral("9999,999,999")));
+  add(entries, QStringLiteral(".HS"), amountIn(record.vatTotal, QStringLiteral("9,999,999")));
+  add(entries, QStringLiteral(".SUMMISU"), QString());
+  add(entries, QStringLiteral(".PAGE"), QString());
+
+  QList<const TTaxBaroLine*> lines;
+  if (record.summaryOnly) {
+    lines.append(&record.summary());
+  } else {
+    for (int n = 1; n <= record.itemEntryCount(); ++n) lines.append(&record.entry(n));
+  }
+  const qsizetype slotCount = qsizetype(sizeof kStatementLineLetters) - 1;
+  for (qsizetype k = 0; k < slotCount; ++k) {
+    const QChar letter = QLatin1Char(kStatementLineLetters[k]);
+    if (k < lines.size()) {
+      const TTaxBaroLine& line = *lines[k];
+      addLine(entries, letter,
+              {line.date.mid(4, 4), line.item, line.standard, amountIn(line.quantity, QStringLiteral("9,999")),
+               amountIn(line.supply, QStringLiteral("999,999,999")),
+               amountIn(line.unitPrice, QStringLiteral("99,999,999")),
+               amountIn(line.vat, QStringLiteral("9,999,999"))});
+    } else {
+      addLine(entries, letter, QList<QString>(7));
+    }
+  }
+  return entries;
+}

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""A stand-in for the e-tax web service (SOAP 1.1, document/literal) on
+loopback, for the tests of the e-tax link.
+
+  etax_peer.py RECORD_DIR SCRIPT_JSON
+
+Takes POSTs to /TI.asmx and checks each one as the service would: the
+content type, the SOAPAction ("<namespace><operation>" in double quotes, the
+namespace being "http://<Host>/"), the body element in that namespace, its
+children in the operation's parameter order with CERTKEY first, and an
+invoice's properties in their order. A request that breaks a rule gets a
+SOAP fault "peer: ..." and is noted in RECORD_DIR/violations.txt.
+
+Every request is recorded as one JSON line in RECORD_DIR/requests.jsonl:
+{"op": name, "args": {parameter: text, or for an invoice a nested object
+whose line items are a list}}.
+
+SCRIPT_JSON maps an operation to its answers: a list is taken one entry per
+call (then the default), anything else answers every call. An answer is a
+text (the result), {"fault": text}, {"status": code} (an HTTP error without a
+fault) or {"hang": seconds} (answers nothing for that long). Defaults:
+CheckMgtNumIsExists "2", GetErrString "ERR" + the code, others "1".
+Prints its port, then serves until killed.
+"""
+import http.server
+import json
+import pathlib
+import sys
+import threading
+import time
+import xml.etree.ElementTree as ET
+
+ENV = 'http://schemas.xmlsoap.org/soap/envelope/'
+
+OPERATIONS = {
+    'RegistTaxInvoice': ['CorpNum', 'Invoice'],
+    'GetTaxInvoiceState': ['CorpNum', 'MgtKey'],
+    'DeleteTaxInvoice': ['CorpNum', 'MgtKey'],
+    'UpdateTaxInvoice': ['CorpNum', 'Invoice'],
+    'AttachFileByFTP': ['CorpNum', 'MgtKey', 'FileName', 'DisplayFileName'],
+    'CheckMgtNumIsExists': ['CorpNum', 'MgtKey'],
+    'GetErrString': ['ErrCode'],
+}
+PARTY = ['ContactID', 'CorpNum', 'MgtNum', 'CorpName', 'TaxRegID', 'CEOName', 'Addr', 'BizClass',
+         'BizType', 'ContactName', 'TEL', 'HP', 'Email']
+ITEM = ['PurchaseExpiry', 'Name', 'Information', 'ChargeableUnit', 'UnitPrice', 'Amount', 'Tax',
+        'Description']
+INVOICE = ['InvoiceKey', 'InvoicerParty', 'InvoiceeParty', 'InvoiceeASPEmail', 'IssueDirection',
+           'TaxInvoiceType', 'TaxType', 'TaxCalcType', 'PurposeType', 'ModifyCode', 'Kwon', 'Ho',
+           'SerialNum', 'Cash', 'ChkBill', 'Note', 'Credit', 'WriteDate', 'AmountTotal', 'TaxTotal',
+           'TotalAmount', 'Remark1', 'Remark2', 'Remark3', 'TaxInvoiceTradeLineItems']
+
+record_dir = pathlib.Path(sys.argv[1])
+script = json.loads(pathlib.Path(sys.argv[2]).read_text(encoding='utf-8'))
+lock = threading.Lock()
+
+
+class Broken(Exception):
+    pass
+
+
+def local(tag, ns):
+    if not tag.startswith('{%s}' % ns):
+        raise Broken('%s is not in %s' % (tag, ns))
+    return tag[len(ns) + 2:]
+
+
+def children(element, ns, names, where):
+    got = [local(child.tag, ns) for child in element]
+    if got != names:
+        raise Broken('%s: %s instead of %s' % (where, got, names))
+    return list(element)
+
+
+def read_invoice(element, ns):
+    invoice = {}
+    for name, child in zip(INVOICE, children(element, ns, INVOICE, 'Invoice')):
+        if name in ('InvoicerParty', 'InvoiceeParty'):
+            invoice[name] = {n: c.text or '' for n, c in zip(PARTY, children(child, ns, PARTY, name))}
+        elif name == 'TaxInvoiceTradeLineItems':
+            items = []
+            for item in child:
+                if local(item.tag, ns) != 'TaxInvoiceTradeLineItem':
+                    raise Broken('line item named %s' % item.tag)
+                items.append({n: c.text or '' for n, c in zip(ITEM, children(item, ns, ITEM, 'item'))})
+            invoice[name] = items
+        else:
+            invoice[name] = child.text or ''
+    return invoice
+
+
+def answer_of(op, args):
+    with lock:
+        planned = script.get(op)
+        if isinstance(planned, list):
+            answer = planned.pop(0) if planned else None
+        else:
+            answer = planned
+    if answer is not None:
+        return answer
+    if op == 'CheckMgtNumIsExists':
+        return '2'
+    if op == 'GetErrString':
+        return 'ERR' + args['ErrCode']
+    return '1'
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = 'HTTP/1.1'
+
+    def send(self, status, body):
+        data = body.encode('utf-8')
+        self.send_response(status)
+        self.send_header('Content-Type', 'text/xml; charset=utf-8')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+    def fault(self, text):
+        self.send(500, '<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                       '<soap:Fault><faultcode>soap:Server</faultcode><faultstring>%s</faultstring>'
+                       '</soap:Fault></soap:Body></soap:Envelope>' % (ENV, text))
+
+    def check(self, body):
+        if self.path != '/TI.asmx':
+            raise Broken('path ' + self.path)
+        if self.headers.get('Content-Type') != 'text/xml; charset=utf-8':
+            raise Broken('content type ' + str(self.headers.get('Content-Type')))
+        ns = 'http://%s/' % self.headers['Host']
+        envelope = ET.fromstring(body)
+        if envelope.tag != '{%s}Envelope' % ENV:
+            raise Broken('no envelope')
+        [soap_body] = [c for c in envelope if c.tag == '{%s}Body' % ENV]
+        [request] = list(soap_body)
+        op = local(request.tag, ns)
+        if self.headers.get('SOAPAction') != '"%s%s"' % (ns, op):
+            raise Broken('SOAPAction ' + str(self.headers.get('SOAPAction')))
+        if op not in OPERATIONS:
+            raise Broken('operation ' + op)
+        names = ['CERTKEY'] + OPERATIONS[op]
+        args = {}
+        for name, child in zip(names, children(request, ns, names, op)):
+            args[name] = read_invoice(child, ns) if name == 'Invoice' else (child.text or '')
+        return op, args
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers['Content-Length']))
+        try:
+            op, args = self.check(body)
+        except (Broken, ET.ParseError, ValueError) as error:
+            with lock, open(record_dir / 'violations.txt', 'a', encoding='utf-8') as out:
+                out.write('%s\n' % error)
+            self.fault('peer: %s' % error)
+            return
+        with lock, open(record_dir / 'requests.jsonl', 'a', encoding='utf-8') as out:
+            out.write(json.dumps({'op': op, 'args': args}, ensure_ascii=False) + '\n')
+        answer = answer_of(op, args)
+        if isinstance(answer, dict) and 'hang' in answer:
+            time.sleep(answer['hang'])
+            return
+        if isinstance(answer, dict) and 'fault' in answer:
+            self.fault(answer['fault'])
+            return
+        if isinstance(answer, dict) and 'status' in answer:
+            self.send(answer['status'], 'error')
+            return
+        self.send(200, '<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
+                       '<%sResponse xmlns="%s"><%sResult>%s</%sResult></%sResponse></soap:Body>'
+                       '</soap:Envelope>' % (ENV, op, 'http://%s/' % self.headers['Host'], op, answer, op, op))
+
+    def log_message(self, *args):
+        pass
+
+
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+server.daemon_threads = True
+print(server.server_address[1], flush=True)
+server.serve_forever()

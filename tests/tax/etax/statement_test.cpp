@@ -1,0 +1,118 @@
+#include "tax/etax/etax_link.h"
+#include "tax/etax/statement_tokens.h"
+
+#include "tests/tax/etax/etax_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString valueOf(const TemplateEntries& entries, const QString& token) {
+  for (const ExcelRowEntry& entry : entries)
+    if (entry.Token == token) return entry.Value;
+  return QStringLiteral("<none>");
+}
+
+TSGSet supplier() {
+  TSGSet book;
+  book.SGS_FRNO = QStringLiteral("123-45-67890");
+  book.SGS_FRCOMP = QStringLiteral("우리직업소개소");
+  book.SGS_FRNAME = QStringLiteral("이소장");
+  book.SGS_FRADDR1 = QStringLiteral("부산시");
+  book.SGS_FRADDR2 = QStringLiteral("중앙대로 9");
+  book.SGS_FRUP = QStringLiteral("서비스");
+  book.SGS_FRJONG = QStringLiteral("직업소개");
+  book.SGS_GLINEOK = QStringLiteral("Y");
+  book.SGS_GLINE = QStringLiteral("항상 감사합니다");
+  return book;
+}
+
+using StatementTest = EtaxFolderTest;
+
+TEST_F(StatementTest, TheStatementFileMatchesItsGoldenCopy) {
+  installStatementTemplate();
+  EtaxLink link;
+  link.setTaxSettings(supplier());
+  QString problem;
+  ASSERT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), QStringLiteral("pn240305101010123"), problem));
+  EXPECT_EQ(link.statementFile(QStringLiteral("pn240305101010123")),
+            home() + QStringLiteral("DOC/pn240305101010123.TXT"));
+  EXPECT_EQ(bytesOf(link.statementFile(QStringLiteral("pn240305101010123"))),
+            bytesOf(QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/etax/golden/statement.txt")));
+}
+
+TEST_F(StatementTest, TokensCoverSeventeenLinesAndWideTotals) {
+  TTaxBaro record = sampleRecord();
+  record.company = QStringLiteral("아주아주긴이름을가진주식회사입니다");  // 34 bytes
+  record.lineCount = 18;
+  for (int n = 1; n <= 18; ++n)
+    record.entry(n) = {QStringLiteral("20240301"), QStringLiteral("품목%1").arg(n), QString(), 1, n, n, 0};
+  record.grandTotal = 9876543210;
+  record.supplyTotal = 8978675645;
+  const TemplateEntries tokens = statementTokens(record, supplier());
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".NAME")), QStringLiteral("아주아주긴이름을가진주"));  // 22 bytes
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".PYYYY")), QStringLiteral(" 2024"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".PMM")), QStringLiteral("  03"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".SUMMONEY")), QStringLiteral("9,876,543,210"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".FS")), QStringLiteral("8978,675,645"));  // the mask as it is
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".HANMONEY")), QStringLiteral("구십팔억칠천육백오십사만삼천이백십 원정"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".GLINE")), QStringLiteral("항상 감사합니다"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".CG")), QStringLiteral("품목16"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".CH")), QStringLiteral("품목17"));
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".BA")), QStringLiteral("0301"));
+  EXPECT_EQ(tokens.size(), 22 + 17 * 7);  // line 18 has no slot
+
+  // A summary-only record shows its summary line; every other slot is empty.
+  record.summaryOnly = true;
+  const TemplateEntries summary = statementTokens(record, TSGSet());
+  EXPECT_EQ(valueOf(summary, QStringLiteral(".C1")), QStringLiteral("복사용지 외2건"));
+  EXPECT_EQ(valueOf(summary, QStringLiteral(".C2")), QString());
+  EXPECT_EQ(valueOf(summary, QStringLiteral(".CH")), QString());
+  EXPECT_EQ(valueOf(summary, QStringLiteral(".GLINE")), QString());
+}
+
+TEST_F(StatementTest, ItemLinesComeFromTheBookWithTheSummaryOfTheHeader) {
+  addDocument(QStringLiteral("0000000042"), {{"SLTAX13", QStringLiteral("410000")}, {"SLTAX14", QStringLiteral("41000")}});
+  addLine(QStringLiteral("0000000042"), {QStringLiteral("1"), 250000, false, 25000, 10, 25000});
+  addLine(QStringLiteral("0000000042"), {QStringLiteral("3"), 176000, true, 16000, 2, 88000});
+  addLine(QStringLiteral("0000000042"), {QStringLiteral("A"), 0, false, 0, 0, 500});
+  addDocument(QStringLiteral("0000000043"), {{"SLTAX13", QStringLiteral("9000")}, {"SLTAX14", QStringLiteral("900")}});
+  addLine(QStringLiteral("0000000043"), {QStringLiteral("1"), 9000, false, 900, 3, 3000});
+
+  TSGSet book;
+  book.SGS_ORGDAN = QStringLiteral("Y");
+  EtaxLink link;
+  link.setTaxSettings(book);
+  TTaxBaro record = sampleRecord();
+  record.entry(5).item = QStringLiteral("stale");
+  link.LoadItemLines(dataFolder(), record);
+  EXPECT_EQ(record.lineCount, 3);
+  EXPECT_EQ(record.entry(2).item, QStringLiteral("품목3"));
+  EXPECT_EQ(record.entry(2).supply, 160000);  // gross: amount less VAT
+  EXPECT_EQ(record.entry(2).unitPrice, 80000);
+  EXPECT_EQ(record.entry(3).unitPrice, 500);  // quantity 0 keeps its price
+  EXPECT_EQ(record.entry(5).item, QString());
+  EXPECT_EQ(record.supplyTotal, 410000);
+  EXPECT_EQ(record.vatTotal, 41000);
+  EXPECT_EQ(record.grandTotal, 451000);
+  const TTaxBaroLine& summary = record.summary();
+  EXPECT_EQ(summary.item, QStringLiteral("품목1 외2건"));
+  EXPECT_EQ(summary.date, QStringLiteral("20240305"));
+  EXPECT_EQ(summary.quantity, 1);
+  EXPECT_EQ(summary.unitPrice, 410000);
+  EXPECT_EQ(summary.vat, 41000);
+
+  // One line: its name and standard; no lines: an empty name, the header's sums.
+  record.number = QStringLiteral("0000000043");
+  link.LoadItemLines(dataFolder(), record);
+  EXPECT_EQ(record.summary().item, QStringLiteral("품목1"));
+  EXPECT_EQ(record.summary().supply, 9000);
+  record.number = QStringLiteral("0000000099");
+  link.LoadItemLines(dataFolder(), record);
+  EXPECT_EQ(record.lineCount, 0);
+  EXPECT_EQ(record.grandTotal, 0);
+  EXPECT_EQ(record.summary().item, QString());
+  EXPECT_EQ(record.summary().supply, 0);
+}
+
+}  // namespace
