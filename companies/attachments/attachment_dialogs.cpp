@@ -13,6 +13,7 @@ void AttachmentDialogs::showPicture(const PictureRequest& request) {
   window->OwnerName = request.OwnerName;
   window->Addr1 = request.Addr1;
   window->Addr2 = request.Addr2;
+  window->OnSaved = request.Saved;
   const bool wasVisible = window->isVisible();
   window->show();
   window->raise();

@@ -270,6 +270,9 @@ bool TFormSLImage::savePicture() {
     file.setFitsWindow(m_fitBox->isChecked());
     xWritePosition(this, kFormKey, y(), x());
   });
-  if (saved) hide();
+  if (saved) {
+    hide();
+    if (OnSaved) OnSaved();
+  }
   return saved;
 }

@@ -52,6 +52,8 @@ class TFormSLImage : public QDialog {
   QString OwnerName;  // first caption line
   QString Addr1;      // second caption line, with Addr2
   QString Addr2;
+  // Runs after "저장[F12]" has written the picture of ImageKey; unset: nothing.
+  std::function<void()> OnSaved;
 
   // Fills the caption lines and loads the picture and fit mode of ImageKey.
   void LoadImage();

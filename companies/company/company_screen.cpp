@@ -781,7 +781,12 @@ void TFormCorpMain::openPicture(bool quiet) {
   const bool site = mailingToSite();
   m_attachments->showPicture({u"C"_s + rowText("SLM05").trimmed(), fieldEdit(u"SLM01"_s)->text(),
                               fieldEdit(site ? u"SLM22"_s : u"SLM32"_s)->text(),
-                              fieldEdit(site ? u"SLM23"_s : u"SLM33"_s)->text()});
+                              fieldEdit(site ? u"SLM23"_s : u"SLM33"_s)->text(),
+                              // The button tells of the picture once it is saved.
+                              [screen = QPointer(this)] {
+                                if (screen && screen->table().isOpen())
+                                  runShowingFailure([&] { screen->updateCaptions(); });
+                              }});
   if (!quiet) activateWindow();
 }
 

@@ -29,7 +29,8 @@ const ListTemplateLayout& releaseReportLayout() {
                                          .rowTo = 8,
                                          .footerLines = {9, 10},
                                          .footerReserve = 6,
-                                         .landscape = true};
+                                         .landscape = true,
+                                         .cutToColumns = true};
   return layout;
 }
 

@@ -25,7 +25,9 @@ class Table;
 // again with every copy; ".MODEL01" to ".MODEL08" the fields SLMODEL01 to
 // SLMODEL08 as stored but for their trailing blanks; the map serial is not
 // printed), 9 and 10 the page
-// footer. 6 lines are kept free at the bottom of a page for the footer.
+// footer. 6 lines are kept free at the bottom of a page for the footer. A
+// value wider than its column is cut to it on the page, so the columns stay
+// apart and under their captions; the spreadsheet target gets it whole.
 
 // The template's layout (report key "SLPRT#A0").
 const ListTemplateLayout& releaseReportLayout();

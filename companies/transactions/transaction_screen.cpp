@@ -12,6 +12,7 @@
 #include "companies/transactions/transaction_settings.h"
 
 #include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/print/report_engine_run.h"
 #include "companies/satellites/satellite_commands.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,7 +44,17 @@ const QString kGridKey = QStringLiteral("SLLstMain");
 enum Page { LedgerPage = 0, BalancesPage = 1, PeriodPage = 2 };
 constexpr int kDateEditWidth = 110;  // pixels
 
-dbf::GridColumn moneyColumn(const char* field, const char* title, const QString& mask) {
+// The display mask of a number field of the grid; empty for a text field.
+QString maskOfField(QStringView field) {
+  if (field == u"SLLST10") return kPriceMask;
+  if (field == u"SLLST12") return kVatMask;
+  if (field == u"SLLST11") return kQuantityMask;
+  if (field == u"SLLST04" || field == u"SLLST05" || field == u"SLLST06" || field == u"SLLST07") return kAmountMask;
+  return {};
+}
+
+dbf::GridColumn moneyColumn(const char* field, const char* title) {
+  const QString mask = maskOfField(QString::fromLatin1(field));
   return {QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignRight | Qt::AlignVCenter,
           [mask](const QString& stored) { return wonText(stored.trimmed().toLongLong(), mask).trimmed(); }};
 }
@@ -57,10 +69,10 @@ DataScreenSetup screenSetup() {
           .defaultLeft = 130,
           .gridKey = kGridKey,
           .columns = {textColumn("SLLST02", "적요일자"), textColumn("SLLST03", "거래내용"),
-                      textColumn("SLLST09", "비고사항"), moneyColumn("SLLST10", "거래단가", kPriceMask),
-                      moneyColumn("SLLST12", "부가세", kVatMask), moneyColumn("SLLST11", "수량", kQuantityMask),
-                      moneyColumn("SLLST04", "거래금액", kAmountMask), moneyColumn("SLLST06", "입금금액", kAmountMask),
-                      moneyColumn("SLLST05", "미수금액", kAmountMask), moneyColumn("SLLST07", "미수잔액", kAmountMask),
+                      textColumn("SLLST09", "비고사항"), moneyColumn("SLLST10", "거래단가"),
+                      moneyColumn("SLLST12", "부가세"), moneyColumn("SLLST11", "수량"),
+                      moneyColumn("SLLST04", "거래금액"), moneyColumn("SLLST06", "입금금액"),
+                      moneyColumn("SLLST05", "미수금액"), moneyColumn("SLLST07", "미수잔액"),
                       textColumn("SLLST09", "비고사항"), textColumn("SLLST02", "적요일자"),
                       textColumn("SLLST08", "적요시간")},
           .captions = ModeCaptions::referenceData(),
@@ -93,6 +105,26 @@ TFormSLLstMain::TFormSLLstMain(QWidget* parent) : DataScreen(screenSetup(), pare
 TFormSLLstMain::~TFormSLLstMain() = default;
 
 // --- Layout ------------------------------------------------------------------
+
+// A number column is never narrower than the widest number its mask shows
+// (a sign and every digit), whatever width the stored layout gives it, so
+// the grid never cuts an amount short.
+void TFormSLLstMain::fitNumberColumns() {
+  const QFontMetrics metrics(grid()->font());
+  const int margins = 2 * (grid()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid()) + 1) + 1;
+  const QAbstractItemModel* model = grid()->model();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QString mask = maskOfField(model->headerData(column, Qt::Horizontal, kGridFieldNameRole).toString());
+    if (mask.isEmpty()) continue;
+    const int needed = metrics.horizontalAdvance(u'-' + mask) + margins;
+    if (grid()->columnWidth(column) < needed) grid()->setColumnWidth(column, needed);
+  }
+}
+
+void TFormSLLstMain::showEvent(QShowEvent* event) {
+  DataScreen::showEvent(event);
+  fitNumberColumns();
+}
 
 void TFormSLLstMain::buildPages() {
   m_pages = new QTabWidget(this);

@@ -76,12 +76,14 @@ class TFormSLLstMain : public DataScreen {
   void printRecords() override;
   void modeChanged(ScreenMode mode) override;
   int orderColumn() const override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void buildPages();
   QWidget* buildLedgerPage();
   QWidget* buildPeriodPage();
   void buildExtraCommands();
+  void fitNumberColumns();
   void pageChosen(int page);
   void pickPeriodDate(TxEdit* edit);
 

@@ -110,6 +110,9 @@ void RegisterScreen::buildFrame() {
   addStep("NavLast", QStringLiteral("▶|"), QStringLiteral("마지막"), [](dbf::Table& t) { t.goBottom(); });
   addStep("NavRefresh", QStringLiteral("↻"), QStringLiteral("새로고침"), [](dbf::Table&) {});
   m_counter->setObjectName(QStringLiteral("StaticTextRec"));
+  // Room for six-digit counts from the start, so the window does not widen
+  // as the counts grow.
+  m_counter->setMinimumWidth(m_counter->fontMetrics().horizontalAdvance(QStringLiteral("999999 / 999999")));
   m_navigation->addWidget(m_counter);
   m_navigation->addStretch();
 

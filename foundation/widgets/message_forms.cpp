@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -31,6 +32,33 @@ QFont messageFont() {
   return font;
 }
 
+// The lines of a message a little further apart than the face's own line
+// spacing: its Hangul fills the whole height of a line, so lines at that
+// spacing touch (a row's number seems drawn over the line under it).
+int linePitch(const QFont& font) {
+  const int spacing = QFontMetrics(font).lineSpacing();
+  return spacing + spacing / 4;
+}
+
+// A label that draws its plain lines at linePitch().
+class PitchedLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    const int pitch = linePitch(font());
+    int baseline = (pitch - metrics.height()) / 2 + metrics.ascent();
+    for (const QString& line : text().split(u'\n')) {
+      painter.drawText(0, baseline, line);
+      baseline += pitch;
+    }
+  }
+};
+
 }  // namespace
 
 QStringList messageLines(const QString& message) {
@@ -40,7 +68,7 @@ QStringList messageLines(const QString& message) {
 
 MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_label(new QLabel(this)),
+      m_label(new PitchedLabel(this)),
       m_labelLeft(labelLeft),
       m_baseWidth(baseWidth) {
   setWindowTitle(QStringLiteral(" 확인"));
@@ -56,7 +84,10 @@ void MessageForm::setMessage(const QString& message) {
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, int(cp949::byteWidth(line)));
 
-  const int height = int(lines.size()) * kLineHeight + kBaseHeight;
+  // Taller than designed only when the lines and the two empty ones above
+  // them need it.
+  const int needed = (int(lines.size()) + 2) * linePitch(m_label->font()) + kButtonHeight + kButtonBottomGap;
+  const int height = std::max(int(lines.size()) * kLineHeight + kBaseHeight, needed);
   const int width = widest * kBytePixels + m_baseWidth;
   setFixedSize(width, height);
   const int buttonTop = height - kButtonHeight - kButtonBottomGap;

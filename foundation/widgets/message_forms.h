@@ -18,8 +18,10 @@ QStringList messageLines(const QString& message);
 //
 // A box sizes itself to its message: n lines (split at CR; a CR LF pair or a
 // lone LF also ends a line) whose widest line is w CP949 bytes make it
-// n * 12 + 120 pixels high and a fixed width plus w * 5 pixels wide (client
-// area). The label shows two empty lines, then the message.
+// n * 12 + 120 pixels high (more only when its lines need it) and a fixed
+// width plus w * 5 pixels wide (client area). The label shows two empty
+// lines, then the message, its lines a quarter line further apart than the
+// face's spacing, so that no line touches the next.
 //
 // User-interface thread only.
 class MessageForm : public QDialog {

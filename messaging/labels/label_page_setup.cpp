@@ -11,9 +11,11 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,6 +35,8 @@ QLineEdit* shownValue(const char* name, QWidget* parent) {
 
 TFormSLDMPageSetUp::TFormSLDMPageSetUp(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint),
+      m_dpiY(shownValue("xEditV", this)),
+      m_dpiX(shownValue("xEditH", this)),
       m_pixelY(shownValue("xEditPixelY", this)),
       m_pixelX(shownValue("xEditPixelX", this)),
       m_inchY(shownValue("xEditInchY", this)),
@@ -49,21 +53,24 @@ TFormSLDMPageSetUp::TFormSLDMPageSetUp(QWidget* parent)
   m_name->setAlignment(Qt::AlignLeft);
   m_name->setMinimumWidth(260);
 
+  // The printer's dots per inch under the resolution's caption; the page's
+  // pixels beside its inches and millimetres under the size's.
   auto* resolution = new QGroupBox(QStringLiteral("프린트 해상도(DPI)"), this);
   auto* resolutionForm = new QFormLayout(resolution);
-  resolutionForm->addRow(QStringLiteral("높이(Y)"), m_pixelY);
-  resolutionForm->addRow(QStringLiteral("넓이(X)"), m_pixelX);
+  resolutionForm->addRow(QStringLiteral("수직"), m_dpiY);
+  resolutionForm->addRow(QStringLiteral("수평"), m_dpiX);
   auto* size = new QGroupBox(QStringLiteral("용지크기"), this);
-  auto* sizeForm = new QFormLayout(size);
-  const auto pair = [size](QLineEdit* inch, QLineEdit* mm) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(inch);
-    row->addWidget(mm);
-    return row;
+  auto* sizeGrid = new QGridLayout(size);
+  const QString units[] = {QStringLiteral("픽셀"), QStringLiteral("인치"), QStringLiteral("밀리미터")};
+  for (int column = 0; column < 3; ++column) sizeGrid->addWidget(new QLabel(units[column], size), 0, column + 1);
+  const auto sizeRow = [size, sizeGrid](int row, const QString& caption, std::initializer_list<QLineEdit*> edits) {
+    sizeGrid->addWidget(new QLabel(caption, size), row, 0);
+    int column = 1;
+    for (QLineEdit* edit : edits) sizeGrid->addWidget(edit, row, column++);
   };
-  sizeForm->addRow(QStringLiteral("높이(inch, mm)"), pair(m_inchY, m_mmY));
-  sizeForm->addRow(QStringLiteral("넓이(inch, mm)"), pair(m_inchX, m_mmX));
-  sizeForm->addRow(QString(), m_landscape);
+  sizeRow(1, QStringLiteral("높이(Y)"), {m_pixelY, m_inchY, m_mmY});
+  sizeRow(2, QStringLiteral("넓이(X)"), {m_pixelX, m_inchX, m_mmX});
+  sizeGrid->addWidget(m_landscape, 3, 1, 1, 3);
   auto* printer = new QGroupBox(QStringLiteral("프린터"), this);
   auto* printerForm = new QFormLayout(printer);
   printerForm->addRow(QStringLiteral("이름(&N)"), m_name);
@@ -123,6 +130,8 @@ void TFormSLDMPageSetUp::apply() {
   }
   const QSignalBlocker quiet(m_landscape);
   m_landscape->setChecked(m_choice.landscape());
+  m_dpiY->setText(QString::number(m_page.dpiY));
+  m_dpiX->setText(QString::number(m_page.dpiX));
   m_pixelY->setText(QString::number(m_page.heightPx));
   m_pixelX->setText(QString::number(m_page.widthPx));
   m_inchY->setText(QString::number(double(m_page.heightPx) / m_page.dpiY, 'f', 2));

@@ -17,7 +17,9 @@ class QLineEdit;
 // Closing either way selects and measures the printer again and stores the
 // choice. On a PC without a printer "인쇄시작[F5]" says so and closes with
 // Rejected. The printer is the process's (systemPrinter()), left selected
-// for the print. User-interface thread only.
+// for the print. It shows the printer's dots per inch ("프린트 해상도(DPI)")
+// and the page measured in pixels, inches and millimetres ("용지크기").
+// User-interface thread only.
 class TFormSLDMPageSetUp : public QDialog {
   Q_OBJECT
 
@@ -33,6 +35,7 @@ class TFormSLDMPageSetUp : public QDialog {
 
   QCheckBox* landscapeBox() const { return m_landscape; }
   QLineEdit* printerNameEdit() const { return m_name; }
+  QLineEdit* dpiEdit(Qt::Orientation axis) const { return axis == Qt::Vertical ? m_dpiY : m_dpiX; }
   QLineEdit* pixelEdit(Qt::Orientation axis) const { return axis == Qt::Vertical ? m_pixelY : m_pixelX; }
   QLineEdit* millimetreEdit(Qt::Orientation axis) const { return axis == Qt::Vertical ? m_mmY : m_mmX; }
 
@@ -47,6 +50,8 @@ class TFormSLDMPageSetUp : public QDialog {
   LabelPrinterChoice m_choice;
   LabelPage m_page;
   bool m_shown = false;
+  QLineEdit* m_dpiY;
+  QLineEdit* m_dpiX;
   QLineEdit* m_pixelY;
   QLineEdit* m_pixelX;
   QLineEdit* m_inchY;

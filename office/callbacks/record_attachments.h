@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // The record attachments of the company subsystem (picture, memo,
@@ -17,12 +19,16 @@ class QWidget;
 // call throws. User-interface thread only.
 
 // The picture window's fields. ImageKey: "Y" + the offer's trimmed code, or
-// the seeker's trimmed code alone.
+// the seeker's trimmed code alone. Saved, when set, runs each time the
+// window has saved this request's picture, so that the host can say again
+// whether its record has one; the host makes it safe to call after the host
+// itself is gone.
 struct PictureRequest {
   QString ImageKey;
   QString OwnerName;
   QString Addr1;
   QString Addr2;
+  std::function<void()> Saved{};
 };
 
 // The memo editor's fields. MemoFile: the data folder's

@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -253,7 +254,11 @@ void TFormIKCliMain::runCommand(OfferCommand command) {
       showCursorRecord();
       break;
     case OfferCommand::Picture:
-      attachments->showPicture({jobOfferLedger().pictureKey(code), name, field("ILY32"), field("ILY33")});
+      attachments->showPicture({jobOfferLedger().pictureKey(code), name, field("ILY32"), field("ILY33"),
+                                // The button tells of the picture once it is saved.
+                                [screen = QPointer(this)] {
+                                  if (screen) screen->showAttachmentLabels(screen->currentCode());
+                                }});
       break;
     case OfferCommand::Documents:
       attachments->editDocuments(this, jobOfferLedger().ownerLetter + code, name);

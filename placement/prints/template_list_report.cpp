@@ -7,9 +7,31 @@
 #include "foundation/print/shipped_templates.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
 
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+
+namespace {
+
+// entries with each value cut to the room of its token's column in line
+// (ListTemplateLayout::cutToColumns).
+TemplateEntries cutToColumns(const QString& line, TemplateEntries entries) {
+  const QString upper = toUpperAscii(line);
+  for (ExcelRowEntry& entry : entries) {
+    const qsizetype at = entry.Token.isEmpty() ? -1 : upper.indexOf(toUpperAscii(entry.Token));
+    if (at < 0) continue;
+    const qsizetype tokenEnd = at + entry.Token.size();
+    if (tokenEnd == line.size()) continue;  // the line ends with it: nothing to run into
+    qsizetype end = tokenEnd;
+    while (end < line.size() && line[end] == u' ') ++end;
+    const bool more = end < line.size();
+    entry.Value = cp949::cutToWidth(entry.Value, xByteLen(QStringView(line).sliced(at, end - at)) - (more ? 1 : 0));
+  }
+  return entries;
+}
+
+}  // namespace
 
 ListTemplateLayout registerLayout(const QString& reportKey, int loadedLines, int footerReserve, bool landscape) {
   return {.reportKey = reportKey,
@@ -83,8 +105,10 @@ void TemplateListReport::detail() {
   ++m_row;
   if (m_layout.separatorLine > 0 && !m_firstOnPage) nextLine(m_lines[m_layout.separatorLine - 1]);
   const TemplateEntries entries = m_tokens.row(m_row);
-  for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line)
-    nextLine(xFillTemplate(m_lines[line - 1], entries, false));
+  for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line) {
+    const QString& form = m_lines[line - 1];
+    nextLine(xFillTemplate(form, m_layout.cutToColumns ? cutToColumns(form, entries) : entries, false));
+  }
   m_engine->PrtOn->ExcelRow(entries);
   if (m_tokens.rowMore)
     for (const QString& more : m_tokens.rowMore(m_row)) nextLine(more);

@@ -35,6 +35,12 @@ struct ListTemplateLayout {
   QList<int> footerLines;
   int footerReserve = 0;   // rows the engine keeps free at the bottom of a page
   bool landscape = false;
+  // A row's value is cut, never inside a character, to the room of its
+  // column on the printed line: its token and the blanks after it, less
+  // the blank kept before a column that follows; a token that ends its line
+  // is not cut. The spreadsheet row keeps the whole value. Unset, a long
+  // value pushes the columns after it.
+  bool cutToColumns = false;
 };
 
 // The registers' layout: the page header on lines 1 to 7 (title ".HEAD"),

@@ -100,7 +100,8 @@ void TFormIKSupRep::buildNavigation() {
     grid()->setFocus();
   });
   m_stateCount->setObjectName(QStringLiteral("LabelCount"));
-  m_stateCount->setMinimumWidth(70);
+  // Room for the largest count from the start, so the window does not widen.
+  m_stateCount->setMinimumWidth(m_stateCount->fontMetrics().horizontalAdvance(QStringLiteral("999,999명")));
   addToNavigation(m_stateCount);
 
   addQuickFind({QStringLiteral("찾을 구직자+연락처+계좌번호+/관리번호 [F11]"),

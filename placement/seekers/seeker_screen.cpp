@@ -207,6 +207,8 @@ void TFormIKSupMain::loadRecord() {
     showPhoto(entry.code);
     showOwnerRows(entry.code);
     showAttachmentCaptions(entry.code);
+    // With AddPic the picture window follows the seeker shown.
+    if (m_settings.addPic && isVisible()) runCommand(SeekerCommand::Picture);
   }
   const QStringList& orders = jobSeekerSortOrders().items;
   const int item = table().isOpen() ? sortItemOfOrder(table(), int(orders.size())) : -1;
@@ -232,15 +234,13 @@ void TFormIKSupMain::showPhoto(const QString& code) {
   m_photo->setVisible(!picture.isNull());
 }
 
-// "그림있음" for a seeker with a picture, "문서있음" with documents; with
-// AddPic the picture window follows the seeker shown.
+// "그림있음" for a seeker with a picture, "문서있음" with documents.
 void TFormIKSupMain::showAttachmentCaptions(const QString& code) {
   const bool picture = QFileInfo::exists(jobSeekerLedger().picturePath(xDataPath(), code));
   m_commands.value(SeekerCommand::Picture)->setText(picture ? QStringLiteral("그림있음") : QStringLiteral("그림참조"));
   bool documents = false;
   if (m_documents.seek(QStringLiteral("M") + code)) documents = m_documents.number(u"SLDOC02") > 0;
   m_commands.value(SeekerCommand::Documents)->setText(documents ? QStringLiteral("문서있음") : QStringLiteral("문서파일"));
-  if (m_settings.addPic && isVisible()) runCommand(SeekerCommand::Picture);
 }
 
 // Browsed records show in the button face, edited ones in white; a jump's

@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTableView>
 
 namespace {
@@ -65,7 +66,12 @@ void TFormIKSupMain::runCommand(SeekerCommand command) {
       break;
     case SeekerCommand::Picture:
       m_services.attachments()->showPicture(
-          {trimmedCode(code), name, edit(QStringLiteral("ILM10"))->text(), edit(QStringLiteral("ILM11"))->text()});
+          {trimmedCode(code), name, edit(QStringLiteral("ILM10"))->text(), edit(QStringLiteral("ILM11"))->text(),
+           // The button tells of the picture once it is saved.
+           [screen = QPointer(this)] {
+             if (screen && screen->table().isOpen() && !screen->table().eof())
+               runShowingFailure([&] { screen->showAttachmentCaptions(screen->edit(QStringLiteral("ILM01"))->text()); });
+           }});
       break;
     case SeekerCommand::Documents:
       m_services.attachments()->editDocuments(this, QStringLiteral("M") + code, name);

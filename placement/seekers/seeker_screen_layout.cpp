@@ -99,6 +99,8 @@ void TFormIKSupMain::buildLayout() {
   code->setObjectName(QStringLiteral("xEditILM01"));
   code->setInputMethodHints(Qt::ImhPreferLatin);
   code->setReadOnly(true);
+  // All ten places stay in sight however wide the record counter grows.
+  code->setMinimumWidth(code->fontMetrics().horizontalAdvance(QString(10, u'9')) + code->minimumSizeHint().width());
   code->installEventFilter(this);
   m_edits.insert(QStringLiteral("ILM01"), code);
   top->addWidget(new QLabel(QStringLiteral("관리번호"), this));

@@ -2,6 +2,8 @@
 // changed, deleted; the number question; the call a jump brings, linked into
 // the recent call log (read back through python3-dbf); a jump whose pending
 // save is refused; the road-name boxes while entering and modifying.
+#include "companies/attachments/attachment_dialogs.h"
+#include "companies/attachments/record_picture_window.h"
 #include "companies/company/company_screen.h"
 #include "companies/register/company_register_screen.h"
 #include "tests/companies/company/company_record_fixture.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -222,6 +225,27 @@ TEST_F(CompanyScreenTest, TheRoadNameBoxSwitchesTheStoredFormsWhileModifying) {
   screen.roadNameBox(true)->click();
   EXPECT_EQ(text("SLM22"), QString());
   screen.run(ScreenCommand::Cancel);
+}
+
+// The picture button says "그림있음" as soon as the picture window has
+// saved the company's first picture, without moving to another company.
+TEST_F(CompanyScreenTest, ThePictureButtonTellsOfAPictureJustSaved) {
+  TFormSLImage window;
+  AttachmentDialogs attachments([&window] { return &window; });
+  screen.setAttachments(&attachments);
+  goTo(1);
+  QPushButton* button = screen.commandButton(u"SpeedButtonIMG"_s);
+  EXPECT_EQ(button->text(), u"그림참조"_s);
+  button->click();
+  ASSERT_TRUE(window.isVisible());
+  QImage drawn(20, 10, QImage::Format_RGB32);
+  drawn.fill(Qt::blue);
+  window.OpenInEditor = [drawn](const QString& copy) { return drawn.save(copy, "PNG"); };
+  window.editPicture();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.content() == TFormSLImage::Content::Picture; }));
+  ASSERT_TRUE(window.savePicture());
+  EXPECT_EQ(button->text(), u"그림있음"_s);
+  screen.setAttachments(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/scripted_report_jobs.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/text/cp949.h"
 
 #include <QDate>
 
@@ -73,6 +74,47 @@ TEST_F(ReleaseReportTest, DayMonthAndPeriodMatchTheGoldenFiles) {
     EXPECT_EQ(bytes, bytesOf(kGolden + u'/' + QLatin1String(c.golden))) << cp949::decode(bytes).toStdString();
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList(3, QStringLiteral("SLPRT#A0")));
+}
+
+// Values as wide as their fields are cut to their columns on the page: each
+// starts under its caption after a blank, and no line passes the frame.
+TEST_F(ReleaseReportTest, FullWidthValuesStayInTheirColumnsInsideTheFrame) {
+  const ReleaseRecord wide{.serialFrom = QString(22, u'A'),
+                           .serialTo = QString(22, u'B'),
+                           .date = QStringLiteral("2024.05.07"),
+                           .model = QString(22, u'모'),
+                           .productSpecs = QString(11, u'사'),
+                           .importer = QString(11, u'수'),
+                           .dealerCode = number(1),
+                           .dealerName = QString(20, u'판'),
+                           .mapSerial = QString(22, u'M')};
+  addRelease(wide);
+  releases.close();
+  xOpenSLMODEL(dataFolder(), releases, false, false);
+  const QList<QByteArray> lines = printed({1, QStringLiteral("2024.05.07"), {}}, 66).split('\n');
+  QByteArray header, row, frame;
+  for (QByteArray line : lines) {
+    line.chop(line.endsWith('\r') ? 1 : 0);
+    if (line.startsWith(cp949::encode(QStringLiteral("순번")))) header = line;
+    if (line.startsWith("  1 ")) row = line;
+    if (line.startsWith("===")) frame = line;
+  }
+  ASSERT_FALSE(header.isEmpty() || row.isEmpty() || frame.isEmpty());
+  for (const QByteArray& line : lines) EXPECT_LE(line.size() - (line.endsWith('\r') ? 1 : 0), frame.size()) << line.data();
+  const struct {
+    const char* caption;
+    QString starts;
+  } columns[] = {{"일련번호(부터)", QStringLiteral("AAAA")}, {"일련번호(까지)", QStringLiteral("BBBB")},
+                 {"출고일자", wide.date},                   {"모 델 명", QStringLiteral("모모")},
+                 {"제품사양", QStringLiteral("사사")},       {"수 입 원", QStringLiteral("수수")},
+                 {"판매점코드", number(1)},                  {"판매점상호", QStringLiteral("판판")}};
+  for (const auto& column : columns) {
+    SCOPED_TRACE(column.caption);
+    const qsizetype at = header.indexOf(cp949::encode(QString::fromUtf8(column.caption)));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(row[at - 1], ' ');
+    EXPECT_TRUE(row.mid(at).startsWith(cp949::encode(column.starts)));
+  }
 }
 
 // A period backwards and a month without releases select nothing; the

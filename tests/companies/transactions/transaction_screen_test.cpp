@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -101,6 +102,30 @@ TEST_F(TransactionScreenTest, OpensAsAModalWindowOverItsOwner) {
   });
   screen.exec();
   EXPECT_TRUE(checked);
+}
+
+// The widest numbers the masks allow show whole in the grid, in the widths
+// the screen opens with and after a layout stored with narrow columns.
+TEST_F(TransactionScreenTest, TheWidestNumbersShowWholeInTheGrid) {
+  addTransaction({.amount = 9'999'999'999'999, .deposit = 9'999'999'999'999, .receivable = -999'999'999'999,
+                  .balance = -999'999'999'999, .price = 999'999'999, .vat = 99'999'999, .quantity = 999'999});
+  for (const bool narrowed : {false, true}) {
+    SCOPED_TRACE(narrowed ? "stored narrow" : "first opening");
+    TFormSLLstMain screen;
+    show(screen);
+    QTableView* grid = screen.grid();
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    for (int column = 3; column <= 9; ++column) {
+      const QModelIndex cell = grid->model()->index(0, column);
+      const QString shown = cell.data().toString();
+      EXPECT_TRUE(shown.contains(u','));
+      const int room = grid->visualRect(cell).width() - 1 - 2 * margin;
+      EXPECT_EQ(metrics.elidedText(shown, Qt::ElideRight, room), shown) << column;
+    }
+    for (int column = 0; column < grid->model()->columnCount(); ++column) grid->setColumnWidth(column, 40);
+    screen.close();  // the narrow layout is stored
+  }
 }
 
 TEST_F(TransactionScreenTest, RowsEnteredChangedAndDeletedKeepTheBalances) {

@@ -5,6 +5,7 @@
 #include "foundation/widgets/message_forms.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -193,6 +194,30 @@ TEST(MessageForms, ShowTwoEmptyLinesThenTheMessageOnYellow) {
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(button(form, "AdvSmoothButtonOK")->text(), QStringLiteral("     확인[Esc]"));
+}
+
+// Each line of a box is drawn clear of its neighbours: a consultation's
+// number (digits right-aligned in blanks) stands apart from the Hangul
+// content line under it, with a gap of a quarter line at least.
+TEST(MessageForms, LinesStandClearOfEachOther) {
+  TFormSLMessageYN form;
+  form.setMessage(QStringLiteral("         3\r내용3") + QString(35, u' ') + QStringLiteral("\r\r확실히 삭제하겠습니까 ?\r\r"));
+  QLabel* text = form.findChild<QLabel*>();
+  const QImage shot = text->grab().toImage();
+  // Runs of pixel rows holding ink (any shade darker than the yellow ground).
+  QList<QPair<int, int>> bands;
+  for (int y = 0; y < shot.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < shot.width() && !ink; ++x) ink = qGray(shot.pixel(x, y)) < 200;
+    if (!ink) continue;
+    if (!bands.isEmpty() && bands.last().second == y - 1)
+      bands.last().second = y;
+    else
+      bands.append({y, y});
+  }
+  ASSERT_EQ(bands.size(), 3);  // the number, the content, the question
+  const int quarterLine = QFontMetrics(text->font()).lineSpacing() / 4;
+  for (int i = 1; i < bands.size(); ++i) EXPECT_GE(bands[i].first - bands[i - 1].second - 1, quarterLine) << i;
 }
 
 TEST(MessageForms, YesNoBoxAnswersToYAndNAndIgnoresEscape) {

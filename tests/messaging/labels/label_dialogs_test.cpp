@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,30 @@ TEST_F(LabelDialogTest, PageSetupFallsBackFromAPrinterThatIsGone) {
   EXPECT_EQ(setup.result(), QDialog::Accepted);
   EXPECT_TRUE(settingsText().contains(QStringLiteral("PRINTERINDEX=2\r\nPRINTERNAME=라벨\r\n")));
   EXPECT_EQ(systemPrinter().name(), QStringLiteral("라벨"));
+}
+
+// The resolution's box shows the printer's dots per inch; the page's pixels
+// stand with its other measures under the page size.
+TEST_F(LabelDialogTest, PageSetupShowsDotsPerInchAsResolutionAndPixelsAsPageSize) {
+  TFormSLDMPageSetUp setup;
+  setup.show();
+  const auto boxOf = [](const QWidget* edit) {
+    const auto* box = qobject_cast<const QGroupBox*>(edit->parentWidget());
+    return box ? box->title() : QString();
+  };
+  const struct {
+    Qt::Orientation axis;
+    int dpi;
+    int pixels;
+  } axes[] = {{Qt::Vertical, setup.page().dpiY, setup.page().heightPx},
+              {Qt::Horizontal, setup.page().dpiX, setup.page().widthPx}};
+  for (const auto& axis : axes) {
+    EXPECT_EQ(setup.dpiEdit(axis.axis)->text(), QString::number(axis.dpi));
+    EXPECT_EQ(boxOf(setup.dpiEdit(axis.axis)), QStringLiteral("프린트 해상도(DPI)"));
+    EXPECT_EQ(setup.pixelEdit(axis.axis)->text(), QString::number(axis.pixels));
+    EXPECT_EQ(boxOf(setup.pixelEdit(axis.axis)), QStringLiteral("용지크기"));
+  }
+  EXPECT_GT(setup.page().heightPx, 10 * setup.page().dpiY);  // pixels of a page, not dots per inch
 }
 
 TEST_F(LabelDialogTest, SenderDialogWritesOnlyWhenSaved) {

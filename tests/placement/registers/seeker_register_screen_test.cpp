@@ -16,6 +16,7 @@
 #include "placement/search/quick_search_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -249,6 +250,19 @@ TEST_F(SeekerRegisterScreenTest, FitsTheScreenWhateverItsCountersShow) {
   screen->stateCount()->setText(QStringLiteral("100,000명"));
   screen->counter()->setText(QStringLiteral("100000 / 100000"));
   EXPECT_LE(screen->layout()->totalMinimumSize().width(), 1280);
+}
+
+// Growing counts leave the window as wide as it opened: the counters had
+// room for six digits from the start.
+TEST_F(SeekerRegisterScreenTest, KeepsItsWidthAsItsCountsGrow) {
+  showRegister();
+  const int opened = screen->width();
+  const int least = screen->layout()->totalMinimumSize().width();
+  screen->stateCount()->setText(QStringLiteral("100,000명"));
+  screen->counter()->setText(QStringLiteral("99990 / 100000"));
+  QApplication::processEvents();
+  EXPECT_EQ(screen->layout()->totalMinimumSize().width(), least);
+  EXPECT_EQ(screen->width(), opened);
 }
 
 // F5 seeks among the rows the grid shows, even when the state in force has

@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QPushButton>
@@ -132,6 +133,21 @@ TEST_F(SeekerScreenTest, NewDuplicateSaveModifyAndDelete) {
   EXPECT_EQ(rowsAsPeerReads("ILH.DBF", "ILH02"), QStringList{QStringLiteral("-M         4")});
   EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS11"), QStringList{QStringLiteral("+4")});
   EXPECT_EQ(screen.edit(QStringLiteral("ILM01"))->text(), code(3));
+}
+
+// The code box keeps its ten places in sight beside a long record counter,
+// even with the window as narrow as it goes.
+TEST_F(SeekerScreenTest, TheCodeShowsWholeBesideALongRecordCounter) {
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("     99990")}, {"ILM03", QStringLiteral("가")}});
+  showScreen();
+  screen.counter()->setText(QStringLiteral("99990 / 100000"));
+  screen.resize(screen.minimumSizeHint().width(), screen.height());
+  screen.layout()->activate();
+  TxEdit* box = screen.edit(QStringLiteral("ILM01"));
+  const QFontMetrics metrics = box->fontMetrics();
+  // What a line edit adds around its text, beyond the 17 "x" it asks room for.
+  const int around = box->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x');
+  EXPECT_GE(box->width(), metrics.horizontalAdvance(box->text()) + around);
 }
 
 TEST_F(SeekerScreenTest, JumpColoursTheMatchingPhoneAndPhotoShowsAndClears) {
