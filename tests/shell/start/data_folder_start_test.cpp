@@ -45,10 +45,12 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   expected.append({QStringLiteral("SLTAX.DBF"), QStringLiteral("SLTAXB.DBF")});
   // The CMS members.
   expected.append({QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF")});
+  // The front desk's consultation log.
+  expected.append(QStringLiteral("SLFRONT.DBF"));
   for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
     expected.append(QStringLiteral("ILTABLE%1.DBF").arg(n, 2, 10, QLatin1Char('0')));
   expected.sort();
-  EXPECT_EQ(tablesOf(home()), expected);
+  EXPECT_EQ(tablesOf(home()).join(u' ').toStdString(), expected.join(u' ').toStdString());
   // Each with its index built: opening it needs nothing exclusive.
   for (const NamedOpener& opener : jobAgencyOpeners()) {
     SCOPED_TRACE(opener.fileName.toStdString());
