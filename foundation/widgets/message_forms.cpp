@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr quint32 kBackground = 0x80FFFF;  // light yellow, as 0x00BBGGRR
 constexpr int kLineHeight = 12;
+// A line of the message takes its face's 12 pixels and 3 of spacing, so
+// that the lines of a long message do not touch.
+constexpr int kLinePitch = 15;
 constexpr int kBaseHeight = 120;
 constexpr int kBytePixels = 5;
 constexpr int kButtonHeight = 32;
@@ -31,6 +35,24 @@ QFont messageFont() {
   return font;
 }
 
+// The message label: its lines, one every kLinePitch pixels.
+class MessageLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    const int ascent = QFontMetrics(font()).ascent();
+    const QStringList lines = text().split(u'\n');
+    for (int i = 0; i < lines.size(); ++i)
+      painter.drawText(area.left(), area.top() + i * kLinePitch + (kLinePitch - kLineHeight) / 2 + ascent, lines[i]);
+  }
+};
+
 }  // namespace
 
 QStringList messageLines(const QString& message) {
@@ -40,7 +62,7 @@ QStringList messageLines(const QString& message) {
 
 MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_label(new QLabel(this)),
+      m_label(new MessageLabel(this)),
       m_labelLeft(labelLeft),
       m_baseWidth(baseWidth) {
   setWindowTitle(QStringLiteral(" 확인"));
@@ -56,7 +78,7 @@ void MessageForm::setMessage(const QString& message) {
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, int(cp949::byteWidth(line)));
 
-  const int height = int(lines.size()) * kLineHeight + kBaseHeight;
+  const int height = int(lines.size()) * kLinePitch + kBaseHeight;
   const int width = widest * kBytePixels + m_baseWidth;
   setFixedSize(width, height);
   const int buttonTop = height - kButtonHeight - kButtonBottomGap;

@@ -18,8 +18,9 @@ QStringList messageLines(const QString& message);
 //
 // A box sizes itself to its message: n lines (split at CR; a CR LF pair or a
 // lone LF also ends a line) whose widest line is w CP949 bytes make it
-// n * 12 + 120 pixels high and a fixed width plus w * 5 pixels wide (client
-// area). The label shows two empty lines, then the message.
+// n * 15 + 120 pixels high and a fixed width plus w * 5 pixels wide (client
+// area). The label shows two empty lines, then the message, a line every 15
+// pixels: the face's 12 and a spacing that keeps lines from touching.
 //
 // User-interface thread only.
 class MessageForm : public QDialog {

@@ -5,6 +5,7 @@
 #include "foundation/widgets/message_forms.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -164,11 +165,11 @@ TEST(MessageForms, SizeThemselvesToTheMessage) {
     int yesLeft;
   };
   const Case cases[] = {
-      {QString(), {290, 132}, 90, {340, 132}, 32},
-      {QStringLiteral("ab\r") + forty + QStringLiteral("\rcd"), {490, 156}, 190, {540, 156}, 132},
-      {QStringLiteral("abc"), {305, 132}, 98, {355, 132}, 40},
-      {QStringLiteral("가나다\r\n확인"), {320, 144}, 105, {370, 144}, 47},  // CR LF ends one line
-      {QStringLiteral("\r\r"), {290, 156}, 90, {340, 156}, 32},
+      {QString(), {290, 135}, 90, {340, 135}, 32},
+      {QStringLiteral("ab\r") + forty + QStringLiteral("\rcd"), {490, 165}, 190, {540, 165}, 132},
+      {QStringLiteral("abc"), {305, 135}, 98, {355, 135}, 40},
+      {QStringLiteral("가나다\r\n확인"), {320, 150}, 105, {370, 150}, 47},  // CR LF ends one line
+      {QStringLiteral("\r\r"), {290, 165}, 90, {340, 165}, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
@@ -193,6 +194,32 @@ TEST(MessageForms, ShowTwoEmptyLinesThenTheMessageOnYellow) {
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0x80));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_EQ(button(form, "AdvSmoothButtonOK")->text(), QStringLiteral("     확인[Esc]"));
+}
+
+// The rows of image holding ink (pixels darker than the yellow ground),
+// as runs: first row and row after the last.
+QList<QPair<int, int>> inkBands(const QImage& image) {
+  QList<QPair<int, int>> bands;
+  for (int y = 0; y < image.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 160;
+    if (!ink) continue;
+    if (!bands.isEmpty() && bands.last().second == y)
+      bands.last().second = y + 1;
+    else
+      bands.append({y, y + 1});
+  }
+  return bands;
+}
+
+// Lines of Hangul, the tallest letters, keep a gap between them.
+TEST(MessageForms, LinesOfAMessageDoNotTouch) {
+  TFormSLMessage form;
+  form.setMessage(QStringLiteral("뷁괡뛟\r뷁괡뛟\r뷁괡뛟"));
+  form.show();
+  const QList<QPair<int, int>> bands = inkBands(form.findChild<QLabel*>()->grab().toImage());
+  ASSERT_EQ(bands.size(), 3);
+  for (int i = 1; i < bands.size(); ++i) EXPECT_GE(bands[i].first - bands[i - 1].second, 2) << i;
 }
 
 TEST(MessageForms, YesNoBoxAnswersToYAndNAndIgnoresEscape) {
