@@ -47,7 +47,7 @@ SmsWebMessage msoftMessage(const SmsOutgoing& message) {
   return smsWebMessage(message, date.left(4) + u'-' + date.mid(5, 2) + u'-' + date.mid(8, 2) + u' ' + message.time);
 }
 
-QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
+SmsSendReply msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
                   const QString& recipient) {
   SmsWebForm form = smsAccountForm(account);
   form.add("sTitle", message.title)
@@ -57,10 +57,10 @@ QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMe
       .add("dSendDate", message.reservation);
   if (message.kind == SmsWebKind::Mms) {
     form.add("sFile", message.pictureName);
-    return smsWebPost(site, QStringLiteral("/sendmsg/SendMMS_Proc.asp"), form, QStringLiteral("-7"));
+    return smsWebSendPost(site, QStringLiteral("/sendmsg/SendMMS_Proc.asp"), form, QStringLiteral("-7"));
   }
   form.add("sKind", smsWebKindName(message.kind));
-  return smsWebPost(site, QStringLiteral("/sendmsg/SendMsg_Proc.asp"), form, QStringLiteral("-7"));
+  return smsWebSendPost(site, QStringLiteral("/sendmsg/SendMsg_Proc.asp"), form, QStringLiteral("-7"));
 }
 
 int msoftSendCode(const QString& reply) { return smsReplyNumber(reply, 0); }
