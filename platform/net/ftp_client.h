@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/peer_failure.h"
+
 #include <QString>
 
 #include <chrono>
@@ -18,6 +20,8 @@ struct FtpAccount {
   // Passive mode (the client opens the data connection); false: active
   // mode, the server connects back to the client.
   bool passive = true;
+  // When set, the upload ends once it turns true (peer_failure.h).
+  const StopFlag* stop = nullptr;
 };
 
 // Stores localFile as remoteFolder + "/" + remoteName, creating the remote
@@ -28,7 +32,8 @@ struct FtpAccount {
 // the caller compares with the local size before trusting the copy.
 // Throws Failure(IoError) naming the server when the local file cannot be
 // read, the login, the folder creation or the transfer fails, or the server
-// gives no size; the password never appears in the message.
+// gives no size, or a stop ended it; the password never appears in the
+// message.
 qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
                  const QString& remoteName);
 

@@ -2,11 +2,12 @@
 
 #include "messaging/sms/web/sms_web_post.h"
 
+#include "foundation/net/peer_wait.h"
+
 #include "platform/net/ftp_client.h"
 
 #include "platform/failure.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -102,11 +103,15 @@ bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, co
   account.password = ftp.password;
   account.passive = false;
   const qint64 size = QFileInfo(localPath).size();
-  QCoreApplication::processEvents();
+  if (size <= 0) return false;
   try {
-    const bool whole = size > 0 && net::ftpUpload(account, localPath, QString(), remoteName) == size;
-    QCoreApplication::processEvents();
-    return whole;
+    qint64 stored = -1;
+    awaitPeer(QStringLiteral("사진을 문자메시지 서버로 보내는 중입니다..."), [&](const net::StopFlag& stop) {
+      net::FtpAccount waited = account;
+      waited.stop = &stop;
+      stored = net::ftpUpload(waited, localPath, QString(), remoteName);
+    });
+    return stored == size;
   } catch (const Failure&) {
     // Any failure of the upload fails the send; its code tells the user.
     return false;
