@@ -66,7 +66,8 @@ void BM_PostGroupToLoopbackHost(benchmark::State& state) {
     int accepted = 0;
     for (const QStringList& batch : all)
       accepted += readMunjaneResult(munjaneSendBatch(site, {QStringLiteral("office5"), QStringLiteral("pw&5")},
-                                                     QStringLiteral("cid-7"), posted, batch))
+                                                     QStringLiteral("cid-7"), posted, batch)
+                                        .text)
                       .accepted;
     if (accepted != 500 * int(all.size())) state.SkipWithError("a batch was not taken");
     QFile::remove(folder.filePath(QStringLiteral("log")));

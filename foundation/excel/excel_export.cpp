@@ -90,7 +90,7 @@ void TFormDBF2Excel::buildLayout() {
   layout->addLayout(boxes);
 
   auto* buttons = new QHBoxLayout;
-  m_saveButton = new QPushButton(QStringLiteral("   엑셀(XLS)로 저장하기[F6] "), this);
+  m_saveButton = new QPushButton(QStringLiteral("   엑셀로 저장하기[F6] "), this);
   m_saveButton->setShortcut(Qt::Key_F6);
   auto* help = new QPushButton(QStringLiteral("    도움말[F1]"), this);
   help->setShortcut(Qt::Key_F1);

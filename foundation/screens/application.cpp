@@ -3,6 +3,7 @@
 #include "foundation/screens/qt_translation.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/peer_wait_window.h"
 
 #include "platform/failure.h"
 
@@ -32,6 +33,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Without the translation Qt's dialogs speak English; nothing else changes.
   installQtKoreanTranslation();
   installDialogOwnership(this);
+  // Network peers are awaited with the program responsive and a stop at hand.
+  installPeerWaiter(&waitForPeerWithWindow);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) { return deliver(this, receiver, event); }

@@ -3,8 +3,9 @@
 #include <QApplication>
 
 // The application object of both programs. It loads Qt's Korean texts
-// (qt_translation.h) and installs the rule that every dialog belongs to the
-// window that opened it (dialog_owner.h). Every event is delivered inside
+// (qt_translation.h), installs the rule that every dialog belongs to the
+// window that opened it (dialog_owner.h) and the window that network peers
+// are awaited with (peer_wait_window.h). Every event is delivered inside
 // one boundary, so that no exception crosses Qt's event loop: what an event
 // handler throws ends the handling of that event and is shown to the user,
 // a Failure with its text, any other exception with kUnexpectedMessage and

@@ -106,6 +106,8 @@ TFormSLScope94::TFormSLScope94(QWidget* parent)
   connect(ok, &QPushButton::clicked, this, &TFormSLScope94::confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
+  // A few boxes: the dialog takes the size they need, not a screen's size.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addLayout(grid);
   for (const char* note :
        {"나이계산과 음력환산으로 인하여\n동일한 년도만 처리가 가능합니다.",

@@ -3,6 +3,7 @@
 #include "messaging/mail/mail_account.h"
 
 #include "foundation/settings/program_folder.h"
+#include "foundation/net/peer_wait.h"
 
 #include "platform/failure.h"
 #include "platform/net/smtp_client.h"
@@ -43,8 +44,9 @@ class FailureList {
 
 QString mailFailureListPath() { return programFolder() + QStringLiteral("DOC/PNERR.TXT"); }
 
-QString mailFailureLine(const MailRow& row) {
-  return QStringLiteral("[실패] %1 %2 - %3").arg(row.number, 5).arg(row.name, row.address);
+QString mailFailureLine(const MailRow& row, bool unknown) {
+  return (unknown ? QStringLiteral("[확인] ") : QStringLiteral("[실패] ")) +
+         QStringLiteral("%1 %2 - %3").arg(row.number, 5).arg(row.name, row.address);
 }
 
 QString mailWrappedText(const QString& text, int width) {
@@ -74,6 +76,10 @@ QString mailFailureReason(const QString& reason) {
 QString mailBatchSummary(const MailBatchCounts& counts) {
   QString summary = QStringLiteral("%1명에게 성공적으로 메일을 보냈습니다").arg(counts.sent);
   if (counts.failed > 0) summary += QStringLiteral("\r\n실패 : %1").arg(counts.failed);
+  if (counts.unknown > 0)
+    summary += QStringLiteral("\r\n결과 확인필요(응답없음) : %1\r\n"
+                              "  메일서버가 받았을 수 있으니 다시 보내기 전에 받는 사람에게 확인하십시오")
+                   .arg(counts.unknown);
   if (counts.blank > 0) summary += QStringLiteral("\r\n공백 : %1").arg(counts.blank);
   if (counts.left > 0) summary += QStringLiteral("\r\n중단 : %1").arg(counts.left);
   return summary;
@@ -96,8 +102,13 @@ void sendMailTo(const MailAccount& account, const net::SmtpOptions& options, con
   if (!isMailAddress(from))
     throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("나의 메일주소가 올바르지 않습니다: %1").arg(from));
   const MailMessage message{from, row.name.trimmed(), to, subject.trimmed(), body, charset};
-  net::sendMail(smtpAccountOf(account), from.toLatin1(), to.toLatin1(),
-                buildMailMessage(message, QDateTime::currentDateTime()), options);
+  const net::SmtpAccount server = smtpAccountOf(account);
+  const QByteArray mail = buildMailMessage(message, QDateTime::currentDateTime());
+  awaitPeer(QStringLiteral("메일서버의 응답을 기다리는 중입니다... (%1)").arg(to), [&](const net::StopFlag& stop) {
+    net::SmtpOptions waited = options;
+    waited.stop = &stop;
+    net::sendMail(server, from.toLatin1(), to.toLatin1(), mail, waited);
+  });
 }
 
 MailBatchCounts sendMailBatch(const QList<MailRow>& rows, const MailSend& send, const QString& failureList,
@@ -121,8 +132,10 @@ MailBatchCounts sendMailBatch(const QList<MailRow>& rows, const MailSend& send, 
       ++counts.sent;
     } catch (const Failure& failure) {
       // The row's failure is its lines in the list; the batch goes on.
-      ++counts.failed;
-      list.writeLine(mailFailureLine(row));
+      const auto* peer = dynamic_cast<const net::PeerFailure*>(&failure);
+      const bool unknown = peer != nullptr && peer->requestSent();
+      ++(unknown ? counts.unknown : counts.failed);
+      list.writeLine(mailFailureLine(row, unknown));
       list.writeLine(mailFailureReason(failure.text()));
       list.writeLine(QString());
     }

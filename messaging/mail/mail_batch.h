@@ -19,6 +19,7 @@ struct MailAccount;
 struct MailBatchCounts {
   int sent = 0;
   int failed = 0;
+  int unknown = 0;  // mails that went out whole without the server's answer
   int blank = 0;  // rows without "@"
   int left = 0;   // rows with "@" not tried because the batch was stopped
 };
@@ -27,8 +28,10 @@ struct MailBatchCounts {
 // folder of the program folder.
 QString mailFailureListPath();
 
-// "[실패] " + the row number right-aligned in 5 + " " + name + " - " + address.
-QString mailFailureLine(const MailRow& row);
+// "[실패] " + the row number right-aligned in 5 + " " + name + " - " + address;
+// with unknown, "[확인] " in place of "[실패] " (a mail that went out without
+// the server's answer).
+QString mailFailureLine(const MailRow& row, bool unknown = false);
 
 // text broken into lines of at most width CP949 bytes at its blanks, joined
 // by CR, so a long failure reads whole in a message box; a word wider than
@@ -41,6 +44,7 @@ QString mailWrappedText(const QString& text, int width = 100);
 QString mailFailureReason(const QString& reason);
 
 // successes + "명에게 성공적으로 메일을 보냈습니다", then "\r\n실패 : n",
+// "\r\n결과 확인필요(응답없음) : n" with what to do about them,
 // "\r\n공백 : n" and "\r\n중단 : n" for the counts that are not 0.
 QString mailBatchSummary(const MailBatchCounts& counts);
 
@@ -49,9 +53,13 @@ QString mailBatchSummary(const MailBatchCounts& counts);
 QString mailAccountProblem(const MailAccount& account);
 
 // Sends one mail of subject and body to row's address and name from the
-// account's own address. Throws Failure: InvalidArgument for a recipient
-// or own address that cannot be one (isMailAddress) or text the character
-// set cannot hold; the SMTP client's IoError when the server did not take it.
+// account's own address, awaiting the server through awaitPeer
+// (foundation/net/peer_wait.h). Throws Failure: InvalidArgument for a
+// recipient or own address that cannot be one (isMailAddress) or text the
+// character set cannot hold; the SMTP client's IoError when the server did
+// not take it, a net::PeerFailure when the connection or the time failed or
+// the user stopped (its requestSent() when the mail had gone out whole: the
+// result is unknown).
 void sendMailTo(const MailAccount& account, const net::SmtpOptions& options, const QString& subject,
                 const QString& body, const MailRow& row, MailCharset charset = MailCharset::EucKr);
 
@@ -63,9 +71,10 @@ using MailBatchProgress = std::function<bool(int mail, int mails)>;
 
 // Sends through send to every row whose address holds "@" (the others
 // count as blank), in order; a failure fails that row only and the batch
-// goes on. Rewrites the failure list at failureList (CP949, CRLF lines;
-// its folder is created): a failure line and an empty line for each row
-// that failed, then the summary and an empty line.
+// goes on; a mail sent without an answer counts as unknown. Rewrites the
+// failure list at failureList (CP949, CRLF lines; its folder is created):
+// a failure line, the reason and an empty line for each row that failed or
+// is unknown, then the summary and an empty line.
 // Throws Failure(IoError) when the failure list cannot be written; nothing
 // is sent when it cannot be created.
 MailBatchCounts sendMailBatch(const QList<MailRow>& rows, const MailSend& send, const QString& failureList,

@@ -155,7 +155,7 @@ void TFormSLMailSend::SendSmtp() {
 }
 
 void TFormSLMailSend::reportBatch(const MailBatchCounts& counts) {
-  if (counts.failed > 0) {
+  if (counts.failed > 0 || counts.unknown > 0) {
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(mailFailureListPath())))
       xShowMsg(mailBatchSummary(counts) + QStringLiteral("\r\r실패 목록: ") +
                QDir::toNativeSeparators(mailFailureListPath()));

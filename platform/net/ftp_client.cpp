@@ -25,6 +25,11 @@ struct CurlCloser {
                                             .arg(detail));
 }
 
+// Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
+int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
+}
+
 size_t readFromFile(char* buffer, size_t size, size_t count, void* state) {
   return static_cast<QFile*>(state)->read(buffer, static_cast<qint64>(size * count));
 }
@@ -80,6 +85,11 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
   curl_easy_setopt(handle, CURLOPT_READFUNCTION, readFromFile);
   curl_easy_setopt(handle, CURLOPT_READDATA, &file);
   curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+  if (account.stop) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, account.stop);
+  }
   perform(handle, account);
   if (!account.askStoredSize) return -1;
 

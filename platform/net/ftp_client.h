@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/peer_failure.h"
+
 #include <QString>
 
 #include <chrono>
@@ -21,6 +23,8 @@ struct FtpAccount {
   // Ask the server the size of the stored file afterwards; false: a plain
   // store, for servers that do not answer SIZE.
   bool askStoredSize = true;
+  // When set, the upload ends once it turns true (peer_failure.h).
+  const StopFlag* stop = nullptr;
 };
 
 // Stores localFile as remoteFolder + "/" + remoteName, creating the remote
@@ -32,7 +36,8 @@ struct FtpAccount {
 // when account.askStoredSize is false (the size is not asked).
 // Throws Failure(IoError) naming the server when the local file cannot be
 // read, the login, the folder creation or the transfer fails, or the server
-// gives no size when asked; the password never appears in the message.
+// gives no size when asked, or a stop ended it; the password never appears
+// in the message.
 qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
                  const QString& remoteName);
 

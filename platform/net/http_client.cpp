@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace net {
@@ -47,6 +48,31 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
   return bytes;
 }
 
+// Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
+int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
+}
+
+// Whether the whole request, its head and any body, has gone out.
+bool wholeRequestSent(CURL* h) {
+  long headBytes = 0;
+  curl_off_t bodyBytes = 0, bodySent = 0;
+  curl_easy_getinfo(h, CURLINFO_REQUEST_SIZE, &headBytes);
+  curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &bodyBytes);
+  curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &bodySent);
+  return headBytes > 0 && bodySent >= std::max<curl_off_t>(bodyBytes, 0);
+}
+
+// A request that got no (whole) answer: after the request went out its
+// result is unknown.
+[[noreturn]] void failPeer(const QUrl& url, const QString& reason, bool sent) {
+  if (!sent)
+    throw PeerFailure(QStringLiteral("웹 주소 %1 에 접속하지 못했습니다: %2").arg(url.toDisplayString(), reason), false);
+  throw PeerFailure(QStringLiteral("웹 주소 %1 에 요청을 보냈으나 응답을 받지 못해 결과를 알 수 없습니다: %2")
+                        .arg(url.toDisplayString(), reason),
+                    true);
+}
+
 [[noreturn]] void fail(const QUrl& url, const QString& reason) {
   throw Failure(Failure::Kind::IoError,
                 QStringLiteral("웹 주소 %1 에 접속하지 못했습니다: %2")
@@ -84,6 +110,11 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == QLatin1String("https") ? "https" : "http,https");
   if (!options.userAgent.isEmpty())
     curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.constData());
+  if (options.stop) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &checkStop);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, options.stop);
+  }
 
   std::unique_ptr<curl_slist, HeaderListDeleter> headers;
   if (request.form) {
@@ -128,8 +159,9 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   const CURLcode code = curl_easy_perform(h);
   if (reply.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     fail(url, QStringLiteral("응답이 %1 MiB를 넘습니다").arg(kMaxReplyBytes >> 20));
+  if (code == CURLE_ABORTED_BY_CALLBACK) failPeer(url, QStringLiteral("사용자가 중단하였습니다"), wholeRequestSent(h));
   if (code != CURLE_OK)
-    fail(url, QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)));
+    failPeer(url, QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)), wholeRequestSent(h));
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   return {status, reply.body};

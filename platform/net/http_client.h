@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/peer_failure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -8,7 +10,7 @@
 #include <chrono>
 
 // A plain HTTP client: one blocking GET, form-encoded POST or multipart
-// POST per call, on the calling thread. Safe to call from several threads at
+// POST per call, on the calling thread (which may be any thread). Safe to call from several threads at
 // once (each call has its own connection).
 namespace net {
 
@@ -25,6 +27,8 @@ struct HttpOptions {
   std::chrono::milliseconds timeout{30000};
   // Sent as the User-Agent header when not empty.
   QByteArray userAgent;
+  // When set, the request ends once it turns true (peer_failure.h).
+  const StopFlag* stop = nullptr;
 };
 
 // Form fields in the order they are sent. Names and values are sent as the
@@ -53,7 +57,9 @@ struct MultipartFile {
 // Throws Failure(IoError) naming the address when the request fails: no
 // connection, the time-out, an address that is not http(s), an answer of
 // more than kMaxReplyBytes, a redirect not followed, or an answer with a
-// status of 400 or above.
+// status of 400 or above. A failure of the connection or the time is a
+// PeerFailure, which tells whether the whole request had gone out (the
+// result is then unknown); so is a stop.
 QByteArray httpGet(const QUrl& url, const HttpOptions& options = {});
 
 // POST formBody(fields) to url with the content type

@@ -6,6 +6,12 @@
 
 #include <curl/curl.h>
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -33,6 +39,24 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* state) {
   std::memcpy(buffer, upload->bytes.constData() + upload->sent, n);
   upload->sent += static_cast<qsizetype>(n);
   return n;
+}
+
+// Ends the exchange (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
+int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
+}
+
+// After a failure the connection is ended at once: a polite QUIT would
+// wait behind the answer the server still owes (a server that did not
+// answer in time, or a stop).
+void endConnection(CURL* h) {
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK || socket == CURL_SOCKET_BAD) return;
+#ifdef _WIN32
+  ::shutdown(socket, SD_BOTH);
+#else
+  ::shutdown(socket, SHUT_RDWR);
+#endif
 }
 
 int effectivePort(const SmtpAccount& account) { return account.port > 0 ? account.port : 25; }
@@ -64,6 +88,23 @@ QString reasonOf(CURLcode code, const char* detail) {
       return QStringLiteral("서버와 안전하게 연결할 수 없습니다 (%1)").arg(said);
     default:
       return said;
+  }
+}
+
+// A failure of the connection or the time rather than a refusal.
+bool peerFailure(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -130,8 +171,24 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
   curl_easy_setopt(h, CURLOPT_READDATA, &upload);
   curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
 
+  if (options.stop) {
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &checkStop);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, options.stop);
+  }
+
   const CURLcode code = curl_easy_perform(h);
-  if (code != CURLE_OK) fail(account, reasonOf(code, detail));
+  if (code == CURLE_OK) return;
+  endConnection(h);
+  const QString reason =
+      code == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("사용자가 중단하였습니다") : reasonOf(code, detail);
+  if (!peerFailure(code)) fail(account, reason);
+  // The whole message went out; only the server's last word is missing.
+  if (!message.isEmpty() && upload.sent == message.size())
+    throw PeerFailure(QStringLiteral("메일서버(%1)에 메일을 보냈으나 응답을 받지 못해 결과를 알 수 없습니다: %2")
+                          .arg(serverName(account), reason),
+                      true);
+  throw PeerFailure(QStringLiteral("메일서버(%1)로 메일을 보내지 못했습니다: %2").arg(serverName(account), reason), false);
 }
 
 }  // namespace net

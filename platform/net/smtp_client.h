@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/peer_failure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -36,6 +38,8 @@ struct SmtpOptions {
   QString caFile;
   // The port on which TLS starts at once.
   int implicitTlsPort = 465;
+  // When set, the exchange ends once it turns true (peer_failure.h).
+  const StopFlag* stop = nullptr;
 };
 
 // Sends message (the whole mail: header lines, an empty line, the body;
@@ -45,7 +49,10 @@ struct SmtpOptions {
 // Throws Failure(IoError) with a message for the user naming the server:
 // no connection, a refused login, a server without STARTTLS while a user
 // name is set, a certificate that fails, an address the server refuses, the
-// time-out. The password never appears in a message.
+// time-out. The password never appears in a message. A failure of the
+// connection or the time, and a stop, are a PeerFailure: when the whole
+// message had gone out, the server may have taken it, and the text says
+// that the result is unknown.
 // Throws Failure(InvalidArgument) for an empty host, or an address holding
 // a line break, "<" or ">".
 void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArray& to,

@@ -94,9 +94,10 @@ SmsSendResult MSoftLink::send(const SmsOutgoing& message, const SmsAddressee& to
     if (posted.pictureName.isEmpty())
       return {false, msoftSendMessage(kMSoftPictureFailed, posted.kind, QString()), 0};
   }
-  const QString reply = msoftSend(site(), account(), posted, to.phone.trimmed());
-  const int code = msoftSendCode(reply);
-  return {code > 0, msoftSendMessage(code, posted.kind, reply), 0};
+  const SmsSendReply reply = msoftSend(site(), account(), posted, to.phone.trimmed());
+  if (reply.unknown) return {false, smsUnknownResultMessage(), 0, true};
+  const int code = msoftSendCode(reply.text);
+  return {code > 0, msoftSendMessage(code, posted.kind, reply.text), 0};
 }
 
 bool MSoftLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost& host) {

@@ -2,11 +2,12 @@
 
 #include "messaging/sms/web/sms_web_post.h"
 
+#include "foundation/net/peer_wait.h"
+
 #include "platform/net/ftp_client.h"
 
 #include "platform/failure.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -47,7 +48,7 @@ SmsWebMessage msoftMessage(const SmsOutgoing& message) {
   return smsWebMessage(message, date.left(4) + u'-' + date.mid(5, 2) + u'-' + date.mid(8, 2) + u' ' + message.time);
 }
 
-QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
+SmsSendReply msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
                   const QString& recipient) {
   SmsWebForm form = smsAccountForm(account);
   form.add("sTitle", message.title)
@@ -57,10 +58,10 @@ QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMe
       .add("dSendDate", message.reservation);
   if (message.kind == SmsWebKind::Mms) {
     form.add("sFile", message.pictureName);
-    return smsWebPost(site, QStringLiteral("/sendmsg/SendMMS_Proc.asp"), form, QStringLiteral("-7"));
+    return smsWebSendPost(site, QStringLiteral("/sendmsg/SendMMS_Proc.asp"), form, QStringLiteral("-7"));
   }
   form.add("sKind", smsWebKindName(message.kind));
-  return smsWebPost(site, QStringLiteral("/sendmsg/SendMsg_Proc.asp"), form, QStringLiteral("-7"));
+  return smsWebSendPost(site, QStringLiteral("/sendmsg/SendMsg_Proc.asp"), form, QStringLiteral("-7"));
 }
 
 int msoftSendCode(const QString& reply) { return smsReplyNumber(reply, 0); }
@@ -102,11 +103,15 @@ bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, co
   account.password = ftp.password;
   account.passive = false;
   const qint64 size = QFileInfo(localPath).size();
-  QCoreApplication::processEvents();
+  if (size <= 0) return false;
   try {
-    const bool whole = size > 0 && net::ftpUpload(account, localPath, QString(), remoteName) == size;
-    QCoreApplication::processEvents();
-    return whole;
+    qint64 stored = -1;
+    awaitPeer(QStringLiteral("사진을 문자메시지 서버로 보내는 중입니다..."), [&](const net::StopFlag& stop) {
+      net::FtpAccount waited = account;
+      waited.stop = &stop;
+      stored = net::ftpUpload(waited, localPath, QString(), remoteName);
+    });
+    return stored == size;
   } catch (const Failure&) {
     // Any failure of the upload fails the send; its code tells the user.
     return false;

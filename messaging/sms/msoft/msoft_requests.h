@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/web/sms_web_post.h"
 #include "messaging/sms/web/sms_web_sending.h"
 
 #include <QDateTime>
@@ -8,9 +9,9 @@
 
 // The requests of provider 4 (M-Soft) to its partner web host, with the
 // conventions of sms_web_post.h, and the reading of their replies. Pictures
-// for MMS go beforehand by FTP to the same host. Every call blocks the
-// user-interface thread; none throws for the network: a failed request
-// reads as the failure value named below.
+// for MMS go beforehand by FTP to the same host. The web requests are
+// awaited as sms_web_post.h tells; none throws for the network: a failed
+// request reads as the failure value named below.
 
 // Login: 1 success, 2 wrong ID or password, 3 server unreachable (also a
 // failed request), any other a failure.
@@ -37,8 +38,8 @@ QString msoftPricesReply(const QString& site, const SmsAccount& account);
 SmsWebMessage msoftMessage(const SmsOutgoing& message);
 
 // Sends message to recipient; the reply as text, "-7" when the request
-// fails.
-QString msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
+// fails, or that the result is unknown (sms_web_post.h).
+SmsSendReply msoftSend(const QString& site, const SmsAccount& account, const SmsWebMessage& message,
                   const QString& recipient);
 // The code of a send's reply: its integer; 0 when it holds no integer.
 int msoftSendCode(const QString& reply);

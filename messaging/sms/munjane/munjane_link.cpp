@@ -101,16 +101,17 @@ std::optional<QString> MunjaneLink::uploadPicture(const QString& picture) const 
 
 SmsSendResult MunjaneLink::send(const SmsOutgoing& message, const SmsAddressee& to) {
   SmsWebMessage posted = munjaneMessage(message);
-  QString reply;
+  SmsSendReply reply;
   const std::optional<QString> picture =
       posted.kind == SmsWebKind::Mms ? uploadPicture(message.picture) : std::optional<QString>(QString());
   if (!picture) {
-    reply = munjanePictureFailedReply();
+    reply.text = munjanePictureFailedReply();
   } else {
     posted.pictureName = *picture;
     reply = munjaneSend(site(), account(), m_clientId, posted, to.phone.trimmed());
   }
-  const MunjaneResult result = readMunjaneResult(reply);
+  if (reply.unknown) return {false, smsUnknownResultMessage(), 0, true};
+  const MunjaneResult result = readMunjaneResult(reply.text);
   return {result.code > 0, munjaneResultMessage(result, posted.kind), 0};
 }
 
@@ -135,9 +136,10 @@ bool MunjaneLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHos
 SmsSendResult MunjaneLink::sendBatch(const SmsOutgoing& message, const QStringList& phones) {
   SmsWebMessage posted = munjaneMessage(message);
   posted.pictureName = m_groupPicture;
-  const MunjaneResult result = readMunjaneResult(
-      munjaneSendBatch(site(), account(), m_clientId, posted, phones));
+  const SmsSendReply reply = munjaneSendBatch(site(), account(), m_clientId, posted, phones);
   ++m_batches;
+  if (reply.unknown) return {false, smsUnknownResultMessage(), 0, true};
+  const MunjaneResult result = readMunjaneResult(reply.text);
   if (result.code > 0) return {true, QString(), result.accepted};
   return {false,
           QStringLiteral("%1번째 묶음(%2건): ").arg(m_batches).arg(phones.size()) +
@@ -154,6 +156,7 @@ QString MunjaneLink::groupReport(const SmsOutgoing&, const SmsGroupTally& tally)
                 : QString())
         << QString::number(tally.accepted) + QStringLiteral("개의 자료가 전송되었습니다");
   if (tally.numbersRefused > 0) lines << smsRefusedNumbersLine(tally);
+  if (tally.unknown > 0) lines << smsUnknownResultsLine(tally);
   lines << QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
   return lines.join(u'\r');
 }

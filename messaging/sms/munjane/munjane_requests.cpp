@@ -54,7 +54,7 @@ SmsWebMessage munjaneMessage(const SmsOutgoing& message) {
                        QString(message.date).remove(u'.') + QString(message.time).remove(u':') + QStringLiteral("00"));
 }
 
-QString munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
+SmsSendReply munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
                     const SmsWebMessage& message, const QString& recipient) {
   SmsWebForm form = smsAccountForm(account);
   if (message.kind == SmsWebKind::Sms) {
@@ -69,10 +69,10 @@ QString munjaneSend(const QString& site, const SmsAccount& account, const QStrin
     form.add("sKind", smsWebKindName(message.kind)).add("sTitle", message.title);
   }
   form.add("sContent", message.text);
-  return smsWebPost(site, QStringLiteral("/csmember/SendMsg_Proc.asp"), form, kFailedSend);
+  return smsWebSendPost(site, QStringLiteral("/csmember/SendMsg_Proc.asp"), form, kFailedSend);
 }
 
-QString munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
+SmsSendReply munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
                          const SmsWebMessage& message, const QStringList& recipients) {
   SmsWebForm form = smsAccountForm(account);
   form.add("sRecv", recipients.join(u'|')).add("sSend", message.sender).add("dSendDate", message.reservation);
@@ -80,7 +80,7 @@ QString munjaneSendBatch(const QString& site, const SmsAccount& account, const Q
   form.add("cid", clientId).add("sKind", smsWebKindName(message.kind));
   if (message.kind != SmsWebKind::Sms) form.add("sTitle", message.title);
   form.add("sContent", message.text);
-  return smsWebPost(site, QStringLiteral("/csmember/SendGroupMsg_Proc.asp"), form, kFailedSend);
+  return smsWebSendPost(site, QStringLiteral("/csmember/SendGroupMsg_Proc.asp"), form, kFailedSend);
 }
 
 QString munjanePictureFailedReply() { return QStringLiteral("-22|사진첨부오류|0"); }

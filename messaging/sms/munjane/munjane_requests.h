@@ -1,6 +1,7 @@
 #pragma once
 
 #include "messaging/sms/settings/sms_settings.h"
+#include "messaging/sms/web/sms_web_post.h"
 #include "messaging/sms/web/sms_web_sending.h"
 
 #include <QDateTime>
@@ -12,8 +13,9 @@
 // The requests of provider 5 (Munjane) to its web host, with the
 // conventions of sms_web_post.h, and the reading of their replies, which
 // are fields separated by "|". Pictures for MMS go beforehand by a
-// multipart post. Every call blocks the user-interface thread; none throws
-// for the network: a failed request reads as the failure reply named below.
+// multipart post. Every request is awaited as sms_web_post.h tells; none
+// throws for the network: a failed request reads as the failure reply named
+// below.
 
 // A login reply: "code|client identifier".
 struct MunjaneLogin {
@@ -44,10 +46,10 @@ SmsWebMessage munjaneMessage(const SmsOutgoing& message);
 
 // Sends message to one recipient, or to a batch of recipients (group
 // request, numbers joined with "|"); the reply, "-21|접속오류|0" when the
-// request fails.
-QString munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
+// request fails, or that the result is unknown (sms_web_post.h).
+SmsSendReply munjaneSend(const QString& site, const SmsAccount& account, const QString& clientId,
                     const SmsWebMessage& message, const QString& recipient);
-QString munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
+SmsSendReply munjaneSendBatch(const QString& site, const SmsAccount& account, const QString& clientId,
                          const SmsWebMessage& message, const QStringList& recipients);
 // The reply a single MMS has when its picture did not reach the provider.
 QString munjanePictureFailedReply();

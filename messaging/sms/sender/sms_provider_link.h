@@ -26,7 +26,9 @@
 // its questions are always asked. Network and component errors are the
 // link's to catch and turn into failed results; a Failure a link throws
 // ends the screen's command with its message. All calls come on the
-// user-interface thread, and may block it.
+// user-interface thread; a link awaits its peer through awaitPeer
+// (foundation/net/peer_wait.h), and a send whose request went out without an answer is
+// reported as unknown, not as failed.
 
 // The kind chosen on the screen. A link may send an MMS without a picture
 // as a long text (LMS).
@@ -58,6 +60,9 @@ struct SmsSendResult {
   bool ok = false;
   QString message;   // the provider's result message for the user; empty: none
   int accepted = 0;  // a batch: the numbers the provider accepted
+  // The request went out and no answer came: the provider may have taken
+  // it (ok is false, and message says to check before sending again).
+  bool unknown = false;
 };
 
 // What a group send came to, for its summary.
@@ -65,6 +70,7 @@ struct SmsGroupTally {
   int planned = 0;        // entries the group was to reach
   int sent = 0;           // entries handed to the provider (in batches: numbers posted)
   int failed = 0;         // entries the provider refused
+  int unknown = 0;        // entries (in batches: numbers) sent without an answer: they may have gone
   int accepted = 0;       // batches: the sum of the accepted counts
   int repeatsLeftOut = 0; // repeats left out (0 when repeats were sent)
   int numbersRefused = 0; // entries of the list left out: not a mobile number

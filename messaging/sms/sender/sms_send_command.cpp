@@ -69,7 +69,7 @@ bool SmsSendCommand::sendGroup(const SmsOutgoing& message) {
   tally.numbersRefused = m_recipients.RefusedCount();
   m_host.tell(m_link.groupReport(message, tally));
   m_host.refreshBalance();
-  return !tally.stopped && tally.failed == 0 && tally.failures.isEmpty();
+  return !tally.stopped && tally.failed == 0 && tally.unknown == 0 && tally.failures.isEmpty();
 }
 
 SmsGroupTally SmsSendCommand::sendOneByOne(const SmsOutgoing& message) {
@@ -87,7 +87,11 @@ SmsGroupTally SmsSendCommand::sendOneByOne(const SmsOutgoing& message) {
     if (m_messageOfKey) personal.text = m_messageOfKey(entry.Key, personal.text);
     personal.text = smsPersonalised(personal.text, entry);
     ++tally.sent;
-    if (!m_link.send(personal, {entry.Phone, entry.Name, tally.sent}).ok) ++tally.failed;
+    const SmsSendResult result = m_link.send(personal, {entry.Phone, entry.Name, tally.sent});
+    if (result.unknown)
+      ++tally.unknown;
+    else if (!result.ok)
+      ++tally.failed;
   }
   return tally;
 }
@@ -101,7 +105,10 @@ SmsGroupTally SmsSendCommand::sendInBatches(const SmsOutgoing& message, int batc
     const SmsSendResult result = m_link.sendBatch(message, batch);
     tally.sent += int(batch.size());
     tally.accepted += result.accepted;
-    if (!result.ok) tally.failures.append(result.message);
+    if (result.unknown)
+      tally.unknown += int(batch.size());
+    else if (!result.ok)
+      tally.failures.append(result.message);
     batch.clear();
   };
   for (int i = 0; i < m_recipients.Count(); ++i) {

@@ -91,12 +91,22 @@ std::optional<QString> smsReservationRefusal(const QString& date, const QString&
   return std::nullopt;
 }
 
-int smsDelivered(const SmsGroupTally& tally) { return tally.batched ? tally.accepted : tally.sent - tally.failed; }
+int smsDelivered(const SmsGroupTally& tally) {
+  return tally.batched ? tally.accepted : tally.sent - tally.failed - tally.unknown;
+}
 
 QString smsGroupHeadline(const QString& done, const SmsGroupTally& tally) {
   const int delivered = smsDelivered(tally);
+  if (delivered <= 0 && tally.unknown > 0) return QStringLiteral("단체발송이 확인된 문자가 없습니다 (확인된 전송 0건)");
   if (delivered <= 0) return QStringLiteral("단체발송된 문자가 없습니다 (전송된 문자 0건)");
   return done + QStringLiteral(" ( %1 )").arg(delivered);
+}
+
+QString smsUnknownResultsLine(const SmsGroupTally& tally) {
+  if (tally.unknown <= 0) return {};
+  return QString::number(tally.unknown) +
+         QStringLiteral("개의 자료는 요청을 보냈으나 응답이 없어 전송여부를 알 수 없습니다\r"
+                        "다시 보내기 전에 [전송결과조회]에서 전송여부를 먼저 확인하십시오");
 }
 
 QString smsRefusedNumbersLine(const SmsGroupTally& tally) {
@@ -113,6 +123,7 @@ QString standardGroupReport(const QString& done, const SmsGroupTally& tally) {
                        : QString();
   QStringList lines{smsGroupHeadline(done, tally), repeats, failures};
   if (tally.numbersRefused > 0) lines << smsRefusedNumbersLine(tally);
+  if (tally.unknown > 0) lines << smsUnknownResultsLine(tally);
   lines << QStringLiteral("성공여부는 [전송결과조회]에서 확인이 가능합니다");
   return lines.join(u'\r');
 }

@@ -52,12 +52,18 @@ struct SmsPaneForm {
 std::optional<QString> smsPaneRefusal(const SmsScreenProfile& profile, const SmsPaneForm& pane, bool right);
 
 // The messages of a group send that went: in batches what the provider
-// accepted, one by one those it did not refuse.
+// accepted, one by one those it answered without refusing.
 int smsDelivered(const SmsGroupTally& tally);
 
 // The first line of a group's summary: done + " ( " + the messages that
-// went + " )", or, when none went, a plain line saying so.
+// went + " )", or, when none went, a plain line saying so (or, when some
+// may have gone without an answer, that nothing is known to have gone).
 QString smsGroupHeadline(const QString& done, const SmsGroupTally& tally);
+
+// The lines telling how many messages went without an answer and that the
+// provider's record must be checked before sending them again; empty when
+// every request was answered.
+QString smsUnknownResultsLine(const SmsGroupTally& tally);
 
 // The line telling how many entries were left out for not being a mobile
 // number; empty when none was.

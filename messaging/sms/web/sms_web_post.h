@@ -17,8 +17,10 @@
 // while "&", a line feed or Hangul cannot break the body. The reply is the
 // whole body of the answer read as CP949. Any failure of a request (no
 // connection, a refusal, a time-out, an error status) is caught and
-// replaced by the failure reply the caller names. All calls block the
-// user-interface thread.
+// replaced by the failure reply the caller names. Every request is awaited
+// through awaitPeer (foundation/net/peer_wait.h): in the program it stays
+// responsive, and after a moment the user sees what is waited for and may
+// stop it.
 
 // value as CP949 bytes, form-encoded. Throws Failure(InvalidArgument) for a
 // value that CP949 cannot hold.
@@ -43,6 +45,21 @@ SmsWebForm smsAccountForm(const SmsAccount& account);
 // returns the reply; failureReply when the request fails.
 QString smsWebPost(const QString& site, const QString& path, const SmsWebForm& form, const QString& failureReply,
                    std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+// What the post of a send came to: the reply (failureReply when the request
+// failed before it had gone out whole), or, when it had gone out and no
+// answer came (a time-out, a lost connection, a stop), that its result is
+// unknown: the provider may have taken the message.
+struct SmsSendReply {
+  QString text;
+  bool unknown = false;
+};
+// Posts a send as smsWebPost does.
+SmsSendReply smsWebSendPost(const QString& site, const QString& path, const SmsWebForm& form,
+                            const QString& failureReply,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(30));
+// The message of a send whose result is unknown.
+QString smsUnknownResultMessage();
 
 // Posts the file at file to site + path as a multipart form of one file
 // part named fieldName, of type "application/unknown", under the file's

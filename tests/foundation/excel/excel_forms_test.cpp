@@ -93,6 +93,10 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
     TFormDBF2Excel form;
     prepare(form, target());
     EXPECT_EQ(boxes.shown().first().message, QStringLiteral("해당자료가 2개 존재합니다"));
+    // The file written is an .xlsx: the button does not promise an .xls.
+    QStringList captions;
+    for (const QPushButton* button : form.findChildren<QPushButton*>()) captions << button->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("   엑셀로 저장하기[F6] "))) << captions.join(u'|').toStdString();
     form.columnBox(0)->setCurrentText(QStringLiteral("성명"));
     form.columnBox(2)->setCurrentText(QStringLiteral("코드"));
     EXPECT_TRUE(form.SaveToExcel());

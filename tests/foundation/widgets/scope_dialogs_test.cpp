@@ -1,8 +1,10 @@
 #include "foundation/widgets/scope_dialogs.h"
 
 #include "foundation/edit/masked_edit.h"
+#include "foundation/settings/settings.h"
 #include "tests/support/program_folder_fixture.h"
 
+#include <QDir>
 #include <QRadioButton>
 #include <QTest>
 
@@ -103,6 +105,22 @@ TEST_F(ScopeDialogsTest, Scope94CancelLeavesTheHostsValues) {
   EXPECT_EQ(dialog.ToDate, u"2024.12.31");
   EXPECT_EQ(dialog.Description, u"결혼");
   EXPECT_EQ(dialog.Category, u"");
+}
+
+// At the first opening (a settings folder, nothing stored) the range dialogs
+// take the size of their few boxes, not the default size of a screen.
+TEST_F(ScopeDialogsTest, RangeDialogsOpenAtTheSizeOfTheirBoxes) {
+  ASSERT_TRUE(QDir().mkpath(perPcSettingsFolder()));
+  TFormSLScope92 days(nullptr, QDate(2024, 3, 15));
+  TFormSLScope94 anniversaries;
+  for (QDialog* dialog : {static_cast<QDialog*>(&days), static_cast<QDialog*>(&anniversaries)}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show();
+    EXPECT_EQ(dialog->size(), dialog->sizeHint());
+    EXPECT_LT(dialog->width(), 600);
+    EXPECT_LT(dialog->height(), 480);
+    dialog->reject();
+  }
 }
 
 }  // namespace

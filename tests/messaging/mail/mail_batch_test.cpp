@@ -113,6 +113,32 @@ TEST_F(MailBatchTest, ARefusedRecipientLandsOnTheFailureListAndTheBatchGoesOn) {
   EXPECT_TRUE(failureText().endsWith(QStringLiteral("중단 : 2\r\n\r\n")));
 }
 
+// A server that takes a mail whole and does not answer in time may have it:
+// the row is listed to be checked, not as failed, and the summary says what
+// to do before sending again. The other rows go on.
+TEST_F(MailBatchTest, AMailWithoutTheServersAnswerIsListedAsUnknown) {
+  LoopbackSmtp server(login() + QStringList{QStringLiteral("--slow-data"), QStringLiteral("3")});
+  ASSERT_GT(server.port(), 0);
+  net::SmtpOptions hurried = options(server);
+  hurried.timeout = std::chrono::milliseconds(1500);
+  const MailAccount from = account(server);
+  const QList<MailRow> two = {{1, QStringLiteral("kim@example.kr"), QStringLiteral("김철수")},
+                              {2, QStringLiteral("lee@example.kr"), QStringLiteral("이영희")}};
+  const MailBatchCounts counts = sendMailBatch(
+      two, [&](const MailRow& row) { sendMailTo(from, hurried, kSubject, kBody, row); }, failureList());
+  EXPECT_EQ(counts.sent, 0);
+  EXPECT_EQ(counts.failed, 0);
+  EXPECT_EQ(counts.unknown, 2);
+  EXPECT_EQ(server.events(QStringLiteral("message")).size(), 2);  // both did arrive
+  const QStringList lines = failureText().split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 7) << failureText().toStdString();
+  EXPECT_EQ(lines[0], QStringLiteral("[확인]     1 김철수 - kim@example.kr"));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("결과를 알 수 없습니다"))) << lines[1].toStdString();
+  EXPECT_EQ(lines[3], QStringLiteral("[확인]     2 이영희 - lee@example.kr"));
+  EXPECT_TRUE(mailBatchSummary(counts).startsWith(
+      QStringLiteral("0명에게 성공적으로 메일을 보냈습니다\r\n결과 확인필요(응답없음) : 2\r\n")));
+}
+
 TEST_F(MailBatchTest, AServerWithoutStartTlsNeverSeesTheLogin) {
   LoopbackSmtp server(login() + QStringList{QStringLiteral("--no-starttls")});
   ASSERT_GT(server.port(), 0);

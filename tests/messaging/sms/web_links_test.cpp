@@ -20,8 +20,13 @@
 #include "platform/secret/secret_store.h"
 #include "tests/support/url_catcher.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/peer_wait_window.h"
+#include "messaging/sms/web/sms_web_post.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QLabel>
@@ -119,6 +124,39 @@ class WebLinkTest : public SmsFolderTest {
   LoopbackFormHost peer;
   ScriptedMessageBoxes boxes{true};
   std::unique_ptr<SmsSenderScreen> screen;
+};
+
+// For the length of a scope, peers are awaited as the program awaits them
+// (the wait window), and a stop is pressed once the window has been up for
+// half a second. A timer counts its ticks meanwhile: the event loop ran.
+class WaitWindowStopper {
+ public:
+  WaitWindowStopper() : m_previous(installPeerWaiter(&waitForPeerWithWindow)) {
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    m_timer.start(100);
+  }
+  ~WaitWindowStopper() { installPeerWaiter(std::move(m_previous)); }
+
+  int stops() const { return m_stops; }
+  int ticksWhileUp() const { return m_ticksWhileUp; }
+
+ private:
+  void tick() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window->objectName() != u"PeerWaitWindow" || !window->isVisible()) continue;
+      auto* stop = window->findChild<QPushButton*>();
+      if (stop == nullptr || !stop->isEnabled()) return;
+      if (++m_ticksWhileUp % 5 == 0) {
+        stop->click();
+        ++m_stops;
+      }
+    }
+  }
+
+  PeerWaiter m_previous;
+  QTimer m_timer;
+  int m_stops = 0;
+  int m_ticksWhileUp = 0;
 };
 
 // --- M-Soft ---------------------------------------------------------------------------
@@ -221,6 +259,53 @@ TEST_F(MSoftTest, AReplyOfZeroOrADeadServerFailsTheSend) {
   ASSERT_GE(boxes.shown().size(), 2);
   EXPECT_EQ(boxes.shown()[boxes.shown().size() - 2].message, QStringLiteral("******** 전송실패: 서버접속불능 *************"));
   EXPECT_EQ(lastShown(), QStringLiteral("현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오"));
+}
+
+// A provider that does not answer leaves the program alive (the wait window
+// is up, timers run) and can be stopped; a send stopped after its request
+// went out may have reached the provider: it is reported as unknown, with
+// the advice to check before sending again, not as failed.
+TEST_F(MSoftTest, ASlowProviderCanBeStoppedAndItsSendIsUnknownNotFailed) {
+  makeScreen<MSoftLink>(4);
+  showFor(QStringLiteral("010-1234-5678"), QStringLiteral("안내"));
+  QJsonObject script = replies();
+  script[QStringLiteral("/sendmsg/SendMsg_Proc.asp")] = QJsonObject{{"delay", 5}, {"reply", "1"}};
+  peer.setReplies(script);
+  peer.forget();
+  QElapsedTimer clock;
+  clock.start();
+  {
+    WaitWindowStopper stopper;
+    EXPECT_FALSE(screen->Send());
+    EXPECT_EQ(stopper.stops(), 1);
+    EXPECT_GE(stopper.ticksWhileUp(), 5);
+  }
+  EXPECT_LT(clock.elapsed(), 4000);  // not the provider's 5 seconds
+  EXPECT_EQ(requestsTo(QStringLiteral("/sendmsg/SendMsg_Proc.asp")).size(), 1);
+  QStringList told;
+  for (const auto& shown : boxes.shown()) told << shown.message;
+  EXPECT_TRUE(told.contains(smsUnknownResultMessage())) << told.join(u'|').toStdString();
+  EXPECT_FALSE(told.join(u'|').contains(QStringLiteral("전송실패")));
+}
+
+// The time-out of a send's post after it went out whole reads as unknown;
+// a login's, or a post that reached no one, as the failure reply.
+TEST_F(MSoftTest, ATimeOutAfterThePostWentOutIsUnknown) {
+  QJsonObject script = replies();
+  script[QStringLiteral("/sendmsg/SendMsg_Proc.asp")] = QJsonObject{{"delay", 3}, {"reply", "1"}};
+  peer.setReplies(script);
+  SmsWebForm form;
+  form.add("sRecv", QStringLiteral("01012345678"));
+  const QString path = QStringLiteral("/sendmsg/SendMsg_Proc.asp");
+  const auto timeout = std::chrono::milliseconds(500);
+  const SmsSendReply late = smsWebSendPost(peer.site(), path, form, QStringLiteral("-7"), timeout);
+  EXPECT_TRUE(late.unknown);
+  EXPECT_EQ(late.text, u"-7");
+  EXPECT_EQ(smsWebPost(peer.site(), path, form, QStringLiteral("3"), timeout), u"3");
+  peer.stop();
+  const SmsSendReply unreached = smsWebSendPost(peer.site(), path, form, QStringLiteral("-7"), timeout);
+  EXPECT_FALSE(unreached.unknown);
+  EXPECT_EQ(unreached.text, u"-7");
 }
 
 TEST_F(MSoftTest, AnMmsPictureGoesByFtpInActiveModeIntoTheLoginFolder) {
@@ -497,6 +582,27 @@ TEST_F(MunjaneTest, AGroupGoesInBatchesOf500AndEveryFailedBatchIsNamed) {
     EXPECT_EQ(batches[0].value("sContent"), QByteArray(".NAME+%be%c8%b3%bb"));
     EXPECT_EQ(lastShown(), c.told);
   }
+}
+
+// A batch stopped while the provider was silent is counted apart: it may
+// have gone, and the summary says to check before sending it again.
+TEST_F(MunjaneTest, ABatchWithoutAnAnswerIsCountedAsUnknown) {
+  QJsonObject script = replies();
+  script[QStringLiteral("/csmember/SendGroupMsg_Proc.asp")] =
+      QJsonArray{QJsonObject{{"delay", 5}, {"reply", "1|500|a"}}, QStringLiteral("1|500|b"), QStringLiteral("1|203|c")};
+  peer.setReplies(script);
+  makeScreen<MunjaneLink>(5);
+  showGroup(1203, QStringLiteral("안내"));
+  {
+    WaitWindowStopper stopper;
+    EXPECT_FALSE(screen->Send());
+    EXPECT_EQ(stopper.stops(), 1);
+  }
+  EXPECT_EQ(requestsTo(QStringLiteral("/csmember/SendGroupMsg_Proc.asp")).size(), 3);
+  EXPECT_EQ(lastShown(), QStringLiteral("단체발송을 완료하였습니다 ( 703 )\r\r703개의 자료가 전송되었습니다\r"
+                                        "500개의 자료는 요청을 보냈으나 응답이 없어 전송여부를 알 수 없습니다\r"
+                                        "다시 보내기 전에 [전송결과조회]에서 전송여부를 먼저 확인하십시오\r"
+                                        "성공여부는 [전송결과조회]에서 확인이 가능합니다"));
 }
 
 TEST_F(MunjaneTest, WithoutTheProvidersAddressItSaysSoAndPostsNothing) {

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <thread>
+
 namespace {
 
 TEST(HttpClient, GetsAPageAndPostsAFormInOrder) {
@@ -76,6 +78,49 @@ TEST(HttpClient, FailuresAreIoErrors) {
   EXPECT_LT(waited.elapsed(), 3000);  // the time-out, not the page, ended the request
   server.stop();
   EXPECT_EQ(failureOf([&] { net::httpGet(missing); }), Failure::Kind::IoError);  // refused
+}
+
+// A request that went out whole and got no answer (the time-out, a stop
+// while waiting) may have been acted on: its failure says the result is
+// unknown. One that never reached the peer simply failed.
+TEST(HttpClient, AnUnansweredRequestIsUnknownAndAStopEndsItSoon) {
+  LoopbackHttp server;
+  const net::FormFields fields = {{"sRecv", "01012345678"}};
+  struct Case {
+    const char* name;
+    QUrl url;
+    std::chrono::milliseconds timeout;
+    int stopAfterMs;  // 0: no stop
+    bool sent;
+  };
+  const QUrl slow = server.url(QStringLiteral("slow"));
+  const Case cases[] = {
+      {"time-out after the post", slow, std::chrono::milliseconds(400), 0, true},
+      {"stop while waiting", slow, std::chrono::seconds(30), 300, true},
+      {"no one listening", QUrl(QStringLiteral("http://127.0.0.1:1/post")), std::chrono::seconds(5), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    net::StopFlag stop{false};
+    net::HttpOptions options{c.timeout, {}, &stop};
+    std::thread stopper;
+    if (c.stopAfterMs > 0)
+      stopper = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
+        stop = true;
+      });
+    QElapsedTimer waited;
+    waited.start();
+    try {
+      net::httpPostForm(c.url, fields, options);
+      ADD_FAILURE() << "answered";
+    } catch (const net::PeerFailure& failure) {
+      EXPECT_EQ(failure.requestSent(), c.sent);
+      EXPECT_EQ(failure.text().contains(QStringLiteral("결과를 알 수 없습니다")), c.sent) << failure.text().toStdString();
+    }
+    EXPECT_LT(waited.elapsed(), 3000);  // not the peer's 5 seconds
+    if (stopper.joinable()) stopper.join();
+  }
 }
 
 // Answers are taken up to kMaxReplyBytes, with or without a length; a GET

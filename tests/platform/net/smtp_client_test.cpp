@@ -5,7 +5,10 @@
 #include "tests/support/loopback_smtp.h"
 #include "platform/net/smtp_client.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+
+#include <thread>
 
 namespace {
 
@@ -93,6 +96,46 @@ TEST(SmtpClient, RefusedSendsNeverShowThePassword) {
       EXPECT_FALSE(failure.text().contains(c.password));
     }
     EXPECT_EQ(eventNames(server), c.events);
+  }
+}
+
+// A server that takes the whole mail and does not answer in time may have
+// it: the failure says that the result is unknown. A stop ends the wait.
+TEST(SmtpClient, AMailWithoutTheServersAnswerIsUnknown) {
+  LoopbackSmtp server({QStringLiteral("--no-starttls"), QStringLiteral("--slow-data"), QStringLiteral("5")});
+  ASSERT_GT(server.port(), 0);
+  for (const bool stopping : {false, true}) {
+    SCOPED_TRACE(stopping ? "stop" : "time-out");
+    net::StopFlag stop{false};
+    net::SmtpOptions options = trusting(server);
+    options.timeout = stopping ? std::chrono::seconds(30) : std::chrono::milliseconds(1500);
+    options.stop = &stop;
+    std::thread stopper;
+    if (stopping)
+      stopper = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        stop = true;
+      });
+    QElapsedTimer waited;
+    waited.start();
+    try {
+      net::sendMail(account(server, {}, {}), "office@example.kr", "seeker@example.kr", kMessage, options);
+      ADD_FAILURE() << "answered";
+    } catch (const net::PeerFailure& failure) {
+      EXPECT_TRUE(failure.requestSent());
+      EXPECT_TRUE(failure.text().contains(QStringLiteral("결과를 알 수 없습니다"))) << failure.text().toStdString();
+    }
+    EXPECT_LT(waited.elapsed(), 4000);
+    if (stopper.joinable()) stopper.join();
+  }
+  EXPECT_EQ(server.events(QStringLiteral("message")).size(), 2);  // the server did get both
+
+  // Nothing listening: nothing went, a plain failure.
+  try {
+    net::sendMail({QStringLiteral("127.0.0.1"), 1, {}, {}}, "office@example.kr", "seeker@example.kr", kMessage, {});
+    ADD_FAILURE() << "sent";
+  } catch (const net::PeerFailure& failure) {
+    EXPECT_FALSE(failure.requestSent());
   }
 }
 

@@ -8,12 +8,14 @@ headers, and the body as latin-1 text (so every byte is kept). It is
 answered from SCRIPT, a JSON object read anew for every request that maps a
 path to its reply, or to a list of replies given to the path's requests in
 turn (the last one repeats; a new script starts the turns again); replies
-are sent as CP949. A path the script
+are sent as CP949. A reply {"delay": SECONDS, "reply": TEXT} is TEXT
+sent after SECONDS (the request is logged at once). A path the script
 does not name is answered 404. Runs until it is killed.
 """
 import json
 import sys
-from http.server import BaseHTTPRequestHandler, HTTPServer
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
 def main():
@@ -43,6 +45,9 @@ def main():
                 turn = asked.get(self.path, 0)
                 asked[self.path] = turn + 1
                 replies = replies[min(turn, len(replies) - 1)]
+            if isinstance(replies, dict):
+                time.sleep(replies["delay"])
+                replies = replies["reply"]
             reply = replies.encode("cp949")
             self.send_response(200)
             self.send_header("Content-Length", str(len(reply)))
@@ -52,7 +57,8 @@ def main():
         def log_message(self, *args):
             pass
 
-    server = HTTPServer(("127.0.0.1", 0), Handler)
+    # Threads: a delayed reply does not hold the requests behind it.
+    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

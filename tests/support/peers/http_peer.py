@@ -3,7 +3,8 @@
 (404 for others; "/slow" answers only after 5 seconds, "/endless" sends
 2 MiB without a length, "/moved/NAME" redirects to "/NAME"), POST answers
 with the request's content type, user agent and body, each on a line
-("/moved/NAME" answers 307 to "/NAME"). Prints its port, then serves until
+("/moved/NAME" answers 307 to "/NAME"; "/slow" takes the whole request and
+answers after 5 seconds). Prints its port, then serves until
 killed.
 
   http_peer.py FOLDER
@@ -49,6 +50,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_POST(self):
         body = self.rfile.read(int(self.headers['Content-Length']))
+        if self.path == '/slow':
+            time.sleep(5)
         if self.path.startswith('/moved/'):
             self.redirect()
             return

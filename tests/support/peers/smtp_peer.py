@@ -1,7 +1,7 @@
 """A loopback SMTP server for the tests of sending mail.
 
 Usage: smtp_peer.py FOLDER [--user USER --password PASSWORD] [--no-starttls]
-                    [--implicit-tls] [--refuse ADDRESS]...
+                    [--implicit-tls] [--refuse ADDRESS]... [--slow-data SECONDS]
 
 Makes a certificate authority of its own and a server certificate for
 127.0.0.1 and localhost signed by it, writes the authority to FOLDER/ca.pem,
@@ -12,7 +12,8 @@ By default it offers STARTTLS and takes no command but EHLO, STARTTLS and
 QUIT before it. --no-starttls offers no TLS at all (and AUTH in clear);
 --implicit-tls speaks TLS from the first byte. With --user the server asks
 for a login and takes only that user and password. --refuse makes it refuse
-that recipient with "550".
+that recipient with "550". --slow-data logs a message as soon as it has
+come whole and answers it only after SECONDS.
 
 Everything the clients did is appended to FOLDER/events.jsonl, one JSON
 object a line, each with the number of its connection ("conn", from 1):
@@ -83,9 +84,10 @@ def decoded(message, name):
 
 
 class Handler:
-    def __init__(self, log, refused):
+    def __init__(self, log, refused, slow_data):
         self.log = log
         self.refused = refused
+        self.slow_data = slow_data
 
     async def handle_RCPT(self, server, session, envelope, address, options):
         if address in self.refused:
@@ -102,6 +104,8 @@ class Handler:
                        **{"from": decoded(message, "From")}, subject=decoded(message, "Subject"),
                        content_type=message.get_content_type(), charset=charset,
                        body=payload.decode(charset), date=parsed_date(message))
+        if self.slow_data:
+            await asyncio.sleep(self.slow_data)
         return "250 Message accepted"
 
 
@@ -113,6 +117,7 @@ def main():
     parser.add_argument("--no-starttls", action="store_true")
     parser.add_argument("--implicit-tls", action="store_true")
     parser.add_argument("--refuse", action="append", default=[])
+    parser.add_argument("--slow-data", type=float, default=0)
     args = parser.parse_args()
     # The server's own notes (a login offered in clear, deprecations) are
     # what the tests check for themselves.
@@ -121,7 +126,7 @@ def main():
 
     context = make_certificates(args.folder)
     log = Log(args.folder)
-    handler = Handler(log, set(args.refuse))
+    handler = Handler(log, set(args.refuse), args.slow_data)
     numbers = itertools.count(1)
 
     def authenticate(server, session, envelope, mechanism, data):
