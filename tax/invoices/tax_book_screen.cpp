@@ -81,9 +81,11 @@ void TFormSLTaxMain::buildGrid() {
   const int stateColumn = 3;
   setCellColours([this, stateColumn](const QModelIndex& cell) -> std::optional<CellColours> {
     if (cell.sibling(cell.row(), stateColumn).data().toString().trimmed() == kIssued) return std::nullopt;
-    const bool current = grid()->currentIndex().row() == cell.row();
-    return CellColours{current ? grid()->palette().color(QPalette::Highlight) : QColor(Qt::white),
-                       current ? kPendingSelected : kPendingText};
+    if (grid()->currentIndex().row() == cell.row())
+      return CellColours{grid()->palette().color(QPalette::Highlight), kPendingSelected};
+    // The column of the order keeps its colour.
+    return CellColours{model()->index(cell.row(), cell.column()).data(Qt::BackgroundRole).value<QColor>(),
+                       kPendingText};
   });
   setDoubleClickKey(Qt::Key_F3);
 }
