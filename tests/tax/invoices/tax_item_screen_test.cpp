@@ -7,6 +7,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tax/invoices/tax_numbering.h"
+#include "tests/support/next_dialog.h"
 #include "tests/tax/tax_fixture.h"
 
 #include <QCheckBox>
@@ -204,6 +205,30 @@ TEST_F(TaxItemScreenTest, TheBusinessLookupMakesTheBuyerAManagedBusiness) {
   closeTables();
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX03", "SLTAX22", "SLTAX25"}),
             QStringList{QStringLiteral("+P000000012|P|010-1234-5678")});
+}
+
+TEST_F(TaxItemScreenTest, AnEarlierDocumentGivesItsBuyerAndKindButNoItems) {
+  addDocument(QStringLiteral("1000-00001"),
+              {{"SLTAX03", QStringLiteral("        17")}, {"SLTAX04", QStringLiteral("123-45-67890")},
+               {"SLTAX05", QStringLiteral("한빛상사")}, {"SLTAX07", QStringLiteral(" 서울 중구 ")},
+               {"SLTAX22", QStringLiteral("P")}, {"SLTAX26", QStringLiteral("a@b.kr")},
+               {"SLTAX34", QStringLiteral("000-00-00001")}});
+  addLine(QStringLiteral("1000-00001"), {"1", 100});
+  open(TFormSLTaxItem::kNew);
+  onNextDialog([](QDialog& seek) {
+    auto* box = seek.findChild<TxEdit*>(QStringLiteral("xEditData"));
+    box->setText(QStringLiteral("/17"));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  entry->button(QStringLiteral("BitBtnTaxSeek"))->click();
+  EXPECT_EQ(entry->buyerKindCaption()->text(), QStringLiteral("관리번호"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX03"))->text().trimmed(), QStringLiteral("17"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX05"))->text(), QStringLiteral("한빛상사"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX07"))->text(), QStringLiteral("서울 중구"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX26"))->text(), QStringLiteral("a@b.kr"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX34"))->text(), QStringLiteral("000-00-00001"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX01"))->text().trimmed(), QStringLiteral("1000-00002"));
+  EXPECT_TRUE(entry->rowBox(1, QStringLiteral("SLTAXB04"))->text().isEmpty());
 }
 
 }  // namespace
