@@ -28,6 +28,7 @@
 #include "messaging/sms/sms_sender_factory.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "tax/invoices/tax_book_screen.h"
 
 namespace {
 
@@ -178,7 +179,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
       planned("TFormSLECashPri", issueHistory),
       planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
-      planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
+      {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createTaxBook(&strip); }},
       planned("TFormSLTaxPri", issueHistory),
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
       planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),

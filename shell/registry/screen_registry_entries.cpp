@@ -30,6 +30,7 @@
 #include "office/public_ip/public_ip_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "shell/registry/screen_registry.h"
+#include "tax/invoices/tax_book_screen.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
 #include "messaging/sms/msoft/msoft_link.h"
@@ -64,6 +65,12 @@ DialogEntry ownedDialog(const char* className) {
             Dialog dialog(&main);
             return dialog.exec();
           }};
+}
+
+// The tax-invoice book's entry screen fetches a buyer through the main
+// window's business quick search.
+void prepareTaxBook(QWidget* screen, const QString&, TFormMainIK& main) {
+  static_cast<TFormSLTaxMain*>(screen)->BusinessLookup = main.recordCallbacks().quickBusinessSearchCallback();
 }
 
 // The company screen opens its attachments, SMS and e-mail through the main
@@ -249,7 +256,8 @@ QList<ScreenEntry> buildScreenEntries() {
       ownedScreen<TFormIKSerHisData>("TFormIKSerHisData", QStringLiteral(" 상담이력")),
       ownedScreen<TFormIKSerHis>("TFormIKSerHis", QStringLiteral(" 상담이력")),
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
-      planned("TFormSLTaxMain", QStringLiteral(" 세금계산서/거래명세서 관리")),
+      {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
+       [](TFormMainIK& main) -> QWidget* { return createTaxBook(&main); }, prepareTaxBook},
       planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),

@@ -43,18 +43,54 @@ TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) {
   return nextFreeNumber(headers);
 }
 
-TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill) {
-  CodeOrder byNumber(headers, kNumberField);
-  TableLock lock(headers);
-  const TaxNumberResult result = nextFreeNumber(headers);
-  if (!result.ok()) return result;
+namespace {
+
+// Appends the row of number and lets fill write it, under lock (taken by
+// the caller); the table is in number order (byNumber).
+void appendNumbered(dbf::Table& headers, CodeOrder& byNumber, TableLock& lock, const QString& number,
+                    const std::function<void(dbf::Table& row)>& fill) {
   AppendedRow row(headers);
-  headers.setText(kNumberField, result.number);
+  headers.setText(kNumberField, number);
   fill(headers);
   headers.commit();
   row.written();
   byNumber.keepRow();
   lock.release();
   headers.unlockRecord();
+}
+
+// Whether a live row other than exceptRecNo holds padded; the table is in
+// number order without filter.
+bool liveNumberTaken(dbf::Table& headers, const QString& padded, qint64 exceptRecNo) {
+  for (bool found = headers.seek(padded); found && !headers.eof(); headers.skip(1)) {
+    if (headers.text(kNumberField) != padded) break;
+    if (headers.recNo() != exceptRecNo) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill) {
+  CodeOrder byNumber(headers, kNumberField);
+  TableLock lock(headers);
+  const TaxNumberResult result = nextFreeNumber(headers);
+  if (!result.ok()) return result;
+  appendNumbered(headers, byNumber, lock, result.number, fill);
   return result;
+}
+
+bool taxNumberTaken(dbf::Table& headers, const QString& number, qint64 exceptRecNo) {
+  CodeOrder byNumber(headers, kNumberField);
+  return liveNumberTaken(headers, xPadRight(number.trimmed(), kNumberWidth), exceptRecNo);
+}
+
+bool appendTaxDocumentAs(dbf::Table& headers, const QString& number,
+                         const std::function<void(dbf::Table& row)>& fill) {
+  CodeOrder byNumber(headers, kNumberField);
+  TableLock lock(headers);
+  const QString padded = xPadRight(number.trimmed(), kNumberWidth);
+  if (liveNumberTaken(headers, padded, 0)) return false;
+  appendNumbered(headers, byNumber, lock, padded, fill);
+  return true;
 }

@@ -41,3 +41,15 @@ TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers);
 // the locks are released whatever way it ends. The cursor ends on the new
 // row; the table's order and filter are kept.
 TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill);
+
+// Whether a live row other than record exceptRecNo (0: none) holds number
+// (as typed; compared padded to 10). headers as above; its order, filter
+// and row are kept. Engine failures throw Failure.
+bool taxNumberTaken(dbf::Table& headers, const QString& number, qint64 exceptRecNo = 0);
+
+// appendTaxDocument under a number the user chose: under the table lock it
+// appends the row only when no live row holds number (padded to 10) at that
+// moment, and is false, appending nothing, when one does (another PC took
+// it since the screen checked). Otherwise as appendTaxDocument.
+bool appendTaxDocumentAs(dbf::Table& headers, const QString& number,
+                         const std::function<void(dbf::Table& row)>& fill);

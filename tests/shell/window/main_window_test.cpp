@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
     EXPECT_FALSE(enabled(component)) << component;
   for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
-                                "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp"})
+                                "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp", "MenuSLTax"})
     EXPECT_TRUE(enabled(component)) << component;
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");

@@ -1,0 +1,38 @@
+#include "tax/invoices/tax_book_rows.h"
+
+#include "foundation/audit/audit_log.h"
+#include "placement/records/write_guards.h"
+#include "platform/dbf/table.h"
+#include "tax/invoices/tax_amounts.h"
+
+QString taxDeleteRefusal(const dbf::Table& headers) {
+  if (headers.text(u"SLTAX29").trimmed() != QStringView(kTaxLinkedState)) return QString();
+  return QStringLiteral("전자세금계산서로 연동완료된 자료는 삭제할 수 없습니다.\r\r"
+                        "마우스 우측버튼의 [1. 연동취소]로 연동을 취소한 후 삭제하세요.");
+}
+
+void deleteTaxDocument(dbf::Table& headers, dbf::Table& lines, dbf::Table& audit) {
+  const QString number = headers.text(u"SLTAX01");
+  xLogEvent(QStringLiteral("SLTAX"), QStringLiteral("삭제"), number, QString(), audit);
+  {
+    RowLock lock(headers);
+    headers.deleteRecord();
+  }
+  headers.commit();
+  lines.setOrder(lines.orderOf(u"SLTAXB01"));
+  for (const QString& code : taxLineCodes()) {
+    if (!lines.seek(number + code)) continue;
+    {
+      RowLock lock(lines);
+      lines.deleteRecord();
+    }
+    lines.commit();
+  }
+}
+
+void recordTaxLinkCancel(dbf::Table& headers, bool cancelled, const QString& resultText) {
+  RowLock lock(headers);
+  headers.setText(u"SLTAX27", resultText);
+  if (cancelled) headers.setText(u"SLTAX29", u"연동취소");
+  headers.commit();
+}

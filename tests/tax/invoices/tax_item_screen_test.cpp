@@ -1,0 +1,234 @@
+// The entry screen driven offscreen as a user types: a new document, a
+// modified one with a blanked row and a new number, the duplicate
+// question (also when another PC takes the number meanwhile), the amount
+// limit and the totals. Tables read back with python3-dbf.
+#include "tax/invoices/tax_item_screen.h"
+
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/message_boxes.h"
+#include "tax/invoices/tax_numbering.h"
+#include "tests/support/next_dialog.h"
+#include "tests/tax/tax_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class TaxItemScreenTest : public TaxFolderTest {
+ protected:
+  void SetUp() override {
+    TaxFolderTest::SetUp();
+    xOpenSLTAX(dataFolder(), headers, true, false);
+    xOpenSLTAXB(dataFolder(), lines, true, false);
+    lines.setOrder(1);
+  }
+
+  void open(const QString& mode) {
+    entry = std::make_unique<TFormSLTaxItem>(nullptr);
+    entry->Mode = mode;
+    entry->Headers = &headers;
+    entry->Lines = &lines;
+    entry->Settings.SGS_BUGAOK = QStringLiteral("Y");
+    entry->Settings.SGS_BUGAPER = QStringLiteral("10");
+    entry->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(entry.get()));
+  }
+
+  // Types an item row as the user does: item, price, quantity, each box
+  // left in turn.
+  void typeRow(int row, const QString& item, qint64 price, qint64 quantity) {
+    type(entry->rowBox(row, QStringLiteral("SLTAXB04")), item);
+    type(entry->rowBox(row, QStringLiteral("SLTAXB06")), QString::number(price));
+    type(entry->rowBox(row, QStringLiteral("SLTAXB07")), QString::number(quantity));
+  }
+  void type(TxEdit* box, const QString& text) {
+    box->setText(text);
+    entry->leaveBox(box);
+  }
+  qint64 amount(const QString& field) const {
+    return entry->box(field)->text().remove(u',').trimmed().toLongLong();
+  }
+
+  // The live lines as python3-dbf reads them: number|code|item|amount.
+  static QStringList liveLines() {
+    const QJsonDocument dump = peerDump("SLTAXB.DBF");
+    QStringList rows;
+    for (const QJsonValue& row : dump["rows"].toArray())
+      if (!row[u"deleted"].toBool())
+        rows << row[u"values"][0].toString().trimmed() + u'|' + row[u"values"][1].toString() + u'|' +
+                    row[u"values"][3].toString().trimmed() + u'|' + QString::number(row[u"values"][7].toDouble());
+    return rows;
+  }
+
+  void closeTables() {
+    headers.close();
+    lines.close();
+  }
+
+  ScriptedMessageBoxes boxes;
+  dbf::Table headers;
+  dbf::Table lines;
+  std::unique_ptr<TFormSLTaxItem> entry;
+};
+
+TEST_F(TaxItemScreenTest, ANewDocumentOnAnEmptyBookIsProposedAndSaved) {
+  open(TFormSLTaxItem::kNew);
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX01"))->text().trimmed(), QStringLiteral("1000-00001"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX02"))->text(), QDate::currentDate().toString(u"yyyy.MM.dd"));
+  EXPECT_EQ(entry->list(QStringLiteral("SLTAX21"))->currentText(), QStringLiteral("청구"));
+  EXPECT_EQ(entry->list(QStringLiteral("SLTAX29"))->currentText(), QStringLiteral("연동예정"));
+  EXPECT_EQ(entry->buyerKindCaption()->text(), QStringLiteral("업체번호"));
+  type(entry->box(QStringLiteral("SLTAX05")), QStringLiteral("한빛 상사"));
+  typeRow(1, QStringLiteral("볼트"), 1005, 1);
+  EXPECT_EQ(entry->rowBox(1, QStringLiteral("SLTAXB03"))->text(), entry->box(QStringLiteral("SLTAX02"))->text());
+  EXPECT_EQ(amount(QStringLiteral("SLTAX14")), 100);  // 1,005 at 10 %, halves to even
+  EXPECT_EQ(amount(QStringLiteral("SLTAX15")), 1105);
+  const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
+  if (!screenshot.isEmpty()) EXPECT_TRUE(entry->grab().save(screenshot + QStringLiteral("-entry.png")));
+  ASSERT_TRUE(entry->save());
+  EXPECT_EQ(entry->result(), 1);
+  EXPECT_FALSE(entry->button(QStringLiteral("BitBtnSave"))->isEnabled());
+  closeTables();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX01", "SLTAX05", "SLTAX21", "SLTAX22", "SLTAX29"}),
+            QStringList{QStringLiteral("+1000-00001|한빛 상사|청구|C|연동예정")});
+  EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|볼트|1005")});
+}
+
+TEST_F(TaxItemScreenTest, ModifyingStoresDenseCodesAndMovesTheLinesToANewNumber) {
+  addDocument(QStringLiteral("1000-00001"), {{"SLTAX22", QStringLiteral("C")}, {"SLTAX29", QStringLiteral("연동예정")}});
+  for (const char* code : {"1", "2", "3"}) addLine(QStringLiteral("1000-00001"), {QString::fromLatin1(code), 100});
+  headers.goTop();
+  open(TFormSLTaxItem::kModify);
+  EXPECT_EQ(entry->rowBox(3, QStringLiteral("SLTAXB04"))->text(), QStringLiteral("품목3"));
+  type(entry->rowBox(2, QStringLiteral("SLTAXB04")), QString());
+  type(entry->box(QStringLiteral("SLTAX01")), QStringLiteral("1000-00077"));
+  ASSERT_TRUE(entry->save());
+  closeTables();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", "SLTAX01"), QStringList{QStringLiteral("+1000-00077")});
+  EXPECT_EQ(liveLines(), (QStringList{"1000-00077|1|품목1|100", "1000-00077|2|품목3|100"}));
+}
+
+TEST_F(TaxItemScreenTest, ADuplicateNumberIsAskedAboutAlsoWhenAnotherPCTookTheProposedOne) {
+  addDocument(QStringLiteral("1000-00001"));
+  headers.goTop();
+  open(TFormSLTaxItem::kNew);
+  const QString proposed = entry->box(QStringLiteral("SLTAX01"))->text().trimmed();
+  EXPECT_EQ(proposed, QStringLiteral("1000-00002"));
+  typeRow(1, QStringLiteral("볼트"), 10, 1);
+  type(entry->box(QStringLiteral("SLTAX01")), QStringLiteral("1000-00001"));
+  boxes.queueAnswers({false});  // No: nothing saved, the screen stays
+  EXPECT_FALSE(entry->save());
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_EQ(headers.recordCount(), 1);
+  // Another PC stores the proposed number while the screen is open; Yes
+  // gives the next free one.
+  type(entry->box(QStringLiteral("SLTAX01")), proposed);
+  dbf::Table other;
+  xOpenSLTAX(dataFolder(), other, true, false);
+  ASSERT_TRUE(appendTaxDocumentAs(other, proposed, [](dbf::Table&) {}));
+  boxes.queueAnswers({true});
+  ASSERT_TRUE(entry->save());
+  int asked = 0;
+  for (const auto& shown : boxes.shown()) asked += shown.message.startsWith(u"문서번호는\r중복되어서는") ? 1 : 0;
+  EXPECT_EQ(asked, 2);
+  other.close();
+  closeTables();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", "SLTAX01"), (QStringList{"+1000-00001", "+1000-00002", "+1000-00003"}));
+  EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00003|1|볼트|10")});
+}
+
+TEST_F(TaxItemScreenTest, ABlankNumberAndADuplicateInModifyKeepTheScreenOpen) {
+  addDocument(QStringLiteral("1000-00001"));
+  addDocument(QStringLiteral("1000-00002"));
+  headers.goTop();
+  open(TFormSLTaxItem::kModify);
+  type(entry->box(QStringLiteral("SLTAX01")), QStringLiteral("  "));
+  EXPECT_FALSE(entry->save());
+  type(entry->box(QStringLiteral("SLTAX01")), QStringLiteral("1000-00002"));
+  EXPECT_FALSE(entry->save());
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("문서번호가\r공백이면 안됩니다.!"));
+  EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("문서번호는\r중복되어서는 안됩니다.!"));
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_TRUE(entry->button(QStringLiteral("BitBtnSave"))->isEnabled());
+}
+
+TEST_F(TaxItemScreenTest, TheAmountLimitAndARowWithoutItemStayOutOfTheTotals) {
+  open(TFormSLTaxItem::kNew);
+  typeRow(1, QStringLiteral("대형"), 999999999, 3);  // 2,999,999,997 is past the limit
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("공급가액의 최대범위(21억)를 넘어섰습니다."));
+  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 1);
+  typeRow(1, QStringLiteral("대형"), 11000, 1);
+  entry->grossBox(1)->click();  // 11,000 gross: supply 10,000, VAT 1,000
+  typeRow(2, QString(), 5000, 1);  // no item: no line, in no total
+  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 10000);
+  EXPECT_EQ(amount(QStringLiteral("SLTAX14")), 1000);
+  EXPECT_EQ(amount(QStringLiteral("SLTAX15")), 11000);
+  ASSERT_TRUE(entry->save());
+  closeTables();
+  const QJsonDocument header = peerDump("SLTAX.DBF");
+  EXPECT_EQ(header["rows"][0]["values"][10].toDouble(), 10000);  // SLTAX13
+  EXPECT_EQ(header["rows"][0]["values"][12].toDouble(), 11000);  // SLTAX15
+  EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|대형|11000")});
+}
+
+TEST_F(TaxItemScreenTest, TheBusinessLookupMakesTheBuyerAManagedBusiness) {
+  open(TFormSLTaxItem::kNew);
+  EXPECT_FALSE(entry->button(QStringLiteral("BitBtnSaup"))->isEnabled());
+  entry->close();
+  entry = std::make_unique<TFormSLTaxItem>(nullptr);
+  entry->Headers = &headers;
+  entry->Lines = &lines;
+  entry->BusinessLookup = [](BusinessRegistration& found) {
+    found = {"P000000012", "123-45-67890", "", "홍길동", "한빛상사", "서울", "중구", "도매", "공구",
+             "김담당", "010-1234-5678", "a@b.kr", "1", ""};
+    return true;
+  };
+  QStringList hooked;
+  entry->RenumberHook = [&](const QString& oldNumber, const QString& newNumber, const QStringList& texts) {
+    hooked << oldNumber.trimmed() << newNumber.trimmed() << texts[0].trimmed() << texts[4].trimmed();
+  };
+  entry->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(entry.get()));
+  entry->button(QStringLiteral("BitBtnSaup"))->click();
+  EXPECT_EQ(entry->buyerKindCaption()->text(), QStringLiteral("관리번호"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX05"))->text(), QStringLiteral("한빛상사"));
+  ASSERT_TRUE(entry->save());
+  EXPECT_EQ(hooked, (QStringList{"1000-00001", "1000-00001", "P000000012", "한빛상사"}));
+  closeTables();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX03", "SLTAX22", "SLTAX25"}),
+            QStringList{QStringLiteral("+P000000012|P|010-1234-5678")});
+}
+
+TEST_F(TaxItemScreenTest, AnEarlierDocumentGivesItsBuyerAndKindButNoItems) {
+  addDocument(QStringLiteral("1000-00001"),
+              {{"SLTAX03", QStringLiteral("        17")}, {"SLTAX04", QStringLiteral("123-45-67890")},
+               {"SLTAX05", QStringLiteral("한빛상사")}, {"SLTAX07", QStringLiteral(" 서울 중구 ")},
+               {"SLTAX22", QStringLiteral("P")}, {"SLTAX26", QStringLiteral("a@b.kr")},
+               {"SLTAX34", QStringLiteral("000-00-00001")}});
+  addLine(QStringLiteral("1000-00001"), {"1", 100});
+  open(TFormSLTaxItem::kNew);
+  onNextDialog([](QDialog& seek) {
+    auto* box = seek.findChild<TxEdit*>(QStringLiteral("xEditData"));
+    box->setText(QStringLiteral("/17"));
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  entry->button(QStringLiteral("BitBtnTaxSeek"))->click();
+  EXPECT_EQ(entry->buyerKindCaption()->text(), QStringLiteral("관리번호"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX03"))->text().trimmed(), QStringLiteral("17"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX05"))->text(), QStringLiteral("한빛상사"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX07"))->text(), QStringLiteral("서울 중구"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX26"))->text(), QStringLiteral("a@b.kr"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX34"))->text(), QStringLiteral("000-00-00001"));
+  EXPECT_EQ(entry->box(QStringLiteral("SLTAX01"))->text().trimmed(), QStringLiteral("1000-00002"));
+  EXPECT_TRUE(entry->rowBox(1, QStringLiteral("SLTAXB04"))->text().isEmpty());
+}
+
+}  // namespace
