@@ -74,6 +74,7 @@ TFormSLECashData::TFormSLECashData(QWidget* parent)
   buttons->addWidget(m_save);
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);  // a form: as large as its fields
   layout->addLayout(form);
   layout->addLayout(lookups);
   layout->addLayout(buttons);

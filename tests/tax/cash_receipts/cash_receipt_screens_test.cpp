@@ -1,7 +1,8 @@
 // The cash-receipt book and its dialogs driven as a user would, offscreen:
 // the entry dialog's numbering, duplicate question, kind and total, the
 // fields an approved row keeps, marks, the delete with its audit row, the
-// quick search, sort order, cancel reason and the history's export.
+// quick search, sort order, cancel reason, the history's export and the
+// settings.
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
@@ -10,10 +11,12 @@
 #include "tax/cash_receipts/cash_receipt_entry_dialog.h"
 #include "tax/cash_receipts/cash_receipt_history.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/cash_receipts/cash_receipt_settings_dialog.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/run_program.h"
 #include "tests/tax/cash_receipts/cash_receipt_fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -308,6 +311,39 @@ TEST_F(CashReceiptScreensTest, TheHistoryShowsOneCustomerAndGoesToASpreadsheet) 
   EXPECT_EQ(rows[1].toList()[0].toString().trimmed(), u"1000-00003");  // issue-date order
   EXPECT_EQ(rows[1].toList()[9].toString().trimmed(), u"승인취소");
   EXPECT_EQ(rows[2].toList()[0].toString().trimmed(), u"1000-00001");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CashReceiptScreensTest, TheSettingsWarnOfAWrongBusinessNumberAndSaveEveryKey) {
+  TFormSLECashSet settings;
+  onNextDialog([&](QDialog&) {
+    auto* number = settings.findChild<TxEdit*>(QStringLiteral("xEditFrNo"));
+    auto* warning = settings.findChild<QLabel*>(QStringLiteral("LabelFrNoError"));
+    EXPECT_EQ(number->text(), u"000-00-00000");
+    EXPECT_TRUE(warning->isHidden());
+    const QList<std::pair<QString, bool>> numbers = {
+        {"123-45-67890", true}, {"123-45-67891", false}, {"", false}, {"000-00-00000", false}};
+    for (const auto& [typed, warned] : numbers) {
+      number->setText(typed);
+      leave(number);
+      EXPECT_EQ(!warning->isHidden(), warned) << typed.toStdString();
+    }
+    number->setText(QStringLiteral("123-45-67890"));
+    settings.findChild<QCheckBox*>(QStringLiteral("CheckBoxPR1ON"))->setChecked(true);
+    settings.findChild<QComboBox*>(QStringLiteral("ComboP1Port"))->setCurrentText(QStringLiteral("COM4"));
+    QTest::keyClick(&settings, Qt::Key_F12);  // a wrong number is only warned about
+  });
+  ASSERT_EQ(settings.exec(), QDialog::Accepted);
+  const ECashSettings saved = readECashSettings();
+  EXPECT_EQ(saved.CFORM, u"1");
+  EXPECT_EQ(saved.PR1ON, u"Y");
+  EXPECT_EQ(saved.P1Name, u"SRP350");
+  EXPECT_EQ(saved.P1Port, u"COM4");
+  EXPECT_EQ(saved.FRNO, u"123-45-67890");
+  EXPECT_EQ(saved.FRTEL2, u"전화번호2");
 }
 
 }  // namespace
