@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <utility>
+
 // The grid columns of the cash-receipt screens: each named field with its
 // caption as the book shows it, the amounts right-aligned in the book's
 // display formats ("###,###,##0" for SLEC06 and SLEC09, "##,###,##0" for
