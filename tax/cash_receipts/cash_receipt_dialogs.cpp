@@ -24,6 +24,13 @@ const QString kCancelHint = QStringLiteral("취소사유를 선택하거나 직�
 
 TFormSLECashSeek::TFormSLECashSeek(QWidget* parent) : QuickSearchDialog(cashReceiptSearch(), parent) {}
 
+void TFormSLECashSeek::showEvent(QShowEvent* event) {
+  QuickSearchDialog::showEvent(event);
+  if (!dataset().isOpen()) return;
+  dataset().goTop();
+  applyNameOrder();  // the issue-date order again, which puts the grid on the dataset's row
+}
+
 void TFormSLECashSeek::done(int result) {
   if (result == Accepted && ResultRecNo > 0 && dataset().isOpen()) {
     CustomerNo = dataset().text(u"SLEC14");

@@ -31,6 +31,10 @@ class TFormSLECashSeek : public QuickSearchDialog {
   QString NumberType;
 
   void done(int result) override;
+
+ protected:
+  // The list starts on its first row in issue-date order.
+  void showEvent(QShowEvent* event) override;
 };
 
 // TFormSLECashSort (" 정렬순서"): "1.문서번호순" and "2.발행일자순" select

@@ -205,6 +205,9 @@ TEST_F(CashReceiptScreensTest, TheQuickSearchFindsByKeyDateAndCustomerNumber) {
     TFormSLECashSeek seek;
     QString shown;
     onNextDialog([&](QDialog& dialog) {
+      // The list starts on the first issue date.
+      EXPECT_EQ(dialog.findChild<QTableView*>(QStringLiteral("DBGrid1"))->currentIndex().row(), 0);
+      EXPECT_EQ(seek.dataset().text(u"SLEC01"), u"2024.03.05");
       auto* edit = dialog.findChild<TxEdit*>(QStringLiteral("xEditData"));
       QTest::keyClick(edit, Qt::Key(Qt::Key_1 + c.kind), Qt::AltModifier);
       edit->setText(QString::fromUtf8(c.input));
