@@ -5,6 +5,7 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
 #include "office/agency/job_agency_openers.h"
@@ -176,8 +177,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
-      planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
-      planned("TFormSLECashPri", issueHistory),
+      {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainCallmark>},
+      {QStringLiteral("TFormSLECashPri"), issueHistory, newCashReceiptHistory<TFormMainCallmark>},
       planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainCallmark& strip) -> QWidget* { return createTaxBook(&strip); }},

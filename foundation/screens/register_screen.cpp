@@ -43,8 +43,12 @@ class RegisterScreen::ColouredGridModel : public GridModelAdapter {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (m_cellColours && (role == Qt::BackgroundRole || role == Qt::ForegroundRole))
-      if (const std::optional<CellColours> colours = m_cellColours(index))
-        return role == Qt::BackgroundRole ? colours->background : colours->text;
+      if (const std::optional<CellColours> colours = m_cellColours(index)) {
+        // A colour left invalid keeps the grid's own: a view paints an
+        // invalid brush black.
+        const QColor& colour = role == Qt::BackgroundRole ? colours->background : colours->text;
+        if (colour.isValid()) return colour;
+      }
     return GridModelAdapter::data(index, role);
   }
 

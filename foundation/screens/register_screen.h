@@ -48,8 +48,9 @@ class RegisterScreen : public QDialog {
 
  public:
   // The colours a cell of the grid takes in place of the grid's own (a row
-  // painted in its state's colours, say), or none. The index is the grid's:
-  // its siblings give the row's other cells as shown.
+  // painted in its state's colours, say), or none; a colour left invalid
+  // keeps the grid's own. The index is the grid's: its siblings give the
+  // row's other cells as shown.
   struct CellColours {
     QColor background;
     QColor text;

@@ -85,8 +85,21 @@ QuickSearchResult QuickSearch::remembered(const QuickSearchResult& result) {
 
 QuickSearchResult QuickSearch::seekCode(const QString& code) {
   selectTag(m_dataset, m_ledger.codeTag);
+  if (!m_ledger.codeFilterField.isEmpty()) return filterCode(code);
   if (m_dataset.seek(xPadLeft(code, kCodeWidth)) && !m_dataset.isDeleted())
     return {QuickSearchOutcome::Chosen, QString(), 0};
+  return {QuickSearchOutcome::NoCode, m_ledger.missingCodeMessage, 0};
+}
+
+QuickSearchResult QuickSearch::filterCode(const QString& code) {
+  const QString host = m_dataset.filter();
+  const QString literal = dbf::quoteLiteral(xPadLeft(code, kCodeWidth));
+  QString byCode = QStringLiteral("( %1 = %2 )").arg(m_ledger.codeFilterField, literal);
+  if (!host.isEmpty()) byCode += QStringLiteral(" .and. ( ") + host + QStringLiteral(" )");
+  m_dataset.setFilter(byCode);
+  m_dataset.goTop();
+  if (!m_dataset.eof()) return {QuickSearchOutcome::Chosen, QString(), 0};
+  m_dataset.setFilter(host);
   return {QuickSearchOutcome::NoCode, m_ledger.missingCodeMessage, 0};
 }
 

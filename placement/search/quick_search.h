@@ -83,6 +83,7 @@ class QuickSearch {
 
  private:
   QuickSearchResult seekCode(const QString& code);
+  QuickSearchResult filterCode(const QString& code);
   QuickSearchResult countRows();
   QuickSearchResult remembered(const QuickSearchResult& result);
 

@@ -49,6 +49,10 @@ struct QuickSearchLedger {
   QString blankTextMessage{};
   // Button 0 takes a text that begins with "/" for a code to seek.
   bool seeksSlashCode = true;
+  // Set for a table without a tag on its code: a "/"-code is found by a
+  // filter on this field (the code right-aligned in 10, as a literal), in
+  // the code tag's order; empty: it is sought in the code tag.
+  QString codeFilterField{};
   // The search key, the boxes, the list and the row are kept between
   // showings (quick_search_settings.h); otherwise each showing starts
   // afresh and only the grid's layout and the window's place are kept.

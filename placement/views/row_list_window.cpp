@@ -70,7 +70,9 @@ void RowListWindow::addCommands(const QList<Command>& commands, const QString& d
   red.setColor(QPalette::ButtonText, Qt::red);
   exit->setPalette(red);
   connect(exit, &QPushButton::clicked, this, &QWidget::close);
-  connect(m_grid, &QTableView::doubleClicked, this, [this, doubleClick] { runCommand(doubleClick); });
+  // An empty name would find any button: a window without one ignores the double click.
+  if (!doubleClick.isEmpty())
+    connect(m_grid, &QTableView::doubleClicked, this, [this, doubleClick] { runCommand(doubleClick); });
 }
 
 // --- Showing and closing ----------------------------------------------------------

@@ -58,7 +58,8 @@ class RowListWindow : public QWidget {
   RowListWindow(QWidget* owner, const QString& formKey, int top, int left, bool countOnly);
 
   // Adds the commands after the navigator, then the red "확인[Esc]" that
-  // closes the window; a double click on the grid presses doubleClick.
+  // closes the window; a double click on the grid presses doubleClick
+  // (nothing when it is empty).
   void addCommands(const QList<Command>& commands, const QString& doubleClick);
   // The grid's columns; the order column is the first.
   void setColumns(const QList<dbf::GridColumn>& columns);

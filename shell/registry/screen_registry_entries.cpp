@@ -30,6 +30,7 @@
 #include "office/public_ip/public_ip_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "shell/registry/screen_registry.h"
+#include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/invoices/tax_book_screen.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
@@ -272,8 +273,8 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLTaxPri", QStringLiteral(" 개별 발행이력")),
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
-      planned("TFormSLECash", QStringLiteral(" 현금영수증 관리")),
-      planned("TFormSLECashPri", QStringLiteral(" 개별 발행이력")),
+      {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainIK>},
+      {QStringLiteral("TFormSLECashPri"), QStringLiteral(" 개별 발행이력"), newCashReceiptHistory<TFormMainIK>},
       planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
       planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),

@@ -5,6 +5,7 @@
 #include "placement/ledger/placement_table_layouts.h"
 #include "messaging/messaging_tables.h"
 #include "organiser/organiser_tables.h"
+#include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
 #include "cms/members/records/cms_member_tables.h"
 #include "foundation/tables/catalogue_open.h"
@@ -21,6 +22,7 @@ void prepareDataFolderAtStart() {
   registerMessagingTables();
   registerTaxTables();
   registerCmsMemberTables();
+  registerCashReceiptTables();
   registerOrganiserTables();
   runShowingFailure([] {
     // The program folder named in the environment may not be there yet at

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tax/numbering/book_numbers.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,23 +10,11 @@ namespace dbf {
 class Table;
 }
 
-// Document numbers of the tax-invoice book (SLTAX01): a new document takes
-// the greatest number in the book with its trailing digits counted up
-// (xNextCode; an empty book starts at 1000-00001), stored padded to 10.
-// Every number ever given is counted, deleted documents' included, so a
-// document the system check recalls never shares its number with a newer
-// one; a number that is taken already (text order puts "A-100" before
-// "A-99") is passed over.
-//
-// A number that no longer fits the 10 characters of the field
-// ("1000-99999" has no successor) is refused, never cut: a cut number would
-// be one that is taken.
+// Document numbers of the tax-invoice book (SLTAX01), by the books' rule
+// (book_numbers.h): the greatest number ever given counted up, an empty
+// book starting at 1000-00001, a number past 10 characters refused.
 
-struct TaxNumberResult {
-  QString number;   // padded to 10; empty when refused
-  QString refusal;  // the message for the user when refused
-  bool ok() const { return refusal.isEmpty(); }
-};
+using TaxNumberResult = BookNumberResult;
 
 // The number the next document would get now, for a screen to propose
 // (another PC may take it first; appendTaxDocument checks again).

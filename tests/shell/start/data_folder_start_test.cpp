@@ -47,6 +47,8 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   expected.append({QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF")});
   // The front desk's consultation log.
   expected.append(QStringLiteral("SLFRONT.DBF"));
+  // The cash-receipt book.
+  expected.append(QStringLiteral("SLECASH.DBF"));
   for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})
     expected.append(QStringLiteral("ILTABLE%1.DBF").arg(n, 2, 10, QLatin1Char('0')));
   expected.sort();

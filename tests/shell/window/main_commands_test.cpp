@@ -122,6 +122,7 @@ TEST_F(MainCommandsTest, CommandsReachTheirTargets) {
       {"MenuSLCaller", "routine StartCallmark"},     {"MenuSLArreo", "routine SendSms"},
       {"MenuRemote", "routine RemoteSupport"},       {"MenuLogo", "routine About"},
       {"MeuExit", "routine Exit"},                   {"MenuSLTax", "show TFormSLTaxMain"},
+      {"MenuSLECash", "show TFormSLECash"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);

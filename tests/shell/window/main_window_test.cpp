@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
         ++items;
         EXPECT_NE(window->componentAction(item.component), nullptr) << item.component.toStdString();
       }
-  EXPECT_EQ(items, 56);
+  EXPECT_EQ(items, 57);
   const QList<QToolBar*> toolbars = window->findChildren<QToolBar*>();
   ASSERT_EQ(toolbars.size(), 1);
   QStringList buttons;
@@ -97,7 +97,8 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
     EXPECT_FALSE(enabled(component)) << component;
   for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
-                                "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp", "MenuSLTax"})
+                                "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp", "MenuSLTax",
+                                "MenuSLECash"})
     EXPECT_TRUE(enabled(component)) << component;
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");

@@ -1,0 +1,72 @@
+#include "tax/cash_receipts/cash_receipt_history.h"
+
+#include "foundation/excel/excel_export.h"
+#include "foundation/excel/export_rows.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
+#include "office/agency/record_keys.h"
+#include "tax/cash_receipts/cash_receipt_columns.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLECashPri2");
+
+TFormSLECashPri* g_instance = nullptr;
+
+QList<ExportField> exportFields() {
+  return {{"SLEC18", "문서번호"}, {"SLEC01", "발행일자"}, {"SLEC02", "년월"},     {"SLEC03", "구분"},
+          {"SLEC04", "신분확인"}, {"SLEC05", "승인번호"}, {"SLEC06", "공급가액"}, {"SLEC07", "부가세"},
+          {"SLEC09", "합계금액"}, {"SLEC10", "승인상태"}, {"SLEC13", "취소사유"}, {"SLEC11", "원거래"},
+          {"SLEC12", "원거래일"}, {"SLEC17", "품목"}};
+}
+
+}  // namespace
+
+TFormSLECashPri::TFormSLECashPri(QWidget* owner) : RowListWindow(owner, kFormKey, 120, 120, true) {
+  setObjectName(QStringLiteral("TFormSLECashPri"));
+  setWindowTitle(QStringLiteral(" 개별 발행이력"));
+  setColumns(cashReceiptColumns({"SLEC01", "SLEC02", "SLEC03", "SLEC04", "SLEC05", "SLEC06", "SLEC07", "SLEC08",
+                                 "SLEC09", "SLEC10", "SLEC11", "SLEC12", "SLEC13", "SLEC16", "SLEC17", "SLEC18"},
+                                {{"SLEC13", "취소사유"}}));
+  addCommands({}, QString());
+
+  auto* menu = new QMenu(grid());
+  menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
+                  [this] { exportRows(); });
+  addGridMenuEntries(menu, grid(), kFormKey, 2);
+  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid(), &QWidget::customContextMenuRequested, menu,
+          [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
+  resize(900, 360);
+  g_instance = this;
+}
+
+TFormSLECashPri::~TFormSLECashPri() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TFormSLECashPri* TFormSLECashPri::instance() { return g_instance; }
+
+void TFormSLECashPri::openDataSet() {
+  xOpenSLECASH(xDataPath(), dataSet(), false, false);
+  selectTag(dataSet(), QStringLiteral("SLEC01"));
+}
+
+void TFormSLECashPri::LoadHistory() {
+  setWindowTitle(QStringLiteral(" 개별발행이력 : ") + CustomerName.trimmed());
+  if (!isListOpen()) return;
+  const WaitCursor hourglass;
+  runShowingFailure([this] { showRows(cashReceiptHistoryFilter(CustomerNo)); });
+}
+
+void TFormSLECashPri::exportRows() {
+  if (!isListOpen()) return;
+  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), exportFields(), kFormKey); });
+}

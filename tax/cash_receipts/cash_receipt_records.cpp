@@ -1,0 +1,135 @@
+#include "tax/cash_receipts/cash_receipt_records.h"
+
+#include "foundation/audit/audit_log.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "placement/records/code_order.h"
+#include "placement/records/write_guards.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table.h"
+
+namespace {
+
+const QString kNumberField = QStringLiteral("SLEC18");
+constexpr int kNumberWidth = 10;
+
+QString withoutBlanksAndDashes(QString text) {
+  text.remove(u' ');
+  text.remove(u'-');
+  return text;
+}
+
+void writeSearchKey(dbf::Table& row) {
+  row.setText(u"SLEC65", cashReceiptSearchKey(row.text(u"SLEC18"), row.text(u"SLEC04"), row.text(u"SLEC05"),
+                                              row.text(u"SLEC15")));
+}
+
+void writeIdentity(dbf::Table& row, const CashReceiptEntry& entry) {
+  row.setText(u"SLEC04", entry.idNo);
+  row.setText(u"SLEC03", entry.kind);
+  row.setNumber(u"SLEC06", entry.supply);
+  row.setNumber(u"SLEC07", entry.vat);
+  row.setNumber(u"SLEC09", entry.total);
+}
+
+// The fields the entry dialog writes, the number and identity aside.
+void writeDetails(dbf::Table& row, const CashReceiptEntry& entry) {
+  row.setText(u"SLEC02", entry.month);
+  row.setText(u"SLEC17", entry.item);
+  row.setText(u"SLEC15", entry.name);
+  row.setText(u"SLEC14", entry.customerNo);
+  row.setText(u"SLEC16", entry.company ? u"C" : u"P");
+}
+
+}  // namespace
+
+QString cashReceiptSearchKey(const QString& number, const QString& idNo, const QString& approvalNo,
+                             const QString& name) {
+  return withoutBlanksAndDashes(number + u',' + idNo + u',' + approvalNo + u',' + name);
+}
+
+QString cashReceiptKindOf(const QString& idNo) {
+  return xCheckBizNo(idNo) ? cash_receipt::kBusiness : cash_receipt::kPersonal;
+}
+
+bool cashReceiptIdentityFixed(const QString& state) {
+  const QString trimmed = state.trimmed();
+  return trimmed == cash_receipt::kApproved || trimmed == cash_receipt::kCancelPlanned ||
+         trimmed == cash_receipt::kCancelled;
+}
+
+bool cashReceiptCancellable(const QString& state) {
+  const QString trimmed = state.trimmed();
+  return trimmed == cash_receipt::kApproved || trimmed == cash_receipt::kCancelPlanned;
+}
+
+bool cashReceiptReasonAccepted(const QString& reason) { return xByteLen(reason.trimmed()) > 3; }
+
+QString cashReceiptHistoryFilter(const QString& customerNo) {
+  return QStringLiteral("( SLEC14 = ") + dbf::quoteLiteral(customerNo) + QStringLiteral(" )");
+}
+
+CashReceiptEntry readCashReceiptEntry(const dbf::Table& book) {
+  CashReceiptEntry entry;
+  entry.month = book.text(u"SLEC02");
+  entry.number = book.text(u"SLEC18").trimmed();
+  entry.idNo = book.text(u"SLEC04").trimmed();
+  entry.kind = book.text(u"SLEC03").trimmed();
+  entry.item = book.text(u"SLEC17").trimmed();
+  entry.supply = qint32(book.number(u"SLEC06"));
+  entry.vat = qint32(book.number(u"SLEC07"));
+  entry.total = qint32(book.number(u"SLEC09"));
+  entry.name = book.text(u"SLEC15").trimmed();
+  entry.customerNo = book.text(u"SLEC14");
+  entry.company = book.text(u"SLEC16").trimmed() == u"C";
+  return entry;
+}
+
+BookNumberResult proposeCashReceiptNumber(dbf::Table& book) { return proposeBookNumber(book, kNumberField); }
+
+BookNumberResult appendCashReceipt(dbf::Table& book, const QString& wanted,
+                                   const std::function<void(dbf::Table& row)>& fill) {
+  return appendNumberedRow(book, kNumberField, wanted, [&](dbf::Table& row) {
+    fill(row);
+    writeSearchKey(row);
+  });
+}
+
+BookNumberResult appendCashReceiptEntry(dbf::Table& book, const CashReceiptEntry& entry, bool nextFree) {
+  return appendCashReceipt(book, nextFree ? QString() : entry.number, [&](dbf::Table& row) {
+    writeDetails(row, entry);
+    writeIdentity(row, entry);
+  });
+}
+
+bool saveCashReceiptChange(dbf::Table& book, const CashReceiptEntry& entry) {
+  const qint64 edited = book.recNo();
+  {
+    CodeOrder byNumber(book, kNumberField);
+    if (book.seek(xPadRight(entry.number, kNumberWidth)) && book.recNo() != edited) return false;
+  }
+  book.go(edited);
+  {
+    RowLock lock(book);
+    writeDetails(book, entry);
+    book.setText(kNumberField, entry.number);
+    if (!cashReceiptIdentityFixed(book.text(u"SLEC10"))) writeIdentity(book, entry);
+    writeSearchKey(book);
+    book.commit();
+  }
+  return true;
+}
+
+bool deleteCashReceipt(dbf::Table& book, dbf::Table& audit) {
+  if (book.eof()) return false;
+  {
+    RowLock lock(book);
+    if (book.isDeleted()) return false;
+    // The audit row first, as every ledger's delete writes it: a deletion
+    // that fails after it is still traced.
+    xLogEvent(cash_receipt::kAuditTag, QStringLiteral("삭제"), book.text(kNumberField), QString(), audit);
+    book.deleteRecord();
+  }
+  book.commit();
+  return true;
+}
