@@ -74,12 +74,12 @@ struct ListBox {
   QStringList items;
 };
 
-TxEdit* makeBox(const HeaderBox& spec, QWidget* parent) {
+TxEdit* makeBox(const HeaderBox& header, QWidget* parent) {
   auto* box = new TxEdit(parent);
-  box->setObjectName(QString::fromLatin1(spec.field));
-  if (*spec.mask) box->setTextFormat(QString::fromLatin1(spec.mask));
-  if (spec.bytes > 0) box->setMaxLength(spec.bytes);
-  box->setMinimumWidth(std::max(70, (spec.bytes > 0 ? spec.bytes : int(qstrlen(spec.mask))) * 8));
+  box->setObjectName(QString::fromLatin1(header.field));
+  if (*header.mask) box->setTextFormat(QString::fromLatin1(header.mask));
+  if (header.bytes > 0) box->setMaxLength(header.bytes);
+  box->setMinimumWidth(std::max(70, (header.bytes > 0 ? header.bytes : int(qstrlen(header.mask))) * 8));
   return box;
 }
 
@@ -89,8 +89,7 @@ TFormSLTaxItem::TFormSLTaxItem(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral(" 거래내역"));
   setWindowFlag(Qt::Tool, true);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  auto* layout = new QVBoxLayout(this);
-  Q_UNUSED(layout);
+  new QVBoxLayout(this);  // the builders below add to it
   buildHeader();
   buildRows();
   buildButtons();
@@ -103,14 +102,14 @@ TFormSLTaxItem::~TFormSLTaxItem() = default;
 void TFormSLTaxItem::buildHeader() {
   auto* grid = new QGridLayout;
   int at = 0;
-  for (const HeaderBox& spec : kHeaderBoxes) {
-    const QString field = QString::fromLatin1(spec.field);
-    TxEdit* box = makeBox(spec, this);
+  for (const HeaderBox& header : kHeaderBoxes) {
+    const QString field = QString::fromLatin1(header.field);
+    TxEdit* box = makeBox(header, this);
     box->installEventFilter(this);
     m_boxes.insert(field, box);
     QWidget* caption = nullptr;
     if (field == kDate) {
-      auto* pick = new QPushButton(QString::fromUtf8(spec.caption), this);
+      auto* pick = new QPushButton(QString::fromUtf8(header.caption), this);
       pick->setObjectName(QStringLiteral("LabelDate"));
       pick->setFlat(true);
       pick->setFocusPolicy(Qt::NoFocus);
@@ -121,7 +120,7 @@ void TFormSLTaxItem::buildHeader() {
       m_buyerKind->setObjectName(QStringLiteral("LabelBuyerKind"));
       caption = m_buyerKind;
     } else {
-      caption = new QLabel(QString::fromUtf8(spec.caption), this);
+      caption = new QLabel(QString::fromUtf8(header.caption), this);
     }
     const int row = at / 3;
     const int column = (at % 3) * 3;
@@ -145,14 +144,14 @@ void TFormSLTaxItem::buildHeader() {
       {"전자발행상태", "SLTAX29",
        {QStringLiteral("연동예정"), QStringLiteral("연동완료"), QStringLiteral("수정예정"), QStringLiteral("발행안함")}},
   };
-  for (const ListBox& spec : lists) {
+  for (const ListBox& choice : lists) {
     auto* list = new QComboBox(this);
-    list->setObjectName(QString::fromLatin1(spec.field));
-    list->addItems(spec.items);
-    m_lists.insert(QString::fromLatin1(spec.field), list);
+    list->setObjectName(QString::fromLatin1(choice.field));
+    list->addItems(choice.items);
+    m_lists.insert(QString::fromLatin1(choice.field), list);
     const int row = at / 3;
     const int column = (at % 3) * 3;
-    grid->addWidget(new QLabel(QString::fromUtf8(spec.caption), this), row, column);
+    grid->addWidget(new QLabel(QString::fromUtf8(choice.caption), this), row, column);
     grid->addWidget(list, row, column + 1);
     ++at;
   }
@@ -163,9 +162,9 @@ void TFormSLTaxItem::buildRows() {
   auto* grid = new QGridLayout;
   grid->setVerticalSpacing(1);
   int column = 0;
-  for (const HeaderBox& spec : kRowBoxes) {
-    grid->addWidget(new QLabel(QString::fromUtf8(spec.caption), this), 0, column++);
-    if (qstrcmp(spec.field, "SLTAXB08") == 0) {
+  for (const HeaderBox& header : kRowBoxes) {
+    grid->addWidget(new QLabel(QString::fromUtf8(header.caption), this), 0, column++);
+    if (qstrcmp(header.field, "SLTAXB08") == 0) {
       auto* caption = new QLabel(QStringLiteral("포함"), this);
       caption->setToolTip(QStringLiteral("단가와 공급가액에 부가세가 이미 포함되어있는 경우에 선택합니다."));
       grid->addWidget(caption, 0, column++);
@@ -174,9 +173,9 @@ void TFormSLTaxItem::buildRows() {
   for (int n = 1; n <= kTaxLineCount; ++n) {
     QHash<QString, TxEdit*> row;
     column = 0;
-    for (const HeaderBox& spec : kRowBoxes) {
-      const QString field = QString::fromLatin1(spec.field);
-      TxEdit* box = makeBox(spec, this);
+    for (const HeaderBox& header : kRowBoxes) {
+      const QString field = QString::fromLatin1(header.field);
+      TxEdit* box = makeBox(header, this);
       box->setObjectName(field + QLatin1Char('_') + QString::number(n));
       box->setProperty("row", n);
       box->setProperty("field", field);

@@ -5,8 +5,8 @@
 
 #include "foundation/routines/text_routines.h"
 #include "tests/tax/cash_receipts/cash_receipt_fixture.h"
+#include "tests/tax/book_number_workers.h"
 
-#include <QProcess>
 
 namespace {
 
@@ -156,26 +156,8 @@ TEST_F(CashReceiptRecordsTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {
     dbf::Table book;
     openBook(book);  // builds the index before the workers share it
   }
-  QList<QProcess*> workers;
-  for (const QString& name : {QStringLiteral("W1"), QStringLiteral("W2")}) {
-    auto* worker = new QProcess;
-    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    worker->start(QStringLiteral(CASH_RECEIPT_NUMBER_WORKER_PATH), {dataFolder(), name, QString::number(kEach)});
-    workers.append(worker);
-  }
-  QStringList answered;
-  for (QProcess* worker : workers) {
-    ASSERT_TRUE(worker->waitForFinished(120'000));
-    const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), kEach + 1) << lines.join(u' ').toStdString();
-    EXPECT_EQ(lines.last(), u"done");
-    answered += lines.mid(0, kEach);
-    delete worker;
-  }
-  QStringList expected;
-  for (int n = 1; n <= 2 * kEach; ++n) expected.append(QStringLiteral("1000-%1").arg(n, 5, 10, QLatin1Char('0')));
-  answered.sort();
-  EXPECT_EQ(answered, expected);
+  const QStringList expected = firstBookNumbers(2 * kEach);
+  EXPECT_EQ(numbersTakenByTwoWorkers(dataFolder(), "SLECASH", kEach), expected);
   QStringList stored = rowsAsPeerReads("SLECASH.DBF", "SLEC18");
   stored.sort();
   QStringList live;

@@ -3,8 +3,8 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/failure.h"
 #include "tests/tax/tax_fixture.h"
+#include "tests/tax/book_number_workers.h"
 
-#include <QProcess>
 
 namespace {
 
@@ -71,26 +71,8 @@ TEST_F(TaxNumberingTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {
     dbf::Table headers;
     openHeaders(headers);  // builds the index before the workers share it
   }
-  QList<QProcess*> workers;
-  for (const QString& name : {QStringLiteral("W1"), QStringLiteral("W2")}) {
-    auto* worker = new QProcess;
-    worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    worker->start(QStringLiteral(TAX_NUMBER_WORKER_PATH), {dataFolder(), name, QString::number(kEach)});
-    workers.append(worker);
-  }
-  QStringList answered;
-  for (QProcess* worker : workers) {
-    ASSERT_TRUE(worker->waitForFinished(120'000));
-    const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), kEach + 1) << lines.join(u' ').toStdString();
-    EXPECT_EQ(lines.last(), u"done");
-    answered += lines.mid(0, kEach);
-    delete worker;
-  }
-  QStringList expected;
-  for (int n = 1; n <= 2 * kEach; ++n) expected.append(QStringLiteral("1000-%1").arg(n, 5, 10, QLatin1Char('0')));
-  answered.sort();
-  EXPECT_EQ(answered, expected);
+  const QStringList expected = firstBookNumbers(2 * kEach);
+  EXPECT_EQ(numbersTakenByTwoWorkers(dataFolder(), "SLTAX", kEach), expected);
 
   // Every row is in the file, as another reader sees it.
   QStringList stored = rowsAsPeerReads("SLTAX.DBF", "SLTAX01");
