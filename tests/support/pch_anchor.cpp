@@ -1,0 +1,1 @@
+// Compiled only to build the precompiled headers the test binaries share.
