@@ -71,6 +71,21 @@ QString newDataFolderQuestion(const QString& dataFolder) {
       .arg(dataFolder);
 }
 
+QStringList missingDataFolderTables(const QString& dataFolder) {
+  QStringList missing;
+  for (const TableLayout& layout : tableLayouts())
+    if (!layout.isPeriodTable() && !QFileInfo::exists(pathIn(dataFolder, layout.name))) missing.append(layout.name);
+  return missing;
+}
+
+QString missingTablesQuestion(const QStringList& missing) {
+  return QStringLiteral("자료폴더에 다음 자료화일이 없습니다.\r\r%1\r\r"
+                        "새 버전에서 추가된 장부의 자료화일이면 빈 자료화일을 만들어 사용하고,\r"
+                        "자료화일을 잃어버린 경우라면 [아니오]를 누른 후 백업자료에서 복구하세요.\r\r"
+                        "빈 자료화일을 만들겠습니까 ?")
+      .arg(missing.join(QStringLiteral(", ")));
+}
+
 QStringList createDataFolderTables(const QString& dataFolder) {
   QStringList created;
   QStringList newFiles;
@@ -91,8 +106,12 @@ QStringList createDataFolderTables(const QString& dataFolder) {
 
 bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask) {
   switch (dataFolderState(dataFolder)) {
-    case DataFolderState::InUse:
-      return false;
+    case DataFolderState::InUse: {
+      const QStringList missing = missingDataFolderTables(dataFolder);
+      if (missing.isEmpty() || !ask(missingTablesQuestion(missing))) return false;
+      createDataFolderTables(dataFolder);
+      return true;
+    }
     case DataFolderState::Missing:
       throw Failure(Failure::Kind::NotFound,
                     QStringLiteral("자료폴더 %1 을(를) 찾을 수 없습니다.\r\r서버지정에서 자료폴더의 경로를 확인 후 "

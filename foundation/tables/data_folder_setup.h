@@ -10,8 +10,11 @@
 // one there: every table whose layout is registered (table_layouts.h),
 // with the index of its catalogue row (table_catalogue.h). Period tables
 // are made later, when their period is first opened. Where the folder holds
-// some of the tables, nothing is made: a missing table is the engine's
-// NotFound naming its file when a screen opens it, never an empty table.
+// some of the tables (a folder of an earlier version lacks the tables of
+// books added since), the user is asked, naming the missing files, since
+// one may also have been lost: only a yes makes them empty. Declined, a
+// missing table is the engine's NotFound naming its file when a screen
+// opens it.
 //
 // User-interface thread only. Register every module's layouts and catalogue
 // rows before calling.
@@ -34,6 +37,14 @@ DataFolderState dataFolderState(const QString& dataFolder);
 // The question asked before a new data folder is made in dataFolder.
 QString newDataFolderQuestion(const QString& dataFolder);
 
+// The registered tables (period tables aside) that dataFolder lacks, in
+// registration order.
+QStringList missingDataFolderTables(const QString& dataFolder);
+
+// The question asked before the tables missing from a folder in use are
+// made empty.
+QString missingTablesQuestion(const QStringList& missing);
+
 // Creates every registered table (period tables aside) that dataFolder
 // lacks, each with the tags of its catalogue row, and returns their file
 // names. On a failure, the files made by this call are removed again and
@@ -42,8 +53,10 @@ QStringList createDataFolderTables(const QString& dataFolder);
 
 // At program start: for an Empty data folder, asks ask(newDataFolderQuestion())
 // and on yes creates the tables and gives the folder copies of the program's
-// print templates (shipped_templates.h); returns whether it did. A Missing folder
-// throws Failure(NotFound) with a message that names it; InUse does nothing.
+// print templates (shipped_templates.h); for one InUse that lacks tables,
+// asks ask(missingTablesQuestion()) and on yes creates those; returns whether
+// it made any. A Missing folder throws Failure(NotFound) with a message that
+// names it.
 bool prepareDataFolder(const QString& dataFolder, const std::function<bool(const QString& question)>& ask);
 
 // Before another data folder is chosen: whether dataFolder can serve as one.

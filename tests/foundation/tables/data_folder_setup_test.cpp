@@ -45,15 +45,24 @@ TEST_F(DataFolderSetupTest, AnEmptyFolderBecomesADataFolderOnlyWhenTheUserSaysYe
 }
 
 // A folder holding any of the system's tables, in any letter case, is a
-// data folder: a table it lacks is not made, and opening it names the file.
-TEST_F(DataFolderSetupTest, AFolderInUseGetsNoNewTables) {
+// data folder: the tables it lacks (those of books added since its version,
+// or lost ones) are named in a question, and made empty only on a yes;
+// declined, opening one names the file.
+TEST_F(DataFolderSetupTest, AFolderInUseGetsTheTablesItLacksOnlyWhenTheUserSaysYes) {
   dbf::Table::create(dataPath(QStringLiteral("slcmsbk.dbf")), {{QStringLiteral("CMSBK01"), 'C', 4, 0}});
+  dbf::Table::create(dataPath(QStringLiteral("SLWITH.DBF")), {{QStringLiteral("WITH01"), 'C', 4, 0}});
   EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::InUse);
-  EXPECT_FALSE(prepareDataFolder(dataFolder(), [](const QString&) -> bool {
-    ADD_FAILURE() << "asked";
-    return true;
+  QStringList asked;
+  EXPECT_FALSE(prepareDataFolder(dataFolder(), [&](const QString& question) {
+    asked.append(question);
+    return false;
   }));
-  EXPECT_EQ(filesOf(dataFolder()), QStringList{QStringLiteral("slcmsbk.dbf")});
+  QStringList missing = missingDataFolderTables(dataFolder());
+  ASSERT_EQ(asked, QStringList{missingTablesQuestion(missing)});
+  EXPECT_TRUE(asked[0].contains(missing.join(QStringLiteral(", "))));
+  missing.sort();
+  EXPECT_EQ(missing, (QStringList{QStringLiteral("SLCID.DBF"), QStringLiteral("SLCIDT.DBF"), QStringLiteral("SLEVENT.DBF")}));
+  EXPECT_EQ(filesOf(dataFolder()), (QStringList{QStringLiteral("SLWITH.DBF"), QStringLiteral("slcmsbk.dbf")}));
   dbf::Table audit;
   try {
     xOpenSLEVENT(dataFolder(), audit, false, false);
@@ -62,6 +71,15 @@ TEST_F(DataFolderSetupTest, AFolderInUseGetsNoNewTables) {
     EXPECT_EQ(failure.kind(), Failure::Kind::NotFound);
     EXPECT_TRUE(failure.text().contains(u"SLEVENT.DBF")) << failure.text().toStdString();
   }
+
+  EXPECT_TRUE(prepareDataFolder(dataFolder(), [](const QString&) { return true; }));
+  EXPECT_TRUE(missingDataFolderTables(dataFolder()).isEmpty());
+  xOpenSLEVENT(dataFolder(), audit, false, false);
+  EXPECT_EQ(audit.tags().size(), 2);
+  EXPECT_FALSE(prepareDataFolder(dataFolder(), [](const QString&) -> bool {
+    ADD_FAILURE() << "asked with nothing missing";
+    return true;
+  }));
 }
 
 TEST_F(DataFolderSetupTest, UnreachableOrUnwritableFoldersFailClearlyAndLeaveNothing) {
