@@ -34,23 +34,52 @@ CarrierConsoles::CarrierConsoles(SettingsControls& controls, QWidget* window)
   connectLg();
 }
 
-CarrierConsoles::~CarrierConsoles() = default;
+CarrierConsoles::~CarrierConsoles() {
+  m_thread.runBlocking([this] {
+    m_kt.reset();
+    m_lg.reset();
+  });
+}
 
+bool CarrierConsoles::onControls(const std::function<void()>& work) {
+  if (m_waiting) return false;
+  m_waiting = true;
+  const WaitCursor hourglass;
+  m_thread.run(work);
+  m_waiting = false;
+  return true;
+}
+
+// The controls' events come on their thread and are shown on the window's.
 void CarrierConsoles::open(const CarrierAccounts& accounts) {
-  m_kt = makeKtBridgeControl(accounts.ktBridge);
-  m_kt->events.connect = [this](int result) {
-    m_controls.ktConnection->setText(result == 1 ? QStringLiteral("서버 접속 성공") : QStringLiteral("서버 접속 중"));
-  };
-  m_kt->events.login = [this](int result) { ktLoginEvent(result); };
-  m_lg = std::make_unique<LgConsole>(&makeLgBridgeControl, accounts.lgBridge);
-  m_lg->refreshed = [this] { lgRefresh(); };
+  m_thread.run([this, &accounts] {
+    m_kt = makeKtBridgeControl(accounts.ktBridge);
+    m_kt->events.connect = [this](int result) {
+      m_thread.toOwner([this, result] {
+        m_controls.ktConnection->setText(result == 1 ? QStringLiteral("서버 접속 성공")
+                                                     : QStringLiteral("서버 접속 중"));
+      });
+    };
+    m_kt->events.login = [this](int result) { m_thread.toOwner([this, result] { ktLoginEvent(result); }); };
+    m_lg = std::make_unique<LgConsole>(&makeLgBridgeControl, accounts.lgBridge);
+    m_lg->refreshed = [this] {
+      std::array<LgConsole::LineView, kLgLineCount> views;
+      for (int line = 1; line <= kLgLineCount; ++line) views[line - 1] = m_lg->view(line);
+      const bool anyLoggedIn = m_lg->anyLoggedIn();
+      m_thread.toOwner([this, views, anyLoggedIn] { lgShow(views, anyLoggedIn); });
+    };
+  });
   lgLogout();
 }
 
+// Also while a command waits: the window is going.
 void CarrierConsoles::close() {
-  if (m_kt && m_ktLoggedIn) m_kt->logout();
+  const bool ktLoggedIn = m_ktLoggedIn;
   m_ktLoggedIn = false;
-  if (m_lg) m_lg->logout();
+  m_thread.run([this, ktLoggedIn] {
+    if (m_kt && ktLoggedIn) m_kt->logout();
+    if (m_lg) m_lg->logout();
+  });
 }
 
 void CarrierConsoles::connectKt() {
@@ -58,10 +87,11 @@ void CarrierConsoles::connectKt() {
   connect(kt.login, &QPushButton::clicked, this, &CarrierConsoles::ktLogin);
   connect(kt.logout, &QPushButton::clicked, this, &CarrierConsoles::ktLogout);
   connect(kt.settings, &QPushButton::clicked, this, [this] {
-    if (m_kt) m_kt->showSettings();
+    if (m_kt) onControls([this] { m_kt->showSettings(); });
   });
   connect(kt.join, &QPushButton::clicked, this, [this] {
-    if (m_kt) runShowingFailure([this] { m_kt->join(ktAuthKey()); });
+    QString key;
+    if (m_kt && runShowingFailure([&key] { key = ktAuthKey(); })) onControls([this, &key] { m_kt->join(key); });
   });
   // What a forced logout of the other PC should ask the carrier is not
   // settled: the button only shows that one is possible.
@@ -81,8 +111,8 @@ void CarrierConsoles::ktLogin() {
     m_controls.ktConnection->setText(QStringLiteral("로그인에 필요한 정보가 충분치 않습니다."));
     return;
   }
-  const WaitCursor hourglass;
-  const int code = key.isEmpty() ? kKtKeyInactive : m_kt->login(kKind, key, id, typed);
+  int code = kKtKeyInactive;
+  if (!key.isEmpty() && !onControls([&] { code = m_kt->login(kKind, key, id, typed); })) return;
   m_controls.ktConnection->setText(ktConsoleResult(code));
   if (code == 301) m_controls.ktConsole.kickOut->setEnabled(true);
 }
@@ -114,7 +144,7 @@ void CarrierConsoles::ktLoginEvent(int result) {
 
 void CarrierConsoles::ktLogout() {
   const KtConsoleControls& kt = m_controls.ktConsole;
-  if (m_kt) m_kt->logout();
+  if (m_kt && !onControls([this] { m_kt->logout(); })) return;
   m_ktLoggedIn = false;
   kt.login->setEnabled(true);
   for (QPushButton* button : {kt.kickOut, kt.settings, kt.logout}) button->setEnabled(false);
@@ -125,22 +155,26 @@ void CarrierConsoles::connectLg() {
   connect(lg.login, &QPushButton::clicked, this, &CarrierConsoles::lgLogin);
   connect(lg.logout, &QPushButton::clicked, this, &CarrierConsoles::lgLogout);
   connect(lg.call, &QPushButton::clicked, this, [this] {
-    if (m_lg) m_lg->dial(m_controls.lgOwnLine->currentIndex() + 1, m_controls.lgConsole.callNumber->text());
+    const int ownLine = m_controls.lgOwnLine->currentIndex() + 1;
+    const QString number = m_controls.lgConsole.callNumber->text();
+    if (m_lg) onControls([&] { m_lg->dial(ownLine, number); });
   });
   connect(lg.pickUp, &QPushButton::clicked, this, [this] {
-    if (m_lg) m_lg->pickUp(m_controls.lgOwnLine->currentIndex() + 1, m_controls.lgConsole.pickUpFrom->currentIndex());
+    const int ownLine = m_controls.lgOwnLine->currentIndex() + 1;
+    const int pickFrom = m_controls.lgConsole.pickUpFrom->currentIndex();
+    if (m_lg) onControls([&] { m_lg->pickUp(ownLine, pickFrom); });
   });
   connect(lg.forward, &QPushButton::clicked, this, &CarrierConsoles::lgForward);
   for (int line = 1; line <= kLgLineCount; ++line) {
     const LgLineControls& row = m_controls.lg[line - 1];
     connect(row.reject, &QPushButton::clicked, this, [this, line] {
-      if (m_lg) m_lg->reject(line);
+      if (m_lg) onControls([this, line] { m_lg->reject(line); });
     });
     connect(row.hold, &QPushButton::clicked, this, [this, line] {
-      if (m_lg) m_lg->toggleHold(line);
+      if (m_lg) onControls([this, line] { m_lg->toggleHold(line); });
     });
     connect(row.record, &QPushButton::clicked, this, [this, line] {
-      if (m_lg) m_lg->toggleRecording(line);
+      if (m_lg) onControls([this, line] { m_lg->toggleRecording(line); });
     });
   }
 }
@@ -156,14 +190,14 @@ void CarrierConsoles::lgLogin() {
         }
       }))
     return;
-  const WaitCursor hourglass;
-  if (m_lg->login(inputs) == 0) return;
+  int asked = 0;
+  if (!onControls([&] { asked = m_lg->login(inputs); }) || asked == 0) return;
   m_controls.lgConsole.login->setEnabled(false);
   m_controls.lgConsole.logout->setEnabled(true);
 }
 
 void CarrierConsoles::lgLogout() {
-  if (m_lg) m_lg->logout();
+  if (m_lg && !onControls([this] { m_lg->logout(); })) return;
   m_controls.lgConsole.login->setEnabled(true);
   m_controls.lgConsole.logout->setEnabled(false);
 }
@@ -178,10 +212,7 @@ void CarrierConsoles::lgForward() {
     lines[line - 1] = {row.forwardTarget->text(), row.forwardKind->currentText(), row.forwardStart->text()};
   }
   QList<int> notDone;
-  {
-    const WaitCursor hourglass;
-    notDone = m_lg->forward(lines, QDateTime::currentDateTime());
-  }
+  if (!onControls([&] { notDone = m_lg->forward(lines, QDateTime::currentDateTime()); })) return;
   for (int line = 1; line <= kLgLineCount; ++line) m_controls.lg[line - 1].forwardStart->setText(lines[line - 1].start);
   if (notDone.isEmpty()) {
     xShowMsg(QStringLiteral("착신전환 처리되었습니다"));
@@ -193,10 +224,10 @@ void CarrierConsoles::lgForward() {
            QStringLiteral("\r\r착신전환 번호와 전환방식을 확인하세요"));
 }
 
-void CarrierConsoles::lgRefresh() {
+void CarrierConsoles::lgShow(const std::array<LgConsole::LineView, kLgLineCount>& views, bool anyLoggedIn) {
   for (int line = 1; line <= kLgLineCount; ++line) {
     const LgLineControls& row = m_controls.lg[line - 1];
-    const LgConsole::LineView shown = m_lg->view(line);
+    const LgConsole::LineView& shown = views[line - 1];
     row.extension->setText(shown.extension);
     row.used->setToolTip(shown.hint);
     row.used->setText(shown.caption);
@@ -208,7 +239,6 @@ void CarrierConsoles::lgRefresh() {
     row.record->setText(shown.recordCaption);
     row.record->setEnabled(shown.recordEnabled);
   }
-  const bool any = m_lg->anyLoggedIn();
   const LgConsoleControls& lg = m_controls.lgConsole;
-  for (QPushButton* button : {lg.forward, lg.call, lg.pickUp}) button->setEnabled(any);
+  for (QPushButton* button : {lg.forward, lg.call, lg.pickUp}) button->setEnabled(anyLoggedIn);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callmark/carriers/control_thread.h"
 #include "callmark/carriers/lg_console.h"
 
 #include <QObject>
@@ -18,6 +19,11 @@ struct SettingsControls;
 // password. Nothing lasts beyond the window: closing logs out the KT
 // account when this window logged it in, and the LG U+ lines.
 //
+// The controls live and talk to their bridges on a thread of their own: a
+// slow or silent bridge keeps the window painting and callmark's ports and
+// lines logging calls while a command waits. A command pressed while
+// another waits is ignored.
+//
 // User-interface thread only.
 class CarrierConsoles : public QObject {
   Q_OBJECT
@@ -30,9 +36,11 @@ class CarrierConsoles : public QObject {
   void open(const CarrierAccounts& accounts);
   void close();
 
-  LgConsole* lgConsole() const { return m_lg.get(); }
-
  private:
+  // Runs work with the controls on their thread; false (nothing run) while
+  // another command waits.
+  bool onControls(const std::function<void()>& work);
+
   void connectKt();
   void connectLg();
   void ktLogin();
@@ -41,10 +49,12 @@ class CarrierConsoles : public QObject {
   void lgLogin();
   void lgLogout();
   void lgForward();
-  void lgRefresh();
+  void lgShow(const std::array<LgConsole::LineView, kLgLineCount>& views, bool anyLoggedIn);
 
   SettingsControls& m_controls;
   QWidget* m_window;
+  ControlThread m_thread;  // outlives the controls, which are deleted on it
+  bool m_waiting = false;
   std::unique_ptr<KtPcBiz> m_kt;
   std::unique_ptr<LgConsole> m_lg;
   bool m_ktLoggedIn = false;

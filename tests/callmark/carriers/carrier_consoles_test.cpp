@@ -6,6 +6,7 @@
 #include "foundation/routines/format_routines.h"
 #include "platform/secret/secret_store.h"
 #include "tests/callmark/serial/serial_line_pair.h"
+#include "callmark/carriers/kt_results.h"
 #include "callmark/settings/caller_settings_window.h"
 #include "callmark/settings/raised_text.h"
 #include "foundation/settings/settings.h"
@@ -15,7 +16,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTimer>
 
 namespace {
 
@@ -84,6 +88,36 @@ TEST_F(CarrierConsolesTest, TheKtConsoleLogsInAndOutAndShowsTheCarriersAnswers) 
   // Closing logs out what this window logged in; nothing was saved.
   EXPECT_EQ(m_kt.received(QStringLiteral("LOGOUT")).size(), 1);
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A bridge that takes the connection and never answers: the window keeps
+// running its events while the login waits for its time-out, and a second
+// press meanwhile starts nothing.
+TEST_F(CarrierConsolesTest, ASilentBridgeKeepsTheWindowLiveWhileTheLoginWaits) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
+            QStringLiteral("[KT]\r\nBridge=127.0.0.1:%1\r\n").arg(silent.serverPort()));
+  ScriptedMessageBoxes boxes;
+  TFormSLCallerSet window;
+  window.show();
+  child<TxEdit>(window, QStringLiteral("xEditKTID"))->setText(QStringLiteral("office1"));
+  child<TxEdit>(window, QStringLiteral("xEditKTPW"))->setText(QStringLiteral("typed"));
+  QPushButton* login = button(window, "SpeedButtonQookLogin");
+  QElapsedTimer clock;
+  qint64 ticked = -1;
+  QTimer::singleShot(300, &window, [&] {
+    ticked = clock.elapsed();
+    login->click();
+  });
+  clock.start();
+  login->click();
+  EXPECT_GE(clock.elapsed(), 4000);  // the login waited for its time-out
+  ASSERT_GE(ticked, 0);
+  EXPECT_LT(ticked, 1000);
+  EXPECT_EQ(child<QLabel>(window, QStringLiteral("LabelConnectQook"))->text(), ktConsoleResult(500));
+  EXPECT_LT(clock.elapsed(), 9000);  // one wait, not two
+  window.reject();
 }
 
 TEST_F(CarrierConsolesTest, TheLgConsoleShowsEachLinesStateAndTellsWhichForwardingFailed) {
