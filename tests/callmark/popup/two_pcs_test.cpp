@@ -1,0 +1,118 @@
+// Two PCs running callmark on one data folder, each a process of its own
+// (tests/callmark/peers/callmark_pc.cpp): whatever the order in which they
+// log and poll, both grids end holding every call of the log once, in the
+// log's order.
+#include "tests/callmark/callmark_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <memory>
+
+namespace {
+
+// One callmark process, driven line by line.
+class CallmarkPc {
+ public:
+  explicit CallmarkPc(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PLACEON_HOME"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(CALLMARK_PC));
+  }
+  ~CallmarkPc() {
+    send("quit");
+    m_process.waitForFinished(5000);
+  }
+
+  void send(const char* command) {
+    m_process.write(command);
+    m_process.write("\n");
+  }
+  // The lines before the next "ok" (or "ready"); a box shown fails the test.
+  QStringList answer() {
+    QStringList lines;
+    while (true) {
+      if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
+        ADD_FAILURE() << "no answer: " << m_process.readAllStandardError().toStdString();
+        return lines;
+      }
+      const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+      if (line == u"ok" || line == u"ready") return lines;
+      EXPECT_FALSE(line.startsWith(u"box ")) << line.toStdString();
+      lines << line;
+    }
+  }
+  QStringList run(const char* command) {
+    send(command);
+    return answer();
+  }
+
+ private:
+  QProcess m_process;
+};
+
+class TwoPcsTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    CallmarkTest::SetUp();
+    createCallerTables();
+    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
+  }
+
+  // The log's numbers in record order, as the grid writes them.
+  static QStringList loggedNumbers() {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    QStringList numbers;
+    for (log.goTop(); !log.eof(); log.skip()) numbers << log.text(QStringLiteral("CIDTELE")).remove(u'-').remove(u' ');
+    return numbers;
+  }
+};
+
+QByteArray callCommand(char pc, int call) {
+  return QStringLiteral("call 031777%1%2 09:%3").arg(pc).arg(call, 3, 10, QChar(u'0')).arg(call % 60, 2, 10, QChar(u'0'))
+      .toLatin1();
+}
+
+TEST_F(TwoPcsTest, BothGridsEndWithEveryCallOnceInTheLogsOrder) {
+  CallmarkPc first(home());
+  CallmarkPc second(home());
+  ASSERT_TRUE(first.answer().isEmpty());
+  ASSERT_TRUE(second.answer().isEmpty());
+
+  // One after the other, each logging its own before its poll saw the other's.
+  first.run(callCommand('1', 1));
+  second.run(callCommand('2', 2));
+  first.run(callCommand('1', 3));
+  second.run("poll");
+  second.run(callCommand('2', 4));
+  first.run("poll");
+
+  // At the same moment: both log, and now and then both poll.
+  for (int call = 5; call < 45; call += 2) {
+    first.send(callCommand('1', call));
+    second.send(callCommand('2', call + 1));
+    first.answer();
+    second.answer();
+    if (call % 3 == 0) {
+      first.send("poll");
+      second.send("poll");
+      first.answer();
+      second.answer();
+    }
+  }
+  for (CallmarkPc* pc : {&first, &second}) {
+    pc->run("poll");
+    pc->run("poll");
+  }
+
+  const QStringList logged = loggedNumbers();
+  ASSERT_EQ(logged.size(), 44);
+  EXPECT_EQ(first.run("grid"), logged);
+  EXPECT_EQ(second.run("grid"), logged);
+}
+
+}  // namespace
