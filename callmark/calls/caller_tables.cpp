@@ -18,7 +18,10 @@ bool companiesOfThisVersion(const QString& dataFolder, dbf::Table& companies) {
     xOpenSLC(dataFolder, companies, false, false);
     selectTag(companies, QStringLiteral("SLM65"));
     return isCharacterField(companies, u"SLM64");
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    // A table another PC holds (its index being built there) says nothing
+    // of the version.
+    if (failure.kind() == Failure::Kind::Busy) throw;
     return false;  // a company table this program cannot use is a data folder of another version
   }
 }

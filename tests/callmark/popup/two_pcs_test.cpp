@@ -78,9 +78,10 @@ QByteArray callCommand(char pc, int call) {
 }
 
 TEST_F(TwoPcsTest, BothGridsEndWithEveryCallOnceInTheLogsOrder) {
+  // The first start builds the tables' indexes; the second finds them.
   CallmarkPc first(home());
-  CallmarkPc second(home());
   ASSERT_TRUE(first.answer().isEmpty());
+  CallmarkPc second(home());
   ASSERT_TRUE(second.answer().isEmpty());
 
   // One after the other, each logging its own before its poll saw the other's.

@@ -69,6 +69,24 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
   }
 }
 
+// The company table without its index while another PC holds it alone (it
+// is building the index there): the start says the table is busy, not that
+// the data folder is of another version.
+TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) {
+  createCallerTables();
+  dbf::Table held;
+  held.setTableName(dataPath(QStringLiteral("SLC.DBF")));
+  held.setExclusive(true);
+  held.open();
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_NE(boxes.shown()[0].message, dataVersionMessage());
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"SLC.DBF")) << boxes.shown()[0].message.toStdString();
+  EXPECT_FALSE(strip.callerButton()->isEnabled());
+}
+
 TEST_F(StripStartUpTest, AMissingCallLogIsToldByNameAndStartsNothing) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
