@@ -117,6 +117,27 @@ TEST_F(CashReceiptPrintsTest, AReceiptOfTheBookGoesToLpt1) {
   EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("프린터가 연결되지 않습니다"));
 }
 
+TEST_F(CashReceiptPrintsTest, WithoutAReceiptPrinterEachReceiptGoesOnPaperUnderItsKind) {
+  addReceipt("1000-00001", Row{{"SLEC03", "개인"}, {"SLEC04", "010-1234-5678"}, {"SLEC09", "11000"}});
+  addReceipt("1000-00002", Row{{"SLEC03", "사업"}, {"SLEC04", "123-45-67890"}, {"SLEC09", "22000"}});
+  ReportJobChoice job{QStringLiteral("TXT")};
+  job.textFileName = root() + QStringLiteral("/paper.txt");
+  jobs.queue(job);
+  dbf::Table book;
+  openBook(book);
+  book.goTop();
+  TFormSLECashPrint printing;
+  printing.DataSet = &book;
+  printing.PrintReceipt();
+  const QString text = cp949::decode(bytesOf(job.textFileName));
+  EXPECT_EQ(jobs.keysAsked(), QStringList{QStringLiteral("SLPRT#56")});
+  EXPECT_EQ(text.count(QStringLiteral("현금영수증(소득공제)")), 1) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("현금영수증(지출증빙)")), 1);
+  EXPECT_TRUE(text.contains(QStringLiteral("신 분 확 인 : 010-****-5678")));
+  EXPECT_TRUE(text.contains(QStringLiteral("신 분 확 인 : 12*-**-*7890")));
+  EXPECT_FALSE(text.contains(QStringLiteral(".EOF")));
+}
+
 TEST_F(CashReceiptPrintsTest, TheApprovalScreenSendsTheListAndKeepsTheMerchantNumber) {
   startPeer();
   addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "100"}, {"SLEC07", "10"}});
