@@ -16,7 +16,6 @@
 // book's order.
 class TSLPrt54 {
  public:
-  int Option = 0;
   int Order = 1;
   QString Condition;
   QDate Today;  // ".DATE"; invalid: the clock's
@@ -30,7 +29,6 @@ class TSLPrt54 {
 // rows leave the number out.
 class TSLPrt55 {
  public:
-  int Option = 0;
   QString Condition;
   QDate Today;
 
