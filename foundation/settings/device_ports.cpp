@@ -7,10 +7,11 @@ namespace {
 QString defaultPath(const QString& portName) {
   const QString name = portName.toUpper();
   if (name == u"LPT1") return QStringLiteral("/dev/lp0");
-  static const QStringList kSerial{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                                   QStringLiteral("COM4"), QStringLiteral("COM5")};
-  const qsizetype index = kSerial.indexOf(name);
-  return index < 0 ? QString() : QStringLiteral("/dev/ttyS%1").arg(index);
+  if (!name.startsWith(u"COM")) return {};
+  bool ok = false;
+  const int number = name.mid(3).toInt(&ok);
+  if (!ok || number < 1 || number > kLastSerialPort || name.mid(3) != QString::number(number)) return {};
+  return QStringLiteral("/dev/ttyS%1").arg(number - 1);
 }
 
 }  // namespace

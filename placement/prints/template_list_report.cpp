@@ -103,6 +103,12 @@ void TemplateListReport::pageHeader() {
 
 void TemplateListReport::detail() {
   ++m_row;
+  if (m_tokens.rowBefore) {
+    TemplateEntries entries;
+    const QList<int> before = m_tokens.rowBefore(m_row, entries);
+    for (const int line : before) nextLine(xFillTemplate(m_lines.value(line - 1), entries, false));
+    if (!before.isEmpty()) m_firstOnPage = true;
+  }
   if (m_layout.separatorLine > 0 && !m_firstOnPage) nextLine(m_lines[m_layout.separatorLine - 1]);
   const TemplateEntries entries = m_tokens.row(m_row);
   for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line) {

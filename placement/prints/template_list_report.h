@@ -62,6 +62,11 @@ struct ListTemplateTokens {
   // Lines printed under the row's own lines, as they stand (a long memo's
   // further lines); optional.
   std::function<QStringList(int rowNumber)> rowMore = {};
+  // The template lines printed before the row and its separator, filled
+  // with the entries it sets (the closing lines of the group the row ends),
+  // asked before row(); when there are any, the row follows them without a
+  // separator. Optional.
+  std::function<QList<int>(int rowNumber, TemplateEntries& entries)> rowBefore = {};
 };
 
 // Prints the rows of table, from the scope chosen in the print-job dialog,

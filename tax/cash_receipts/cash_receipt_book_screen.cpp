@@ -8,14 +8,21 @@
 #include "foundation/widgets/message_boxes.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_approval_screen.h"
 #include "tax/cash_receipts/cash_receipt_columns.h"
 #include "tax/cash_receipts/cash_receipt_dialogs.h"
 #include "tax/cash_receipts/cash_receipt_entry_dialog.h"
 #include "tax/cash_receipts/cash_receipt_history.h"
+#include "tax/cash_receipts/cash_receipt_lists.h"
+#include "tax/cash_receipts/cash_receipt_print.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/cash_receipts/cash_receipt_reports.h"
+#include "tax/cash_receipts/cash_receipt_scope_dialog.h"
 #include "tax/cash_receipts/cash_receipt_settings_dialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QModelIndex>
 #include <QLabel>
 #include <QMenu>
@@ -44,8 +51,6 @@ RegisterScreen::CellColourSource stateColours() {
   };
 }
 
-bool never() { return false; }
-
 }  // namespace
 
 TFormSLECash::TFormSLECash(QWidget* parent)
@@ -69,8 +74,8 @@ void TFormSLECash::buildCommands() {
       {Qt::Key_F3, "BitBtnEdit", QStringLiteral("자료수정[F3]"), xCanChange, [this] { changeReceipt(); }},
       {Qt::Key_F5, "BitBtnSeek", QStringLiteral("검색[F5]"), {}, [this] { seekReceipt(); }},
       {Qt::Key_F6, "BitBtnSort", QStringLiteral("정렬[F6]"), {}, [this] { chooseOrder(); }},
-      {Qt::Key_F7, "BitBtnPrint", QStringLiteral("현금영수증 인쇄[F7]"), never, [] {}},
-      {0, "BitBtnKT", QStringLiteral("KT 현금영수증"), never, [] {}},
+      {Qt::Key_F7, "BitBtnPrint", QStringLiteral("현금영수증 인쇄[F7]"), xCanPrint, [this] { printReceipt(); }},
+      {0, "BitBtnKT", QStringLiteral("KT 현금영수증"), {}, [this] { showApproval(); }},
       {0, "BitBtnHistory", QStringLiteral("개인이력"), {}, [this] { showHistory(); }},
       {0, "BitBtnSet", QStringLiteral("환경설정"), {}, [this] { showSettings(); }},
       {0, nullptr, {}, {}, {}},
@@ -80,25 +85,29 @@ void TFormSLECash::buildCommands() {
 
 void TFormSLECash::buildGridMenu() {
   auto* menu = new QMenu(grid());
-  QAction* cancel =
-      menu->addAction(QStringLiteral("&1. 승인취소 - 현재위치의 자료를 승인취소합니다 ( 승인자료만 해당 )"));
+  QAction* cancel = menu->addAction(
+      QStringLiteral("&1. 승인취소 - 현재위치의 자료를 승인취소합니다 ( 승인자료만 해당 )"), this, [this] { cancelReceipt(); });
   cancel->setShortcut(Qt::CTRL | Qt::Key_A);
   QAction* remove = menu->addAction(QStringLiteral("&2. 자료삭제 - 현재위치의 현금영수증 자료를 삭제합니다"), this,
                                     [this] { deleteReceipt(); });
   remove->setShortcut(Qt::CTRL | Qt::Key_D);
   QAction* periodList =
-      menu->addAction(QStringLiteral("&3. 기간별 발행내역 - 일별,월별,기간별 발행내역을 보고서로 인쇄합니다"));
+      menu->addAction(QStringLiteral("&3. 기간별 발행내역 - 일별,월별,기간별 발행내역을 보고서로 인쇄합니다"), this,
+                      [this] { printList(false); });
   QAction* customerList =
-      menu->addAction(QStringLiteral("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다"));
+      menu->addAction(QStringLiteral("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다"), this,
+                      [this] { printList(true); });
   addGridMenuEntries(menu, grid(), kLayoutKey, 4);
-  // The cancel command and the two lists need the approval link and the
-  // receipt printing.
-  for (QAction* waiting : {cancel, periodList, customerList}) waiting->setEnabled(false);
   for (QAction* keyed : {cancel, remove}) {
     keyed->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(keyed);
   }
-  setGridMenu(menu, [this, remove] { remove->setEnabled(isOpen() && xCanDelete()); });
+  setGridMenu(menu, [this, cancel, remove, periodList, customerList] {
+    cancel->setEnabled(isOpen() && xCanChange());
+    remove->setEnabled(isOpen() && xCanDelete());
+    periodList->setEnabled(isOpen() && xCanPrint());
+    customerList->setEnabled(isOpen() && xCanPrint());
+  });
 }
 
 // --- Showing ---------------------------------------------------------------------------
@@ -171,6 +180,72 @@ void TFormSLECash::deleteReceipt() {
     }
     if (!xAsk(kDeleteQuestion)) return;
     if (deleteCashReceipt(table(), *m_events)) leaveDeletedRow();
+  });
+}
+
+void TFormSLECash::cancelReceipt() {
+  if (!xCanChange()) return;
+  runCommand([this] {
+    if (table().eof()) return;
+    if (!cashReceiptCancellable(table().text(u"SLEC10"))) {
+      xShowMsg(kNotCancellableMessage);
+      return;
+    }
+    TFormSLECashCancel reasonDialog(this);
+    if (reasonDialog.exec() != QDialog::Accepted) return;
+    const QString reason = reasonDialog.Reason;
+    QString approvalNo, message, stamp;
+    CashReceiptApprovalLink link;
+    const bool accepted = link.CancelCashReceipt(
+        table().text(u"SLEC05").trimmed(), table().text(u"SLEC01"), table().text(u"SLEC04"), table().text(u"SLEC03"),
+        qint32(table().number(u"SLEC06")), qint32(table().number(u"SLEC07")), reason, approvalNo, message, stamp);
+    writeCashReceiptCancel(table(), accepted, reason, approvalNo, message, stamp);
+  });
+}
+
+void TFormSLECash::printReceipt() {
+  if (!xCanPrint()) return;
+  runOnSelection([this] {
+    TFormSLECashPrint printing;
+    printing.DataSet = &table();
+    printing.PrintReceipt();
+  });
+}
+
+void TFormSLECash::showApproval() {
+  runCommand([this] {
+    TFormSLECashKT approval(this);
+    approval.SelectionMark = selection().mark();
+    approval.MarkedCount = selection().markedCount();
+    approval.exec();
+  });
+  runCommand([this] { refresh(); });
+}
+
+void TFormSLECash::printList(bool perCustomer) {
+  if (!xCanPrint()) return;
+  runCommand([this, perCustomer] {
+    TFormSLScope46 scope(this);
+    if (!table().eof()) {
+      scope.PresetIdNo = table().text(u"SLEC04");
+      scope.PresetItem = table().text(u"SLEC17");
+      scope.PresetCustomerNo = table().text(u"SLEC14");
+    }
+    if (scope.exec() != QDialog::Accepted || scope.ScopeMode == 0) return;
+    QCoreApplication::processEvents();
+    const QString word = perCustomer ? QStringLiteral("고객별 발행내역서") : QStringLiteral("기간별 발행내역서");
+    const QString title = cashReceiptListTitle(word, scope.Range);
+    const QString condition = cashReceiptListCondition(scope.Range);
+    if (perCustomer) {
+      TSLPrt55 list;
+      list.Condition = condition;
+      list.Print(title);
+    } else {
+      TSLPrt54 list;
+      list.Order = table().order();
+      list.Condition = condition;
+      list.Print(title);
+    }
   });
 }
 

@@ -18,14 +18,18 @@ class Table;
 // Commands: "신규입력[F2]" (add right) and "자료수정[F3]" or a double click
 // (modify right) open the entry dialog TFormSLECashData; "검색[F5]" the quick
 // search, after which the book stands on the chosen row; "정렬[F6]" the sort
-// order; "개인이력" the current customer's history TFormSLECashPri (not
-// modal); "환경설정" the settings dialog; "완료[Esc]" closes. The grid's
-// pop-up menu deletes the current row (delete right, Ctrl+D; asked; the
-// audit row first; the approval service is not told), changes the grid's
-// font or resets its layout. The receipt print "현금영수증 인쇄[F7]", the
-// approval screen "KT 현금영수증", the cancel command and the two list
-// reports belong to the approval link and the receipt printing, which this
-// program does not carry yet: they stay disabled.
+// order; "현금영수증 인쇄[F7]" (print right) prints the current row of the
+// marked rows, or of all rows when none is marked (TFormSLECashPrint);
+// "KT 현금영수증" shows the approval screen TFormSLECashKT with the
+// selection and then reads the rows again; "개인이력" the current
+// customer's history TFormSLECashPri (not modal); "환경설정" the settings
+// dialog; "완료[Esc]" closes. The grid's pop-up menu cancels the current
+// approved (or cancellation-planned) receipt at the service (modify right,
+// Ctrl+A; after asking the reason), deletes the current row (delete right,
+// Ctrl+D; asked; the audit row first; the approval service is not told),
+// prints the period list and the per-customer list over the range of
+// TFormSLScope46 (print right), changes the grid's font or resets its
+// layout.
 //
 // Created once by the host, shown non-modally and on top. BusinessLookup is
 // the host's business search, lent to the entry dialog. User-interface
@@ -39,6 +43,9 @@ class TFormSLECash : public RegisterScreen {
   static inline const QString kDeleteQuestion = QStringLiteral(
       "확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 발행정보도 모두 삭제됩니다.\r"
       "삭제를 하더라도 승인완료된 자료가 승인취소가 되는것은 아닙니다");
+
+  static inline const QString kNotCancellableMessage =
+      QStringLiteral("승인완료 또는 취소예정인 자료에 한해서 승인취소가 가능합니다");
 
   explicit TFormSLECash(QWidget* parent = nullptr);
   ~TFormSLECash() override;
@@ -54,6 +61,12 @@ class TFormSLECash : public RegisterScreen {
   void showSettings();
   // TFormSLECash.PopUpDeleClick.
   void deleteReceipt();
+  // TFormSLECash.PopUpCancelClick.
+  void cancelReceipt();
+  void printReceipt();
+  void showApproval();
+  // The period list, or the per-customer list.
+  void printList(bool perCustomer);
 
  protected:
   void openTables() override;

@@ -120,6 +120,21 @@ bool saveCashReceiptChange(dbf::Table& book, const CashReceiptEntry& entry) {
   return true;
 }
 
+void writeCashReceiptCancel(dbf::Table& book, bool accepted, const QString& reason, const QString& approvalNo,
+                            const QString& message, const QString& stamp) {
+  RowLock lock(book);
+  if (accepted) {
+    book.setText(u"SLEC10", cash_receipt::kCancelled);
+    book.setText(u"SLEC13", message);
+    book.setText(u"SLEC21", stamp.mid(0, 4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2));
+    book.setText(u"SLEC22", approvalNo);
+    book.setText(u"SLEC23", reason);
+  } else {
+    book.setText(u"SLEC23", message);
+  }
+  book.commit();
+}
+
 bool deleteCashReceipt(dbf::Table& book, dbf::Table& audit) {
   if (book.eof()) return false;
   {

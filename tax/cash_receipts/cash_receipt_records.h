@@ -105,6 +105,13 @@ BookNumberResult appendCashReceiptEntry(dbf::Table& book, const CashReceiptEntry
 // (read under the lock) fixes them. The cursor's order and row are kept.
 bool saveCashReceiptChange(dbf::Table& book, const CashReceiptEntry& entry);
 
+// The cancel command's answer on the row the cursor stands on, locked,
+// written and committed: accepted, the state "승인취소", the message, the
+// date "YYYY.MM.DD" of stamp ("YYYYMMDDHHMMSS"), the cancellation's approval
+// number and reason; refused, only the message (in SLEC23).
+void writeCashReceiptCancel(dbf::Table& book, bool accepted, const QString& reason, const QString& approvalNo,
+                            const QString& message, const QString& stamp);
+
 // The delete command on the row the cursor stands on: the audit row
 // (kAuditTag, "삭제", the receipt number) first, then the deletion flag.
 // False when there is no row or another PC deleted it first.

@@ -38,12 +38,21 @@ const QString kSection = QString::fromLatin1(kECashSettingsSection);
 
 QString settingsFile() { return perPcSettingsFile(QStringLiteral("SLTYPE.INI")); }
 
+// The printing's defaults where they differ from the dialog's.
+QString defaultOf(const ECashKey& key, ECashDefaults defaults) {
+  if (defaults == ECashDefaults::Printing) {
+    if (key.field == &ECashSettings::CFORM) return QStringLiteral("0");
+    if (key.field == &ECashSettings::P1Port) return QStringLiteral("COM4");
+  }
+  return QString::fromUtf8(key.dialogDefault);
+}
+
 }  // namespace
 
-ECashSettings readECashSettings() {
+ECashSettings readECashSettings(ECashDefaults defaults) {
   QList<ini::Assignment> wanted;
   for (const ECashKey& key : settingKeys())
-    wanted.append({kSection, QString::fromLatin1(key.key), QString::fromUtf8(key.dialogDefault)});
+    wanted.append({kSection, QString::fromLatin1(key.key), defaultOf(key, defaults)});
   const QStringList values = ini::readValues(settingsFile(), wanted);
   ECashSettings settings;
   for (qsizetype i = 0; i < settingKeys().size(); ++i) settings.*settingKeys()[i].field = values[i];

@@ -21,11 +21,14 @@ struct ECashSettings {
 
 inline constexpr char kECashSettingsSection[] = "ECASH";
 
-// Every key, each missing one with the settings dialog's default (form
-// "1", no receipt printer, an SRP350 on COM1 at 9600, placeholder texts
-// that name their boxes). Failure(IoError) when the file exists but cannot
-// be read.
-ECashSettings readECashSettings();
+// Whose defaults a missing key takes: the settings dialog's (form "1", no
+// receipt printer, an SRP350 on COM1 at 9600, placeholder texts that name
+// their boxes) or the receipt printing's (form "0", the printer on COM4).
+enum class ECashDefaults { Dialog, Printing };
+
+// Every key, each missing one with its default. Failure(IoError) when the
+// file exists but cannot be read.
+ECashSettings readECashSettings(ECashDefaults defaults = ECashDefaults::Dialog);
 
 // Writes every key in one pass, values as given. Failure(InvalidArgument)
 // for a text the file cannot hold, Failure(IoError) when it cannot be

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_settings_dialog.h"
 
+
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/print/shipped_templates.h"
@@ -8,6 +9,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tax/cash_receipts/cash_receipt_print.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,12 +106,10 @@ QWidget* TFormSLECashSet::receiptTab() {
                   choice({"1200", "2400", "4800", "9600", "14400", "19200", "38400"}, &ECashSettings::P1Baud,
                          "ComboP1Baud"));
   layout->addLayout(printer);
-  // The test sheet prints through the receipt printing, which this program
-  // does not carry yet.
-  auto* testPrint = commandButton(QStringLiteral("BitBtnTest"), QStringLiteral("시험인쇄"), nullptr);
-  testPrint->setToolTip(QStringLiteral("프린터 설정이 제대로 되었는지 시험인쇄를 합니다"));
-  testPrint->setEnabled(false);
-  layout->addWidget(row({testPrint}));
+  auto* sheet = commandButton(QStringLiteral("BitBtnTest"), QStringLiteral("시험인쇄"), nullptr);
+  sheet->setToolTip(QStringLiteral("프린터 설정이 제대로 되었는지 시험인쇄를 합니다"));
+  connect(sheet, &QPushButton::clicked, this, [this] { testPrint(); });
+  layout->addWidget(row({sheet}));
   // The state of the item box is not stored.
   layout->addWidget(row({new QCheckBox(QStringLiteral("2. 품목을 다음과 같이 합니다")),
                          edit(20, &ECashSettings::CPUM, "xEditCPUM")}));
@@ -171,6 +171,14 @@ ECashSettings TFormSLECashSet::settings() const {
 
 void TFormSLECashSet::save() {
   if (runShowingFailure([this] { saveECashSettings(settings()); })) accept();
+}
+
+void TFormSLECashSet::testPrint() {
+  runShowingFailure([this] {
+    saveECashSettings(settings());
+    TFormSLECashPrint printing;
+    printing.TestPrint();
+  });
 }
 
 void TFormSLECashSet::changeTemplate() {

@@ -19,7 +19,7 @@ class TxEdit;
 // in one pass and closes with OK; "취소[Esc]" closes without writing.
 // "양식변경" opens the data folder's copy of the receipt template
 // "SLPRT#56.TXT" in the built-in template editor (nothing when no template
-// is there). Leaving 등록번호 shows "사업자등록번호에 오류가 있습니다" when
+// is there); "시험인쇄" saves and prints the test sheet. Leaving 등록번호 shows "사업자등록번호에 오류가 있습니다" when
 // the number fails the check digit; a wrong number does not stop the save.
 // A failure to read or write the file is shown and keeps the dialog open
 // (on a save) or closes it (on showing). The place is kept under
@@ -35,6 +35,9 @@ class TFormSLECashSet : public QDialog {
   // TFormSLECashSet.SaveSettings, then closes with OK.
   void save();
   void changeTemplate();
+  // "시험인쇄": saves the settings, then sends the test sheet to the receipt
+  // printer they name.
+  void testPrint();
 
   void done(int result) override;
 

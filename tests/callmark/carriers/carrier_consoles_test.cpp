@@ -5,7 +5,7 @@
 #include "tests/support/program_folder_fixture.h"
 #include "foundation/routines/format_routines.h"
 #include "platform/secret/secret_store.h"
-#include "tests/callmark/serial/serial_line_pair.h"
+#include "tests/support/serial_line_pair.h"
 #include "callmark/carriers/kt_results.h"
 #include "callmark/settings/caller_settings_window.h"
 #include "callmark/settings/raised_text.h"

@@ -9,7 +9,7 @@
 #include "tests/support/loopback_form_host.h"
 #include "platform/net/http_client.h"
 #include "foundation/routines/format_routines.h"
-#include "tests/callmark/serial/serial_line_pair.h"
+#include "tests/support/serial_line_pair.h"
 #include "callmark/settings/raised_text.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"

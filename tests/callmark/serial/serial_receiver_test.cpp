@@ -1,6 +1,6 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/serial/serial_call_receiver.h"
-#include "tests/callmark/serial/serial_line_pair.h"
+#include "tests/support/serial_line_pair.h"
 #include "callmark/settings/caller_settings.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/strip_window.h"

@@ -78,7 +78,9 @@ TEST_F(SettingsTest, PortsNameDevicePathsWithDefaults) {
   const QList<std::pair<QString, QString>> cases{
       {QStringLiteral("COM1"), QStringLiteral("/dev/ttyS0")},   {QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0")},
       {QStringLiteral("com5"), QStringLiteral("/dev/ttyS4")},   {QStringLiteral("LPT1"), QStringLiteral("/dev/usb/lp1")},
-      {QStringLiteral("COM6"), QString()},                      {QStringLiteral("LPT2"), QString()}};
+      {QStringLiteral("COM6"), QStringLiteral("/dev/ttyS5")},   {QStringLiteral("COM30"), QStringLiteral("/dev/ttyS29")},
+      {QStringLiteral("COM31"), QString()},                     {QStringLiteral("COM0"), QString()},
+      {QStringLiteral("COM05"), QString()},                     {QStringLiteral("LPT2"), QString()}};
   for (const auto& [port, path] : cases) EXPECT_EQ(devicePortPath(port), path) << port.toStdString();
 }
 

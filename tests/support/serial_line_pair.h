@@ -24,8 +24,8 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
 
 // A serial line made of two pseudo-terminals that socat joins: the program
 // opens portPath() as its serial port; the test stands at the other end,
-// where the caller-ID box would be, and writes and reads there. socat is
-// stopped when the pair goes.
+// where the device (a caller-ID box, a receipt printer) would be, and
+// writes and reads there. socat is stopped when the pair goes.
 class SerialLinePair {
  public:
   // The two ends are links folder/name + "-port" and folder/name + "-box";
@@ -61,6 +61,7 @@ class SerialLinePair {
   // least bytes have come or two seconds passed.
   QByteArray readAtBox(qsizetype bytes) {
     waitUntil([&] {
+      m_box.waitForReadyRead(20);  // also where no event loop runs
       m_read += m_box.readAll();
       return m_read.size() >= bytes;
     }, 2000);

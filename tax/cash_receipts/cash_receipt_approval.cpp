@@ -1,0 +1,195 @@
+#include "tax/cash_receipts/cash_receipt_approval.h"
+
+#include "foundation/net/peer_wait.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/cp949.h"
+#include "platform/vendor/cash_approval_library.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kSection = QStringLiteral("ECASH");
+const QString kDefaultMerchantNo = QStringLiteral("000-00-00000");
+const QString kCorpCode = QStringLiteral("583");
+const QString kAccepted = QStringLiteral("0000");
+const QString kWaitText = QStringLiteral("현금영수증 승인 서버");
+
+QString settingsFile(const QString& dataFolder) {
+  const QString folder = QDir(dataFolder).filePath(QStringLiteral("LOG"));
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QStringLiteral("SLECASH.INI"));
+}
+
+QString read(const QString& dataFolder, const char* key, const QString& fallback) {
+  return ini::readValue(settingsFile(dataFolder), kSection, QString::fromLatin1(key), fallback);
+}
+
+QString logFile() {
+  const QString folder = QDir(programFolder()).filePath(QStringLiteral("DOC"));
+  QDir().mkpath(folder);
+  return QDir(folder).filePath(QStringLiteral("TEST.TXT"));
+}
+
+QString nowStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
+
+// Bytes [from, from + length) of a CP949 reply as text.
+QString field(const QByteArray& reply, int from, int length) { return cp949::decode(reply.mid(from, length)); }
+
+qint32 kindCode(const QString& kind) { return kind.trimmed() == cash_receipt::kPersonal ? 0 : 1; }
+
+// The identification number as sent: its digits, none when it has none.
+QString sentIdNo(const QString& idNo) {
+  return idNo.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? xDigitsOnly(idNo, false) : QString();
+}
+
+}  // namespace
+
+CashReceiptApprovalLink::CashReceiptApprovalLink(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {
+  LoadMerchantNo();
+  m_server = read(m_dataFolder, "SERVER", QString()).trimmed();
+  bool ok = false;
+  const int port = read(m_dataFolder, "PORT", QStringLiteral("5500")).trimmed().toInt(&ok);
+  if (ok && port > 0 && port < 65536) m_port = port;
+  m_library = vendor::newCashApprovalLibrary(read(m_dataFolder, "CERTFILE", QString()).trimmed());
+}
+
+CashReceiptApprovalLink::CashReceiptApprovalLink() : CashReceiptApprovalLink(xDataPath()) {}
+
+CashReceiptApprovalLink::~CashReceiptApprovalLink() = default;
+
+void CashReceiptApprovalLink::LoadMerchantNo() {
+  MerchantNoText = read(m_dataFolder, "NO", kDefaultMerchantNo);
+  MerchantNo = MerchantNoText.trimmed().remove(u'-');
+}
+
+bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return typed.trimmed().size() >= 4; }
+
+void CashReceiptApprovalLink::SaveMerchantNo(const QString& typed) {
+  ini::writeValue(settingsFile(m_dataFolder), kSection, QStringLiteral("NO"), typed);
+  LoadMerchantNo();
+}
+
+QString CashReceiptApprovalLink::codeText(qint32 code) {
+  switch (code) {
+    case vendor::kCashApprovalSendError: return QStringLiteral("송신에러");
+    case vendor::kCashApprovalTimeout: return QStringLiteral("시간초과");
+    case vendor::kCashApprovalMessageError: return QStringLiteral("전문생성오류");
+    case vendor::kCashApprovalCipherError: return QStringLiteral("전문암호화");
+    case vendor::kCashApprovalAutoCancelled: return QStringLiteral("자동취소");
+    default: return {};
+  }
+}
+
+void CashReceiptApprovalLink::prepare(const QString& merchantNo, bool forRegistration) {
+  m_library->SetServerA(m_server, m_port);
+  m_library->SetLogFileA(1, logFile());
+  if (forRegistration) {
+    m_library->SetBussinessCode(merchantNo);
+    m_library->SetEncrypt(QStringLiteral("N"));
+    m_library->SetCorpNum(kCorpCode);
+    return;
+  }
+  m_library->SetEncrypt(QStringLiteral("N"));
+  m_library->SetBussinessCode(merchantNo);
+  m_library->SetCorpNum(kCorpCode);
+  m_library->SetJumCode(merchantNo);
+}
+
+qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply) {
+  prepare(MerchantNo, false);
+  reply = QByteArray(vendor::CashApprovalLibrary::kRequestReplySize, ' ');
+  qint32 code = vendor::kCashApprovalSendError;
+  awaitPeer(kWaitText, [&](const net::StopFlag&) {
+    code = networkCancel ? m_library->CaUserCancelRequest(reply, args) : m_library->CaUserRequest(reply, args);
+  });
+  return code;
+}
+
+bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo,
+                                     QString& message) const {
+  if (code != vendor::kCashApprovalSent) {
+    approvalNo.clear();
+    message = codeText(code);
+    return false;
+  }
+  approvalNo = field(reply, 0, 9);
+  message = field(reply, 33, 20).trimmed();
+  return field(reply, 29, 4) == kAccepted;
+}
+
+bool CashReceiptApprovalLink::IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
+                                               QString& approvalNo, QString& message, QString& stamp) {
+  stamp = nowStamp();
+  vendor::CashApprovalRequest args;
+  args.supply = supply;
+  args.vat = vat;
+  args.kind = kindCode(kind);
+  args.cancel = 0;
+  args.idNo = sentIdNo(idNo);
+  args.stamp = stamp;
+  if (args.idNo.isEmpty()) {
+    approvalNo.clear();
+    message = kNoIdNumberMessage;
+    return false;
+  }
+  QByteArray reply;
+  return answer(request(false, args, reply), reply, approvalNo, message);
+}
+
+bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, const QString& origDate,
+                                                const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
+                                                const QString& reason, QString& approvalNo, QString& message,
+                                                QString& stamp) {
+  stamp = nowStamp();
+  vendor::CashApprovalRequest args;
+  args.supply = supply;
+  args.vat = vat;
+  args.kind = kindCode(kind);
+  args.cancel = 1;
+  args.idNo = sentIdNo(idNo);
+  args.stamp = stamp;
+  args.origApprovalNo = origApprovalNo;
+  args.origDate = origDate.mid(0, 4) + origDate.mid(5, 2) + origDate.mid(8, 2);
+  args.reason = reason;
+  if (args.idNo.isEmpty()) {
+    approvalNo.clear();
+    message = kNoIdNumberMessage;
+    return false;
+  }
+  QByteArray reply;
+  return answer(request(false, args, reply), reply, approvalNo, message);
+}
+
+bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
+                                        const QString& stamp, QString& approvalNo, QString& message) {
+  vendor::CashApprovalRequest args;
+  args.supply = supply;
+  args.vat = vat;
+  args.kind = kindCode(kind);
+  args.cancel = 0;
+  args.idNo = sentIdNo(idNo);
+  args.stamp = stamp;
+  if (args.idNo.isEmpty()) {
+    approvalNo.clear();
+    message = kNoIdNumberMessage;
+    return false;
+  }
+  QByteArray reply;
+  return answer(request(true, args, reply), reply, approvalNo, message);
+}
+
+QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
+  prepare(xDigitsOnly(typed, false), true);
+  QByteArray reply(vendor::CashApprovalLibrary::kRegistrationReplySize, ' ');
+  awaitPeer(kWaitText, [&](const net::StopFlag&) { m_library->CaAuthOpenRequestA(reply); });
+  const QString code = field(reply, 20, 4).trimmed();
+  if (code != kAccepted) return QStringLiteral("오류: ") + field(reply, 24, 20).trimmed() + QStringLiteral(" (") + code + u')';
+  return QStringLiteral("정상: ") + field(reply, 0, 20).trimmed();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace vendor {
+class CashApprovalLibrary;
+struct CashApprovalRequest;
+}  // namespace vendor
+
+// The cash-receipt approval link: issues and cancels receipts at the
+// national cash-receipt service through the approval library
+// (platform/vendor/cash_approval_library.h), undoes a request the service
+// cancelled automatically, and confirms the merchant's registration. The
+// book's cancel command, its send run and the CMS billing batch each make
+// one, call it and drop it; it opens no window and writes no row.
+//
+// What the requests need is loaded when the object is made, from the data
+// folder's shared SLECASH.INI, section ECASH (LOG folder, created when
+// missing): NO, the merchant's business number as typed ("000-00-00000");
+// SERVER, the service's address (empty: every request answers -1
+// "송신에러" at once); PORT (5500); CERTFILE, a file of the authorities
+// that vouch for the server (empty: the system's). The library logs to
+// "TEST.TXT" in the program's DOC folder.
+//
+// Requests block the calling thread for up to 10 seconds each; they run
+// through awaitPeer (foundation/net/peer_wait.h), so a program with windows
+// stays responsive. I/O failures of the settings file throw Failure(IoError).
+class CashReceiptApprovalLink {
+ public:
+  // The message a row gets when its identification number holds no digit;
+  // no request is made.
+  static inline const QString kNoIdNumberMessage = QStringLiteral("신분확인번호 없음");
+
+  explicit CashReceiptApprovalLink(QString dataFolder);
+  CashReceiptApprovalLink();  // xDataPath()
+  ~CashReceiptApprovalLink();
+  CashReceiptApprovalLink(const CashReceiptApprovalLink&) = delete;
+  CashReceiptApprovalLink& operator=(const CashReceiptApprovalLink&) = delete;
+
+  // NO as read, and trimmed without its dashes.
+  QString MerchantNoText;
+  QString MerchantNo;
+
+  // Reads NO into the two fields above.
+  void LoadMerchantNo();
+  // Whether typed may be saved: at least 4 characters once trimmed.
+  static bool CheckMerchantNo(const QString& typed);
+  // Writes typed as NO and reads it back. Failure(InvalidArgument) for a
+  // text the file cannot hold.
+  void SaveMerchantNo(const QString& typed);
+
+  // Issues a receipt for idNo (as stored; only its digits are sent) of
+  // kind ("개인" personal, anything else business). True when the service
+  // accepted it (code 0 and result "0000"). Outs: the approval number
+  // (empty unless the code was 0), the trimmed reply message or the text of
+  // the code, and the request stamp "YYYYMMDDHHMMSS", filled in every case.
+  bool IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, QString& approvalNo,
+                        QString& message, QString& stamp);
+  // Cancels the receipt approved as origApprovalNo on origDate
+  // ("YYYY.MM.DD") with these values, for reason. Outs as for the issue,
+  // the approval number being the cancellation's.
+  bool CancelCashReceipt(const QString& origApprovalNo, const QString& origDate, const QString& idNo,
+                         const QString& kind, qint32 supply, qint32 vat, const QString& reason,
+                         QString& approvalNo, QString& message, QString& stamp);
+  // Undoes the request of stamp that the service cancelled automatically.
+  // True when accepted; approvalNo then holds the reply's number.
+  bool NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, const QString& stamp,
+                 QString& approvalNo, QString& message);
+
+  // Asks whether typed (a business number, dashes allowed) is a registered
+  // merchant; the result line: "정상: " and the merchant's name, or
+  // "오류: " message " (" code ")".
+  QString CheckRegistration(const QString& typed);
+
+  // The text a return code stands for (0: empty; the reply's message is
+  // used instead).
+  static QString codeText(qint32 code);
+
+ private:
+  void prepare(const QString& merchantNo, bool forRegistration);
+  qint32 request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply);
+  bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) const;
+
+  QString m_dataFolder;
+  QString m_server;
+  int m_port = 5500;
+  std::unique_ptr<vendor::CashApprovalLibrary> m_library;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+
+class CashReceiptApprovalLink;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class TxEdit;
+
+namespace dbf {
+class TableModel;
+}
+
+// TFormSLECashKT (" 현금영수증"): the approval screen of the cash-receipt
+// book, shown modally by the book with its selection. Three tabs:
+//  - " 1.현금영수증 발행": the send list (the rows neither approved nor
+//    cancelled; with rows marked in the book, only the marked ones) and
+//    "KT로 전송[F5]" (F5), which runs the send (cash_receipt_send_run.h)
+//    while the button is off and shows its two counts; it needs the modify
+//    right, as it writes rows;
+//  - " 2.현금영수증 로그인 및 가맹점등록 ": the merchant's business number,
+//    "가맹점등록 확인" (asks the service, shows the answer below) and
+//    "회원정보저장" (saves the number: at least 4 characters);
+//  - " 3.이용안내 ": how receipts are issued.
+// Every tab closes with "닫기[Esc]". Place and grid layout are kept under
+// "SLECashKT5". Failures end the command with their message. User-interface
+// thread only.
+class TFormSLECashKT : public QDialog {
+ public:
+  static inline const QString kMerchantNoError = QStringLiteral("오류: 사업자등록번호");
+
+  explicit TFormSLECashKT(QWidget* parent = nullptr);
+  ~TFormSLECashKT() override;
+
+  // The book's selection; set before exec().
+  QString SelectionMark;
+  int MarkedCount = 0;
+
+  // The commands as the buttons run them.
+  void SpeedButtonSendClick();
+  void SpeedButtonCheckClick();
+  void SpeedButtonLoginRepClick();
+
+  QLabel* resultLine() const { return m_listLine; }
+  QLabel* checkLine() const { return m_checkLine; }
+  int listCount() const;
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* sendTab();
+  QWidget* merchantTab();
+  QWidget* guideTab();
+  QPushButton* closeButton();
+  void FilterSendTargets();
+
+  std::unique_ptr<CashReceiptApprovalLink> m_link;
+  QTabWidget* m_tabs;
+  dbf::TableModel* m_model;
+  QTableView* m_grid;
+  QLabel* m_listLine;
+  QLabel* m_count;
+  QPushButton* m_send;
+  TxEdit* m_merchantNo;
+  QLabel* m_checkLine;
+};

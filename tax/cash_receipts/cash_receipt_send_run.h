@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class CashReceiptApprovalLink;
+
+namespace dbf {
+class Table;
+}
+
+// The send run of the approval screen: every row of the send list that the
+// service still has to hear about, sent through the approval link, each
+// answer written to its row at once (locked, written, committed).
+
+// The send list's filter: rows neither approved nor cancelled, and with
+// markedCount above 0 only those carrying mark (which reaches the
+// expression only as a literal).
+QString cashReceiptSendFilter(const QString& mark, int markedCount);
+
+struct CashReceiptSendCounts {
+  int sent = 0;
+  int failed = 0;
+};
+
+// "전송결과: 완료(n), 실패(m)".
+QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);
+
+// Runs the send over the rows list reaches (its order and filter as set,
+// the send list): first the network cancel of every failed row whose
+// message is "자동취소", then the send of every row: planned cancellations
+// are cancelled with the reason "거래취소", rows still waiting for a
+// network cancel and approved or cancelled rows are passed over, the rest
+// issued. beforeRow runs before each row (the screen lets its events run).
+// Engine failures throw Failure and end the run; rows written so far stay.
+CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLink& link,
+                                         const std::function<void()>& beforeRow = {});

@@ -1,0 +1,201 @@
+// The approval link and its send run against a stand-in approval server on
+// loopback (TLS, its own authority): what the server received, field by
+// field, and the rows as another reader finds them.
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
+
+#include "platform/dbf/expression.h"
+#include "platform/ini/ini_file.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/tax/cash_receipts/cash_receipt_fixture.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kPeer = QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/peers/cash_approval_peer.py");
+
+class CashReceiptApprovalTest : public CashReceiptFolderTest {
+ protected:
+  void SetUp() override {
+    CashReceiptFolderTest::SetUp();
+    ASSERT_TRUE(m_peerFolder.isValid());
+    m_peer = std::make_unique<LoopbackPeer>(kPeer, QStringList{m_peerFolder.path()});
+    ASSERT_GT(m_peer->port(), 0);
+    setting("NO", QStringLiteral("123-45-67890"));
+    setting("SERVER", QStringLiteral("127.0.0.1"));
+    setting("PORT", QString::number(m_peer->port()));
+    setting("CERTFILE", m_peerFolder.filePath(QStringLiteral("ca.pem")));
+  }
+
+  static void setting(const char* key, const QString& value) {
+    QDir().mkpath(dataFolder() + QStringLiteral("/LOG"));
+    ini::writeValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
+                    QString::fromLatin1(key), value);
+  }
+
+  // The requests the server received since the last call, fields split.
+  QList<QStringList> received() {
+    QFile file(m_peerFolder.filePath(QStringLiteral("requests.txt")));
+    QList<QStringList> requests;
+    if (file.open(QIODevice::ReadOnly)) {
+      const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+      for (const QString& line : lines.mid(m_seen)) requests.append(line.split(u'|'));
+      m_seen = int(lines.size());
+    }
+    return requests;
+  }
+
+  static CashReceiptSendCounts sendAll() {
+    dbf::Table list;
+    openBook(list);
+    list.setOrder(1);
+    list.setFilter(cashReceiptSendFilter(QString(), 0));
+    CashReceiptApprovalLink link(dataFolder());
+    return runCashReceiptSend(list, link);
+  }
+
+  QTemporaryDir m_peerFolder;
+  std::unique_ptr<LoopbackPeer> m_peer;
+  int m_seen = 0;
+};
+
+QString today(const char* format) { return QDate::currentDate().toString(QString::fromLatin1(format)); }
+
+// The request fields after the prepared settings, the stamp (index 8)
+// replaced by its date.
+QStringList arguments(QStringList request) {
+  QStringList args = request.mid(5);
+  if (args.size() > 8 && !args[8].isEmpty()) args[8] = args[8].left(8);
+  return args;
+}
+
+TEST_F(CashReceiptApprovalTest, TwoSendRunsIssueRefuseUndoAndCancel) {
+  using Row = QList<std::pair<const char*, QString>>;
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "10000"}, {"SLEC07", "1000"},
+                               {"SLEC01", "2020.01.01"}});
+  addReceipt("1000-00002", Row{{"SLEC04", "9999"}, {"SLEC03", "사업"}, {"SLEC06", "20000"}, {"SLEC07", "2000"}});
+  addReceipt("1000-00003", Row{{"SLEC04", "010-5555-6666"}, {"SLEC03", ""}, {"SLEC06", "30000"}, {"SLEC07", "3000"}});
+  addReceipt("1000-00004", Row{{"SLEC04", "010-7777-8888"}, {"SLEC03", "개인"}, {"SLEC06", "40000"}, {"SLEC07", "4000"},
+                               {"SLEC10", "취소예정"}, {"SLEC05", "B00000009"}, {"SLEC01", "2026.01.15"}});
+  addReceipt("1000-00005", Row{{"SLEC04", "---"}, {"SLEC03", "개인"}, {"SLEC06", "500"}, {"SLEC07", "50"}});
+  addReceipt("1000-00006", Row{{"SLEC04", "010-1111-2222"}, {"SLEC10", "승인완료"}, {"SLEC05", "A77777777"}});
+
+  const CashReceiptSendCounts first = sendAll();
+  EXPECT_EQ(cashReceiptSendResultText(first), QStringLiteral("전송결과: 완료(2), 실패(3)"));
+  const QString date = today("yyyyMMdd");
+  // Issue: 1, supply, VAT, 0, kind, 0 issue, digits, 1, stamp, three empty
+  // texts; the cancellation quotes the approval, its date and the reason.
+  const QList<QStringList> firstRun = received();
+  ASSERT_EQ(firstRun.size(), 4);  // the row without a digit is never sent
+  for (const QStringList& request : firstRun)
+    EXPECT_EQ(request.mid(1, 4), (QStringList{"N", "1234567890", "583", "1234567890"}));
+  EXPECT_EQ(firstRun[0][0], QStringLiteral("CaUserRequest"));
+  EXPECT_EQ(arguments(firstRun[0]),
+            (QStringList{"1", "10000", "1000", "0", "0", "0", "01011112222", "1", date, "", "", ""}));
+  EXPECT_EQ(arguments(firstRun[1]), (QStringList{"1", "20000", "2000", "0", "1", "0", "9999", "1", date, "", "", ""}));
+  EXPECT_EQ(arguments(firstRun[2]),  // an empty kind is a business's
+            (QStringList{"1", "30000", "3000", "0", "1", "0", "01055556666", "1", date, "", "", ""}));
+  EXPECT_EQ(arguments(firstRun[3]), (QStringList{"1", "40000", "4000", "0", "0", "1", "01077778888", "1", date,
+                                                 "B00000009", "20260115", "거래취소"}));
+  const QString stampOfAutoCancelled = firstRun[2][13];
+
+  const CashReceiptSendCounts second = sendAll();
+  EXPECT_EQ(cashReceiptSendResultText(second), QStringLiteral("전송결과: 완료(2), 실패(2)"));
+  const QList<QStringList> secondRun = received();
+  ASSERT_EQ(secondRun.size(), 3);
+  // The network cancel quotes the stamp of the request it undoes, then the
+  // row is issued anew.
+  EXPECT_EQ(secondRun[0][0], QStringLiteral("CaUserCancelRequest"));
+  EXPECT_EQ(secondRun[0].mid(5), (QStringList{"1", "30000", "3000", "0", "1", "0", "01055556666", "1",
+                                               stampOfAutoCancelled, "", "", ""}));
+  EXPECT_EQ(secondRun[1][11], QStringLiteral("9999"));
+  EXPECT_EQ(secondRun[2][11], QStringLiteral("01055556666"));
+
+  const QString issued = today("yyyy.MM.dd");
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC01", "SLEC05", "SLEC10", "SLEC13", "SLEC21", "SLEC22", "SLEC23"}),
+            (QStringList{
+                "+1000-00001|" + issued + "|A00000001|승인완료|정상승인|||",
+                "+1000-00002|" + issued + "||승인실패|승인거절|||",
+                "+1000-00003|" + issued + "|A00000002|승인완료|정상승인|||",
+                "+1000-00004|2026.01.15|B00000009|승인취소|취소승인|" + issued + "|C00000001|거래취소",
+                "+1000-00005|" + issued + "||승인실패|" + CashReceiptApprovalLink::kNoIdNumberMessage + "|||",
+                "+1000-00006||A77777777|승인완료||||",
+            }));
+  // The log names calls and codes, never a number.
+  QFile log(home() + QStringLiteral("DOC/TEST.TXT"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QByteArray logged = log.readAll();
+  EXPECT_TRUE(logged.contains("CaUserRequest -5"));
+  EXPECT_FALSE(logged.contains("01055556666"));
+}
+
+TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
+  CashReceiptApprovalLink link(dataFolder());
+  EXPECT_EQ(link.CheckRegistration(QStringLiteral("123-45-67890")), QStringLiteral("정상: 테스트상사"));
+  EXPECT_EQ(link.CheckRegistration(QStringLiteral("111-11-11111")), QStringLiteral("오류: 미등록 가맹점 (9999)"));
+  const QList<QStringList> requests = received();
+  ASSERT_EQ(requests.size(), 2);
+  EXPECT_EQ(requests[0], (QStringList{"CaAuthOpenRequestA", "N", "1234567890", "583", ""}));
+}
+
+TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApproved) {
+  struct Case {
+    QString server;
+    QString certFile;
+    QString message;
+  };
+  const QList<Case> cases = {
+      {QString(), QString(), QStringLiteral("송신에러")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("/nonexistent.pem"), QStringLiteral("전문암호화")},
+  };
+  for (const Case& c : cases) {
+    setting("SERVER", c.server);
+    setting("CERTFILE", c.certFile);
+    CashReceiptApprovalLink link(dataFolder());
+    QString approvalNo = QStringLiteral("x"), message, stamp;
+    EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
+                                       message, stamp));
+    EXPECT_EQ(message, c.message);
+    EXPECT_TRUE(approvalNo.isEmpty());
+    EXPECT_EQ(stamp.size(), 14);
+  }
+  EXPECT_TRUE(received().isEmpty());
+}
+
+TEST_F(CashReceiptApprovalTest, TheMerchantNumberIsKeptAsTypedAndSentAsDigits) {
+  CashReceiptApprovalLink link(dataFolder());
+  EXPECT_EQ(link.MerchantNo, QStringLiteral("1234567890"));
+  EXPECT_FALSE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral(" 12 ")));
+  EXPECT_TRUE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral("1234")));
+  link.SaveMerchantNo(QStringLiteral("222-33-44444"));
+  EXPECT_EQ(link.MerchantNoText, QStringLiteral("222-33-44444"));
+  EXPECT_EQ(link.MerchantNo, QStringLiteral("2223344444"));
+}
+
+TEST_F(CashReceiptApprovalTest, TheSendListHoldsTheMarkedRowsStillToSend) {
+  using Row = QList<std::pair<const char*, QString>>;
+  addReceipt("1", Row{{"SLEC99", "0042"}});
+  addReceipt("2", Row{{"SLEC99", "0042"}, {"SLEC10", "승인완료"}});
+  addReceipt("3", Row{{"SLEC99", "0042"}, {"SLEC10", "승인취소"}});
+  addReceipt("4", Row{{"SLEC99", "0042"}, {"SLEC10", "승인실패"}});
+  addReceipt("5", Row{{"SLEC99", "0041"}, {"SLEC10", "취소예정"}});
+  const auto listed = [](const QString& mark, int count) {
+    dbf::Table list;
+    openBook(list);
+    list.setOrder(1);
+    list.setFilter(cashReceiptSendFilter(mark, count));
+    QStringList numbers;
+    for (list.goTop(); !list.eof(); list.skip()) numbers << list.text(u"SLEC18").trimmed();
+    return numbers;
+  };
+  EXPECT_EQ(listed(QStringLiteral("0042"), 2), (QStringList{"1", "4"}));
+  EXPECT_EQ(listed(QStringLiteral("0042"), 0), (QStringList{"1", "4", "5"}));
+  // A mark reaches the expression as a literal only.
+  EXPECT_TRUE(listed(QStringLiteral("\" .OR. .T. .OR. \""), 1).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The book's approval screen, cancel command, receipt print and two list
+// reports, offscreen: the send run through the screen against the stand-in
+// approval server, a receipt of the book on LPT1, and both lists to the
+// text target against golden files.
+#include "foundation/edit/masked_edit.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/widgets/message_boxes.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/cp949.h"
+#include "tax/cash_receipts/cash_receipt_approval_screen.h"
+#include "tax/cash_receipts/cash_receipt_book_screen.h"
+#include "tax/cash_receipts/cash_receipt_dialogs.h"
+#include "tax/cash_receipts/cash_receipt_print.h"
+#include "tax/cash_receipts/cash_receipt_reports.h"
+#include "tax/cash_receipts/cash_receipt_scope_dialog.h"
+#include "tests/support/loopback_peer.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "tests/tax/cash_receipts/cash_receipt_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kGolden = QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/cash_receipts/golden/");
+using Row = QList<std::pair<const char*, QString>>;
+
+class CashReceiptPrintsTest : public CashReceiptFolderTest {
+ protected:
+  void SetUp() override {
+    CashReceiptFolderTest::SetUp();
+    copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  }
+
+  void startPeer() {
+    ASSERT_TRUE(m_peerFolder.isValid());
+    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/peers/cash_approval_peer.py"),
+                                            QStringList{m_peerFolder.path()});
+    ASSERT_GT(m_peer->port(), 0);
+    const QString file = dataFolder() + QStringLiteral("/LOG/SLECASH.INI");
+    QDir().mkpath(dataFolder() + QStringLiteral("/LOG"));
+    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
+    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("PORT"), QString::number(m_peer->port()));
+    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("CERTFILE"), m_peerFolder.filePath(QStringLiteral("ca.pem")));
+  }
+
+  // The list's text as the text target writes it, 66 lines a page.
+  template <typename List>
+  QByteArray printed(List& list, const QString& title) {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.textFileName = root() + QStringLiteral("/list.txt");
+    QFile::remove(job.textFileName);
+    jobs.queue(job);
+    list.Today = QDate(2026, 4, 2);
+    EXPECT_TRUE(list.Print(title));
+    return bytesOf(job.textFileName);
+  }
+
+  ScriptedMessageBoxes boxes;
+  ScriptedReportJobs jobs;
+  QTemporaryDir m_peerFolder;
+  std::unique_ptr<LoopbackPeer> m_peer;
+};
+
+TEST_F(CashReceiptPrintsTest, BothListsMatchTheGoldenFiles) {
+  addReceipt("1000-00001", Row{{"SLEC01", "2026.03.02"}, {"SLEC04", "010-1111-2222"}, {"SLEC15", "김철수"},
+                               {"SLEC06", "10000"}, {"SLEC07", "1000"}, {"SLEC09", "11000"}, {"SLEC10", "승인완료"},
+                               {"SLEC05", "A00000001"}});
+  addReceipt("1000-00002", Row{{"SLEC01", "2026.03.05"}, {"SLEC04", "123-45-67890"}, {"SLEC15", "이영희"},
+                               {"SLEC06", "30000"}, {"SLEC07", "3000"}, {"SLEC09", "33000"}, {"SLEC10", "승인실패"}});
+  addReceipt("1000-00003", Row{{"SLEC01", "2026.03.07"}, {"SLEC04", "010-1111-2222"}, {"SLEC15", "김철수"},
+                               {"SLEC06", "20000"}, {"SLEC07", "2000"}, {"SLEC09", "22000"}, {"SLEC10", "승인완료"},
+                               {"SLEC05", "A00000002"}});
+  addReceipt("1000-00004", Row{{"SLEC01", "2026.04.01"}, {"SLEC04", "010-1111-2222"}, {"SLEC09", "99"}});
+  const QString month = R"(( SLEC01 > "2026.03.00" ) .and. ( SLEC01 < "2026.03.32" ))";
+
+  TSLPrt54 period;
+  period.Condition = month;
+  const QByteArray periodText = printed(period, QStringLiteral("기간별 발행내역서 ( 월별: 2026.03 )"));
+  EXPECT_EQ(periodText, bytesOf(kGolden + QStringLiteral("period_list.txt"))) << cp949::decode(periodText).toStdString();
+
+  // A customer's second row leaves the number out; each customer closes
+  // with its subtotal.
+  TSLPrt55 perCustomer;
+  perCustomer.Condition = month;
+  const QByteArray customerText = printed(perCustomer, QStringLiteral("고객별 발행내역서 ( 월별: 2026.03 )"));
+  EXPECT_EQ(customerText, bytesOf(kGolden + QStringLiteral("customer_list.txt")))
+      << cp949::decode(customerText).toStdString();
+  EXPECT_EQ(jobs.keysAsked(), (QStringList{"SLPRT#54", "SLPRT#55"}));
+}
+
+TEST_F(CashReceiptPrintsTest, AReceiptOfTheBookGoesToLpt1) {
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1234-5678"}, {"SLEC09", "11000"}});
+  QFile::remove(dataFolder() + QStringLiteral("/sys/SLPRT#56.txt"));
+  QFile::copy(kGolden + QStringLiteral("SLPRT#56.TXT"), dataFolder() + QStringLiteral("/sys/SLPRT#56.TXT"));
+  writeFile(home() + QStringLiteral("LOG/SLTYPE.INI"), QStringLiteral("[ECASH]\r\nPR1ON=Y\r\nP1Port=LPT1\r\n"));
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nLPT1=") + root() + QStringLiteral("/lpt1\r\n"));
+  dbf::Table book;
+  openBook(book);
+  book.goTop();
+  TFormSLECashPrint printing;
+  printing.DataSet = &book;
+  printing.PrintReceipt();
+  EXPECT_EQ(bytesOf(root() + QStringLiteral("/lpt1")), bytesOf(kGolden + QStringLiteral("receipt_lpt1.bin")));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+
+  // The test sheet on a serial port that is not there is told.
+  writeFile(home() + QStringLiteral("LOG/SLTYPE.INI"), QStringLiteral("[ECASH]\r\nP1Port=COM9\r\n"));
+  writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nCOM9=") + root() + QStringLiteral("/none\r\n"));
+  printing.TestPrint();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("프린터가 연결되지 않습니다"));
+}
+
+TEST_F(CashReceiptPrintsTest, WithoutAReceiptPrinterEachReceiptGoesOnPaperUnderItsKind) {
+  addReceipt("1000-00001", Row{{"SLEC03", "개인"}, {"SLEC04", "010-1234-5678"}, {"SLEC09", "11000"}});
+  addReceipt("1000-00002", Row{{"SLEC03", "사업"}, {"SLEC04", "123-45-67890"}, {"SLEC09", "22000"}});
+  ReportJobChoice job{QStringLiteral("TXT")};
+  job.textFileName = root() + QStringLiteral("/paper.txt");
+  jobs.queue(job);
+  dbf::Table book;
+  openBook(book);
+  book.goTop();
+  TFormSLECashPrint printing;
+  printing.DataSet = &book;
+  printing.PrintReceipt();
+  const QString text = cp949::decode(bytesOf(job.textFileName));
+  EXPECT_EQ(jobs.keysAsked(), QStringList{QStringLiteral("SLPRT#56")});
+  EXPECT_EQ(text.count(QStringLiteral("현금영수증(소득공제)")), 1) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("현금영수증(지출증빙)")), 1);
+  EXPECT_TRUE(text.contains(QStringLiteral("신 분 확 인 : 010-****-5678")));
+  EXPECT_TRUE(text.contains(QStringLiteral("신 분 확 인 : 12*-**-*7890")));
+  EXPECT_FALSE(text.contains(QStringLiteral(".EOF")));
+}
+
+TEST_F(CashReceiptPrintsTest, TheApprovalScreenSendsTheListAndKeepsTheMerchantNumber) {
+  startPeer();
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "100"}, {"SLEC07", "10"}});
+  addReceipt("1000-00002", Row{{"SLEC04", "9999"}, {"SLEC06", "100"}});
+  addReceipt("1000-00003", Row{{"SLEC04", "010-2222-3333"}, {"SLEC10", "승인완료"}});
+  TFormSLECashKT screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  EXPECT_EQ(screen.resultLine()->text(), QStringLiteral("전송대상은 다음과 같습니다"));
+  EXPECT_EQ(screen.listCount(), 2);
+  QTest::keyClick(&screen, Qt::Key_F5);
+  EXPECT_EQ(screen.resultLine()->text(), QStringLiteral("전송결과: 완료(1), 실패(1)"));
+  EXPECT_EQ(screen.listCount(), 1);  // the refused row waits for the next run
+
+  auto* number = screen.findChild<QLineEdit*>(QStringLiteral("EditMerchantNo"));
+  number->setText(QStringLiteral("12"));
+  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"))->click();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, TFormSLECashKT::kMerchantNoError);
+  number->setText(QStringLiteral("123-45-67890"));
+  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"))->click();
+  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonCheck"))->click();
+  EXPECT_EQ(screen.checkLine()->text(), QStringLiteral("정상: 테스트상사"));
+  EXPECT_EQ(ini::readValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
+                           QStringLiteral("NO"), QString()),
+            QStringLiteral("123-45-67890"));
+  screen.reject();
+}
+
+TEST_F(CashReceiptPrintsTest, TheCancelCommandTakesOnlyApprovedOrPlannedRows) {
+  startPeer();
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC10", "승인실패"}});
+  addReceipt("1000-00002", Row{{"SLEC04", "010-1111-2222"}, {"SLEC10", "승인완료"}, {"SLEC05", "A00000001"},
+                               {"SLEC01", "2026.03.02"}, {"SLEC06", "100"}, {"SLEC07", "10"}});
+  TFormSLECash book;
+  book.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+  book.grid()->setFocus();
+  book.table().go(1);
+  book.cancelReceipt();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, TFormSLECash::kNotCancellableMessage);
+
+  book.table().go(2);
+  onNextDialog([](QDialog& dialog) {
+    auto& reason = static_cast<TFormSLECashCancel&>(dialog);
+    reason.reasonEdit()->setText(QStringLiteral("고객요청"));
+    reason.confirm();
+  });
+  book.cancelReceipt();
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13", "SLEC21", "SLEC22", "SLEC23"}),
+            (QStringList{"+1000-00001|승인실패||||", "+1000-00002|승인취소|취소승인|" + today + "|C00000001|고객요청"}));
+  book.reject();
+}
+
+}  // namespace
