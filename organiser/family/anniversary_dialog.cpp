@@ -2,6 +2,8 @@
 
 #include "organiser/family/anniversary_entries.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/forms/form_memory.h"
+#include "foundation/widgets/font_dialog.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
@@ -15,6 +17,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,6 +99,25 @@ TFormSLDays::TFormSLDays(QWidget* parent) : DataScreen(screenSetup(), parent) {
   form->addWidget(m_yearly, 3, 1);
   form->addWidget(m_once, 3, 2, 1, 2);
   buttonBar()->insertWidget(1, m_onceDefault);
+  buildGridMenu();
+}
+
+void TFormSLDays::buildGridMenu() {
+  auto* menu = new QMenu(this);
+  menu->addAction(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"), this, [this] {
+    TFormFontChange dialog(this, QString(), grid()->font().family(), QString::number(grid()->font().pointSize()));
+    if (dialog.exec() != QDialog::Accepted) return;
+    QFont font = grid()->font();
+    font.setFamily(dialog.chosenFontName());
+    font.setPointSize(dialog.chosenFontSize());
+    grid()->setFont(font);
+    grid()->horizontalHeader()->setFont(font);
+  });
+  menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"), this,
+                  [] { xResetGridLayout(kFormKey); });
+  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid(), &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
 }
 
 TFormSLDays::~TFormSLDays() = default;

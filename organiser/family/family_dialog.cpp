@@ -42,6 +42,7 @@ TFormSLFam::TFormSLFam(QWidget* parent) : QDialog(parent) {
       grid->addWidget(fields[column], row + 1, column + 1);
     }
     fields[kName]->setMinimumWidth(100);
+    fields[kMark]->setFixedWidth(44);
     fields[kNote]->setMinimumWidth(130);
     m_fields.append(fields);
   }
@@ -59,6 +60,7 @@ TFormSLFam::TFormSLFam(QWidget* parent) : QDialog(parent) {
   bar->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addStretch();
   layout->addLayout(bar);
   m_loaded = m_edited = QList<FamilyMember>(kFamilyRows);
 }

@@ -41,7 +41,8 @@ std::optional<QString> chooseCalendarMark(QWidget* parent);
 // a delete asks "<date> / <text>" first and removes the lines too. The host
 // sets the public fields, shows it with exec() and frees it. Position and
 // grid layout "SLDays"; "일회행사를 초기값으로 지정" is kept as "DataA" of
-// SLSTRING.INI section "SLDays". Failures of the engine end the command with
+// SLSTRING.INI section "SLDays"; the grid's menu sets its font and resets
+// its column order. Failures of the engine end the command with
 // their message. User-interface thread only.
 class TFormSLDays : public DataScreen {
   Q_OBJECT
@@ -75,6 +76,7 @@ class TFormSLDays : public DataScreen {
   void modeChanged(ScreenMode mode) override;
 
  private:
+  void buildGridMenu();
   void pickMark();
   void pickText();
 

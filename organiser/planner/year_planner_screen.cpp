@@ -29,6 +29,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,7 @@ TFormYearMain::TFormYearMain(QWidget* parent)
   m_counter = new QLabel(this);
   m_counter->setObjectName(QStringLiteral("StaticTextRec"));
   top->addStretch();
+  buildNavigator(top);
   top->addWidget(m_counter);
 
   auto* left = new QVBoxLayout;
@@ -92,6 +94,36 @@ TFormYearMain::TFormYearMain(QWidget* parent)
 }
 
 TFormYearMain::~TFormYearMain() = default;
+
+void TFormYearMain::buildNavigator(QBoxLayout* layout) {
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"|◀", [this] { m_year.goTop(); }},
+      {"◀", [this] {
+         m_year.skip(-1);
+         if (m_year.bof()) m_year.goTop();
+       }},
+      {"▶", [this] {
+         m_year.skip();
+         if (m_year.eof()) m_year.goBottom();
+       }},
+      {"▶|", [this] { m_year.goBottom(); }},
+      {"↻", [this] {
+         if (!m_year.eof()) m_year.go(m_year.recNo());
+       }}};
+  for (const auto& [caption, move] : moves) {
+    auto* button = new QToolButton(this);
+    button->setText(QString::fromUtf8(caption));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, move] {
+      if (m_year.isOpen()) command([&] {
+          move();
+          followCursor();
+        });
+    });
+    layout->addWidget(button);
+    m_navigator.append(button);
+  }
+}
 
 void TFormYearMain::buildGrid() {
   m_grid = new QTableView(this);
@@ -365,6 +397,7 @@ void TFormYearMain::leaveText() {
 void TFormYearMain::setMemoMode(bool on) {
   m_memoMode = on;
   m_grid->setEnabled(!on);
+  for (QToolButton* button : m_navigator) button->setEnabled(!on);
   for (QPushButton* button : m_browseButtons) button->setEnabled(!on);
   m_memoSave->setEnabled(on);
   m_memoCancel->setEnabled(on);

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QToolButton;
 class TxEdit;
 namespace dbf {
 class TableModel;
@@ -27,7 +29,8 @@ class TableModel;
 // holds the time left; leaving a text box writes the thirty texts.
 // Entering the memo starts memo mode (grid and commands off until
 // "메모저장" writes the memo and its summary or "저장취소" drops it).
-// Commands: "이전해", "올해", "다음해", "달력", "일자추가[F2]" (TFormDateAdd),
+// The navigator moves through the days (first, prior, next, last) and
+// reads the day again. Commands: "이전해", "올해", "다음해", "달력", "일자추가[F2]" (TFormDateAdd),
 // "일자삭제[F4]" (asks first), "행사등록" (the yearly copy), "월간행사"
 // (TFormYearMonth), "엑셀저장" and "완료[Esc]"; the grid's menu recomputes
 // the lunar dates, sets the grid's font and resets its column order.
@@ -76,6 +79,7 @@ class TFormYearMain : public QWidget {
 
  private:
   void buildGrid();
+  void buildNavigator(QBoxLayout* layout);
   QWidget* buildDay();
   void buildCommands(QLayout* layout);
   void buildMenu();
@@ -106,6 +110,7 @@ class TFormYearMain : public QWidget {
   QList<TxEdit*> m_texts;
   QPlainTextEdit* m_memo;
   QList<QPushButton*> m_browseButtons;  // off in memo mode
+  QList<QToolButton*> m_navigator;      // first, prior, next, last, refresh
   QPushButton* m_memoSave;
   QPushButton* m_memoCancel;
   QMenu* m_menu;
