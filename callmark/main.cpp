@@ -3,6 +3,7 @@
 #include "office/admin/start_checks.h"
 #include "callmark/start/single_instance.h"
 #include "office/users/login.h"
+#include "organiser/family/owner_purge.h"
 #include "callmark/window/strip_window.h"
 
 int main(int argc, char* argv[]) {
@@ -17,6 +18,7 @@ int main(int argc, char* argv[]) {
     return 0;  // the session's running one takes over, quietly
   }
   for (const QString& message : runStartChecks()) xShowMsg(message);
+  installOrganiserFamilyPurge();
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;
   QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);

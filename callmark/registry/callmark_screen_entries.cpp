@@ -10,6 +10,7 @@
 #include "companies/postcode/zip_code_lookup.h"
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/family/owner_family_dialogs.h"
 #include "placement/ledger/agency_labels.h"
 #include "organiser/front/front_log_screen.h"
 #include "messaging/mail/mail_sender_screen.h"
@@ -70,6 +71,7 @@ QWidget* createOfferScreen(TFormMainCallmark& strip) {
   screen->setServices({.attachments = &strip.recordAttachments(),
                        .sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
                        .mail = [&strip] { return mailSender(strip); },
+                       .family = &OrganiserFamily::instance(),
                        .postcode = &postcodeLookup});
   return screen;
 }
@@ -78,7 +80,8 @@ QWidget* createSeekerScreenOf(TFormMainCallmark& strip) {
   auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&strip));
   screen->setServices({[&strip] { return &strip.recordAttachments(); },
                        [&strip]() -> SmsHandover* { return &strip.smsRouter(); },
-                       [&strip] { return mailSender(strip); }, &postcodeLookup});
+                       [&strip] { return mailSender(strip); }, &postcodeLookup,
+                       []() -> OwnerFamily* { return &OrganiserFamily::instance(); }});
   return screen;
 }
 

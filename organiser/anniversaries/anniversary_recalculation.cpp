@@ -49,7 +49,9 @@ QString labelKind(const aDMRecord& label) {
   return work ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-void writeLabel(dbf::Table& row, const aDMRecord& label) {
+}  // namespace
+
+void writeAnniversaryLabel(dbf::Table& row, const aDMRecord& label) {
   const std::pair<const char16_t*, const QString*> fields[] = {
       {u"SLMS06", &label.Name},     {u"SLDM02", &label.Sex},      {u"SLDM08", &label.Phone},
       {u"SLDM09", &label.EmergencyPhone}, {u"SLDM11", &label.Mobile}, {u"SLDM12", &label.Spare1},
@@ -61,8 +63,6 @@ void writeLabel(dbf::Table& row, const aDMRecord& label) {
   for (const auto& [field, value] : fields) row.setText(QStringView(field), *value);
   row.setText(u"SLDM39", labelKind(label));
 }
-
-}  // namespace
 
 void recalculateAnniversaries(dbf::Table& anniversaries, const AnniversaryOwners& owners, int year,
                               const RecalculationProgress& progress) {
@@ -106,7 +106,7 @@ void recalculateAnniversaries(dbf::Table& anniversaries, const AnniversaryOwners
     anniversaries.setText(u"SLDM06", dates.lunar);
     anniversaries.setText(u"SLDM04", koreanAgeIn(year, entered));
     anniversaries.setText(u"SLDM13", kind);
-    if (owned) writeLabel(anniversaries, label);
+    if (owned) writeAnniversaryLabel(anniversaries, label);
     anniversaries.unlockRecord();
   }
 }

@@ -40,3 +40,9 @@ using RecalculationProgress = std::function<void(qint64 done, qint64 total)>;
 // Failures of the engine pass on. User-interface thread only.
 void recalculateAnniversaries(dbf::Table& anniversaries, const AnniversaryOwners& owners, int year,
                               const RecalculationProgress& progress = {});
+
+// Copies an owner's label record into the current row of SLMS.DBF: name
+// (SLMS06), sex, phones, class, work and home address, company, department,
+// title, label kind (SLDM39: "0" for none, else the address the owner has)
+// and SMS flag. The row must be locked or new.
+void writeAnniversaryLabel(dbf::Table& row, const aDMRecord& label);

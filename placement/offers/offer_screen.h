@@ -32,7 +32,7 @@ struct OfferScreenServices {
   RecordAttachments* attachments = nullptr;
   std::function<SmsHandover*()> sms{};
   std::function<MailHandover*()> mail{};
-  OwnerFamily* family = nullptr;  // family and anniversaries; not yet in the program
+  OwnerFamily* family = nullptr;  // family and anniversaries
   std::function<std::unique_ptr<PostcodeLookup>(QWidget* owner)> postcode{};
 };
 

@@ -2,7 +2,9 @@
 // other screens, and the photo.
 #include "placement/seekers/seeker_screen.h"
 
+#include "office/agency/job_agency_openers.h"
 #include "office/callbacks/mail_handover.h"
+#include "office/callbacks/owner_family.h"
 #include "office/callbacks/record_attachments.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/edit/masked_edit.h"
@@ -47,8 +49,9 @@ bool TFormIKSupMain::commandAvailable(SeekerCommand command) const {
       return TFormIKSupSer::instance() != nullptr;
     case SeekerCommand::Family:
     case SeekerCommand::Days:
+      return has(m_services.family);
     case SeekerCommand::Cms:
-      return false;  // their subsystems are not in the program yet
+      return false;  // its subsystem is not in the program yet
     default:
       return true;
   }
@@ -78,6 +81,12 @@ void TFormIKSupMain::runCommand(SeekerCommand command) {
       break;
     case SeekerCommand::Calls:
       m_services.attachments()->showReceivedCalls(this, QStringLiteral("M"), code);
+      break;
+    case SeekerCommand::Family:
+      m_services.family()->editFamily(this, QStringLiteral("M") + code, name);
+      break;
+    case SeekerCommand::Days:
+      m_services.family()->editAnniversaries(this, {QStringLiteral("M") + code, name, xOpenILM, QStringLiteral("ILM01")});
       break;
     case SeekerCommand::Settings: {
       TFormIKSupSet dialog(this);

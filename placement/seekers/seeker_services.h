@@ -4,14 +4,15 @@
 #include <memory>
 
 class MailHandover;
+class OwnerFamily;
 class PostcodeLookup;
 class QWidget;
 class RecordAttachments;
 class SmsHandover;
 
 // What the job-seeker screen borrows from its host (the main window); a
-// service left empty leaves its command disabled. The family, anniversary
-// and CMS member screens come with their subsystems.
+// service left empty leaves its command disabled. The CMS member screen
+// comes with its subsystem.
 struct SeekerScreenServices {
   std::function<RecordAttachments*()> attachments;
   std::function<SmsHandover*()> sms;
@@ -19,4 +20,6 @@ struct SeekerScreenServices {
   // A postcode and address lookup whose dialogs stand over owner; without
   // it Enter in the address edits only moves on.
   std::function<std::unique_ptr<PostcodeLookup>(QWidget* owner)> postcodeLookup;
+  // The family and anniversary dialogs ("가족사항", "기념관리").
+  std::function<OwnerFamily*()> family;
 };

@@ -5,6 +5,8 @@
 #include "office/admin/system_check_screen.h"
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/family/owner_family_dialogs.h"
+#include "organiser/planner/year_planner_screen.h"
 #include "organiser/front/front_log_screen.h"
 #include "companies/attachments/record_picture_window.h"
 #include "foundation/audit/event_viewer.h"
@@ -210,6 +212,7 @@ QWidget* createOfferScreen(TFormMainIK& main) {
   screen->setServices({.attachments = &main.recordAttachments(),
                        .sms = [&main] { return main.smsHandover(); },
                        .mail = [&main] { return main.mailHandover(); },
+                       .family = &OrganiserFamily::instance(),
                        .postcode = [](QWidget* owner) -> std::unique_ptr<PostcodeLookup> {
                          return std::make_unique<ZipCodeLookup>(owner);
                        }});
@@ -223,7 +226,8 @@ QWidget* createSeekerScreenOf(TFormMainIK& main) {
                        [&main] { return main.mailHandover(); },
                        [](QWidget* owner) -> std::unique_ptr<PostcodeLookup> {
                          return std::make_unique<ZipCodeLookup>(owner);
-                       }});
+                       },
+                       []() -> OwnerFamily* { return &OrganiserFamily::instance(); }});
   return screen;
 }
 
@@ -239,7 +243,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormCoinMain", QStringLiteral(" 금전관리")),
       planned("TFormLentMain", QStringLiteral(" 대출관리")),
       planned("TFormYearData", QStringLiteral(" 연중행사")),
-      planned("TFormYearMain", QStringLiteral(" 일정계획관리")),
+      ownedScreen<TFormYearMain>("TFormYearMain", QStringLiteral(" 일정계획관리")),
       {QStringLiteral("TFormSLFront"), QStringLiteral(" 상담관리"),
        [](TFormMainIK& main) -> QWidget* { return TFormSLFront::create(&main, main.smsHandover()); },
        prepareConsultationLog},

@@ -5,6 +5,7 @@
 #include "placement/ledger/placement_table_layouts.h"
 #include "messaging/messaging_tables.h"
 #include "organiser/organiser_tables.h"
+#include "organiser/family/owner_purge.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
 #include "cms/members/records/cms_member_tables.h"
@@ -24,6 +25,7 @@ void prepareDataFolderAtStart() {
   registerCmsMemberTables();
   registerCashReceiptTables();
   registerOrganiserTables();
+  installOrganiserFamilyPurge();
   runShowingFailure([] {
     // The program folder named in the environment may not be there yet at
     // the first start: it is made, so that the data folder, which is the

@@ -1,0 +1,43 @@
+#include "organiser/planner/planner_posting.h"
+
+#include "organiser/planner/planner_memo.h"
+#include "organiser/planner/year_file.h"
+#include "foundation/routines/lunar_calendar.h"
+#include "platform/dbf/table.h"
+
+#include <QDate>
+
+namespace {
+
+// The year of the file a day goes to: the date's own, this year's for a
+// text that is no day of the calendar.
+int fileYearOf(const QString& date) {
+  const QDate day = QDate::fromString(date, QStringLiteral("yyyy.MM.dd"));
+  return day.isValid() ? day.year() : QDate::currentDate().year();
+}
+
+}  // namespace
+
+QString dateInYear(int year, const QString& date) {
+  return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + date.mid(4, 6);
+}
+
+void PostToPlanner(const QString& dataFolder, const QString& mode, const QString& date, const QString& text,
+                   const QString& note, const QString& name, const QString& mark) {
+  QString solar = date.trimmed();
+  if (mark.trimmed() == u"음") {
+    bool leap = false;
+    solar = xConvertLunar(solar, leap, u"R");
+    if (solar == QStringView(kNoLunarDate)) return;
+  }
+  // The file of the solar day, so a lunar date that falls in the next
+  // January is shown in the year it falls in.
+  dbf::Table yearFile;
+  openYearFile(dataFolder, yearFile, fileYearOf(solar));
+  const QString line = anniversaryPlannerLine(text, note, name);
+  if (mode == u"A")
+    postPlannerLine(yearFile, solar, plannerLunarOf(solar), line);
+  else
+    removePlannerLine(yearFile, solar, line);
+  yearFile.close();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// TFormSLDays.PostToPlanner as a routine of its own: adds (mode "A") or
+// removes (any other mode, "D") the planner line of one anniversary on its
+// day, in the year file of the day's solar date (TIME/SL<yyyy>.DBF of
+// dataFolder, created when missing). The line is anniversaryPlannerLine(text,
+// note, name); with mark "음" date is lunar and goes to its solar date
+// first. A date that is no day of the calendar goes, as it is, to this
+// year's file. A lunar date the converter
+// cannot convert posts nothing. A day whose memo is left blank is deleted.
+// Opens and closes the year file itself; failures of the engine throw
+// Failure. User-interface thread only.
+void PostToPlanner(const QString& dataFolder, const QString& mode, const QString& date, const QString& text,
+                   const QString& note, const QString& name, const QString& mark);
+
+// This year's copy of a date as the anniversary dialogs post it: year
+// (four digits) followed by the ".MM.DD" of date.
+QString dateInYear(int year, const QString& date);
