@@ -17,6 +17,7 @@ class VirtualAccountClientTest : public BankLinkTest {
  protected:
   void SetUp() override {
     BankLinkTest::SetUp();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");  // the store's own file, not a keyring
     setNh({{"UserID", QStringLiteral("OFFICE7")}});
     SecretStore(home() + QStringLiteral("LOG")).setValue(QStringLiteral("CmsPassword"), QStringLiteral("pw123"));
   }

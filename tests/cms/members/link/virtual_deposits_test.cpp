@@ -147,3 +147,13 @@ TEST_F(VirtualDepositsTest, DepositsPayThisOrLastMonthsBillAndCancellationsOfPai
   EXPECT_EQ(comm.appliedCount(), 0);
   EXPECT_EQ(comm.cancelledAppliedCount(), 1);
 }
+
+TEST_F(VirtualDepositsTest, AnAccountEventIsLoggedForToday) {
+  TVirtComm comm(notifier());
+  comm.Init();
+  comm.LogAccountEvent(QStringLiteral("21"), QStringLiteral("U5"), xPadLeft(QStringLiteral("5"), 10),
+                       QStringLiteral("11 농협"), QStringLiteral("790-123-45678901"), QStringLiteral("홍길동"));
+  EXPECT_EQ(rowsOf(dataPath("SLCMSP.DBF"), kHistory),
+            QStringList{"5||" + today("yyyy.MM.dd") + "|21|||" + today("yyyy.MM") +
+                        "|000000|11 농협|790-123-45678901|홍길동|2|U5"});
+}
