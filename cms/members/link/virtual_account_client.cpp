@@ -1,0 +1,120 @@
+#include "cms/members/link/virtual_account_client.h"
+
+#include "foundation/tables/catalogue_open.h"
+#include "platform/text/cp949.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int kStartReplyLength = 135;
+
+}  // namespace
+
+// What tells the four service operations apart.
+struct TVirtComm::Dialogue {
+  const char* service;
+  const char* operation;
+  const char* startSendError;
+  const char* requestSendError;
+  bool rawStartRefusal;    // the start refusal as received, not trimmed
+  bool rawRequestRefusal;  // positions 18-51 as received, not code and trimmed text
+  int emptyReadLimit;      // 0: the reply has no lines
+  bool acknowledge;        // a T line is answered
+  std::function<void(const QByteArray& line, QString& out)> onLine;
+};
+
+TVirtComm::TVirtComm(BankLinkNotifier notifier) : m_notifier(std::move(notifier)) {}
+
+void TVirtComm::Init() {
+  const BankLinkLogin login = bankLinkLogin();
+  m_login = {login.userId, login.password, login.credential};
+  m_dataFolder = openerDataFolder();
+}
+
+bool TVirtComm::IssueAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  const Dialogue issue{kVirtualAccountService, kIssueOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
+                       2, true, [](const QByteArray& line, QString& text) { text = cp949::decode(line); }};
+  return exchange(issue, virtualIssueRequest(m_login.userId, uniqueId, bank, depositor), out);
+}
+
+bool TVirtComm::QueryAccount(const QString& uniqueId, const QString& depositor, QString& out) {
+  const Dialogue query{kVirtualAccountService, kQueryOperation, "MsgSend error", "MsgSend error", false, true,
+                       6, false, [](const QByteArray& line, QString& text) { text = cp949::decode(line); }};
+  return exchange(query, virtualQueryRequest(m_login.userId, uniqueId, depositor), out);
+}
+
+bool TVirtComm::CancelAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  const Dialogue cancel{kVirtualAccountService, kCancelOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
+                        0, false, {}};
+  return exchange(cancel, virtualCancelRequest(m_login.userId, uniqueId, bank, depositor), out);
+}
+
+bool TVirtComm::QueryDeposits(const QString& date, QString& out) {
+  m_deposits.clear();
+  const Dialogue list{kDepositListService, kDepositListOperation, "MsgSend error(S)", "MsgSend error(R)", true, true,
+                      6, true, [this](const QByteArray& line, QString&) { m_deposits.append(parseDepositLine(line)); }};
+  return exchange(list, depositListRequest(m_login.userId, date), out);
+}
+
+bool TVirtComm::exchange(const Dialogue& dialogue, const QByteArray& request, QString& out) {
+  TVirtualLib channel(m_notifier);
+  bool accepted = false;
+  if (channel.Virtual_Connect() && channel.Virtual_Init() && channel.Virtual_KeyExchange()) {
+    accepted = talk(channel, dialogue, request, out);
+    // The closing message is a courtesy to the service; a failure to send it
+    // has been shown by the channel and changes nothing here.
+    channel.Virtual_Send(virtualClosingMessage(m_login.userId, dialogue.service));
+  }
+  channel.Virtual_Close();
+  return accepted;
+}
+
+bool TVirtComm::talk(TVirtualLib& channel, const Dialogue& dialogue, const QByteArray& request, QString& out) {
+  if (!channel.Virtual_Send(virtualStartMessage(m_login, dialogue.service))) {
+    out = QString::fromLatin1(dialogue.startSendError);
+    return false;
+  }
+  QByteArray reply;
+  channel.Virtual_Recv(reply);
+  if (reply.size() != kStartReplyLength) {
+    out = QStringLiteral("Length error:") + QString::number(reply.size());
+    return false;
+  }
+  if (reply.at(37) != 'Y') {
+    const QString refusal = cp949::decode(reply.mid(38));
+    out = dialogue.rawStartRefusal ? refusal : refusal.trimmed();
+    return false;
+  }
+  if (!channel.Virtual_Send(request)) {
+    out = QString::fromLatin1(dialogue.requestSendError);
+    return false;
+  }
+  channel.Virtual_Recv(reply);
+  if (reply.size() < 17 || reply.at(16) != 'Y') {
+    out = dialogue.rawRequestRefusal ? cp949::decode(reply.mid(17, 34))
+                                     : cp949::decode(reply.mid(17, 4)) + cp949::decode(reply.mid(21, 30)).trimmed();
+    return false;
+  }
+  return dialogue.emptyReadLimit == 0 || readLines(channel, dialogue, out);
+}
+
+bool TVirtComm::readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out) {
+  int emptyReads = 0;
+  QByteArray line;
+  for (;;) {
+    channel.Virtual_Recv(line);
+    if (line.isEmpty()) {
+      if (++emptyReads < dialogue.emptyReadLimit) continue;
+      out = QStringLiteral("MsgRead errCount");
+      return false;
+    }
+    if (line.startsWith('D')) {
+      dialogue.onLine(line, out);
+    } else if (line.startsWith('T')) {
+      if (dialogue.acknowledge)
+        channel.Virtual_Send(virtualAcknowledgement(m_login.userId, dialogue.service, dialogue.operation));
+      return true;
+    }
+  }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cms/members/link/bank_link_channel.h"
+#include "cms/members/link/virtual_account_messages.h"
+
+#include <QList>
+#include <QString>
+
+// The client of the virtual-account service: issues, queries and cancels a
+// member's virtual account, fetches the deposits made into the office's
+// virtual accounts, stores them in the payment history SLCMSP.DBF, logs
+// account events there and applies stored deposits to the month's bills
+// (BILL/M<yyyymm>.DBF). Each service operation opens its own connection
+// through a TVirtualLib and closes it before returning; the channel's
+// failure messages go to the notifier. The wait cursor is the caller's.
+//
+// Service operations return true when the service accepted the request;
+// otherwise the out text says why ("MsgSend error(S)", "MsgSend error(R)",
+// "MsgSend error" for the query, "Length error:" and the length of a start
+// reply that is not 135 bytes, the service's refusal, "MsgRead errCount"),
+// or is left as it was when the connection failed (the channel has shown
+// its message). Table operations throw Failure on engine errors. Service
+// calls block; the table operations use the openers and so belong to the
+// user-interface thread. Not thread-safe.
+class TVirtComm {
+ public:
+  // notifier: shows the channel's numbered messages.
+  explicit TVirtComm(BankLinkNotifier notifier);
+
+  // Takes the data folder and the login (bank_link_settings.h).
+  void Init();
+
+  // Requests an account for the member uniqueId at bank ("code name"); the
+  // out text is the reply's D line (parseAccountLine).
+  bool IssueAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out);
+  // Asks for the member's account; the out text is the D line.
+  bool QueryAccount(const QString& uniqueId, const QString& depositor, QString& out);
+  // Cancels the member's account; on refusal the out text starts with the
+  // 4-character error code ("MD08": already cancelled).
+  bool CancelAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out);
+  // Fetches the deposits of date "yyyymmdd", or every pending one for an
+  // empty date, into deposits(). Every listed deposit is kept, however
+  // many. True only when the list came whole (up to its T line, which is
+  // then acknowledged); a list that breaks off gives false with
+  // "MsgRead errCount" and no acknowledgement, so the service lists the
+  // deposits again.
+  bool QueryDeposits(const QString& date, QString& out);
+
+  // Appends to SLCMSP.DBF (state "13", method "2") every fetched deposit
+  // not stored yet (same date and sequence); a cancellation ("C") is stored
+  // once, with its amount negative and the remark "<입금취소>".
+  void StoreDeposits();
+  // Appends one account event (state "21" issued, "22" cancelled) for the
+  // member to SLCMSP.DBF, dated today.
+  void LogAccountEvent(const QString& state, const QString& uniqueId, const QString& customer,
+                       const QString& bank, const QString& account, const QString& holder);
+  // Applies every stored, unapplied deposit to the customer's first bill of
+  // this month, else of last month, whose due amount equals the deposit and
+  // which is not paid or closed: the bill is paid ("12"), the deposit
+  // applied ("11" with the bill's month). Sets appliedCount() and
+  // cancelledAppliedCount().
+  void ApplyDeposits();
+
+  const QList<VirtualDeposit>& deposits() const { return m_deposits; }
+  int depositCount() const { return int(m_deposits.size()); }
+  int appliedCount() const { return m_appliedCount; }
+  // Stored cancellations whose deposit had been applied to a bill: the bill
+  // stays paid and the cancellation stays unapplied, for someone to settle.
+  int cancelledAppliedCount() const { return m_cancelledAppliedCount; }
+
+ private:
+  struct Dialogue;
+  bool exchange(const Dialogue& dialogue, const QByteArray& request, QString& out);
+  bool talk(TVirtualLib& channel, const Dialogue& dialogue, const QByteArray& request, QString& out);
+  bool readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out);
+
+  BankLinkNotifier m_notifier;
+  VirtualLogin m_login;
+  QString m_dataFolder;
+  QList<VirtualDeposit> m_deposits;
+  int m_appliedCount = 0;
+  int m_cancelledAppliedCount = 0;
+};
