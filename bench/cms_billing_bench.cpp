@@ -28,8 +28,8 @@ QString customer(int n) { return xPadLeft(QString::number(n), 10); }
 
 // The data folder with the members, an empty batch table and last month's
 // bills; this month's file is removed before each first build.
-const QString& dataFolder() {
-  static std::unique_ptr<QTemporaryDir> folder = [] {
+QString dataFolder() {
+  static const std::unique_ptr<QTemporaryDir> folder = [] {
     auto dir = std::make_unique<QTemporaryDir>();
     qputenv("PLACEON_HOME", QFile::encodeName(dir->path()));
     registerCmsMemberTables();
