@@ -54,14 +54,16 @@ TFormSLCashBankTable::TFormSLCashBankTable(QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
 
   m_code->setTextFormat(QStringLiteral("99"));
+  m_code->setMaximumWidth(60);
   m_name->setMaxLength(kNameBytes);
+  m_name->setMaximumWidth(220);
   auto* fields = new QGridLayout(panel());
   fields->addWidget(new QLabel(QStringLiteral("은행코드")), 0, 0);
   fields->addWidget(m_code, 0, 1);
   fields->addWidget(new QLabel(QStringLiteral("은행명")), 1, 0);
   fields->addWidget(m_name, 1, 1);
-  fields->addWidget(m_autoTransfer, 2, 0, 1, 2);
-  fields->addWidget(m_virtualAccount, 3, 0, 1, 2);
+  fields->addWidget(m_autoTransfer, 2, 0, 1, 3);
+  fields->addWidget(m_virtualAccount, 3, 0, 1, 3);
   // Save and cancel stand in the edit group, enabled with it.
   auto* edit = new QHBoxLayout;
   edit->addStretch();
@@ -71,7 +73,8 @@ TFormSLCashBankTable::TFormSLCashBankTable(QWidget* parent)
     button->setParent(panel());
     edit->addWidget(button);
   }
-  fields->addLayout(edit, 4, 0, 1, 2);
+  fields->addLayout(edit, 4, 0, 1, 3);
+  fields->setColumnStretch(2, 1);
 
   auto* navigator = new QHBoxLayout;
   addNavigator(navigator);

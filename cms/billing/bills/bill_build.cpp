@@ -110,7 +110,10 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
   xOpenBillM(context.dataFolder, bills, true, false, period);
   xOpenBillM(context.dataFolder, previous, true, false, xPrevMonth(period));
   xOpenSLCMS(context.dataFolder, members, true, false);
+  // The members' arrears are figures the next build makes again: they are
+  // written without a disk flush per row too.
   bills.setFastMode(true);
+  members.setFastMode(true);
   TouchedBills touched;
   QMap<qint64, MemberBill> memberBills;  // by the bill's row
 
@@ -177,6 +180,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
     for (auto it = memberBills.cbegin(); it != memberBills.cend(); ++it)
       writeMemberArrears(members, it->memberRecNo,
                          memberArrears(it->currentState, touched[it.key()].built, it->arrears, context.arrearsMode));
+  members.setFastMode(false);
   bills.setFastMode(false);
   bills.close();
 }

@@ -42,7 +42,8 @@ BillBuildContext billBuildContext(const QString& dataFolder, QDate today = QDate
 // Both passes work on the rows in memory; at the end each row whose values
 // changed is written once, under its record lock, and an unchanged row is
 // not written at all: a build that finds nothing to change writes nothing.
-// The month file is in the engine's fast mode while the build runs.
+// The month file and the member table are in the engine's fast mode while
+// the build runs (one flush at the end).
 // Failures of the engine end the build with Failure; rows written until
 // then stay. User-interface thread or one worker thread.
 void BuildTab(const BillBuildContext& context, const QString& method, const QString& shownMonth);
