@@ -33,6 +33,8 @@
 #include "placement/seekers/seeker_screen.h"
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
+#include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/invoices/tax_book_screen.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
@@ -52,8 +54,6 @@ namespace {
 ScreenEntry planned(const char* className, const QString& caption) {
   return {QString::fromLatin1(className), caption};
 }
-
-DialogEntry plannedDialog(const char* className) { return {QString::fromLatin1(className)}; }
 
 // A screen created with the main window as owner.
 template <typename Screen>
@@ -325,8 +325,8 @@ QList<DialogEntry> buildDialogEntries() {
                        return 0;
                      }});
   dialogs += {
-      plannedDialog("TFormSLCashBankTable"),
-      plannedDialog("TFormSLCashHelp"),
+      ownedDialog<TFormSLCashBankTable>("TFormSLCashBankTable"),
+      ownedDialog<TFormSLCashHelp>("TFormSLCashHelp"),
       ownedDialog<TFormPostMain>("TFormPostMain"),
       ownedDialog<TFormSLSmsHelp>("TFormSLSmsHelp"),
       // The calendar has no owner.

@@ -9,6 +9,7 @@
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
 #include "cms/members/records/cms_member_tables.h"
+#include "cms/billing/billing_tables.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/settings/program_folder.h"
@@ -23,6 +24,7 @@ void prepareDataFolderAtStart() {
   registerMessagingTables();
   registerTaxTables();
   registerCmsMemberTables();
+  registerCmsBillingTables();
   registerCashReceiptTables();
   registerOrganiserTables();
   installOrganiserFamilyPurge();

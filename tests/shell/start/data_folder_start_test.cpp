@@ -45,6 +45,8 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   expected.append({QStringLiteral("SLTAX.DBF"), QStringLiteral("SLTAXB.DBF")});
   // The CMS members.
   expected.append({QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF")});
+  // The CMS billing's batches and bank codes.
+  expected.append({QStringLiteral("SLCMSB.DBF"), QStringLiteral("SLCMSBK.DBF")});
   // The front desk's consultation log.
   expected.append(QStringLiteral("SLFRONT.DBF"));
   // The cash-receipt book.

@@ -1,0 +1,142 @@
+#include "cms/billing/bills/bill_rules.h"
+
+#include <QStringList>
+
+namespace {
+
+bool in(const QString& state, std::initializer_list<const char16_t*> set) {
+  for (const char16_t* s : set)
+    if (state == QStringView(s)) return true;
+  return false;
+}
+
+bool paid(const QString& state) { return in(state, {u"11", u"12"}); }
+
+bool skippedInPass1(const QString& method, const QString& state) { return method != u"1" && paid(state); }
+
+bool copyProtected(const QString& method, const QString& state) {
+  if (method == u"2") return in(state, {u"11", u"12", u"14"});
+  if (method == u"3") return paid(state);
+  return in(state, {u"11", u"12", u"13", u"14"});
+}
+
+bool skippedInPass2(const QString& method, const QString& state) {
+  if (method == u"2" || method == u"3") return paid(state);
+  return in(state, {u"11", u"12", u"13", u"18", u"19"});
+}
+
+// Stopped: excluded, in "16", with nothing due.
+void stop(BillRow& bill, const QString& words) {
+  bill.BCMS79 = words;
+  bill.BCMS21 = QStringLiteral("16");
+  bill.BCMS20 = QStringLiteral("0");
+  bill.BCMS13 = 0;
+  bill.BCMS96 = 0;
+}
+
+// Held: excluded, in "17", amounts kept.
+void hold(BillRow& bill, const QString& words) {
+  bill.BCMS79 = words;
+  bill.BCMS21 = QStringLiteral("17");
+  bill.BCMS20 = QStringLiteral("0");
+}
+
+// The account rule of method; true when the row passes it.
+bool passesAccountRule(BillRow& bill, const QString& method, const QString& state) {
+  const QString words = QStringLiteral("계좌상태") + state;
+  if (method == u"1") {
+    if (state == u"11") return true;
+    if (in(state, {u"U1", u"D1", u"U2", u"D2", u"13"}))
+      hold(bill, words);
+    else
+      stop(bill, words);
+    return false;
+  }
+  if (method == u"2") {
+    if (state == u"1") return true;
+    stop(bill, QStringLiteral("등록회원아님(") + state + u')');
+    return false;
+  }
+  if (method == u"3") {
+    if (state == u"1") return true;
+    hold(bill, words);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString billAccountStateField(const QString& method) {
+  if (method == u"1") return QStringLiteral("SLCMS21");
+  if (method == u"2") return QStringLiteral("SLCMS61");
+  if (method == u"3") return QStringLiteral("SLCMS71");
+  return QStringLiteral("SLCMS81");
+}
+
+bool admitsMember(const QString& method, const QString& cmsMode, const QString& currentState,
+                  const QString& accountState) {
+  if (skippedInPass1(method, currentState)) return false;
+  if (method == u"1") {
+    if (cmsMode != u"1") return accountState == u"11";
+    return in(currentState, {u"11", u"12", u"13"}) ||
+           in(accountState, {u"11", u"13", u"U1", u"U2", u"D1", u"D2"});
+  }
+  if (method == u"2") return true;
+  return accountState == u"1";
+}
+
+void applyMemberToBill(BillRow& bill, const QString& method, const QString& currentState,
+                       const QString& previousState, qint64 arrears, const BillMember& member, bool refreshAmount) {
+  if (!copyProtected(method, currentState)) {
+    bill.BCMS06 = member.SLCMS06;
+    bill.BCMS02 = member.SLCMS02;
+    bill.BCMS31 = member.SLCMS31;
+    bill.BCMS51 = member.SLCMS51;
+    if (previousState == u"13")
+      bill.BCMS21 = QStringLiteral("19");
+    else if (currentState == u"19")
+      bill.BCMS21 = QStringLiteral("10");
+    if (refreshAmount) bill.BCMS07 = member.SLCMS07;
+  }
+  if (!paid(currentState)) bill.BCMS13 = arrears;
+  bill.BCMS96 = bill.BCMS07 + bill.BCMS13 + bill.BCMS97;
+  bill.BCMS52 = member.SLCMS23;
+  bill.BCMS91 = member.SLCMS91;
+}
+
+qint64 memberArrears(const QString& currentState, const BillRow& bill, qint64 arrears, const QString& arrearsMode) {
+  if (currentState == u"11") return 0;
+  if (currentState == u"12") return bill.BCMS96 - bill.BCMS98;
+  if (currentState == u"15" || arrearsMode == u"2") return bill.BCMS96;
+  return arrears;
+}
+
+void applyBillRules(BillRow& bill, const QString& method, const BillMember& member, const QString& shownMonth) {
+  const QString state = bill.BCMS21;
+  const qint64 due = bill.BCMS96;
+  if (bill.BCMS51 != member.SLCMS51) {
+    stop(bill, QStringLiteral("수납방식") + member.SLCMS51);
+    return;
+  }
+  if (skippedInPass2(method, state)) return;
+  if (!passesAccountRule(bill, method, member.accountState)) return;
+  if (shownMonth == bill.BCMS31) {
+    bill.BCMS21 = QStringLiteral("10");
+    bill.BCMS20 = QStringLiteral("1");
+    bill.BCMS13 = 0;
+    bill.BCMS96 = bill.BCMS07 + bill.BCMS97;
+  } else if (shownMonth < bill.BCMS31) {
+    stop(bill, QStringLiteral("출금시작 ") + bill.BCMS31);
+  } else if ((member.SLCMS15 > 0 && bill.BCMS96 + member.SLCMS16 > member.SLCMS15) || member.SLCMS32 < shownMonth) {
+    bill.BCMS79 = QStringLiteral("출금만기");
+    bill.BCMS21 = QStringLiteral("10");
+    bill.BCMS20 = QStringLiteral("0");
+  } else if (due < 1) {
+    bill.BCMS79 = QStringLiteral("금액오류");
+    bill.BCMS20 = QStringLiteral("0");
+  } else if (state == u"16" || state == u"17") {
+    bill.BCMS21 = QStringLiteral("10");
+    bill.BCMS20 = QStringLiteral("1");
+  }
+}
