@@ -60,7 +60,7 @@ EtaxService EtaxLink::service() const {
 
 bool EtaxLink::serviceSet(QString& result) const {
   if (!m_settings.SERVICE.isEmpty()) return true;
-  result = QStringLiteral("전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다");
+  result = QString::fromUtf16(kNoEtaxServiceText);
   return false;
 }
 

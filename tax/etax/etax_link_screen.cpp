@@ -82,7 +82,7 @@ TFormSLTaxBaro::TFormSLTaxBaro(QWidget* owner)
   connect(m_pages, &QTabWidget::currentChanged, this, &TFormSLTaxBaro::pageChosen);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_pages);
-  resize(900, 560);
+  setMinimumSize(1000, 600);  // the six page tabs side by side
 }
 
 TFormSLTaxBaro::~TFormSLTaxBaro() = default;
@@ -337,6 +337,8 @@ void TFormSLTaxBaro::markCurrentNotToIssue() {
 }
 
 void TFormSLTaxBaro::awaitService(const QString& what, const std::function<void(const EtaxService&)>& call) {
+  if (m_link->settings().SERVICE.isEmpty())
+    throw Failure(Failure::Kind::NotFound, QString::fromUtf16(kNoEtaxServiceText));
   awaitPeer(what, [&](const net::StopFlag& stop) {
     EtaxService service = m_link->service();
     service.setStop(&stop);

@@ -58,6 +58,11 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
 
   QString labelText(const char* name) const { return screen->label(QString::fromLatin1(name))->text(); }
   void click(const char* name) { screen->button(QString::fromLatin1(name))->click(); }
+  // Saves the window's picture as PLACEON_SCREENSHOT + suffix when that is set.
+  void screenshot(const char* suffix) {
+    const QString path = qEnvironmentVariable("PLACEON_SCREENSHOT");
+    if (!path.isEmpty()) EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+  }
   QString lastMessage() const { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().message; }
   static QString etax(const char* key) {
     return ini::readValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QString::fromLatin1(key), QString());
@@ -79,6 +84,7 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
   showScreen({QStringLiteral("1234"), 4, QString(), 0});
   EXPECT_EQ(labelText("LabelCount"), QStringLiteral("3"));
   EXPECT_EQ(screen->grid()->model()->rowCount(), 3);
+  screenshot("-etax-send.png");
 
   QTest::keyClick(screen.get(), Qt::Key_F5);
   EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(2), 실패(1)"));
@@ -168,6 +174,8 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
   EXPECT_TRUE(screen->passwordChange()->isEnabled());
   EXPECT_TRUE(screen->button(QStringLiteral("BitBtnHome"))->isEnabled());
   EXPECT_EQ(id->text(), QStringLiteral("member2"));
+  screen->pages()->setCurrentIndex(1);
+  screenshot("-etax-member.png");
 
   const QJsonObject regist = requests().last()[u"args"].toObject();
   EXPECT_EQ(regist[u"CorpNum"].toString(), QStringLiteral("1234567890"));
@@ -219,6 +227,18 @@ TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAs
   click("BitBtnExpiry");
   EXPECT_EQ(labelText("LabelExpiry"), QStringLiteral("등록된 인증서가 없습니다"));
   EXPECT_EQ(violations(), QByteArray());
+
+  // Choosing the last page closes the window.
+  screen->pages()->setCurrentIndex(5);
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(bookRefreshes, 1);
+}
+
+TEST_F(EtaxLinkScreenTest, WithoutAServiceTheCommandsSaySo) {
+  showScreen();
+  click("BitBtnBalance");
+  EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoEtaxServiceText));
+  EXPECT_EQ(labelText("LabelBalance"), QStringLiteral("-------"));
 }
 
 TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
