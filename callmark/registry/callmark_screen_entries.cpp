@@ -6,6 +6,7 @@
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
+#include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
 #include "companies/postcode/zip_code_lookup.h"
 #include "office/agency/job_agency_openers.h"
@@ -182,9 +183,9 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainCallmark>},
       {QStringLiteral("TFormSLECashPri"), issueHistory, newCashReceiptHistory<TFormMainCallmark>},
-      planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
+      {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
-       [](TFormMainCallmark& strip) -> QWidget* { return createTaxBook(&strip); }},
+       [](TFormMainCallmark& strip) -> QWidget* { return withTaxLink(createTaxBook(&strip), strip); }},
       planned("TFormSLTaxPri", issueHistory),
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
       planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),

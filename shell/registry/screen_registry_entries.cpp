@@ -35,6 +35,7 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "cms/billing/settings/cash_help_dialog.h"
+#include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
@@ -262,7 +263,7 @@ QList<ScreenEntry> buildScreenEntries() {
       ownedScreen<TFormIKSerHis>("TFormIKSerHis", QStringLiteral(" 상담이력")),
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
-       [](TFormMainIK& main) -> QWidget* { return createTaxBook(&main); }, prepareTaxBook},
+       [](TFormMainIK& main) -> QWidget* { return withTaxLink(createTaxBook(&main), main); }, prepareTaxBook},
       planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
@@ -279,7 +280,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainIK>},
       {QStringLiteral("TFormSLECashPri"), QStringLiteral(" 개별 발행이력"), newCashReceiptHistory<TFormMainIK>},
-      planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
+      {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainIK>},
       planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
       planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),

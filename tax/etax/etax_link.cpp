@@ -51,16 +51,22 @@ void EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& p
   saveEtaxSettings(dataFolder, m_secretFolder, page, setMode);
 }
 
+EtaxService EtaxLink::service() const {
+  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
+  service.setTimeout(m_timeout);
+  service.setStop(m_stop);
+  return service;
+}
+
 bool EtaxLink::serviceSet(QString& result) const {
   if (!m_settings.SERVICE.isEmpty()) return true;
-  result = QStringLiteral("전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다");
+  result = QString::fromUtf16(kNoEtaxServiceText);
   return false;
 }
 
 QString EtaxLink::resultOf(qint64 answer) const {
   if (answer >= 0) return today();
-  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
-  service.setTimeout(m_timeout);
+  const EtaxService service = this->service();
   return service.errString(answer);
 }
 
@@ -71,8 +77,7 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
   issueDate.clear();
   LoadEtaxSettings(dataFolder);
   if (!serviceSet(result)) return false;
-  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
-  service.setTimeout(m_timeout);
+  const EtaxService service = this->service();
   const QString corpNum = m_settings.corpNum();
 
   QString candidate;
@@ -106,8 +111,7 @@ bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice,
   issueDate.clear();
   LoadEtaxSettings(dataFolder);
   if (!serviceSet(result)) return false;
-  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
-  service.setTimeout(m_timeout);
+  const EtaxService service = this->service();
   const QString corpNum = m_settings.corpNum();
   if (service.checkMgtNumIsExists(corpNum, key) != kKeyFree) {
     key.clear();
@@ -132,8 +136,7 @@ bool EtaxLink::DeleteInvoice(const QString& dataFolder, const QString& storedKey
   issueDate.clear();
   LoadEtaxSettings(dataFolder);
   if (!serviceSet(result)) return false;
-  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
-  service.setTimeout(m_timeout);
+  const EtaxService service = this->service();
   const qint64 answer = service.deleteTaxInvoice(m_settings.corpNum(), key);
   result = resultOf(answer);
   return answer >= 0;
@@ -148,8 +151,7 @@ QString EtaxLink::attachStatement(const QString& dataFolder, const TTaxBaro& inv
   // The upload's outcome is not consulted: the service's answer to the
   // attachment says whether it holds the file.
   UploadStatement(key);
-  EtaxService service(m_settings.SERVICE, m_settings.CERTKEY);
-  service.setTimeout(m_timeout);
+  const EtaxService service = this->service();
   const qint64 answer =
       service.attachFileByFTP(m_settings.corpNum(), key, key, QStringLiteral("거래내역서.txt"));
   if (answer >= 0) return today();

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 
+class EtaxService;
 struct TTaxBaro;
 
 // The e-tax link: registers, updates and withdraws one invoice of the
@@ -42,6 +44,13 @@ class EtaxLink {
   void setTaxSettings(const TSGSet& book) { m_book = book; }
   // The longest wait for one service call (60 s unless set).
   void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+  // A flag that, once set from another thread, ends the service call under
+  // way (Failure(IoError)); not owned, may be null.
+  void setStop(const std::atomic_bool* stop) { m_stop = stop; }
+  // A client of the service of settings() with this link's time-out and
+  // stop.
+  EtaxService service() const;
 
   // The settings as loaded last.
   const EtaxSettings& settings() const { return m_settings; }
@@ -97,5 +106,6 @@ class EtaxLink {
   EtaxSettings m_settings;
   std::chrono::milliseconds m_timeout{60000};
   std::optional<QStringList> m_template;
+  const std::atomic_bool* m_stop = nullptr;
   bool m_attachmentFailed = false;
 };

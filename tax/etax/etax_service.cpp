@@ -25,6 +25,7 @@ SoapAnswer EtaxService::call(const QString& operation, const QList<SoapArgument>
   all.append(arguments);
   net::HttpOptions options;
   options.timeout = m_timeout;
+  options.stop = m_stop;
   const net::HttpReply reply =
       net::httpPostRaw(QUrl(m_root + QStringLiteral("TI.asmx")), soapEnvelope(m_root, *known, all),
                        {QByteArrayLiteral("Content-Type: text/xml; charset=utf-8"),

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 
 // The client of the e-tax web service: one blocking SOAP call per method
@@ -24,6 +25,9 @@ class EtaxService {
 
   // The longest wait for one whole call (60 s unless set).
   void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+  // A flag that, once set from another thread, ends the call under way
+  // (Failure(IoError)); not owned, may be null.
+  void setStop(const std::atomic_bool* stop) { m_stop = stop; }
 
   // Calls operation (one of etaxOperations()) with arguments for its
   // parameters after CERTKEY; returns the answer's result.
@@ -45,4 +49,5 @@ class EtaxService {
   QString m_root;
   QString m_certKey;
   std::chrono::milliseconds m_timeout{60000};
+  const std::atomic_bool* m_stop = nullptr;
 };

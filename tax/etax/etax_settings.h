@@ -40,6 +40,9 @@ struct EtaxSettings {
 // holds another.
 inline constexpr char kDefaultCertKey[] = "C3E81B04-6A2D-4B9E-8D17-0F5C29A6E3BD";
 
+// What the link and its screen say when SERVICE names no service.
+inline constexpr char16_t kNoEtaxServiceText[] = u"전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다";
+
 // <dataFolder>/LOG/SLETAX.INI, creating the LOG folder when missing.
 QString etaxSettingsFile(const QString& dataFolder);
 

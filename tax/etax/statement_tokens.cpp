@@ -10,9 +10,9 @@ namespace {
 
 constexpr int kNameWidth = 23;
 
-// value in mask; a value with more digits than the mask's "9"s gets a mask
-// of its own width grouped by three, so no digit is lost.
-QString amountIn(qint64 value, const QString& mask) {
+}  // namespace
+
+QString amountInMask(qint64 value, const QString& mask) {
   const QString digits = QString::number(value < 0 ? -value : value);
   if (digits.size() <= mask.count(u'9')) return xFormatMask(QString::number(value), mask);
   QString wider;
@@ -22,6 +22,8 @@ QString amountIn(qint64 value, const QString& mask) {
   }
   return xFormatMask(QString::number(value), wider);
 }
+
+namespace {
 
 QString cutName(const QString& text) {
   QString head, tail;
@@ -52,7 +54,7 @@ TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book) {
   add(entries, QStringLiteral(".GHOME"), QString());
   add(entries, QStringLiteral(".GMAIL"), QString());
   add(entries, QStringLiteral(".GLINE"), book.SGS_GLINEOK == u"Y" ? book.SGS_GLINE : QString());
-  add(entries, QStringLiteral(".SUMMONEY"), amountIn(record.grandTotal, QStringLiteral("999,999,999")));
+  add(entries, QStringLiteral(".SUMMONEY"), amountInMask(record.grandTotal, QStringLiteral("999,999,999")));
   add(entries, QStringLiteral(".HANMONEY"), xNumberToKorean(record.grandTotal) + QStringLiteral(" 원정"));
   add(entries, QStringLiteral(".FRNO"), book.SGS_FRNO);
   add(entries, QStringLiteral(".FRCOMP"), book.SGS_FRCOMP);
@@ -61,8 +63,8 @@ TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book) {
   add(entries, QStringLiteral(".FRADDR2"), book.SGS_FRADDR2);
   add(entries, QStringLiteral(".FRUP"), book.SGS_FRUP);
   add(entries, QStringLiteral(".FRJONG"), book.SGS_FRJONG);
-  add(entries, QStringLiteral(".FS"), amountIn(record.supplyTotal, QStringLiteral("9999,999,999")));
-  add(entries, QStringLiteral(".HS"), amountIn(record.vatTotal, QStringLiteral("9,999,999")));
+  add(entries, QStringLiteral(".FS"), amountInMask(record.supplyTotal, QStringLiteral("9999,999,999")));
+  add(entries, QStringLiteral(".HS"), amountInMask(record.vatTotal, QStringLiteral("9,999,999")));
   add(entries, QStringLiteral(".SUMMISU"), QString());
   add(entries, QStringLiteral(".PAGE"), QString());
 
@@ -78,10 +80,10 @@ TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book) {
     if (k < lines.size()) {
       const TTaxBaroLine& line = *lines[k];
       addLine(entries, letter,
-              {line.date.mid(4, 4), line.item, line.standard, amountIn(line.quantity, QStringLiteral("9,999")),
-               amountIn(line.supply, QStringLiteral("999,999,999")),
-               amountIn(line.unitPrice, QStringLiteral("99,999,999")),
-               amountIn(line.vat, QStringLiteral("9,999,999"))});
+              {line.date.mid(4, 4), line.item, line.standard, amountInMask(line.quantity, QStringLiteral("9,999")),
+               amountInMask(line.supply, QStringLiteral("999,999,999")),
+               amountInMask(line.unitPrice, QStringLiteral("99,999,999")),
+               amountInMask(line.vat, QStringLiteral("9,999,999"))});
     } else {
       addLine(entries, letter, QList<QString>(7));
     }

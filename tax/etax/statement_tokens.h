@@ -20,3 +20,7 @@ struct TTaxBaro;
 inline constexpr char kStatementLineLetters[] = "123456789ABCDEFGH";
 
 TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book);
+
+// value in mask (xFormatMask); a value with more digits than the mask's
+// "9"s gets a mask of its own width grouped by three, so no digit is lost.
+QString amountInMask(qint64 value, const QString& mask);

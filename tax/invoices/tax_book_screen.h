@@ -48,6 +48,7 @@ class TFormSLTaxMain : public RegisterScreen {
   TaxRenumberHook RenumberHook;
 
   void setServices(TaxBookServices services) { m_services = std::move(services); }
+  const TaxBookServices& services() const { return m_services; }
 
   // The commands, as their buttons, keys and menu items run them.
   void newDocument();

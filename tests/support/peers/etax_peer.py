@@ -18,7 +18,11 @@ whose line items are a list}}.
 SCRIPT_JSON maps an operation to its answers: a list is taken one entry per
 call (then the default), anything else answers every call. An answer is a
 text (the result), {"fault": text}, {"status": code} (an HTTP error without a
-fault) or {"hang": seconds} (answers nothing for that long). Defaults:
+fault), {"hang": seconds} (answers nothing for that long), {"fields": {name:
+text}} (a structured result, such as a TaxInvoiceState), {"empty": true} (an
+empty result: no object) or {"by": parameter, "answers": {value: answer}}
+(the answer for the request's value of that parameter; a value not listed
+takes the default). Defaults:
 CheckMgtNumIsExists "2", GetErrString "ERR" + the code, others "1".
 Prints its port, then serves until killed.
 """
@@ -29,6 +33,7 @@ import sys
 import threading
 import time
 import xml.etree.ElementTree as ET
+from xml.sax.saxutils import escape
 
 ENV = 'http://schemas.xmlsoap.org/soap/envelope/'
 
@@ -40,6 +45,20 @@ OPERATIONS = {
     'AttachFileByFTP': ['CorpNum', 'MgtKey', 'FileName', 'DisplayFileName'],
     'CheckMgtNumIsExists': ['CorpNum', 'MgtKey'],
     'GetErrString': ['ErrCode'],
+    'GetCertificateExpireDate': ['CorpNum'],
+    'GetBaroBillURL': ['CorpNum', 'ID', 'PWD', 'TOGO'],
+    'GetCertificateRegistURL': ['CorpNum', 'ID', 'PWD'],
+    'GetJicInRegistURL': ['CorpNum', 'UserID', 'PWD'],
+    'CheckCorpIsMember': ['CorpNum', 'CheckCorpNum'],
+    'GetBalanceCostAmount': ['CorpNum'],
+    'GetLoginURL': ['CorpNum', 'ID', 'PWD'],
+    'RegistCorp': ['CorpNum', 'CorpName', 'CEOName', 'BizType', 'BizClass', 'PostNum', 'Addr1', 'Addr2',
+                   'MemberName', 'JuminNum', 'ID', 'PWD', 'Grade', 'TEL', 'HP', 'Email'],
+    'UpdateCorpInfo': ['CorpNum', 'CorpName', 'CEOName', 'BizType', 'BizClass', 'PostNum', 'Addr1', 'Addr2'],
+    'UpdateUserInfo': ['CorpNum', 'ID', 'MemberName', 'JuminNum', 'TEL', 'HP', 'Email', 'Grade'],
+    'UpdateUserPWD': ['CorpNum', 'ID', 'newPWD'],
+    'GetChargeUnitCost': ['CorpNum', 'ChargeCode'],
+    'GetCashChargeURL': ['CorpNum', 'ID', 'PWD'],
 }
 PARTY = ['ContactID', 'CorpNum', 'MgtNum', 'CorpName', 'TaxRegID', 'CEOName', 'Addr', 'BizClass',
          'BizType', 'ContactName', 'TEL', 'HP', 'Email']
@@ -96,6 +115,8 @@ def answer_of(op, args):
             answer = planned.pop(0) if planned else None
         else:
             answer = planned
+    if isinstance(answer, dict) and 'by' in answer:
+        answer = answer['answers'].get(args.get(answer['by'], ''))
     if answer is not None:
         return answer
     if op == 'CheckMgtNumIsExists':
@@ -164,6 +185,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if isinstance(answer, dict) and 'status' in answer:
             self.send(answer['status'], 'error')
             return
+        if isinstance(answer, dict) and 'fields' in answer:
+            answer = ''.join('<%s>%s</%s>' % (name, escape(str(value)), name)
+                             for name, value in answer['fields'].items())
+        elif isinstance(answer, dict) and 'empty' in answer:
+            answer = ''
+        else:
+            answer = escape(str(answer))
         self.send(200, '<?xml version="1.0" encoding="utf-8"?><soap:Envelope xmlns:soap="%s"><soap:Body>'
                        '<%sResponse xmlns="%s"><%sResult>%s</%sResult></%sResponse></soap:Body>'
                        '</soap:Envelope>' % (ENV, op, 'http://%s/' % self.headers['Host'], op, answer, op, op))

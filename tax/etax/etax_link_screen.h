@@ -1,0 +1,127 @@
+#pragma once
+
+#include "tax/etax/etax_link.h"
+#include "tax/invoices/tax_book_services.h"
+#include "tax/invoices/tax_settings.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+class GridModelAdapter;
+enum class EtaxPage;
+
+namespace dbf {
+class Table;
+class TableModel;
+}
+
+// TFormSLTaxBaro (" 전자세금계산서"): the window from which the tax-invoice
+// book's pending invoices go to the e-tax service. Six pages:
+//  1. the send targets (FilterSendTargets) in a grid (layout and place
+//     "SLTaxBaro4"), "바로빌로 전송[F5]", the linked-document and sales
+//     boxes (F6, F7), "상태확인[F8]" and the pop-up command "발행안함";
+//  2. the member page: membership check, sign-up, member update and the
+//     password change; the password goes to this PC's secret store;
+//  3. the balance, the unit costs and the sends they allow, the top-up and
+//     member-home pages;
+//  4. the certificate's expiry and the certificate and seal pages;
+//  5. the three options (FILE, ETC1, ETC2), written when the window closes;
+//  6. choosing it closes the window.
+// The service's pages open in the desktop's browser (xOpenInBrowser).
+// Sending and "발행안함" write rows and need the right to change.
+//
+// One instance lives for the whole run (createTaxLinkScreen); the book
+// hands it its settings and selection (showFor) and shows it. Closing polls
+// the issue states when the member is signed up (MODE "OK"), writes the
+// options and lets the book read its rows again (setBookRefresh).
+//
+// Service calls wait through awaitPeer; engine and service failures end
+// the command with their message. User-interface thread only.
+class TFormSLTaxBaro : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFormSLTaxBaro(QWidget* owner = nullptr);
+  ~TFormSLTaxBaro() override;
+
+  // The book's settings record and selection, then shows the window.
+  void showFor(const TSGSet& settings, const TaxBookSelection& selection);
+  // Called when the window closes, to refresh a visible book.
+  void setBookRefresh(std::function<void()> refresh) { m_bookRefresh = std::move(refresh); }
+
+  // The commands, as their buttons, keys and menu items run them.
+  void FilterSendTargets();
+  void sendTargets();
+  void CheckInvoiceStates();
+  void markCurrentNotToIssue();
+  void checkMembership();
+  void registerMember();
+  void updateMember();
+  void showBalance();
+  void showCertificateExpiry();
+  void openPage(EtaxPage page);
+
+  // TFormSLTaxBaro.CheckMemberInput: shows the first problem; false then.
+  bool CheckMemberInput();
+  // TFormSLTaxBaro.LoadEtaxSettings with the page filled.
+  void LoadEtaxSettings();
+
+  QTabWidget* pages() const { return m_pages; }
+  QTableView* grid() const { return m_grid; }
+  QLineEdit* memberField(const QString& key) const { return m_fields.value(key); }
+  QCheckBox* passwordChange() const { return m_passwordChange; }
+  QCheckBox* option(const QString& key) const { return m_options.value(key); }
+  QPushButton* button(const QString& objectName) const;
+  QLabel* label(const QString& objectName) const;
+  const EtaxLink& link() const { return *m_link; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QWidget* buildSendPage();
+  QWidget* buildMemberPage();
+  QWidget* buildBalancePage();
+  QWidget* buildCertificatePage();
+  QWidget* buildOptionsPage();
+  QPushButton* addButton(QWidget* page, const char* name, const QString& caption, std::function<void()> action);
+  QLabel* addLabel(QWidget* page, const char* name, const QString& text);
+  void open();
+  void refreshGrid();
+  // The member page's texts as settings (PW the password field's).
+  EtaxSettings memberPage() const;
+  void setPasswordEditable(bool editable);
+  void setIdEditable(bool editable);
+  void writeOptions();
+  // Runs a call of the screen's service through awaitPeer.
+  void awaitService(const QString& what, const std::function<void(const EtaxService&)>& call);
+  void pageChosen(int index);
+
+  std::unique_ptr<EtaxLink> m_link;
+  std::unique_ptr<dbf::Table> m_table;  // SLTAX.DBF, held open while the window is
+  TSGSet m_settings;
+  TaxBookSelection m_selection;
+  QString m_dataFolder;
+  bool m_open = false;
+  std::function<void()> m_bookRefresh;
+
+  QTabWidget* m_pages = nullptr;
+  dbf::TableModel* m_model = nullptr;
+  GridModelAdapter* m_adapter = nullptr;
+  QTableView* m_grid = nullptr;
+  QHash<QString, QLineEdit*> m_fields;
+  QHash<QString, QCheckBox*> m_options;
+  QCheckBox* m_passwordChange = nullptr;
+};

@@ -1,0 +1,39 @@
+#include "tax/etax/etax_link_wiring.h"
+
+#include "foundation/net/peer_wait.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/etax_link_screen.h"
+#include "tax/invoices/tax_book_screen.h"
+
+QWidget* createTaxLinkScreen(QWidget* owner, std::function<QWidget*()> book) {
+  auto* screen = new TFormSLTaxBaro(owner);
+  screen->setBookRefresh([book = std::move(book)] {
+    auto* shown = qobject_cast<TFormSLTaxMain*>(book ? book() : nullptr);
+    if (!shown || !shown->isVisible()) return;
+    shown->RefreshBook();
+    shown->activateWindow();
+  });
+  return screen;
+}
+
+void installTaxLinkServices(TFormSLTaxMain& book, std::function<QWidget*()> linkScreen) {
+  TaxBookServices services = book.services();
+  services.showLink = [linkScreen = std::move(linkScreen)](const TSGSet& settings,
+                                                           const TaxBookSelection& selection) {
+    if (auto* screen = qobject_cast<TFormSLTaxBaro*>(linkScreen ? linkScreen() : nullptr))
+      screen->showFor(settings, selection);
+  };
+  services.cancelLink = [](const QString& dataFolder, const QString& managementKey) {
+    TaxLinkCancelResult result;
+    QString issueDate;
+    awaitPeer(QStringLiteral("전자세금계산서의 연동을 취소하는 중입니다... (%1)").arg(managementKey),
+              [&](const net::StopFlag& stop) {
+                EtaxLink link;
+                link.setStop(&stop);
+                result.ok = link.DeleteInvoice(dataFolder, managementKey, result.managementKey, result.resultText,
+                                               issueDate);
+              });
+    return result;
+  };
+  book.setServices(std::move(services));
+}

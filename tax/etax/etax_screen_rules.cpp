@@ -1,0 +1,65 @@
+#include "tax/etax/etax_screen_rules.h"
+
+#include "foundation/routines/text_routines.h"
+#include "platform/dbf/expression.h"
+#include "tax/etax/etax_settings.h"
+#include "tax/invoices/tax_book_services.h"
+
+QString sendTargetQuery(const TaxBookSelection& selection) {
+  QString query = QStringLiteral("( ( SLTAX29 = \"%1\" ) .or. ( SLTAX29 = \"%2\" ) )")
+                      .arg(QStringView(kEtaxToRegister), QStringView(kEtaxToUpdate));
+  if (selection.markedCount > 0)
+    query += QStringLiteral(" .and. ( SLTAX99 = ") + dbf::quoteLiteral(selection.mark) + QStringLiteral(" )");
+  else if (selection.rangeRows > 0)
+    query += QStringLiteral(" .and. ( ") + selection.rangeCondition + QStringLiteral(" )");
+  return query;
+}
+
+QString invoiceStateText(qint64 state, const QDate& today) {
+  static const char16_t* const kNames[] = {u"임시저장", u"발행진행", u"발행완료", u"발행거부", u"발행취소"};
+  QString text = today.toString(QStringLiteral("yyyy.MM.dd"));
+  const QChar first = QString::number(state).front();
+  if (first >= u'1' && first <= u'5') text += QString::fromUtf16(kNames[first.unicode() - u'1']);
+  return text;
+}
+
+bool isIssuedState(qint64 state) { return state >= 3000 && state <= 3999; }
+
+EtaxSettings sentMemberValues(const EtaxSettings& page) {
+  EtaxSettings sent = page;
+  for (QString* text : {&sent.NO, &sent.COMP, &sent.NAME, &sent.POST, &sent.ADDR1, &sent.ADDR2, &sent.UP, &sent.JONG,
+                        &sent.CONTACT, &sent.JUMIN, &sent.TEL1, &sent.TEL2, &sent.MOBILE, &sent.EMAIL, &sent.ID,
+                        &sent.PW})
+    *text = text->trimmed();
+  sent.NO.remove(u'-');
+  sent.JUMIN.remove(u'-');
+  return sent;
+}
+
+QString memberInputProblem(const EtaxSettings& page) {
+  struct Check {
+    const QString& text;
+    int shortest;  // bytes
+    const char16_t* field;
+  };
+  const Check checks[] = {
+      {page.NO, 4, u"사업자등록번호"}, {page.COMP, 4, u"업체명"},      {page.NAME, 4, u"대표자명"},
+      {page.POST, 7, u"우편번호"},     {page.ADDR1, 4, u"사업장주소1"}, {page.UP, 4, u"업태"},
+      {page.JONG, 4, u"종목"},         {page.TEL1, 4, u"전화번호1"},    {page.CONTACT, 4, u"담당자명"},
+      {page.JUMIN, 4, u"담당자주민번호"}, {page.MOBILE, 4, u"담당자휴대폰"}, {page.EMAIL, 4, u"담당자이메일"},
+      {page.ID, 4, u"아이다"},         {page.PW, 4, u"패스워드"},
+  };
+  for (const Check& check : checks)
+    if (xByteLen(check.text.trimmed()) < check.shortest)
+      return QStringLiteral("오류: ") + QString::fromUtf16(check.field);
+  return QString();
+}
+
+EtaxSendCounts etaxSendCounts(qint64 balance, qint64 invoiceCost, qint64 messageCost) {
+  EtaxSendCounts counts;
+  if (balance <= 0) return counts;
+  if (invoiceCost > 0) counts.invoices = balance / invoiceCost;
+  if (messageCost > 0) counts.messages = balance / messageCost;
+  if (invoiceCost > 0 && messageCost > 0) counts.both = balance / (invoiceCost + messageCost);
+  return counts;
+}

@@ -1,0 +1,273 @@
+// The e-tax link screen driven offscreen against the stand-in service: the
+// send from page 1 and its stop at a fault, the state check on closing, the
+// membership, the balance, the service's pages, and the book's link cancel
+// through the receivers both programs install.
+#include "tax/etax/etax_link_screen.h"
+
+#include "foundation/audit/audit_log.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "platform/secret/secret_store.h"
+#include "tax/etax/etax_account.h"
+#include "tax/etax/etax_link_wiring.h"
+#include "tax/invoices/tax_book_screen.h"
+#include "tests/support/url_catcher.h"
+#include "tests/tax/etax/etax_fixture.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
+
+class EtaxLinkScreenTest : public EtaxFolderTest {
+ protected:
+  void TearDown() override {
+    if (screen) screen->close();
+    screen.reset();
+    EtaxFolderTest::TearDown();
+  }
+
+  static void addTarget(const char* number, const char* state, const char* key = "") {
+    addDocument(QString::fromLatin1(number), {{"SLTAX02", QStringLiteral("2024.03.05")},
+                                              {"SLTAX21", QStringLiteral("영수")},
+                                              {"SLTAX29", QString::fromUtf8(state)},
+                                              {"SLTAX28", QString::fromLatin1(key)},
+                                              {"SLTAX99", QStringLiteral("1234")}});
+    addLine(QString::fromLatin1(number), {QStringLiteral("1"), 10000, false, 1000, 1, 10000});
+  }
+
+  void showScreen(const TaxBookSelection& selection = {}) {
+    screen = std::make_unique<TFormSLTaxBaro>();
+    screen->setBookRefresh([this] { ++bookRefreshes; });
+    screen->showFor(TSGSet(), selection);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+  }
+
+  QString labelText(const char* name) const { return screen->label(QString::fromLatin1(name))->text(); }
+  void click(const char* name) { screen->button(QString::fromLatin1(name))->click(); }
+  // Saves the window's picture as PLACEON_SCREENSHOT + suffix when that is set.
+  void screenshot(const char* suffix) {
+    const QString path = qEnvironmentVariable("PLACEON_SCREENSHOT");
+    if (!path.isEmpty()) EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+  }
+  QString lastMessage() const { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().message; }
+  static QString etax(const char* key) {
+    return ini::readValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QString::fromLatin1(key), QString());
+  }
+
+  ScriptedMessageBoxes boxes;
+  std::unique_ptr<TFormSLTaxBaro> screen;
+  int bookRefreshes = 0;
+};
+
+TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
+  startService(R"({"RegistTaxInvoice": ["1", "-11"],
+                   "GetTaxInvoiceState": {"fields": {"BarobillState": "3014"}}})",
+               {{QStringLiteral("MODE"), QStringLiteral("OK")}});
+  addTarget("0000000001", "연동예정");
+  addTarget("0000000002", "수정예정", "pn240301000000000");
+  addTarget("0000000003", "연동예정");
+  addTarget("0000000004", "발행완료", "pn240201000000000");
+  showScreen({QStringLiteral("1234"), 4, QString(), 0});
+  EXPECT_EQ(labelText("LabelCount"), QStringLiteral("3"));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 3);
+  screenshot("-etax-send.png");
+
+  QTest::keyClick(screen.get(), Qt::Key_F5);
+  EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(2), 실패(1)"));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the refused row stays a target
+
+  // "발행안함" takes the refused row out of the list.
+  screen->grid()->setCurrentIndex(screen->grid()->model()->index(0, 0));
+  screen->markCurrentNotToIssue();
+  EXPECT_EQ(labelText("LabelCount"), QStringLiteral("0"));
+
+  screen->option(QStringLiteral("ETC1"))->setChecked(true);
+  screen->close();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
+                                          QStringLiteral("SLTAX27")}),
+            (QStringList{"+0000000001|발행완료|" + today() + "발행완료", "+0000000002|발행완료|" + today() + "발행완료",
+                         QStringLiteral("+0000000003|발행안함|ERR-11"),
+                         QStringLiteral("+0000000004|발행완료|")}));
+  EXPECT_EQ(operations().count(QStringLiteral("GetTaxInvoiceState")), 2);
+  EXPECT_EQ(etax("ETC1"), QStringLiteral("Y"));
+  EXPECT_EQ(etax("ETC2"), QStringLiteral("N"));
+  EXPECT_EQ(etax("FILE"), QStringLiteral("N"));
+  EXPECT_GE(bookRefreshes, 1);
+}
+
+TEST_F(EtaxLinkScreenTest, AFaultEndsTheSendWithAMessageNamingTheDocumentAndItsKey) {
+  startService(R"({"RegistTaxInvoice": [{"fault": "server down"}]})");
+  addTarget("0000000001", "연동예정");
+  addTarget("0000000002", "연동예정");
+  showScreen();
+  click("BitBtnSend");
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  const QString key = requests()[1][u"args"][u"Invoice"][u"InvoicerParty"][u"MgtNum"].toString();
+  EXPECT_TRUE(lastMessage().contains(QStringLiteral("0000000001")));
+  EXPECT_TRUE(lastMessage().contains(key)) << lastMessage().toStdString();
+  EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX28")}),
+            (QStringList{"+연동예정|" + key, QStringLiteral("+연동예정|")}));
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 2);
+}
+
+TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin) {
+  startService(R"({"CheckCorpIsMember": "0", "RegistCorp": ["-5", "1"]})");
+  showScreen();
+  const struct {
+    const char* key;
+    const char16_t* value;
+  } page[] = {{"NO", u"123-45-67890"}, {"COMP", u"한빛상사"},      {"NAME", u"김대표"},
+              {"POST", u"100-101"},    {"ADDR1", u"서울시 중구"}, {"UP", u"서비스"},
+              {"JONG", u"직업소개"},   {"TEL1", u"02-123-4567"},  {"CONTACT", u"박담당"},
+              {"JUMIN", u"800101-1234567"}, {"MOBILE", u"010-1234-5678"}, {"EMAIL", u"a@b.kr"}};
+  for (const auto& field : page)
+    screen->memberField(QString::fromLatin1(field.key))->setText(QString::fromUtf16(field.value));
+  QLineEdit* id = screen->memberField(QStringLiteral("ID"));
+  QLineEdit* password = screen->memberField(QStringLiteral("PW"));
+  EXPECT_TRUE(id->isReadOnly());
+  EXPECT_FALSE(screen->button(QStringLiteral("BitBtnHome"))->isEnabled());
+
+  click("BitBtnCheck");
+  EXPECT_EQ(lastMessage(), QStringLiteral("가입하지 않으셨습니다. 가입자정보를 모두 기입하고 나서 [ 신규회원가입 ]을 "
+                                          "하시면 됩니다(0)"));
+  EXPECT_TRUE(screen->button(QStringLiteral("BitBtnJoin"))->isEnabled());
+  EXPECT_FALSE(id->isReadOnly());
+  id->setText(QStringLiteral("abc"));
+  click("BitBtnJoin");
+  EXPECT_EQ(lastMessage(), QStringLiteral("오류: 아이다"));
+  EXPECT_FALSE(operations().contains(QStringLiteral("RegistCorp")));
+
+  id->setText(QStringLiteral(" member2 "));
+  password->setText(QStringLiteral("s3cret"));
+  click("BitBtnJoin");
+  EXPECT_EQ(lastMessage(), QStringLiteral("-5 : ERR-5"));
+  // The page is kept without the mode; the login fields are locked again.
+  EXPECT_NE(etax("MODE"), QStringLiteral("OK"));
+  EXPECT_EQ(etax("COMP"), QStringLiteral("한빛상사"));
+  EXPECT_TRUE(screen->button(QStringLiteral("BitBtnJoin"))->isEnabled());
+  EXPECT_TRUE(id->isReadOnly());
+
+  click("BitBtnJoin");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원가입이 되었습니다"));
+  EXPECT_EQ(etax("MODE"), QStringLiteral("OK"));
+  EXPECT_FALSE(bytesOf(etaxSettingsFile(dataFolder())).contains("s3cret"));
+  EXPECT_EQ(SecretStore(perPcSettingsFolder()).value(QStringLiteral("EtaxPassword"), QString()),
+            QStringLiteral("s3cret"));
+  EXPECT_FALSE(screen->button(QStringLiteral("BitBtnJoin"))->isEnabled());
+  EXPECT_TRUE(id->isReadOnly());
+  EXPECT_TRUE(password->isReadOnly());
+  EXPECT_TRUE(screen->passwordChange()->isEnabled());
+  EXPECT_TRUE(screen->button(QStringLiteral("BitBtnHome"))->isEnabled());
+  EXPECT_EQ(id->text(), QStringLiteral("member2"));
+  screen->pages()->setCurrentIndex(1);
+  screenshot("-etax-member.png");
+
+  const QJsonObject regist = requests().last()[u"args"].toObject();
+  EXPECT_EQ(regist[u"CorpNum"].toString(), QStringLiteral("1234567890"));
+  EXPECT_EQ(regist[u"JuminNum"].toString(), QStringLiteral("8001011234567"));
+  EXPECT_EQ(regist[u"ID"].toString(), QStringLiteral("member2"));
+  EXPECT_EQ(regist[u"PWD"].toString(), QStringLiteral("s3cret"));
+  EXPECT_EQ(regist[u"Grade"].toString(), QStringLiteral("담당자"));
+  EXPECT_EQ(violations(), QByteArray());
+}
+
+TEST_F(EtaxLinkScreenTest, TheBalanceShowsEveryDigitAndOnlyTheCountsItCanCompute) {
+  startService(R"({"GetBalanceCostAmount": ["10000", "5000000000"],
+                   "GetChargeUnitCost": ["100", "20", "-3", "20"]})");
+  showScreen();
+  click("BitBtnBalance");
+  EXPECT_EQ(labelText("LabelBalance").trimmed(), QStringLiteral("10,000 ( 원 )"));
+  EXPECT_EQ(labelText("LabelCost1").trimmed(), QStringLiteral("100 ( 세금계산서 )"));
+  EXPECT_EQ(labelText("LabelCost2").trimmed(), QStringLiteral("20 ( 문자메시지 )"));
+  EXPECT_EQ(labelText("LabelCount1"), QStringLiteral("100 ( 세금계산서만 전송시 )"));
+  EXPECT_EQ(labelText("LabelCount2"), QStringLiteral("500 ( 문자메시지만 전송시 )"));
+  EXPECT_EQ(labelText("LabelCount3"), QStringLiteral("83 ( 세금계산서+문자메시지 동시전송시 )"));
+
+  click("BitBtnBalance");
+  EXPECT_EQ(labelText("LabelBalance").trimmed(), QStringLiteral("5,000,000,000 ( 원 )"));
+  EXPECT_EQ(labelText("LabelCost1"), QStringLiteral("-3 : ERR-3"));
+  EXPECT_EQ(labelText("LabelCount1"), QStringLiteral("100 ( 세금계산서만 전송시 )"));  // kept
+  EXPECT_EQ(labelText("LabelCount2"), QStringLiteral("250000000 ( 문자메시지만 전송시 )"));
+  EXPECT_EQ(labelText("LabelCount3"), QStringLiteral("83 ( 세금계산서+문자메시지 동시전송시 )"));  // kept
+}
+
+TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAsked) {
+  startService(R"({"GetBaroBillURL": {"by": "TOGO", "answers": {"INTEROPBOX": "http://svc/box?a=1&b=2",
+                                                                 "SALESBOX": "http://svc/sales"}},
+                   "GetCashChargeURL": "http://svc/charge", "GetCertificateRegistURL": "http://svc/cert",
+                   "GetJicInRegistURL": "http://svc/seal", "GetCertificateExpireDate": ["20251231", " -31100 "]})");
+  showScreen();
+  UrlCatcher catcher;
+  QTest::keyClick(screen.get(), Qt::Key_F6);
+  for (const char* name : {"BitBtnSalesBox", "BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
+  EXPECT_EQ(catcher.opened, (QStringList{"http://svc/box?a=1&b=2", "http://svc/sales", "http://svc/charge",
+                                         "http://svc/cert", "http://svc/seal"}));
+  const QJsonObject box = requests()[0][u"args"].toObject();
+  EXPECT_EQ(box[u"ID"].toString(), QStringLiteral("member1"));
+  EXPECT_EQ(box[u"PWD"].toString(), QStringLiteral("5870"));
+  EXPECT_EQ(box[u"CorpNum"].toString(), QStringLiteral("1234567890"));
+
+  click("BitBtnExpiry");
+  EXPECT_EQ(labelText("LabelExpiry"), QStringLiteral("20251231"));
+  click("BitBtnExpiry");
+  EXPECT_EQ(labelText("LabelExpiry"), QStringLiteral("등록된 인증서가 없습니다"));
+  EXPECT_EQ(violations(), QByteArray());
+
+  // Choosing the last page closes the window.
+  screen->pages()->setCurrentIndex(5);
+  EXPECT_FALSE(screen->isVisible());
+  EXPECT_EQ(bookRefreshes, 1);
+}
+
+TEST_F(EtaxLinkScreenTest, WithoutAServiceTheCommandsSaySo) {
+  showScreen();
+  click("BitBtnBalance");
+  EXPECT_EQ(lastMessage(), QString::fromUtf16(kNoEtaxServiceText));
+  EXPECT_EQ(labelText("LabelBalance"), QStringLiteral("-------"));
+}
+
+TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
+  startService(R"({"DeleteTaxInvoice": ["1", "-7"]})");
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  addTarget("0000000001", "연동완료", "K1");
+  addTarget("0000000002", "연동완료", "K2");
+  TFormSLTaxMain book;
+  showScreen();
+  installTaxLinkServices(book, [this] { return screen.get(); });
+  book.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+  for (const char* number : {"0000000001", "0000000002"}) {
+    book.documents().setOrder(1);
+    ASSERT_TRUE(book.documents().seek(QString::fromLatin1(number)));
+    book.RefreshBook();
+    book.cancelLink();
+  }
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX27")}),
+            (QStringList{"+연동취소|" + today(), QStringLiteral("+연동완료|ERR-7")}));
+  const QList<QJsonObject> sent = requests();
+  ASSERT_EQ(sent.size(), 3);
+  EXPECT_EQ(sent[0][u"args"][u"MgtKey"].toString(), QStringLiteral("K1"));
+
+  // "전자세금계산서" shows the run's link screen on the book's selection.
+  screen->hide();
+  book.showLink();
+  EXPECT_TRUE(screen->isVisible());
+  book.close();
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "tax/etax/etax_sender.h"
+
+#include "platform/failure.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/etax_screen_rules.h"
+#include "tax/invoices/tax_book_services.h"
+#include "tests/tax/etax/etax_fixture.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
+
+class EtaxSenderTest : public EtaxFolderTest {
+ protected:
+  // A document of one line in state, with more fields.
+  static void addTarget(const QString& number, const QString& state,
+                        QList<std::pair<const char*, QString>> more = {}) {
+    more.append({{"SLTAX29", state}, {"SLTAX21", QStringLiteral("영수")}, {"SLTAX05", QStringLiteral("한빛상사")},
+                 {"SLTAX04", QStringLiteral("211-86-12345")}});
+    if (std::none_of(more.begin(), more.end(), [](const auto& value) { return qstrcmp(value.first, "SLTAX02") == 0; }))
+      more.append({"SLTAX02", QStringLiteral("2024.03.05")});
+    addDocument(number, more);
+    addLine(number, {QStringLiteral("1"), 10000, false, 1000, 1, 10000});
+  }
+
+  static QStringList rows() {
+    return rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
+                                         QStringLiteral("SLTAX27"), QStringLiteral("SLTAX28")});
+  }
+
+  // The management keys of the registrations the service took, in order.
+  QStringList registeredKeys() const {
+    QStringList keys;
+    for (const QJsonObject& request : requests())
+      if (request[u"op"].toString() == u"RegistTaxInvoice")
+        keys.append(request[u"args"][u"Invoice"][u"InvoicerParty"][u"MgtNum"].toString());
+    return keys;
+  }
+};
+
+TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
+  installStatementTemplate();
+  startService(R"({"RegistTaxInvoice": ["1", "-11"], "AttachFileByFTP": ["1", "-20"]})",
+               {{QStringLiteral("FILE"), QStringLiteral("Y")}});
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("1234")}});
+  addTarget(QStringLiteral("0000000002"), QStringLiteral("수정예정"),
+            {{"SLTAX99", QStringLiteral("1234")}, {"SLTAX28", QStringLiteral("pn240301000000000")}});
+  addTarget(QStringLiteral("0000000003"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("1234")}});
+  addTarget(QStringLiteral("0000000004"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("0077")}});
+  addTarget(QStringLiteral("0000000005"), QStringLiteral("연동완료"), {{"SLTAX99", QStringLiteral("1234")}});
+
+  EtaxLink link;
+  const EtaxSendCount count =
+      sendEtaxRows(dataFolder(), sendTargetQuery({QStringLiteral("1234"), 4, QString(), 0}), link);
+  EXPECT_EQ(count.done, 2);
+  EXPECT_EQ(count.failed, 1);
+  EXPECT_EQ(violations(), QByteArray());
+  const QStringList keys = registeredKeys();
+  ASSERT_EQ(keys.size(), 2);
+  EXPECT_EQ(rows(), (QStringList{
+                        "+0000000001|연동완료|" + today() + "|" + keys[0],
+                        // Registered again under its key; only the statement is missing.
+                        QStringLiteral("+0000000002|연동완료|거래명세서 첨부실패: ERR-20|pn240301000000000"),
+                        QStringLiteral("+0000000003|연동예정|ERR-11|"),
+                        QStringLiteral("+0000000004|연동예정||"),
+                        QStringLiteral("+0000000005|연동완료||"),
+                    }));
+  EXPECT_EQ(operations().count(QStringLiteral("UpdateTaxInvoice")), 1);
+}
+
+TEST_F(EtaxSenderTest, WithoutMarksTheRangeDecides) {
+  startService();
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX02", QStringLiteral("2024.02.28")}});
+  addTarget(QStringLiteral("0000000002"), QStringLiteral("연동예정"), {{"SLTAX02", QStringLiteral("2024.03.02")}});
+  addTarget(QStringLiteral("0000000003"), QStringLiteral("발행안함"), {{"SLTAX02", QStringLiteral("2024.03.03")}});
+
+  EtaxLink link;
+  const TaxBookSelection range{QStringLiteral("1234"), 0, QStringLiteral("SLTAX02 >= \"2024.03.01\""), 2};
+  const EtaxSendCount count = sendEtaxRows(dataFolder(), sendTargetQuery(range), link);
+  EXPECT_EQ(count.done, 1);
+  EXPECT_EQ(count.failed, 0);
+  const QStringList keys = registeredKeys();
+  ASSERT_EQ(keys.size(), 1);
+  EXPECT_EQ(rows(), (QStringList{QStringLiteral("+0000000001|연동예정||"),
+                                 "+0000000002|연동완료|" + today() + "|" + keys[0],
+                                 QStringLiteral("+0000000003|발행안함||")}));
+}
+
+TEST_F(EtaxSenderTest, AFaultStopsTheSendAtItsRowKeepingTheKeyItUsed) {
+  startService(R"({"RegistTaxInvoice": ["1", {"fault": "server down"}]})");
+  for (const char* number : {"0000000001", "0000000002", "0000000003"})
+    addTarget(QString::fromLatin1(number), QStringLiteral("연동예정"));
+
+  EtaxLink link;
+  QString message;
+  try {
+    sendEtaxRows(dataFolder(), sendTargetQuery({}), link);
+    ADD_FAILURE() << "the fault did not end the send";
+  } catch (const Failure& failure) {
+    message = failure.text();
+  }
+  const QStringList keys = registeredKeys();
+  ASSERT_EQ(keys.size(), 2);
+  EXPECT_TRUE(message.contains(QStringLiteral("0000000002"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(keys[1])) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("server down"))) << message.toStdString();
+  EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|" + today() + "|" + keys[0],
+                                 "+0000000002|연동예정||" + keys[1], QStringLiteral("+0000000003|연동예정||")}));
+}
+
+TEST_F(EtaxSenderTest, TheStateCheckTurnsIssuedRowsAndNamesEveryState) {
+  startService(R"({"GetTaxInvoiceState": {"by": "MgtKey", "answers": {
+      "K1": {"fields": {"MgtKey": "K1", "BarobillState": "3014"}},
+      "K2": {"fields": {"MgtKey": "K2", "BarobillState": "5031"}},
+      "K3": {"fields": {"MgtKey": "K3", "BarobillState": "-10"}},
+      "K4": {"empty": true}}}})");
+  const QString registered = QStringLiteral("연동완료");
+  addTarget(QStringLiteral("0000000001"), registered, {{"SLTAX28", QStringLiteral("K1")}});
+  addTarget(QStringLiteral("0000000002"), registered, {{"SLTAX28", QStringLiteral("K2")}});
+  addTarget(QStringLiteral("0000000003"), registered, {{"SLTAX28", QStringLiteral("K3")}});
+  addTarget(QStringLiteral("0000000004"), registered,
+            {{"SLTAX28", QStringLiteral("K4")}, {"SLTAX27", QStringLiteral("2024.03.01")}});
+  addTarget(QStringLiteral("0000000005"), QStringLiteral("연동예정"), {{"SLTAX28", QStringLiteral("K5")}});
+
+  EtaxLink link;
+  checkEtaxStates(dataFolder(), link, QDate(2024, 3, 7));
+  EXPECT_EQ(rows(), (QStringList{QStringLiteral("+0000000001|발행완료|2024.03.07발행완료|K1"),
+                                 QStringLiteral("+0000000002|연동완료|2024.03.07발행취소|K2"),
+                                 QStringLiteral("+0000000003|연동완료|2024.03.07|K3"),
+                                 QStringLiteral("+0000000004|연동완료|2024.03.01|K4"),
+                                 QStringLiteral("+0000000005|연동예정||K5")}));
+  EXPECT_EQ(operations(), QStringList(4, QStringLiteral("GetTaxInvoiceState")));
+  EXPECT_EQ(violations(), QByteArray());
+}
+
+}  // namespace
