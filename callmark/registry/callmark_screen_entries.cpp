@@ -30,6 +30,7 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tax/invoices/tax_history.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ QList<CallmarkScreenEntry> buildEntries() {
       planned("TFormSLTaxBaro", QStringLiteral(" 전자세금계산서")),
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainCallmark& strip) -> QWidget* { return createTaxBook(&strip); }},
-      planned("TFormSLTaxPri", issueHistory),
+      {QStringLiteral("TFormSLTaxPri"), issueHistory, newTaxHistory<TFormMainCallmark>},
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
       planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
       planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
