@@ -52,5 +52,4 @@ class TSLPrt3T {
   TxPrtOn* m_prtOn = nullptr;  // while Print runs
   QStringList m_template;
   QString m_supplierNo;        // SGS_FRNO spaced
-  int m_row = 0;               // the current row of the positioned forms
 };

@@ -280,6 +280,26 @@ TEST_F(TaxPrintTest, TheListByCompanyHasSubtotals) {
                QStringLiteral("list_by_company.txt"));
 }
 
+// The period list in the book's order (here by company), with the totals
+// under the last row.
+TEST_F(TaxPrintTest, ThePeriodListInTheBooksOrder) {
+  useTemplate("SLPRT#51.txt",
+              {QString(), QString(), QString(), QStringLiteral("     .TITLE     "), QStringLiteral("출력 .DATE  쪽 .PG"),
+               QStringLiteral("순번 문서번호   업체명     공급가액"), QStringLiteral("----"),
+               QStringLiteral(".SEQ .TAX01     .TAX05     .TAX13"), QStringLiteral("===="),
+               QStringLiteral("     합계 .Tot13 .Tot14 .Tot15"), QStringLiteral("끝")});
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), plainLines(2));
+  addStatement(QStringLiteral("1000-00003"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.04.06"), plainLines(3));
+  TSLPrt51 report;
+  report.RowOrder = 5;  // SLTAX05, the company
+  report.RowFilter = QStringLiteral("SLTAX02 <= \"2024.03.31\"");
+  expectGolden(printedList(report, QStringLiteral("기간별 발행내역서")), QStringLiteral("list_by_period.txt"));
+}
+
 // The period list with items: an invoice without lines prints its closing
 // lines only; a gross line shows its supply less its VAT.
 TEST_F(TaxPrintTest, ThePeriodListWithItems) {
