@@ -13,6 +13,7 @@
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -298,6 +299,28 @@ TEST_F(TaxPrintTest, ThePeriodListInTheBooksOrder) {
   report.RowOrder = 5;  // SLTAX05, the company
   report.RowFilter = QStringLiteral("SLTAX02 <= \"2024.03.31\"");
   expectGolden(printedList(report, QStringLiteral("기간별 발행내역서")), QStringLiteral("list_by_period.txt"));
+}
+
+// The templates the program ships fill every token they hold.
+TEST_F(TaxPrintTest, TheShippedTemplatesLeaveNoTokenUnfilled) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(2));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), plainLines(3));
+  const QRegularExpression token(QStringLiteral("\\.[A-Z][A-Za-z0-9]+"));
+  const auto expectFilled = [&](const QByteArray& bytes, const char* what) {
+    const QString text = cp949::decode(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("한빛상사"))) << what;
+    EXPECT_FALSE(text.contains(token)) << what << "\n" << text.toStdString();
+  };
+  TSLPrt51 period;
+  expectFilled(printedList(period, QStringLiteral("기간별")), "SLPRT#51");
+  TSLPrt52 byCompany;
+  expectFilled(printedList(byCompany, QStringLiteral("업체별")), "SLPRT#52");
+  TSLPrt53 withItems;
+  expectFilled(printedList(withItems, QStringLiteral("기간별")), "SLPRT#53");
+  for (const char* form : {"3", "4"}) expectFilled(printedStatement(QStringLiteral("1000-00001"), supplier(form)), form);
 }
 
 // The period list with items: an invoice without lines prints its closing
