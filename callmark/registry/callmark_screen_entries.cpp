@@ -32,6 +32,7 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tax/invoices/tax_history.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainCallmark& strip) -> QWidget* { return withTaxLink(createTaxBook(&strip), strip); }},
-      planned("TFormSLTaxPri", issueHistory),
+      {QStringLiteral("TFormSLTaxPri"), issueHistory, newTaxHistory<TFormMainCallmark>},
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
       planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
       planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),

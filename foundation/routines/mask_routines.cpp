@@ -5,11 +5,10 @@
 
 #include "foundation/routines/text_routines.h"
 
-QString xFormatMask(QStringView value, QStringView mask) {
-  return mask.contains(u",999") ? xFormatNumberMask(value, mask) : xFormatPictureMask(value, mask);
-}
+namespace {
 
-QString xFormatNumberMask(QStringView value, QStringView mask) {
+// value laid into mask as xFormatNumberMask does, before the padding.
+QString layNumber(QStringView value, QStringView mask) {
   const QString m = trimSpaceAndControls(mask);
   const QString digits = xDigitsOnly(value, false);
   QString out;
@@ -23,7 +22,32 @@ QString xFormatNumberMask(QStringView value, QStringView mask) {
   }
   if (trimSpaceAndControls(value).startsWith(u'-')) out += u'-';
   std::reverse(out.begin(), out.end());
-  return xPadLeft(out, xByteLen(mask));
+  return out;
+}
+
+bool isNumberMask(QStringView mask) { return mask.contains(u",999"); }
+
+}  // namespace
+
+QString xFormatMask(QStringView value, QStringView mask) {
+  return isNumberMask(mask) ? xFormatNumberMask(value, mask) : xFormatPictureMask(value, mask);
+}
+
+QString xFormatNumberMask(QStringView value, QStringView mask) {
+  return xPadLeft(layNumber(value, mask), xByteLen(mask));
+}
+
+bool xFitsMask(QStringView value, QStringView mask) {
+  QString digits = xDigitsOnly(value, false);
+  while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+  const qsizetype nines = std::count(mask.begin(), mask.end(), u'9');
+  return digits.size() <= nines && xByteLen(layNumber(value, mask)) <= xByteLen(mask);
+}
+
+QString xFormatMaskFit(QStringView value, QStringView mask) {
+  if (!isNumberMask(mask)) return xFormatPictureMask(value, mask);
+  if (!xFitsMask(value, mask)) return QString(xByteLen(mask), u'#');
+  return xFormatNumberMask(value, mask);
 }
 
 QString xFormatPictureMask(QStringView value, QStringView mask) {

@@ -18,6 +18,16 @@ QString xFormatMask(QStringView value, QStringView mask);
 // the leftmost digits: "7654321" in ",999,999" gives ",654,321".
 QString xFormatNumberMask(QStringView value, QStringView mask);
 
+// True when xFormatNumberMask keeps every digit of value and its sign: the
+// digits without their leading zeros are no more than the "9"s of mask, and
+// the laid-out text is no wider than mask.
+bool xFitsMask(QStringView value, QStringView mask);
+
+// A number as a print shows it: xFormatMask of value when it fits mask
+// (xFitsMask), else "#" over the whole width of mask, so a number too wide
+// never prints with digits lost. A picture mask (no ",999") always fits.
+QString xFormatMaskFit(QStringView value, QStringView mask);
+
 // value laid into a picture such as "9999.99.99", "999-9999" or "99:99",
 // walking mask and value together from the left until either ends: "9"
 // copies the next character of value; ".", "-" and ":" are written and skip

@@ -37,6 +37,7 @@
 #include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tax/invoices/tax_history.h"
 #include "messaging/sms/components/namoonet_link.h"
 #include "messaging/sms/components/surem_link.h"
 #include "messaging/sms/msoft/msoft_link.h"
@@ -275,7 +276,7 @@ QList<ScreenEntry> buildScreenEntries() {
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
-      planned("TFormSLTaxPri", QStringLiteral(" 개별 발행이력")),
+      {QStringLiteral("TFormSLTaxPri"), QStringLiteral(" 개별 발행이력"), newTaxHistory<TFormMainIK>},
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
       planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainIK>},

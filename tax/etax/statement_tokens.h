@@ -2,23 +2,62 @@
 
 #include "foundation/print/template_lines.h"
 
+#include <QList>
+
 struct TSGSet;
 struct TTaxBaro;
 
-// The tokens of the transaction statement (template SLPRT#T5 and the
-// statement prints): the header tokens (".PYYYY", ".NAME", ".SUMMONEY",
-// ".FRNO" ...) and then seven tokens for each statement line k (".B", ".C",
-// ".D", ".E", ".F", ".G", ".H" followed by the k-th of the letters 1 to 9, A
-// to H), every slot after the last line with empty values (so a template
-// with all seventeen slots never shows a bare token).
-// The lines are the record's item entries, or its summary entry alone for
-// a summary-only record; lines past the 17th have no letter and are left
-// out (the totals still count them). Amounts that outgrow their mask get a
-// wider one rather than losing digits. Pure; thread-safe.
+// The tokens of the transaction statement (templates SLPRT#T4 and SLPRT#T5:
+// the statement file of the e-tax link and the statement prints): the
+// header tokens (".PYYYY", ".NAME", ".SUMMONEY", ".FRNO" ...) and then seven
+// tokens for each line slot k (".B", ".C", ".D", ".E", ".F", ".G", ".H"
+// followed by the k-th of the letters 1 to 9, A to H), every slot after the
+// last line with empty values (so a template with all seventeen slots never
+// shows a bare token). Pure; thread-safe.
 
 // The letters of the statement's line slots, in order.
 inline constexpr char kStatementLineLetters[] = "123456789ABCDEFGH";
+inline constexpr int kStatementSlots = int(sizeof kStatementLineLetters) - 1;
 
+// One line slot as its tokens show it: month and day, item, standard and
+// the four amounts. A slot with textOnly shows its item alone (the end
+// marker of a print).
+struct StatementSlot {
+  QString monthDay;
+  QString item;
+  QString standard;
+  qint64 quantity = 0;
+  qint64 supply = 0;
+  qint64 unitPrice = 0;
+  qint64 vat = 0;
+  bool textOnly = false;
+};
+
+// One sheet of a statement: its header texts as they are shown, the totals
+// and the lines of its slots in letter order (those past the seventeenth
+// are left out).
+struct StatementSheet {
+  QString issueDate;   // "YYYY.MM.DD"
+  QString company;     // ".NAME"
+  QString ceo;         // ".INFO"
+  QString supplierNo;  // ".FRNO"
+  qint64 grandTotal = 0;
+  qint64 supplyTotal = 0;
+  qint64 vatTotal = 0;
+  bool showTotals = true;  // ".FS" and ".HS"; empty on a sheet that is not the last
+  QString pageLabel;       // ".PAGE"
+  QList<StatementSlot> lines;
+};
+
+// How an amount is shown in its token's mask.
+using StatementAmountFormat = QString (*)(qint64 value, const QString& mask);
+
+TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book, StatementAmountFormat amount);
+
+// The statement file of the e-tax link: the record's item entries, or its
+// summary entry alone for a summary-only record; the names cut to 23
+// bytes; amounts that outgrow their mask get a wider one rather than losing
+// digits.
 TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book);
 
 // value in mask (xFormatMask); a value with more digits than the mask's

@@ -12,6 +12,7 @@
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
 #include "tax/invoices/tax_book_conditions.h"
+#include "tax/invoices/tax_book_receivers.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "tax/invoices/tax_item_screen.h"
 #include "tax/invoices/tax_scope_dialogs.h"
@@ -349,4 +350,10 @@ void TFormSLTaxMain::renumber() {
   runCommand([this] { m_services.renumber(this, documents(), *m_lines, RenumberHook); });
 }
 
-TFormSLTaxMain* createTaxBook(QWidget* owner) { return new TFormSLTaxMain(owner); }
+TFormSLTaxMain* createTaxBook(QWidget* owner) {
+  auto* book = new TFormSLTaxMain(owner);
+  TaxBookServices services;
+  addTaxBookPrintReceivers(services);
+  book->setServices(std::move(services));
+  return book;
+}

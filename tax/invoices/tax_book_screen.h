@@ -111,5 +111,6 @@ class TFormSLTaxMain : public RegisterScreen {
   QAction* m_renumber = nullptr;
 };
 
-// The book as both programs create it at start, owned by owner.
+// The book as both programs create it at start, owned by owner, with the
+// receivers of its statement print, issue lists, renumbering and history.
 TFormSLTaxMain* createTaxBook(QWidget* owner);

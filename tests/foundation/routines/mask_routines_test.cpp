@@ -75,4 +75,26 @@ TEST(MaskRoutines, ChoosesTheKindOfMask) {
   EXPECT_EQ(u8(xFormatMask(u"12345", u"99,99")), "1234");  // no ",999": a picture
 }
 
+// A print shows a number too wide for its mask as "#"s over the mask's
+// width rather than with its leading digits (or its sign) dropped.
+TEST(MaskRoutines, NumbersThatDoNotFitTheirMaskShowHashes) {
+  const Case cases[] = {
+      {QStringLiteral("99999999999"), QStringLiteral("99,999,999,999"), QStringLiteral("99,999,999,999")},
+      {QStringLiteral("100000000000"), QStringLiteral("99,999,999,999"), QStringLiteral("##############")},
+      {QStringLiteral("7654321"), QStringLiteral(",999,999"), QStringLiteral("########")},
+      // Leading zeros are no digits of the number.
+      {QStringLiteral("0001234"), QStringLiteral("9,999"), QStringLiteral("1,234")},
+      // The sign needs its own place.
+      {QStringLiteral("-5678"), QStringLiteral("9,999"), QStringLiteral("#####")},
+      {QStringLiteral("-678"), QStringLiteral("9,999"), QStringLiteral(" -678")},
+      {QStringLiteral("0"), QStringLiteral("9,999"), QStringLiteral("    0")},
+      // A picture is laid as it is.
+      {QStringLiteral("20240105"), QStringLiteral("9999.99.99"), QStringLiteral("2024.01.05")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(u8(xFormatMaskFit(c.value, c.mask)), u8(c.want)) << u8(c.value) << " " << u8(c.mask);
+  EXPECT_TRUE(xFitsMask(u"9999", u"9,999"));
+  EXPECT_FALSE(xFitsMask(u"10000", u"9,999"));
+}
+
 }  // namespace

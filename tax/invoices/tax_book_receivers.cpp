@@ -1,0 +1,64 @@
+#include "tax/invoices/tax_book_receivers.h"
+
+#include "tax/invoices/tax_history.h"
+#include "tax/invoices/tax_renumber_dialog.h"
+#include "tax/prints/issue_list_reports.h"
+#include "tax/prints/statement_print.h"
+
+namespace {
+
+void printStatements(QWidget*, const TaxPrintRequest& request) {
+  TSLPrt3T print;
+  print.Headers = request.headers;
+  print.Lines = request.lines;
+  print.ScopeFlag = true;
+  print.FromStart = request.marked;
+  print.Settings = request.settings;
+  print.Print(QStringLiteral("거래명세서 인쇄"));
+}
+
+void printReport(QWidget*, const TaxReportRequest& request) {
+  if (request.byCompany) {
+    TSLPrt52 report;
+    report.RowFilter = request.rowFilter;
+    report.Print(request.title);
+  } else if (request.withItems) {
+    TSLPrt53 report;
+    report.RowOrder = request.rowOrder;
+    report.RowFilter = request.rowFilter;
+    report.Print(request.title);
+  } else {
+    TSLPrt51 report;
+    report.RowOrder = request.rowOrder;
+    report.RowFilter = request.rowFilter;
+    report.Print(request.title);
+  }
+}
+
+void renumber(QWidget* owner, dbf::Table& headers, dbf::Table& lines, const TaxRenumberHook& hook) {
+  TFormSLTaxChange dialog(owner);
+  dialog.Headers = &headers;
+  dialog.Lines = &lines;
+  dialog.RenumberHook = hook;
+  dialog.exec();
+}
+
+void showHistory(const QString& tradeName, const QString& businessNo) {
+  TFormSLTaxPri* history = TFormSLTaxPri::instance();
+  if (!history) return;
+  history->CompanyName = tradeName;
+  history->BusinessNo = businessNo;
+  history->show();
+  history->raise();
+  history->activateWindow();
+  history->ShowCompanyHistory();
+}
+
+}  // namespace
+
+void addTaxBookPrintReceivers(TaxBookServices& services) {
+  services.printStatements = printStatements;
+  services.printReport = printReport;
+  services.renumber = renumber;
+  services.showHistory = showHistory;
+}

@@ -1,0 +1,100 @@
+#include "tax/invoices/tax_history.h"
+
+#include "foundation/excel/excel_export.h"
+#include "foundation/excel/export_rows.h"
+#include "foundation/grids/grid_menu.h"
+#include "foundation/routines/mask_routines.h"
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/wait_cursor.h"
+#include "office/agency/record_keys.h"
+#include "platform/dbf/expression.h"
+
+#include <QMenu>
+#include <QTableView>
+
+namespace {
+
+const QString kFormKey = QStringLiteral("SLTaxPri2");
+constexpr int kDateColumn = 1;
+
+TFormSLTaxPri* g_instance = nullptr;
+
+QList<dbf::GridColumn> historyColumns() {
+  const auto text = [](const char* field, const char* title) {
+    return dbf::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title));
+  };
+  const auto amount = [](const char* field, const char* title) {
+    return dbf::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignRight | Qt::AlignVCenter,
+                           [](const QString& stored) {
+                             const QString trimmed = stored.trimmed();
+                             return trimmed.isEmpty() ? QString() : formatFloat(trimmed.toDouble(), u"###,###,##0");
+                           });
+  };
+  return {text("SLTAX01", "문서번호"), text("SLTAX02", "발행일자"), text("SLTAX29", "발행상태"),
+          amount("SLTAX13", "공급가"), amount("SLTAX14", "부가세"),  amount("SLTAX15", "합계금액"),
+          text("SLTAX05", "업체상호"), text("SLTAX06", "대표자명"), text("SLTAX07", "주소1"),
+          text("SLTAX08", "주소2"),    text("SLTAX24", "담당자명"), text("SLTAX25", "휴대폰"),
+          text("SLTAX26", "이메일"),   text("SLTAX28", "연동문서번호")};
+}
+
+QList<ExportField> exportFields() {
+  return {{"SLTAX01", "문서번호"}, {"SLTAX02", "발행일자"}, {"SLTAX29", "발행상태"}, {"SLTAX13", "공급가"},
+          {"SLTAX14", "부가세"},   {"SLTAX15", "합계금액"}, {"SLTAX05", "업체상호"}, {"SLTAX06", "대표자명"},
+          {"SLTAX07", "주소1"},    {"SLTAX08", "주소2"},    {"SLTAX24", "담당자명"}, {"SLTAX25", "휴대폰"},
+          {"SLTAX26", "이메일"}};
+}
+
+}  // namespace
+
+TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kFormKey, 120, 120, true) {
+  setObjectName(QStringLiteral("TFormSLTaxPri"));
+  setWindowTitle(QStringLiteral(" 개별 발행이력"));
+  setColumns(historyColumns());
+  addCommands({}, QString());
+
+  auto* menu = new QMenu(grid());
+  menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
+                  [this] { exportRows(); });
+  addGridMenuEntries(menu, grid(), kFormKey, 2);
+  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid(), &QWidget::customContextMenuRequested, menu,
+          [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
+  resize(900, 360);
+  g_instance = this;
+}
+
+TFormSLTaxPri::~TFormSLTaxPri() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+TFormSLTaxPri* TFormSLTaxPri::instance() { return g_instance; }
+
+QString TFormSLTaxPri::historyFilter(const QString& businessNo) {
+  return QStringLiteral("( SLTAX04 =") + dbf::quoteLiteral(businessNo) + QStringLiteral(" )");
+}
+
+void TFormSLTaxPri::openDataSet() {
+  xOpenSLTAX(xDataPath(), dataSet(), false, false);
+  selectTag(dataSet(), QStringLiteral("SLTAX02"));
+}
+
+void TFormSLTaxPri::showOwner() {
+  model()->setOrderColumn(kDateColumn);
+  ShowCompanyHistory();
+}
+
+void TFormSLTaxPri::ShowCompanyHistory() {
+  setWindowTitle(QStringLiteral(" 개별발행이력 : ") + CompanyName.trimmed());
+  if (!isListOpen()) return;
+  const WaitCursor hourglass;
+  runShowingFailure([this] { showRows(historyFilter(BusinessNo)); });
+}
+
+void TFormSLTaxPri::exportRows() {
+  if (!isListOpen()) return;
+  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), exportFields(), kFormKey); });
+}
+
+QWidget* createTaxHistory(QWidget* owner) { return new TFormSLTaxPri(owner); }

@@ -1,0 +1,80 @@
+#include "tax/prints/cell_sheet.h"
+
+#include "foundation/print/line_printer.h"
+#include "foundation/routines/text_routines.h"
+
+#include <QMap>
+
+namespace {
+
+// One printed row as byte columns: a two-byte character holds its column
+// and leaves the next one null.
+class RowCells {
+ public:
+  // Lays text from column on; its blanks leave what lies under them, as on
+  // paper.
+  void lay(int column, const QString& text) {
+    qsizetype at = column - 1;
+    for (const QChar c : text) {
+      const int width = xByteLen(QStringView(&c, 1));
+      if (c != u' ') {
+        clearAt(at);
+        if (width == 2) clearAt(at + 1);
+        put(at, c);
+        if (width == 2) put(at + 1, QChar());
+      }
+      at += width;
+    }
+  }
+
+  QString text() const {
+    QString out;
+    for (const auto& [c, set] : m_cells)
+      if (!set) out += u' ';
+      else if (!c.isNull()) out += c;
+    while (out.endsWith(u' ')) out.chop(1);
+    return out;
+  }
+
+ private:
+  // Half a two-byte character left alone becomes a blank.
+  void clearAt(qsizetype at) {
+    if (at >= m_cells.size() || !m_cells[at].second) return;
+    if (m_cells[at].first.isNull() && at > 0) m_cells[at - 1] = {QChar(), false};
+    else if (at + 1 < m_cells.size() && m_cells[at + 1].second && m_cells[at + 1].first.isNull())
+      m_cells[at + 1] = {QChar(), false};
+    m_cells[at] = {QChar(), false};
+  }
+  void put(qsizetype at, QChar c) {
+    if (m_cells.size() <= at) m_cells.resize(at + 1, {QChar(), false});
+    m_cells[at] = {c, true};
+  }
+
+  QList<std::pair<QChar, bool>> m_cells;  // (character or null half, set)
+};
+
+}  // namespace
+
+void CellSheet::place(int row, int column, const QString& text, double rowFraction, double columnFraction,
+                      bool small) {
+  m_cells.append({row, qMax(1, column), text, rowFraction, columnFraction, small});
+}
+
+void CellSheet::send() {
+  if (m_cells.isEmpty()) return;
+  if (m_prtOn.Target == u"PRT") {
+    for (const Cell& cell : m_cells)
+      m_prtOn.PrintLineAtScaled(cell.row, cell.column,
+                                cell.small ? QStringLiteral("#F09") + cell.text + QStringLiteral("#L") : cell.text,
+                                cell.rowFraction, cell.columnFraction);
+  } else {
+    QMap<int, RowCells> rows;
+    int last = 0;
+    for (const Cell& cell : m_cells) {
+      rows[cell.row].lay(cell.column, cell.text);
+      last = qMax(last, cell.row);
+    }
+    for (int row = m_prtOn.CurrentRow() + 1; row <= last; ++row) m_prtOn.PrintLine(row, 1, rows.value(row).text());
+  }
+  m_cells.clear();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TxPrtOn;
+
+// Texts placed at (row, column) cells of the line printer's grid, as the
+// forms for pre-printed paper place them. On the printer each text goes to
+// its cell moved by fractions of a row and a cell (TxPrtOn's scaled
+// placement); the preview and the text file, which know no cells, get one
+// line per row from the row after the printer's current row to the last
+// row placed, each text laid at its byte column as on paper: a later
+// text's characters cover an earlier one's, its blanks cover nothing. Rows
+// and columns as TxPrtOn counts them; a column below 1 is 1.
+//
+// Collect a block with place(), then send() it; the printer's current row
+// is the last row placed afterwards. User-interface thread only.
+class CellSheet {
+ public:
+  explicit CellSheet(TxPrtOn& prtOn) : m_prtOn(prtOn) {}
+
+  // small: in the small face (size 9) on the printer.
+  void place(int row, int column, const QString& text, double rowFraction = 0, double columnFraction = 0,
+             bool small = false);
+  void send();
+
+ private:
+  struct Cell {
+    int row;
+    int column;
+    QString text;
+    double rowFraction;
+    double columnFraction;
+    bool small;
+  };
+
+  TxPrtOn& m_prtOn;
+  QList<Cell> m_cells;
+};

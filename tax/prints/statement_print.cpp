@@ -1,0 +1,265 @@
+#include "tax/prints/statement_print.h"
+
+#include "foundation/print/line_printer.h"
+#include "foundation/print/print_templates.h"
+#include "foundation/print/report_engine_card.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/routines/text_routines.h"
+#include "tax/etax/statement_tokens.h"
+#include "tax/prints/cell_sheet.h"
+#include "tax/prints/statement_data.h"
+
+#include <QScopedValueRollback>
+
+namespace {
+
+constexpr int kCopyLines = 14;      // form 1: lines of one copy
+constexpr int kFormLines = 18;      // form 2: lines of one form
+constexpr int kTemplateSlots = 15;  // forms 3 and 4: lines of one page
+constexpr int kMaxPages = 6;
+constexpr int kTemplateHighest = 78;  // loaded lines 0 to 78
+constexpr int kTemplatePrinted = 60;
+
+const QString kTotalMask = QStringLiteral("99,999,999,999");
+// Arrears and balance share their row with two captions.
+const QString kArrearsMask = QStringLiteral("999,999,999");
+
+QString cut(const QString& text, int bytes) {
+  QString head, tail;
+  xSplitAt(text, 1, bytes, head, tail);
+  return head;
+}
+
+QString rightTrimmed(QString text) {
+  while (text.endsWith(u' ')) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+QString TSLPrt3T::templateName(const QString& form) {
+  if (form == u"1") return QStringLiteral("SLPRT#T2.TXT");
+  if (form == u"2") return QStringLiteral("SLPRT#T3.TXT");
+  if (form == u"3") return QStringLiteral("SLPRT#T4.TXT");
+  if (form == u"4") return QStringLiteral("SLPRT#T5.TXT");
+  return {};
+}
+
+void TSLPrt3T::Print(const QString& title) {
+  const QString form = Settings.SGS_GFORM.trimmed();
+  const QString name = templateName(form);
+  if ((form == u"3" || form == u"4") && !xLoadPrintForm(xPrintFormFile(name), m_template, kTemplateHighest)) return;
+  m_supplierNo = spacedNumber(Settings.SGS_FRNO);
+
+  TxDBReport2 engine;
+  engine.Title = title;
+  engine.ReportKey = name;
+  engine.Table = Headers;
+  engine.ScopeChoosable = ScopeFlag;
+  engine.FromStartOnly = FromStart;
+  if (form == u"1") {
+    engine.CPI = QStringLiteral("12");
+    engine.LPI = 8;
+  } else if (form == u"3") {
+    engine.Landscape = true;
+    engine.FontSize = 8;
+    engine.LPI = 8;
+    engine.CPI = QStringLiteral("12");
+  }
+  engine.OnCard = [this, &engine] {
+    const QScopedValueRollback printing(m_prtOn, engine.PrtOn);
+    PrintStatement();
+  };
+  engine.Run();
+}
+
+void TSLPrt3T::PrintStatement() {
+  const QString form = Settings.SGS_GFORM.trimmed();
+  if (templateName(form).isEmpty()) return;
+  const Statement s = readStatement(*Headers, *Lines, Settings);
+  const int records = int(s.records.size());
+  if (form == u"1") {
+    const int pages = qMin(statementPages(records, kCopyLines), kMaxPages);
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) m_prtOn->NewPage();
+      const int first = 1 + (page - 1) * kCopyLines;
+      PrintCopyT2(s, page, pages, -0.3, 2, first);
+      PrintCopyT2(s, page, pages, 0.44, 5, first);
+    }
+  } else if (form == u"2") {
+    // A form holds 18 lines; more go on a further form with the header.
+    const int pages = qMax(1, statementPages(records, kFormLines));
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) m_prtOn->NewPage();
+      PrintFormT3(s, page, pages, 1 + (page - 1) * kFormLines);
+    }
+  } else {
+    const int pages = qMin(statementPages(records, kTemplateSlots), kMaxPages);
+    for (int page = 1; page <= pages; ++page) {
+      if (page > 1) m_prtOn->NewPage();
+      PrintPageTemplate(s, page, pages, 1 + (page - 1) * kTemplateSlots);
+    }
+  }
+}
+
+void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, int rowOffset, int firstLine) {
+  const TSGSet& set = Settings;
+  CellSheet c(*m_prtOn);
+  const int r = m_prtOn->CurrentRow() + rowOffset;
+  const double x = 0;
+  if (pages >= 2) c.place(r, 74, QStringLiteral("%1 / %2").arg(page).arg(pages), y + 0.5, x);
+  c.place(r + 2, 6, s.issueDate.mid(0, 4), y - 0.1, x);
+  c.place(r + 2, 14, s.issueDate.mid(5, 2), y - 0.1, x);
+  c.place(r + 2, 21, s.issueDate.mid(8, 2), y - 0.1, x);
+  c.place(r + 4, 18, m_supplierNo, y - 0.1, x);
+  c.place(r + 4, 58, s.businessNo, y - 0.1, x);
+  c.place(r + 6, 16, set.SGS_FRCOMP, y - 0.1, x);
+  c.place(r + 6, 34, set.SGS_FRNAME, y - 0.1, x);
+  c.place(r + 6, 55, s.company, y - 0.1, x);
+  c.place(r + 6, 73, s.ceo, y - 0.1, x);
+
+  const bool supplierTwo = !set.SGS_FRADDR2.trimmed().isEmpty();
+  const bool receiverTwo = !s.address2.isEmpty();
+  if (!supplierTwo && !receiverTwo) {
+    c.place(r + 8, 16, set.SGS_FRADDR1, y, x);
+    c.place(r + 8, 55, s.address1, y, x);
+  } else {
+    c.place(r + 7, 16, set.SGS_FRADDR1, y + 0.7, x);
+    if (supplierTwo) c.place(r + 8, 16, set.SGS_FRADDR2, y + 0.7, x);
+    c.place(receiverTwo ? r + 7 : r + 8, 55, s.address1, y + 0.7, x);
+    if (receiverTwo) c.place(r + 8, 55, s.address2, y + 0.7, x);
+  }
+
+  const std::pair<int, std::pair<QString, int>> business[] = {
+      {16, {set.SGS_FRUP, 14}}, {31, {set.SGS_FRJONG, 16}}, {55, {s.businessKind, 14}}, {70, {s.businessItem, 16}}};
+  for (const auto& [column, textWidth] : business) {
+    QString head, tail;
+    xSplitAt(textWidth.first, 1, textWidth.second, head, tail);
+    c.place(r + 10, column, head, y, x, true);
+    c.place(r + 11, column, tail, y, x, true);
+  }
+
+  for (int k = 1; k <= kCopyLines; ++k) {
+    const int index = firstLine + k - 2;
+    if (index >= s.records.size()) break;
+    const StatementRecord& line = s.records[index];
+    const int row = r + 13 + k;
+    const double dy = y + 0.3 + 0.46 * k;
+    if (line.isMarker()) {
+      c.place(row, 6, line.item, dy, x);
+      continue;
+    }
+    if (line.item.trimmed().isEmpty()) continue;
+    if (set.SGS_GDATE == u"Y") {
+      c.place(row, 6,
+              (line.month + u'.' + line.day + u' ' + line.item.trimmed() + u' ' + line.standard.trimmed()).trimmed(),
+              dy, x);
+    } else if (set.SGS_GTrmOK == u"Y") {
+      c.place(row, 6, rightTrimmed(line.item) + u' ' + line.standard.trimmed(), dy, x);
+    } else {
+      c.place(row, 6, line.item.trimmed(), dy, x);
+      c.place(row, 28, line.standard.trimmed(), dy, x);
+    }
+    if (set.SGS_NODANS == u"N") {
+      c.place(row, 38, statementAmount(line.quantity, QStringLiteral("9,999,999")), dy, x);
+      c.place(row, 46, statementAmount(line.unitPrice, QStringLiteral("999,999,999")), dy, x);
+    }
+    c.place(row, 56, line.unit, dy, x);
+    c.place(row, 61, statementAmount(line.supply, kTotalMask), dy, x + 0.2);
+    if (set.SGS_BUGAOK == u"Y") c.place(row, 72, statementAmount(line.vat, QStringLiteral("9,999,999,999")), dy, x + 0.4);
+  }
+
+  const bool balanceMode = set.SGS_GMISMODE == u"2" || set.SGS_GMISMODE == u"4";
+  c.place(r + 36, 12, statementAmount(s.totals.supply, kTotalMask), y - 0.4, x);
+  if (set.SGS_BUGAOK == u"Y") c.place(r + 36, 31, statementAmount(s.totals.vat, kTotalMask), y - 0.4, x);
+  c.place(r + 36, 52, statementAmount(balanceMode ? s.balance : s.totals.total, kTotalMask), y - 0.4, x);
+  if (page == pages) {
+    if (set.SGS_GMISMODE == u"1" || set.SGS_GMISMODE == u"2") {
+      c.place(r + 38, 5, QStringLiteral("이전미수"), y - 0.4, x + 0.4);
+      c.place(r + 38, 12, statementAmount(s.arrears, kArrearsMask), y - 0.4, x);
+    }
+    if (set.SGS_GMISMODE == u"1") {
+      c.place(r + 38, 24, QStringLiteral("결제잔액"), y - 0.4, x + 0.2);
+      c.place(r + 38, 31, statementAmount(s.balance, kArrearsMask), y - 0.4, x);
+    }
+    if (set.SGS_GLINEOK == u"Y") c.place(r + 38, 45, set.SGS_GLINE, y - 0.4, x);
+  }
+  c.place(r + 39, 0, QString(), y, x);
+  c.send();
+}
+
+void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLine) {
+  const bool vat = Settings.SGS_BUGAOK == u"Y";
+  CellSheet c(*m_prtOn);
+  const int r = m_prtOn->CurrentRow();
+  c.place(r + 3, 46, s.businessNo);
+  // A text stops short of the column that follows it.
+  c.place(r + 6, 46, cut(s.company, 15));
+  c.place(r + 6, 62, s.ceo);
+  c.place(r + 9, 46, s.address1);
+  c.place(r + 9, 75, s.receiptOrClaim.trimmed() != u"영수" ? QStringLiteral("===") : QStringLiteral("   ==="));
+  c.place(r + 10, 46, s.address2);
+  c.place(r + 12, 46, cut(s.businessKind, 14));
+  c.place(r + 12, 61, s.businessItem);
+  c.place(r + 12, 74, statementAmount(s.totals.total, kTotalMask));
+  for (int i = 1; i <= kFormLines; ++i) {
+    const int index = firstLine + i - 2;
+    if (index >= s.records.size()) break;
+    const StatementRecord& line = s.records[index];
+    const int row = r + 16 + i;
+    if (line.isMarker()) {
+      c.place(row, 7, line.item);
+      continue;
+    }
+    if (line.month.trimmed().isEmpty()) continue;
+    c.place(row, 1, line.month);
+    c.place(row, 4, line.day);
+    c.place(row, 7, line.item);
+    c.place(row, 26, line.standard);
+    c.place(row, 35, statementAmount(line.quantity, QStringLiteral("99,999,999")));
+    c.place(row, 46, statementAmount(line.unitPrice, QStringLiteral("999,999")));
+    c.place(row, 55, statementAmount(line.supply, QStringLiteral("9,999,999,999")));
+    if (vat) c.place(row, 69, statementAmount(line.vat, QStringLiteral("999,999,999")));
+  }
+  if (page == pages) {
+    c.place(r + 37, 54, statementAmount(s.totals.supply, kTotalMask));
+    if (vat) c.place(r + 37, 67, statementAmount(s.totals.vat, QStringLiteral("9,999,999,999")));
+  }
+  c.place(r + 44, 0, QString());
+  c.send();
+}
+
+void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int firstLine) {
+  StatementSheet sheet;
+  sheet.issueDate = s.issueDate;
+  sheet.company = s.company;
+  sheet.ceo = s.ceo;
+  sheet.supplierNo = m_supplierNo;
+  sheet.grandTotal = s.totals.total;
+  sheet.supplyTotal = s.totals.supply;
+  sheet.vatTotal = s.totals.vat;
+  sheet.showTotals = page == pages;
+  sheet.pageLabel = pages > 1 ? QStringLiteral("%1 / %2").arg(page).arg(pages) : QString();
+  // Pages start 15 lines apart: the slots after the fifteenth stay empty,
+  // so no line prints twice.
+  for (int slot = 0; slot < kTemplateSlots; ++slot) {
+    const int index = firstLine - 1 + slot;
+    if (index >= s.records.size()) break;
+    const StatementRecord& line = s.records[index];
+    StatementSlot shown{line.month + line.day,
+                        line.isMarker() ? line.item : cut(rightTrimmed(line.item), 19),
+                        cut(rightTrimmed(line.standard), 16),
+                        line.quantity,
+                        line.supply,
+                        line.unitPrice,
+                        line.vat,
+                        line.isMarker()};
+    sheet.lines.append(shown);
+  }
+  const TemplateEntries tokens = statementTokens(sheet, Settings, statementAmount);
+  for (int i = 1; i <= kTemplatePrinted; ++i) {
+    const QString line = m_template.value(i - 1);
+    if (line.contains(QStringLiteral(".EOF"))) break;
+    m_prtOn->PrintLine(i, 1, xFillTemplate(line, tokens, false));
+  }
+}

@@ -1,0 +1,348 @@
+// The statement print and the issue lists printed to the text-file target
+// against golden files, from small templates written for the tests.
+#include "foundation/print/page_setup_dialog.h"
+#include "foundation/print/shipped_templates.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
+#include "platform/dbf/table.h"
+#include "platform/print/printer.h"
+#include "tests/support/run_program.h"
+#include "tax/prints/issue_list_reports.h"
+#include "tax/prints/statement_data.h"
+#include "tax/prints/statement_print.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "tests/tax/tax_fixture.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGolden = QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/prints/golden/");
+
+struct ItemLine {
+  const char* code;
+  const char* date;
+  QString item;
+  qint64 quantity = 1;
+  qint64 price = 0;
+  qint64 amount = 0;
+  qint64 vat = 0;
+  bool gross = false;
+};
+
+class TaxPrintTest : public TaxFolderTest {
+ protected:
+  // A document of company (business number, name) with its lines.
+  static void addStatement(const QString& number, const QString& businessNo, const QString& company,
+                           const QString& date, const QList<ItemLine>& lines, qint64 arrears = 0) {
+    qint64 supply = 0, vat = 0;
+    for (const ItemLine& line : lines) {
+      supply += line.gross ? line.amount - line.vat : line.amount;
+      vat += line.vat;
+    }
+    addDocument(number, {{"SLTAX02", date},
+                         {"SLTAX04", businessNo},
+                         {"SLTAX05", company},
+                         {"SLTAX06", QStringLiteral("김대표")},
+                         {"SLTAX07", QStringLiteral("서울시 중구 세종대로 110")},
+                         {"SLTAX08", QStringLiteral("3층")},
+                         {"SLTAX09", QStringLiteral("도소매업과 서비스업")},
+                         {"SLTAX10", QStringLiteral("사무용품 및 소모품")},
+                         {"SLTAX13", QString::number(supply)},
+                         {"SLTAX14", QString::number(vat)},
+                         {"SLTAX15", QString::number(supply + vat)},
+                         {"SLTAX16", QString::number(arrears)},
+                         {"SLTAX18", QString::number(arrears + supply + vat)},
+                         {"SLTAX21", QStringLiteral("청구")}});
+    dbf::Table table;
+    table.setTableName(dataPath("SLTAXB.DBF"));
+    table.open();
+    for (const ItemLine& line : lines) {
+      table.append();
+      table.setText(u"SLTAXB01", number);
+      table.setText(u"SLTAXB02", QString::fromLatin1(line.code));
+      table.setText(u"SLTAXB03", QString::fromLatin1(line.date));
+      table.setText(u"SLTAXB04", line.item);
+      table.setText(u"SLTAXB05", QStringLiteral("규격") + QString::fromLatin1(line.code));
+      table.setNumber(u"SLTAXB06", double(line.price));
+      table.setNumber(u"SLTAXB07", double(line.quantity));
+      table.setNumber(u"SLTAXB08", double(line.amount));
+      table.setText(u"SLTAXB09", line.gross ? u"Y" : u"N");
+      table.setNumber(u"SLTAXB10", double(line.vat));
+      table.setText(u"SLTAXB11", QStringLiteral("EA"));
+      table.commit();
+    }
+  }
+
+  // count plain lines under the codes 1 to 9, A to K.
+  static QList<ItemLine> plainLines(int count) {
+    static const char* const kCodes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A",
+                                         "B", "C", "D", "E", "F", "G", "H", "I", "J", "K"};
+    QList<ItemLine> lines;
+    for (int n = 1; n <= count; ++n)
+      lines.append({kCodes[n - 1], "2024.03.05", QStringLiteral("품목%1").arg(n), n, 1000, n * 1000, n * 100});
+    return lines;
+  }
+
+  static TSGSet supplier(const char* form) {
+    TSGSet set;
+    set.SGS_GFORM = QString::fromLatin1(form);
+    set.SGS_FRNO = QStringLiteral("123-45-67890");
+    set.SGS_FRCOMP = QStringLiteral("우리직업소개소");
+    set.SGS_FRNAME = QStringLiteral("이소장");
+    set.SGS_FRADDR1 = QStringLiteral("부산시 중앙대로 9");
+    set.SGS_FRUP = QStringLiteral("서비스");
+    set.SGS_FRJONG = QStringLiteral("직업소개");
+    set.SGS_NODANS = QStringLiteral("N");
+    set.SGS_BUGAOK = QStringLiteral("Y");
+    set.SGS_GMISMODE = QStringLiteral("1");
+    set.SGS_GLINEOK = QStringLiteral("Y");
+    set.SGS_GLINE = QStringLiteral("항상 감사합니다");
+    return set;
+  }
+
+  void useTemplate(const char* name, const QStringList& lines) {
+    writeFile(dataFolder() + QStringLiteral("/sys/") + QString::fromLatin1(name), lines.join(QStringLiteral("\r\n")));
+  }
+
+  // The statement of document number printed to a text file.
+  QByteArray printedStatement(const QString& number, const TSGSet& settings) {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.scope = QStringLiteral("현재위치");
+    job.linesPerPage = 100;
+    job.textFileName = root() + QStringLiteral("/statement.txt");
+    jobs.queue(job);
+    dbf::Table headers, lines;
+    xOpenSLTAX(dataFolder(), headers, false, false);
+    xOpenSLTAXB(dataFolder(), lines, false, false);
+    headers.setOrder(headers.orderOf(u"SLTAX01"));
+    EXPECT_TRUE(headers.seek(number));
+    TSLPrt3T print;
+    print.Headers = &headers;
+    print.Lines = &lines;
+    print.Settings = settings;
+    print.Print(QStringLiteral("거래명세서 인쇄"));
+    return bytesOf(job.textFileName);
+  }
+
+  // A list report printed to a text file.
+  template <typename Report>
+  QByteArray printedList(Report& report, const QString& title) {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.textFileName = root() + QStringLiteral("/list.txt");
+    jobs.queue(job);
+    report.Today = QDate(2024, 4, 2);
+    report.Print(title);
+    return bytesOf(job.textFileName);
+  }
+
+  static void expectGolden(const QByteArray& bytes, const QString& golden) {
+    EXPECT_EQ(bytes, bytesOf(kGolden + golden)) << golden.toStdString() << "\n" << cp949::decode(bytes).toStdString();
+  }
+
+  ScriptedMessageBoxes boxes;
+  ScriptedReportJobs jobs;
+};
+
+const QStringList kStatementTemplate = {
+    QStringLiteral("거래명세서 .PAGE"),
+    QStringLiteral("일자 .PYYYY.PMM.PDD  받는자 .NAME 대표 .INFO  공급자 .FRNO"),
+    QStringLiteral("합계 .SUMMONEY  .HANMONEY"),
+    QStringLiteral(".B1 .C1                  .D1              .E1   .G1        .F1         .H1"),
+    QStringLiteral(".B2 .C2                  .D2              .E2   .G2        .F2         .H2"),
+    QStringLiteral(".B3 .C3                  .D3              .E3   .G3        .F3         .H3"),
+    QStringLiteral(".B4 .C4                  .D4              .E4   .G4        .F4         .H4"),
+    QStringLiteral(".B5 .C5                  .D5              .E5   .G5        .F5         .H5"),
+    QStringLiteral(".B6 .C6                  .D6              .E6   .G6        .F6         .H6"),
+    QStringLiteral(".B7 .C7                  .D7              .E7   .G7        .F7         .H7"),
+    QStringLiteral(".B8 .C8                  .D8              .E8   .G8        .F8         .H8"),
+    QStringLiteral(".B9 .C9                  .D9              .E9   .G9        .F9         .H9"),
+    QStringLiteral(".BA .CA                  .DA              .EA   .GA        .FA         .HA"),
+    QStringLiteral(".BB .CB                  .DB              .EB   .GB        .FB         .HB"),
+    QStringLiteral(".BC .CC                  .DC              .EC   .GC        .FC         .HC"),
+    QStringLiteral(".BD .CD                  .DD              .ED   .GD        .FD         .HD"),
+    QStringLiteral(".BE .CE                  .DE              .EE   .GE        .FE         .HE"),
+    QStringLiteral(".BF .CF                  .DF              .EF   .GF        .FF         .HF"),
+    QStringLiteral(".BG .CG                  .DG              .EG   .GG        .FG         .HG"),
+    QStringLiteral("합계                                                   .FS         .HS"),
+    QStringLiteral(".GLINE"),
+    QStringLiteral(".EOF"),
+    QStringLiteral("이 줄은 인쇄되지 않습니다"),
+};
+
+// Each form on its case: form 1 with 15 lines (two sheets of two copies,
+// "1 / 2"), form 2 with 20 lines (a second form with its header), form 4
+// with 16 lines (line 16 once, the totals on the last page), and form 4
+// with 5 lines under codes 1, 3, 4, 6 and 9, a gross line, an amount too
+// wide for its mask and the "이하여백" marker.
+TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
+  useTemplate("SLPRT#T5.TXT", kStatementTemplate);
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(15), 50'000);
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.06"), plainLines(20));
+  addStatement(QStringLiteral("1000-00003"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.07"), plainLines(16));
+  addStatement(QStringLiteral("1000-00004"), QStringLiteral("105-81"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.08"),
+               {{"1", "2024.03.01", QStringLiteral("복사용지")},
+                {"3", "2024.03.02", QStringLiteral("토너 카트리지 대용량 검정색 두개"), 2, 5500, 11'000, 1'000, true},
+                {"4", "2024.03.03", QStringLiteral("설치비"), 1, 1'500'000'000, 1'500'000'000, 0},
+                {"6", "2024.03.04", QStringLiteral("배송비"), 1, 3000, 3000, 300},
+                {"9", "2024.03.05", QStringLiteral("할인"), 1, -500, -500, -50}});
+  const struct {
+    const char* number;
+    const char* form;
+    bool marker;
+    const char* golden;
+  } cases[] = {
+      {"1000-00001", "1", true, "statement_form1.txt"},
+      {"1000-00002", "2", true, "statement_form2.txt"},
+      {"1000-00003", "4", false, "statement_form4.txt"},
+      {"1000-00004", "4", true, "statement_marker.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    TSGSet settings = supplier(c.form);
+    settings.SGS_GSPCOK = c.marker ? QStringLiteral("Y") : QStringLiteral("N");
+    expectGolden(printedStatement(QString::fromLatin1(c.number), settings), QString::fromLatin1(c.golden));
+  }
+  EXPECT_EQ(jobs.keysAsked(), QStringList({QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT"),
+                                           QStringLiteral("SLPRT#T5.TXT"), QStringLiteral("SLPRT#T5.TXT")}));
+}
+
+// Form 1 on the printer, here a PDF file: the sheet of two copies, each
+// text at its cell.
+TEST_F(TaxPrintTest, FormOneGoesToThePrinter) {
+  const QString pdf = root() + QStringLiteral("/statement.pdf");
+  usePdfPrinter(pdf);
+  const auto restore = qScopeGuard([] { usePdfPrinter(QString()); });
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(3), 50'000);
+  jobs.useSystemSetup();
+  ScriptedPageSetup setup;
+  setup.queue({QStringLiteral("PRT"), {}, QStringLiteral("현재위치"), 0, false});
+  dbf::Table headers, lines;
+  xOpenSLTAX(dataFolder(), headers, false, false);
+  xOpenSLTAXB(dataFolder(), lines, false, false);
+  headers.goTop();
+  TSLPrt3T print;
+  print.Headers = &headers;
+  print.Lines = &lines;
+  print.Settings = supplier("1");
+  print.Print(QStringLiteral("거래명세서 인쇄"));
+  const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_EQ(text.count(QStringLiteral("한빛상사")), 2) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("품목3")), 2);
+  EXPECT_EQ(text.count(u'\f'), 1);  // one sheet
+}
+
+TEST_F(TaxPrintTest, AMissingTemplateOrAnUnknownFormPrintsNothing) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(2));
+  EXPECT_TRUE(printedStatement(QStringLiteral("1000-00001"), supplier("3")).isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.contains(QStringLiteral("SLPRT#T4")));
+  EXPECT_TRUE(jobs.keysAsked().isEmpty());
+  EXPECT_TRUE(printedStatement(QStringLiteral("1000-00001"), supplier("7")).isEmpty());
+}
+
+TEST_F(TaxPrintTest, NumbersAreSpacedToTwelveCharacters) {
+  EXPECT_EQ(spacedNumber(QStringLiteral("123-45-67890")), QStringLiteral("1 2 3 - 4 5 - 6 7 8 9 0 "));
+  EXPECT_EQ(spacedNumber(QStringLiteral("105")), QStringLiteral("1 0 5 ") + QString(18, u' '));
+}
+
+// Three invoices of one company and two of another: rows numbered within
+// each company, its business number on its first row, its subtotal, and
+// the grand total with the count 5.
+TEST_F(TaxPrintTest, TheListByCompanyHasSubtotals) {
+  useTemplate("SLPRT#52.txt",
+              {QString(), QString(), QString(), QStringLiteral("         .TITLE         "),
+               QStringLiteral("출력 .DATE  쪽 .PG"), QStringLiteral("순번 사업자번호   문서번호   업체명     합계"),
+               QStringLiteral("----"), QStringLiteral(".SEQ .TAX04       .TAX01     .TAX05     .TAX15"),
+               QStringLiteral("     소계 .SumSeq                          .Sum15"), QStringLiteral("===="),
+               QStringLiteral("~~~~"), QStringLiteral("     총계 .TotSeq .Tot13 .Tot14 .Tot15"),
+               QStringLiteral("끝")});
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), plainLines(2));
+  addStatement(QStringLiteral("1000-00003"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.07"), plainLines(3));
+  addStatement(QStringLiteral("1000-00004"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.08"), plainLines(4));
+  addStatement(QStringLiteral("1000-00005"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.04.01"), plainLines(5));
+  TSLPrt52 report;
+  report.RowFilter = QStringLiteral("SLTAX02 <= \"2024.03.31\" .or. SLTAX05 = \"한빛\"");
+  expectGolden(printedList(report, QStringLiteral("업체별 세금계산서 발행내역 ( 월별: 2024.03 )")),
+               QStringLiteral("list_by_company.txt"));
+}
+
+// The period list in the book's order (here by company), with the totals
+// under the last row.
+TEST_F(TaxPrintTest, ThePeriodListInTheBooksOrder) {
+  useTemplate("SLPRT#51.txt",
+              {QString(), QString(), QString(), QStringLiteral("     .TITLE     "), QStringLiteral("출력 .DATE  쪽 .PG"),
+               QStringLiteral("순번 문서번호   업체명     공급가액"), QStringLiteral("----"),
+               QStringLiteral(".SEQ .TAX01     .TAX05     .TAX13"), QStringLiteral("===="),
+               QStringLiteral("     합계 .Tot13 .Tot14 .Tot15"), QStringLiteral("끝")});
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), plainLines(2));
+  addStatement(QStringLiteral("1000-00003"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.04.06"), plainLines(3));
+  TSLPrt51 report;
+  report.RowOrder = 5;  // SLTAX05, the company
+  report.RowFilter = QStringLiteral("SLTAX02 <= \"2024.03.31\"");
+  expectGolden(printedList(report, QStringLiteral("기간별 발행내역서")), QStringLiteral("list_by_period.txt"));
+}
+
+// The templates the program ships fill every token they hold.
+TEST_F(TaxPrintTest, TheShippedTemplatesLeaveNoTokenUnfilled) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(2));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), plainLines(3));
+  const QRegularExpression token(QStringLiteral("\\.[A-Z][A-Za-z0-9]+"));
+  const auto expectFilled = [&](const QByteArray& bytes, const char* what) {
+    const QString text = cp949::decode(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("한빛상사"))) << what;
+    EXPECT_FALSE(text.contains(token)) << what << "\n" << text.toStdString();
+  };
+  TSLPrt51 period;
+  expectFilled(printedList(period, QStringLiteral("기간별")), "SLPRT#51");
+  TSLPrt52 byCompany;
+  expectFilled(printedList(byCompany, QStringLiteral("업체별")), "SLPRT#52");
+  TSLPrt53 withItems;
+  expectFilled(printedList(withItems, QStringLiteral("기간별")), "SLPRT#53");
+  for (const char* form : {"3", "4"}) expectFilled(printedStatement(QStringLiteral("1000-00001"), supplier(form)), form);
+}
+
+// The period list with items: an invoice without lines prints its closing
+// lines only; a gross line shows its supply less its VAT.
+TEST_F(TaxPrintTest, ThePeriodListWithItems) {
+  useTemplate("SLPRT#53.txt",
+              {QString(), QString(), QString(), QStringLiteral("         .TITLE         "),
+               QStringLiteral("출력 .DATE  쪽 .PG"), QStringLiteral("순번 문서번호   업체명     품목       공급     부가세     합계"),
+               QStringLiteral("----"), QStringLiteral(".SEQ .TAX01     .TAX05     .B04       .B08     .B10       .B99"),
+               QStringLiteral("                          .B04       .B08     .B10       .B99"),
+               QStringLiteral("     문서합계 .TAX13 .TAX14 .TAX15"), QStringLiteral("....."),
+               QStringLiteral("     총계 .Tot13 .Tot14 .Tot15"), QStringLiteral("====="), QStringLiteral("끝")});
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"),
+               {{"1", "2024.03.05", QStringLiteral("복사용지"), 2, 5500, 11'000, 1'000, true},
+                {"2", "2024.03.05", QStringLiteral("토너"), 1, 11'000, 11'000, 1'000}});
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.06"), {});
+  addDocument(QStringLiteral("1000-00003"), {{"SLTAX05", QStringLiteral("다른달")}, {"SLTAX02", QStringLiteral("2024.04.01")}});
+  TSLPrt53 report;
+  report.RowFilter = QStringLiteral("SLTAX02 <= \"2024.03.31\"");
+  expectGolden(printedList(report, QStringLiteral("기간별 발행내역서")), QStringLiteral("list_with_items.txt"));
+}
+
+}  // namespace
