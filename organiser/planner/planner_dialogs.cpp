@@ -39,7 +39,7 @@ QHBoxLayout* confirmButtons(QDialog* dialog, const std::function<void()>& confir
 
 }  // namespace
 
-TFormDateAdd::TFormDateAdd(QWidget* parent) : QDialog(parent) {
+TFormDateAdd::TFormDateAdd(int year, QWidget* parent) : QDialog(parent), m_year(year) {
   setWindowTitle(QStringLiteral(" 날짜추가"));
   const QDate today = QDate::currentDate();
   m_month = twoDigits(this, today.month());
@@ -54,10 +54,25 @@ TFormDateAdd::TFormDateAdd(QWidget* parent) : QDialog(parent) {
   fields->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
-  layout->addLayout(confirmButtons(this, [this] { accept(); }));
+  layout->addLayout(confirmButtons(this, [this] { confirm(); }));
 }
 
-QString TFormDateAdd::monthDay() const { return m_month->text() + u'.' + m_day->text(); }
+void TFormDateAdd::confirm() {
+  if (QDate(m_year, m_month->text().toInt(), m_day->text().toInt()).isValid()) {
+    accept();
+    return;
+  }
+  xShowMsg(QStringLiteral("%1년에는 %2월 %3일이 없습니다.\r\r월과 일을 확인 후 다시 입력하세요.")
+               .arg(m_year)
+               .arg(m_month->text(), m_day->text()));
+  m_month->selectAll();
+  m_month->setFocus();
+}
+
+QString TFormDateAdd::monthDay() const {
+  const QDate day(m_year, m_month->text().toInt(), m_day->text().toInt());
+  return day.isValid() ? day.toString(QStringLiteral("MM.dd")) : m_month->text() + u'.' + m_day->text();
+}
 
 TFormYearMonth::TFormYearMonth(int year, dbf::Table& yearFile, QWidget* parent)
     : QDialog(parent), m_year(year), m_yearFile(yearFile) {

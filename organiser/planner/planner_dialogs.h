@@ -8,19 +8,24 @@ class Table;
 }
 
 // TFormDateAdd (" 날짜추가"): the month and the day of a day to add to the
-// planner, both preset to today's. "확인[F12]" (or F12) accepts, "취소[Esc]"
-// rejects; after exec() monthDay() gives "MM.DD" as typed.
+// planner of year, both preset to today's. "확인[F12]" (or F12) accepts a
+// day that exists in that year; another ("13.13", "02.29" of a common year)
+// is refused with a message and the dialog stays. "취소[Esc]" rejects; after
+// exec() monthDay() gives "MM.DD".
 class TFormDateAdd : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFormDateAdd(QWidget* parent = nullptr);
+  explicit TFormDateAdd(int year, QWidget* parent = nullptr);
   QString monthDay() const;
 
   TxEdit* monthEdit() const { return m_month; }
   TxEdit* dayEdit() const { return m_day; }
 
  private:
+  void confirm();
+
+  int m_year;
   TxEdit* m_month;
   TxEdit* m_day;
 };

@@ -427,7 +427,7 @@ void TFormYearMain::PickDate() {
 }
 
 void TFormYearMain::AddDate() {
-  TFormDateAdd dialog(this);
+  TFormDateAdd dialog(m_yearLabel->text().toInt(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString date = m_yearLabel->text() + u'.' + dialog.monthDay();
   command([&] {

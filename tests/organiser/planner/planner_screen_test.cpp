@@ -116,6 +116,28 @@ TEST_F(PlannerScreenTest, MemoModeHoldsTheGridUntilTheMemoIsSavedAndAnEmptyYearH
   }
   const QString day = QStringLiteral("%1.03.05|").arg(thisYear() - 1);
   EXPECT_EQ(daysOf(thisYear() - 1), (QStringList{day, day}));
+
+  // A day the year does not have is refused, the dialog staying; a single
+  // digit is taken as the day it names.
+  const struct {
+    int year;
+    const char* month;
+    const char* day;
+    bool accepted;
+  } days[] = {{2025, "13", "13", false}, {2025, "02", "29", false}, {2024, "02", "29", true},
+              {2025, "00", "10", false}, {2025, "4", "31", false}, {2025, "4", "3", true}};
+  for (const auto& c : days) {
+    SCOPED_TRACE(std::string(c.month) + "." + c.day);
+    ScriptedMessageBoxes refusals;
+    TFormDateAdd add(c.year);
+    add.monthEdit()->setText(QString::fromLatin1(c.month));
+    add.dayEdit()->setText(QString::fromLatin1(c.day));
+    for (QPushButton* button : add.findChildren<QPushButton*>())
+      if (button->text() == u"확인[F12]") button->click();
+    EXPECT_EQ(add.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
+    EXPECT_EQ(refusals.shown().size(), c.accepted ? 0 : 1);
+    if (c.accepted) EXPECT_EQ(add.monthDay().size(), 5);
+  }
   screen.close();
 }
 
