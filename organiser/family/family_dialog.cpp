@@ -1,6 +1,8 @@
 #include "organiser/family/family_dialogs.h"
 
+#include "foundation/edit/date_fields.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/routines/date_routines.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "foundation/tables/catalogue_open.h"
@@ -143,8 +145,22 @@ bool TFormSLFam::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+// A birthday must be a day of the calendar, blank, or "0000.00.00" (which
+// removes the row): an impossible one is refused before anything is written.
+bool TFormSLFam::birthdaysStorable() {
+  for (int row = 0; row < kFamilyRows; ++row) {
+    TxEdit* birthday = m_fields[row][kBirthday];
+    if (birthday->text() == u"0000.00.00" || xIsStorableDate(birthday->text())) continue;
+    birthday->setFocus();
+    birthday->selectAll();
+    xShowMsg(impossibleDateMessage(QStringLiteral("생년월일"), birthday->text()));
+    return false;
+  }
+  return true;
+}
+
 void TFormSLFam::save() {
-  if (!m_family.isOpen()) return;
+  if (!m_family.isOpen() || !birthdaysStorable()) return;
   for (int row = 0; row < kFamilyRows; ++row) store(row);
   const bool saved = runShowingFailure([this] {
     saveFamily(m_dataFolder, m_anniversaries, m_family, OwnerKey, OwnerName, m_loaded, m_edited,

@@ -118,6 +118,7 @@ class TFormSLFam : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool birthdaysStorable();
   void fill();
   void store(int row);
   void closeTables();

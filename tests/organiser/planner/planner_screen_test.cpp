@@ -186,6 +186,17 @@ TEST_F(FamilyDialogsTest, FamilyDialogSavesTheRowsTypedAndCloses) {
   family.field(0, 1)->setText(QStringLiteral("장남"));
   family.field(0, 2)->setText(QStringLiteral("2001.03.04"));
   family.field(1, 0)->setText(QStringLiteral("홍딸"));
+  {
+    // An impossible birthday is refused, and nothing is written.
+    ScriptedMessageBoxes refusal;
+    family.field(1, 2)->setText(QStringLiteral("2010.13.32"));
+    family.save();
+    ASSERT_EQ(refusal.shown().size(), 1);
+    EXPECT_TRUE(refusal.shown()[0].message.contains(u"2010.13.32"));
+    EXPECT_TRUE(family.isVisible());
+    EXPECT_TRUE(rowsAsPeerReads("SLFAM.DBF", {"SLFAM02"}).isEmpty());
+    family.field(1, 2)->setText(QString());
+  }
   family.save();
   EXPECT_FALSE(family.isVisible());
   EXPECT_EQ(rowsAsPeerReads("SLFAM.DBF", {"SLFAM02", "SLFAM07", "SLFAM03"}),
