@@ -6,6 +6,7 @@
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -109,7 +110,13 @@ void TFormSLCashBankTable::prepareNew() {
   m_virtualAccount->setChecked(false);
 }
 
+// A row without a code names no bank: it is refused, the entry kept.
 bool TFormSLCashBankTable::saveRecord(ScreenMode mode) {
+  if (m_code->text().trimmed().isEmpty()) {
+    xShowMsg(QStringLiteral("은행코드를 입력하세요.\r\r확인 후 다시 작업바랍니다."));
+    m_code->setFocus();
+    return false;
+  }
   if (mode == ScreenMode::Insert)
     table().append();
   else

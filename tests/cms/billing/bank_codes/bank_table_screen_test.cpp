@@ -55,6 +55,13 @@ TEST_F(BankTableTest, SavesChangesAndDeletesBanksAndTakesOneCodeTwice) {
   screen.run(ScreenCommand::Delete);
   EXPECT_EQ(boxes.shown().last().message, "농협중앙회\r\r확실히 삭제하겠습니까 ?");
   EXPECT_EQ(banks(), QStringList({"11|농협|1|1", "20|우리은행|0|1"}));
+
+  // A bank without a code is refused and the entry stays.
+  addBank(screen, QString(), QStringLiteral("이름만"), false, false);
+  EXPECT_EQ(boxes.shown().last().message, "은행코드를 입력하세요.\r\r확인 후 다시 작업바랍니다.");
+  EXPECT_EQ(screen.panel()->title(), "신규입력");
+  EXPECT_EQ(banks(), QStringList({"11|농협|1|1", "20|우리은행|0|1"}));
+  screen.run(ScreenCommand::Cancel);
   screen.close();
 }
 
