@@ -15,6 +15,13 @@
 
 namespace {
 
+// Whether shown, an edit's display under mask, has no input position filled.
+bool nothingTyped(const EditMask& mask, const QString& shown) {
+  for (int position = 0; position < mask.positionCount() && position < shown.size(); ++position)
+    if (!mask.isLiteral(position) && shown[position] != u' ') return false;
+  return true;
+}
+
 const QColor kFocusColor(255, 255, 0);
 
 // Hands every change of the text to the edit's own rules; a change it
@@ -316,10 +323,18 @@ void TxEdit::focusOutEvent(QFocusEvent* event) {
   if (m_mode == EditMode::Mask) setCursorPosition(caret);
 }
 
+// A click into a box with nothing typed in it starts typing at its first
+// position, wherever the click fell ("  :  " clicked on the right would
+// otherwise take the minutes first).
 void TxEdit::mouseReleaseEvent(QMouseEvent* event) {
   QLineEdit::mouseReleaseEvent(event);
+  if (m_mode == EditMode::Mask && !hasSelectedText() && nothingTyped(EditMask(textFormat()), editState().display())) {
+    placeCaretAt(0);
+    return;
+  }
   correctCaret();
 }
+
 
 void TxEdit::contextMenuEvent(QContextMenuEvent* event) {
   if (m_mode != EditMode::Mask) return QLineEdit::contextMenuEvent(event);

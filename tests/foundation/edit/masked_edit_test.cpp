@@ -206,6 +206,24 @@ TEST(MaskedEdit, SwitchesFormatsAndKeepsTheLimitOfTheMask) {
   EXPECT_EQ(postcode.textLength(), 7);
 }
 
+// Clicked anywhere, an empty box takes what is typed from its first
+// position; one holding a text keeps the caret where the click fell.
+TEST(MaskedEdit, AClickIntoAnEmptyBoxStartsAtItsFirstPosition) {
+  Form form;
+  form[0].setTextFormat(QStringLiteral("99:99"));
+  form[0].setText(QString());
+  const QPoint right(form[0].width() - 4, form[0].height() / 2);
+  QTest::mouseClick(&form[0], Qt::LeftButton, {}, right);
+  QTest::keyClicks(&form[0], QStringLiteral("1045"));
+  EXPECT_EQ(u8(form[0].text()), "10:45");
+
+  form[1].setTextFormat(QStringLiteral("99:99"));
+  form[1].setText(QStringLiteral("10:45"));
+  QTest::mouseClick(&form[1], Qt::LeftButton, {}, QPoint(form[1].width() - 4, form[1].height() / 2));
+  QTest::keyClick(&form[1], Qt::Key_Backspace);
+  EXPECT_EQ(u8(form[1].text()), "10:4 ");
+}
+
 TEST(MaskedEdit, MovesTheFocusWithEnterAndArrows) {
   Form form;
   form[1].setFocus();
