@@ -188,7 +188,10 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
   prepare(xDigitsOnly(typed, false), true);
   QByteArray reply(vendor::CashApprovalLibrary::kRegistrationReplySize, ' ');
-  awaitPeer(kWaitText, [&](const net::StopFlag&) { m_library->CaAuthOpenRequestA(reply); });
+  qint32 sent = 0;
+  awaitPeer(kWaitText, [&](const net::StopFlag&) { sent = m_library->CaAuthOpenRequestA(reply); });
+  // No answer came (no server, time-out, TLS): the reply holds nothing to read.
+  if (sent < 0) return QStringLiteral("오류: %1 (%2)").arg(codeText(sent)).arg(sent);
   const QString code = field(reply, 20, 4).trimmed();
   if (code != kAccepted) return QStringLiteral("오류: ") + field(reply, 24, 20).trimmed() + QStringLiteral(" (") + code + u')';
   return QStringLiteral("정상: ") + field(reply, 0, 20).trimmed();

@@ -162,6 +162,8 @@ TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApprov
     EXPECT_EQ(message, c.message);
     EXPECT_TRUE(approvalNo.isEmpty());
     EXPECT_EQ(stamp.size(), 14);
+    // The registration check says why no answer came.
+    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67890")).startsWith(QStringLiteral("오류: ") + c.message + QStringLiteral(" (-")));
   }
   EXPECT_TRUE(received().isEmpty());
 }
