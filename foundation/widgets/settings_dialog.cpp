@@ -1,5 +1,6 @@
 #include "foundation/widgets/settings_dialog.h"
 
+#include "foundation/widgets/save_cancel_layout.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
@@ -14,18 +15,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, const QString& positionKey, int 
 }
 
 void SettingsDialog::layOut(QWidget* page) {
-  auto* save = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), nullptr);
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
-  connect(save, &QPushButton::clicked, this, &SettingsDialog::saveSettings);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(save);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(page);
-  layout->addLayout(buttons);
+  layOutAboveSaveAndCancel(*this, page, [this] { saveSettings(); })->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {

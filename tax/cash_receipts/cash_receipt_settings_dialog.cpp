@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_settings_dialog.h"
 
+#include "foundation/widgets/save_cancel_layout.h"
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
@@ -53,17 +54,7 @@ TFormSLECashSet::TFormSLECashSet(QWidget* parent)
   m_tabs->addTab(receiptTab(), QStringLiteral(" 1.현금영수증 관련 "));
   m_tabs->addTab(issuerTab(), QStringLiteral(" 2.발급자정보 "));
 
-  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), nullptr);
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
-  connect(ok, &QPushButton::clicked, this, &TFormSLECashSet::save);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_tabs);
-  layout->addLayout(buttons);
+  layOutAboveSaveAndCancel(*this, m_tabs, [this] { save(); });
 }
 
 TxEdit* TFormSLECashSet::edit(int bytes, QString ECashSettings::* field, const char* name) {

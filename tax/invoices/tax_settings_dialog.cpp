@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_settings_dialog.h"
 
+#include "foundation/widgets/save_cancel_layout.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/format_routines.h"
@@ -60,17 +61,7 @@ TFormSLTaxSet::TFormSLTaxSet(QWidget* parent)
   m_tabs->addTab(commonTab(), QStringLiteral(" 3.공통사항 "));
   m_tabs->addTab(supplierTab(), QStringLiteral(" 4.공급자정보 "));
 
-  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("저장[F12]"), nullptr);
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
-  connect(ok, &QPushButton::clicked, this, &TFormSLTaxSet::save);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_tabs);
-  layout->addLayout(buttons);
+  layOutAboveSaveAndCancel(*this, m_tabs, [this] { save(); });
 }
 
 QCheckBox* TFormSLTaxSet::check(const QString& caption, QString TSGSet::* field) {

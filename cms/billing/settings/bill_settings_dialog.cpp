@@ -1,5 +1,6 @@
 #include "cms/billing/settings/bill_settings_dialog.h"
 
+#include "foundation/widgets/save_cancel_layout.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/widgets/command_button.h"
@@ -46,17 +47,7 @@ TFormSLCashBillSet::TFormSLCashBillSet(QWidget* parent) : QDialog(parent), m_tab
   m_tabs->addTab(slipTab(), QStringLiteral(" 4.고지서 출력 "));
   m_tabs->addTab(giroTab(), QStringLiteral(" 5.고지서 양식 "));
 
-  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral(" 저장[F12]"), nullptr);
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral(" 취소[Esc]"), nullptr);
-  connect(ok, &QPushButton::clicked, this, &TFormSLCashBillSet::SaveSettings);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_tabs);
-  layout->addLayout(buttons);
+  layOutAboveSaveAndCancel(*this, m_tabs, [this] { SaveSettings(); }, QStringLiteral(" 저장[F12]"), QStringLiteral(" 취소[Esc]"));
 }
 
 QButtonGroup* TFormSLCashBillSet::choices(QLayout* layout, const QStringList& captions) {

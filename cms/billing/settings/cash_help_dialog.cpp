@@ -1,5 +1,6 @@
 #include "cms/billing/settings/cash_help_dialog.h"
 
+#include "foundation/widgets/save_cancel_layout.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
@@ -52,17 +53,7 @@ TFormSLCashHelp::TFormSLCashHelp(QWidget* parent)
   m_tabs->addTab(cashTab(), QStringLiteral(" 2.자동이체 문자안내 "));
   m_tabs->addTab(virtualTab(), QStringLiteral(" 3.가상계좌 "));
 
-  auto* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral(" 저장[F12]"), nullptr);
-  auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral(" 취소[Esc]"), nullptr);
-  connect(ok, &QPushButton::clicked, this, &TFormSLCashHelp::SaveSettings);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_tabs);
-  layout->addLayout(buttons);
+  layOutAboveSaveAndCancel(*this, m_tabs, [this] { SaveSettings(); }, QStringLiteral(" 저장[F12]"), QStringLiteral(" 취소[Esc]"));
 }
 
 QCheckBox* TFormSLCashHelp::check(const QString& caption, bool CmsLinkSettings::*field) {
