@@ -49,6 +49,19 @@ QString sentIdNo(const QString& idNo) {
   return idNo.contains(QRegularExpression(QStringLiteral("[0-9]"))) ? xDigitsOnly(idNo, false) : QString();
 }
 
+// The arguments every approval, cancel and network cancel sends.
+vendor::CashApprovalRequest requestOf(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
+                                      qint32 cancel, const QString& stamp) {
+  vendor::CashApprovalRequest args;
+  args.supply = supply;
+  args.vat = vat;
+  args.kind = kindCode(kind);
+  args.cancel = cancel;
+  args.idNo = sentIdNo(idNo);
+  args.stamp = stamp;
+  return args;
+}
+
 }  // namespace
 
 CashReceiptApprovalLink::CashReceiptApprovalLink(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {
@@ -127,20 +140,8 @@ bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QStri
 bool CashReceiptApprovalLink::IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
                                                QString& approvalNo, QString& message, QString& stamp) {
   stamp = nowStamp();
-  vendor::CashApprovalRequest args;
-  args.supply = supply;
-  args.vat = vat;
-  args.kind = kindCode(kind);
-  args.cancel = 0;
-  args.idNo = sentIdNo(idNo);
-  args.stamp = stamp;
-  if (args.idNo.isEmpty()) {
-    approvalNo.clear();
-    message = kNoIdNumberMessage;
-    return false;
-  }
-  QByteArray reply;
-  return answer(request(false, args, reply), reply, approvalNo, message);
+  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 0, stamp);
+  return send(false, args, approvalNo, message);
 }
 
 bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, const QString& origDate,
@@ -148,41 +149,30 @@ bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, c
                                                 const QString& reason, QString& approvalNo, QString& message,
                                                 QString& stamp) {
   stamp = nowStamp();
-  vendor::CashApprovalRequest args;
-  args.supply = supply;
-  args.vat = vat;
-  args.kind = kindCode(kind);
-  args.cancel = 1;
-  args.idNo = sentIdNo(idNo);
-  args.stamp = stamp;
+  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 1, stamp);
   args.origApprovalNo = origApprovalNo;
   args.origDate = origDate.mid(0, 4) + origDate.mid(5, 2) + origDate.mid(8, 2);
   args.reason = reason;
-  if (args.idNo.isEmpty()) {
-    approvalNo.clear();
-    message = kNoIdNumberMessage;
-    return false;
-  }
-  QByteArray reply;
-  return answer(request(false, args, reply), reply, approvalNo, message);
+  return send(false, args, approvalNo, message);
 }
 
 bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
                                         const QString& stamp, QString& approvalNo, QString& message) {
-  vendor::CashApprovalRequest args;
-  args.supply = supply;
-  args.vat = vat;
-  args.kind = kindCode(kind);
-  args.cancel = 0;
-  args.idNo = sentIdNo(idNo);
-  args.stamp = stamp;
+  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 0, stamp);
+  return send(true, args, approvalNo, message);
+}
+
+// A number without a digit is never sent (it would go as "0"): the row
+// fails without a request.
+bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
+                                   QString& message) {
   if (args.idNo.isEmpty()) {
     approvalNo.clear();
     message = kNoIdNumberMessage;
     return false;
   }
   QByteArray reply;
-  return answer(request(true, args, reply), reply, approvalNo, message);
+  return answer(request(networkCancel, args, reply), reply, approvalNo, message);
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {

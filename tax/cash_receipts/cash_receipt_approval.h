@@ -81,6 +81,7 @@ class CashReceiptApprovalLink {
  private:
   void prepare(const QString& merchantNo, bool forRegistration);
   qint32 request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply);
+  bool send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo, QString& message);
   bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) const;
 
   QString m_dataFolder;
