@@ -1,6 +1,7 @@
 #include "placement/views/row_list_window.h"
 
 #include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_menu.h"
 #include "foundation/grids/grid_model_adapter.h"
 #include "foundation/grids/grid_rows.h"
 #include "foundation/screens/record_navigator.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -181,4 +183,13 @@ void RowListWindow::keyPressEvent(QKeyEvent* event) {
 
 void RowListWindow::runCommand(const QString& buttonName) {
   if (QPushButton* pressed = button(buttonName); m_open && pressed && pressed->isEnabled()) pressed->click();
+}
+
+void RowListWindow::addExportMenu(const std::function<void()>& exportRows) {
+  auto* menu = new QMenu(m_grid);
+  menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this, exportRows);
+  addGridMenuEntries(menu, m_grid, m_formKey, 2);
+  m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_grid, &QWidget::customContextMenuRequested, menu,
+          [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }

@@ -63,6 +63,9 @@ class RowListWindow : public QWidget {
   void addCommands(const QList<Command>& commands, const QString& doubleClick);
   // The grid's columns; the order column is the first.
   void setColumns(const QList<dbf::GridColumn>& columns);
+  // The grid's pop-up menu: "&1. 엑셀로 저장하기 ..." running exportRows,
+  // then the font and column-order entries of every grid.
+  void addExportMenu(const std::function<void()>& exportRows);
 
   // Opens dataSet() through its opener and selects its order.
   virtual void openDataSet() = 0;

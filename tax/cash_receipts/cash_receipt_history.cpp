@@ -36,14 +36,7 @@ TFormSLECashPri::TFormSLECashPri(QWidget* owner) : RowListWindow(owner, kFormKey
                                  "SLEC09", "SLEC10", "SLEC11", "SLEC12", "SLEC13", "SLEC16", "SLEC17", "SLEC18"},
                                 {{"SLEC13", "취소사유"}}));
   addCommands({}, QString());
-
-  auto* menu = new QMenu(grid());
-  menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
-                  [this] { exportRows(); });
-  addGridMenuEntries(menu, grid(), kFormKey, 2);
-  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid(), &QWidget::customContextMenuRequested, menu,
-          [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
+  addExportMenu([this] { exportRows(); });
   resize(900, 360);
   g_instance = this;
 }

@@ -53,14 +53,7 @@ TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kFormKey, 12
   setWindowTitle(QStringLiteral(" 개별 발행이력"));
   setColumns(historyColumns());
   addCommands({}, QString());
-
-  auto* menu = new QMenu(grid());
-  menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
-                  [this] { exportRows(); });
-  addGridMenuEntries(menu, grid(), kFormKey, 2);
-  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(grid(), &QWidget::customContextMenuRequested, menu,
-          [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
+  addExportMenu([this] { exportRows(); });
   resize(900, 360);
   g_instance = this;
 }
