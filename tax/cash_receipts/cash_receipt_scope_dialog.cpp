@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_scope_dialog.h"
 
+#include "foundation/widgets/option_group.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/widgets/date_scope_box.h"
 
@@ -8,26 +9,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A group of options numbered from 1, notes above them, the first checked.
-QGroupBox* optionGroup(const QString& title, const QStringList& notes, const QStringList& options,
-                       QButtonGroup*& group, QObject* owner) {
-  auto* box = new QGroupBox(title);
-  auto* layout = new QVBoxLayout(box);
-  for (const QString& note : notes) layout->addWidget(new QLabel(note));
-  group = new QButtonGroup(owner);
-  for (int i = 0; i < options.size(); ++i) {
-    auto* option = new QRadioButton(options[i]);
-    group->addButton(option, i + 1);
-    layout->addWidget(option);
-  }
-  group->button(1)->setChecked(true);
-  return box;
-}
-
-}  // namespace
 
 TFormSLScope46::TFormSLScope46(QWidget* parent, QDate today)
     : DateScopeDialog(parent, today, QStringLiteral("발행일자"), false, QStringLiteral("SLScope46"), 240, 110),

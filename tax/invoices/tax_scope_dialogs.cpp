@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_scope_dialogs.h"
 
+#include "foundation/widgets/option_group.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/date_scope_box.h"
@@ -21,22 +22,6 @@ constexpr int kDefaultTop = 240;
 constexpr int kDefaultLeft = 110;
 const QString kDateTitle = QStringLiteral("발행일자");
 
-// A group of options numbered from 1, the first checked, with notes above
-// them.
-QGroupBox* optionGroup(const QString& title, const QStringList& notes, const QStringList& options,
-                       QButtonGroup*& group, QObject* owner) {
-  auto* box = new QGroupBox(title);
-  auto* layout = new QVBoxLayout(box);
-  for (const QString& note : notes) layout->addWidget(new QLabel(note));
-  group = new QButtonGroup(owner);
-  for (int i = 0; i < options.size(); ++i) {
-    auto* option = new QRadioButton(options[i]);
-    group->addButton(option, i + 1);
-    layout->addWidget(option);
-  }
-  group->button(1)->setChecked(true);
-  return box;
-}
 
 // The option a stored digit checks: "1" the first, "2" the second,
 // anything else the last (or the other of two).
