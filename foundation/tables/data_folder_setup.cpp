@@ -94,11 +94,10 @@ QStringList createDataFolderTables(const QString& dataFolder) {
   auto undo = qScopeGuard([&] {
     for (const QString& path : newFiles) QFile::remove(path);
   });
-  for (const TableLayout& layout : tableLayouts()) {
-    if (layout.isPeriodTable() || QFileInfo::exists(pathIn(dataFolder, layout.name))) continue;
-    newFiles += filesNotThere(dataFolder, layout.name);
-    createWithIndex(dataFolder, layout);
-    created.append(layout.name);
+  for (const QString& name : missingDataFolderTables(dataFolder)) {
+    newFiles += filesNotThere(dataFolder, name);
+    createWithIndex(dataFolder, *findTableLayout(name));
+    created.append(name);
   }
   undo.dismiss();
   return created;
