@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -12,6 +13,34 @@ namespace {
 bool isDialog(const QWidget* widget) {
   return widget->isWindow() && (widget->windowType() == Qt::Dialog || qobject_cast<const QDialog*>(widget));
 }
+
+// A screen: a window of its own that is no dialog (no tool tip, menu or
+// splash either).
+bool isScreen(const QWidget* widget) {
+  return widget->isWindow() && widget->windowType() == Qt::Window && !isDialog(widget);
+}
+
+// The window a screen was opened from, kept on the screen itself so that it
+// goes with it. A screen stays above nothing, so its opener is only where
+// the keyboard goes back to.
+class ScreenOpener : public QObject {
+ public:
+  ScreenOpener(QWidget* screen, QWidget* opener) : QObject(screen), opener_(opener) {}
+
+  static void remember(QWidget* screen) {
+    delete screen->findChild<ScreenOpener*>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != screen) new ScreenOpener(screen, active);
+  }
+
+  static QWidget* of(const QWidget* screen) {
+    const auto* record = screen->findChild<ScreenOpener*>(QString(), Qt::FindDirectChildrenOnly);
+    return record ? record->opener_.data() : nullptr;
+  }
+
+ private:
+  QPointer<QWidget> opener_;
+};
 
 QWidget* widgetOfWindow(const QWindow* window) {
   if (!window) return nullptr;
@@ -58,11 +87,21 @@ class DialogOwnership : public QObject {
     // the owner from the start; Hide arrives once it is unmapped.
     if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !isDialog(widget)) return false;
-    if (event->type() == QEvent::Show)
-      takeOwner(widget);
-    else
-      giveBackKeyboard(widget);
+    if (!widget) return false;
+    const bool shown = event->type() == QEvent::Show;
+    if (isDialog(widget)) {
+      if (shown)
+        takeOwner(widget);
+      else
+        giveBackKeyboard(widget);
+    } else if (isScreen(widget)) {
+      // A screen the window system shows again (restored from an icon)
+      // keeps the opener it had.
+      if (shown && !event->spontaneous())
+        ScreenOpener::remember(widget);
+      else if (!shown)
+        giveBackKeyboard(widget, ScreenOpener::of(widget));
+    }
     return false;
   }
 
@@ -78,13 +117,22 @@ class DialogOwnership : public QObject {
   static void giveBackKeyboard(QWidget* dialog) {
     const QWindow* window = dialog->windowHandle();
     QWidget* owner = widgetOfWindow(window ? window->transientParent() : nullptr);
-    if (!owner || !owner->isVisible()) return;
     // Only a dialog that had the keyboard hands it back: a box closing
     // while the user works elsewhere takes nothing from there. (Qt may not
     // have heard yet that the dialog took the keyboard from its owner.)
     QWidget* active = QApplication::activeWindow();
     if (active && active != dialog && active != owner) return;
-    new KeyboardReturn(owner);
+    giveKeyboardTo(owner);
+  }
+
+  // A screen hands the keyboard back only when it has it: one closing on
+  // its own (a call's pop-up) takes it from no one, this program or another.
+  static void giveBackKeyboard(QWidget* screen, QWidget* opener) {
+    if (QApplication::activeWindow() == screen) giveKeyboardTo(opener);
+  }
+
+  static void giveKeyboardTo(QWidget* owner) {
+    if (owner && owner->isVisible()) new KeyboardReturn(owner);
   }
 };
 

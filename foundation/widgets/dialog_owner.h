@@ -14,6 +14,10 @@ class QWidget;
 // A dialog is a window of type Qt::Dialog or any QDialog (the program's own
 // boxes are QDialogs of type Qt::Tool).
 //
+// A screen (a window of its own that is no dialog) opened from another
+// window stays independent of it, but when it closes with the keyboard,
+// the keyboard goes back to the window it was opened from too.
+//
 // User-interface thread only.
 
 // Installs the rule on application. Installing it again changes nothing.

@@ -151,6 +151,42 @@ TEST_P(DialogOwnerTest, OpensAboveAStayOnTopScreenAndGivesTheKeyboardBack) {
   }
 }
 
+// A screen (no dialog) opened from a stay-on-top list: closing it gives the
+// keyboard back to the list, not to the main window; closing it while the
+// user works in another window leaves the keyboard there.
+TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 1000, 800);
+  mainWindow.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == mainWindow.winId(); }, 3000));
+  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
+  list.setGeometry(100, 100, 700, 500);
+  const auto activate = [](QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor([&] { return keyboardWindow() == window->winId() && QApplication::activeWindow() == window; },
+                           3000);
+  };
+  list.show();
+  ASSERT_TRUE(activate(&list));
+
+  for (const bool closeWhileActive : {true, false}) {
+    SCOPED_TRACE(closeWhileActive ? "closed by its user" : "closed while another window works");
+    QWidget screen(&mainWindow, Qt::Window);
+    screen.setGeometry(300, 300, 400, 300);
+    screen.show();
+    ASSERT_TRUE(activate(&screen));
+    QWidget* const stays = closeWhileActive ? &list : &mainWindow;
+    if (!closeWhileActive) ASSERT_TRUE(activate(&mainWindow));
+    screen.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == stays->winId(); }, 3000));
+    QTest::qWait(500);  // the window manager's own choice comes in its time
+    EXPECT_EQ(keyboardWindow(), stays->winId());
+    EXPECT_EQ(QApplication::activeWindow(), stays);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
