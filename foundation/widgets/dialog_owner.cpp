@@ -25,20 +25,31 @@ bool isScreen(const QWidget* widget) {
 // the keyboard goes back to.
 class ScreenOpener : public QObject {
  public:
-  ScreenOpener(QWidget* screen, QWidget* opener) : QObject(screen), opener_(opener) {}
+  ScreenOpener(QWidget* screen, QWidget* opener) : QObject(screen), opener_(opener) {
+    setObjectName(kName);
+  }
 
   static void remember(QWidget* screen) {
-    delete screen->findChild<ScreenOpener*>(QString(), Qt::FindDirectChildrenOnly);
+    delete record(screen);
     QWidget* active = QApplication::activeWindow();
     if (active && active != screen) new ScreenOpener(screen, active);
   }
 
   static QWidget* of(const QWidget* screen) {
-    const auto* record = screen->findChild<ScreenOpener*>(QString(), Qt::FindDirectChildrenOnly);
-    return record ? record->opener_.data() : nullptr;
+    const ScreenOpener* found = record(screen);
+    return found ? found->opener_.data() : nullptr;
   }
 
  private:
+  static constexpr const char* kName = "screenOpener";
+
+  // Found by its name: the class has no meta-object of its own, so a
+  // search by type would take any child.
+  static ScreenOpener* record(const QWidget* screen) {
+    return static_cast<ScreenOpener*>(
+        screen->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+  }
+
   QPointer<QWidget> opener_;
 };
 

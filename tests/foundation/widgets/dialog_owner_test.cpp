@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -169,16 +171,25 @@ TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
                            3000);
   };
   list.show();
-  ASSERT_TRUE(activate(&list));
 
-  for (const bool closeWhileActive : {true, false}) {
+  // The keyboard given back is watched for a while (the window manager's
+  // fallback may come late), so the case that gives none comes first.
+  for (const bool closeWhileActive : {false, true}) {
     SCOPED_TRACE(closeWhileActive ? "closed by its user" : "closed while another window works");
+    ASSERT_TRUE(activate(&list));
     QWidget screen(&mainWindow, Qt::Window);
     screen.setGeometry(300, 300, 400, 300);
+    const QPointer<QLineEdit> edit = new QLineEdit(&screen);
     screen.show();
     ASSERT_TRUE(activate(&screen));
-    QWidget* const stays = closeWhileActive ? &list : &mainWindow;
-    if (!closeWhileActive) ASSERT_TRUE(activate(&mainWindow));
+    EXPECT_TRUE(edit) << "the rule took a child of the screen";
+    QWidget other(&mainWindow, Qt::Window);
+    other.setGeometry(500, 200, 300, 200);
+    if (!closeWhileActive) {
+      other.show();
+      ASSERT_TRUE(activate(&other));
+    }
+    QWidget* const stays = closeWhileActive ? &list : &other;
     screen.close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == stays->winId(); }, 3000));
     QTest::qWait(500);  // the window manager's own choice comes in its time
