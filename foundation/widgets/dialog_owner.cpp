@@ -14,10 +14,11 @@ bool isDialog(const QWidget* widget) {
   return widget->isWindow() && (widget->windowType() == Qt::Dialog || qobject_cast<const QDialog*>(widget));
 }
 
-// A screen: a window of its own that is no dialog (no tool tip, menu or
-// splash either).
+// A screen: a window of its own that is no dialog, a plain one or a tool
+// window (the stay-on-top record screens), no tool tip, menu or splash.
 bool isScreen(const QWidget* widget) {
-  return widget->isWindow() && widget->windowType() == Qt::Window && !isDialog(widget);
+  const Qt::WindowType type = widget->windowType();
+  return widget->isWindow() && (type == Qt::Window || type == Qt::Tool) && !isDialog(widget);
 }
 
 // The window a screen was opened from, kept on the screen itself so that it

@@ -174,10 +174,13 @@ TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
 
   // The keyboard given back is watched for a while (the window manager's
   // fallback may come late), so the case that gives none comes first.
-  for (const bool closeWhileActive : {false, true}) {
+  for (const auto& [closeWhileActive, screenFlags] :
+       {std::pair{false, Qt::WindowFlags(Qt::Window)}, std::pair{true, Qt::WindowFlags(Qt::Window)},
+        std::pair{true, Qt::Tool | Qt::WindowStaysOnTopHint}}) {
     SCOPED_TRACE(closeWhileActive ? "closed by its user" : "closed while another window works");
+    SCOPED_TRACE(screenFlags.testFlag(Qt::WindowStaysOnTopHint) ? "stay-on-top tool screen" : "window screen");
     ASSERT_TRUE(activate(&list));
-    QWidget screen(&mainWindow, Qt::Window);
+    QWidget screen(&mainWindow, screenFlags);
     screen.setGeometry(300, 300, 400, 300);
     const QPointer<QLineEdit> edit = new QLineEdit(&screen);
     screen.show();
