@@ -15,6 +15,7 @@
 
 #include <QMap>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -315,9 +316,11 @@ TEST_F(InvoicePrintTest, TheBooksPrintChoosesByTheForm) {
   QString shown;
   QSize size;
   QWidget* parent = nullptr;
+  double zoom = 0;
   onNextDialog([&](QDialog& dialog) {
     shown = QString::fromLatin1(dialog.metaObject()->className()) + dialog.windowTitle();
     size = dialog.size();
+    if (auto* view = dialog.findChild<QPrintPreviewWidget*>()) zoom = view->zoomFactor();
     parent = dialog.parentWidget();
     dialog.reject();
   });
@@ -325,6 +328,7 @@ TEST_F(InvoicePrintTest, TheBooksPrintChoosesByTheForm) {
   EXPECT_EQ(shown, QStringLiteral("QPrintPreviewDialog 세금계산서"));
   EXPECT_EQ(size, QSize(1024, 768));
   EXPECT_EQ(parent, &book);
+  EXPECT_DOUBLE_EQ(zoom, 1.0);
   EXPECT_TRUE(jobs.keysAsked().isEmpty());
 
   ReportJobChoice job{QStringLiteral("TXT")};
