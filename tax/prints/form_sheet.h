@@ -41,7 +41,6 @@ class FormSheet {
   QString text(const QString& name) const;
 
   const QList<Label>& labels() const { return m_labels; }
-  const QList<Box>& boxes() const { return m_boxes; }
 
   void draw(QPainter& painter, double pixelsPerMm) const;
 

@@ -12,6 +12,8 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
+#include <exception>
+
 namespace {
 
 constexpr double kMarginMm = 10;
@@ -37,9 +39,20 @@ void TFormSLPrt3SQuick::Preview() {
     view->setZoomMode(QPrintPreviewWidget::CustomZoom);
     view->setZoomFactor(1.0);
   }
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [this](QPrinter* target) { run(*target); });
+  // A failure must not cross the preview's event loop: it closes the
+  // preview and ends the command after it.
+  std::exception_ptr failure;
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+    if (failure) return;
+    try {
+      run(*target);
+    } catch (...) {
+      failure = std::current_exception();
+      QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+    }
+  });
   preview.exec();
+  if (failure) std::rethrow_exception(failure);
 }
 
 int TFormSLPrt3SQuick::Print(QPrinter& printer) {

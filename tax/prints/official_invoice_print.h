@@ -22,13 +22,13 @@ class Table;
 // and InvoiceCount invoices print, one after the other; without it the one
 // invoice the cursor stands on prints and the cursor does not move.
 //
-// Engine failures throw Failure out of Print (and end the preview's run).
+// Engine failures throw Failure out of Print, and out of Preview after
+// closing the preview.
 // User-interface thread only.
 class TFormSLPrt3SQuick {
  public:
   explicit TFormSLPrt3SQuick(QWidget* owner = nullptr);
 
-  QString Mode = QStringLiteral("TAX");
   dbf::Table* Headers = nullptr;  // SLTAX.DBF, narrowed to the marked rows; not owned
   dbf::Table* Lines = nullptr;    // SLTAXB.DBF; not owned
   bool Marked = false;
@@ -40,9 +40,6 @@ class TFormSLPrt3SQuick {
   // Draws every page on printer, which must not be printing yet; the number
   // of pages.
   int Print(QPrinter& printer);
-
-  // The form with the labels of the last page drawn.
-  const FormSheet& form() const { return m_form; }
 
  private:
   void QuickRep1BeforePrint();

@@ -2,6 +2,7 @@
 // its preview, the four pre-printed forms against golden files, and the
 // book's F7 choosing between them.
 #include "foundation/print/page_setup_dialog.h"
+#include "platform/failure.h"
 #include "platform/print/printer.h"
 #include "tax/invoices/tax_book_receivers.h"
 #include "tax/prints/invoice_page.h"
@@ -339,6 +340,21 @@ TEST_F(InvoicePrintTest, TheBooksPrintChoosesByTheForm) {
   services.printInvoices(&book, request);
   EXPECT_EQ(jobs.keysAsked(), QStringList({QStringLiteral("SLPRT#S3.TXT")}));
   EXPECT_TRUE(cp949::decode(bytesOf(job.textFileName)).contains(QStringLiteral("품목2")));
+}
+
+// A failure while the preview draws closes the preview and ends the
+// command after it, not inside the preview's event loop.
+TEST_F(InvoicePrintTest, AFailureInThePreviewEndsTheCommand) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(2));
+  openTables();
+  ASSERT_TRUE(headers.seek(QStringLiteral("1000-00001")));
+  dbf::Table closed;
+  TFormSLPrt3SQuick form;
+  form.Headers = &headers;
+  form.Lines = &closed;
+  form.Settings = invoiceSettings("5");
+  EXPECT_THROW(form.Preview(), Failure);
 }
 
 }  // namespace
