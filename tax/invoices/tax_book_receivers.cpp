@@ -3,9 +3,33 @@
 #include "tax/invoices/tax_history.h"
 #include "tax/invoices/tax_renumber_dialog.h"
 #include "tax/prints/issue_list_reports.h"
+#include "tax/prints/official_invoice_print.h"
+#include "tax/prints/preprinted_invoice_print.h"
 #include "tax/prints/statement_print.h"
 
 namespace {
+
+// Form "5" draws the official layout on blank paper; the others print on
+// pre-printed paper.
+void printInvoices(QWidget* owner, const TaxPrintRequest& request) {
+  if (request.settings.SGS_SFORM.trimmed() == u"5") {
+    TFormSLPrt3SQuick form(owner);
+    form.Headers = request.headers;
+    form.Lines = request.lines;
+    form.Marked = request.marked;
+    form.InvoiceCount = request.count;
+    form.Settings = request.settings;
+    form.Preview();
+    return;
+  }
+  TSLPrt3S print;
+  print.Headers = request.headers;
+  print.Lines = request.lines;
+  print.RecordFlag = true;
+  print.Marked = request.marked;
+  print.Settings = request.settings;
+  print.Print(QStringLiteral("세금계산서 인쇄"));
+}
 
 void printStatements(QWidget*, const TaxPrintRequest& request) {
   TSLPrt3T print;
@@ -57,6 +81,7 @@ void showHistory(const QString& tradeName, const QString& businessNo) {
 }  // namespace
 
 void addTaxBookPrintReceivers(TaxBookServices& services) {
+  services.printInvoices = printInvoices;
   services.printStatements = printStatements;
   services.printReport = printReport;
   services.renumber = renumber;

@@ -60,21 +60,30 @@ void CellSheet::place(int row, int column, const QString& text, double rowFracti
   m_cells.append({row, qMax(1, column), text, rowFraction, columnFraction, small});
 }
 
+void CellSheet::placeAt(int row, int column, const QString& text, int offsetY, int offsetX) {
+  m_cells.append({row, qMax(1, column), text, 0, 0, false, true, offsetY, offsetX});
+}
+
 void CellSheet::send() {
   if (m_cells.isEmpty()) return;
   if (m_prtOn.Target == u"PRT") {
     for (const Cell& cell : m_cells)
-      m_prtOn.PrintLineAtScaled(cell.row, cell.column,
+      if (cell.pixels)
+        m_prtOn.PrintLineAt(cell.row, cell.column, cell.text, cell.offsetY, cell.offsetX);
+      else
+        m_prtOn.PrintLineAtScaled(cell.row, cell.column,
                                 cell.small ? QStringLiteral("#F09") + cell.text + QStringLiteral("#L") : cell.text,
                                 cell.rowFraction, cell.columnFraction);
   } else {
     QMap<int, RowCells> rows;
+    int first = m_prtOn.CurrentRow() + 1;
     int last = 0;
     for (const Cell& cell : m_cells) {
       rows[cell.row].lay(cell.column, cell.text);
       last = qMax(last, cell.row);
+      if (cell.row == 0) first = 0;
     }
-    for (int row = m_prtOn.CurrentRow() + 1; row <= last; ++row) m_prtOn.PrintLine(row, 1, rows.value(row).text());
+    for (int row = first; row <= last; ++row) m_prtOn.PrintLine(row, 1, rows.value(row).text());
   }
   m_cells.clear();
 }

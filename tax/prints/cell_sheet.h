@@ -23,6 +23,8 @@ class CellSheet {
   // small: in the small face (size 9) on the printer.
   void place(int row, int column, const QString& text, double rowFraction = 0, double columnFraction = 0,
              bool small = false);
+  // Moved by printer pixels instead; inline codes are not interpreted.
+  void placeAt(int row, int column, const QString& text, int offsetY = 0, int offsetX = 0);
   void send();
 
  private:
@@ -33,6 +35,9 @@ class CellSheet {
     double rowFraction;
     double columnFraction;
     bool small;
+    bool pixels = false;
+    int offsetY = 0;
+    int offsetX = 0;
   };
 
   TxPrtOn& m_prtOn;

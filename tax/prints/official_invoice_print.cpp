@@ -1,0 +1,93 @@
+#include "tax/prints/official_invoice_print.h"
+
+#include "platform/dbf/table.h"
+#include "tax/prints/invoice_page.h"
+#include "tax/prints/official_invoice_form.h"
+#include "tax/prints/official_invoice_texts.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <exception>
+
+namespace {
+
+constexpr double kMarginMm = 10;
+
+void useA4(QPrinter& printer) {
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                    QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+}
+
+}  // namespace
+
+TFormSLPrt3SQuick::TFormSLPrt3SQuick(QWidget* owner) : m_owner(owner), m_form(officialInvoiceForm()) {}
+
+void TFormSLPrt3SQuick::Preview() {
+  QPrinter printer(QPrinter::HighResolution);
+  useA4(printer);
+  printer.setDocName(QStringLiteral(" 세금계산서"));
+  QPrintPreviewDialog preview(&printer, m_owner);
+  preview.setWindowTitle(QStringLiteral(" 세금계산서"));
+  preview.setWindowFlag(Qt::WindowStaysOnTopHint);
+  preview.resize(1024, 768);
+  if (auto* view = preview.findChild<QPrintPreviewWidget*>()) {
+    view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    view->setZoomFactor(1.0);
+  }
+  // A failure must not cross the preview's event loop: it closes the
+  // preview and ends the command after it.
+  std::exception_ptr failure;
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+    if (failure) return;
+    try {
+      run(*target);
+    } catch (...) {
+      failure = std::current_exception();
+      QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+    }
+  });
+  preview.exec();
+  if (failure) std::rethrow_exception(failure);
+}
+
+int TFormSLPrt3SQuick::Print(QPrinter& printer) {
+  useA4(printer);
+  return run(printer);
+}
+
+int TFormSLPrt3SQuick::run(QPrinter& printer) {
+  QPainter painter(&printer);
+  const double pixelsPerMm = printer.resolution() / 25.4;
+  QuickRep1BeforePrint();
+  while (QuickRep1NeedData()) {
+    if (m_pagesDone > 1) printer.newPage();
+    m_form.draw(painter, pixelsPerMm);
+  }
+  return m_pagesDone;
+}
+
+void TFormSLPrt3SQuick::QuickRep1BeforePrint() {
+  m_pagesDone = 0;
+  if (Marked) Headers->goTop();
+}
+
+bool TFormSLPrt3SQuick::QuickRep1NeedData() {
+  if (m_pagesDone >= InvoiceCount || Headers->eof()) return false;
+  FillInvoicePage();
+  ++m_pagesDone;
+  if (Marked) Headers->skip();
+  return true;
+}
+
+void TFormSLPrt3SQuick::FillInvoicePage() {
+  const InvoicePage page = readInvoicePage(*Headers, *Lines, Settings);
+  for (const FormText& text : officialInvoiceTexts(page, Settings)) {
+    m_form.setText(kBuyerCopyPrefix + text.name, text.text);
+    m_form.setText(kSupplierCopyPrefix + text.name, text.text);
+  }
+}
