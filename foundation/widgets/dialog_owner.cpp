@@ -102,22 +102,40 @@ class DialogOwnership : public QObject {
     if (!widget) return false;
     const bool shown = event->type() == QEvent::Show;
     if (isDialog(widget)) {
-      if (shown)
+      if (shown) {
+        noteShown(widget);
         takeOwner(widget);
-      else
+      } else if (!openedSince(widget)) {
         giveBackKeyboard(widget);
+      }
     } else if (isScreen(widget)) {
       // A screen the window system shows again (restored from an icon)
       // keeps the opener it had.
-      if (shown && !event->spontaneous())
+      if (shown && !event->spontaneous()) {
+        noteShown(widget);
         ScreenOpener::remember(widget);
-      else if (!shown)
+      } else if (!shown && !openedSince(widget)) {
         giveBackKeyboard(widget, ScreenOpener::of(widget));
+      }
     }
     return false;
   }
 
  private:
+  static constexpr const char* kShownOrder = "dialogOwnershipShownOrder";
+
+  void noteShown(QWidget* window) {
+    window->setProperty(kShownOrder, ++m_shownCount);
+    m_lastShown = window;
+  }
+
+  // Whether window opened another window that is still open (a question
+  // whose answer opens a record): the keyboard stays with that one.
+  bool openedSince(const QWidget* window) const {
+    return m_lastShown && m_lastShown != window && m_lastShown->isVisible() &&
+           m_lastShown->property(kShownOrder).toULongLong() > window->property(kShownOrder).toULongLong();
+  }
+
   static void takeOwner(QWidget* dialog) {
     QWidget* opener = dialogOpener(dialog);
     QWindow* window = dialog->windowHandle();
@@ -146,6 +164,9 @@ class DialogOwnership : public QObject {
   static void giveKeyboardTo(QWidget* owner) {
     if (owner && owner->isVisible()) new KeyboardReturn(owner);
   }
+
+  quint64 m_shownCount = 0;
+  QPointer<QWidget> m_lastShown;
 };
 
 }  // namespace

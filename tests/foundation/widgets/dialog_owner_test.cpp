@@ -201,6 +201,36 @@ TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
   }
 }
 
+// A question whose answer opens a screen and then closes itself (the call
+// pop-up's auto-close): the keyboard stays with the screen it opened.
+TEST(ScreenOwnerTest, ADialogThatOpensAScreenLeavesItTheKeyboard) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 1000, 800);
+  mainWindow.show();
+  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
+  list.setGeometry(100, 100, 700, 500);
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+
+  QDialog question(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+  question.setGeometry(300, 300, 300, 100);
+  question.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &question; }, 3000));
+  QWidget record(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
+  record.setGeometry(50, 50, 800, 600);
+  record.show();
+  record.activateWindow();
+  question.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == record.winId(); }, 3000));
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindow(), record.winId()) << "the keyboard went back to the list behind the record";
+  EXPECT_EQ(QApplication::activeWindow(), &record);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
