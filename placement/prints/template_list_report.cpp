@@ -50,7 +50,8 @@ TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTo
     : m_layout(std::move(layout)), m_tokens(std::move(tokens)) {}
 
 bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool scopeChoosable) {
-  const QString file = m_layout.reportKey.contains(u'.') ? m_layout.reportKey : m_layout.reportKey + QStringLiteral(".txt");
+  const QString& key = m_layout.reportKey;
+  const QString file = key.contains(u'.') ? key : key + QStringLiteral(".txt");
   if (!xLoadPrintForm(xPrintFormFile(file), m_lines, m_layout.loadedLines - 1))
     return false;
   if (Confirm && !Confirm()) return false;

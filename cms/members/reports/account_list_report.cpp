@@ -22,7 +22,7 @@ QString joinedAddress(const SeekerAddress& address) {
 TemplateEntries memberTokens(const dbf::Table& member, const SeekerAddress& address, int number) {
   const auto field = [&member](QStringView name) { return member.text(name); };
   const auto looked = [&address](QString SeekerAddress::*part) { return (address.*part).trimmed(); };
-  return {{QStringLiteral(".SEQ"), xPadLeft(QString::number(number), 4), QStringLiteral("순번")},
+  return {{QStringLiteral(".SEQ"), rightAligned(number, 4), QStringLiteral("순번")},
           {QStringLiteral(".S01"), field(u"SLCMS01").trimmed(), QStringLiteral("관리번호")},
           {QStringLiteral(".S03"), field(u"SLCMS03"), QStringLiteral("고객명")},
           {QStringLiteral(".S04"), field(u"SLCMS04"), QStringLiteral("고객정보")},

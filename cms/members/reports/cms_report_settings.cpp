@@ -92,6 +92,8 @@ QString memberWithdrawalWord(QStringView state) {
   return QStringLiteral("기타");
 }
 
+QString rightAligned(qint64 number, int width) { return QStringLiteral("%1").arg(number, width); }
+
 QString maskedHead(QStringView number) {
   const QStringView n = number.trimmed();
   return n.isEmpty() ? QString() : QStringLiteral("**") + n.mid(2).toString();

@@ -59,6 +59,9 @@ QString resultStateWord(QStringView state);
 // A member's last withdrawal (SLCMS24, trimmed): "10" three blanks, "13"
 // 접수, "15" 실패, "11" 완료, anything else 기타.
 QString memberWithdrawalWord(QStringView state);
+// number right-aligned in width characters with blanks; a wider number
+// keeps all its digits (1000 in 3 gives "1000").
+QString rightAligned(qint64 number, int width);
 // An account, birth or business number as printed and exported: trimmed,
 // its first two characters shown as "**"; an empty number stays empty.
 QString maskedHead(QStringView number);

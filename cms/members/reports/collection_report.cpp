@@ -3,7 +3,6 @@
 #include "cms/members/reports/cms_report_settings.h"
 #include "cms/members/reports/report_range_dialogs.h"
 #include "foundation/routines/mask_routines.h"
-#include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "placement/prints/template_list_report.h"
@@ -65,7 +64,7 @@ TemplateEntries billTokens(const dbf::Table& bill, const Member& member, const S
   const auto amount = [&bill](QStringView field) {
     return xFormatMaskFit(QString::number(amountOf(bill, field)), kAmount);
   };
-  return {{QStringLiteral(".SEQ"), xPadLeft(QString::number(number), 3), QStringLiteral("순번")},
+  return {{QStringLiteral(".SEQ"), rightAligned(number, 3), QStringLiteral("순번")},
           {QStringLiteral(".BCMS01"), bill.text(u"BCMS01").trimmed(), QStringLiteral("고객번호")},
           {QStringLiteral(".BCMS03"), member.name, QStringLiteral("고객명")},
           {QStringLiteral(".BCMS04"), member.info, QStringLiteral("고객정보")},

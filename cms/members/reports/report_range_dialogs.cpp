@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ const QString kApproved = QStringLiteral("승인완료");
 
 QString scope05File() { return perPcSettingsFile(QStringLiteral("SLSCOPE.INI")); }
 
-QString scope07Folder() { return sharedSettingsFolder(); }
+// In the data folder's LOG folder, shared by every PC.
 const QString kScope07File = QStringLiteral("SLScope07.INI");
 
 QComboBox* choiceList(const char* name) {
@@ -117,7 +118,8 @@ TFormSLScope07::TFormSLScope07(QWidget* parent, QDate today)
 void TFormSLScope07::showStored() {
   const QString month = m_today.toString(QStringLiteral("yyyy.MM"));
   const auto read = [](const char* key, const QString& fallback) {
-    return readSettingInFolder(scope07Folder(), kScope07File, QStringLiteral("SET"), QString::fromLatin1(key), fallback);
+    return readSettingInFolder(sharedSettingsFolder(), kScope07File, QStringLiteral("SET"), QString::fromLatin1(key),
+                               fallback);
   };
   m_from->setText(read("FDATE", month));
   m_to->setText(read("TDATE", month));
@@ -128,9 +130,9 @@ void TFormSLScope07::writeSettings() {
   FromMonth = m_from->text();
   ToMonth = m_to->text();
   StateText = m_states->checkedId() == 1 ? kAllMembers : kApproved;
-  QDir().mkpath(scope07Folder());
+  QDir().mkpath(sharedSettingsFolder());
   const QString set = QStringLiteral("SET");
-  ini::writeValues(scope07Folder() + u'/' + kScope07File, {{set, QStringLiteral("FDATE"), FromMonth},
+  ini::writeValues(sharedSettingsFolder() + u'/' + kScope07File, {{set, QStringLiteral("FDATE"), FromMonth},
                                                           {set, QStringLiteral("TDATE"), ToMonth},
                                                           {set, QStringLiteral("STAT"), StateText}});
 }

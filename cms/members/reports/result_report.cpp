@@ -2,7 +2,6 @@
 
 #include "cms/members/reports/cms_report_settings.h"
 #include "foundation/routines/mask_routines.h"
-#include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -58,7 +57,7 @@ struct Sums {
   TemplateEntries tokens() const {
     const auto sum = [](qint64 total, int count) {
       return xFormatMaskFit(QString::number(total), u"999,999,999") + QStringLiteral(" (") +
-             xPadLeft(QString::number(count), 4) + u')';
+             rightAligned(count, 4) + u')';
     };
     return {{QStringLiteral(".sumYES"), sum(okTotal, okCount), {}},
             {QStringLiteral(".sumNOT"), sum(failedTotal, failedCount), {}}};
@@ -70,7 +69,7 @@ TemplateEntries resultTokens(const dbf::Table& row, dbf::Table& members, const S
   const bool found = !customer.trimmed().isEmpty() && members.seek(customer) && !members.eof();
   const auto member = [&](QStringView field) { return found ? members.text(field).trimmed() : QString(); };
   const QString month = row.text(u"DPAY07");
-  return {{QStringLiteral(".SEQ"), xPadLeft(QString::number(number), 3), QStringLiteral("순번")},
+  return {{QStringLiteral(".SEQ"), rightAligned(number, 3), QStringLiteral("순번")},
           {QStringLiteral(".P01_"), customer.trimmed(), QStringLiteral("고객번호")},
           {QStringLiteral(".P01"), customer, QStringLiteral("고객번호")},
           {QStringLiteral(".P09"), member(u"SLCMS03"), QStringLiteral("고객명")},

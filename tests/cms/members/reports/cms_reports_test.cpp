@@ -446,7 +446,7 @@ TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
 
 // --- Settings and words ---------------------------------------------------------------
 
-TEST(CmsReportWords, StatesAndMasks) {
+TEST(CmsReportWords, StatesMasksAndNumbers) {
   const std::pair<const char*, const char*> bills[] = {{"10", ""},     {"11", "완료"}, {"12", "수금"}, {"13", "접수"},
                                                        {"15", "실패"}, {"16", "중지"}, {"18", "이월"}, {"19", "전월"},
                                                        {"  ", "기타"}};
@@ -460,6 +460,9 @@ TEST(CmsReportWords, StatesAndMasks) {
     EXPECT_EQ(memberWithdrawalWord(QString::fromUtf8(code)), QString::fromUtf8(word)) << code;
   EXPECT_EQ(maskedHead(u" 1234567 "), QStringLiteral("**34567"));
   EXPECT_EQ(maskedHead(u"   "), QString());
+  // A row number past the width grows the text.
+  EXPECT_EQ(rightAligned(7, 3), QStringLiteral("  7"));
+  EXPECT_EQ(rightAligned(1000, 3), QStringLiteral("1000"));
 }
 
 }  // namespace
