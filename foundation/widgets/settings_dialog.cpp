@@ -14,8 +14,9 @@ SettingsDialog::SettingsDialog(QWidget* parent, const QString& positionKey, int 
   setWindowTitle(QStringLiteral(" 환경설정"));
 }
 
-void SettingsDialog::layOut(QWidget* page) {
-  layOutAboveSaveAndCancel(*this, page, [this] { saveSettings(); })->setSizeConstraint(QLayout::SetFixedSize);
+void SettingsDialog::layOut(QWidget* page, const QString& saveCaption, const QString& cancelCaption) {
+  layOutAboveSaveAndCancel(*this, page, [this] { saveSettings(); }, saveCaption, cancelCaption)
+      ->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void SettingsDialog::showEvent(QShowEvent* event) {

@@ -23,9 +23,11 @@ class SettingsDialog : public QDialog {
  protected:
   SettingsDialog(QWidget* parent, const QString& positionKey, int defaultTop, int defaultLeft);
 
-  // Lays out page (the dialog's own controls) above the buttons. Called
-  // once, by the derived dialog's constructor.
-  void layOut(QWidget* page);
+  // Lays out page (the dialog's own controls) above the buttons, which may
+  // carry captions of their own. Called once, by the derived dialog's
+  // constructor.
+  void layOut(QWidget* page, const QString& saveCaption = QStringLiteral("저장[F12]"),
+              const QString& cancelCaption = QStringLiteral("취소[Esc]"));
 
   // Shows the stored settings in the controls; may throw Failure.
   virtual void showStored() = 0;

@@ -50,12 +50,15 @@ TemplateListReport::TemplateListReport(ListTemplateLayout layout, ListTemplateTo
     : m_layout(std::move(layout)), m_tokens(std::move(tokens)) {}
 
 bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool scopeChoosable) {
-  if (!xLoadPrintForm(xPrintFormFile(m_layout.reportKey + QStringLiteral(".txt")), m_lines, m_layout.loadedLines - 1))
+  const QString& key = m_layout.reportKey;
+  const QString file = key.contains(u'.') ? key : key + QStringLiteral(".txt");
+  if (!xLoadPrintForm(xPrintFormFile(file), m_lines, m_layout.loadedLines - 1))
     return false;
+  if (Confirm && !Confirm()) return false;
   m_title = xCenter(title, xByteLen(m_lines.value(m_layout.titleLine - 1)) - m_layout.titleMargin);
 
   TxDBReport engine;
-  engine.Title = title;
+  engine.Title = JobTitle.isEmpty() ? title : JobTitle;
   engine.ReportKey = m_layout.reportKey;
   engine.FooterLines = m_layout.footerReserve;
   engine.Table = &table;
@@ -86,6 +89,7 @@ bool TemplateListReport::Print(dbf::Table& table, const QString& title, bool sco
 void TemplateListReport::startCopy() {
   m_page = 1;
   m_row = 0;
+  if (m_tokens.start) m_tokens.start();
 }
 
 void TemplateListReport::pageHeader() {
@@ -102,6 +106,7 @@ void TemplateListReport::pageHeader() {
 }
 
 void TemplateListReport::detail() {
+  if (m_tokens.accept && !m_tokens.accept()) return;
   ++m_row;
   if (m_tokens.rowBefore) {
     TemplateEntries entries;
@@ -109,8 +114,11 @@ void TemplateListReport::detail() {
     for (const int line : before) nextLine(xFillTemplate(m_lines.value(line - 1), entries, false));
     if (!before.isEmpty()) m_firstOnPage = true;
   }
-  if (m_layout.separatorLine > 0 && !m_firstOnPage) nextLine(m_lines[m_layout.separatorLine - 1]);
   const TemplateEntries entries = m_tokens.row(m_row);
+  if (m_layout.separatorLine > 0 && !m_firstOnPage) {
+    const QString& separator = m_lines[m_layout.separatorLine - 1];
+    nextLine(m_layout.fillSeparator ? xFillTemplate(separator, entries, false) : separator);
+  }
   for (int line = m_layout.rowFrom; line <= m_layout.rowTo; ++line) {
     const QString& form = m_lines[line - 1];
     nextLine(xFillTemplate(form, m_layout.cutToColumns ? cutToColumns(form, entries) : entries, false));

@@ -22,7 +22,9 @@ class Table;
 // of the report, and the footer lines printed under the last row of each
 // page (after the closing lines on the last page).
 struct ListTemplateLayout {
-  QString reportKey;       // the template's name and the page setup's section
+  // The template's name and the page setup's section; the template file is
+  // "<reportKey>.txt", or reportKey itself when it has an extension.
+  QString reportKey;
   int loadedLines = 0;     // the template's first lines that are loaded
   int headerLines = 0;
   QString titleToken;      // the header token of the title, centred (below)
@@ -41,6 +43,9 @@ struct ListTemplateLayout {
   // is not cut. The spreadsheet row keeps the whole value. Unset, a long
   // value pushes the columns after it.
   bool cutToColumns = false;
+  // The separator is filled with the entries of the row it comes before;
+  // unset, it is printed as it stands.
+  bool fillSeparator = false;
 };
 
 // The registers' layout: the page header on lines 1 to 7 (title ".HEAD"),
@@ -67,6 +72,12 @@ struct ListTemplateTokens {
   // asked before row(); when there are any, the row follows them without a
   // separator. Optional.
   std::function<QList<int>(int rowNumber, TemplateEntries& entries)> rowBefore = {};
+  // Called as each copy starts, before its first page (running totals are
+  // cleared here). Optional.
+  std::function<void()> start = {};
+  // Asked first for every row of the table: a row it refuses prints
+  // nothing and takes no number. Optional: every row is printed.
+  std::function<bool()> accept = {};
 };
 
 // Prints the rows of table, from the scope chosen in the print-job dialog,
@@ -78,7 +89,7 @@ struct ListTemplateTokens {
 //
 // The table's cursor is put back on its row afterwards, however the print
 // ends. Returns false, after the template loader's message, when the
-// template is missing. Failures of the engine, the printer or I/O throw
+// template is missing, and when Confirm refuses. Failures of the engine, the printer or I/O throw
 // Failure. User-interface thread only.
 class TemplateListReport {
  public:
@@ -88,6 +99,11 @@ class TemplateListReport {
 
   QDate Today;                 // the date of ".DATE"; invalid: the clock's
   bool FromStartOnly = false;  // the print-job dialog preselects "처음부터"
+  QString JobTitle;            // the print job's title; empty: the title
+  // Asked once the template has loaded, before the print-job dialog (a
+  // range the user chooses); false ends the print there and Print returns
+  // false. Optional.
+  std::function<bool()> Confirm;
 
   bool Print(dbf::Table& table, const QString& title, bool scopeChoosable);
 
