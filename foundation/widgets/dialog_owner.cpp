@@ -11,7 +11,8 @@
 namespace {
 
 bool isDialog(const QWidget* widget) {
-  return widget->isWindow() && (widget->windowType() == Qt::Dialog || qobject_cast<const QDialog*>(widget));
+  return widget->isWindow() &&
+         (widget->windowType() == Qt::Dialog || qobject_cast<const QDialog*>(widget) || widget->isModal());
 }
 
 // A screen: a window of its own that is no dialog, a plain one or a tool
@@ -141,6 +142,10 @@ class DialogOwnership : public QObject {
     QWindow* window = dialog->windowHandle();
     if (!opener || !window) return;
     opener->winId();  // the owner needs a native window to be one
+    // The window system keeps only dialogs above their owner: a modal
+    // window of another type (a data screen run modally) is made one.
+    if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Tool)
+      window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window->setTransientParent(opener->windowHandle());
   }
 

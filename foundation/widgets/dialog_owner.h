@@ -11,8 +11,9 @@ class QWidget;
 // the application that, when a dialog is about to be shown, makes the
 // window the user is working in (the active window, else the dialog's
 // parent's window) its owner. Code that makes dialogs needs to do nothing.
-// A dialog is a window of type Qt::Dialog or any QDialog (the program's own
-// boxes are QDialogs of type Qt::Tool).
+// A dialog is a window of type Qt::Dialog, any QDialog (the program's own
+// boxes are QDialogs of type Qt::Tool) or any modal window (a data screen
+// run modally).
 //
 // A screen (a window of its own that is no dialog) opened from another
 // window stays independent of it, but when it closes with the keyboard,

@@ -101,6 +101,14 @@ const DialogKind kKinds[] = {
        dialog.resize(200, 100);
        dialog.exec();
      }},
+    {"a modal window that is no dialog",
+     [](QWidget* mainWindow) {
+       QWidget window(mainWindow, Qt::Window);
+       window.resize(200, 100);
+       window.setWindowModality(Qt::ApplicationModal);
+       window.show();
+       QTest::qWaitFor([&] { return !window.isVisible(); }, 15000);
+     }},
     {"the OK box", [](QWidget*) { xShowMsg(QStringLiteral("확인")); }},
     {"the Yes/No box", [](QWidget*) { xAsk(QStringLiteral("계속하시겠습니까 ?")); }},
     {"a print preview",
