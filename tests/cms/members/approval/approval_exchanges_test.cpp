@@ -53,7 +53,10 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   const QString refused = dataReply(QStringLiteral("U"), kPayer2, ' ', QStringLiteral("잔액부족"));
   const QString absent = dataReply(QStringLiteral("N"), QStringLiteral("20240305009"), ' ', QStringLiteral("계좌없음"));
-  startService({dialogue(0, {reply('H', 'Y'), refused, absent, reply('T', 'Y')})});
+  // Five empty reads do not end the list; each is a line of EM.TXT.
+  QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(absent), empty(5),
+                   send(reply('T', 'Y')), send(reply('E'))};
+  startService({steps});
 
   TSLCashBankRQuery results(hooks());
   results.date = kDate;
@@ -73,7 +76,7 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
                          "+3|20240305003|2024.03.05|21|000000|1", "+|20240305009|2024.03.05|25|000000|1"}));
   EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|4|2|2"});
   EXPECT_EQ(fileText("EM.TXT"), reply('H', 'Y') + QStringLiteral("\r\n") + refused + QStringLiteral("\r\n") + absent +
-                                    QStringLiteral("\r\n") + reply('T', 'Y') + QStringLiteral("\r\n\r\n") +
+                                    QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n") + reply('T', 'Y') + QStringLiteral("\r\n\r\n") +
                                     reply('E') + QStringLiteral("\r\n"));
 }
 

@@ -1,4 +1,5 @@
 #include "cms/members/approval/approval_send.h"
+#include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
 using namespace cms_service;
@@ -165,4 +166,17 @@ TEST_F(ApprovalSendTest, RequestFileKeepsNoSecretAndMatchesItsLayout) {
   EXPECT_EQ(runSend(), -1);
   EXPECT_EQ(bytesOf(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")),
             bytesOf(QStringLiteral(APPROVAL_GOLDEN_DIR "/two_members_SM.TXT")));
+}
+
+TEST_F(ApprovalSendTest, AnExchangeFileThatCannotBeWrittenEndsTheSendNamingIt) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")));
+  try {
+    runSend();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(failure.text().contains(u"20240305SM.TXT")) << failure.text().toStdString();
+  }
+  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03"}), QStringList());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {QStringLiteral("SLCMS21")}), u"N1");
 }
