@@ -1,0 +1,39 @@
+#include "cms/members/approval/approval_grid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+QTableWidget* approvalGrid(const QString& name, const QStringList& headings) {
+  auto* grid = new QTableWidget(0, int(headings.size()));
+  grid->setObjectName(name);
+  grid->setHorizontalHeaderLabels(headings);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->verticalHeader()->setVisible(false);
+  grid->verticalHeader()->setDefaultSectionSize(18);
+  return grid;
+}
+
+void fillApprovalGrid(QTableWidget* grid, const QList<QStringList>& rows, int yellowColumn,
+                      const QStringList& yellowWords) {
+  const bool sorting = grid->isSortingEnabled();
+  grid->setSortingEnabled(false);
+  grid->clearContents();
+  grid->setRowCount(int(rows.size()));
+  for (int row = 0; row < rows.size(); ++row) {
+    const bool yellow = yellowColumn >= 0 && yellowWords.contains(rows[row].value(yellowColumn).trimmed());
+    for (int column = 0; column < rows[row].size() && column < grid->columnCount(); ++column) {
+      auto* item = new QTableWidgetItem(rows[row][column]);
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      if (yellow) item->setBackground(Qt::yellow);
+      grid->setItem(row, column, item);
+    }
+  }
+  grid->setSortingEnabled(sorting);
+}
+
+QString cellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = row >= 0 && row < grid->rowCount() ? grid->item(row, column) : nullptr;
+  return item ? item->text().trimmed() : QString();
+}
