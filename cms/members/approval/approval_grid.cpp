@@ -1,5 +1,15 @@
 #include "cms/members/approval/approval_grid.h"
 
+#include "cms/members/approval/approval_lists.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/widgets/message_boxes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardItemModel>
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -36,4 +46,30 @@ void fillApprovalGrid(QTableWidget* grid, const QList<QStringList>& rows, int ye
 QString cellText(const QTableWidget* grid, int row, int column) {
   const QTableWidgetItem* item = row >= 0 && row < grid->rowCount() ? grid->item(row, column) : nullptr;
   return item ? item->text().trimmed() : QString();
+}
+
+void exportApprovalGrid(QWidget* parent, const QTableWidget* grid, const QString& exportName, const QString& file,
+                        const QList<int>& masked) {
+  QStandardItemModel rows(grid->rowCount(), grid->columnCount());
+  for (int column = 0; column < grid->columnCount(); ++column)
+    rows.setHeaderData(column, Qt::Horizontal, grid->horizontalHeaderItem(column)->text());
+  for (int row = 0; row < grid->rowCount(); ++row)
+    for (int column = 0; column < grid->columnCount(); ++column) {
+      const QTableWidgetItem* item = grid->item(row, column);
+      const QString text = item ? item->text() : QString();
+      rows.setData(rows.index(row, column), masked.contains(column) ? maskedNumber(text) : text);
+    }
+  runShowingFailure([&] {
+    QDir().mkpath(QFileInfo(file).path());
+    TFormDBF2Excel::exportGrid(parent, &rows, exportName, file);
+  });
+}
+
+void addGridExportMenu(QTableWidget* grid, const QString& caption, const std::function<void()>& run) {
+  auto* action = new QAction(caption, grid);
+  QObject::connect(action, &QAction::triggered, grid, [run] {
+    if (xCanPrint()) run();
+  });
+  grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  grid->addAction(action);
 }

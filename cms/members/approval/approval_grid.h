@@ -3,7 +3,11 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
+class QStandardItemModel;
 class QTableWidget;
+class QWidget;
 
 // The grids of the account-approval screens: read-only text cells, whole
 // rows selected, one heading row.
@@ -18,3 +22,12 @@ void fillApprovalGrid(QTableWidget* grid, const QList<QStringList>& rows, int ye
 
 // The trimmed text of a cell ("" when out of range).
 QString cellText(const QTableWidget* grid, int row, int column);
+
+// Exports the rows of grid as it shows them through TFormDBF2Excel (grid
+// mode) under exportName into file (its folder is created), with the
+// columns in masked passed through maskedNumber. Needs the print right.
+void exportApprovalGrid(QWidget* parent, const QTableWidget* grid, const QString& exportName, const QString& file,
+                        const QList<int>& masked = {});
+
+// Adds the grid's pop-up item that runs export.
+void addGridExportMenu(QTableWidget* grid, const QString& caption, const std::function<void()>& run);

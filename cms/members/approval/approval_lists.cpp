@@ -156,3 +156,8 @@ QList<CmsBank> loadCmsBanks(const QString& dataFolder, bool virtualOnly) {
   }
   return list;
 }
+
+QString maskedNumber(const QString& number) {
+  const QString trimmed = number.trimmed();
+  return trimmed.isEmpty() ? trimmed : QStringLiteral("**") + trimmed.mid(2);
+}

@@ -71,3 +71,7 @@ struct CmsBank {
 // The banks of SLCMSBK.DBF in code order (only virtual-account banks,
 // CMSBK12 "1", with virtualOnly), at most kBankPickerRows.
 QList<CmsBank> loadCmsBanks(const QString& dataFolder, bool virtualOnly);
+
+// An account or birth/business number as exported member data shows it:
+// its first two characters made "**".
+QString maskedNumber(const QString& number);

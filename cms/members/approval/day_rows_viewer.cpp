@@ -4,10 +4,12 @@
 #include "cms/members/approval/approval_lists.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +40,8 @@ TFormSLCashBankShow::TFormSLCashBankShow(QWidget* parent)
   m_grid->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #CCCBB5; }"));
   connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { m_sortColumn = column; });
   connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { CustomerClick(); });
+  addGridExportMenu(m_grid, QStringLiteral("&1. 엑셀저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
+                    [this] { ExportClick(); });
 
   auto* filters = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
@@ -145,4 +149,11 @@ void TFormSLCashBankShow::closeEvent(QCloseEvent* event) {
   xWritePosition(this, kFormKey, 100, 20);
   QWidget::closeEvent(event);
   if (FocusOwner) FocusOwner();
+}
+
+void TFormSLCashBankShow::ExportClick() {
+  exportApprovalGrid(this, m_grid, kFormKey,
+                     programFolder() + QStringLiteral("DOC/PELNOR-계좌관리") +
+                         QDate::currentDate().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".xlsx"),
+                     {8, 10});
 }

@@ -19,7 +19,7 @@ class QTableWidget;
 // grid sorts by a clicked heading and keeps that column and the row between
 // reloads until the viewer is shown anew. " 고객정보[F3]" (F3, double-click)
 // jumps to the row's customer, found through the payer number when the row
-// has none. Lives for the whole run, created by the approval screen. The
+// has none. Its pop-up exports the rows shown (numbers masked). Lives for the whole run, created by the approval screen. The
 // place is kept under "SLCashBankShow". User-interface thread only.
 class TFormSLCashBankShow : public QWidget {
  public:
@@ -37,6 +37,9 @@ class TFormSLCashBankShow : public QWidget {
   // From the first row, or from the row after the current one.
   void FindName(bool fromStart);
   void CustomerClick();
+  // The rows shown, into DOC/PELNOR-계좌관리-YY-MM-DD.xlsx beside the
+  // program, account and birth numbers masked.
+  void ExportClick();
 
   QTableWidget* grid() const { return m_grid; }
   QPushButton* filterButton(int index) const { return m_filters[index]; }

@@ -6,7 +6,10 @@
 #include "cms/members/approval/receipt_check_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/cms/members/approval/approval_fixture.h"
+#include "cms/members/notices/notice_history_screen.h"
+#include "foundation/excel/excel_export.h"
 #include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -149,7 +152,8 @@ TEST_F(ApprovalScreenTest, ViewerFiltersCountsAndFindsTheCustomerThroughThePayer
   addDayRow({{"DMEM01", QStringLiteral("         1")}, {"DMEM02", kPayer1}, {"DMEM03", QStringLiteral("김하나")},
              {"DMEM04", QStringLiteral("1")}, {"DMEM11", QStringLiteral("21")}});
   addDayRow({{"DMEM01", QStringLiteral("         2")}, {"DMEM02", kPayer2}, {"DMEM03", QStringLiteral("이두리")},
-             {"DMEM04", QStringLiteral("2")}, {"DMEM11", QStringLiteral("25")}});
+             {"DMEM04", QStringLiteral("2")}, {"DMEM11", QStringLiteral("25")}, {"DMEM08", QStringLiteral("123-45678")},
+             {"DMEM10", QStringLiteral("8001011")}});
   addDayRow({{"DMEM02", kPayer3}, {"DMEM03", QStringLiteral("박세찌")}, {"DMEM04", QStringLiteral("3")},
              {"DMEM11", QStringLiteral("23")}});
   addPlanned(QStringLiteral("7"), kPayer3, QStringLiteral("N2"));
@@ -176,6 +180,53 @@ TEST_F(ApprovalScreenTest, ViewerFiltersCountsAndFindsTheCustomerThroughThePayer
   EXPECT_EQ(viewer->grid()->item(viewer->grid()->currentRow(), 5)->text(), u"박세찌");
   viewer->CustomerClick();
   EXPECT_EQ(jumps, QStringList{"|7|M|"});
+
+  // The export masks the account and birth numbers.
+  viewer->filterButton(2)->click();
+  ScriptedMessageBoxes boxes;
+  onNextDialog([](QDialog& form) {
+    static_cast<TFormDBF2Excel&>(form).SaveToExcel();
+    form.reject();
+  });
+  viewer->ExportClick();
+  const QString file = home() + QStringLiteral("DOC/PELNOR-계좌관리") +
+                       QDate::currentDate().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".xlsx");
+  const QString sheet = programOutput(QStringLiteral("/usr/bin/python3"),
+                                      {QStringLiteral("-c"),
+                                       QStringLiteral("import sys, openpyxl\n"
+                                                      "for r in openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True):\n"
+                                                      "  print('|'.join(str(c or '') for c in r))\n"),
+                                       file});
+  const QStringList lines = sheet.split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << sheet.toStdString();
+  EXPECT_EQ(lines[1].section(u'|', 8, 10).trimmed(), u"**3-45678||**01011");
+}
+
+TEST_F(ApprovalScreenTest, NoticeHistoryListsOneMembersRowsOldestFirst) {
+  dbf::Table::create(dataPath("SLTRANS.DBF"), findTableLayout(QStringLiteral("SLTRANS.DBF"))->fields);
+  const auto log = [](const char* key, const char* date, const char* time, const char* kind, const char* method) {
+    addRow("SLTRANS.DBF", {{"SLTR02", QString::fromLatin1(key)}, {"SLTR04", QString::fromLatin1(kind)},
+                           {"SLTR05", QStringLiteral("01012345678")}, {"SLTR06", QString::fromLatin1(date)},
+                           {"SLTR07", QString::fromLatin1(time)}, {"SLTR51", QString::fromLatin1(method)},
+                           {"SLTR11", QString::fromLatin1(date)}});
+  };
+  log("U0001", "2024.03.05", "10:00", "13", "1");
+  log("U0002", "2024.03.01", "09:00", "11", "2");
+  log("U0001", "2024.03.01", "12:30", "21", "2");
+  log("U00011", "2024.03.02", "08:00", "10", "4");
+  for (const auto& [key, rows] : {std::make_pair("U0001", 2), std::make_pair("U0009", 0)}) {
+    TFormSLTrans history;
+    history.MemberTitle = QStringLiteral(" 홍길동 ");
+    history.MemberKey = QString::fromLatin1(key);
+    history.show();
+    EXPECT_EQ(history.windowTitle(), u" 문자전송이력 (홍길동 )");
+    ASSERT_EQ(history.grid()->rowCount(), rows) << key;
+    EXPECT_EQ(history.grid()->currentRow(), rows - 1);
+    if (rows == 0) continue;
+    EXPECT_EQ(column(history.grid(), 1), (QStringList{"2024.03.01 12:30", "2024.03.05 10:00"}));
+    EXPECT_EQ(column(history.grid(), 3), (QStringList{"계좌완료", "수납요청"}));
+    EXPECT_EQ(column(history.grid(), 4), (QStringList{"가상계좌", "자동이체"}));
+  }
 }
 
 TEST_F(ApprovalScreenTest, BankPickerListsVirtualBanksAndReturnsTheChosenOne) {
