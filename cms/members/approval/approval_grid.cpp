@@ -40,6 +40,7 @@ void fillApprovalGrid(QTableWidget* grid, const QList<QStringList>& rows, int ye
       grid->setItem(row, column, item);
     }
   }
+  grid->resizeColumnsToContents();
   grid->setSortingEnabled(sorting);
 }
 

@@ -61,7 +61,7 @@ class ApprovalScreenTest : public ApprovalTest {
   std::unique_ptr<TFormSLCashBankQuery> m_screen;
 };
 
-TEST_F(ApprovalScreenTest, ATickIsStoredAtOnceAndTheSendFromTheButtonSkipsThatMember) {
+TEST_F(ApprovalScreenTest, ATickIsStoredAtOnceAndTheSendAndResultsFromTheButtonsSkipThatMember) {
   addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
   addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
   ScriptedMessageBoxes boxes;
@@ -81,6 +81,14 @@ TEST_F(ApprovalScreenTest, ATickIsStoredAtOnceAndTheSendFromTheButtonSkipsThatMe
   EXPECT_EQ(members->item(0, 1)->checkState(), Qt::Checked);
   EXPECT_EQ(column(screen().historyGrid(), 2), QStringList{"접수"});
   EXPECT_TRUE(screen().button(Qt::Key_F6)->isEnabled());
+
+  // The results of that day, from their button.
+  startService({{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(reply('T', 'Y')), send(reply('E'))}});
+  selectHistory(0);
+  press(Qt::Key_F5);
+  EXPECT_EQ(messagesOf(boxes), QStringList{"계좌승인-신청된 자료중에서 0 건이 실패하였습니다."});
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {QStringLiteral("SLCMS21")}), u"11");
+  EXPECT_EQ(column(screen().historyGrid(), 2), QStringList{"완료"});
 }
 
 TEST_F(ApprovalScreenTest, ResultsAndCancelAreRefusedOnDaysNotInTheirStateAndWithoutTheRight) {
