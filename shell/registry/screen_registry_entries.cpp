@@ -35,6 +35,7 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "cms/members/approval/approval_screen.h"
+#include "cms/members/approval/bank_picker.h"
 #include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
@@ -79,6 +80,14 @@ QWidget* createApprovalScreen(TFormMainIK& main) {
   auto* screen = new TFormSLCashBankQuery(&main);
   screen->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
   return screen;
+}
+
+// The collection settings pick their virtual-account bank in the bank
+// picker.
+int execCollectionSettings(TFormMainIK& main) {
+  TFormSLCashHelp dialog(&main);
+  dialog.chooseVirtualBank = [&dialog] { return pickCmsBank(&dialog, QStringLiteral("VIRT")); };
+  return dialog.exec();
 }
 
 // The tax-invoice book's entry screen fetches a buyer through the main
@@ -337,7 +346,7 @@ QList<DialogEntry> buildDialogEntries() {
                      }});
   dialogs += {
       ownedDialog<TFormSLCashBankTable>("TFormSLCashBankTable"),
-      ownedDialog<TFormSLCashHelp>("TFormSLCashHelp"),
+      {QStringLiteral("TFormSLCashHelp"), execCollectionSettings},
       ownedDialog<TFormPostMain>("TFormPostMain"),
       ownedDialog<TFormSLSmsHelp>("TFormSLSmsHelp"),
       // The calendar has no owner.

@@ -76,3 +76,10 @@ void TFormSLCashBankMenu::done(int result) {
   xWritePosition(this, kFormKey, 100, 340);
   QDialog::done(result);
 }
+
+std::optional<QString> pickCmsBank(QWidget* parent, const QString& mode) {
+  TFormSLCashBankMenu picker(parent);
+  picker.ListMode = mode;
+  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  return picker.SelectedBankCode + u' ' + picker.SelectedBankName;
+}

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
+
 class QTableWidget;
 
 // TFormSLCashBankMenu (" 은행선택"): a modal list of the CMS banks
@@ -33,3 +35,7 @@ class TFormSLCashBankMenu : public QDialog {
  private:
   QTableWidget* m_grid;
 };
+
+// Shows the picker in mode ("VIRT" or "CASH") over parent; the bank chosen
+// as callers store it, code + " " + name, or none when it was cancelled.
+std::optional<QString> pickCmsBank(QWidget* parent, const QString& mode);

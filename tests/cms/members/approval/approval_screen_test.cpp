@@ -253,4 +253,8 @@ TEST_F(ApprovalScreenTest, BankPickerListsVirtualBanksAndReturnsTheChosenOne) {
     EXPECT_EQ(picker.SelectedBankCode, QString::fromLatin1(code));
     EXPECT_EQ(picker.SelectedBankName, QString::fromUtf8(name));
   }
+  onNextDialog([](QDialog& picker) { QTest::keyClick(&picker, Qt::Key_Return); });
+  EXPECT_EQ(pickCmsBank(nullptr, QStringLiteral("VIRT")), std::optional<QString>(QStringLiteral("20 우리은행")));
+  onNextDialog([](QDialog& picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
+  EXPECT_EQ(pickCmsBank(nullptr, QStringLiteral("CASH")), std::nullopt);
 }
