@@ -34,6 +34,8 @@
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/members/approval/approval_screen.h"
+#include "cms/members/approval/bank_picker.h"
 #include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
@@ -70,6 +72,22 @@ DialogEntry ownedDialog(const char* className) {
             Dialog dialog(&main);
             return dialog.exec();
           }};
+}
+
+// The CMS account-approval screen jumps to a customer through the main
+// window (its request-row viewer is its own).
+QWidget* createApprovalScreen(TFormMainIK& main) {
+  auto* screen = new TFormSLCashBankQuery(&main);
+  screen->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
+  return screen;
+}
+
+// The collection settings pick their virtual-account bank in the bank
+// picker.
+int execCollectionSettings(TFormMainIK& main) {
+  TFormSLCashHelp dialog(&main);
+  dialog.chooseVirtualBank = [&dialog] { return pickCmsBank(&dialog, QStringLiteral("VIRT")); };
+  return dialog.exec();
 }
 
 // The tax-invoice book's entry screen fetches a buyer through the main
@@ -265,7 +283,7 @@ QList<ScreenEntry> buildScreenEntries() {
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainIK& main) -> QWidget* { return withTaxLink(createTaxBook(&main), main); }, prepareTaxBook},
-      planned("TFormSLCashBankQuery", QStringLiteral(" 효성CMS")),
+      {QStringLiteral("TFormSLCashBankQuery"), QStringLiteral(" 효성CMS"), createApprovalScreen},
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
@@ -328,7 +346,7 @@ QList<DialogEntry> buildDialogEntries() {
                      }});
   dialogs += {
       ownedDialog<TFormSLCashBankTable>("TFormSLCashBankTable"),
-      ownedDialog<TFormSLCashHelp>("TFormSLCashHelp"),
+      {QStringLiteral("TFormSLCashHelp"), execCollectionSettings},
       ownedDialog<TFormPostMain>("TFormPostMain"),
       ownedDialog<TFormSLSmsHelp>("TFormSLSmsHelp"),
       // The calendar has no owner.

@@ -7,7 +7,9 @@
 // The CMS member tables, created with a new data folder: the members
 // (SLCMS.DBF, opened through xOpenSLCMS), their event history (SLCMSP.DBF,
 // xOpenSLCMSP) and the account requests of each request date (SLCMSH.DBF,
-// xOpenSLCMSH). The bank table SLCMSBK.DBF belongs to the billing side and
+// xOpenSLCMSH), and the notice log SLTRANS.DBF (xOpenSLTRANS; its member
+// key SLTR02 as wide as SLCMS91, so the collection screens' seek keys line
+// up). The bank table SLCMSBK.DBF belongs to the billing side and
 // is only read here.
 //
 // Widths the monthly billing and the exchanges rely on: the member name

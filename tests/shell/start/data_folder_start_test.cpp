@@ -44,7 +44,8 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   // The tax-invoice book.
   expected.append({QStringLiteral("SLTAX.DBF"), QStringLiteral("SLTAXB.DBF")});
   // The CMS members.
-  expected.append({QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF")});
+  expected.append({QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF"),
+                   QStringLiteral("SLTRANS.DBF")});
   // The CMS billing's batches and bank codes.
   expected.append({QStringLiteral("SLCMSB.DBF"), QStringLiteral("SLCMSBK.DBF")});
   // The front desk's consultation log.

@@ -1,0 +1,149 @@
+#include "cms/members/approval/approval_results.h"
+
+#include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/cms_session.h"
+#include "cms/members/approval/exchange_files.h"
+#include "cms/members/link/bank_link_settings.h"
+#include "foundation/net/peer_wait.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+
+#include <QSet>
+
+using namespace approval;
+
+namespace {
+
+constexpr int kSteps = 5;
+
+}  // namespace
+
+TSLCashBankRQuery::TSLCashBankRQuery(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
+
+int TSLCashBankRQuery::Run() {
+  m_hooks.step(kSteps, 1);
+  m_dataFolder = openerDataFolder();
+  m_hooks.step(kSteps, 2);
+  if (!FetchResults()) return -9;
+  m_hooks.step(kSteps, 4);
+  ApplyResults();
+  return 0;
+}
+
+bool TSLCashBankRQuery::FetchResults() {
+  m_resultPath = exchangeFilePath(m_dataFolder, date, ExchangeFile::Results);
+  const BankLinkLogin login = bankLinkLogin();
+  bool fetched = false;
+  awaitPeer(QStringLiteral("CMS 계좌승인 결과를 받는 중입니다..."), [&](const net::StopFlag&) {
+    CmsSession session(m_hooks.message, {login.userId, login.password, login.credential});
+    if (!session.connect()) return;
+    QString refusal;
+    const CmsSession::Start start = session.start('R', compactDate(date), refusal);
+    if (start == CmsSession::Start::Refused && showMessages)
+      m_hooks.show(QStringLiteral("[ 오류2 ] 결과받기를 나중에 다시 하세요. 아직 처리가 되지 않은 상태입니다\r\r") + refusal);
+    if (start != CmsSession::Start::Accepted) return;
+    m_hooks.step(kSteps, 3);
+    ExchangeFileWriter results(m_resultPath);
+    m_refusedLines = 0;
+    const CmsSession::Phase phase = session.readReplies([&](const CmsReply& reply) {
+      results.writeLine(reply.bytes());
+      if (reply.type() == 'D') ++m_refusedLines;
+    });
+    if (phase.end == CmsSession::PhaseEnd::HeaderRefused || phase.end == CmsSession::PhaseEnd::TrailerRefused)
+      m_hooks.show(QStringLiteral("[ 오류3 ] ") + phase.refusal);
+    results.writeLine({});
+    results.writeLine(session.receive());
+    fetched = phase.end == CmsSession::PhaseEnd::Done;
+  });
+  return fetched;
+}
+
+void TSLCashBankRQuery::markRefused(dbf::Table& day) {
+  for (const QByteArray& line : readExchangeLines(m_resultPath)) {
+    if (line.startsWith('T')) break;
+    if (!line.startsWith('D')) continue;
+    const CmsReply reply(line);
+    const QString payer = reply.payer();
+    // The request of the date, not an approval an earlier result gave.
+    const bool found = seekDayRow(day, payer, [&] { return day.text(u"DMEM11") != kApproved; }) ||
+                       seekDayRow(day, payer, [] { return true; });
+    if (!found) {
+      day.append();
+      day.setText(u"DMEM02", payer);
+      day.setText(u"DMEM03", u"< 자료손실 >");
+    }
+    writeRow(day, [&] {
+      day.setText(u"DMEM11", kRefused);
+      day.setText(u"DMEM12", reply.resultText());
+    });
+  }
+}
+
+void TSLCashBankRQuery::ApplyResults() {
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  QSet<qint64> approvedBefore;
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    if (day.text(u"DMEM11") == kApproved) approvedBefore.insert(row);
+  }
+  markRefused(day);
+  m_hooks.step(kSteps, 5);
+
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  dbf::Table history;
+  xOpenSLCMSP(m_dataFolder, history, true, false);
+  int failed = 0;
+  int succeeded = 0;
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    const bool refused = day.text(u"DMEM11") == kRefused;
+    refused ? ++failed : ++succeeded;
+    if (approvedBefore.contains(row) && !refused) continue;
+    if (!refused) writeRow(day, [&] {
+        day.setText(u"DMEM11", kApproved);
+        day.setText(u"DMEM12", QString());
+      });
+    const QString payer = day.text(u"DMEM02");
+    if (seekMember(members, QStringLiteral("SLCMS02"), payer)) {
+      const QString state = members.text(u"SLCMS21");
+      const bool termination = day.text(u"DMEM13").trimmed() == u"D";
+      writeRow(members, [&] {
+        if (refused) {
+          members.setText(u"SLCMS20", u"0");
+          members.setText(u"SLCMS21", unsentState(state));
+          members.setText(u"SLCMS79", day.text(u"DMEM12"));
+        } else {
+          members.setText(u"SLCMS21", termination ? u"12" : u"11");
+          if (termination) members.setText(u"SLCMS28", date);
+          members.setText(u"SLCMS79", QString());
+        }
+        members.setText(u"SLCMS22", date);
+      });
+    }
+    takeHistory(history, payer, date);
+    writeRow(history, [&] {
+      history.setText(u"SLCMSP01", day.text(u"DMEM01"));
+      history.setText(u"SLCMSP02", payer);
+      history.setText(u"SLCMSP03", date);
+      history.setText(u"SLCMSP04", refused ? kRefused : kApproved);
+      history.setText(u"SLCMSP51", u"1");
+    });
+  }
+
+  dbf::Table requests;
+  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  takeRequestDay(requests, date);
+  writeRow(requests, [&] {
+    requests.setText(u"SLCMSH03", u"완료");
+    requests.setNumber(u"SLCMSH04", failed + succeeded);
+    requests.setNumber(u"SLCMSH05", succeeded);
+    requests.setNumber(u"SLCMSH07", failed);
+    requests.setText(u"SLCMSH09", minuteNow());
+  });
+  m_hooks.reload();
+  if (showMessages)
+    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(m_refusedLines) +
+                 QStringLiteral(" 건이 실패하였습니다."));
+}

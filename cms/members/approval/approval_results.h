@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cms/members/approval/approval_hooks.h"
+
+#include <QString>
+
+namespace dbf {
+class Table;
+}
+
+// The results of a request date from the CMS service. Every D line of the
+// results refuses its payer's row ("25", with the service's text; a payer
+// the day lacks gets a row "< 자료손실 >"); every other row is approved
+// ("21"). Refused members go back to planned and are excluded from the next
+// send (SLCMS20 "0"); approved ones become "11" ("12" with the termination
+// date for a termination). History rows "21" or "25"; the request history
+// "완료" with its counts. Rows approved by an earlier result of the date are
+// counted but not applied again.
+//
+// Run once per object. Table and file failures throw Failure.
+// User-interface thread; the dialogue runs through awaitPeer.
+class TSLCashBankRQuery {
+ public:
+  explicit TSLCashBankRQuery(ApprovalHooks hooks);
+
+  QString date;               // "yyyy.mm.dd", set by the screen
+  bool showMessages = false;  // the screen sets it
+
+  // 0 done; -9 when the results were not fetched (nothing changed).
+  int Run();
+
+  // The D lines received.
+  int refusedLines() const { return m_refusedLines; }
+
+ private:
+  bool FetchResults();
+  void ApplyResults();
+
+  void markRefused(dbf::Table& day);
+
+  ApprovalHooks m_hooks;
+  QString m_dataFolder;
+  QString m_resultPath;
+  int m_refusedLines = 0;
+};

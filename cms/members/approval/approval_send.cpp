@@ -1,0 +1,314 @@
+#include "cms/members/approval/approval_send.h"
+
+#include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/cms_session.h"
+#include "cms/members/approval/exchange_files.h"
+#include "cms/members/link/bank_link_settings.h"
+#include "foundation/net/peer_wait.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+
+using namespace approval;
+
+namespace {
+
+constexpr int kSteps = 14;
+
+const QString kSendWord = QStringLiteral("접수");
+const QString kErrorWord = QStringLiteral("오류");
+
+bool isPlanned(const QString& state) {
+  return state == u"N1" || state == u"U1" || state == u"D1";
+}
+
+QString kindRemark(const QString& kind) {
+  if (kind == u"N") return QStringLiteral("계좌신규");
+  if (kind == u"U") return QStringLiteral("계좌변경");
+  if (kind == u"D") return QStringLiteral("계좌해지");
+  return QStringLiteral("계좌기타");
+}
+
+CmsDataFields dataFields(const dbf::Table& day) {
+  return {day.text(u"DMEM13"), day.text(u"DMEM02"), day.text(u"DMEM03"), qint64(day.number(u"DMEM05")),
+          day.text(u"DMEM07"), day.text(u"DMEM08"), day.text(u"DMEM09"), day.text(u"DMEM10")};
+}
+
+}  // namespace
+
+TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
+
+int TSLCashBankSend::Run() {
+  m_hooks.step(kSteps, 1);
+  m_dataFolder = openerDataFolder();
+  m_hooks.step(kSteps, 2);
+  BuildRows();
+  m_hooks.step(kSteps, 3);
+  WriteRequestFile();
+  int outcome = 0;
+  awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
+            // The dialogue ends on its own after at most six empty reads.
+            [&](const net::StopFlag&) { outcome = Transmit(); });
+  if (outcome == 0)
+    ApplyReplies();
+  else if (outcome == -7 || outcome == -8)
+    RevertRefused();
+  else
+    DropSelected();
+  return outcome;
+}
+
+void TSLCashBankSend::BuildRows() {
+  dbf::Table requests;
+  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  if (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord) clearDay(day);
+
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  for (const qint64 row : rowsInOrder(members)) {
+    members.go(row);
+    const QString state = members.text(u"SLCMS21");
+    if (members.text(u"SLCMS51") != u"1" || !isPlanned(state) || members.text(u"SLCMS20") == u"0") continue;
+    // A refusal stays beside the new request until the replies are applied;
+    // an approval of an earlier result of the date stays for good.
+    const bool reuse = seekDayRow(day, members.text(u"SLCMS02"), [&] {
+      const QString rowState = day.text(u"DMEM11");
+      return rowState != kRefused && rowState != kApproved;
+    });
+    if (!reuse) day.append();
+    writeRow(day, [&] {
+      day.setText(u"DMEM01", members.text(u"SLCMS01"));
+      day.setText(u"DMEM02", members.text(u"SLCMS02"));
+      day.setText(u"DMEM03", members.text(u"SLCMS03"));
+      day.setNumber(u"DMEM05", members.number(u"SLCMS07"));
+      day.setText(u"DMEM07", members.text(u"SLCMS42"));
+      day.setText(u"DMEM08", members.text(u"SLCMS43").remove(u' '));
+      day.setText(u"DMEM09", members.text(u"SLCMS44"));
+      day.setText(u"DMEM10", members.text(u"SLCMS45"));
+      day.setText(u"DMEM11", kReceived);
+      day.setText(u"DMEM12", QString());
+      day.setText(u"DMEM13", state.left(1));
+      day.setText(u"DMEM14", kSelected);
+    });
+  }
+  numberRows(day);
+}
+
+void TSLCashBankSend::clearDay(dbf::Table& day) {
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    writeRow(day, [&] { day.setText(u"DMEM11", kRefused); });
+    deleteRow(day);
+  }
+}
+
+void TSLCashBankSend::numberRows(dbf::Table& day) {
+  day.setOrder(day.orderOf(u"DMem01"));
+  m_rowsToSend = 0;
+  int number = 0;
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    writeRow(day, [&] { day.setNumber(u"DMEM04", ++number); });
+    if (day.text(u"DMEM11") == kReceived) ++m_rowsToSend;
+  }
+  day.setOrder(day.orderOf(u"DMem02"));
+}
+
+void TSLCashBankSend::WriteRequestFile() {
+  m_requestPath = exchangeFilePath(m_dataFolder, date, ExchangeFile::Request);
+  m_replyPath = exchangeFilePath(m_dataFolder, date, ExchangeFile::RequestReplies);
+  const BankLinkLogin login = bankLinkLogin();
+  m_login = {login.userId, login.password, login.credential};
+
+  // The file in the shared data folder keeps no secret: the start record
+  // that goes out is built anew from the login.
+  QList<QByteArray> lines{cmsStartRecord({m_login.userId, {}, {}}, 'A', compactDate(date)), {},
+                          cmsHeaderRecord(m_login.userId, m_rowsToSend), {}};
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  for (day.goTop(); !day.eof(); day.skip())
+    if (day.text(u"DMEM11") == kReceived) lines.append(cmsDataRecord(m_login.userId, dataFields(day)));
+  lines.append(QByteArray());
+  lines.append(cmsTrailerRecord(m_login.userId));
+  writeExchangeLines(m_requestPath, lines);
+}
+
+int TSLCashBankSend::Transmit() {
+  CmsSession session(m_hooks.message, m_login);
+  m_hooks.step(kSteps, 4);
+  if (!session.connect()) return -1;
+
+  for (const QByteArray& line : readExchangeLines(m_requestPath)) {
+    switch (line.at(0)) {
+      case 'S': {
+        m_hooks.step(kSteps, 5);
+        QString refusal;
+        const CmsSession::Start start = session.start('A', compactDate(date), refusal);
+        if (start == CmsSession::Start::Refused) m_hooks.show(QStringLiteral("[ 오류2 ] ") + refusal);
+        if (start != CmsSession::Start::Accepted) return -2;
+        break;
+      }
+      case 'H':
+        m_hooks.step(kSteps, 6);
+        if (!session.send(line)) return -3;
+        break;
+      case 'D':
+        m_hooks.step(kSteps, 7);
+        if (!session.send(line)) return -4;
+        break;
+      case 'T':
+        m_hooks.step(kSteps, 8);
+        if (!session.send(line)) return -5;
+        break;
+      default:
+        break;
+    }
+  }
+
+  ExchangeFileWriter replies(m_replyPath);
+  m_hooks.step(kSteps, 9);
+  const CmsSession::Phase phase = session.readReplies([&](const CmsReply& reply) {
+    m_hooks.step(kSteps, 9);
+    if (reply.isEmpty()) return;
+    replies.writeLine(reply.bytes());
+    replies.writeLine({});
+  });
+  int outcome = 0;
+  if (phase.end == CmsSession::PhaseEnd::EmptyReads) {
+    outcome = -6;
+  } else if (phase.end == CmsSession::PhaseEnd::HeaderRefused) {
+    m_hooks.show(QStringLiteral("[ 오류2 ] ") + phase.refusal);
+    outcome = -7;
+  } else if (phase.end == CmsSession::PhaseEnd::TrailerRefused) {
+    m_hooks.show(QStringLiteral("[ 오류3 ] ") + phase.refusal);
+    outcome = -8;
+  }
+  m_hooks.step(kSteps, 10);
+  replies.writeLine({});
+  replies.writeLine(session.receive());
+  return outcome;
+}
+
+void TSLCashBankSend::markRefused(dbf::Table& day) {
+  m_refusedCount = 0;
+  for (const QByteArray& line : readExchangeLines(m_replyPath)) {
+    if (line.startsWith('T')) break;
+    if (!line.startsWith('D')) continue;
+    ++m_refusedCount;
+    const CmsReply reply(line);
+    if (seekDayRow(day, reply.payer(), [&] { return day.text(u"DMEM14").trimmed() == kSelected; }))
+      writeRow(day, [&] {
+        day.setText(u"DMEM11", kRefused);
+        day.setText(u"DMEM12", reply.resultText());
+      });
+  }
+}
+
+void TSLCashBankSend::ApplyReplies() {
+  m_hooks.step(kSteps, 11);
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  markRefused(day);
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  dbf::Table history;
+  xOpenSLCMSP(m_dataFolder, history, true, false);
+
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    const QString state = day.text(u"DMEM11");
+    const bool selected = day.text(u"DMEM14").trimmed() == kSelected;
+    if (state == kRefused && !selected) {
+      deleteRow(day);
+      continue;
+    }
+    if (state != kReceived && state != kRefused) continue;
+    writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+    const bool accepted = state == kReceived;
+    const QString kind = day.text(u"DMEM13").trimmed();
+    if (seekMember(members, QStringLiteral("SLCMS01"), day.text(u"DMEM01")))
+      writeRow(members, [&] {
+        members.setText(u"SLCMS21", plannedState(kind, accepted));
+        members.setText(u"SLCMS22", date);
+        members.setText(u"SLCMS79", day.text(u"DMEM12"));
+      });
+    takeHistory(history, day.text(u"DMEM02"), date);
+    writeRow(history, [&] {
+      history.setText(u"SLCMSP01", day.text(u"DMEM01"));
+      history.setText(u"SLCMSP02", day.text(u"DMEM02"));
+      history.setText(u"SLCMSP03", date);
+      history.setText(u"SLCMSP04", accepted ? kReceived : kRefused);
+      history.setText(u"SLCMSP06", kindRemark(kind));
+      history.setText(u"SLCMSP07", date.left(7));
+      history.setText(u"SLCMSP08", u"000000");
+      history.setText(u"SLCMSP11", day.text(u"DMEM07").trimmed());
+      history.setText(u"SLCMSP12", day.text(u"DMEM08").trimmed());
+      history.setText(u"SLCMSP13", day.text(u"DMEM09").trimmed());
+      history.setText(u"SLCMSP51", u"1");
+    });
+  }
+  WriteHistory(kSendWord);
+}
+
+void TSLCashBankSend::RevertRefused() {
+  m_hooks.step(kSteps, 12);
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  markRefused(day);
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  dbf::Table history;
+  xOpenSLCMSP(m_dataFolder, history, true, false);
+
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    const QString state = day.text(u"DMEM11");
+    if (state != kReceived && state != kRefused) continue;
+    const QString customer = day.text(u"DMEM01");
+    const QString payer = day.text(u"DMEM02");
+    const QString text = day.text(u"DMEM12");
+    if (state == kReceived)
+      deleteRow(day);
+    else
+      writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+    if (seekMember(members, QStringLiteral("SLCMS01"), customer)) {
+      const QString memberState = members.text(u"SLCMS21");
+      if (memberState != u"11" && memberState != u"12")
+        writeRow(members, [&] {
+          members.setText(u"SLCMS21", unsentState(memberState));
+          if (state == kRefused) {
+            members.setText(u"SLCMS22", date);
+            members.setText(u"SLCMS79", text);
+          }
+        });
+    }
+    if (seekHistory(history, payer, date, true)) deleteRow(history);
+  }
+  WriteHistory(kErrorWord);
+}
+
+void TSLCashBankSend::DropSelected() {
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    if (day.text(u"DMEM14").trimmed() == kSelected) deleteRow(day);
+  }
+}
+
+void TSLCashBankSend::WriteHistory(const QString& word) {
+  dbf::Table requests;
+  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  takeRequestDay(requests, date);
+  const bool failed = word == kErrorWord;
+  writeRow(requests, [&] {
+    requests.setText(u"SLCMSH01", date);
+    requests.setText(u"SLCMSH08", minuteNow());
+    requests.setText(u"SLCMSH03", word);
+    requests.setNumber(u"SLCMSH04", failed ? m_refusedCount : m_rowsToSend);
+    requests.setNumber(u"SLCMSH05", failed ? 0 : m_rowsToSend - m_refusedCount);
+    requests.setNumber(u"SLCMSH07", m_refusedCount);
+  });
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "cms/members/approval/approval_hooks.h"
+#include "cms/members/approval/cms_records.h"
+
+#include <QString>
+
+namespace dbf {
+class Table;
+}
+
+// The send of a request date's account requests to the CMS service: the
+// planned auto-transfer members (SLCMS51 "1", SLCMS21 "N1", "U1" or "D1",
+// SLCMS20 not "0") become the day's request rows, every row in "23" goes
+// out in SM.TXT, and the replies decide:
+//  - the file accepted: refused rows ("25") keep their member planned with
+//    the service's text, the others move the member to "N2", "U2" or "D2";
+//    history rows "23" or "25"; the request history "접수";
+//  - the file refused (H or T reply "N"): the day's accepted rows go, their
+//    members back to planned, their history rows deleted; the request
+//    history "오류";
+//  - no transmission (connection, a record not sent, the start refused, the
+//    service never confirming the file): the rows of this send are dropped,
+//    members and histories untouched.
+// Rows already approved ("21") by an earlier result of the same date stay
+// as they are, with their members and history rows.
+//
+// Run once per object. Table and file failures throw Failure.
+// User-interface thread; the dialogue runs through awaitPeer.
+class TSLCashBankSend {
+ public:
+  explicit TSLCashBankSend(ApprovalHooks hooks);
+
+  QString date;  // "yyyy.mm.dd", set by the screen
+
+  // The outcome of the transmission: 0 the file and the replies came
+  // through; -1 no connection; -2 start record refused or not sent; -3, -4,
+  // -5 the H, a D or the T record not sent; -6 the service never confirmed
+  // the file (sixth empty read); -7 H reply refused; -8 T reply refused.
+  int Run();
+
+  int rowsToSend() const { return m_rowsToSend; }
+  int refusedCount() const { return m_refusedCount; }
+
+ private:
+  void BuildRows();
+  void WriteRequestFile();
+  int Transmit();
+  void ApplyReplies();
+  void RevertRefused();
+  void DropSelected();
+  void WriteHistory(const QString& word);
+
+  void clearDay(dbf::Table& day);
+  void numberRows(dbf::Table& day);
+  // Reads RM.TXT up to its T line: counts the refused D lines and marks the
+  // row of this send of each refused payer "25" with the service's text.
+  void markRefused(dbf::Table& day);
+
+  ApprovalHooks m_hooks;
+  QString m_dataFolder;
+  CmsLogin m_login;
+  QString m_requestPath;
+  QString m_replyPath;
+  int m_rowsToSend = 0;
+  int m_refusedCount = 0;
+};

@@ -1,0 +1,166 @@
+#include "cms/members/approval/approval_cancel.h"
+#include "cms/members/approval/approval_receipt.h"
+#include "cms/members/approval/approval_results.h"
+#include "tests/cms/members/approval/approval_fixture.h"
+
+using namespace cms_service;
+
+namespace {
+
+const QString kPayer1 = QStringLiteral("20240305001");
+const QString kPayer2 = QStringLiteral("20240305002");
+const QString kPayer3 = QStringLiteral("20240305003");
+
+// A dialogue in which the client sends its start record and records more
+// records, answered by replies and one last frame.
+QJsonArray dialogue(int records, const QStringList& replies) {
+  QJsonArray steps{recv(), send(reply('S', 'Y'))};
+  if (records > 0) steps.append(recv(records));
+  for (const QString& text : replies) steps.append(send(text));
+  steps.append(send(reply('E')));
+  return steps;
+}
+
+}  // namespace
+
+class ApprovalExchangesTest : public ApprovalTest {
+ protected:
+  // The day of a send: customers 1, 2, 3 with payers 1, 2, 3, of the kinds
+  // and in the states given, their rows in the row states given.
+  void addDay(const QStringList& kinds, const QStringList& memberStates, const QStringList& rowStates) {
+    const QStringList payers{kPayer1, kPayer2, kPayer3};
+    for (int i = 0; i < 3; ++i) {
+      const QString customer = QString::number(i + 1);
+      addPlanned(customer, payers[i], memberStates[i]);
+      addDayRow({{"DMEM01", xPadLeft(customer, 10)}, {"DMEM02", payers[i]}, {"DMEM11", rowStates[i]},
+                 {"DMEM13", kinds[i]}, {"DMEM07", QStringLiteral("03 기업은행")}});
+    }
+  }
+
+  static QStringList members(const QStringList& fields) {
+    QStringList rows;
+    for (const char* customer : {"1", "2", "3"}) rows.append(memberAsPeerReads(QString::fromLatin1(customer), fields));
+    return rows;
+  }
+
+  static QStringList requests() {
+    return rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"});
+  }
+};
+
+TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString refused = dataReply(QStringLiteral("U"), kPayer2, ' ', QStringLiteral("잔액부족"));
+  const QString absent = dataReply(QStringLiteral("N"), QStringLiteral("20240305009"), ' ', QStringLiteral("계좌없음"));
+  // Five empty reads do not end the list; each is a line of EM.TXT.
+  QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(absent), empty(5),
+                   send(reply('T', 'Y')), send(reply('E'))};
+  startService({steps});
+
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 2 건이 실패하였습니다."});
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(frames(1)[1].payload.left(45), "SOFFICE7 pw123   vandul38vandul38MEMR20240305");
+
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM02", "DMEM03", "DMEM11", "DMEM12"}),
+            (QStringList{"+1|20240305001||21|", "+2|20240305002||25|잔액부족", "+3|20240305003||21|",
+                         "+|20240305009|< 자료손실 >|25|계좌없음"}));
+  EXPECT_EQ(members({"SLCMS20", "SLCMS21", "SLCMS22", "SLCMS28", "SLCMS79"}),
+            (QStringList{"|11|2024.03.05||", "0|U1|2024.03.05||잔액부족", "|12|2024.03.05|2024.03.05|"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP02", "SLCMSP03", "SLCMSP04", "SLCMSP08", "SLCMSP51"}),
+            (QStringList{"+1|20240305001|2024.03.05|21|000000|1", "+2|20240305002|2024.03.05|25|000000|1",
+                         "+3|20240305003|2024.03.05|21|000000|1", "+|20240305009|2024.03.05|25|000000|1"}));
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|4|2|2"});
+  EXPECT_EQ(fileText("EM.TXT"), reply('H', 'Y') + QStringLiteral("\r\n") + refused + QStringLiteral("\r\n") + absent +
+                                    QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n") + reply('T', 'Y') + QStringLiteral("\r\n\r\n") +
+                                    reply('E') + QStringLiteral("\r\n"));
+}
+
+TEST_F(ApprovalExchangesTest, ResultsNotReadyChangeNothing) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  startService({{recv(), send(reply('S', 'N', QStringLiteral("처리중")))}});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), -9);
+  EXPECT_EQ(messages, QStringList{"[ 오류2 ] 결과받기를 나중에 다시 하세요. 아직 처리가 되지 않은 상태입니다\r\r처리중"});
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"+23", "+23", "+23"}));
+  EXPECT_EQ(members({"SLCMS21"}), (QStringList{"N2", "U2", "D2"}));
+  EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ApprovalExchangesTest, ReceiptCheckAddsMissingRowsAndCountsTheList) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N2"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U2"));
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kPayer1}, {"DMEM11", QStringLiteral("23")},
+             {"DMEM13", QStringLiteral("N")}, {"DMEM07", QStringLiteral("03 기업은행")}});
+  const QString got = dataReply(QStringLiteral("N"), kPayer1, 'Y', QStringLiteral("정상"));
+  const QString missed = dataReply(QStringLiteral("U"), kPayer2, ' ', QStringLiteral("미접수"));
+  startService({dialogue(0, {reply('H', 'Y'), got, missed, reply('T', 'Y')})});
+
+  TSLCashBankReceipt receipt(hooks());
+  EXPECT_TRUE(receipt.FetchReceipt(kDate));
+  EXPECT_TRUE(receipt.HasReplies());
+  EXPECT_EQ(std::make_pair(receipt.received(), receipt.notReceived()), std::make_pair(1, 1));
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(statuses, (QStringList{"수신준비", "1/1 연결중입니다...", "2/2 연결중입니다...", "3/3 연결중입니다...",
+                                   "4/4 접수여부수신"}));
+  EXPECT_EQ(frames(1)[1].payload.mid(36, 9), "S20240305");
+
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM02", "DMEM11", "DMEM12", "DMEM13"}),
+            (QStringList{"+1|20240305001|23||N", "+2|20240305002|25|미접수|U"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP02", "SLCMSP04", "SLCMSP06", "SLCMSP11"}),
+            (QStringList{"+1|20240305001|11|계좌신규|03 기업은행", "+2|20240305002|15|계좌변경|"}));
+  EXPECT_EQ(members({"SLCMS21"}).mid(0, 2), (QStringList{"N2", "U2"}));
+  EXPECT_EQ(fileText("CM.TXT"), reply('H', 'Y') + got + missed + reply('T', 'Y') + QStringLiteral("\r\n") + reply('E'));
+
+  receipt.RecordReceipt(kDate);
+  receipt.RecordReceipt(kDate);
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|접수|2|1|1"});
+}
+
+TEST_F(ApprovalExchangesTest, CancelWhileTheServiceStillHoldsRequestsChangesNothing) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString held = dataReply(QStringLiteral("N"), kPayer1, 'Y', QString());
+  startService({dialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), dialogue(0, {reply('H', 'Y'), held, reply('T', 'Y')})});
+
+  TSLCashBankCancel cancel(hooks());
+  cancel.date = kDate;
+  EXPECT_EQ(cancel.Run(), 0);
+  EXPECT_EQ(messages, QStringList{"접수취소 작업이 실패하였습니다 : 1\r다시 시도하시고 증상이 계속 발생하면 "
+                                  "고객지원실로 문의바랍니다."});
+  const QList<Frame> empty = frames(1);
+  ASSERT_EQ(empty.size(), 4);
+  EXPECT_EQ(empty[1].payload.mid(33, 4), "MEMA");
+  EXPECT_EQ(empty[2].payload, "HOFFICE7 0" + QByteArray(173, ' ') + "\r\n");
+  EXPECT_EQ(empty[3].payload, "TOFFICE7 " + QByteArray(174, ' ') + "\r\n");
+  EXPECT_EQ(frames(2)[1].payload.mid(33, 4), "MEMS");
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"+23", "+23", "+23"}));
+  EXPECT_EQ(members({"SLCMS21"}), (QStringList{"N2", "U2", "D2"}));
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|접수|||"});
+  EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(ApprovalExchangesTest, CancelRevertsOnlyWaitingMembersAndKeepsApprovals) {
+  addDay({"N", "U", "D"}, {"11", "U2", "D1"}, {"21", "23", "25"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}});
+  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("1"), 10)}, {"SLCMSP02", kPayer1}, {"SLCMSP03", kDate},
+                        {"SLCMSP04", QStringLiteral("21")}, {"SLCMSP08", QStringLiteral("000000")}});
+  startService({dialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), dialogue(0, {reply('H', 'Y'), reply('T', 'Y')})});
+
+  TSLCashBankCancel cancel(hooks());
+  cancel.date = kDate;
+  EXPECT_EQ(cancel.Run(), 0);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(reloads, 2);
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"-21", "-23", "-25"}));
+  EXPECT_EQ(members({"SLCMS21"}), (QStringList{"11", "U1", "D1"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP02", "SLCMSP04"}),
+            (QStringList{"+1|20240305001|21", "+2|20240305002|26"}));
+  EXPECT_EQ(requests(), QStringList{"-2024.03.05|완료|||"});
+}

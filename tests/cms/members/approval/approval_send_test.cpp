@@ -1,0 +1,182 @@
+#include "cms/members/approval/approval_send.h"
+#include "platform/failure.h"
+#include "tests/cms/members/approval/approval_fixture.h"
+
+using namespace cms_service;
+
+namespace {
+
+const QString kPayer1 = QStringLiteral("20240305001");
+const QString kPayer2 = QStringLiteral("20240305002");
+const QString kPayer3 = QStringLiteral("20240305003");
+
+// The service takes the start record and the count of records given, then
+// answers with replies and one last frame.
+QJsonArray dialogue(int records, const QStringList& replies) {
+  QJsonArray steps{recv(), send(reply('S', 'Y')), recv(records)};
+  for (const QString& text : replies) steps.append(send(text));
+  steps.append(send(reply('E')));
+  return steps;
+}
+
+}  // namespace
+
+class ApprovalSendTest : public ApprovalTest {
+ protected:
+  int runSend() {
+    TSLCashBankSend send(hooks());
+    send.date = kDate;
+    return send.Run();
+  }
+
+  static QStringList members(const QStringList& customers, const QStringList& fields) {
+    QStringList rows;
+    for (const QString& customer : customers) rows.append(memberAsPeerReads(customer, fields));
+    return rows;
+  }
+};
+
+TEST_F(ApprovalSendTest, AcceptedFileMovesMembersAndKeepsTheRefusedRowWithItsText) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("D1"));
+  addPlanned(QStringLiteral("4"), QStringLiteral("20240305004"), QStringLiteral("N1"), {{"SLCMS20", QStringLiteral("0")}});
+  addPlanned(QStringLiteral("5"), QStringLiteral("20240305005"), QStringLiteral("N1"), {{"SLCMS51", QStringLiteral("2")}});
+  addPlanned(QStringLiteral("6"), QStringLiteral("20240305006"), QStringLiteral("11"));
+  const QString refusal = dataReply(QStringLiteral("D"), kPayer3, 'N', QStringLiteral("계좌번호오류"));
+  startService({dialogue(5, {reply('H', 'Y'), refusal, reply('T', 'Y')})});
+
+  EXPECT_EQ(runSend(), 0);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(progress.last(), std::make_pair(14, 11));
+
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM02", "DMEM04", "DMEM05", "DMEM08", "DMEM11", "DMEM12", "DMEM13", "DMEM14"}),
+            (QStringList{"+1|20240305001|1|30000|123-45678|23||N|", "+2|20240305002|2|30000|123-45678|23||U|",
+                         "+3|20240305003|3|30000|123-45678|25|계좌번호오류|D|"}));
+  EXPECT_EQ(members({"1", "2", "3", "4", "5", "6"}, {"SLCMS21", "SLCMS22", "SLCMS79"}),
+            (QStringList{"N2|2024.03.05|", "U2|2024.03.05|", "D1|2024.03.05|계좌번호오류", "N1||", "N1||", "11||"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP02", "SLCMSP03", "SLCMSP04", "SLCMSP06", "SLCMSP07",
+                                           "SLCMSP08", "SLCMSP11", "SLCMSP12", "SLCMSP13", "SLCMSP51"}),
+            (QStringList{"+1|20240305001|2024.03.05|23|계좌신규|2024.03|000000|03 기업은행|123-45678|예금주1|1",
+                         "+2|20240305002|2024.03.05|23|계좌변경|2024.03|000000|03 기업은행|123-45678|예금주2|1",
+                         "+3|20240305003|2024.03.05|25|계좌해지|2024.03|000000|03 기업은행|123-45678|예금주3|1"}));
+  const QStringList requests = rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"});
+  EXPECT_EQ(requests, QStringList{"+2024.03.05|접수|3|2|1"});
+  EXPECT_EQ(rowsAsPeerReads("SLCMSH.DBF", "SLCMSH08").value(0).size(), 17);
+
+  // On the wire: the start record with the password, then the file's records.
+  const QList<Frame> sent = frames(1);
+  ASSERT_EQ(sent.size(), 7);
+  const QByteArray start = "SOFFICE7 pw123   vandul38vandul38MEMA20240305";
+  EXPECT_EQ(sent[1].payload, start + QByteArray(183 - start.size(), ' ') + "\r\n");
+  EXPECT_EQ(sent[2].payload.left(15), "HOFFICE7 3     ");
+  for (int i = 3; i < 6; ++i) EXPECT_EQ(sent[i].payload.mid(10, 11), kPayer1.left(10).toLatin1() + char('0' + i - 2));
+  EXPECT_EQ(sent[6].payload.left(10), "TOFFICE7  ");
+  for (const Frame& frame : sent.mid(1)) EXPECT_EQ(frame.payload.size(), 185);
+
+  const QByteArray request = bytesOf(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT"));
+  EXPECT_FALSE(request.contains("pw123"));
+  EXPECT_FALSE(request.contains("vandul38"));
+  EXPECT_EQ(fileText("RM.TXT"), reply('H', 'Y') + QStringLiteral("\r\n\r\n") + refusal + QStringLiteral("\r\n\r\n") +
+                                    reply('T', 'Y') + QStringLiteral("\r\n\r\n\r\n") + reply('E') +
+                                    QStringLiteral("\r\n"));
+}
+
+TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
+  struct Case {
+    const char* what;
+    QJsonArray steps;  // empty: no service
+    int outcome;
+    QString message;
+    QStringList day;
+    QStringList members;  // SLCMS21|SLCMS79 of customers 1 and 2
+    QStringList requests;
+  };
+  const QString shortOfMoney = dataReply(QStringLiteral("U"), kPayer2, 'N', QStringLiteral("예금주불일치"));
+  const QStringList untouched{"N1|", "U1|"};
+  const QStringList dropped{"-1|23|선택", "-2|23|선택"};
+  const QList<Case> cases{
+      {"no service", {}, -1, QStringLiteral("2.서버 접속에 실패하였습니다."), dropped, untouched, {}},
+      {"start refused", {recv(), send(reply('S', 'N', QStringLiteral("사용자 인증 실패")))}, -2,
+       QStringLiteral("[ 오류2 ] 사용자 인증 실패"), dropped, untouched, {}},
+      {"the file never confirmed", [] {
+         QJsonArray steps{recv(), send(reply('S', 'Y')), recv(4), empty(7)};
+         return steps;
+       }(),
+       -6, QStringLiteral("컴퓨터상의 일시적인 장애일 수 있으니"), dropped, untouched, {}},
+      {"H refused", dialogue(4, {reply('H', 'N', QStringLiteral("건수오류"))}), -7,
+       QStringLiteral("[ 오류2 ] 건수오류"), dropped, untouched, {"+2024.03.05|오류|0|0|0"}},
+      {"T refused", dialogue(4, {reply('H', 'Y'), shortOfMoney, reply('T', 'N', QStringLiteral("자료오류"))}), -8,
+       QStringLiteral("[ 오류3 ] 자료오류"), {"-1|23|선택", "+2|25|"}, {"N1|", "U1|예금주불일치"},
+       {"+2024.03.05|오류|1|0|1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetTables();
+    addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+    addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+    if (c.steps.isEmpty())
+      setNh({{"CmsHost", QString()}});
+    else
+      startService({c.steps});
+
+    EXPECT_EQ(runSend(), c.outcome);
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+    EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM14"}), c.day);
+    EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS79"}), c.members);
+    EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", "SLCMSP04"), QStringList());
+    EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"}), c.requests);
+    messages.clear();
+  }
+}
+
+TEST_F(ApprovalSendTest, ASecondSendOfTheDayKeepsApprovalsAndRefusesTheNewRequestOnly) {
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kPayer1}, {"DMEM11", QStringLiteral("23")}, {"DMEM13", QStringLiteral("N")}});
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("2"), 10)}, {"DMEM02", kPayer2}, {"DMEM11", QStringLiteral("25")},
+             {"DMEM12", QStringLiteral("예전오류")}, {"DMEM13", QStringLiteral("U")}});
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("3"), 10)}, {"DMEM02", kPayer3}, {"DMEM11", QStringLiteral("21")}, {"DMEM13", QStringLiteral("N")}});
+  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("3"), 10)}, {"SLCMSP02", kPayer3}, {"SLCMSP03", kDate},
+                        {"SLCMSP04", QStringLiteral("21")}, {"SLCMSP08", QStringLiteral("000000")}});
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("U1"));
+  const QString refusal = dataReply(QStringLiteral("U"), kPayer2, 'N', QStringLiteral("새오류"));
+  startService({dialogue(5, {reply('H', 'Y'), refusal, reply('T', 'Y')})});
+
+  EXPECT_EQ(runSend(), 0);
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM12", "DMEM13", "DMEM14"}),
+            (QStringList{"+1|23||N|", "-2|25|예전오류|U|", "+3|21||N|", "+2|25|새오류|U|", "+3|23||U|"}));
+  EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21", "SLCMS79"}), (QStringList{"N2|", "U1|새오류", "U2|"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP04"}), (QStringList{"+3|21", "+1|23", "+2|25", "+3|23"}));
+  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"}),
+            QStringList{"+접수|3|2|1"});
+}
+
+TEST_F(ApprovalSendTest, RequestFileKeepsNoSecretAndMatchesItsLayout) {
+  setNh({{"CmsHost", QString()}});
+  EXPECT_EQ(runSend(), -1);
+  EXPECT_EQ(bytesOf(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")),
+            bytesOf(QStringLiteral(APPROVAL_GOLDEN_DIR "/empty_request_SM.TXT")));
+
+  const QString eleven = QStringLiteral("가나다라마바사아자차카");
+  addPlanned(QStringLiteral("1"), kPayer2, QStringLiteral("N1"), {{"SLCMS03", u'A' + eleven}});
+  addPlanned(QStringLiteral("2"), kPayer1, QStringLiteral("U1"), {{"SLCMS03", eleven}});
+  EXPECT_EQ(runSend(), -1);
+  EXPECT_EQ(bytesOf(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")),
+            bytesOf(QStringLiteral(APPROVAL_GOLDEN_DIR "/two_members_SM.TXT")));
+}
+
+TEST_F(ApprovalSendTest, AnExchangeFileThatCannotBeWrittenEndsTheSendNamingIt) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")));
+  try {
+    runSend();
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(failure.text().contains(u"20240305SM.TXT")) << failure.text().toStdString();
+  }
+  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03"}), QStringList());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {QStringLiteral("SLCMS21")}), u"N1");
+}
