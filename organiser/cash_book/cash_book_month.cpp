@@ -139,3 +139,21 @@ QString coinKindOf(const QString& expenseText) {
 }
 
 QString coinDay(const QString& day) { return day.trimmed().rightJustified(2, u'0'); }
+
+CoinEntry coinEntryOf(const dbf::Table& table) {
+  return {.day = table.text(u"SLB01"),
+          .item = table.text(u"SLB02").trimmed(),
+          .remark = table.text(u"SLB03").trimmed(),
+          .other = table.text(u"SLB04").trimmed(),
+          .vat = table.text(u"SLB05").trimmed() == u"VAT",
+          .income = amountOf(table, u"SLB11"),
+          .expense = amountOf(table, u"SLB12"),
+          .vatAmount = amountOf(table, u"SLB14"),
+          .note = table.text(u"SLB09")};
+}
+
+void seekCoinDay(dbf::Table& table, const QString& day) {
+  table.setOrder(table.orderOf(kDayOrder));
+  const QString wanted = coinDay(day);
+  for (table.goTop(); !table.eof() && table.text(u"SLB01") < wanted;) table.skip();
+}

@@ -49,15 +49,15 @@ void recalcCoinMonth(dbf::Table& table);
 
 // What the entry panel writes into an entry of the month.
 struct CoinEntry {
-  QString day;    // "5" or "05": padded on the left with "0" to two
-  QString item;   // SLB02
-  QString remark; // SLB03
-  QString other;  // SLB04
+  QString day{};  // "5" or "05": padded on the left with "0" to two
+  QString item{};    // SLB02
+  QString remark{};  // SLB03
+  QString other{};   // SLB04
   bool vat = false;  // SLB05 "VAT"
   qint64 income = 0;   // SLB11
   qint64 expense = 0;  // SLB12
   qint64 vatAmount = 0;  // SLB14
-  QString note;   // SLB09
+  QString note{};    // SLB09
 };
 
 // The name of the first amount of entry that does not fit its field in
@@ -79,3 +79,11 @@ QString coinKindOf(const QString& expenseText);
 
 // day trimmed and padded on the left with "0" to two characters.
 QString coinDay(const QString& day);
+
+// The entry the copy from the previous month hands to the panel: day,
+// trimmed item, amounts, VAT mark, trimmed remark and other text, note.
+CoinEntry coinEntryOf(const dbf::Table& table);
+
+// Goes, in day order, to the first entry of day, or of the next later day
+// with entries; to the end when there is none.
+void seekCoinDay(dbf::Table& table, const QString& day);

@@ -5,14 +5,14 @@
 // The choices of the cash book's period list, as the scope dialog hands
 // them over and the print keeps them.
 struct CashPeriodOptions {
-  QString fromDate;   // "YYYY.MM.DD"
-  QString toDate;
+  QString fromDate{};  // "YYYY.MM.DD"
+  QString toDate{};
   QString vat = QStringLiteral("1");  // "1" only VAT entries, "2" only others, "3" all
   bool noItemTotals = true;
   bool noRemarkTotals = true;
   bool noBalance = true;
-  QString itemFilter;    // empty: every item
-  QString remarkFilter;  // empty: every remark
+  QString itemFilter{};  // empty: every item
+  QString remarkFilter{};  // empty: every remark
 };
 
 // The dialog's remembered boxes, section "SLScope93" of the per-PC
