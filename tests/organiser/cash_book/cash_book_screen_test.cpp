@@ -11,6 +11,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/widgets/message_boxes.h"
+#include "organiser/cash_book/cash_period_options.h"
 #include "tests/organiser/cash_book/cash_book_fixture.h"
 #include "tests/support/next_dialog.h"
 
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -129,6 +131,35 @@ TEST_F(CashBookScreenTest, JanuaryLooksBackToDecemberOfTheYearBefore) {
   screen.NextMonth();
   EXPECT_EQ(screen.month(), (CoinMonth{2024, 1}));
   keepPicture(screen, "cash_book.png");
+}
+
+TEST_F(CashBookScreenTest, ThePeriodChoicesAreKeptWhetherConfirmedOrNot) {
+  {
+    TFormSLScope93 dialog(QStringLiteral("2024.01.01"), QStringLiteral("2024.01.31"), nullptr);
+    EXPECT_TRUE(dialog.vatButton(0)->isChecked());
+    EXPECT_TRUE(dialog.optionBox(2)->isChecked());
+    EXPECT_EQ(dialog.itemEdit()->text(), QStringLiteral("_"));
+    dialog.vatButton(1)->setChecked(true);
+    dialog.optionBox(0)->setChecked(false);
+    dialog.itemEdit()->setText(QStringLiteral("교통비"));
+    dialog.reject();
+    EXPECT_FALSE(dialog.Confirmed);
+  }
+  const CashScopeMemory kept = readCashScopeMemory();
+  EXPECT_EQ(kept.vat, QStringLiteral("2"));
+  EXPECT_FALSE(kept.noItemTotals);
+  EXPECT_EQ(kept.itemBox, QStringLiteral("교통비"));
+
+  TFormSLScope93 dialog(QStringLiteral("2024.01.01"), QStringLiteral("2024.01.31"), nullptr);
+  EXPECT_TRUE(dialog.vatButton(1)->isChecked());
+  dialog.toEdit()->setText(QStringLiteral("2024.02.15"));
+  dialog.Confirm();
+  EXPECT_TRUE(dialog.Confirmed);
+  EXPECT_EQ(dialog.Options.toDate, QStringLiteral("2024.02.15"));
+  EXPECT_EQ(dialog.Options.vat, QStringLiteral("2"));
+  EXPECT_EQ(dialog.Options.itemFilter, QStringLiteral("교통비"));
+  EXPECT_EQ(dialog.Options.remarkFilter, QString());  // "_" stands for none
+  EXPECT_FALSE(dialog.Options.noItemTotals);
 }
 
 class YearDataScreenTest : public CashBookFolderTest {

@@ -5,6 +5,7 @@
 #include "organiser/cash_book/cash_book_month.h"
 #include "organiser/cash_book/cash_period_options.h"
 #include "organiser/events/record_find.h"
+#include "foundation/excel/import_rows.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "tests/organiser/cash_book/cash_book_fixture.h"
@@ -159,6 +160,26 @@ TEST_F(CashBookTest, ImportedRowsAreFoundAgainByItemRemarkAndDay) {
   table.close();
   EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13"}),
             (QStringList{"01|매출|짧은 비고|0|100000|100000", "02|교통비||25000|0|80000"}));
+}
+
+TEST_F(CashBookTest, AnExportImportedAgainInModeSkipAddsNothing) {
+  threeEntries(1);
+  table.go(first);
+  table.lockRecord();
+  table.setText(u"SLB03", u"짧은 비고");
+  table.setText(u"SLB09", u"메모");
+  table.unlockRecord();
+  QList<int> all;
+  for (int i = 0; i < coinExchangeColumns().size(); ++i) all << i;
+  const ExportRows exported = tableExportRows(table, coinExchangeColumns(), all, {}, {});
+  ASSERT_EQ(exported.rows.size(), 4);
+  table.setOrder(table.orderOf(u"SLB02"));
+  const ImportCounts counts =
+      importRows(exported.rows, QStringLiteral("skip"),
+                 [this](const QString& mode, const QStringList& cells) { return importCoinRow(table, mode, cells); });
+  EXPECT_EQ(counts.existing, 3);
+  EXPECT_EQ(counts.processed(), 0);
+  EXPECT_EQ(table.recordCount(), 3);
 }
 
 TEST_F(CashBookTest, FindMatchesTheWholeHaystackOrPartOfIt) {
