@@ -9,7 +9,7 @@
 #include "foundation/print/page_setup_dialog.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
-#include "tests/organiser/cash_book/cash_book_fixture.h"
+#include "tests/organiser/money_books/money_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scripted_report_jobs.h"
 
@@ -17,10 +17,10 @@
 
 namespace {
 
-class CashPrintsTest : public CashBookFolderTest {
+class CashPrintsTest : public MoneyFolderTest {
  protected:
   void SetUp() override {
-    CashBookFolderTest::SetUp();
+    MoneyFolderTest::SetUp();
     useShippedTemplates();
   }
 

@@ -12,7 +12,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/widgets/message_boxes.h"
 #include "organiser/cash_book/cash_period_options.h"
-#include "tests/organiser/cash_book/cash_book_fixture.h"
+#include "tests/organiser/money_books/money_fixture.h"
 #include "tests/support/next_dialog.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ void keepPicture(QWidget& window, const char* name) {
   }
 }
 
-class CashBookScreenTest : public CashBookFolderTest {
+class CashBookScreenTest : public MoneyFolderTest {
  protected:
   void show() {
     screen.show();
@@ -162,10 +162,10 @@ TEST_F(CashBookScreenTest, ThePeriodChoicesAreKeptWhetherConfirmedOrNot) {
   EXPECT_FALSE(dialog.Options.noItemTotals);
 }
 
-class YearDataScreenTest : public CashBookFolderTest {
+class YearDataScreenTest : public MoneyFolderTest {
  protected:
   void SetUp() override {
-    CashBookFolderTest::SetUp();
+    MoneyFolderTest::SetUp();
     registerOrganiserTables();
     dbf::Table::create(dataPath("SLMS.DBF"), findTableLayout(u"SLMS.DBF")->fields);
     // A customer's yearly anniversary and a one-time one.

@@ -8,7 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
-#include "tests/organiser/cash_book/cash_book_fixture.h"
+#include "tests/organiser/money_books/money_fixture.h"
 
 #include <QFileInfo>
 
@@ -18,7 +18,7 @@ namespace {
 
 const QStringList kDayBalance = {QStringLiteral("SLB01"), QStringLiteral("SLB13")};
 
-class CashBookTest : public CashBookFolderTest {
+class CashBookTest : public MoneyFolderTest {
  public:  // the cases below change the month through a reference
   // Days 01 (income 100,000), 03 (expense 30,000) and 02 (expense 20,000),
   // entered in that order, balances computed.

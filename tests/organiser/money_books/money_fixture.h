@@ -1,14 +1,15 @@
 #pragma once
 
-// A data folder in which cash-book months are opened, entries added by
-// field, and months read back through python3-dbf.
+// A data folder for the money books: cash-book months opened, entries
+// added by field, and tables with memo fields read back through
+// python3-dbf.
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "organiser/cash_book/cash_book_month.h"
 
 #include <QDir>
 #include <QFile>
 
-class CashBookFolderTest : public LedgerFolderTest {
+class MoneyFolderTest : public LedgerFolderTest {
  protected:
   using Values = QList<std::pair<const char*, QString>>;
 
@@ -34,13 +35,17 @@ class CashBookFolderTest : public LedgerFolderTest {
   // The live entries of a month as python3-dbf reads them (without the memo
   // file): the trimmed texts of fields joined by "|", in file order.
   static QStringList monthAsPeerReads(int year, int month, const QStringList& fields) {
+    return peerReads(coinMonthFile(dataFolder(), CoinMonth{year, month}), fields);
+  }
+
+  // The same for the table at path.
+  static QStringList peerReads(const QString& path, const QStringList& fields) {
     QProcess peer;
     const QString script = QStringLiteral(
         "import sys; sys.path.insert(0, sys.argv[1]); import dbf, dbf_peer; table = dbf.Table; "
         "dbf_peer.dbf.Table = lambda *a, **k: table(*a, ignore_memos=True, **k); dbf_peer.dump(sys.argv[2])");
     peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR),
-                coinMonthFile(dataFolder(), CoinMonth{year, month})});
+               {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR), path});
     EXPECT_TRUE(peer.waitForFinished(60'000));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
