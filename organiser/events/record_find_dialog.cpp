@@ -80,6 +80,8 @@ RecordFindDialog::RecordFindDialog(RecordFindSetup setup, dbf::Table& table, QWi
   close->setAutoDefault(false);
   go->setAutoDefault(false);
   layout->addWidget(close, 0, Qt::AlignRight);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  m_text->setMinimumWidth(320);
   m_fromStart->setChecked(true);
 
   connect(m_text, &QLineEdit::textEdited, this, [this] { m_fromStart->setChecked(true); });

@@ -53,6 +53,8 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   m_panel = std::make_unique<MoneyPanel>(panel(), book.fields, [this](TxEdit* edit) { pickKey(edit); });
   m_memo->setReadOnly(true);
+  panel()->setMinimumWidth(340);
+  resize(998, 603);
 
   frameLayout()->removeWidget(panel());
   frameLayout()->removeWidget(grid());
