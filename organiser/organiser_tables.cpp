@@ -17,7 +17,22 @@ QList<TableLayout> organiserTableLayouts() {
            fieldList({"SLFRONT01 C10", "SLFRONT02 C5",  "SLFRONT03 C10", "SLFRONT04 C30", "SLFRONT05 C14",
                       "SLFRONT06 C40", "SLFRONT07 C10", "SLFRONT08 C5",  "SLFRONT09 C10", "SLFRONT10 C10",
                       "SLFRONT11 C40", "SLFRONT12 C14", "SLFRONT13 C40", "SLFRONT14 C40", "SLFRONT15 C40",
-                      "SLFRONT16 C40", "SLFRONT65 C99", "SLFRONT77 C4",  "SLFRONT88 M",   "SLFRONT99 C4"})}};
+                      "SLFRONT16 C40", "SLFRONT65 C99", "SLFRONT77 C4",  "SLFRONT88 M",   "SLFRONT99 C4"})},
+          // The money books of the bank accounts, loans and cards, and the
+          // lists that name their rows. Amounts are whole won; the bank
+          // book's running balance is wider than its amounts.
+          {QStringLiteral("SLBANK.DBF"), fieldList({"SLB01 C10", "SLB02 C12", "SLB03 C20", "SLB04 C26", "SLB05 C26",
+                                                    "SLB09 M", "SLB11 N10", "SLB12 N10", "SLB13 N12"})},
+          {QStringLiteral("SLG.DBF"), fieldList({"SLG01 C20", "SLG02 C20", "SLG03 C20", "SLG04 C20", "SLG05 C10",
+                                                 "SLG06 C20", "SLG07 C20"})},
+          {QStringLiteral("SLLENT.DBF"),
+           fieldList({"SLB01 C10", "SLB02 C7", "SLB03 C18", "SLB09 M", "SLB11 N10", "SLB12 N10"})},
+          {QStringLiteral("SLCARD.DBF"), fieldList({"SLB01 C10", "SLB02 C7", "SLB03 C14", "SLB04 C26", "SLB05 C26",
+                                                    "SLB09 M", "SLB11 N10", "SLB12 N10", "SLB13 N10", "SLB14 N10"})},
+          {QStringLiteral("SLL.DBF"),
+           fieldList({"SLL01 C12", "SLL02 C10", "SLL03 C10", "SLL04 C4", "SLL05 N10", "SLL06 N8"})},
+          {QStringLiteral("SLD.DBF"), fieldList({"SLD01 C14", "SLD02 C20", "SLD03 C20", "SLD04 C20", "SLD05 C20",
+                                                 "SLD06 C10", "SLD07 C10"})}};
 }
 
 void registerOrganiserTables() { registerTableLayouts(organiserTableLayouts()); }

@@ -5,6 +5,9 @@
 #include "office/admin/system_check_screen.h"
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
+#include "organiser/cash_book/cash_book_screen.h"
+#include "organiser/events/year_data_screen.h"
+#include "organiser/money_books/money_book_screen.h"
 #include "organiser/family/owner_family_dialogs.h"
 #include "organiser/planner/year_planner_screen.h"
 #include "organiser/front/front_log_screen.h"
@@ -258,11 +261,11 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},
       {QStringLiteral("TFormIKCliRep"), QStringLiteral(" 구인 관리대장"), createOfferRegister},
-      planned("TFormBankMain", QStringLiteral(" 예금관리")),
-      planned("TFormCardMain", QStringLiteral(" 카드관리")),
-      planned("TFormCoinMain", QStringLiteral(" 금전관리")),
-      planned("TFormLentMain", QStringLiteral(" 대출관리")),
-      planned("TFormYearData", QStringLiteral(" 연중행사")),
+      ownedScreen<TFormBankMain>("TFormBankMain", QStringLiteral(" 예금관리")),
+      ownedScreen<TFormCardMain>("TFormCardMain", QStringLiteral(" 카드관리")),
+      ownedScreen<TFormCoinMain>("TFormCoinMain", QStringLiteral(" 금전관리")),
+      ownedScreen<TFormLentMain>("TFormLentMain", QStringLiteral(" 대출관리")),
+      ownedScreen<TFormYearData>("TFormYearData", QStringLiteral(" 연중행사")),
       ownedScreen<TFormYearMain>("TFormYearMain", QStringLiteral(" 일정계획관리")),
       {QStringLiteral("TFormSLFront"), QStringLiteral(" 상담관리"),
        [](TFormMainIK& main) -> QWidget* { return TFormSLFront::create(&main, main.smsHandover()); },

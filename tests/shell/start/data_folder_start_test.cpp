@@ -50,6 +50,9 @@ TEST_F(DataFolderStartTest, AnEmptyDataFolderIsMadeWithEveryTableOnYes) {
   expected.append({QStringLiteral("SLCMSB.DBF"), QStringLiteral("SLCMSBK.DBF")});
   // The front desk's consultation log.
   expected.append(QStringLiteral("SLFRONT.DBF"));
+  // The money books and their lists.
+  for (const char* table : {"SLBANK.DBF", "SLG.DBF", "SLLENT.DBF", "SLCARD.DBF", "SLL.DBF", "SLD.DBF"})
+    expected.append(QString::fromLatin1(table));
   // The cash-receipt book.
   expected.append(QStringLiteral("SLECASH.DBF"));
   for (const int n : {1, 2, 3, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19})

@@ -92,13 +92,14 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
   const auto enabled = [&](const char* component) {
     return window->componentAction(QString::fromLatin1(component))->isEnabled();
   };
-  for (const char* component : {"MenuCoinMain", "SpeedButtonBlank",
+  for (const char* component : {"SpeedButtonBlank",
                                 "MenuDelete", "MenuSLTaxHelp"})
     EXPECT_FALSE(enabled(component)) << component;
   for (const char* component : {"MenuIKCliMain", "SpeedButtonIKCliMain", "MenuIKCliRep", "SpeedButtonIKCliRep", "MenuCalendar", "MenuLogo", "MenuSLCaller", "MenuRemote", "MeuExit", "SpeedButtonExit",
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
                                 "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp", "MenuSLTax",
-                                "MenuSLECash"})
+                                "MenuSLECash", "MenuCoinMain", "MenuYearData", "MenuBankMain", "MenuLentMain",
+                                "MenuCardMain"})
     EXPECT_TRUE(enabled(component)) << component;
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");

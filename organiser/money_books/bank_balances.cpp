@@ -1,0 +1,102 @@
+#include "organiser/money_books/bank_balances.h"
+
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/text/cp949.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+constexpr int kBankWidth = 20;
+const QString kCounted = QStringLiteral("잔액실사");
+
+qint64 amount(const dbf::Table& table, QStringView field) { return static_cast<qint64>(table.number(field)); }
+
+// Opens the book in date order on a cursor of its own, runs walk, commits.
+void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&)>& walk) {
+  dbf::Table book;
+  xOpenSLBANK(dataFolder, book, true, false);
+  book.setOrder(book.orderOf(u"SLB01"));
+  book.setFastMode(true);
+  const auto finish = qScopeGuard([&book] {
+    try {
+      if (std::uncaught_exceptions() > 0) book.cancel();
+      book.unlockAll();
+      book.setFastMode(false);
+    } catch (const Failure&) {
+      // The walk's own failure, on its way out, is the one to report.
+    }
+  });
+  walk(book);
+}
+
+// The balance of the cursor's row after balance, written when it changes.
+qint64 writeBalance(dbf::Table& book, qint64 balance, bool first) {
+  const qint64 own = amount(book, u"SLB11") - amount(book, u"SLB12");
+  balance = first || book.text(u"SLB02").trimmed() == kCounted ? own : balance + own;
+  const int width = book.fields().value(book.fieldIndex(u"SLB13")).width;
+  if (!xIntFitsWidth(balance, width))
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("잔액이 %1자리를 넘어 계산을 멈추었습니다.\r\r%2 %3 %4\r\r그 앞의 자료까지만 계산되었습니다.")
+                      .arg(width)
+                      .arg(book.text(u"SLB01").trimmed(), book.text(u"SLB02").trimmed(), book.text(u"SLB03").trimmed()));
+  if (amount(book, u"SLB13") != balance) {
+    book.lockRecord();
+    book.setNumber(u"SLB13", static_cast<double>(balance));
+    book.unlockRecord();
+  }
+  return balance;
+}
+
+void walkToEnd(dbf::Table& book, qint64 balance, bool first) {
+  for (; !book.eof(); book.skip(), first = false) balance = writeBalance(book, balance, first);
+}
+
+}  // namespace
+
+QString bankKey(const QString& bank) {
+  const QString cut = cp949::cutToWidth(bank.trimmed(), kBankWidth);
+  return cut + QString(kBankWidth - xByteLen(cut), u' ');
+}
+
+void recalcBankBalances(const QString& dataFolder, const QString& bank) {
+  const QString key = bankKey(bank);
+  inDateOrder(dataFolder, [&key](dbf::Table& book) {
+    qint64 balance = 0;
+    bool first = true;
+    for (book.goTop(); !book.eof(); book.skip()) {
+      if (book.text(u"SLB03") != key) continue;
+      balance = writeBalance(book, balance, first);
+      first = false;
+    }
+  });
+}
+
+void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo) {
+  inDateOrder(dataFolder, [recNo](dbf::Table& book) {
+    book.go(recNo);
+    if (book.eof()) book.goBottom();
+    book.skip(-1);
+    if (book.bof() || book.eof()) {
+      book.goTop();
+      walkToEnd(book, 0, true);
+      return;
+    }
+    const qint64 balance = amount(book, u"SLB13");
+    book.skip();
+    walkToEnd(book, balance, false);
+  });
+}
+
+void recalcAllBalances(const QString& dataFolder) {
+  inDateOrder(dataFolder, [](dbf::Table& book) {
+    book.goTop();
+    walkToEnd(book, 0, true);
+  });
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "organiser/money_books/money_book_kinds.h"
+#include "organiser/money_books/money_panel.h"
+#include "foundation/screens/data_screen.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// A money book (the bank, loan or card book) on the shared data-screen
+// frame, configured by its MoneyBook: the grid of the book's rows beside
+// the panel and its memo, with the mode captions "자료조회", "신규입력",
+// "자료수정" (only "신규입력" appends). Commands: "신규입력[F2]",
+// "자료수정[F3]", "자료삭제[F4]" (after the date, the second field and
+// " 확실히 삭제하겠습니까 ?"), the filter of one picked bank, loan or card
+// (its key held only as a quoted literal) and all of them, the list editor,
+// save, cancel and "작업완료[Esc]". The card book gives F12 to "전체 카드
+// 자료를[F12]" while browsing and to save while editing. The book's order
+// is remembered in SLSTRING.INI where the book says so. The program
+// creates the three books at start and shows them without waiting; they
+// stay on top. User-interface thread only.
+class MoneyBookScreen : public DataScreen {
+  Q_OBJECT
+
+ public:
+  MoneyBookScreen(const MoneyBook& book, QWidget* parent = nullptr);
+  ~MoneyBookScreen() override;
+
+  // The key last picked for the filter since the screen was shown, padded
+  // to the list key's width; empty before.
+  const QString& filterKey() const { return m_filterKey; }
+  void PickFilter();
+  void ShowAllRows();
+  void EditList();
+
+  const MoneyPanel& fields() const { return *m_panel; }
+  QPlainTextEdit* memoEdit() const { return m_memo; }
+  QPushButton* filterButton() const { return m_filter; }
+  QPushButton* allButton() const { return m_all; }
+
+ protected:
+  void openTables() override;
+  void closeTables() override;
+  void loadRecord() override;
+  void prepareNew() override;
+  bool saveRecord(ScreenMode mode) override;
+  QString deleteQuestion() const override;
+  void modeChanged(ScreenMode mode) override;
+
+  // Called after row recNo was saved or deleted: keys holds its list key
+  // (SLB03) as saved and, when a change moved it, the one it had before;
+  // here nothing.
+  virtual void rowChanged(const QStringList& keys, qint64 recNo);
+  // A button of the screen's own, before the list button, on key (none
+  // when key is 0), enabled while browsing when allowed says so.
+  QPushButton* addCommand(const QString& caption, Qt::Key key, const std::function<void()>& command,
+                          const std::function<bool()>& allowed = {});
+  void deleteRecord() override;
+  const MoneyBook& book() const { return m_book; }
+
+ private:
+  void pickKey(TxEdit* edit);
+
+  const MoneyBook& m_book;
+  std::unique_ptr<MoneyPanel> m_panel;
+  QPlainTextEdit* m_memo;
+  QPushButton* m_filter;
+  QPushButton* m_all;
+  QPushButton* m_listButton;
+  QList<std::pair<QPushButton*, std::function<bool()>>> m_own;
+  QString m_filterKey;
+};
+
+// TFormBankMain (" 예금관리"): the bank book, with the running balance of
+// bank_balances.h, per bank or overall as SLBANK.INI says, recomputed after
+// every save and delete when set so ("BANKAUTO"), and on "잔액계산[F7]"
+// (per bank: the current row's bank; overall: every row); "환경설정"
+// (TFormBankStat, with the right xCanSUP). The balance walks use a cursor
+// of their own in date order, whatever order and filter the grid shows.
+class TFormBankMain : public MoneyBookScreen {
+  Q_OBJECT
+
+ public:
+  explicit TFormBankMain(QWidget* parent = nullptr);
+
+  void RecalcBalances();  // F7
+  void EditSettings();
+
+ protected:
+  void rowChanged(const QStringList& keys, qint64 recNo) override;
+};
+
+// TFormLentMain (" 대출관리") and TFormCardMain (" 카드관리").
+class TFormLentMain : public MoneyBookScreen {
+  Q_OBJECT
+
+ public:
+  explicit TFormLentMain(QWidget* parent = nullptr) : MoneyBookScreen(loanBook(), parent) {}
+};
+
+class TFormCardMain : public MoneyBookScreen {
+  Q_OBJECT
+
+ public:
+  explicit TFormCardMain(QWidget* parent = nullptr) : MoneyBookScreen(cardBook(), parent) {}
+};
+
+// TFormBankStat (" 예금관리(환경설정)"): "거래은행구분" or "구분안함" and
+// "2. 거래정보 입력시 자동으로 잔액계산을 합니다."; "확인[Esc]" (Enter, Esc,
+// F12) writes both to SLBANK.INI and closes; the window's close button
+// writes nothing. Position "BankStat".
+class TFormBankStat : public QDialog {
+ public:
+  explicit TFormBankStat(QWidget* owner);
+
+  QRadioButton* perBankButton() const { return m_perBank; }
+  QRadioButton* overallButton() const { return m_overall; }
+  QCheckBox* automaticBox() const { return m_automatic; }
+  void Confirm();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
+
+ private:
+  QRadioButton* m_perBank;
+  QRadioButton* m_overall;
+  QCheckBox* m_automatic;
+};

@@ -1,0 +1,235 @@
+// The cash book without windows: balances in day order read back through
+// python3-dbf, amounts that do not fit, VAT, months, the spreadsheet
+// import, the find and the period list's remembered choices.
+#include "organiser/cash_book/cash_book_exchange.h"
+#include "organiser/cash_book/cash_book_month.h"
+#include "organiser/cash_book/cash_period_options.h"
+#include "organiser/events/record_find.h"
+#include "foundation/excel/import_rows.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tests/organiser/money_books/money_fixture.h"
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+const QStringList kDayBalance = {QStringLiteral("SLB01"), QStringLiteral("SLB13")};
+
+class CashBookTest : public MoneyFolderTest {
+ public:  // the cases below change the month through a reference
+  // Days 01 (income 100,000), 03 (expense 30,000) and 02 (expense 20,000),
+  // entered in that order, balances computed.
+  void threeEntries(int month) {
+    openMonth(table, 2024, month);
+    first = addEntry(table, "01", "매출", 100000, 0);
+    third = addEntry(table, "03", "식대", 0, 30000);
+    second = addEntry(table, "02", "교통비", 0, 20000);
+    recalcCoinMonth(table);
+  }
+
+  dbf::Table table;
+  qint64 first = 0, second = 0, third = 0;
+};
+
+TEST_F(CashBookTest, BalancesRunInDayOrderWithinEachMonth) {
+  struct Case {
+    const char* name;
+    std::function<void(CashBookTest&)> change;
+    QStringList expected;  // day|balance in file order
+  };
+  const QList<Case> cases = {
+      {"computed in day order", [](CashBookTest&) {}, {"01|100000", "03|50000", "02|80000"}},
+      {"a save on day 02 rewrites from the entry before it",
+       [](CashBookTest& t) {
+         // The entry before keeps whatever balance it holds.
+         t.table.go(t.first);
+         t.table.lockRecord();
+         t.table.setNumber(u"SLB13", 7);
+         t.table.unlockRecord();
+         t.table.go(t.second);
+         writeCoinEntry(t.table, {.day = "2", .item = "교통비", .expense = 10000});
+         recalcCoinFromCurrent(t.table);
+       },
+       {"01|7", "03|-39993", "02|-9993"}},
+      {"deleting the first entry recomputes from 0",
+       [](CashBookTest& t) {
+         t.table.go(t.first);
+         t.table.lockRecord();
+         t.table.deleteRecord();
+         t.table.unlockRecord();
+         recalcCoinFromCurrent(t.table);
+       },
+       {"03|-50000", "02|-20000"}},
+      {"a new month starts from 0",
+       [](CashBookTest& t) {
+         t.table.close();
+         openMonth(t.table, 2025, 1);
+         addEntry(t.table, "05", "잔돈", 5, 0);
+         recalcCoinFromCurrent(t.table);
+       },
+       {"01|100000", "03|50000", "02|80000"}},
+  };
+  int month = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    threeEntries(month);
+    c.change(*this);
+    table.close();
+    EXPECT_EQ(monthAsPeerReads(2024, month, kDayBalance), c.expected);
+    ++month;
+  }
+  EXPECT_EQ(monthAsPeerReads(2025, 1, kDayBalance), QStringList{"05|5"});
+}
+
+TEST_F(CashBookTest, TheRecomputeKeepsTheScreensOrderAndRow) {
+  threeEntries(1);
+  table.setOrder(table.orderOf(u"SLB03"));
+  table.go(third);
+  recalcCoinFromCurrent(table);
+  EXPECT_EQ(table.orderTagName(), QStringLiteral("SLB03"));
+  EXPECT_EQ(table.recNo(), third);
+}
+
+TEST_F(CashBookTest, ABalanceThatNoLongerFitsStopsAtItsEntry) {
+  openMonth(table, 2024, 1);
+  addEntry(table, "01", "큰돈", 999'999'999, 0);
+  addEntry(table, "02", "이자", 1, 0);
+  addEntry(table, "03", "다음", 5, 0);
+  try {
+    recalcCoinMonth(table);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(failure.text().contains(QStringLiteral("02일 / 이자"))) << failure.text().toStdString();
+  }
+  table.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 1, kDayBalance), (QStringList{"01|999999999", "02|", "03|"}));
+}
+
+TEST_F(CashBookTest, AmountsThatDoNotFitTheirFieldsAreNamed) {
+  openMonth(table, 2024, 1);
+  EXPECT_EQ(coinAmountThatDoesNotFit(table, {.income = 999'999'999, .expense = -99'999'999, .vatAmount = 99'999'999}),
+            QString());
+  EXPECT_EQ(coinAmountThatDoesNotFit(table, {.income = 1'000'000'000}), QStringLiteral("수입액"));
+  EXPECT_EQ(coinAmountThatDoesNotFit(table, {.expense = -100'000'000}), QStringLiteral("지출액"));
+  EXPECT_EQ(coinAmountThatDoesNotFit(table, {.vatAmount = 100'000'000}), QStringLiteral("부가세"));
+}
+
+TEST_F(CashBookTest, VatKindAndDay) {
+  EXPECT_EQ(coinVatOf(true, 0, 11000), 1000);
+  EXPECT_EQ(coinVatOf(true, 22000, 0), 2000);
+  EXPECT_EQ(coinVatOf(false, 22000, 0), 0);
+  EXPECT_EQ(coinVatOf(true, 10000, 0), 909);
+  EXPECT_EQ(coinKindOf(QStringLiteral("         0")), QStringLiteral("수입"));
+  EXPECT_EQ(coinKindOf(QStringLiteral(" 30,000")), QStringLiteral("지출"));
+  EXPECT_EQ(coinDay(QStringLiteral(" 5")), QStringLiteral("05"));
+}
+
+TEST_F(CashBookTest, MonthsWrapAtTheYearAndOpenCreatesTheFile) {
+  EXPECT_EQ((CoinMonth{2024, 1}.previous()), (CoinMonth{2023, 12}));
+  EXPECT_EQ((CoinMonth{2023, 12}.next()), (CoinMonth{2024, 1}));
+  EXPECT_EQ((CoinMonth{2024, 3}.period()), QStringLiteral("202403"));
+  EXPECT_FALSE(QFileInfo::exists(coinMonthFile(dataFolder(), {2023, 12})));
+  openMonth(table, 2023, 12);
+  EXPECT_TRUE(QFileInfo::exists(dataFolder() + QStringLiteral("/COIN/DB202312.DBF")));
+  EXPECT_TRUE(table.eof());
+}
+
+TEST_F(CashBookTest, ImportedRowsAreFoundAgainByItemRemarkAndDay) {
+  openMonth(table, 2024, 1);
+  table.setOrder(table.orderOf(u"SLB02"));
+  // day, item, remark, expense, income, balance, VAT, other, note
+  const QList<QStringList> sheet = {
+      {"1", " 매출 ", "짧은 비고", "0", "100,000", "100,000", "0", "기타", "첫 줄\n둘째 줄"},
+      {"02", "교통비", "", "20000", "0", "80000", "0", "", ""},
+  };
+  for (const QStringList& row : sheet) EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), row), QStringLiteral("N"));
+  for (const QStringList& row : sheet) EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), row), QStringLiteral("D"));
+  QStringList changed = sheet[1];
+  changed[3] = QStringLiteral("25000");
+  EXPECT_EQ(importCoinRow(table, QStringLiteral("over"), changed), QStringLiteral("N"));
+  EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), {"", " ", "비고만", "5"}), QStringLiteral("E"));
+  EXPECT_TRUE(importCoinRow(table, QStringLiteral("skip"), {"03", "큰돈", "", "0", "1,000,000,000"}).startsWith(u'X'));
+  EXPECT_TRUE(importCoinRow(table, QStringLiteral("skip"), {"03", "큰돈", "", "0", "9,999,999,999"}).startsWith(u'X'));
+  table.goTop();
+  table.setOrder(0);
+  table.goTop();
+  EXPECT_EQ(table.text(u"SLB09"), QStringLiteral("첫 줄\r\n둘째 줄"));
+  table.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13"}),
+            (QStringList{"01|매출|짧은 비고|0|100000|100000", "02|교통비||25000|0|80000"}));
+}
+
+TEST_F(CashBookTest, AnExportImportedAgainInModeSkipAddsNothing) {
+  threeEntries(1);
+  table.go(first);
+  table.lockRecord();
+  table.setText(u"SLB03", u"짧은 비고");
+  table.setText(u"SLB09", u"메모");
+  table.unlockRecord();
+  QList<int> all;
+  for (int i = 0; i < coinExchangeColumns().size(); ++i) all << i;
+  const ExportRows exported = tableExportRows(table, coinExchangeColumns(), all, {}, {});
+  ASSERT_EQ(exported.rows.size(), 4);
+  table.setOrder(table.orderOf(u"SLB02"));
+  const ImportCounts counts =
+      importRows(exported.rows, QStringLiteral("skip"),
+                 [this](const QString& mode, const QStringList& cells) { return importCoinRow(table, mode, cells); });
+  EXPECT_EQ(counts.existing, 3);
+  EXPECT_EQ(counts.processed(), 0);
+  EXPECT_EQ(table.recordCount(), 3);
+}
+
+TEST_F(CashBookTest, FindMatchesTheWholeHaystackOrPartOfIt) {
+  openMonth(table, 2024, 1);
+  addEntry(table, "01", "abc", 1, 0, {{"SLB03", "메모"}});
+  const qint64 second = addEntry(table, "02", "ABC", 1, 0, {{"SLB03", "다른"}});
+  const RecordHaystack haystack = [](const dbf::Table& t) { return t.text(u"SLB02") + t.text(u"SLB03"); };
+  struct Case {
+    const char* text;
+    RecordFindOptions options;
+    qint64 expected;  // 0: none
+  };
+  const QList<Case> cases = {
+      {"ABC", {.caseMatters = false, .substring = true}, 1},
+      {"ABC", {.caseMatters = true, .substring = true}, second},
+      {"abc", {.caseMatters = false, .substring = false}, 0},
+      {"abc         메모", {.caseMatters = true, .substring = false}, 1},
+      {" 다른 ", {.substring = true}, second},
+      {"없는", {.substring = true}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const bool found = findNextRecord(table, QString::fromUtf8(c.text), c.options, haystack);
+    EXPECT_EQ(found, c.expected != 0);
+    EXPECT_EQ(found ? table.recNo() : 0, c.expected);
+  }
+  // From the current row on, the next match follows the one found.
+  table.go(1);
+  EXPECT_TRUE(findNextRecord(table, QStringLiteral("abc"), {.substring = true, .fromStart = false}, haystack));
+  EXPECT_EQ(table.recNo(), second);
+  EXPECT_FALSE(findNextRecord(table, QStringLiteral("abc"), {.substring = true, .fromStart = false}, haystack));
+  EXPECT_TRUE(table.eof());
+}
+
+TEST_F(CashBookTest, ThePeriodListsChoicesAreRemembered) {
+  const CashScopeMemory fresh = readCashScopeMemory();
+  EXPECT_TRUE(fresh.noItemTotals && fresh.noRemarkTotals && fresh.noBalance);
+  EXPECT_EQ(fresh.vat, QStringLiteral("1"));
+  EXPECT_EQ(fresh.itemBox, QStringLiteral("_"));
+  writeCashScopeMemory({.noItemTotals = false, .noRemarkTotals = true, .noBalance = false, .vat = "3",
+                        .itemBox = "교통비", .remarkBox = "_"});
+  const CashScopeMemory read = readCashScopeMemory();
+  EXPECT_FALSE(read.noItemTotals);
+  EXPECT_TRUE(read.noRemarkTotals);
+  EXPECT_FALSE(read.noBalance);
+  EXPECT_EQ(read.vat, QStringLiteral("3"));
+  EXPECT_EQ(read.itemBox, QStringLiteral("교통비"));
+  EXPECT_EQ(cashScopeFilter(read.remarkBox), QString());
+  EXPECT_EQ(cashScopeFilter(QStringLiteral(" _ ")), QString());
+  EXPECT_EQ(cashScopeFilter(read.itemBox), QStringLiteral("교통비"));
+}
+
+}  // namespace

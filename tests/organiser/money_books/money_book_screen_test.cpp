@@ -1,0 +1,179 @@
+// The bank, loan and card books and a list editor offscreen: rows typed
+// into the panels and read back through python3-dbf, the bank book's
+// balances in date order whatever the grid shows, the filter of a picked
+// name holding quotes, the card book's remembered order. With
+// PLACEON_SCREENSHOT_DIR set, pictures of the screens are kept there.
+#include "organiser/money_books/bank_settings.h"
+#include "organiser/money_books/money_book_screen.h"
+#include "organiser/money_books/money_list_screens.h"
+#include "organiser/organiser_tables.h"
+#include "platform/dbf/table.h"
+#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/message_boxes.h"
+#include "tests/organiser/money_books/money_fixture.h"
+#include "tests/support/next_dialog.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void keepPicture(QWidget& window, const char* name) {
+  const QString folder = qEnvironmentVariable("PLACEON_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name))));
+  }
+}
+
+class MoneyBookScreenTest : public MoneyFolderTest {
+ protected:
+  void SetUp() override {
+    MoneyFolderTest::SetUp();
+    registerOrganiserTables();
+    for (const char* file : {"SLBANK.DBF", "SLG.DBF", "SLLENT.DBF", "SLCARD.DBF", "SLL.DBF", "SLD.DBF"})
+      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
+  }
+
+  static void show(QWidget& screen) {
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  }
+
+  // A new row typed into screen's panel and saved.
+  static void enter(MoneyBookScreen& screen, const QList<std::pair<const char*, const char*>>& values) {
+    screen.run(ScreenCommand::New);
+    ASSERT_EQ(screen.mode(), ScreenMode::Insert);
+    for (const auto& [field, value] : values) screen.fields().edit(QLatin1String(field))->setText(QString::fromUtf8(value));
+    screen.run(ScreenCommand::Save);
+    EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  }
+
+  static QStringList bankRows() { return peerReads(dataPath("SLBANK.DBF"), {"SLB01", "SLB03", "SLB13"}); }
+
+  ScriptedMessageBoxes boxes{true};
+};
+
+TEST_F(MoneyBookScreenTest, BankBalancesFollowDateOrderWhateverTheGridShows) {
+  TFormBankMain screen;
+  show(screen);
+  enter(screen, {{"SLB01", "2024.03.01"}, {"SLB02", "입금"}, {"SLB11", "10,000"}, {"SLB03", "A은행"}});
+  enter(screen, {{"SLB01", "2024.03.03"}, {"SLB02", "출금"}, {"SLB12", "3,000"}, {"SLB03", "A은행"}});
+  enter(screen, {{"SLB01", "2024.03.02"}, {"SLB02", "입금"}, {"SLB11", "70,000"}, {"SLB03", "B은행"}});
+  // Sorted by item, a row saved between the two of A.
+  screen.table().setOrder(2);
+  enter(screen, {{"SLB01", "2024.03.02"}, {"SLB02", "가불"}, {"SLB11", "500"}, {"SLB03", "A은행"}});
+  EXPECT_EQ(bankRows(), (QStringList{"2024.03.01|A은행|10000", "2024.03.03|A은행|7500", "2024.03.02|B은행|70000",
+                                     "2024.03.02|A은행|10500"}));
+
+  // Overall, while the grid shows bank B only: a save in B's row moves A's
+  // rows after it too.
+  writeBankSettings({.perBank = false, .automatic = true});
+  addRow("SLG.DBF", {{"SLG01", "A은행"}});
+  addRow("SLG.DBF", {{"SLG01", "B은행"}});
+  onNextDialog([](QDialog& dialog) {
+    auto& picker = static_cast<MoneyListPicker&>(dialog);
+    picker.grid()->selectRow(1);
+    picker.Choose();
+  });
+  screen.PickFilter();
+  ASSERT_EQ(screen.table().visibleCount(), 1);
+  screen.run(ScreenCommand::Modify);
+  screen.fields().edit(QStringLiteral("SLB11"))->setText(QStringLiteral("60,000"));
+  screen.run(ScreenCommand::Save);
+  EXPECT_EQ(bankRows(), (QStringList{"2024.03.01|A은행|10000", "2024.03.03|A은행|67500", "2024.03.02|B은행|70000",
+                                     "2024.03.02|A은행|70500"}));
+
+  // Without the automatic recalculation a new row keeps 0 until F7.
+  writeBankSettings({.perBank = false, .automatic = false});
+  enter(screen, {{"SLB01", "2024.03.04"}, {"SLB02", "입금"}, {"SLB11", "1"}, {"SLB03", "B은행"}});
+  EXPECT_EQ(bankRows().last(), QStringLiteral("2024.03.04|B은행|"));
+  screen.RecalcBalances();
+  EXPECT_EQ(bankRows().last(), QStringLiteral("2024.03.04|B은행|67501"));
+  keepPicture(screen, "bank_book.png");
+}
+
+TEST_F(MoneyBookScreenTest, APickedNameHoldingQuotesFiltersTheBook) {
+  const QString name = QStringLiteral("O'Neil \"은행\"");
+  addRow("SLG.DBF", {{"SLG01", name}, {"SLG02", "보통예금"}});
+  addRow("SLBANK.DBF", {{"SLB01", "2024.03.01"}, {"SLB03", name}});
+  addRow("SLBANK.DBF", {{"SLB01", "2024.03.02"}, {"SLB03", "다른은행"}});
+  TFormBankMain screen;
+  show(screen);
+  onNextDialog([](QDialog& dialog) { static_cast<MoneyListPicker&>(dialog).Choose(); });
+  screen.PickFilter();
+  EXPECT_EQ(screen.filterKey(), name + QString(7, u' '));  // 13 bytes, padded to 20
+  EXPECT_EQ(screen.table().visibleCount(), 1);
+  EXPECT_EQ(screen.table().text(u"SLB03").trimmed(), name);
+  screen.ShowAllRows();
+  EXPECT_EQ(screen.table().visibleCount(), 2);
+
+  // The settings dialog writes both choices.
+  onNextDialog([](QDialog& dialog) {
+    auto& settings = static_cast<TFormBankStat&>(dialog);
+    EXPECT_TRUE(settings.perBankButton()->isChecked());
+    settings.overallButton()->setChecked(true);
+    settings.Confirm();
+  });
+  screen.EditSettings();
+  EXPECT_FALSE(ReadBankStat());
+}
+
+TEST_F(MoneyBookScreenTest, LoanAndCardRowsKeepWhatWasTyped) {
+  {
+    TFormLentMain loans;
+    show(loans);
+    enter(loans, {{"SLB01", "2024.03.01"}, {"SLB02", "2024.03"}, {"SLB11", "300,000"}, {"SLB12", "9,700,000"},
+                  {"SLB03", "주택자금"}});
+    enter(loans, {{"SLB01", "2024.04.01"}, {"SLB02", "2024.04"}, {"SLB11", "300,000"}, {"SLB12", "9,400,000"},
+                  {"SLB03", "주택자금"}});
+    keepPicture(loans, "loan_book.png");
+  }
+  EXPECT_EQ(peerReads(dataPath("SLLENT.DBF"), {"SLB01", "SLB02", "SLB03", "SLB11", "SLB12"}),
+            (QStringList{"2024.03.01|2024.03|주택자금|300000|9700000", "2024.04.01|2024.04|주택자금|300000|9400000"}));
+
+  // The card book opens in the order it was left in on this PC.
+  {
+    TFormCardMain cards;
+    show(cards);
+    enter(cards, {{"SLB01", "2024.03.05"}, {"SLB02", "2024.03"}, {"SLB11", "12,000"}, {"SLB14", "12,000"},
+                  {"SLB03", "회사카드"}});
+    cards.table().setOrder(2);
+    keepPicture(cards, "card_book.png");
+    cards.close();
+  }
+  TFormCardMain cards;
+  show(cards);
+  EXPECT_EQ(cards.table().orderTagName(), QStringLiteral("SLB03"));
+  EXPECT_EQ(peerReads(dataPath("SLCARD.DBF"), {"SLB03", "SLB11", "SLB14"}), QStringList{"회사카드|12000|12000"});
+}
+
+TEST_F(MoneyBookScreenTest, ANewListRowStartsBlankAndItsAmountsAreSavedAsZero) {
+  MoneyListEditor editor(loanList());
+  show(editor);
+  editor.run(ScreenCommand::New);
+  EXPECT_EQ(editor.fields().edit(QStringLiteral("SLL01"))->text(), u" ");
+  EXPECT_EQ(editor.fields().edit(QStringLiteral("SLL04"))->text(), u" ");
+  editor.fields().edit(QStringLiteral("SLL01"))->setText(QStringLiteral("운전자금"));
+  editor.fields().edit(QStringLiteral("SLL05"))->setText(QString());
+  editor.run(ScreenCommand::Save);
+  EXPECT_EQ(editor.mode(), ScreenMode::Browse);
+  // A second row with the same key is saved too.
+  editor.run(ScreenCommand::New);
+  editor.fields().edit(QStringLiteral("SLL01"))->setText(QStringLiteral("운전자금"));
+  editor.fields().edit(QStringLiteral("SLL05"))->setText(QStringLiteral("1,000,000,000"));
+  editor.run(ScreenCommand::Save);
+  keepPicture(editor, "loan_list.png");
+  EXPECT_EQ(peerReads(dataPath("SLL.DBF"), {"SLL01", "SLL05", "SLL06"}),
+            (QStringList{"운전자금|0|0", "운전자금|1000000000|0"}));
+
+  // The picker hands back the key padded to its width.
+  MoneyListPicker picker(loanList(), nullptr);
+  onNextDialog([](QDialog& dialog) { static_cast<MoneyListPicker&>(dialog).Choose(); });
+  ASSERT_EQ(picker.exec(), QDialog::Accepted);
+  EXPECT_EQ(picker.Key, QStringLiteral("운전자금    "));
+}
+
+}  // namespace
