@@ -12,8 +12,10 @@ class LoopbackPeer {
   LoopbackPeer(const QString& script, const QStringList& arguments) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
-    if (!m_process.waitForStarted(10000)) return;
-    while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+    // A loaded machine (the whole suite at once) can take a while to start
+    // Python and make a peer's certificates.
+    if (!m_process.waitForStarted(30000)) return;
+    while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
     }
     m_port = m_process.readLine().trimmed().toInt();
   }
