@@ -99,6 +99,8 @@ class MoneyBookScreen : public DataScreen {
 // (per bank: the current row's bank; overall: every row); "환경설정"
 // (TFormBankStat, with the right xCanSUP). The balance walks use a cursor
 // of their own in date order, whatever order and filter the grid shows.
+// With the print right, "기간별 예금현황 보고서[F8]" and "적요별 예금현황
+// 보고서[F9]"; the grid's menu exports and imports spreadsheets.
 class TFormBankMain : public MoneyBookScreen {
   Q_OBJECT
 

@@ -1,15 +1,24 @@
 // The bank, loan and card books' prints to the text target against golden
 // files: scopes by day, month and period, the bank book's item and bank
 // filters (a quote in the item included), the summary by item over two
-// pages and the card list's totals.
+// pages and the card list's totals; and the bank book's period list run
+// from its screen through TFormSLScope91.
+#include "organiser/money_books/bank_scope_dialog.h"
 #include "organiser/money_books/money_book_prints.h"
+#include "organiser/money_books/money_book_screen.h"
+#include "organiser/money_books/money_list_screens.h"
 #include "organiser/money_books/money_print_scope.h"
 #include "organiser/organiser_tables.h"
 #include "platform/dbf/table.h"
 #include "platform/text/cp949.h"
+#include "foundation/edit/masked_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/organiser/money_books/money_fixture.h"
+#include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
+
+#include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 #include <tuple>
@@ -25,7 +34,7 @@ class MoneyPrintsTest : public MoneyFolderTest {
   void SetUp() override {
     MoneyFolderTest::SetUp();
     registerOrganiserTables();
-    for (const char* file : {"SLBANK.DBF", "SLLENT.DBF", "SLCARD.DBF"})
+    for (const char* file : {"SLBANK.DBF", "SLLENT.DBF", "SLCARD.DBF", "SLG.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/sys")));
     for (const char* name : {"SLPRT#93.txt", "SLPRT#94.txt", "SLPRT#95.txt", "SLPRT#96.txt"})
@@ -156,6 +165,46 @@ TEST_F(MoneyPrintsTest, TheLoanAndCardListsFollowTheBooksOrder) {
                    },
                    kCardPage),
                QStringLiteral("card_period_two_pages.txt"));
+}
+
+TEST_F(MoneyPrintsTest, TheBankScreenPrintsTheScopeItemAndPickedBank) {
+  bankRows();
+  addRow("SLG.DBF", {{"SLG01", "A은행"}});
+  TFormBankMain screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  onNextDialog([](QDialog& dialog) { static_cast<MoneyListPicker&>(dialog).Choose(); });
+  screen.PickFilter();
+  ASSERT_EQ(screen.filterKey().trimmed(), QStringLiteral("A은행"));
+
+  ReportJobChoice job{QStringLiteral("TXT")};
+  job.textFileName = root() + QStringLiteral("/print.txt");
+  jobs.queue(job);
+  QStringList asked;
+  onNextDialog([&asked](QDialog& dialog) {
+    auto& scope = static_cast<TFormSLScope91&>(dialog);
+    EXPECT_EQ(scope.windowTitle(), QStringLiteral(" 예금관리 범위설정"));
+    scope.setPicker([&asked](const QString& code, QString& value) {
+      asked << code;
+      value = QStringLiteral("급여");
+      return true;
+    });
+    for (QRadioButton* option : scope.findChildren<QRadioButton*>())
+      if (option->text() == QStringLiteral("월  별")) option->click();
+    auto* month = scope.findChild<TxEdit*>(QStringLiteral("xEdit2_FDate"));
+    month->setText(QStringLiteral("2024.03"));
+    QTest::keyClick(month, Qt::Key_Return);
+    EXPECT_EQ(scope.focusWidget(), scope.itemBox());
+    QTest::keyClick(scope.itemBox(), Qt::Key_Return);  // blank: the list
+    QTest::keyClick(&scope, Qt::Key_F12);
+  });
+  screen.PrintPeriod();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("SLB022")});
+  const QString text = cp949::decode(bytesOf(job.textFileName));
+  EXPECT_TRUE(text.contains(QStringLiteral("월별 예금현황 ( 2024.03 )")));
+  EXPECT_TRUE(text.contains(QStringLiteral("2024.03.01")));
+  for (const char* other : {"2024.02.29", "2024.03.02", "2024.03.15", "2024.03.31", "2024.04.01"})
+    EXPECT_FALSE(text.contains(QLatin1String(other))) << other;
 }
 
 }  // namespace
