@@ -57,7 +57,8 @@ DataScreenSetup screenSetup(const MoneyBook& book) {
 }  // namespace
 
 MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int firstGridEntry)
-    : DataScreen(screenSetup(book), parent), m_book(book), m_memo(new MemoEdit(this)), m_gridMenu(new QMenu(this)) {
+    : DataScreen(screenSetup(book), parent), m_book(book), m_memo(new MemoEdit(this)), m_gridMenu(new QMenu(this)),
+      m_ownBar(new QHBoxLayout) {
   setObjectName(book.className);
   setWindowTitle(book.caption);
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -80,6 +81,10 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int fir
   navigator->addStretch();
   side->insertLayout(1, navigator);
 
+  // The book's own commands get a row of their own above the frame's, so
+  // the window keeps its designed width.
+  frameLayout()->insertLayout(frameLayout()->indexOf(buttonBar()), m_ownBar);
+  m_ownBar->addStretch();
   m_filter = addCommand(book.filterButton, book.filterKey, [this] { PickFilter(); });
   m_all = addCommand(book.allButton, book.allKey == Qt::Key_F12 ? Qt::Key(0) : book.allKey, [this] { ShowAllRows(); });
   m_listButton = addCommand(book.listButton, Qt::Key(0), [this] { EditList(); });
@@ -105,7 +110,7 @@ QPushButton* MoneyBookScreen::addCommand(const QString& caption, Qt::Key key, co
                                          const std::function<bool()>& allowed) {
   auto* button = new QPushButton(caption, this);
   button->setFocusPolicy(Qt::NoFocus);
-  buttonBar()->insertWidget(buttonBar()->indexOf(this->button(ScreenCommand::Save)), button);
+  m_ownBar->addWidget(button);
   connect(button, &QPushButton::clicked, this, command);
   if (key != Qt::Key(0))
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [button, command] {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -72,8 +73,9 @@ class MoneyBookScreen : public DataScreen {
   // (SLB03) as saved and, when a change moved it, the one it had before;
   // here nothing.
   virtual void rowChanged(const QStringList& keys, qint64 recNo);
-  // A button of the screen's own, before the list button, on key (none
-  // when key is 0), enabled while browsing when allowed says so.
+  // A button of the screen's own, in the row above the frame's buttons
+  // after those added before, on key (none when key is 0), enabled while
+  // browsing when allowed says so.
   QPushButton* addCommand(const QString& caption, Qt::Key key, const std::function<void()>& command,
                           const std::function<bool()>& allowed = {});
   void deleteRecord() override;
@@ -89,6 +91,7 @@ class MoneyBookScreen : public DataScreen {
   QPushButton* m_all;
   QPushButton* m_listButton;
   QMenu* m_gridMenu;
+  QHBoxLayout* m_ownBar;
   QList<std::pair<QPushButton*, std::function<bool()>>> m_own;
   QString m_filterKey;
 };
