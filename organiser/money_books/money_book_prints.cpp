@@ -169,7 +169,8 @@ void TSLPrt94::pageHeader(const QString& title) {
   const TemplateEntries entries = {{QStringLiteral(".HEAD"), title, {}},
                                    {QStringLiteral(".DATE"), cashPrintDate(Today), {}},
                                    {QStringLiteral(".PG"), xIntToStrPad(m_page, 3), {}}};
-  for (int number = 1; number <= 6; ++number) m_engine->PrtOn->PrintLine(number, 1, xFillTemplate(m_lines.value(number - 1), entries, false));
+  for (int number = 1; number <= 6; ++number)
+    m_engine->PrtOn->PrintLine(number, 1, xFillTemplate(m_lines.value(number - 1), entries, false));
   ++m_page;
   m_firstOnPage = true;
 }
