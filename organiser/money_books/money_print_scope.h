@@ -8,9 +8,9 @@
 struct MoneyPrintScope {
   enum Kind { Cancelled = 0, Day = 1, Month = 2, Period = 3 };
   int kind = Cancelled;
-  QString from;  // the day "YYYY.MM.DD", the month "YYYY.MM" or the period's first day
-  QString to;    // the period's last day
-  QString item;  // the bank book's item; blank: every item
+  QString from{};  // the day "YYYY.MM.DD", the month "YYYY.MM" or the period's first day
+  QString to{};    // the period's last day
+  QString item{};  // the bank book's item; blank: every item
 };
 
 // "일별 " / "월별 " / "기간별 " + bookWord + " ( " + the scope + " )".
