@@ -17,7 +17,8 @@ bool findNextRecord(dbf::Table& table, const QString& text, const RecordFindOpti
   if (options.fromStart) table.goTop(); else table.skip();
   for (; !table.eof(); table.skip()) {
     const QString row = folded(haystack(table), options.caseMatters);
-    if (options.substring ? row.contains(needle) : row == needle) return true;
+    // Every text holds the empty one: an empty search finds nothing.
+    if (options.substring ? !needle.isEmpty() && row.contains(needle) : row == needle) return true;
   }
   return false;
 }

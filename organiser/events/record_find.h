@@ -23,6 +23,7 @@ struct RecordFindOptions {
 using RecordHaystack = std::function<QString(const dbf::Table& table)>;
 
 // Moves the cursor to the next row that matches text (trimmed) and returns
-// true; false with the cursor at the end when no row does.
+// true; false with the cursor at the end when no row does. An empty text
+// matches no row in the substring mode.
 bool findNextRecord(dbf::Table& table, const QString& text, const RecordFindOptions& options,
                     const RecordHaystack& haystack);

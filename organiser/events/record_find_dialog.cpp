@@ -76,6 +76,7 @@ RecordFindDialog::RecordFindDialog(RecordFindSetup setup, dbf::Table& table, QWi
   m_result->setFrameShadow(QFrame::Sunken);
   layout->addWidget(m_result);
   layout->addWidget(new QLabel(m_setup.help, this));
+  if (!m_setup.help2.isEmpty()) layout->addWidget(new QLabel(m_setup.help2, this));
   auto* close = new QPushButton(QStringLiteral("종료[Esc]"), this);
   close->setAutoDefault(false);
   go->setAutoDefault(false);

@@ -21,6 +21,7 @@ struct RecordFindSetup {
   RecordHaystack haystack;                               // the fields compared, as stored
   std::function<QString(const dbf::Table&)> resultLine;  // the line that names a row found
   QString help;                                          // the help line under the box
+  QString help2{};                                       // a second one, when not empty
   QString positionKey;                                   // SLPOSITION.INI section
   int defaultTop = 0;
   int defaultLeft = 0;

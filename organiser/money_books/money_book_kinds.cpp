@@ -143,7 +143,14 @@ const MoneyBook& bankBook() {
       .filterKey = Qt::Key_F10,
       .allButton = QStringLiteral("전체은행[F11]"),
       .allKey = Qt::Key_F11,
-      .deleteSecondField = QStringLiteral("SLB02")};
+      .deleteSecondField = QStringLiteral("SLB02"),
+      .findFields = {QStringLiteral("SLB01"), QStringLiteral("SLB02"), QStringLiteral("SLB03")},
+      .resultFields = {QStringLiteral("SLB01"), QStringLiteral("SLB02"), QStringLiteral("SLB03")},
+      .findHelp = QStringLiteral("적요일자,적요,거래은행중 한가지로 검색할 수 있습니다."),
+      .findHelp2 = QStringLiteral("찾을 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다."),
+      .findKey = QStringLiteral("BankFound"),
+      .sortItems = {QStringLiteral("1.적요일자순"), QStringLiteral("2.적요순"), QStringLiteral("3.거래은행순")},
+      .sortKey = QStringLiteral("BankSort")};
   return book;
 }
 
@@ -166,7 +173,14 @@ const MoneyBook& loanBook() {
       .filterKey = Qt::Key_F10,
       .allButton = QStringLiteral("전체은행[F11]"),
       .allKey = Qt::Key_F11,
-      .deleteSecondField = QStringLiteral("SLB02")};
+      .deleteSecondField = QStringLiteral("SLB02"),
+      .findFields = {QStringLiteral("SLB01"), QStringLiteral("SLB03")},
+      .resultFields = {QStringLiteral("SLB01"), QStringLiteral("SLB03")},
+      .findHelp = QStringLiteral("적요일자,거래은행중 한가지로 검색할 수 있습니다"),
+      .findHelp2 = QStringLiteral("찾을 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다"),
+      .findKey = QStringLiteral("LentFound"),
+      .sortItems = {QStringLiteral("적요일자순"), QStringLiteral("거래은행순")},
+      .sortKey = QStringLiteral("LentSort")};
   return book;
 }
 
@@ -192,7 +206,14 @@ const MoneyBook& cardBook() {
       .filterKey = Qt::Key_F11,
       .allButton = QStringLiteral("전체 카드 자료를[F12]"),
       .allKey = Qt::Key_F12,
-      .deleteSecondField = QStringLiteral("SLB02")};
+      .deleteSecondField = QStringLiteral("SLB02"),
+      .findFields = {QStringLiteral("SLB01"), QStringLiteral("SLB03")},
+      .resultFields = {QStringLiteral("SLB01"), QStringLiteral("SLB03")},
+      .findHelp = QStringLiteral("적요일자,거래카드중 한가지로 검색할 수 있습니다"),
+      .findHelp2 = QStringLiteral("찾을 자료를 입력하고 [Enter]를 누르면 검색 시작합니다"),
+      .findKey = QStringLiteral("CardFound"),
+      .sortItems = {QStringLiteral("1.적요일자순"), QStringLiteral("2.거래카드순")},
+      .sortKey = QStringLiteral("CardSort")};
   return book;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dbf/table_model.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -72,6 +73,17 @@ struct MoneyBook {
   Qt::Key allKey;
   // The question before a delete: the date, a blank, this field.
   QString deleteSecondField;
+  // The find dialog: the fields compared (as stored, one after the other),
+  // those of the result line (trimmed, joined by ", "), its two help lines
+  // and its position key.
+  QStringList findFields;
+  QStringList resultFields;
+  QString findHelp;
+  QString findHelp2;
+  QString findKey;
+  // The sort dialog: item n selects order n; its position key.
+  QStringList sortItems;
+  QString sortKey;
 };
 
 const MoneyBook& bankBook();

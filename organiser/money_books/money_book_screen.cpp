@@ -1,10 +1,16 @@
 #include "organiser/money_books/money_book_screen.h"
 
 #include "organiser/money_books/bank_balances.h"
+#include "organiser/money_books/bank_exchange.h"
+#include "organiser/money_books/bank_scope_dialog.h"
+#include "organiser/money_books/money_book_dialogs.h"
+#include "organiser/money_books/money_book_prints.h"
 #include "organiser/money_books/bank_settings.h"
 #include "organiser/money_books/money_list_screens.h"
 #include "platform/dbf/table.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/excel/excel_import.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/routines/number_routines.h"
@@ -12,6 +18,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/scope_dialogs.h"
 #include "foundation/widgets/wait_cursor.h"
 
 #include <QCheckBox>
@@ -19,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -38,6 +46,8 @@ DataScreenSetup screenSetup(const MoneyBook& book) {
           .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
                        {ScreenCommand::Modify, QStringLiteral("자료수정[F3]"), true, xCanChange},
                        {ScreenCommand::Delete, QStringLiteral("자료삭제[F4]"), true, xCanDelete},
+                       {ScreenCommand::Find, QStringLiteral("자료찾기[F5]")},
+                       {ScreenCommand::Sort, QStringLiteral("정렬순서[F6]")},
                        {ScreenCommand::Save, QStringLiteral("저장[F12]"), !f12IsAll},
                        {ScreenCommand::Cancel, QStringLiteral("취소[Esc]")},
                        {ScreenCommand::Close, QStringLiteral("작업완료[Esc]")}},
@@ -46,8 +56,9 @@ DataScreenSetup screenSetup(const MoneyBook& book) {
 
 }  // namespace
 
-MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent)
-    : DataScreen(screenSetup(book), parent), m_book(book), m_memo(new MemoEdit(this)) {
+MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int firstGridEntry)
+    : DataScreen(screenSetup(book), parent), m_book(book), m_memo(new MemoEdit(this)), m_gridMenu(new QMenu(this)),
+      m_ownBar(new QHBoxLayout) {
   setObjectName(book.className);
   setWindowTitle(book.caption);
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -70,6 +81,10 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent)
   navigator->addStretch();
   side->insertLayout(1, navigator);
 
+  // The book's own commands get a row of their own above the frame's, so
+  // the window keeps its designed width.
+  frameLayout()->insertLayout(frameLayout()->indexOf(buttonBar()), m_ownBar);
+  m_ownBar->addStretch();
   m_filter = addCommand(book.filterButton, book.filterKey, [this] { PickFilter(); });
   m_all = addCommand(book.allButton, book.allKey == Qt::Key_F12 ? Qt::Key(0) : book.allKey, [this] { ShowAllRows(); });
   m_listButton = addCommand(book.listButton, Qt::Key(0), [this] { EditList(); });
@@ -83,7 +98,10 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent)
       }
     });
   }
-  installGridMenu(grid(), book.formKey);
+  addGridMenuEntries(m_gridMenu, grid(), book.formKey, firstGridEntry);
+  grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { m_gridMenu->popup(grid()->viewport()->mapToGlobal(at)); });
 }
 
 MoneyBookScreen::~MoneyBookScreen() = default;
@@ -92,7 +110,7 @@ QPushButton* MoneyBookScreen::addCommand(const QString& caption, Qt::Key key, co
                                          const std::function<bool()>& allowed) {
   auto* button = new QPushButton(caption, this);
   button->setFocusPolicy(Qt::NoFocus);
-  buttonBar()->insertWidget(buttonBar()->indexOf(this->button(ScreenCommand::Save)), button);
+  m_ownBar->addWidget(button);
   connect(button, &QPushButton::clicked, this, command);
   if (key != Qt::Key(0))
     connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [button, command] {
@@ -203,6 +221,28 @@ void MoneyBookScreen::ShowAllRows() {
   });
 }
 
+void MoneyBookScreen::findRecord() {
+  const QString caption = panel()->title();
+  panel()->setTitle(QStringLiteral("자료찾기"));
+  MoneyBookFindDialog dialog(m_book, table(), this);
+  dialog.exec();
+  panel()->setTitle(caption);
+  showCursorRecord();
+}
+
+void MoneyBookScreen::chooseOrder() {
+  MoneyBookSortDialog dialog(m_book, this);
+  dialog.DataSet = &table();
+  dialog.exec();
+}
+
+std::optional<MoneyPrintScope> MoneyBookScreen::askDateScope() {
+  TFormSLScope92 dialog(this);
+  dialog.exec();
+  if (dialog.ScopeMode == 0) return std::nullopt;
+  return MoneyPrintScope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate};
+}
+
 void MoneyBookScreen::EditList() {
   MoneyListEditor editor(*m_book.list, this);
   editor.exec();
@@ -210,8 +250,16 @@ void MoneyBookScreen::EditList() {
 
 // --- The bank book ----------------------------------------------------------------
 
-TFormBankMain::TFormBankMain(QWidget* parent) : MoneyBookScreen(bankBook(), parent) {
+TFormBankMain::TFormBankMain(QWidget* parent) : MoneyBookScreen(bankBook(), parent, 3) {
   addCommand(QStringLiteral("잔액계산[F7]"), Qt::Key_F7, [this] { RecalcBalances(); });
+  addCommand(QStringLiteral("기간별 예금현황 보고서[F8]"), Qt::Key_F8, [this] { PrintPeriod(); }, xCanPrint);
+  addCommand(QStringLiteral("적요별 예금현황 보고서[F9]"), Qt::Key_F9, [this] { PrintItemSummary(); }, xCanPrint);
+  QAction* first = gridMenu()->actions().value(0);
+  auto* exportRows = new QAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), gridMenu());
+  auto* importRows = new QAction(QStringLiteral("&2. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), gridMenu());
+  connect(exportRows, &QAction::triggered, this, &TFormBankMain::ExportRows);
+  connect(importRows, &QAction::triggered, this, &TFormBankMain::ImportRows);
+  gridMenu()->insertActions(first, {exportRows, importRows});
   addCommand(QStringLiteral("환경설정"), Qt::Key(0), [this] { EditSettings(); }, xCanSUP);
   auto* rule = new QLabel(QStringLiteral("적요명을 '잔액실사'로 하면 이전잔액을\n반영하지않고 새로 계산합니다."), this);
   frameLayout()->insertWidget(1, rule);
@@ -239,9 +287,91 @@ void TFormBankMain::RecalcBalances() {
   });
 }
 
+void TFormBankMain::PrintPeriod() {
+  repaint();
+  TFormSLScope91 dialog(this);
+  dialog.exec();
+  if (dialog.ScopeMode == 0) return;
+  const MoneyPrintScope scope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate, .item = dialog.Item};
+  runAction([this, &scope] {
+    TSLPrt93 report;
+    report.Filter = printFilter(scope);
+    report.Order = table().order();
+    report.Print(moneyPrintTitle(QStringLiteral("예금현황"), scope));
+  });
+}
+
+void TFormBankMain::PrintItemSummary() {
+  const std::optional<MoneyPrintScope> scope = askDateScope();
+  if (!scope) return;
+  runAction([this, &scope] {
+    TSLPrt94 report;
+    report.Filter = printFilter(*scope);
+    report.Order = table().order();
+    report.Print(moneyPrintTitle(QStringLiteral("예금현황"), *scope));
+  });
+}
+
+void TFormBankMain::ExportRows() {
+  if (mode() != ScreenMode::Browse) return;
+  runAction([this] { TFormDBF2Excel::exportTable(this, table(), bankExchangeColumns(), book().formKey); });
+}
+
+void TFormBankMain::ImportRows() {
+  if (mode() != ScreenMode::Browse) return;
+  runWithGridClosed([this] {
+    const int order = table().order();
+    table().setOrder(table().orderOf(u"SLB02"));
+    TSLBankimport import(table());
+    TFormExcel2DBF dialog(this);
+    dialog.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
+    dialog.TargetTable = &table();
+    dialog.InitAllowed = xCanDelete();
+    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+      return import.ImportRow(mode, cells);
+    };
+    dialog.exec();
+    if (table().isOpen()) table().setOrder(order);
+  });
+}
+
 void TFormBankMain::EditSettings() {
   TFormBankStat dialog(this);
   dialog.exec();
+}
+
+// --- The loan and card books -----------------------------------------------------
+
+TFormLentMain::TFormLentMain(QWidget* parent) : MoneyBookScreen(loanBook(), parent) {
+  addCommand(QStringLiteral("기간별 대출현황 보고서[F9]"), Qt::Key_F9, [this] { PrintPeriod(); }, xCanPrint);
+}
+
+void TFormLentMain::PrintPeriod() {
+  const std::optional<MoneyPrintScope> scope = askDateScope();
+  if (!scope) return;
+  runAction([this, &scope] {
+    TSLPrt95 report;
+    report.ScopeChoosable = true;
+    report.Filter = printFilter(*scope);
+    report.Order = table().order();
+    report.Print(moneyPrintTitle(QStringLiteral("대출현황"), *scope));
+  });
+}
+
+TFormCardMain::TFormCardMain(QWidget* parent) : MoneyBookScreen(cardBook(), parent) {
+  addCommand(QStringLiteral("기간별 내역 보고서[F9]"), Qt::Key_F9, [this] { PrintPeriod(); }, xCanPrint);
+}
+
+void TFormCardMain::PrintPeriod() {
+  const std::optional<MoneyPrintScope> scope = askDateScope();
+  if (!scope) return;
+  runAction([this, &scope] {
+    TSLPrt96 report;
+    report.ScopeChoosable = true;
+    report.Filter = printFilter(*scope);
+    report.Order = table().order();
+    report.Print(moneyPrintTitle(QStringLiteral("카드내역"), *scope));
+  });
 }
 
 // --- TFormBankStat ----------------------------------------------------------------

@@ -2,13 +2,17 @@
 
 #include "organiser/money_books/money_book_kinds.h"
 #include "organiser/money_books/money_panel.h"
+#include "organiser/money_books/money_print_scope.h"
 #include "foundation/screens/data_screen.h"
 
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -20,7 +24,9 @@ class QRadioButton;
 // "자료수정[F3]", "자료삭제[F4]" (after the date, the second field and
 // " 확실히 삭제하겠습니까 ?"), the filter of one picked bank, loan or card
 // (its key held only as a quoted literal) and all of them, the list editor,
-// save, cancel and "작업완료[Esc]". The card book gives F12 to "전체 카드
+// save, cancel and "작업완료[Esc]"; "자료찾기[F5]" (the book's find dialog
+// over the screen's cursor, the panel captioned "자료찾기" meanwhile) and
+// "정렬순서[F6]" (its sort dialog). The card book gives F12 to "전체 카드
 // 자료를[F12]" while browsing and to save while editing. The book's order
 // is remembered in SLSTRING.INI where the book says so. The program
 // creates the three books at start and shows them without waiting; they
@@ -29,7 +35,9 @@ class MoneyBookScreen : public DataScreen {
   Q_OBJECT
 
  public:
-  MoneyBookScreen(const MoneyBook& book, QWidget* parent = nullptr);
+  // The grid's pop-up menu numbers its font and layout entries from
+  // firstGridEntry, after the entries a book puts before them.
+  MoneyBookScreen(const MoneyBook& book, QWidget* parent = nullptr, int firstGridEntry = 1);
   ~MoneyBookScreen() override;
 
   // The key last picked for the filter since the screen was shown, padded
@@ -52,13 +60,22 @@ class MoneyBookScreen : public DataScreen {
   bool saveRecord(ScreenMode mode) override;
   QString deleteQuestion() const override;
   void modeChanged(ScreenMode mode) override;
+  void findRecord() override;
+  void chooseOrder() override;
+
+  // A print's date scope from TFormSLScope92; none when cancelled.
+  std::optional<MoneyPrintScope> askDateScope();
+  // The filter of scope and of the key picked for the screen's filter.
+  QString printFilter(const MoneyPrintScope& scope) const { return moneyPrintFilter(scope, m_filterKey); }
+  QMenu* gridMenu() const { return m_gridMenu; }
 
   // Called after row recNo was saved or deleted: keys holds its list key
   // (SLB03) as saved and, when a change moved it, the one it had before;
   // here nothing.
   virtual void rowChanged(const QStringList& keys, qint64 recNo);
-  // A button of the screen's own, before the list button, on key (none
-  // when key is 0), enabled while browsing when allowed says so.
+  // A button of the screen's own, in the row above the frame's buttons
+  // after those added before, on key (none when key is 0), enabled while
+  // browsing when allowed says so.
   QPushButton* addCommand(const QString& caption, Qt::Key key, const std::function<void()>& command,
                           const std::function<bool()>& allowed = {});
   void deleteRecord() override;
@@ -73,6 +90,8 @@ class MoneyBookScreen : public DataScreen {
   QPushButton* m_filter;
   QPushButton* m_all;
   QPushButton* m_listButton;
+  QMenu* m_gridMenu;
+  QHBoxLayout* m_ownBar;
   QList<std::pair<QPushButton*, std::function<bool()>>> m_own;
   QString m_filterKey;
 };
@@ -83,6 +102,8 @@ class MoneyBookScreen : public DataScreen {
 // (per bank: the current row's bank; overall: every row); "환경설정"
 // (TFormBankStat, with the right xCanSUP). The balance walks use a cursor
 // of their own in date order, whatever order and filter the grid shows.
+// With the print right, "기간별 예금현황 보고서[F8]" and "적요별 예금현황
+// 보고서[F9]"; the grid's menu exports and imports spreadsheets.
 class TFormBankMain : public MoneyBookScreen {
   Q_OBJECT
 
@@ -91,24 +112,35 @@ class TFormBankMain : public MoneyBookScreen {
 
   void RecalcBalances();  // F7
   void EditSettings();
+  void PrintPeriod();       // F8, TSLPrt93 over TFormSLScope91
+  void PrintItemSummary();  // F9, TSLPrt94
+  // The spreadsheet exchange of the grid's menu: the rows the grid shows,
+  // in its order (bank_exchange.h), and TSLBankimport through the import
+  // screen, balances left as the sheet has them.
+  void ExportRows();
+  void ImportRows();
 
  protected:
   void rowChanged(const QStringList& keys, qint64 recNo) override;
 };
 
 // TFormLentMain (" 대출관리") and TFormCardMain (" 카드관리").
+// Each prints its rows over a date scope (TFormSLScope92) with F9 and the
+// print right: TSLPrt95 and TSLPrt96 (money_book_prints.h).
 class TFormLentMain : public MoneyBookScreen {
   Q_OBJECT
 
  public:
-  explicit TFormLentMain(QWidget* parent = nullptr) : MoneyBookScreen(loanBook(), parent) {}
+  explicit TFormLentMain(QWidget* parent = nullptr);
+  void PrintPeriod();
 };
 
 class TFormCardMain : public MoneyBookScreen {
   Q_OBJECT
 
  public:
-  explicit TFormCardMain(QWidget* parent = nullptr) : MoneyBookScreen(cardBook(), parent) {}
+  explicit TFormCardMain(QWidget* parent = nullptr);
+  void PrintPeriod();
 };
 
 // TFormBankStat (" 예금관리(환경설정)"): "거래은행구분" or "구분안함" and

@@ -1,9 +1,11 @@
 // The bank, loan and card books and a list editor offscreen: rows typed
 // into the panels and read back through python3-dbf, the bank book's
 // balances in date order whatever the grid shows, the filter of a picked
-// name holding quotes, the card book's remembered order. With
+// name holding quotes, the card book's remembered order; the find and sort
+// dialogs. With
 // PLACEON_SCREENSHOT_DIR set, pictures of the screens are kept there.
 #include "organiser/money_books/bank_settings.h"
+#include "organiser/money_books/money_book_dialogs.h"
 #include "organiser/money_books/money_book_screen.h"
 #include "organiser/money_books/money_list_screens.h"
 #include "organiser/organiser_tables.h"
@@ -13,7 +15,10 @@
 #include "tests/organiser/money_books/money_fixture.h"
 #include "tests/support/next_dialog.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -174,6 +179,108 @@ TEST_F(MoneyBookScreenTest, ANewListRowStartsBlankAndItsAmountsAreSavedAsZero) {
   onNextDialog([](QDialog& dialog) { static_cast<MoneyListPicker&>(dialog).Choose(); });
   ASSERT_EQ(picker.exec(), QDialog::Accepted);
   EXPECT_EQ(picker.Key, QStringLiteral("운전자금    "));
+}
+
+}  // namespace
+
+namespace {
+
+// The find and sort dialogs of the books on a fixture bank book.
+class MoneyBookDialogsTest : public MoneyBookScreenTest {
+ protected:
+  void SetUp() override {
+    MoneyBookScreenTest::SetUp();
+    addRow("SLBANK.DBF", {{"SLB01", "2024.03.01"}, {"SLB02", "급여 3월"}, {"SLB03", "A은행"}});
+    addRow("SLBANK.DBF", {{"SLB01", "2024.03.02"}, {"SLB02", "급여 3월"}, {"SLB03", "B은행"}});
+    addRow("SLBANK.DBF", {{"SLB01", "2024.03.03"}, {"SLB02", "이자"}, {"SLB03", "A은행"}});
+    addRow("SLBANK.DBF", {{"SLB01", "2024.02.28"}, {"SLB02", "이자"}, {"SLB03", "C은행"}});
+  }
+};
+
+TEST_F(MoneyBookDialogsTest, TheBankFindComparesDateItemAndBankAsStored) {
+  TFormBankMain screen;
+  show(screen);
+  struct Case {
+    const char* text;
+    bool substring;
+    bool fromStart;
+    const char* result;  // empty: not found
+  };
+  // The item is padded to 12 bytes: "급여 3월" (8) and four blanks.
+  const QList<Case> cases = {
+      {"2024.03.02급여 3월    B은행", false, true, "2024.03.02, 급여 3월, B은행"},
+      {"2024.03.02급여 3월B은행", false, true, ""},
+      {"b은행", true, true, "2024.03.02, 급여 3월, B은행"},
+      {"급여 3월", true, true, "2024.03.01, 급여 3월, A은행"},
+      {"급여 3월", true, false, "2024.03.02, 급여 3월, B은행"},  // the same text again: the next row
+      {"급여 3월", true, false, ""},                              // and then the end
+      {"", true, true, ""},
+  };
+  int misses = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString caption;
+    QString result;
+    onNextDialog([&](QDialog& dialog) {
+      auto& find = static_cast<MoneyBookFindDialog&>(dialog);
+      caption = screen.panel()->title();
+      find.searchBox()->setText(QString::fromUtf8(c.text));
+      find.substringBox()->setChecked(c.substring);
+      (c.fromStart ? find.fromStartButton() : find.fromCurrentButton())->setChecked(true);
+      find.resultLine()->clear();
+      find.Search();
+      result = find.resultLine()->text();
+      EXPECT_TRUE(find.fromCurrentButton()->isChecked());
+      if (*c.text == 'b') keepPicture(find, "bank_found.png");
+      find.reject();
+    });
+    screen.run(ScreenCommand::Find);
+    EXPECT_EQ(caption, QStringLiteral("자료찾기"));
+    EXPECT_EQ(result, QString::fromUtf8(c.result));
+    if (*c.result == 0) {
+      ++misses;
+      ASSERT_EQ(boxes.shown().size(), misses);
+      EXPECT_EQ(boxes.shown().last().message, QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다."));
+    } else {
+      EXPECT_EQ(screen.fields().edit(QStringLiteral("SLB01"))->text(), QString::fromUtf8(c.result).left(10));
+    }
+  }
+}
+
+TEST_F(MoneyBookDialogsTest, SortItemsSelectTheBooksTags) {
+  TFormBankMain screen;
+  show(screen);
+  const auto datesInOrder = [&screen] {
+    QStringList dates;
+    dbf::Table& table = screen.table();
+    for (table.goTop(); !table.eof(); table.skip()) dates << table.text(u"SLB01").mid(5);
+    return dates;
+  };
+  struct Case {
+    int item;
+    const char* typed;  // the key typed instead of a click, when set
+    QStringList dates;
+  };
+  const QList<Case> cases = {
+      {2, "3", {"03.01", "03.03", "03.02", "02.28"}},       // by bank
+      {1, nullptr, {"03.01", "03.02", "02.28", "03.03"}},   // by item, then date
+      {0, nullptr, {"02.28", "03.01", "03.02", "03.03"}},   // by date
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    onNextDialog([&c](QDialog& dialog) {
+      auto& sort = static_cast<MoneyBookSortDialog&>(dialog);
+      EXPECT_EQ(sort.item(0)->text(), QStringLiteral("1.적요일자순"));
+      if (c.typed) {
+        QTest::keyClick(&sort, c.typed[0]);
+      } else {
+        sort.item(c.item)->click();
+        sort.accept();
+      }
+    });
+    screen.run(ScreenCommand::Sort);
+    EXPECT_EQ(datesInOrder(), c.dates);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+// The bank book's spreadsheet import: sheets written by python3-openpyxl
+// and python3-xlwt, read as the import screen reads them, rows read back
+// through python3-dbf; and an export imported again.
+#include "organiser/money_books/bank_exchange.h"
+#include "organiser/organiser_tables.h"
+#include "platform/dbf/table.h"
+#include "platform/sheet/sheet_reader.h"
+#include "foundation/excel/import_rows.h"
+#include "foundation/tables/table_openers.h"
+#include "tests/organiser/money_books/money_fixture.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+class BankExchangeTest : public MoneyFolderTest {
+ protected:
+  void SetUp() override {
+    MoneyFolderTest::SetUp();
+    registerOrganiserTables();
+    freshBook();
+  }
+
+  // An empty book, open as the screen opens it, in item order.
+  void freshBook() {
+    book.close();
+    QFile::remove(dataPath("SLBANK.DBF"));
+    QFile::remove(dataPath("SLBANK.NSX"));
+    dbf::Table::create(dataPath("SLBANK.DBF"), findTableLayout(u"SLBANK.DBF")->fields);
+    xOpenSLBANK(dataFolder(), book, true, false);
+    book.setOrder(book.orderOf(u"SLB02"));
+  }
+
+  // Writes rows (a Python list of lists) with xlwt (".xls") or openpyxl
+  // (".xlsx"), as another program would.
+  QString writeSheet(const QString& name, const QString& rowsExpression) {
+    const QString path = root() + u'/' + name;
+    const QString script =
+        name.endsWith(QStringLiteral(".xls"))
+            ? QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+                             "for r, row in enumerate(%1):\n"
+                             "    for c, v in enumerate(row):\n"
+                             "        if v is not None: sheet.write(r, c, v)\n"
+                             "book.save(sys.argv[1])\n")
+                  .arg(rowsExpression)
+            : QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"
+                             "for row in %1: sheet.append(row)\nbook.save(sys.argv[1])\n")
+                  .arg(rowsExpression);
+    const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    EXPECT_EQ(code, 0) << output.toStdString();
+    return path;
+  }
+
+  ImportCounts import(const QList<QStringList>& grid, const QString& mode) {
+    TSLBankimport importer(book);
+    return importRows(grid, mode, [&importer](const QString& m, const QStringList& cells) {
+      return importer.ImportRow(m, cells);
+    });
+  }
+
+  // date|item|bank|withdrawal|deposit|balance|remark of every live row,
+  // in file order.
+  static QStringList rows() {
+    return peerReads(dataPath("SLBANK.DBF"), {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13", "SLB04"});
+  }
+
+  dbf::Table book;
+};
+
+TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImported) {
+  // Captions; two deposits of one item on one day; dates with "-" and "/";
+  // a blank date; an amount that is no number; a duplicate of row 2.
+  const QString sheetRows = QStringLiteral(
+      "[['적요일', '적요', '거래은행', '출금액', '입금액', '잔액', '비고', '기타사항', '참고사항'],"
+      " ['2024.03.04', '급여', 'A은행', '0', '1,000,000', '1000000', '3월', None, '첫 줄\\n둘째 줄'],"
+      " ['2024.03.04', '급여', 'A은행', 0, 250000, 1250000, None, None, None],"
+      " ['2024-3-5', '이체', 'B은행', '30,000', None, '-30000', None, None, None],"
+      " ['24/03/06', ' 카드대금 ', 'A은행', '12000', 'abc', '1238000', None, None, None],"
+      " [None, '빈날짜', 'A은행', '1', '1', '1', None, None, None],"
+      " ['2024.03.04', '급여', 'A은행', '0', '1,000,000', '1000000', None, None, None]]");
+  for (const QString& name : {QStringLiteral("bank.xls"), QStringLiteral("bank.xlsx")}) {
+    SCOPED_TRACE(name.toStdString());
+    freshBook();
+    const QList<QStringList> grid = sheet::readFirstSheet(writeSheet(name, sheetRows));
+    const ImportCounts counts = import(grid, QStringLiteral("skip"));
+    EXPECT_EQ(counts.rows, 6);
+    EXPECT_EQ(counts.empty, 1);
+    EXPECT_EQ(counts.existing, 1);
+    EXPECT_EQ(counts.processed(), 4);
+    EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|1000000|1000000|3월", "2024.03.04|급여|A은행|0|250000|1250000|",
+                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.06|카드대금|A은행|12000|0|1238000|"}));
+  }
+  book.setOrder(0);
+  book.goTop();
+  EXPECT_EQ(book.text(u"SLB09"), QStringLiteral("첫 줄\r\n둘째 줄"));
+  EXPECT_EQ(book.text(u"SLB02"), QStringLiteral("급여        "));
+}
+
+TEST_F(BankExchangeTest, ModesDecideWhatAnExistingRowGets) {
+  const QStringList deposit = {"2024.03.04", "급여", "A은행", "0", "500", "500", "처음"};
+  TSLBankimport importer(book);
+  struct Case {
+    const char* mode;
+    QStringList cells;
+    const char* answer;
+  };
+  const QList<Case> cases = {
+      {"skip", deposit, "N"},
+      {"skip", deposit, "D"},
+      {"init", deposit, "D"},
+      // Another bank, or other amounts, is another transaction.
+      {"skip", {"2024.03.04", "급여", "B은행", "0", "500"}, "N"},
+      {"skip", {"2024.03.04", "급여", "A은행", "0", "700"}, "N"},
+      {"over", {"2024.03.04", "급여", "A은행", "0", "500", "900", "다시"}, "N"},
+      {"skip", {"  ", "급여"}, "E"},
+      {"skip", {"2024.03.05", "큰돈", "A은행", "0", "99,999,999,999"}, "X"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + c.cells.join(u',').toStdString());
+    EXPECT_TRUE(importer.ImportRow(QString::fromLatin1(c.mode), c.cells).startsWith(QLatin1String(c.answer)));
+  }
+  EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|500|900|다시", "2024.03.04|급여|B은행|0|500|0|",
+                                 "2024.03.04|급여|A은행|0|700|0|"}));
+}
+
+TEST_F(BankExchangeTest, AnExportImportedAgainInModeSkipAddsNothing) {
+  TSLBankimport importer(book);
+  for (const QStringList& row : {QStringList{"2024.03.04", "급여", "A은행", "0", "500", "500", "", "", "메모"},
+                                 QStringList{"2024.03.04", "급여", "A은행", "0", "700", "1200"},
+                                 QStringList{"2024.03.02", "이체", "B은행", "300", "0", "-300"}})
+    ASSERT_EQ(importer.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
+  ASSERT_EQ(book.recordCount(), 3);
+  QList<int> all;
+  for (int i = 0; i < bankExchangeColumns().size(); ++i) all << i;
+  book.setOrder(1);
+  const ExportRows exported = tableExportRows(book, bankExchangeColumns(), all, {}, {});
+  ASSERT_EQ(exported.rows.size(), 4);
+  EXPECT_EQ(exported.rows[0], (QStringList{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고", "기타사항", "참고사항"}));
+  book.setOrder(book.orderOf(u"SLB02"));
+  const ImportCounts counts = import(exported.rows, QStringLiteral("skip"));
+  EXPECT_EQ(counts.existing, 3);
+  EXPECT_EQ(counts.processed(), 0);
+  EXPECT_EQ(book.recordCount(), 3);
+}
+
+}  // namespace
