@@ -413,10 +413,17 @@ void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<T
     failures.rethrow();
   }
 
-  // When the rows did not fit, every tag's entries go to its spill file, so
-  // that the tags merge their runs in the whole budget, shared by the
-  // threads that merge at once.
+  // When the rows did not fit, every tag's entries go to its spill file
+  // before any tag merges, so that the tags merge their runs in the whole
+  // budget, shared by the threads that merge at once, and not beside the
+  // entries other tags still hold.
   const bool spilled = std::any_of(builders.begin(), builders.end(), [](const auto& builder) { return builder->spilled(); });
+  if (spilled) {
+    std::atomic<size_t> next{0};
+    onThreads(threads, [&](int) {
+      for (size_t at; (at = next.fetch_add(1)) < builders.size();) builders[at]->release(budget / threads);
+    });
+  }
   // The tags are written the costliest first, each by the next thread free.
   std::vector<size_t> order(builders.size());
   std::iota(order.begin(), order.end(), size_t(0));
@@ -427,7 +434,6 @@ void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<T
   onThreads(threads, [&](int) {
     for (size_t at; (at = next.fetch_add(1)) < order.size();) {
       const size_t tag = order[at];
-      if (spilled) builders[tag]->release(budget / threads);
       builders[tag]->finish(space, records[tag], firstPlace + int(tag));
       builders[tag].reset();
     }

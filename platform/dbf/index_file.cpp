@@ -26,8 +26,8 @@ constexpr qint64 kIndexLock = qint64(1) << 40;
 // readers already inside, never for a stream of new ones that keep the
 // shared lock held between them.
 constexpr qint64 kIndexGate = kIndexLock + 1;
-// Pages a file keeps between operations (2 MiB).
-constexpr size_t kCachedPages = 512;
+// Pages a file keeps between operations (1 MiB).
+constexpr size_t kCachedPages = 256;
 
 }  // namespace
 
@@ -389,7 +389,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
     // for pages read again later.
     Record view;
     readRecord(record, seq, f.m_id, &view);
-    f.m_overlay.add(view);
+    f.m_overlay.add(view, qsizetype(f.m_journalPages) * kPageSize);
     for (quint32 number : f.m_touched) {
       const auto found = f.m_pages.find(number);
       if (found != f.m_pages.end()) setPageSequence(found->second.page.bytes.get(), seq);

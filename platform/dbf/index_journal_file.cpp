@@ -80,7 +80,7 @@ void IndexFile::applyRecord(const Record& record) {
       },
       [&](const TableWrite& write) { m_lastWrites.append(write); });
   if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
-  m_overlay.add(record);
+  m_overlay.add(record, qsizetype(m_journalPages) * kPageSize);
   for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
   m_seq = record.seq;
   m_lastWritesChecked = m_lastWrites.isEmpty();
