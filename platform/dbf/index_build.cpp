@@ -20,13 +20,13 @@ namespace {
 
 // How full bulk-built pages are filled. Rows added later go in at the end
 // of the tag when its keys come in row order (codes), and after the last row
-// of their key (blank fields, few values): there a full page splits at that
-// place and the pages after it fill up in turn, so such pages are filled
-// full. Keys that come in at random places (names) would split nearly every
-// full page under the first tenth of new rows, each into two half-empty
-// ones: their pages keep a tenth free.
+// of their key: a page of few keys (blank fields, a handful of values) takes
+// them at those few places only, where a full page splits and the pages
+// after it fill up in turn, so such pages are filled full. A page of many
+// keys (names) takes them all over, and filled full would split under the
+// first tenth of new rows into two half-empty ones: it keeps a tenth free.
 constexpr int kRoomy = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
-// A page holds few keys when its entries average this many per key.
+// A page holds few keys when it holds at most this many.
 constexpr int kFewKeys = 8;
 // Keys come in row order when at most one row in this many goes back.
 constexpr qint64 kInOrder = 1000;
@@ -140,7 +140,7 @@ class TreeWriter {
 
   // The bytes the open page of a level is filled to.
   int filled(const Level& open) const {
-    return m_inOrder || open.count >= kFewKeys * open.keys ? kPageSize : kRoomy;
+    return m_inOrder || open.keys <= kFewKeys ? kPageSize : kRoomy;
   }
 
   // Writes the open page of level out and starts an empty one; its number.

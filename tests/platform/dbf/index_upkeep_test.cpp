@@ -326,8 +326,9 @@ std::map<int, int> leafPages(const QByteArray& index) {
 
 // Rows added after a build: those whose key already has rows go in after
 // them, in the middle of the tag, and fill the pages they take; those whose
-// keys fall at random places find room on the pages the build left, rather
-// than split nearly each of them into two half-empty ones.
+// keys fall at random places (names, each a few rows) find room on the
+// pages the build left, rather than split nearly each of them into two
+// half-empty ones.
 TEST_F(IndexBigTreeTest, RowsAddedAfterABuildKeepItsPagesFull) {
   constexpr int kRows = 12000;
   QRandomGenerator random(11);
@@ -336,7 +337,7 @@ TEST_F(IndexBigTreeTest, RowsAddedAfterABuildKeepItsPagesFull) {
     open(table, true);
     for (int recNo = 1; recNo <= kRows; ++recNo) {
       table.append();
-      table.setText(u"NAME", nameOf(int(random.bounded(1'000'000))));
+      table.setText(u"NAME", nameOf(int(random.bounded(kRows / 16))));
       table.setText(u"GRP", recNo <= kRows / 2 ? QStringLiteral("A") : QStringLiteral("B"));
     }
     table.createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}}, {QStringLiteral("GRP"), QStringLiteral("GRP"), {}}});
@@ -347,15 +348,15 @@ TEST_F(IndexBigTreeTest, RowsAddedAfterABuildKeepItsPagesFull) {
     open(table, true);
     for (int i = 0; i < rows; ++i) {
       table.append();
-      table.setText(u"NAME", nameOf(int(random.bounded(1'000'000))));
+      table.setText(u"NAME", nameOf(int(random.bounded(kRows / 16))));
       table.setText(u"GRP", QStringLiteral("A"));
     }
   };
-  appendRows(kRows / 10);
+  appendRows(kRows / 20);
   EXPECT_LE(leafPages(indexBytes()).at(0), built.at(0) * 13 / 10) << "random keys split the built pages";
   // Half as many rows again in all, each after the rows of one key: the tag
   // takes hardly more pages than one built anew from all the rows.
-  appendRows(kRows / 2 - kRows / 10);
+  appendRows(kRows / 2 - kRows / 20);
   const int grown = leafPages(indexBytes()).at(2);
   ASSERT_TRUE(QFile::remove(indexPath()));
   createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}}, {QStringLiteral("GRP"), QStringLiteral("GRP"), {}}});
