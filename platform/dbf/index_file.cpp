@@ -26,8 +26,8 @@ constexpr qint64 kIndexLock = qint64(1) << 40;
 // readers already inside, never for a stream of new ones that keep the
 // shared lock held between them.
 constexpr qint64 kIndexGate = kIndexLock + 1;
-// Pages a file keeps between operations (1 MiB).
-constexpr size_t kCachedPages = 256;
+// Pages a file keeps between operations (2 MiB).
+constexpr size_t kCachedPages = 512;
 
 }  // namespace
 
