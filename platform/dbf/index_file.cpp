@@ -85,11 +85,13 @@ void IndexFile::close() {
     try {
       if (m_private) {
         if (m_journalEnd > 0) checkpoint();
+        shrinkJournal();
       } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
         try {
           refresh();
           if (!m_lastWritesChecked && !lastWritesMade()) repair();
           if (m_journalEnd > 0) checkpoint();
+          shrinkJournal();
         } catch (const Failure&) {
           unlock();
           throw;

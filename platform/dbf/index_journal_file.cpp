@@ -173,6 +173,21 @@ void IndexFile::moveJournal(quint32 pages) {
   extendFile();
 }
 
+// An empty journal at the end of the file that grew beyond the least one
+// gives its pages back, all of them: the file at rest holds the tags'
+// pages, and the next writer makes a journal at the end again, as large as
+// it needs. The header goes first, and reaches the disk before the file is
+// cut, so that no moment leaves a header counting pages the file lacks.
+void IndexFile::shrinkJournal() {
+  if (m_journalEnd != 0 || m_journalPages <= journalPagesFor(0, 0) || m_journalPage + m_journalPages != m_pageCount) return;
+  m_pageCount = m_journalPage;
+  m_journalPage = 0;
+  m_journalPages = 0;
+  writeHeader();
+  m_file.syncData();
+  m_file.truncate(qint64(m_pageCount) * kPageSize);
+}
+
 void IndexFile::makeRoom(qint64 recordSize, bool updating) {
   if (qint64(m_journalPages) * kPageSize - m_journalEnd >= recordSize) return;
   if (!updating) {
