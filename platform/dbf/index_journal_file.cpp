@@ -16,7 +16,7 @@ using namespace layout;
 namespace {
 
 // Pages written at a time when the journal is emptied.
-constexpr int kRunPages = 64;
+constexpr int kRunPages = 16;
 
 // The journal's size: a sixteenth of the file's pageCount pages at first,
 // from 64 KiB to 1 MiB, twice as much each time it fills up, to 1 MiB; and
@@ -103,6 +103,7 @@ void IndexFile::repair() {
 
 void IndexFile::writeCommittedPages() {
   std::vector<char> run;
+  run.reserve(size_t(kRunPages) * kPageSize);
   quint32 first = 0;
   const auto flush = [&] {
     if (run.empty()) return;
