@@ -4,7 +4,9 @@
 // appends that keep every tag current. Both run in child processes of
 // their own, one after the other, run after run; the figures are the
 // medians, and each is read as a ratio (ours / the peer's: under 1 is
-// faster), with the peak memory of each process and the index files.
+// faster), with the peak memory of each process (all of it, and its private
+// memory alone, without the pages of the libraries it runs) and the index
+// files.
 //
 // Each run of ours is followed, on the table it left, by the figure of
 // several PCs at once: the rows one shared writer appends in 3 s alone, and
@@ -32,11 +34,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -334,6 +338,7 @@ int runWalker(const QString& folder, int ms) {
 struct RunResult {
   std::array<double, kFigures> ms{};
   double peakMiB = 0;
+  double privateMiB = 0;
   double indexMB = 0;
   // Ours: the rows a shared writer appends in kContentionMs alone, and
   // beside kWalkers walkers.
@@ -347,6 +352,7 @@ struct RunResult {
 struct ChildResult {
   QByteArray output;
   double peakMiB = 0;
+  double privateMiB = 0;
   bool ok = false;
 };
 
@@ -380,14 +386,37 @@ Started startChild(const QByteArray& program, const QList<QByteArray>& arguments
   return {pid, pipe[0]};
 }
 
+// The private (anonymous) resident memory of a process, in KiB; -1 once it
+// has ended.
+qint64 privateKiB(pid_t pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("RssAnon:")) return line.mid(8).trimmed().split(' ').value(0).toLongLong();
+  return -1;
+}
+
 // Reads the output of a started child to its end and waits for it; the
-// peak of its resident memory from the system's account of it.
+// peak of its resident memory from the system's account of it, and the
+// peak of its private memory, looked at every few milliseconds. The first
+// counts the pages of the shared libraries a process runs (Qt's and ICU's
+// for ours, some 9 MiB, none for a peer linked statically); the second is
+// the memory the engine's work takes.
 ChildResult finishChild(const Started& started) {
   ChildResult result;
   if (started.pid == 0) return result;
+  std::atomic<bool> ended{false};
+  std::atomic<qint64> privatePeak{0};
+  std::thread sampler([&] {
+    for (; !ended.load(); std::this_thread::sleep_for(std::chrono::milliseconds(2)))
+      privatePeak.store(std::max(privatePeak.load(), privateKiB(started.pid)));
+  });
   char buffer[4096];
   for (ssize_t n; (n = ::read(started.out, buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
   ::close(started.out);
+  ended.store(true);
+  sampler.join();
+  result.privateMiB = double(privatePeak.load()) / 1024;
   int status = 0;
   rusage usage{};
   ::wait4(started.pid, &status, 0, &usage);
@@ -441,6 +470,7 @@ RunResult readFigures(const ChildResult& child) {
   RunResult run;
   run.ok = child.ok;
   run.peakMiB = child.peakMiB;
+  run.privateMiB = child.privateMiB;
   std::array<bool, kFigures> seen{};
   for (const QByteArray& line : child.output.split('\n')) {
     const QList<QByteArray> words = line.simplified().split(' ');
@@ -487,7 +517,7 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
       }
       std::printf("run %d %-5s", run, isPeer ? "peer" : "ours");
       for (double ms : result.ms) std::printf(" %8.1f", ms);
-      std::printf("  ms, peak %.1f MiB, index %.1f MB", result.peakMiB, result.indexMB);
+      std::printf("  ms, peak %.1f MiB (private %.1f), index %.1f MB", result.peakMiB, result.privateMiB, result.indexMB);
       if (!isPeer) std::printf(", shared writer %.0f rows alone, %.0f beside %d walkers", result.aloneRows, result.walkedRows, kWalkers);
       std::printf("\n");
       std::fflush(stdout);
@@ -518,6 +548,10 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
   const double peakOurs = medianOf(ours, [](const RunResult& r) { return r.peakMiB; });
   const double peakPeer = medianOf(theirs, [](const RunResult& r) { return r.peakMiB; });
   std::printf("%-40s %6.1f MiB %6.1f MiB  %5.2f\n", "peak memory", peakOurs, peakPeer, peakOurs / peakPeer);
+  const double privateOurs = medianOf(ours, [](const RunResult& r) { return r.privateMiB; });
+  const double privatePeer = medianOf(theirs, [](const RunResult& r) { return r.privateMiB; });
+  std::printf("%-40s %6.1f MiB %6.1f MiB  %5.2f\n", "peak private memory (without libraries)", privateOurs, privatePeer,
+              privateOurs / privatePeer);
   const double sizeOurs = medianOf(ours, [](const RunResult& r) { return r.indexMB; });
   const double sizePeer = medianOf(theirs, [](const RunResult& r) { return r.indexMB; });
   std::printf("%-40s %7.1f MB %7.1f MB  %5.2f\n", "index file", sizeOurs, sizePeer, sizeOurs / sizePeer);

@@ -18,10 +18,19 @@
 namespace dbf::nsx {
 namespace {
 
-// Bulk-built pages are filled to nine tenths, so the first keys added later
-// do not split them at once: filled full, a tag whose keys come in at random
-// places splits nearly every page under the first tenth of new rows.
-constexpr int kFilled = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
+// How full bulk-built pages are filled. Rows added later go in at the end
+// of the tag when its keys come in row order (codes), and after the last row
+// of their key: a page of few keys (blank fields, a handful of values) takes
+// them at those few places only, where a full page splits and the pages
+// after it fill up in turn, so such pages are filled full. A page of many
+// keys (names) takes them all over, and filled full would split under the
+// first tenth of new rows into two half-empty ones: it keeps a tenth free.
+constexpr int kRoomy = kPageHeader + (kPageSize - kPageHeader) * 9 / 10;
+// A page holds few keys when it holds at most this many.
+constexpr int kFewKeys = 8;
+// Keys come in row order when at most one row in this many goes back.
+constexpr qint64 kInOrder = 1000;
+
 // Pages are written in runs of this many (64 KiB), one run held per tree
 // being written.
 constexpr int kRunPages = 16;
@@ -59,7 +68,9 @@ class PageOutput {
 // entry going up as the separator in the level above.
 class TreeWriter {
  public:
-  TreeWriter(PageOutput& out, quint16 tree, const Geometry& g) : m_out(out), m_tree(tree), m_g(g) {}
+  // inOrder: the keys came in row order.
+  TreeWriter(PageOutput& out, quint16 tree, const Geometry& g, bool inOrder)
+      : m_out(out), m_tree(tree), m_g(g), m_inOrder(inOrder) {}
 
   void add(const char* sort, bool deleted) { addAt(0, sort, {deleted, 0, 0, 0}); }
 
@@ -83,11 +94,12 @@ class TreeWriter {
     SortBytes first{};
     SortBytes previous{};
     int previousLength = 0;
+    int keys = 0;     // distinct keys on the page
     int written = 0;  // pages of the level already written
 
     void restart() {
       used = kPageHeader;
-      count = deleted = 0;
+      count = deleted = keys = 0;
       below = deletedBelow = 0;
       previousLength = 0;
     }
@@ -102,14 +114,15 @@ class TreeWriter {
     char entry[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
     Level* open = &at(level);
     const int length = storedLength(sort, m_g);
-    int size = encodeEntry(entry, m_g, level, sharedPrefix(open->previous.data(), open->previousLength, sort, length),
-                           sort, length, fields);
-    if (open->count > 0 && open->used + size > kFilled) {
+    const int shared = sharedPrefix(open->previous.data(), open->previousLength, sort, length);
+    int size = encodeEntry(entry, m_g, level, shared, sort, length, fields);
+    if (open->count > 0 && open->used + size > filled(*open)) {
       closeAndRaise(level);
       open = &at(level);
       size = encodeEntry(entry, m_g, level, 0, sort, length, fields);
     }
     std::memcpy(open->page.data() + open->used, entry, size_t(size));
+    if (open->count == 0 || shared < length || length < open->previousLength) ++open->keys;
     if (open->count == 0) std::memcpy(open->first.data(), sort, size_t(m_g.sortSize()));
     open->used += size;
     ++open->count;
@@ -123,6 +136,11 @@ class TreeWriter {
       open->below += fields.count;
       open->deletedBelow += fields.deletedBelow;
     }
+  }
+
+  // The bytes the open page of a level is filled to.
+  int filled(const Level& open) const {
+    return m_inOrder || open.keys <= kFewKeys ? kPageSize : kRoomy;
   }
 
   // Writes the open page of level out and starts an empty one; its number.
@@ -154,6 +172,7 @@ class TreeWriter {
   PageOutput& m_out;
   quint16 m_tree;
   Geometry m_g;
+  bool m_inOrder;
   std::vector<Level> m_levels;
 };
 
@@ -174,13 +193,17 @@ void TagBuilder::add(const RowView& row) {
   m_tag.sortBytes(row, m_record.data(), m_scratch);
   m_record[size_t(m_g.sortSize())] = char(row.bytes[0] == header::kDeletedFlag ? 1 : 0);
   m_sort.add(m_record.data());
+  const size_t width = size_t(m_g.width);
+  if (m_entries++ > 0 && std::memcmp(m_record.data(), m_previous.data(), width) < 0) ++m_backwards;
+  std::memcpy(m_previous.data(), m_record.data(), width);
 }
 
 void TagBuilder::finish(PageSpace& space, TagRecord& record, int place) {
   PageOutput out(space);
-  TreeWriter all(out, treeId(place, false), m_g);
+  const bool inOrder = m_backwards * kInOrder <= m_entries;
+  TreeWriter all(out, treeId(place, false), m_g, inOrder);
   std::optional<TreeWriter> firsts;
-  if (record.def.unique) firsts.emplace(out, treeId(place, true), m_g);
+  if (record.def.unique) firsts.emplace(out, treeId(place, true), m_g, inOrder);
   // The first row of each key goes to the unique tag's second tree.
   SortBytes previous{};
   bool any = false;
@@ -390,10 +413,17 @@ void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<T
     failures.rethrow();
   }
 
-  // When the rows did not fit, every tag's entries go to its spill file, so
-  // that the tags merge their runs in the whole budget, shared by the
-  // threads that merge at once.
+  // When the rows did not fit, every tag's entries go to its spill file
+  // before any tag merges, so that the tags merge their runs in the whole
+  // budget, shared by the threads that merge at once, and not beside the
+  // entries other tags still hold.
   const bool spilled = std::any_of(builders.begin(), builders.end(), [](const auto& builder) { return builder->spilled(); });
+  if (spilled) {
+    std::atomic<size_t> next{0};
+    onThreads(threads, [&](int) {
+      for (size_t at; (at = next.fetch_add(1)) < builders.size();) builders[at]->release(budget / threads);
+    });
+  }
   // The tags are written the costliest first, each by the next thread free.
   std::vector<size_t> order(builders.size());
   std::iota(order.begin(), order.end(), size_t(0));
@@ -404,7 +434,6 @@ void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<T
   onThreads(threads, [&](int) {
     for (size_t at; (at = next.fetch_add(1)) < order.size();) {
       const size_t tag = order[at];
-      if (spilled) builders[tag]->release(budget / threads);
       builders[tag]->finish(space, records[tag], firstPlace + int(tag));
       builders[tag].reset();
     }

@@ -31,7 +31,7 @@ class PageSpace {
 
 // Builds a tag's trees from the rows of a table at once: the entries are
 // collected row by row and sorted in a fixed memory budget (ExternalSort),
-// then written as nearly full pages bottom-up in one pass, a run of pages
+// then written as pages bottom-up in one pass, a run of pages
 // at a time, far faster than inserting them one at a time.
 class TagBuilder {
  public:
@@ -55,6 +55,11 @@ class TagBuilder {
   ExternalSort m_sort;
   QByteArray m_scratch;
   std::vector<char> m_record;
+  // The key of the entry added last, the entries and how many of them
+  // sorted before the one added before them: whether keys come in row order.
+  SortBytes m_previous{};
+  qint64 m_entries = 0;
+  qint64 m_backwards = 0;
 };
 
 // The rows of a table as a build reads them: read(first, count, into) puts

@@ -85,11 +85,13 @@ void IndexFile::close() {
     try {
       if (m_private) {
         if (m_journalEnd > 0) checkpoint();
+        shrinkJournal();
       } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
         try {
           refresh();
           if (!m_lastWritesChecked && !lastWritesMade()) repair();
           if (m_journalEnd > 0) checkpoint();
+          shrinkJournal();
         } catch (const Failure&) {
           unlock();
           throw;
@@ -389,7 +391,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
     // for pages read again later.
     Record view;
     readRecord(record, seq, f.m_id, &view);
-    f.m_overlay.add(view);
+    f.m_overlay.add(view, qsizetype(f.m_journalPages) * kPageSize);
     for (quint32 number : f.m_touched) {
       const auto found = f.m_pages.find(number);
       if (found != f.m_pages.end()) setPageSequence(found->second.page.bytes.get(), seq);

@@ -113,7 +113,8 @@ class IndexFile : private EditSink {
   bool isOpen() const { return m_file.isOpen(); }
   const QString& path() const { return m_file.path(); }
   // Empties the journal into the pages first when the lock is to be had at
-  // once, so that a file at rest holds its pages in place. Never throws.
+  // once, so that a file at rest holds its pages in place, and gives back
+  // the room of a journal that grew. Never throws.
   void close();
   // Closes without a look at the journal: for a file about to be replaced.
   void discard();
@@ -259,6 +260,7 @@ class IndexFile : private EditSink {
   void writeCommittedPages();
   void makeRoom(qint64 recordSize, bool updating);
   void moveJournal(quint32 pages);
+  void shrinkJournal();
   void extendFile();
 
   DataFile m_file;

@@ -17,6 +17,8 @@ constexpr int kSeqOffset = 8;
 constexpr int kIdOffset = 16;
 constexpr int kCrcOffset = 24;
 enum EditKind : char { kPageEdit = 1, kTableEdit = 2 };
+// A page edit's kind, page, at, removed and length, before its bytes.
+constexpr int kPageEditHead = 11;
 
 
 quint32 recordCrc(QByteArrayView record) {
@@ -28,7 +30,7 @@ quint32 recordCrc(QByteArrayView record) {
 }  // namespace
 
 void RecordWriter::spliced(quint32 page, int at, int removed, QByteArrayView inserted) {
-  char head[11];
+  char head[kPageEditHead];
   head[0] = char(kPageEdit);
   qToLittleEndian<quint32>(page, head + 1);
   qToLittleEndian<quint16>(quint16(at), head + 5);
@@ -113,13 +115,19 @@ bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)
   return true;
 }
 
-void Overlay::add(const Record& record) {
-  const qsizetype start = qsizetype(m_bytes.size());
-  m_bytes.insert(m_bytes.end(), record.edits.begin(), record.edits.end());
-  m_records.emplace_back(start, record.seq);
-  // The record read, so its edits do too.
+void Overlay::add(const Record& record, qsizetype journalBytes) {
+  if (m_bytes.capacity() < size_t(journalBytes)) m_bytes.reserve(size_t(journalBytes));
+  m_records.emplace_back(qsizetype(m_bytes.size()), record.seq);
+  // The record read, so its edits do too. Of the record, only the page
+  // edits are kept: the rows it wrote to the table (most of its bytes when
+  // a row is appended) are not needed here.
   forEachEdit(
-      record.edits, [&](const PageEdit& edit) { m_edits[edit.page].push_back(quint32(start + edit.offset)); },
+      record.edits,
+      [&](const PageEdit& edit) {
+        m_edits[edit.page].push_back(quint32(m_bytes.size()));
+        const char* from = record.edits.data() + edit.offset;
+        m_bytes.insert(m_bytes.end(), from, from + kPageEditHead + edit.inserted.size());
+      },
       [](const TableWrite&) {});
 }
 

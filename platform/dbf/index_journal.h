@@ -77,11 +77,14 @@ bool forEachEdit(QByteArrayView edits, const std::function<void(const PageEdit&)
 // a page read from the file comes up to date. Each edit is applied to a
 // page only when it is newer than the page (its sequence number), so an
 // edit the file already holds is never made twice. It keeps the records'
-// edits as they are, and of each edit only where it starts.
+// page edits as they are (not the rows they wrote to the table), and of
+// each edit only where it starts.
 class Overlay {
  public:
-  // Takes the page edits of a record that read (readRecord()).
-  void add(const Record& record);
+  // Takes the page edits of a record that read (readRecord()) from a
+  // journal of journalBytes: the edits kept never outgrow it, so they are
+  // given that room once rather than grown by doubling.
+  void add(const Record& record, qsizetype journalBytes);
   // Brings page, as read from the file, up to date; false when it had no
   // edits.
   bool bringUpToDate(Page& page) const;
@@ -92,7 +95,7 @@ class Overlay {
  private:
   quint64 seqAt(qsizetype offset) const;
 
-  std::vector<char> m_bytes;  // the records' edits, one record after another
+  std::vector<char> m_bytes;  // the records' page edits, one record after another
   std::vector<std::pair<qsizetype, quint64>> m_records;  // where each record's edits start, its number
   std::unordered_map<quint32, std::vector<quint32>> m_edits;  // per page, where its edits start
 };

@@ -16,7 +16,7 @@ using namespace layout;
 namespace {
 
 // Pages written at a time when the journal is emptied.
-constexpr int kRunPages = 64;
+constexpr int kRunPages = 16;
 
 // The journal's size: a sixteenth of the file's pageCount pages at first,
 // from 64 KiB to 1 MiB, twice as much each time it fills up, to 1 MiB; and
@@ -80,7 +80,7 @@ void IndexFile::applyRecord(const Record& record) {
       },
       [&](const TableWrite& write) { m_lastWrites.append(write); });
   if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
-  m_overlay.add(record);
+  m_overlay.add(record, qsizetype(m_journalPages) * kPageSize);
   for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
   m_seq = record.seq;
   m_lastWritesChecked = m_lastWrites.isEmpty();
@@ -103,6 +103,7 @@ void IndexFile::repair() {
 
 void IndexFile::writeCommittedPages() {
   std::vector<char> run;
+  run.reserve(size_t(kRunPages) * kPageSize);
   quint32 first = 0;
   const auto flush = [&] {
     if (run.empty()) return;
@@ -171,6 +172,21 @@ void IndexFile::moveJournal(quint32 pages) {
   m_journalPages = pages;
   m_pageCount += pages;
   extendFile();
+}
+
+// An empty journal at the end of the file that grew beyond the least one
+// gives its pages back, all of them: the file at rest holds the tags'
+// pages, and the next writer makes a journal at the end again, as large as
+// it needs. The header goes first, and reaches the disk before the file is
+// cut, so that no moment leaves a header counting pages the file lacks.
+void IndexFile::shrinkJournal() {
+  if (m_journalEnd != 0 || m_journalPages <= journalPagesFor(0, 0) || m_journalPage + m_journalPages != m_pageCount) return;
+  m_pageCount = m_journalPage;
+  m_journalPage = 0;
+  m_journalPages = 0;
+  writeHeader();
+  m_file.syncData();
+  m_file.truncate(qint64(m_pageCount) * kPageSize);
 }
 
 void IndexFile::makeRoom(qint64 recordSize, bool updating) {

@@ -168,6 +168,22 @@ int splitSlot(const Tree& tree, const Page& page, int slot) {
   return count - 1;
 }
 
+// Whether the leaf entry sort, going in at slot of page, follows the row
+// just before it in the same key: the next rows appended with that key
+// (blank fields, mostly) go in right after it, so the page splits there
+// and keeps its entries before, the new one at its end, and the rows that
+// follow fill the pages after it. Splitting in half instead leaves a
+// half-empty page behind each run of them.
+bool followsItsRow(const Tree& tree, const Page& page, int slot, const char* sort) {
+  if (page.level() != 0 || slot == 0 || slot >= page.count()) return false;
+  PageScan scan(tree, page);
+  scan.seekSlot(slot - 1);
+  const char* before = scan.entry().sort.data();
+  const int width = tree.g.width;
+  return std::memcmp(before, sort, size_t(width)) == 0 &&
+         qFromBigEndian<quint32>(before + width) + 1 == qFromBigEndian<quint32>(sort + width);
+}
+
 // The separator of a page: the sort bytes of its first entry.
 SortBytes firstSort(const Tree& tree, const Page& page) {
   PageScan scan(tree, page);
@@ -201,10 +217,14 @@ void insertClimbing(const Tree& tree, const std::vector<Step>& path, SortBytes s
     if (level > 0) spot = place(tree.page(number, level), path[size_t(level)].slot + 1);
     if (insertAt(tree, tree.page(number, level), spot, sort.data(), fields)) return;
 
-    const int at = splitSlot(tree, tree.page(number, level), spot.slot);
+    // A row that follows its row stays at the end of the left half when
+    // that has room for it there.
+    const bool followed = followsItsRow(tree, tree.page(number, level), spot.slot, sort.data()) &&
+                          spot.offset + int(insertionBytes(tree, 0, Spot{}, sort.data(), fields).size()) <= kPageSize;
+    const int at = followed ? spot.slot : splitSlot(tree, tree.page(number, level), spot.slot);
     const quint32 rightNumber = tree.file->newPage(tree.id, level);
     moveTail(tree, tree.page(number, level), tree.page(rightNumber, level), at);
-    const bool toRight = spot.slot >= at;
+    const bool toRight = !followed && spot.slot >= at;
     Page& half = tree.page(toRight ? rightNumber : number, level);
     spot = place(half, toRight ? spot.slot - at : spot.slot);
     if (!insertAt(tree, half, spot, sort.data(), fields)) damaged(tree, half);

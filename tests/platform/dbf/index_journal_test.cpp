@@ -105,4 +105,37 @@ TEST_F(IndexJournalTest, AJournalThatDoesNotReadIsRefusedWhenSharedAndRebuiltHel
   EXPECT_EQ(seen(), std::make_pair(ordersAfter(), QStringLiteral("Aaa")));
 }
 
+// A journal that grew while a writer wrote many rows gives its room back
+// when the writer closes the file, while a reader still has it open; the
+// reader, and the next writer, go on as before.
+TEST_F(IndexJournalTest, AJournalThatGrewGivesItsRoomBackAtClose) {
+  constexpr int kRows = 3000;
+  Table reader;
+  open(reader);
+  reader.setOrder(1);
+  qint64 grown = 0;
+  {
+    Table writer;
+    open(writer);
+    for (int i = 0; i < kRows; ++i)
+      append(writer, {QStringLiteral("%1").arg(100000 + i), QStringLiteral("N%1").arg(i), QStringLiteral("A")});
+    grown = indexBytes().size();
+  }
+  const QByteArray rest = indexBytes();
+  EXPECT_LT(rest.size(), grown - 16 * kPageSize) << "the journal kept its room";
+  EXPECT_EQ(qFromLittleEndian<quint32>(rest.constData() + kPageCount) * qint64(kPageSize), rest.size());
+  EXPECT_EQ(walk(reader).size(), kRows + 3);
+
+  Table writer;
+  open(writer);
+  append(writer, {QStringLiteral("999999"), QStringLiteral("Last"), QStringLiteral("B")});
+  EXPECT_EQ(walk(reader).size(), kRows + 4);
+  writer.close();
+  reader.close();
+  open(reader, true);
+  EXPECT_EQ(reader.recoveryNote(), QString());
+  reader.setOrder(2);
+  EXPECT_EQ(walk(reader).size(), kRows + 4);
+}
+
 }  // namespace

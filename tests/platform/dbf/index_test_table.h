@@ -21,7 +21,9 @@ namespace indextest {
 namespace layout {
 constexpr int kPageSize = 4096;
 constexpr int kCount = 32;
+constexpr int kPageCount = 40;
 constexpr int kJournalPage = 64;
+constexpr int kJournalPages = 68;
 constexpr int kJournalEnd = 72;
 constexpr int kFirstRoot = 160;
 constexpr int kDefinitions = 1184;

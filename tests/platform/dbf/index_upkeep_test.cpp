@@ -7,6 +7,7 @@
 #include "tests/support/process_figures.h"
 
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <algorithm>
 #include <map>
@@ -307,6 +308,59 @@ TEST_F(IndexBigTreeTest, TagsBuiltTogetherFromMoreRowsThanMemoryHoldsKeepEveryRo
   open(table, true);
   table.close();
   EXPECT_EQ(indexBytes(), before);
+}
+
+// The leaf pages of each tree of an index file (the journal's pages left
+// out), by tree.
+std::map<int, int> leafPages(const QByteArray& index) {
+  using namespace indextest::layout;
+  const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(index.constData() + at); };
+  const quint32 journal = u32(kJournalPage), journalEnd = journal + u32(kJournalPages);
+  std::map<int, int> leaves;
+  for (quint32 page = kFirstPage / kPageSize; page < u32(kPageCount); ++page) {
+    const char* bytes = index.constData() + qsizetype(page) * kPageSize;
+    if ((page < journal || page >= journalEnd) && bytes[0] == 1) ++leaves[qFromLittleEndian<quint16>(bytes + 2)];
+  }
+  return leaves;
+}
+
+// Rows added after a build: those whose key already has rows go in after
+// them, in the middle of the tag, and fill the pages they take; those whose
+// keys fall at random places (names, each a few rows) find room on the
+// pages the build left, rather than split nearly each of them into two
+// half-empty ones.
+TEST_F(IndexBigTreeTest, RowsAddedAfterABuildKeepItsPagesFull) {
+  constexpr int kRows = 12000;
+  QRandomGenerator random(11);
+  {
+    Table table;
+    open(table, true);
+    for (int recNo = 1; recNo <= kRows; ++recNo) {
+      table.append();
+      table.setText(u"NAME", nameOf(int(random.bounded(kRows / 16))));
+      table.setText(u"GRP", recNo <= kRows / 2 ? QStringLiteral("A") : QStringLiteral("B"));
+    }
+    table.createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}}, {QStringLiteral("GRP"), QStringLiteral("GRP"), {}}});
+  }
+  const std::map<int, int> built = leafPages(indexBytes());
+  const auto appendRows = [&](int rows) {
+    Table table;
+    open(table, true);
+    for (int i = 0; i < rows; ++i) {
+      table.append();
+      table.setText(u"NAME", nameOf(int(random.bounded(kRows / 16))));
+      table.setText(u"GRP", QStringLiteral("A"));
+    }
+  };
+  appendRows(kRows / 20);
+  EXPECT_LE(leafPages(indexBytes()).at(0), built.at(0) * 13 / 10) << "random keys split the built pages";
+  // Half as many rows again in all, each after the rows of one key: the tag
+  // takes hardly more pages than one built anew from all the rows.
+  appendRows(kRows / 2 - kRows / 20);
+  const int grown = leafPages(indexBytes()).at(2);
+  ASSERT_TRUE(QFile::remove(indexPath()));
+  createTags({{QStringLiteral("NAME"), QStringLiteral("NAME"), {}}, {QStringLiteral("GRP"), QStringLiteral("GRP"), {}}});
+  EXPECT_LE(grown, leafPages(indexBytes()).at(2) + 2) << "a run of one key left pages half empty";
 }
 
 }  // namespace
