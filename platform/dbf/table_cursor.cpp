@@ -185,4 +185,12 @@ void Table::skip(qint64 count) {
   d->endMove();
 }
 
+void Table::walk(const std::function<bool()>& visit) {
+  d->beginMove();
+  d->endMove();
+  if (d->order > 0) return d->orderWalk(visit);
+  // In natural order a move costs a read of the row alone.
+  while (!eof() && visit()) skip();
+}
+
 }  // namespace dbf

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -252,11 +253,18 @@ struct Table::State {
   bool entryVisible(const nsx::TreeCursor& cursor);
   // Steps over entries the cursor may not stop on; false at either end.
   bool passHidden(nsx::TreeCursor& cursor, bool forward);
+  // From a hidden entry to the next visible one that way, by the rows the
+  // current selection keeps; false at either end.
+  bool jumpToVisible(nsx::TreeCursor& cursor, bool forward);
+  // Reads the row of the cursor's entry into target and checks it against
+  // the entry; its number.
+  qint64 readLanding(const nsx::TreeCursor& cursor, QByteArray& target);
   void land(const nsx::TreeCursor& cursor);
   void orderTop();
   void orderBottom();
   void orderSkip(qint64 steps);
   bool orderSeek(QStringView key);
+  void orderWalk(const std::function<bool()>& visit);
 
   // table_position.cpp
   // Whether counts and positions come without a pass over the rows.
