@@ -98,7 +98,11 @@ void BM_QuickFindWithoutMatch(benchmark::State& state) {
   dbf::Table seekers;
   xOpenILM(dataFolder(), seekers, false, false);
   seekers.setFilter(QStringLiteral("ILM44 = \"대기\""));
-  for (auto _ : state) benchmark::DoNotOptimize(findSeeker(seekers, QStringLiteral("nobody-here"), true));
+  // Another text each time: what one find learnt of the rows does not
+  // serve the next.
+  int tries = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(findSeeker(seekers, QStringLiteral("nobody-here-%1").arg(++tries), true));
 }
 
 void BM_AgeRecount(benchmark::State& state) {

@@ -149,11 +149,11 @@ class Table {
   // Calls visit() with the cursor on the current row and on each row after
   // it, as skip() reaches them one by one in the current order and under
   // the filter, until visit() returns false (the cursor stays on that row)
-  // or the end. In a tag's order the rows come in runs, each read under one
-  // hold of the index's shared lock and each row as it stood then: a long
-  // walk (an export) takes the lock once a run instead of once a row, and
-  // writers come in between runs. visit() must not move or write this
-  // table.
+  // or the end. The rows come in runs, each row as it stood when its run was
+  // read: in natural order runs of about a megabyte, in a tag's order runs
+  // read under one hold of the index's shared lock, so a long walk (an
+  // export) takes the lock once a run instead of once a row, and writers
+  // come in between runs. visit() must not move or write this table.
   void walk(const std::function<bool()>& visit);
   bool eof() const;  // the last move went past the last row, or the table is empty
   bool bof() const;  // a skip went before the first row

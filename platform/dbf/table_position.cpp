@@ -21,14 +21,28 @@ bool Table::State::countsFromRecNo() const {
   return order == 0 && filter.isEmpty() && !Environment::deletedHidden();
 }
 
+Table::State::SharedSelection& Table::State::lastSelection() {
+  thread_local SharedSelection last;
+  return last;
+}
+
+bool Table::State::matches(const Selection& s, qint64 rows, bool hidden) const {
+  return s.valid && index && s.order == order && s.filter == filter.text() && s.deletedHidden == hidden &&
+         s.stamp == index->stamp() && s.count == rows;
+}
+
 const Table::State::Selection& Table::State::currentSelection() {
   writeUnwrittenRow();  // the rows are read from the file
   const qint64 rows = count();
   const bool hidden = Environment::deletedHidden();
   Selection& s = selection;
-  if (s.valid && index && s.order == order && s.filter == filter.text() && s.deletedHidden == hidden &&
-      s.stamp == index->stamp() && s.count == rows)
+  if (matches(s, rows, hidden)) return s;
+  SharedSelection& shared = lastSelection();
+  if (index && shared.indexId == index->id() && shared.indexPath == index->path() &&
+      matches(shared.selection, rows, hidden)) {
+    s = shared.selection;
     return s;
+  }
   s.valid = false;
   s.ordinals.clear();
   if (order == 0) {
@@ -60,6 +74,7 @@ const Table::State::Selection& Table::State::currentSelection() {
   s.deletedHidden = hidden;
   s.stamp = index ? index->stamp() : 0;
   s.count = rows;
+  if (s.valid) shared = {index->path(), index->id(), s};
   return s;
 }
 

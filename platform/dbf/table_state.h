@@ -116,6 +116,16 @@ struct Table::State {
     OrdinalSet ordinals;
   };
   Selection selection;
+  // The selection a cursor of this thread made last, with the index it
+  // counts in: a grid's cursor and its screen's count the same rows under
+  // the same filter, and the second takes the first's.
+  struct SharedSelection {
+    QString indexPath;
+    quint64 indexId = 0;
+    Selection selection;
+  };
+  static SharedSelection& lastSelection();
+  bool matches(const Selection& s, qint64 rows, bool hidden) const;
 
   // table_open.cpp
   void open(const QString& path);
@@ -167,6 +177,8 @@ struct Table::State {
   qint64 findVisible(qint64 from, qint64 to, int step);
   qint64 scanForward(qint64 from, qint64 count);
   qint64 scanBackward(qint64 from);
+  // Table::walk() in natural order.
+  void naturalWalk(const std::function<bool()>& visit);
   void beginMove();  // writes the pending change first
   void endMove();    // releases the record lock of a row left behind
   // Calls visit(n, bytes) for the rows first to last, read in runs of about

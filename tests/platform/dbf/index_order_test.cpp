@@ -225,6 +225,29 @@ TEST_F(IndexOrderTest, LongStretchesAFilterRefusesArePassed) {
   EXPECT_TRUE(table.eof());
 }
 
+// Two cursors of one table under one filter (a grid's and its screen's)
+// count the same rows, and each sees what the other writes.
+TEST_F(IndexOrderTest, CursorsUnderOneFilterCountAlikeAndSeeEachOthersWrites) {
+  Table a, b;
+  for (Table* table : {&a, &b}) {
+    open(*table);
+    table->setOrder(table->orderOf(u"code"));
+    table->setFilter(QStringLiteral("GRP = \"A\""));
+  }
+  EXPECT_EQ(a.visibleCount(), 3);
+  EXPECT_EQ(b.visibleCount(), 3);
+  b.goPosition(3);
+  EXPECT_EQ(b.recNo(), 6);
+  a.go(6);
+  a.setText(u"GRP", QStringLiteral("B"));
+  a.commit();
+  a.unlockRecord();
+  EXPECT_EQ(b.visibleCount(), 2);
+  b.goPosition(2);
+  EXPECT_EQ(b.recNo(), 1);
+  EXPECT_EQ(a.visibleCount(), 2);
+}
+
 TEST_F(IndexOrderTest, AHiddenRowReachedByNumberStandsWhereItWouldBe) {
   Table table;
   open(table);
