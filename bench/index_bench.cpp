@@ -13,6 +13,7 @@
 // beside three processes that seek and walk the tags all along.
 //
 // Usage: index_bench PEER [ROWS [RUNS]]    (100,000 rows, 5 runs)
+//        index_bench --contention ROWS     (that figure alone: one run of ours)
 //        index_bench --engine FOLDER ROWS  (one run of ours, in an empty folder)
 //        index_bench --append FOLDER MS    (a shared writer on that table)
 //        index_bench --walk FOLDER MS      (a shared reader on that table)
@@ -562,8 +563,24 @@ int compare(const QByteArray& self, const QByteArray& peer, qint64 rows, int run
   return 0;
 }
 
+// One run of ours on a table of rows, then the figure of several PCs at
+// once on the table it left.
+int contention(const QByteArray& self, qint64 rows) {
+  QTemporaryDir folder;
+  const QByteArray path = QFile::encodeName(folder.path());
+  RunResult run = readFigures(runChild(self, {"--engine", path, QByteArray::number(rows)}, folder.path()));
+  if (!run.ok || !measureContention(self, folder.path(), run)) {
+    std::fprintf(stderr, "the run failed: %s\n", qPrintable(run.notes));
+    return 1;
+  }
+  std::printf("ours, %lld rows: a shared writer's rows in %d s, alone %.0f, beside %d walkers %.0f: %.2f of its alone rate\n",
+              qlonglong(rows), kContentionMs / 1000, run.aloneRows, kWalkers, run.walkedRows, run.walkedRows / run.aloneRows);
+  return 0;
+}
+
 int usage() {
-  std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --engine|--append|--walk FOLDER N\n", stderr);
+  std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --contention ROWS\n"
+             "       index_bench --engine|--append|--walk FOLDER N\n", stderr);
   return 2;
 }
 
@@ -576,11 +593,15 @@ int main(int argc, char** argv) {
       return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     if (child && qstrcmp(argv[1], "--append") == 0) return runAppender(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
     if (child && qstrcmp(argv[1], "--walk") == 0) return runWalker(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+    if (argc == 3 && qstrcmp(argv[1], "--contention") == 0) {
+      const qint64 rows = QByteArray(argv[2]).toLongLong();
+      return rows < 1 ? usage() : contention(self, rows);
+    }
     if (argc < 2 || argc > 4 || argv[1][0] == '-') return usage();
     const qint64 rows = argc > 2 ? QByteArray(argv[2]).toLongLong() : 100'000;
     const int runs = argc > 3 ? QByteArray(argv[3]).toInt() : 5;
     if (rows < 1 || runs < 1) return usage();
-    const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     const QByteArray peer = QFile::encodeName(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
     return compare(self, peer, rows, runs);
   } catch (const Failure& failure) {

@@ -1,7 +1,8 @@
-// The registers' spreadsheet exports at full size: 50,000 companies and
-// 100,000 job seekers, every export column filled, exported in the
-// register's order through the export's row builder and written as .xlsx
-// (each step apart, then both as the export form runs them).
+// The registers' spreadsheet exports at full size: 50,000 companies,
+// 100,000 job seekers and 50,000 job offers, every export column filled,
+// exported in the register's order through the export's row builder and
+// written as .xlsx (each step apart, then both as the export form runs
+// them).
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_export_fields.h"
 #include "foundation/excel/export_rows.h"
@@ -10,6 +11,7 @@
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/shell_table_layouts.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "placement/registers/offer_export_fields.h"
 #include "placement/registers/seeker_register_columns.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_writer.h"
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kCompanies = 50'000;
 constexpr int kSeekers = 100'000;
+constexpr int kOffers = 50'000;
 
 struct Ledger {
   const char* file;
@@ -36,6 +39,7 @@ struct Ledger {
 
 const Ledger kCompanyLedger{"SLC.DBF", xOpenSLC, companyExportFields(), "SLM05", kCompanies};
 const Ledger kSeekerLedger{"ILM.DBF", xOpenILM, seekerExportFields(), "ILM01", kSeekers};
+const Ledger kOfferLedger{"ILY.DBF", xOpenILY, offerExportFields(), "ILY01", kOffers};
 
 // A data folder holding the ledger's table with its rows, every exported
 // field holding a short text, and its index.
@@ -118,5 +122,8 @@ BENCHMARK_CAPTURE(BM_WholeExport, companies, kCompanyLedger)->Iterations(1)->Uni
 BENCHMARK_CAPTURE(BM_ExportRows, seekers, kSeekerLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WriteSheet, seekers, kSeekerLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WholeExport, seekers, kSeekerLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ExportRows, offers, kOfferLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WriteSheet, offers, kOfferLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WholeExport, offers, kOfferLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

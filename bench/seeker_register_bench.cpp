@@ -1,7 +1,9 @@
-// The job-seeker register over 100,000 seekers: opening it (the tables,
-// the state list, the first state's filter and its count, the first screen
-// of the grid), a quick find that matches no row, and the age recount of
-// every seeker (each pass on another day, so every age is rewritten).
+// The job-seeker register over 100,000 seekers (or --rows=N): opening it
+// (the tables, the state list, the first state's filter and its count, the
+// first screen of the grid), a quick find that matches no row, and the age
+// recount of every seeker (each pass on another day, so every age is
+// rewritten). At a million rows: --rows=1000000
+// --benchmark_filter='Open|QuickFind'.
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/audit/audit_log.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-constexpr int kRows = 100'000;
+int rows = 100'000;
 const char* const kStates[] = {"대기", "면접중", "완료", "보류"};
 
 void fillTable(const QString& path, int rows, const std::function<void(dbf::Table&, int)>& fill) {
@@ -41,7 +43,7 @@ void fillTable(const QString& path, int rows, const std::function<void(dbf::Tabl
   table.setFastMode(false);
 }
 
-// The program folder (which is the data folder) with ILM.DBF of kRows
+// The program folder (which is the data folder) with ILM.DBF of rows
 // seekers and its index, the state table and the audit log.
 const QString& dataFolder() {
   static std::unique_ptr<QTemporaryDir> folder = [] {
@@ -58,7 +60,7 @@ const QString& dataFolder() {
       t.setText(u"COLOR", QString::number(row == 1 ? 0x00FFCC : 0xFFFFFF));
     });
     dbf::Table::create(path + QStringLiteral("ILM.DBF"), findTableLayout(u"ILM.DBF")->fields);
-    fillTable(path + QStringLiteral("ILM.DBF"), kRows, [](dbf::Table& t, int row) {
+    fillTable(path + QStringLiteral("ILM.DBF"), rows, [](dbf::Table& t, int row) {
       t.setText(u"ILM01", QString::number(row).rightJustified(10));
       t.setText(u"ILM02", QStringLiteral("2024.03.05"));
       t.setText(u"ILM03", QStringLiteral("홍길동%1").arg(row));
@@ -96,7 +98,11 @@ void BM_QuickFindWithoutMatch(benchmark::State& state) {
   dbf::Table seekers;
   xOpenILM(dataFolder(), seekers, false, false);
   seekers.setFilter(QStringLiteral("ILM44 = \"대기\""));
-  for (auto _ : state) benchmark::DoNotOptimize(findSeeker(seekers, QStringLiteral("nobody-here"), true));
+  // Another text each time: what one find learnt of the rows does not
+  // serve the next.
+  int tries = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(findSeeker(seekers, QStringLiteral("nobody-here-%1").arg(++tries), true));
 }
 
 void BM_AgeRecount(benchmark::State& state) {
@@ -121,6 +127,8 @@ BENCHMARK(BM_AgeRecount)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  for (int i = 1; i < argc; ++i)
+    if (QByteArrayView(argv[i]).startsWith("--rows=")) rows = QByteArray(argv[i] + 7).toInt();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "platform/text/cp949.h"
 #include "foundation/print/report_work_file.h"
 #include "foundation/tables/row_keeper.h"
 
@@ -16,6 +17,19 @@ const QString kCellSeparator = QStringLiteral("||");
 bool isBlankChoice(const QString& text) {
   const QString trimmed = text.trimmed();
   return trimmed.isEmpty() || trimmed == QLatin1StringView("_");
+}
+
+// The text of a field of the table's row without blanks at either end. A
+// character field's blanks are cut from its bytes before they are decoded,
+// so the cell is made once: an export makes one for every field of every
+// row.
+QString trimmedText(const dbf::Table& table, int field) {
+  const dbf::FieldDef& def = table.fields()[field];
+  QByteArrayView raw = table.recordBytes().sliced(table.fieldOffset(field), def.width);
+  if (def.type != 'C' || raw.contains('\0')) return table.text(field).trimmed();
+  while (!raw.isEmpty() && raw.front() == ' ') raw = raw.sliced(1);
+  while (!raw.isEmpty() && raw.back() == ' ') raw.chop(1);
+  return cp949::decode(raw).trimmed();
 }
 
 QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) {
@@ -116,20 +130,23 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
 
   RowKeeper keeper(table);
   table.goTop();
-  for (int row = 0; row < rowCount && !table.eof(); ++row) {
+  int row = 0;
+  table.walk([&] {
+    if (row == rowCount) return false;
     if (progress && !progress(row)) {
       result.stopped = true;
-      break;
+      return false;
     }
     QStringList cells;
     cells.reserve(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i) {
-      const QString value = columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf) : table.text(columns[i]);
-      cells.append(guardFormula(value.trimmed()));
+      cells.append(guardFormula(columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf).trimmed()
+                                               : trimmedText(table, columns[i])));
     }
-    result.rows.append(cells);
-    table.skip();
-  }
+    result.rows.append(std::move(cells));
+    ++row;
+    return true;
+  });
   return result;
 }
 

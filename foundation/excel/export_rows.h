@@ -78,7 +78,9 @@ struct UdfContext {
 
 // The rows of table in its current order and filter, from its first row,
 // at most rowLimit: the chosen fields' values, guarded and trimmed. The
-// table's row is put back afterwards. Engine failures throw.
+// table's row is put back afterwards. Engine failures throw. The rows are
+// read in runs (dbf::Table::walk()): the UDF functions read the row they
+// are given and do not move the table.
 ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
                            const UdfContext& udf, const RowProgress& progress,
                            int rowLimit = kMaxTableExportRows);

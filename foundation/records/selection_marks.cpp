@@ -19,13 +19,20 @@ QString markText(int value) { return QStringLiteral("%1").arg(value, 4, 10, QCha
 QString drawFreeMark(dbf::Table& table, const QString& markField) {
   std::vector<bool> used(kMarkCount, false);
   table.setFilter(QString());
-  for (table.goTop(); !table.eof(); table.skip()) {
+  // Every row is looked at, in the file's order: the fastest walk there is.
+  const int order = table.order();
+  const int field = table.fieldIndex(markField);
+  table.setOrder(0);
+  table.goTop();
+  table.walk([&] {
     bool ok = false;
-    const QString held = table.text(markField).trimmed();
+    const QString held = (field < 0 ? table.text(markField) : table.text(field)).trimmed();
     const int value = held.size() == 4 ? held.toInt(&ok) : -1;
     if (ok && value >= 0 && value < kMarkCount)
       used[value] = true;
-  }
+    return true;
+  });
+  table.setOrder(order);
   std::vector<int> free;
   for (int value = 0; value < kMarkCount; ++value)
     if (!used[value])

@@ -54,9 +54,14 @@ bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds tim
   const auto deadline = Clock::now() + timeout;
   // A lock held for a moment (a reader's step, a writer's row: tens of
   // microseconds) is asked for again at once for a while: a sleep, on a
-  // busy machine, lasts far longer than the wait. Then short waits, then a
-  // steady poll that keeps a waiting PC from flooding a network share.
-  const auto spinUntil = eager ? std::min(deadline, Clock::now() + std::chrono::microseconds(500)) : Clock::now();
+  // busy machine, lasts far longer than the wait. Then short waits (an
+  // eager waiter keeps them short for a while more: a holder the system
+  // put aside for a few milliseconds lets go soon after it runs again),
+  // then a steady poll that keeps a waiting PC from flooding a network
+  // share.
+  const auto start = Clock::now();
+  const auto spinUntil = eager ? std::min(deadline, start + std::chrono::microseconds(500)) : start;
+  const auto shortUntil = eager ? start + std::chrono::milliseconds(100) : start;
   auto pause = std::chrono::microseconds(50);
   while (!attempt()) {
     const auto now = Clock::now();
@@ -66,7 +71,8 @@ bool waitFor(const std::function<bool()>& attempt, std::chrono::milliseconds tim
       continue;
     }
     std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
-    pause = std::min(pause * 2, std::chrono::microseconds(16'000));
+    const auto longest = now < shortUntil ? std::chrono::microseconds(500) : std::chrono::microseconds(16'000);
+    pause = std::min(pause * 2, longest);
   }
   return true;
 }

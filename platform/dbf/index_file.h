@@ -134,6 +134,8 @@ class IndexFile : private EditSink {
   // (a mark of staleness, roots outside the file, a journal that does not
   // read, an older format).
   const QString& problem() const { return m_problem; }
+  // Made when the file was made: tells one index file from another.
+  quint64 id() const { return m_id; }
   // Moves with every write of a row, by any process (as last read).
   quint64 stamp() const { return m_stamp; }
   // Moves with every write that changes pages.

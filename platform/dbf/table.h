@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace dbf {
@@ -145,6 +146,15 @@ class Table {
   // to the end.
   void go(qint64 recNo);
   void skip(qint64 count = 1);
+  // Calls visit() with the cursor on the current row and on each row after
+  // it, as skip() reaches them one by one in the current order and under
+  // the filter, until visit() returns false (the cursor stays on that row)
+  // or the end. The rows come in runs, each row as it stood when its run was
+  // read: in natural order runs of about a megabyte, in a tag's order runs
+  // read under one hold of the index's shared lock, so a long walk (an
+  // export) takes the lock once a run instead of once a row, and writers
+  // come in between runs. visit() must not move or write this table.
+  void walk(const std::function<bool()>& visit);
   bool eof() const;  // the last move went past the last row, or the table is empty
   bool bof() const;  // a skip went before the first row
 

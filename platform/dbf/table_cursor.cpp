@@ -6,6 +6,8 @@
 
 #include "platform/dbf/environment.h"
 
+#include <algorithm>
+
 namespace dbf {
 
 qint64 Table::State::countFromFile() const {
@@ -183,6 +185,43 @@ void Table::skip(qint64 count) {
     }
   }
   d->endMove();
+}
+
+void Table::walk(const std::function<bool()>& visit) {
+  d->beginMove();
+  d->endMove();
+  if (d->order > 0) return d->orderWalk(visit);
+  d->naturalWalk(visit);
+}
+
+void Table::State::naturalWalk(const std::function<bool()>& visit) {
+  if (atEnd || !visit()) return;
+  // The rows after the current one, read in runs of about a megabyte.
+  const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / layout.recordLength);
+  QByteArray run;
+  for (qint64 next = recNo + 1;;) {
+    const qint64 rows = count();
+    if (next > rows) {
+      toEnd(rows);
+      endMove();
+      return;
+    }
+    const qint64 n = std::min(perRun, rows - next + 1);
+    run.resize(n * layout.recordLength);
+    if (!file.readExactAt(rowOffset(next), run.data(), run.size()))
+      fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(next));
+    for (qint64 i = 0; i < n; ++i) {
+      const QByteArrayView bytes(run.constData() + i * layout.recordLength, layout.recordLength);
+      if (!rowVisible(bytes, next + i)) continue;
+      std::copy(bytes.begin(), bytes.end(), row.begin());
+      recNo = next + i;
+      atEnd = false;
+      orderKnown = false;
+      endMove();
+      if (!visit()) return;
+    }
+    next += n;
+  }
 }
 
 }  // namespace dbf

@@ -11,11 +11,18 @@
 #include <QScopeGuard>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace dbf {
 namespace {
 
 constexpr auto kTakeInLooks = std::chrono::milliseconds(50);
+// Rows a walk reads under one hold of the index's lock: enough that the
+// lock costs little per row, few enough that a writer waits a moment only.
+constexpr size_t kWalkRun = 64;
+// Rows refused one by one before a move tests every row at once.
+constexpr int kPassedOneByOne = 256;
 
 }  // namespace
 
@@ -74,24 +81,55 @@ bool Table::State::entryVisible(const nsx::TreeCursor& cursor) {
 }
 
 bool Table::State::passHidden(nsx::TreeCursor& cursor, bool forward) {
-  while (cursor.onEntry() && !entryVisible(cursor)) forward ? cursor.next() : cursor.prev();
+  int passed = 0;
+  while (cursor.onEntry() && !entryVisible(cursor)) {
+    // A long stretch the filter refuses: the rows are tested in file order
+    // once, and the cursor goes straight to the next row kept.
+    if (++passed == kPassedOneByOne && !filter.isEmpty()) return jumpToVisible(cursor, forward);
+    forward ? cursor.next() : cursor.prev();
+  }
   return cursor.onEntry();
 }
 
-void Table::State::land(const nsx::TreeCursor& cursor) {
+bool Table::State::jumpToVisible(nsx::TreeCursor& cursor, bool forward) {
+  probeRecNo = 0;
+  const OrdinalSet& visible = currentSelection().ordinals;
+  const qint64 before = visible.countBelow(cursor.rank(false));
+  nsx::TreeCursor target(walkTree());
+  if (forward ? before == visible.size() : before == 0) {
+    // None left that way: off the entries at that end.
+    if (forward) {
+      target.last();
+      target.next();
+    } else {
+      target.first();
+      target.prev();
+    }
+  } else {
+    target.toRank(visible.nth(forward ? before : before - 1), false);
+  }
+  cursor = target;
+  return cursor.onEntry();
+}
+
+qint64 Table::State::readLanding(const nsx::TreeCursor& cursor, QByteArray& target) {
   const qint64 n = cursor.recNo();
   if (n < 1 || n > walkRows) index->corrupt(QStringLiteral("없는 %1번 행을 가리킵니다").arg(n));
-  if (probeRecNo == n) row.swap(probe);
-  else readRowInto(n, row);
+  if (probeRecNo == n) target.swap(probe);
+  else readRowInto(n, target);
   probeRecNo = 0;
-  recNo = n;
-  atEnd = false;
-  const RowView view{row, n};
+  const RowView view{target, n};
   nsx::SortBytes sort;
   orderTag().sortBytes(view, sort.data());
   if (std::memcmp(sort.data(), cursor.entry(), size_t(orderTag().width() + nsx::kRecNoSize)) != 0 ||
-      cursor.deleted() != (row[0] == header::kDeletedFlag) || !orderTag().includes(view))
+      cursor.deleted() != (target[0] == header::kDeletedFlag) || !orderTag().includes(view))
     index->corrupt(QStringLiteral("%1번 행의 키가 색인과 다릅니다").arg(n));
+  return n;
+}
+
+void Table::State::land(const nsx::TreeCursor& cursor) {
+  recNo = readLanding(cursor, row);
+  atEnd = false;
   orderCursor = cursor;
   orderStamp = index->treeStamp();
   orderKnown = true;
@@ -167,6 +205,53 @@ bool Table::State::orderSeek(QStringView key) {
   if (hit || (visible && Environment::softSeek())) land(cursor);
   else toEnd(count());
   return hit;
+}
+
+void Table::State::orderWalk(const std::function<bool()>& visit) {
+  if (atEnd || !visit()) return;
+  std::vector<QByteArray> rows(kWalkRun);
+  std::vector<qint64> numbers;
+  for (;;) {
+    // The rows after the current one, read under one hold of the lock.
+    numbers.clear();
+    bool ended = false;
+    nsx::TreeCursor cursor;
+    quint64 stamp = 0;
+    readingIndex([&] {
+      const auto reading = readIndex(false);
+      bool exact = false;
+      cursor = cursorAtRow(&exact);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        // Off its entry, the cursor already stands on the next one.
+        if (i > 0 || exact) cursor.next();
+        if (!passHidden(cursor, true)) {
+          ended = true;
+          break;
+        }
+        numbers.push_back(readLanding(cursor, rows[i]));
+      }
+      stamp = index->treeStamp();
+    });
+    // Each row made current in turn, as skip() would; the cursor of the
+    // last one is kept, so the next run starts where this one stopped.
+    for (size_t i = 0; i < numbers.size(); ++i) {
+      row.swap(rows[i]);
+      recNo = numbers[i];
+      atEnd = false;
+      orderKnown = i + 1 == numbers.size() && !ended;
+      if (orderKnown) {
+        orderCursor = cursor;
+        orderStamp = stamp;
+      }
+      endMove();
+      if (!visit()) return;
+    }
+    if (ended) {
+      toEnd(count());
+      endMove();
+      return;
+    }
+  }
 }
 
 }  // namespace dbf

@@ -11,6 +11,8 @@
 
 #include "platform/dbf/environment.h"
 
+#include <vector>
+
 namespace dbf {
 
 bool Table::State::countsFromTree() const { return order > 0 && filter.isEmpty(); }
@@ -19,14 +21,28 @@ bool Table::State::countsFromRecNo() const {
   return order == 0 && filter.isEmpty() && !Environment::deletedHidden();
 }
 
+Table::State::SharedSelection& Table::State::lastSelection() {
+  thread_local SharedSelection last;
+  return last;
+}
+
+bool Table::State::matches(const Selection& s, qint64 rows, bool hidden) const {
+  return s.valid && index && s.order == order && s.filter == filter.text() && s.deletedHidden == hidden &&
+         s.stamp == index->stamp() && s.count == rows;
+}
+
 const Table::State::Selection& Table::State::currentSelection() {
   writeUnwrittenRow();  // the rows are read from the file
   const qint64 rows = count();
   const bool hidden = Environment::deletedHidden();
   Selection& s = selection;
-  if (s.valid && index && s.order == order && s.filter == filter.text() && s.deletedHidden == hidden &&
-      s.stamp == index->stamp() && s.count == rows)
+  if (matches(s, rows, hidden)) return s;
+  SharedSelection& shared = lastSelection();
+  if (index && shared.indexId == index->id() && shared.indexPath == index->path() &&
+      matches(shared.selection, rows, hidden)) {
+    s = shared.selection;
     return s;
+  }
   s.valid = false;
   s.ordinals.clear();
   if (order == 0) {
@@ -34,10 +50,20 @@ const Table::State::Selection& Table::State::currentSelection() {
       if (rowVisible(bytes, n)) s.ordinals.add(n);
     });
   } else {
+    // Under a filter every row is tested once, read in file order: the
+    // walk of the tag would read them in its order, one read each.
+    std::vector<bool> passing;
+    if (!filter.isEmpty()) {
+      passing.resize(size_t(walkRows) + 1);
+      scanRows(1, walkRows, [&](qint64 n, QByteArrayView bytes) { passing[size_t(n)] = filter.isTrue(RowView{bytes, n}); });
+    }
+    const bool deletedHidden = Environment::deletedHidden();
     nsx::TreeCursor cursor(walkTree());
     cursor.first();
     for (qint64 rank = 0; cursor.onEntry(); cursor.next(), ++rank) {
-      if (entryVisible(cursor)) s.ordinals.add(rank);
+      const qint64 n = cursor.recNo();
+      if (n < 1 || n > walkRows) index->corrupt(QStringLiteral("없는 %1번 행을 가리킵니다").arg(n));
+      if (!(cursor.deleted() && deletedHidden) && (passing.empty() || passing[size_t(n)])) s.ordinals.add(rank);
       // The walk holds no page between steps: the cache keeps to its size.
       if (rank % 1024 == 1023) index->trimCache();
     }
@@ -48,6 +74,7 @@ const Table::State::Selection& Table::State::currentSelection() {
   s.deletedHidden = hidden;
   s.stamp = index ? index->stamp() : 0;
   s.count = rows;
+  if (s.valid) shared = {index->path(), index->id(), s};
   return s;
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -115,6 +116,16 @@ struct Table::State {
     OrdinalSet ordinals;
   };
   Selection selection;
+  // The selection a cursor of this thread made last, with the index it
+  // counts in: a grid's cursor and its screen's count the same rows under
+  // the same filter, and the second takes the first's.
+  struct SharedSelection {
+    QString indexPath;
+    quint64 indexId = 0;
+    Selection selection;
+  };
+  static SharedSelection& lastSelection();
+  bool matches(const Selection& s, qint64 rows, bool hidden) const;
 
   // table_open.cpp
   void open(const QString& path);
@@ -166,6 +177,8 @@ struct Table::State {
   qint64 findVisible(qint64 from, qint64 to, int step);
   qint64 scanForward(qint64 from, qint64 count);
   qint64 scanBackward(qint64 from);
+  // Table::walk() in natural order.
+  void naturalWalk(const std::function<bool()>& visit);
   void beginMove();  // writes the pending change first
   void endMove();    // releases the record lock of a row left behind
   // Calls visit(n, bytes) for the rows first to last, read in runs of about
@@ -252,11 +265,18 @@ struct Table::State {
   bool entryVisible(const nsx::TreeCursor& cursor);
   // Steps over entries the cursor may not stop on; false at either end.
   bool passHidden(nsx::TreeCursor& cursor, bool forward);
+  // From a hidden entry to the next visible one that way, by the rows the
+  // current selection keeps; false at either end.
+  bool jumpToVisible(nsx::TreeCursor& cursor, bool forward);
+  // Reads the row of the cursor's entry into target and checks it against
+  // the entry; its number.
+  qint64 readLanding(const nsx::TreeCursor& cursor, QByteArray& target);
   void land(const nsx::TreeCursor& cursor);
   void orderTop();
   void orderBottom();
   void orderSkip(qint64 steps);
   bool orderSeek(QStringView key);
+  void orderWalk(const std::function<bool()>& visit);
 
   // table_position.cpp
   // Whether counts and positions come without a pass over the rows.

@@ -96,22 +96,26 @@ QByteArray encode(QStringView text) {
 }
 
 QString decode(QByteArrayView bytes) {
-  QString out;
-  out.reserve(bytes.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  // Written through a pointer into room for the longest result (one unit a
+  // byte), as encode() does: every field a grid or an export shows passes.
   const qsizetype n = bytes.size();
+  if (n == 0) return {};
+  QString out(n, Qt::Uninitialized);
+  char16_t* next = reinterpret_cast<char16_t*>(out.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (qsizetype i = 0; i < n; ++i) {
     const unsigned char b = p[i];
     if (b < 0x80) {
-      out.append(QChar(b));
+      *next++ = char16_t(b);
     } else if (isLeadByte(b) && i + 1 < n) {
       const std::uint16_t ch = decodePair(b, p[i + 1]);
       if (ch || !isReadAgain(p[i + 1])) ++i;
-      out.append(QChar(ch ? char16_t(ch) : kReplacement));
+      *next++ = ch ? char16_t(ch) : kReplacement;
     } else {
-      out.append(QChar(kReplacement));
+      *next++ = kReplacement;
     }
   }
+  out.truncate(next - reinterpret_cast<const char16_t*>(out.constData()));
   return out;
 }
 

@@ -120,6 +120,17 @@ TEST_P(IndexWalkTest, WalksPositionsAndCountsAgree) {
 
   EXPECT_EQ(walk(table), rows);
   EXPECT_EQ(table.position(), 0);  // at the end
+  // walk() meets the rows skip() does, and stops where it is told.
+  QList<qint64> walked;
+  table.goTop();
+  table.walk([&] { return walked.append(table.recNo()), true; });
+  EXPECT_EQ(walked, rows);
+  EXPECT_TRUE(table.eof());
+  table.goTop();
+  table.walk([&] { return table.recNo() != rows[1]; });
+  EXPECT_EQ(table.recNo(), rows[1]);
+  table.skip();
+  EXPECT_EQ(table.recNo(), rows[2]);
   QList<qint64> back = rows;
   std::reverse(back.begin(), back.end());
   EXPECT_EQ(walkBack(table), back);
@@ -154,6 +165,88 @@ INSTANTIATE_TEST_SUITE_P(
                       Walk{"uname", false, "", {1, 6, 4, 2}}, Walk{"uname", true, "", {1, 6, 3, 4, 2}},
                       Walk{"qty", false, "", {5, 2, 4, 1, 6}}, Walk{"qty", true, "", {5, 2, 3, 4, 1, 6}},
                       Walk{"grpname", false, "", {1, 6, 4}}, Walk{"grpname", true, "", {1, 6, 3, 4}}));
+
+// A walk longer than the rows it reads at a time holds no lock while it
+// visits: another cursor writes meanwhile, and the walk meets its rows as
+// they stand when it comes to them.
+TEST_F(IndexOrderTest, ALongWalkMeetsWhatIsWrittenAheadOfIt) {
+  Table writer;
+  open(writer);
+  for (int i = 0; i < 200; ++i) append(writer, {QString::number(1000 + i).rightJustified(6), QStringLiteral("N"), QStringLiteral("A"), i});
+  Table table;
+  open(table);
+  table.setOrder(table.orderOf(u"code"));
+  QList<qint64> walked;
+  table.goTop();
+  table.walk([&] {
+    walked.append(table.recNo());
+    if (table.recNo() == 57) {
+      writer.go(157);  // ahead of the walk, moved behind it
+      writer.setText(u"CODE", QStringLiteral("   100"));
+      writer.commit();
+      writer.unlockRecord();
+      append(writer, {QStringLiteral("  1999"), QStringLiteral("N"), QStringLiteral("A"), 0});
+    }
+    return true;
+  });
+  QList<qint64> expected = {2, 4, 5, 1, 6};
+  for (qint64 n = 7; n <= 206; ++n)
+    if (n != 157) expected.append(n);
+  expected.append(207);
+  EXPECT_EQ(walked, expected);
+  EXPECT_TRUE(table.eof());
+}
+
+// Long stretches of rows a filter refuses, in a tag's order: moves, seeks
+// and counts land as they do row by row.
+TEST_F(IndexOrderTest, LongStretchesAFilterRefusesArePassed) {
+  Table writer;
+  open(writer);
+  for (int i = 0; i < 600; ++i) {
+    const bool kept = i == 0 || i == 300 || i == 599;
+    append(writer, {QString::number(1000 + i).rightJustified(6), QStringLiteral("N"), kept ? QStringLiteral("Z") : QStringLiteral("A"), i});
+  }
+  Table table;
+  open(table);
+  table.setOrder(table.orderOf(u"code"));
+  table.setFilter(QStringLiteral("GRP = \"Z\""));
+  EXPECT_EQ(walk(table), (QList<qint64>{7, 307, 606}));
+  EXPECT_EQ(walkBack(table), (QList<qint64>{606, 307, 7}));
+  EXPECT_TRUE(table.bof());
+  EXPECT_TRUE(table.seek(u"  1300"));
+  EXPECT_EQ(table.recNo(), 307);
+  EXPECT_FALSE(table.seek(u"  1299"));  // soft: the next row kept
+  EXPECT_EQ(table.recNo(), 307);
+  EXPECT_FALSE(table.seek(u"  1600"));
+  EXPECT_TRUE(table.eof());
+  EXPECT_EQ(table.visibleCount(), 3);
+  table.setFilter(QStringLiteral("GRP = \"Y\""));
+  table.goTop();
+  EXPECT_TRUE(table.eof());
+}
+
+// Two cursors of one table under one filter (a grid's and its screen's)
+// count the same rows, and each sees what the other writes.
+TEST_F(IndexOrderTest, CursorsUnderOneFilterCountAlikeAndSeeEachOthersWrites) {
+  Table a, b;
+  for (Table* table : {&a, &b}) {
+    open(*table);
+    table->setOrder(table->orderOf(u"code"));
+    table->setFilter(QStringLiteral("GRP = \"A\""));
+  }
+  EXPECT_EQ(a.visibleCount(), 3);
+  EXPECT_EQ(b.visibleCount(), 3);
+  b.goPosition(3);
+  EXPECT_EQ(b.recNo(), 6);
+  a.go(6);
+  a.setText(u"GRP", QStringLiteral("B"));
+  a.commit();
+  a.unlockRecord();
+  EXPECT_EQ(b.visibleCount(), 2);
+  b.goPosition(2);
+  EXPECT_EQ(b.recNo(), 1);
+  EXPECT_EQ(a.visibleCount(), 2);
+}
 
 TEST_F(IndexOrderTest, AHiddenRowReachedByNumberStandsWhereItWouldBe) {
   Table table;

@@ -58,6 +58,27 @@ TEST(SheetWriter, OpenpyxlReadsEveryCellAsTheTextWritten) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"내보내기.xlsx"});
 }
 
+// Columns past Z (the ledgers export up to 40), markup characters and
+// characters outside the basic plane come back as written.
+TEST(SheetWriter, WideRowsAndMarkupComeBackAsWritten) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+  QStringList wide;
+  for (int c = 0; c < 30; ++c) wide.append(QStringLiteral("칸%1").arg(c));
+  wide[27] = QStringLiteral("<a href=\"x\">&amp;</a>");
+  wide[29] = QStringLiteral("𝄞 音");
+  const QList<QStringList> rows = {{"첫"}, wide, {"", "", "끝"}};
+  sheet::writeXlsx(path, rows);
+
+  const QJsonArray cells = openpyxlCells(path);
+  ASSERT_EQ(cells.size(), 3);
+  const QJsonArray second = cells[1].toArray();
+  ASSERT_EQ(second.size(), 30);
+  for (int c = 0; c < 30; ++c) EXPECT_EQ(second[c].toString(), wide[c]) << "column " << c;
+  EXPECT_EQ(cells[2].toArray()[2].toString(), QStringLiteral("끝"));
+  EXPECT_EQ(sheet::readFirstSheet(path), rows);
+}
+
 TEST(SheetWriter, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("old.xlsx"));
