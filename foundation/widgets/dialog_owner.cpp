@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 bool isDialog(const QWidget* widget) {
@@ -140,6 +142,7 @@ class DialogOwnership : public QObject {
   static void takeOwner(QWidget* dialog) {
     QWidget* opener = dialogOpener(dialog);
     QWindow* window = dialog->windowHandle();
+    if (!opener && isFirstWindow(dialog)) takeKeyboardOnceShown(dialog);
     if (!opener || !window) return;
     opener->winId();  // the owner needs a native window to be one
     // The window system keeps only dialogs above their owner: a modal
@@ -147,6 +150,22 @@ class DialogOwnership : public QObject {
     if (dialog->windowType() != Qt::Dialog && dialog->windowType() != Qt::Tool)
       window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window->setTransientParent(opener->windowHandle());
+  }
+
+  // Whether no other window of the program is open (a box at start-up).
+  static bool isFirstWindow(const QWidget* dialog) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::none_of(windows.begin(), windows.end(),
+                        [dialog](const QWidget* window) { return window != dialog && window->isVisible(); });
+  }
+
+  // The window manager gives a new tool window no keyboard of its own
+  // accord; a box the program opens before any other window asks for it,
+  // or its keys would do nothing until a click.
+  static void takeKeyboardOnceShown(QWidget* dialog) {
+    QTimer::singleShot(0, dialog, [dialog] {
+      if (dialog->isVisible()) dialog->activateWindow();
+    });
   }
 
   static void giveBackKeyboard(QWidget* dialog) {

@@ -239,6 +239,25 @@ TEST(ScreenOwnerTest, ADialogThatOpensAScreenLeavesItTheKeyboard) {
   EXPECT_EQ(QApplication::activeWindow(), &record);
 }
 
+// A box the program shows before any window of its own (the start-up
+// questions) has the keyboard: its keys answer it without a click.
+TEST(ScreenOwnerTest, ABoxBeforeAnyWindowHasTheKeyboard) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  bool hadKeyboard = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || !box->isVisible()) return;
+    poll.stop();
+    hadKeyboard = QTest::qWaitFor([&] { return keyboardWindow() == box->winId(); }, 3000);
+    box->close();
+  });
+  poll.start(50);
+  xShowMsg(QStringLiteral("자료폴더를 확인하십시오."));
+  EXPECT_TRUE(hadKeyboard);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
