@@ -163,6 +163,7 @@ TFormSLCashData::TFormSLCashData(QWidget* parent)
   row(collection, 8, 0, u"수신자명"_s, "xEditCMS52");
   row(collection, 8, 2, u"휴대폰"_s, "xEditCMS53");
   row(collection, 9, 0, u"메일주소"_s, "xEditCMS54", 3);
+  collection->setRowStretch(10, 1);
 
   auto* bankGroup = new QGroupBox(u" 1.자동이체CMS "_s);
   auto* bank = new QGridLayout(bankGroup);

@@ -2,6 +2,7 @@
 
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 
@@ -12,6 +13,9 @@ namespace {
 constexpr int kMostBanks = 30;
 
 QString bankCodeOf(const QString& bank) { return bank.left(2); }
+
+// The customer number as the member and history rows hold it.
+QString storedCustomer(const MemberCaller& caller) { return xPadLeft(caller.customerNo.trimmed(), 10); }
 
 QString dashedAccount(const QString& account) {
   const QString digits = account.trimmed();
@@ -48,7 +52,7 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
   entry.virtAccount = dashedAccount(line.account);
   entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
   entry.virtStateWord = u"승인완료"_s;
-  comm.LogAccountEvent(u"21"_s, caller.uniqueId, caller.customerNo, entry.virtBank, entry.virtAccount,
+  comm.LogAccountEvent(u"21"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
                        entry.virtHolder);
   return {};
 }
@@ -64,7 +68,7 @@ QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, Member
     return reply;
   entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
   entry.virtStateWord = u"해지회원"_s;
-  comm.LogAccountEvent(u"22"_s, caller.uniqueId, caller.customerNo, entry.virtBank, entry.virtAccount,
+  comm.LogAccountEvent(u"22"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
                        entry.virtHolder);
   return message;
 }
