@@ -7,8 +7,10 @@
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "placement/prints/template_list_report.h"
-#include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
+
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -106,6 +108,26 @@ TemplateEntries eventTokens(const dbf::Table& h, int number) {
           {u".P13"_s, text(u"SLCMSP13"), u"예금주"_s}};
 }
 
+// The member's events, found by seeking the customer number on SLCMSP01,
+// copied in billing-month order into a work table at path, left open in
+// into at its first row: the report walks them alone.
+void copyMemberHistory(const QString& customerNo, const QString& path, dbf::Table& into) {
+  dbf::Table history;
+  xOpenSLCMSP(xDataPath(), history, true, false);
+  history.setOrder(history.orderOf(u"SLCMSP01"));
+  dbf::Table::create(path, history.fields());
+  into.setTableName(path);
+  into.setExclusive(true);
+  into.open();
+  const QString key = xPadLeft(customerNo.trimmed(), 10);
+  for (bool more = history.seek(key); more && !history.eof() && history.text(u"SLCMSP01") == key; history.skip()) {
+    into.append();
+    for (int field = 0; field < history.fields().size(); ++field) into.setText(field, history.text(field));
+    into.commit();
+  }
+  into.goTop();
+}
+
 }  // namespace
 
 bool TSLPrt61::Print() {
@@ -119,10 +141,10 @@ bool TSLPrt61::Print() {
                                   .rowTo = 17,
                                   .footerLines = {18, 19},
                                   .footerReserve = 9};
+  QTemporaryDir work;
+  if (!work.isValid()) throw Failure(Failure::Kind::IoError, u"작업 폴더를 만들 수 없습니다"_s);
   dbf::Table history;
-  xOpenSLCMSP(xDataPath(), history, true, false);
-  history.setOrder(history.orderOf(u"SLCMSP01"));
-  history.setFilter(dbf::quoteLiteral(xPadLeft(CustomerNo.trimmed(), 10)) + u" = SLCMSP01"_s);
+  copyMemberHistory(CustomerNo, work.filePath(u"SLCMSP.DBF"_s), history);
   ListTemplateTokens tokens;
   tokens.header = headerTokens(CustomerNo);
   tokens.accept = [this, &history] {
@@ -133,6 +155,5 @@ bool TSLPrt61::Print() {
   TemplateListReport report(layout, tokens);
   report.Today = Today;
   report.FromStartOnly = Mode == 0;
-  history.goTop();
   return report.Print(history, u"자동이체CMS"_s, true);
 }
