@@ -139,6 +139,7 @@ bool TSLPrt61::Print() {
                                   .separatorLine = 16,
                                   .rowFrom = 17,
                                   .rowTo = 17,
+                                  .closingLines = {},
                                   .footerLines = {18, 19},
                                   .footerReserve = 9};
   QTemporaryDir work;
