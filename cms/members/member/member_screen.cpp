@@ -596,7 +596,8 @@ void TFormSLCashData::DeleteHistoryRow() {
   if (grid->selectedItems().isEmpty()) return;
   const int row = grid->currentRow();
   m_remembered[int(view())] = row + 1;
-  if (!xAsk(u"확실히 삭제하겠습니까 ? ("_s + cellText(grid, row, 0) + u')')) return;
+  const QTableWidgetItem* number = grid->item(row, 0);
+  if (!xAsk(u"확실히 삭제하겠습니까 ? ("_s + (number ? number->text() : QString()) + u')')) return;
   const qint64 place = cellText(grid, row, grid->columnCount() - 1).toLongLong();
   if (place > 0) {
     runShowingFailure([&] {

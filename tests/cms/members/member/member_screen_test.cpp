@@ -5,6 +5,7 @@
 #include "cms/members/member/member_account_report.h"
 #include "cms/members/member/member_opener.h"
 #include "cms/members/member/member_screen.h"
+#include "foundation/audit/audit_log.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/secret/secret_store.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
@@ -223,6 +224,26 @@ TEST_F(MemberScreenTest, TheOpenerIsReloadedAfterASaveOnly) {
   opener.hide();
   screen->close();
   EXPECT_EQ(opener.reloads, 1);
+}
+
+TEST_F(MemberScreenTest, DeletingTheSelectedEventAsksByItsNumberAndRefills) {
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  for (const char* month : {"2024.01", "2024.02"})
+    addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("951"), 10)}, {"SLCMSP07", QString::fromLatin1(month)},
+                          {"SLCMSP04", QStringLiteral("11")}, {"SLCMSP05", QStringLiteral("100")}});
+  open(QStringLiteral("951"));
+  QTableWidget* grid = screen->grid(0);
+  ASSERT_EQ(grid->rowCount(), 3);  // two events and the footer
+  EXPECT_EQ(grid->item(2, 0)->text(), u"합계");
+  grid->selectRow(0);
+  boxes.queueAnswers({false, true});
+  screen->DeleteHistoryRow();  // refused
+  screen->DeleteHistoryRow();
+  EXPECT_EQ(messagesOf(boxes), QStringList({QStringLiteral("확실히 삭제하겠습니까 ? (   1)"),
+                                            QStringLiteral("확실히 삭제하겠습니까 ? (   1)")}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", "SLCMSP07"), QStringList({"-2024.01", "+2024.02"}));
+  EXPECT_EQ(rowsAsPeerReads("SLEVENT.DBF", QStringList{"SLEVENT03", "SLEVENT05"}), QStringList({"+CMS|951"}));
+  EXPECT_EQ(grid->rowCount(), 2);
 }
 
 TEST_F(MemberScreenTest, TheAccountSheetMasksNumbersAndPrintsCompletedEventsOnly) {
