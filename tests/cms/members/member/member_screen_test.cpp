@@ -279,21 +279,4 @@ TEST_F(MemberScreenTest, TheAccountSheetMasksNumbersAndPrintsCompletedEventsOnly
       << cp949::decode(printed).toStdString();
 }
 
-TEST_F(MemberScreenTest, Screenshot) {
-  const QByteArray shot = qgetenv("MEMBER_SCREEN_SHOT");
-  if (shot.isEmpty()) GTEST_SKIP() << "set MEMBER_SCREEN_SHOT to a png path";
-  addMember(QStringLiteral("901"), {{"SLCMS02", QStringLiteral("00000000012")}, {"SLCMS21", QStringLiteral("11")},
-                                    {"SLCMS51", QStringLiteral("1")}, {"SLCMS42", QStringLiteral("11 농협")},
-                                    {"SLCMS43", QStringLiteral("123-45-678")}, {"SLCMS44", QStringLiteral("홍길동")},
-                                    {"SLCMS45", QStringLiteral("800101")}, {"SLCMS07", QStringLiteral("30000")},
-                                    {"SLCMS11", QStringLiteral("2024.01.02")}, {"SLCMS06", QStringLiteral("10")}});
-  for (const char* month : {"2024.01", "2024.02", "2024.03"})
-    addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("901"), 10)}, {"SLCMSP07", QString::fromLatin1(month)},
-                          {"SLCMSP51", QStringLiteral("1")}, {"SLCMSP04", QStringLiteral("11")},
-                          {"SLCMSP05", QStringLiteral("30000")}, {"SLCMSP11", QStringLiteral("11 농협")}});
-  open(QStringLiteral("901"));
-  QTest::qWait(200);
-  EXPECT_TRUE(screen->grab().save(QString::fromLocal8Bit(shot)));
-}
-
 }  // namespace
