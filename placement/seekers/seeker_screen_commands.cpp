@@ -51,7 +51,7 @@ bool TFormIKSupMain::commandAvailable(SeekerCommand command) const {
     case SeekerCommand::Days:
       return has(m_services.family);
     case SeekerCommand::Cms:
-      return false;  // its subsystem is not in the program yet
+      return bool(m_services.cmsMember);
     default:
       return true;
   }
@@ -126,6 +126,9 @@ void TFormIKSupMain::runCommand(SeekerCommand command) {
       list->LoadSeeker();
       break;
     }
+    case SeekerCommand::Cms:
+      m_services.cmsMember(code, name);
+      break;
     case SeekerCommand::Print:
       run(ScreenCommand::Print);
       break;

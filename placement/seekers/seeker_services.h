@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -11,8 +13,7 @@ class RecordAttachments;
 class SmsHandover;
 
 // What the job-seeker screen borrows from its host (the main window); a
-// service left empty leaves its command disabled. The CMS member screen
-// comes with its subsystem.
+// service left empty leaves its command disabled.
 struct SeekerScreenServices {
   std::function<RecordAttachments*()> attachments;
   std::function<SmsHandover*()> sms;
@@ -22,4 +23,7 @@ struct SeekerScreenServices {
   std::function<std::unique_ptr<PostcodeLookup>(QWidget* owner)> postcodeLookup;
   // The family and anniversary dialogs ("가족사항", "기념관리").
   std::function<OwnerFamily*()> family;
+  // Opens the CMS member screen on the seeker's code and name
+  // ("자동이체CMS"); a program without that screen leaves it empty.
+  std::function<void(const QString& code, const QString& name)> cmsMember = {};
 };

@@ -39,6 +39,7 @@
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
+#include "cms/members/member/member_screen.h"
 #include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
@@ -242,6 +243,32 @@ QWidget* createOfferScreen(TFormMainIK& main) {
   return screen;
 }
 
+// The CMS member screen sends its notices through the main window's SMS
+// hand-over.
+QWidget* createMemberScreen(TFormMainIK& main) {
+  auto* screen = new TFormSLCashData(&main);
+  screen->Sms = [&main] { return main.smsHandover(); };
+  return screen;
+}
+
+// Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
+void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
+  auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
+  if (!screen) return;
+  // Nothing of the member a billing screen opened last stays behind.
+  screen->OpenerForm = seekers;
+  screen->CallerMethod.clear();
+  screen->UniqueId.clear();
+  screen->CustomerNo = code;
+  screen->MemberName = name;
+  for (QString* other : {&screen->CustomerInfo, &screen->ManagerName, &screen->Extra, &screen->Address1,
+                         &screen->Address2, &screen->Mobile, &screen->Mail})
+    other->clear();
+  screen->show();
+  screen->raise();
+  screen->ShowMember();
+}
+
 // The job-seeker screen, which borrows the main window's hand-overs.
 QWidget* createSeekerScreenOf(TFormMainIK& main) {
   auto* screen = static_cast<TFormIKSupMain*>(createSeekerScreen(&main));
@@ -250,7 +277,10 @@ QWidget* createSeekerScreenOf(TFormMainIK& main) {
                        [](QWidget* owner) -> std::unique_ptr<PostcodeLookup> {
                          return std::make_unique<ZipCodeLookup>(owner);
                        },
-                       []() -> OwnerFamily* { return &OrganiserFamily::instance(); }});
+                       []() -> OwnerFamily* { return &OrganiserFamily::instance(); },
+                       [&main, screen](const QString& code, const QString& name) {
+                         showSeekerMember(main, screen, code, name);
+                       }});
   return screen;
 }
 
@@ -290,7 +320,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
-      planned("TFormSLCashData", QStringLiteral(" 자동이체CMS")),
+      {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
       planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),

@@ -20,6 +20,11 @@
 #include "messaging/sms/sms_router.h"
 
 #include "placement/offers/offer_screen.h"
+#include "placement/seekers/seeker_screen.h"
+#include "cms/members/member/member_screen.h"
+#include "cms/members/records/cms_member_tables.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "office/agency/shell_table_layouts.h"
 #include "placement/views/editor_windows.h"
 #include "placement/registers/offer_register.h"
 #include "foundation/audit/audit_log.h"
@@ -29,6 +34,7 @@
 #include "foundation/tables/table_layouts.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -472,6 +478,49 @@ TEST(ScreenRegistry, HoldsTheScreensInCreationOrderAndEveryCommandTarget) {
       EXPECT_TRUE(dialogs.contains(command.target));
     }
   }
+}
+
+// The job seeker's "자동이체CMS" shows the CMS member screen on the seeker.
+TEST_F(MainWindowTest, TheSeekersCmsButtonShowsTheMemberScreenOnTheSeeker) {
+  registerPlacementTables();
+  registerCmsMemberTables();
+  registerCompanyTables();
+  registerShellTables();
+  const QString folder = openerDataFolder();
+  for (const char16_t* file :
+       {u"ILM.DBF", u"ILY.DBF", u"ILS.DBF", u"ILH.DBF", u"SLDOC.DBF", u"ASDOC.DBF", u"SLCMS.DBF", u"SLCMSP.DBF",
+        u"ILTABLE17.DBF"})
+    dbf::Table::create(folder + u'/' + QString::fromUtf16(file), findTableLayout(QString::fromUtf16(file))->fields);
+  dbf::Table::create(folder + QStringLiteral("/SLCMSBK.DBF"),
+                     {{QStringLiteral("CMSBK01"), 'C', 2, 0}, {QStringLiteral("CMSBK02"), 'C', 20, 0},
+                      {QStringLiteral("CMSBK11"), 'C', 1, 0}, {QStringLiteral("CMSBK12"), 'C', 1, 0}});
+  dbf::Table::create(folder + QStringLiteral("/SLEVENT.DBF"), auditLogLayout().fields);
+  {
+    dbf::Table seekers;
+    seekers.setTableName(folder + QStringLiteral("/ILM.DBF"));
+    seekers.open();
+    seekers.append();
+    seekers.setText(u"ILM01", QStringLiteral("         7"));
+    seekers.setText(u"ILM03", QStringLiteral("홍길동"));
+    seekers.commit();
+  }
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  window.runCommand(QStringLiteral("MenuIKSupMain"));
+  auto* seekers = dynamic_cast<TFormIKSupMain*>(window.screens().screen(QStringLiteral("TFormIKSupMain")));
+  auto* member = dynamic_cast<TFormSLCashData*>(window.screens().screen(QStringLiteral("TFormSLCashData")));
+  ASSERT_NE(seekers, nullptr);
+  ASSERT_NE(member, nullptr);
+  window.recordCallbacks().JumpToRecord(&window, QString(), QStringLiteral("7"), QStringLiteral("M"), QString(),
+                                        QString());
+  ASSERT_TRUE(seekers->commandEnabled(SeekerCommand::Cms));
+  seekers->runCommand(SeekerCommand::Cms);
+  EXPECT_TRUE(member->isVisible());
+  for (const auto& shown : boxes.shown()) ADD_FAILURE() << shown.message.toStdString();  // none is expected
+  EXPECT_EQ(member->CustomerNo.trimmed(), u"7");
+  EXPECT_EQ(member->collectionGroup()->title(), u" 수납정보(홍길동)");
+  member->close();
+  seekers->close();
 }
 
 }  // namespace

@@ -1,0 +1,165 @@
+// The member screen's record without a window: loading, the save with its
+// payer numbers and states, the refused method changes; rows read back
+// through python3-dbf.
+#include "cms/members/member/member_record.h"
+
+#include "tests/cms/members/cms_member_fixture.h"
+
+namespace {
+
+class MemberRecordTest : public CmsMemberFolderTest {
+ protected:
+  static MemberCaller caller(const QString& customer) {
+    return {QStringLiteral("UID") + customer, customer, QStringLiteral("홍길동"), QStringLiteral("길동상사"),
+            QStringLiteral("김담당"), QString(), QString(), QStringLiteral("010-1234-5678"),
+            QStringLiteral("hong@example.com")};
+  }
+
+  static MemberEntry load(const QString& customer) {
+    return loadMemberEntry(dataFolder(), caller(customer), {}, QDate(2024, 5, 20));
+  }
+
+  static MemberSave save(const QString& customer, const std::function<void(MemberEntry&)>& change) {
+    MemberEntry entry = load(customer);
+    change(entry);
+    return saveMemberEntry(dataFolder(), caller(customer), entry);
+  }
+
+  static void fullAccount(MemberEntry& e) {
+    e.bank = QStringLiteral("11 농협");
+    e.account = QStringLiteral("123-45-678");
+    e.holder = QStringLiteral("홍길동");
+    e.birth = QStringLiteral("800101");
+  }
+
+  static const QStringList& savedFields() {
+    static const QStringList fields{QStringLiteral("SLCMS02"), QStringLiteral("SLCMS21"), QStringLiteral("SLCMS91"),
+                                    QStringLiteral("SLCMS03"), QStringLiteral("SLCMS52")};
+    return fields;
+  }
+};
+
+TEST_F(MemberRecordTest, NewMembersGetTheNextPayerNumberAndAStateByTheirAccount) {
+  addMember(QStringLiteral("900"), {{"SLCMS02", QStringLiteral("00000000041")}, {"SLCMS21", QStringLiteral("11")}});
+
+  const MemberSave full = save(QStringLiteral("101"), fullAccount);
+  EXPECT_TRUE(full.ok());
+  EXPECT_EQ(full.state, u"N1");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("101"), savedFields()), u"00000000042|N1|UID101|홍길동|홍길동");
+
+  const MemberSave bare = save(QStringLiteral("102"), [](MemberEntry& e) { e.account = QStringLiteral("1"); });
+  EXPECT_EQ(bare.state, u"00");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("102"), savedFields()), u"00000000043|00|UID102|홍길동|홍길동");
+
+  // Saved again, each keeps its row and its number.
+  save(QStringLiteral("101"), [](MemberEntry&) {});
+  EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS01").size(), 3);
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("101"), {QStringLiteral("SLCMS02")}), u"00000000042");
+}
+
+TEST_F(MemberRecordTest, StoredStatesMoveOnlyByTheRules) {
+  struct Case {
+    const char* what;
+    const char* stored;
+    std::function<void(MemberEntry&)> change;
+    const char* expected;
+  };
+  const QList<Case> cases{
+      {"approved, account changed", "11", [](MemberEntry& e) { e.account = QStringLiteral("999-99"); }, "U1"},
+      {"held, bank changed", "13", [](MemberEntry& e) { e.bank = QStringLiteral("20 우리"); }, "U1"},
+      {"approved, remark only", "11", [](MemberEntry& e) { e.remark = QStringLiteral("메모"); }, "11"},
+      {"approved, bank renamed", "11", [](MemberEntry& e) { e.bank = QStringLiteral("11 NH농협"); }, "11"},
+      {"unregistered, whole account", "99", [](MemberEntry&) {}, "N1"},
+      {"unregistered, no holder", "00", [](MemberEntry& e) { e.holder.clear(); }, "00"},
+      {"pending, account changed", "N2", [](MemberEntry& e) { e.account = QStringLiteral("5"); }, "N2"},
+  };
+  int n = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString customer = QString::number(++n);
+    addMember(customer, {{"SLCMS02", QStringLiteral("00000000007")}, {"SLCMS21", QString::fromLatin1(c.stored)},
+                         {"SLCMS42", QStringLiteral("11 농협")}, {"SLCMS43", QStringLiteral("123-45-678")},
+                         {"SLCMS44", QStringLiteral("홍길동")}, {"SLCMS45", QStringLiteral("800101")},
+                         {"SLCMS79", QStringLiteral("오류")}});
+    EXPECT_EQ(save(customer, c.change).state, QString::fromLatin1(c.expected));
+    EXPECT_EQ(memberAsPeerReads(customer, {QStringLiteral("SLCMS21"), QStringLiteral("SLCMS02"), QStringLiteral("SLCMS79")}),
+              QString::fromLatin1(c.expected) + QStringLiteral("|00000000007|"));
+  }
+}
+
+TEST_F(MemberRecordTest, NewCardAndCashMembersBecomeActiveOnSave) {
+  addMember(QStringLiteral("301"), {{"SLCMS02", QStringLiteral("00000000001")}});
+  addMember(QStringLiteral("302"), {{"SLCMS02", QStringLiteral("00000000002")}, {"SLCMS71", QStringLiteral("2")}});
+  const QStringList states{QStringLiteral("SLCMS51"), QStringLiteral("SLCMS71"), QStringLiteral("SLCMS81")};
+
+  save(QStringLiteral("301"), [](MemberEntry& e) { e.method = QStringLiteral("3"); });
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("301"), states), u"3||");  // no card number yet
+  save(QStringLiteral("301"), [](MemberEntry& e) { e.cardNumber = QStringLiteral("1234-5678-9012-3456"); });
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("301"), states), u"3|1|");
+  save(QStringLiteral("302"), [](MemberEntry& e) {
+    e.method = QStringLiteral("3");
+    e.cardNumber = QStringLiteral("1234-5678-9012-3456");
+  });
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("302"), states), u"3|2|");  // terminated stays so
+  save(QStringLiteral("303"), [](MemberEntry& e) { e.method = QStringLiteral("4"); });
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("303"), states), u"4||1");
+}
+
+TEST_F(MemberRecordTest, LoadingShowsWordsAndDefaults) {
+  const MemberEntry fresh = load(QStringLiteral("401"));
+  EXPECT_FALSE(fresh.stored);
+  EXPECT_EQ(fresh.startMonth, u"2024.06");
+  EXPECT_EQ(fresh.endMonth, u"2099.12");
+  EXPECT_EQ(fresh.virtHolder, u"홍길동");
+  EXPECT_EQ(fresh.noticeMobile, u"010-1234-5678");
+  EXPECT_EQ(fresh.virtBank, u"");
+  EXPECT_EQ(loadMemberEntry(dataFolder(), caller(QStringLiteral("401")), {QStringLiteral("Y"), QStringLiteral("20 우리")})
+                .virtBank,
+            u"20 우리");
+
+  addMember(QStringLiteral("402"), {{"SLCMS21", QStringLiteral("12")}, {"SLCMS22", QStringLiteral("2024.01.02")},
+                                    {"SLCMS28", QStringLiteral("2024.03.04")}, {"SLCMS24", QStringLiteral("13")},
+                                    {"SLCMS61", QStringLiteral("1")}, {"SLCMS53", QStringLiteral("-")},
+                                    {"SLCMS52", QStringLiteral("수신인")}, {"SLCMS51", QStringLiteral("7")}});
+  const MemberEntry stored = load(QStringLiteral("402"));
+  EXPECT_TRUE(stored.stored);
+  EXPECT_EQ(stored.approvalCaption, u"계좌해지");
+  EXPECT_EQ(stored.approvalDate, u"2024.03.04");
+  EXPECT_EQ(stored.bankStateWord, u"해지회원");
+  EXPECT_EQ(stored.latestWord, u"접수");
+  EXPECT_EQ(stored.method, u"1");  // an unknown method leaves the first
+  EXPECT_EQ(stored.noticeName, u"수신인");
+  EXPECT_EQ(stored.noticeMobile, u"010-1234-5678");
+  EXPECT_FALSE(accountEditable(stored));  // a withdrawal is under way
+  EXPECT_FALSE(virtualBankEditable(stored));
+
+  addMember(QStringLiteral("403"), {{"SLCMS21", QStringLiteral("N2")}});
+  EXPECT_FALSE(accountEditable(load(QStringLiteral("403"))));
+  addMember(QStringLiteral("404"), {{"SLCMS21", QStringLiteral("U1")}, {"SLCMS79", QStringLiteral("E001 오류")}});
+  EXPECT_TRUE(load(QStringLiteral("404")).bankStateAlert);
+  EXPECT_TRUE(accountEditable(load(QStringLiteral("404"))));
+}
+
+TEST_F(MemberRecordTest, MethodChangesAreRefusedWhileAnAccountOrCardIsHeld) {
+  addMember(QStringLiteral("501"), {{"SLCMS51", QStringLiteral("1")}, {"SLCMS21", QStringLiteral("11")}});
+  addMember(QStringLiteral("502"), {{"SLCMS51", QStringLiteral("1")}, {"SLCMS21", QStringLiteral("N1")}});
+  addMember(QStringLiteral("503"), {{"SLCMS51", QStringLiteral("3")}, {"SLCMS71", QStringLiteral("3")}});
+  addMember(QStringLiteral("504"), {{"SLCMS51", QStringLiteral("3")}, {"SLCMS71", QStringLiteral("2")}});
+  const QString bank = QStringLiteral("자동이체를 해지하고 나서 수납방식 변경이 가능합니다");
+  const QString card = QStringLiteral("신용카드를 해지하고 나서 수납방식 변경이 가능합니다");
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("501"), QStringLiteral("2")), bank);
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("501"), QStringLiteral("1")), u"");
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("502"), QStringLiteral("2")), u"");
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("503"), QStringLiteral("4")), card);
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("504"), QStringLiteral("4")), u"");
+  EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("599"), QStringLiteral("3")), u"");
+}
+
+TEST_F(MemberRecordTest, MonthAndDayFieldsAreNormalisedAsTheyAreLeft) {
+  EXPECT_EQ(normalizedMonth(QStringLiteral("2024.5")), u"2024.05");
+  EXPECT_EQ(normalizedMonth(QStringLiteral("    .  ")), u"");
+  EXPECT_EQ(normalizedDay(QStringLiteral("5")), u"05");
+  EXPECT_EQ(normalizedDay(QStringLiteral(" ")), u"");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The member screen's virtual-account issue, cancel and check against the
+// stand-in of the bank network; the history rows read through python3-dbf.
+#include "cms/members/member/virtual_account_steps.h"
+
+#include "cms/members/link/virtual_account_client.h"
+#include "platform/secret/secret_store.h"
+#include "tests/cms/members/link/bank_link_fixture.h"
+#include "tests/cms/members/link/virtual_service_script.h"
+
+using namespace virtual_service;
+
+namespace {
+
+const QDate kToday(2024, 5, 20);
+
+class VirtualAccountStepsTest : public BankLinkTest {
+ protected:
+  void SetUp() override {
+    BankLinkTest::SetUp();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    setNh({{"UserID", QStringLiteral("OFFICE7")}});
+    SecretStore(home() + QStringLiteral("LOG")).setValue(QStringLiteral("CmsPassword"), QStringLiteral("pw123"));
+    dbf::Table::create(dataPath("SLCMSBK.DBF"), {{QStringLiteral("CMSBK01"), 'C', 2, 0}, {QStringLiteral("CMSBK02"), 'C', 20, 0},
+                                                 {QStringLiteral("CMSBK11"), 'C', 1, 0}, {QStringLiteral("CMSBK12"), 'C', 1, 0}});
+    addRow("SLCMSBK.DBF", {{"CMSBK01", QStringLiteral("03")}, {"CMSBK02", QStringLiteral("기업")}, {"CMSBK12", QStringLiteral("0")}});
+    addRow("SLCMSBK.DBF", {{"CMSBK01", QStringLiteral("11")}, {"CMSBK02", QStringLiteral("농협")}, {"CMSBK12", QStringLiteral("1")}});
+    caller.uniqueId = QStringLiteral("U0001");
+    caller.customerNo = QStringLiteral("42");
+    caller.memberName = QStringLiteral("홍길동");
+    entry.virtBank = QStringLiteral("11 농협");
+    entry.virtHolder = QStringLiteral("홍길동");
+  }
+
+  TVirtComm client() {
+    TVirtComm comm(notifier());
+    comm.Init();
+    return comm;
+  }
+
+  static QStringList events() {
+    return rowsAsPeerReads("SLCMSP.DBF", QStringList{"SLCMSP01", "SLCMSP04", "SLCMSP11", "SLCMSP12", "SLCMSP13"});
+  }
+
+  MemberCaller caller;
+  MemberEntry entry;
+};
+
+TEST_F(VirtualAccountStepsTest, OnlyBanksThatIssueVirtualAccountsAreListed) {
+  const QList<VirtualBank> banks = readVirtualBanks(dataFolder());
+  ASSERT_EQ(banks.size(), 1);
+  EXPECT_EQ(banks[0].code + banks[0].name, u"11농협");
+}
+
+TEST_F(VirtualAccountStepsTest, IssueFillsTheAccountAndLogsIt) {
+  QJsonArray steps = accepted();
+  steps.append(send(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901"))));
+  steps.append(send(endLine()));
+  startPeer(script({steps}));
+  TVirtComm comm = client();
+  EXPECT_EQ(issueVirtualAccount(comm, caller, entry, readVirtualBanks(dataFolder()), kToday), u"");
+  EXPECT_EQ(entry.virtBank, u"11 농협");
+  EXPECT_EQ(entry.virtAccount, u"790-123-45678901");
+  EXPECT_EQ(entry.virtDate, u"2024.05.20");
+  EXPECT_EQ(entry.virtStateWord, u"승인완료");
+  EXPECT_EQ(events(), QStringList({"+42|21|11 농협|790-123-45678901|홍길동"}));
+}
+
+TEST_F(VirtualAccountStepsTest, AnUnknownBankContactsNoService) {
+  for (const QString& bank : {QStringLiteral("99 기타"), QString(), QStringLiteral("00")}) {
+    entry.virtBank = bank;
+    TVirtComm comm = client();  // no peer: a call would fail with a channel message
+    EXPECT_EQ(issueVirtualAccount(comm, caller, entry, {}, kToday), u"등록되지 않은 은행코드입니다");
+  }
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(events().isEmpty());
+  EXPECT_EQ(entry.virtStateWord, u"");
+}
+
+TEST_F(VirtualAccountStepsTest, CancelMarksTheAccountCancelledUnlessTheServiceRefusesOtherwise) {
+  entry.virtAccount = QStringLiteral("790-123-45678901");
+  entry.virtStateWord = QStringLiteral("승인완료");
+  struct Case {
+    QString reply;
+    QString message;
+    bool cancelled;
+  };
+  const QList<Case> cases{{requestRefused(QStringLiteral("MD01"), QStringLiteral("없음")),
+                           QStringLiteral("MD01없음"), false},
+                          {requestRefused(QStringLiteral("MD08"), QStringLiteral("이미 해지")), QStringLiteral("임의로 해지하였습니다"), true},
+                          {requestAccepted(), QStringLiteral("정상적으로 해지되었습니다"), true}};
+  int logged = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    MemberEntry shown = entry;
+    startPeer(script({{recv(), send(startAccepted()), recv(), send(c.reply)}}));
+    TVirtComm comm = client();
+    EXPECT_EQ(cancelVirtualAccount(comm, caller, shown, kToday), c.message);
+    EXPECT_EQ(shown.virtStateWord, c.cancelled ? u"해지회원" : u"승인완료");
+    logged += c.cancelled;
+    EXPECT_EQ(events().size(), logged);
+  }
+  EXPECT_EQ(events().last(), u"+42|22|11 농협|790-123-45678901|홍길동");
+}
+
+TEST_F(VirtualAccountStepsTest, CheckComparesTheServicesAccountWithTheFields) {
+  entry.virtAccount = QStringLiteral("790-123-45678901");
+  const auto check = [this](const QString& holder) {
+    QJsonArray steps = accepted();
+    steps.append(send(accountLine(QStringLiteral("11"), holder, QStringLiteral("79012345678901"))));
+    steps.append(send(endLine()));
+    startPeer(script({steps}));
+    TVirtComm comm = client();
+    return checkVirtualAccount(comm, caller, entry);
+  };
+  EXPECT_EQ(check(QStringLiteral("홍길동")), u"정상입니다");
+  EXPECT_EQ(check(QStringLiteral("김철수")),
+            u"계좌정보가 다릅니다. 계좌해지후 새로등록받으세요\r\r은행코드: <11>   <11>\r"
+            u"예 금 주: <김철수>   <홍길동>\r계좌번호: <79012345678901>   <79012345678901>");
+}
+
+}  // namespace
