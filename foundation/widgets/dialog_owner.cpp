@@ -33,10 +33,9 @@ class ScreenOpener : public QObject {
     setObjectName(kName);
   }
 
-  static void remember(QWidget* screen) {
+  static void remember(QWidget* screen, QWidget* opener) {
     delete record(screen);
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != screen) new ScreenOpener(screen, active);
+    if (opener) new ScreenOpener(screen, opener);
   }
 
   static QWidget* of(const QWidget* screen) {
@@ -65,6 +64,29 @@ QWidget* widgetOfWindow(const QWindow* window) {
   return nullptr;
 }
 
+// Windows are numbered in the order they are shown, on the window itself.
+constexpr const char* kShownOrder = "dialogOwnershipShownOrder";
+quint64 shownCount = 0;
+
+quint64 shownOrder(const QWidget* window) { return window->property(kShownOrder).toULongLong(); }
+
+// The window that window was opened from: a dialog's owner or a screen's
+// opener.
+QWidget* openerOf(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  if (QWidget* owner = widgetOfWindow(handle ? handle->transientParent() : nullptr)) return owner;
+  return ScreenOpener::of(window);
+}
+
+// The window the user works in as opening opens: the active window, or,
+// while the window system has not yet moved the keyboard on from a box that
+// has just closed, the window that box was opened from.
+QWidget* workingWindow(const QWidget* opening) {
+  QWidget* window = QApplication::activeWindow();
+  for (int hop = 0; window && !window->isVisible() && hop < 8; ++hop) window = openerOf(window);
+  return window && window != opening && window->isVisible() ? window : nullptr;
+}
+
 // Gives the keyboard back to owner once a dialog of its has closed. The
 // window manager picks a window of its own choosing when the dialog goes
 // (openbox the main window, not a stay-on-top screen) and may do so after
@@ -73,7 +95,7 @@ QWidget* widgetOfWindow(const QWindow* window) {
 // another window of ours is taken as that fallback and answered.
 class KeyboardReturn : public QObject {
  public:
-  explicit KeyboardReturn(QWidget* owner) : QObject(owner), owner_(owner) {
+  explicit KeyboardReturn(QWidget* owner) : QObject(owner), owner_(owner), shownBefore_(shownCount) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardReturn::keyboardMoved);
     QTimer::singleShot(kFallbackWindowMs, this, &QObject::deleteLater);
     owner_->activateWindow();
@@ -83,14 +105,18 @@ class KeyboardReturn : public QObject {
   static constexpr int kFallbackWindowMs = 2000;
 
   // The fallback is answered once; a later move is the user's own, and a
-  // dialog opened meanwhile (the next box of a chain) keeps the keyboard.
+  // dialog opened meanwhile (the next box of a chain) or a window shown
+  // since keeps the keyboard.
   void keyboardMoved(QWindow* window) {
     if (!window || window == owner_->windowHandle()) return;
-    if (owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
+    const QWidget* target = widgetOfWindow(window);
+    const bool shownSince = target && shownOrder(target) > shownBefore_;
+    if (!shownSince && owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
     deleteLater();
   }
 
   QWidget* owner_;
+  quint64 shownBefore_;
 };
 
 class DialogOwnership : public QObject {
@@ -116,7 +142,7 @@ class DialogOwnership : public QObject {
       // keeps the opener it had.
       if (shown && !event->spontaneous()) {
         noteShown(widget);
-        ScreenOpener::remember(widget);
+        ScreenOpener::remember(widget, workingWindow(widget));
       } else if (!shown && !openedSince(widget)) {
         giveBackKeyboard(widget, ScreenOpener::of(widget));
       }
@@ -125,10 +151,8 @@ class DialogOwnership : public QObject {
   }
 
  private:
-  static constexpr const char* kShownOrder = "dialogOwnershipShownOrder";
-
   void noteShown(QWidget* window) {
-    window->setProperty(kShownOrder, ++m_shownCount);
+    window->setProperty(kShownOrder, ++shownCount);
     m_lastShown = window;
   }
 
@@ -136,7 +160,7 @@ class DialogOwnership : public QObject {
   // whose answer opens a record): the keyboard stays with that one.
   bool openedSince(const QWidget* window) const {
     return m_lastShown && m_lastShown != window && m_lastShown->isVisible() &&
-           m_lastShown->property(kShownOrder).toULongLong() > window->property(kShownOrder).toULongLong();
+           shownOrder(m_lastShown) > shownOrder(window);
   }
 
   static void takeOwner(QWidget* dialog) {
@@ -189,7 +213,6 @@ class DialogOwnership : public QObject {
     if (owner && owner->isVisible()) new KeyboardReturn(owner);
   }
 
-  quint64 m_shownCount = 0;
   QPointer<QWidget> m_lastShown;
 };
 
@@ -203,8 +226,7 @@ void installDialogOwnership(QApplication* application) {
 }
 
 QWidget* dialogOpener(const QWidget* dialog) {
-  QWidget* active = QApplication::activeWindow();
-  if (active && active != dialog && active->isVisible()) return active;
+  if (QWidget* working = workingWindow(dialog)) return working;
   if (QWidget* parent = dialog->parentWidget()) return parent->window();
   return nullptr;
 }

@@ -26,5 +26,6 @@ class QWidget;
 void installDialogOwnership(QApplication* application);
 
 // The window that opens dialog now: the active window when it is another
-// window, else the window of dialog's parent, else null.
+// window (when it is a box that has just closed, the window that box was
+// opened from), else the window of dialog's parent, else null.
 QWidget* dialogOpener(const QWidget* dialog);

@@ -1,11 +1,11 @@
 #include "organiser/cash_book/cash_book_dialogs.h"
 
 #include "organiser/cash_book/cash_book_columns.h"
+#include "organiser/pick_grid.h"
 #include "platform/dbf/table_model.h"
 #include "platform/failure.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/grids/grid_menu.h"
 #include "foundation/grids/grid_model_adapter.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "foundation/settings/settings.h"
@@ -56,26 +56,8 @@ TFormCoinBefore::TFormCoinBefore(CoinMonth month, const QString& day, QWidget* o
   setWindowTitle(QStringLiteral(" 이전달 자료에서 가져오기"));
   m_model->setColumns(coinGridColumns(true));
   m_grid->setModel(m_adapter);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  installGridMenu(m_grid, kBeforeKey);
-  auto* choose = new QPushButton(QStringLiteral("자료선택[F12]"), this);
-  auto* cancel = new QPushButton(QStringLiteral("선택취소[Esc]"), this);
-  choose->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(choose);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layOutPickGrid(this, m_grid, QStringLiteral("선택취소[Esc]"), kBeforeKey, [this] { Choose(); });
   resize(760, 420);
-  connect(choose, &QPushButton::clicked, this, &TFormCoinBefore::Choose);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_grid, &QTableView::doubleClicked, this, &TFormCoinBefore::Choose);
-  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this, &TFormCoinBefore::Choose);
 }
 
 TFormCoinBefore::~TFormCoinBefore() = default;

@@ -1,5 +1,6 @@
 #include "organiser/money_books/money_list_screens.h"
 
+#include "organiser/pick_grid.h"
 #include "platform/dbf/table_model.h"
 #include "platform/failure.h"
 #include "foundation/edit/masked_edit.h"
@@ -100,26 +101,8 @@ MoneyListPicker::MoneyListPicker(const MoneyList& list, QWidget* owner)
   setWindowTitle(list.pickerCaption);
   m_model->setColumns(list.pickerColumns);
   m_grid->setModel(m_adapter);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  installGridMenu(m_grid, list.pickerKey);
-  auto* choose = new QPushButton(QStringLiteral("자료선택[F12]"), this);
-  auto* cancel = new QPushButton(QStringLiteral("작업취소[Esc]"), this);
-  choose->setAutoDefault(false);
-  cancel->setAutoDefault(false);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(choose);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  layOutPickGrid(this, m_grid, QStringLiteral("작업취소[Esc]"), list.pickerKey, [this] { Choose(); });
   resize(620, 360);
-  connect(choose, &QPushButton::clicked, this, &MoneyListPicker::Choose);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(m_grid, &QTableView::doubleClicked, this, &MoneyListPicker::Choose);
-  connect(new QShortcut(QKeySequence(Qt::Key_F12), this), &QShortcut::activated, this, &MoneyListPicker::Choose);
 }
 
 MoneyListPicker::~MoneyListPicker() = default;

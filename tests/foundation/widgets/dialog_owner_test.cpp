@@ -258,6 +258,37 @@ TEST(ScreenOwnerTest, ABoxBeforeAnyWindowHasTheKeyboard) {
   EXPECT_TRUE(hadKeyboard);
 }
 
+// A screen opened right as a box closes (a notice before the SMS window)
+// belongs to the window the box was opened from, though the window system
+// has not yet moved the keyboard on from the box.
+TEST(ScreenOwnerTest, AScreenOpenedAsABoxClosesBelongsToTheBoxsOpener) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 1000, 800);
+  mainWindow.show();
+  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
+  list.setGeometry(100, 100, 700, 500);
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+  QDialog box;
+  box.resize(200, 100);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, 3000));
+
+  box.close();
+  QWidget screen(&mainWindow, Qt::Window);
+  screen.setGeometry(300, 300, 400, 300);
+  screen.show();
+  screen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == screen.winId(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &screen; }, 3000));
+  screen.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
