@@ -120,6 +120,7 @@ QWidget* TFormSLCashGuestRep::makePage(int tab) {
   const RegisterTabDef& def = registerTab(tab);
   TabState& state = m_tabsState[tab];
   auto* page = new QWidget;
+  auto* stateRow = new QHBoxLayout;
   auto* buttons = new QHBoxLayout;
   if (!def.states.isEmpty()) {
     state.states = new QButtonGroup(page);
@@ -131,10 +132,11 @@ QWidget* TFormSLCashGuestRep::makePage(int tab) {
       button->setCheckable(true);
       button->setChecked(i == def.downAtDesign);
       state.states->addButton(button, i);
-      buttons->addWidget(button);
+      stateRow->addWidget(button);
     }
     connect(state.states, &QButtonGroup::idClicked, this, [this, tab] { LoadTab(tab); });
   }
+  stateRow->addStretch(1);
   buttons->addStretch(1);
   struct Command {
     int key;
@@ -179,6 +181,7 @@ QWidget* TFormSLCashGuestRep::makePage(int tab) {
   makeMenu(tab);
 
   auto* layout = new QVBoxLayout(page);
+  layout->addLayout(stateRow);
   layout->addLayout(buttons);
   layout->addWidget(state.grid, 1);
   return page;

@@ -8,6 +8,7 @@
 #include "tests/cms/members/cms_member_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,14 @@ TEST_F(MemberRegisterScreenTest, StateButtonsCountAndListEachStateOnEveryTab) {
   reg->tabs()->setCurrentIndex(1);
   EXPECT_EQ(column(grid(), 1), QStringList({"20"}));
   EXPECT_EQ(reg->searchLabel()->toolTip(), s("고객명+고객정보+계좌번호+예금주+/관리번호를 입력하고 ENTER를 누르면 됩니다"));
+
+  const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    reg->tabs()->setCurrentIndex(0);
+    reg->stateButton(0, 0)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(reg->grab().save(screenshot));
+  }
 }
 
 TEST_F(MemberRegisterScreenTest, SearchFindsByNumberOrTextAndTurnsTheLabelRedWhenNothingMatches) {
