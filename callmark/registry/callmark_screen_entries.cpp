@@ -31,6 +31,8 @@
 #include "messaging/sms/sms_sender_factory.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "cms/members/register/member_register_host.h"
+#include "cms/members/register/member_register_screen.h"
 #include "tax/invoices/tax_book_screen.h"
 #include "tax/invoices/tax_history.h"
 
@@ -145,6 +147,15 @@ QWidget* createAnniversaryList(TFormMainCallmark& strip) {
   return list;
 }
 
+// The CMS member register, with the strip's callbacks as its host.
+QWidget* createMemberRegisterOf(TFormMainCallmark& strip) {
+  TFormSLCashGuestRep* reg = createMemberRegister(
+      &strip, [&strip](const QString& name) { return strip.screens().screen(name); },
+      [&strip] { return &strip.smsRouter(); });
+  setMemberRegisterHost(*reg, strip.recordCallbacks());
+  return reg;
+}
+
 QList<CallmarkScreenEntry> buildEntries() {
   const QString smsCaption = QStringLiteral(" 문자메시지 보내기");
   const QString issueHistory = QStringLiteral(" 개별 발행이력");
@@ -164,7 +175,7 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormSLMailSend"), QStringLiteral(" 이메일 보내기"),
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLMailSend(&strip); }},
       {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"), createAnniversaryList},
-      planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
+      {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf},
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),

@@ -40,6 +40,8 @@
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
+#include "cms/members/register/member_register_host.h"
+#include "cms/members/register/member_register_screen.h"
 #include "cms/billing/settings/cash_help_dialog.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
@@ -251,6 +253,18 @@ QWidget* createMemberScreen(TFormMainIK& main) {
   return screen;
 }
 
+// The CMS member register reaches the member and approval screens among the
+// main window's; the host fields are set before each show.
+QWidget* createMemberRegisterOf(TFormMainIK& main) {
+  return createMemberRegister(
+      &main, [&main](const QString& name) { return main.screens().screen(name); },
+      [&main] { return main.smsHandover(); });
+}
+
+void prepareMemberRegister(QWidget* screen, const QString&, TFormMainIK& main) {
+  setMemberRegisterHost(*static_cast<TFormSLCashGuestRep*>(screen), main.recordCallbacks());
+}
+
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -321,7 +335,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
-      planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
+      {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},
       planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
       planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),

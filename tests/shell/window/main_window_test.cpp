@@ -22,6 +22,7 @@
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "cms/members/member/member_screen.h"
+#include "cms/members/register/member_register_screen.h"
 #include "cms/members/records/cms_member_tables.h"
 #include "companies/ledger/company_table_layouts.h"
 #include "office/agency/shell_table_layouts.h"
@@ -41,6 +42,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QToolBar>
 
 #include <functional>
@@ -105,7 +108,7 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
                                 "MenuServer", "MenuPassword", "MenuSystem", "MenuBackDiskette", "MenuBackHard",
                                 "MenuMyIP", "MenuSLArreo", "SpeedButtonSLArreo", "MenuSLSureHelp", "MenuSLTax",
                                 "MenuSLECash", "MenuCoinMain", "MenuYearData", "MenuBankMain", "MenuLentMain",
-                                "MenuCardMain"})
+                                "MenuCardMain", "MenuSLCashGuest"})
     EXPECT_TRUE(enabled(component)) << component;
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
@@ -481,6 +484,70 @@ TEST(ScreenRegistry, HoldsTheScreensInCreationOrderAndEveryCommandTarget) {
 }
 
 // The job seeker's "자동이체CMS" shows the CMS member screen on the seeker.
+TEST_F(MainWindowTest, TheCmsRegisterIsHandedTheSeekerTableAndOpensSeekersAndMembers) {
+  registerPlacementTables();
+  registerCmsMemberTables();
+  registerCompanyTables();
+  registerShellTables();
+  const QString folder = openerDataFolder();
+  for (const char16_t* file : {u"ILM.DBF", u"ILY.DBF", u"ILS.DBF", u"ILH.DBF", u"SLDOC.DBF", u"ASDOC.DBF", u"SLCMS.DBF",
+                               u"SLCMSP.DBF", u"SLCMSH.DBF", u"ILTABLE17.DBF"})
+    dbf::Table::create(folder + u'/' + QString::fromUtf16(file), findTableLayout(QString::fromUtf16(file))->fields);
+  dbf::Table::create(folder + QStringLiteral("/SLCMSBK.DBF"),
+                     {{QStringLiteral("CMSBK01"), 'C', 2, 0}, {QStringLiteral("CMSBK02"), 'C', 20, 0},
+                      {QStringLiteral("CMSBK11"), 'C', 1, 0}, {QStringLiteral("CMSBK12"), 'C', 1, 0}});
+  dbf::Table::create(folder + QStringLiteral("/SLEVENT.DBF"), auditLogLayout().fields);
+  {
+    dbf::Table seekers, members;
+    seekers.setTableName(folder + QStringLiteral("/ILM.DBF"));
+    seekers.open();
+    seekers.append();
+    seekers.setText(u"ILM01", QStringLiteral("         7"));
+    seekers.setText(u"ILM03", QStringLiteral("홍길동"));
+    seekers.commit();
+    members.setTableName(folder + QStringLiteral("/SLCMS.DBF"));
+    members.open();
+    members.append();
+    members.setText(u"SLCMS01", QStringLiteral("         7"));
+    members.setText(u"SLCMS03", QStringLiteral("홍길동"));
+    members.setText(u"SLCMS51", QStringLiteral("1"));
+    members.setText(u"SLCMS21", QStringLiteral("11"));
+    members.setText(u"SLCMS91", QStringLiteral("U7"));
+    members.setText(u"SLCMS54", QStringLiteral("hong@example.kr"));
+    members.commit();
+  }
+  ScriptedMessageBoxes boxes;
+  TFormMainIK window;
+  window.show();  // reads the data folder
+  ASSERT_TRUE(window.componentAction(QStringLiteral("MenuSLCashGuest"))->isEnabled());
+  window.runCommand(QStringLiteral("MenuSLCashGuest"));
+  auto* reg = dynamic_cast<TFormSLCashGuestRep*>(window.screens().screen(QStringLiteral("TFormSLCashGuestRep")));
+  ASSERT_NE(reg, nullptr);
+  EXPECT_TRUE(reg->isVisible());
+  EXPECT_EQ(QStringList({reg->HostTable, reg->HostKeyField, reg->HostSearchField}),
+            QStringList({"iLM.DBF", "ILM01", "SLM55"}));
+  ASSERT_EQ(reg->grid(0)->rowCount(), 1);
+  reg->grid(0)->setCurrentCell(0, 1);
+
+  // The account button opens the member screen through the installed lookup.
+  reg->BankClick();
+  auto* member = dynamic_cast<TFormSLCashData*>(window.screens().screen(QStringLiteral("TFormSLCashData")));
+  ASSERT_NE(member, nullptr);
+  EXPECT_TRUE(member->isVisible());
+  EXPECT_EQ(QStringList({member->CallerMethod, member->CustomerNo.trimmed(), member->MemberName, member->Mail}),
+            QStringList({"1", "7", "홍길동", "hong@example.kr"}));
+  member->close();
+
+  // The customer button brings up the job seeker.
+  reg->InfoClick();
+  auto* seekers = window.screens().screen(QStringLiteral("TFormIKSupMain"));
+  ASSERT_NE(seekers, nullptr);
+  EXPECT_TRUE(seekers->isVisible());
+  for (const auto& shown : boxes.shown()) ADD_FAILURE() << shown.message.toStdString();  // none is expected
+  seekers->close();
+  reg->close();
+}
+
 TEST_F(MainWindowTest, TheSeekersCmsButtonShowsTheMemberScreenOnTheSeeker) {
   registerPlacementTables();
   registerCmsMemberTables();
