@@ -37,6 +37,7 @@
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/billing/collection/collection_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -251,6 +252,15 @@ QWidget* createMemberScreen(TFormMainIK& main) {
   return screen;
 }
 
+// The collection screen jumps to a customer as to a job seeker (CMS
+// customer numbers are job-seeker codes) and finds addresses through the
+// main window.
+void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main) {
+  auto* bills = static_cast<TFormSLCashBill*>(screen);
+  bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
+  bills->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
+}
+
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -318,7 +328,8 @@ QList<ScreenEntry> buildScreenEntries() {
        [](TFormMainIK& main) -> QWidget* { return withTaxLink(createTaxBook(&main), main); }, prepareTaxBook},
       {QStringLiteral("TFormSLCashBankQuery"), QStringLiteral(" 효성CMS"), createApprovalScreen},
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
-      planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
+      {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
+       [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),

@@ -6,6 +6,7 @@
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/manager_code_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
+#include "cms/members/register/collection_screen_hook.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -331,4 +333,14 @@ void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
     default:
       QWidget::keyPressEvent(event);
   }
+}
+
+TFormSLCashBill* createCollectionScreen(QWidget* owner) {
+  auto* screen = new TFormSLCashBill(owner);
+  const QPointer<TFormSLCashBill> alive(screen);
+  installCollectionScreenHook({[alive] { return alive && alive->isVisible(); },
+                               [alive] {
+                                 if (alive) alive->close();
+                               }});
+  return screen;
 }

@@ -105,3 +105,7 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   bool m_editable = false;
   bool m_manager = false;
 };
+
+// The screen of a program's run, owned by owner; while it lives, the member
+// state dialogs close it when it is shown (collection_screen_hook.h).
+TFormSLCashBill* createCollectionScreen(QWidget* owner);
