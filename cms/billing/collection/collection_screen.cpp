@@ -1,6 +1,7 @@
 #include "cms/billing/collection/collection_screen.h"
 
 #include "cms/billing/bills/bill_month.h"
+#include "cms/billing/collection/bill_dialogs.h"
 #include "cms/billing/collection/bill_edits.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
@@ -141,6 +142,7 @@ QWidget* TFormSLCashBill::page(int tab) {
                      &TFormSLCashBill::BankClick);
   page.collect = button(u" 수금/취소[F5]"_s, u"현재위치의 자료에 대하여 수금처리나 수금취소를 합니다."_s,
                         &TFormSLCashBill::CollectClick);
+  page.adjust = button(u" 조정금액[F6]"_s, u"현재위치의 자료에 대하여 미납처리를 합니다."_s, &TFormSLCashBill::AdjustClick);
   buttons->addStretch(1);
   auto* exit = new QPushButton(u" 닫기[Esc]  "_s);
   connect(exit, &QPushButton::clicked, this, &QWidget::close);
@@ -157,6 +159,7 @@ QTableView* TFormSLCashBill::grid(int tab) const { return m_pages[tab].grid; }
 CollectionTabModel* TFormSLCashBill::model(int tab) const { return m_pages[tab].model; }
 QButtonGroup* TFormSLCashBill::filters(int tab) const { return m_pages[tab].filters; }
 QPushButton* TFormSLCashBill::collectButton(int tab) const { return m_pages[tab].collect; }
+QPushButton* TFormSLCashBill::adjustButton(int tab) const { return m_pages[tab].adjust; }
 int TFormSLCashBill::activeTab() const { return m_tabs->currentIndex(); }
 
 void TFormSLCashBill::showEvent(QShowEvent* event) {
@@ -187,7 +190,10 @@ void TFormSLCashBill::showMonth() {
 }
 
 void TFormSLCashBill::setEditCommands(bool on) {
-  for (const Page& page : m_pages) page.collect->setEnabled(on);
+  for (const Page& page : m_pages) {
+    page.collect->setEnabled(on);
+    page.adjust->setEnabled(on);
+  }
 }
 
 void TFormSLCashBill::CheckMonth() {
@@ -295,11 +301,51 @@ void TFormSLCashBill::CollectClick() {
   m_search->setText(bill.SLCMS03);
 }
 
+const CollectionRow* TFormSLCashBill::selectedRow() {
+  const Page& page = active();
+  const int row = page.grid->currentIndex().row();
+  if (row < 0) return nullptr;
+  rememberRow();
+  return &page.model->rowAt(row);
+}
+
+void TFormSLCashBill::AdjustClick() {
+  if (!active().adjust->isEnabled()) return;
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  const QString word = collectionGridStateWord(activeTab(), row->BCMS21);
+  if (QStringList{u"접수"_s, u"완료"_s, u"이월"_s, u"전월"_s}.contains(word)) {
+    xShowMsg(u"출금상태가 \""_s + word + u"\"인 자료는 조정금액을 입력할 수 없습니다."_s);
+    return;
+  }
+  TFormSLCashBillZoe dialog(this);
+  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  dialog.CustomerName = row->SLCMS03;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
+void TFormSLCashBill::MemoClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  TFormSLCashBillMemo dialog(this);
+  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  dialog.CustomerName = row->SLCMS03;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
+void TFormSLCashBill::SummaryClick() {
+  TFormSLCashBillSum dialog(openerDataFolder(), QString(CollectionMonth).remove(u'.'), this);
+  dialog.exec();
+}
+
 void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
   // The first tab's menu needs the CMS right.
   if (tab == 0 && !xCanCMS()) return;
   QMenu menu(this);
   menu.addAction(u"수금/취소"_s, this, &TFormSLCashBill::CollectClick)->setEnabled(m_pages[tab].collect->isEnabled());
+  menu.addAction(u"조정금액"_s, this, &TFormSLCashBill::AdjustClick)->setEnabled(m_pages[tab].adjust->isEnabled());
+  menu.addAction(u"참고사항기록하기"_s, this, &TFormSLCashBill::MemoClick);
+  menu.addAction(u"금월집계 - 금월 집계표를 보여줍니다"_s, this, &TFormSLCashBill::SummaryClick);
   // The manager code is a setting; while none is set there is no manager mode.
   if (!cmsManagerCode().isEmpty())
     menu.addAction(u"관리자모드"_s, this, [this] {
@@ -326,6 +372,9 @@ void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_F5:
       if (activeTab() < 3) press(page.collect);
+      return;
+    case Qt::Key_F6:
+      if (activeTab() < 3) press(page.adjust);
       return;
     case Qt::Key_Escape:
       if (activeTab() < 3) close();

@@ -9,6 +9,7 @@
 #include <functional>
 
 class CollectionTabModel;
+struct CollectionRow;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,9 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   bool Search(bool next);
   void SetManagerMode(bool on);
   void CollectClick();
+  void AdjustClick();
+  void MemoClick();
+  void SummaryClick();
   void InfoClick();
   void BankClick();
 
@@ -68,6 +72,7 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   QLabel* yearLabel() const { return m_year; }
   QLabel* monthLabel() const { return m_month; }
   QPushButton* collectButton(int tab) const;
+  QPushButton* adjustButton(int tab) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -82,6 +87,7 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
     QPushButton* info = nullptr;
     QPushButton* bank = nullptr;
     QPushButton* collect = nullptr;
+    QPushButton* adjust = nullptr;
     int rememberedRow = 0;
     int sortColumn = 2;
   };
@@ -92,6 +98,9 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   void rememberRow();
   void writeExclusion(int tab, int row, bool excluded);
   void openMenu(int tab, const QPoint& at);
+  // The selected row of the active tab, remembered for the reload; null
+  // without one.
+  const CollectionRow* selectedRow();
   int activeTab() const;
   const Page& active() const { return m_pages[activeTab()]; }
 

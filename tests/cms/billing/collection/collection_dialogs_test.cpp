@@ -1,3 +1,4 @@
+#include "cms/billing/collection/bill_dialogs.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/manager_code_dialog.h"
 #include "foundation/edit/masked_edit.h"
@@ -66,6 +67,33 @@ TEST_F(CollectionGetDialogTest, AFailedBillBesideACollectedOneOffersOneMonthEach
   dialog.saveButton()->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS16"_s, u"SLCMS24"_s}), QStringList{u"70000|12"_s});
+}
+
+TEST_F(CollectionGetDialogTest, TheSummaryShowsTwelveDaysAndTheAdjustmentExcludesANilDue) {
+  addMember(u"1"_s, {{"SLCMS21", "11"}});
+  for (int day = 1; day <= 12; ++day)
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", u"P%1"_s.arg(day)},
+                          {"BCMS06", QString::number(day).rightJustified(2, u'0')}, {"BCMS21", "10"},
+                          {"BCMS20", "1"}, {"BCMS07", "1000"}, {"BCMS13", "500"}, {"BCMS96", "1500"}});
+  TFormSLCashBillSum summary(dataFolder(), u"201403"_s);
+  const QList<QLabel*> days = summary.dayLabels();
+  EXPECT_TRUE(days[9]->text().startsWith(u"10일 "_s));
+  EXPECT_TRUE(days[10]->text().startsWith(u"기타 "_s));
+  EXPECT_TRUE(days[11]->text().startsWith(u"합계 "_s));
+  EXPECT_EQ(days[11]->styleSheet(), u"color: blue"_s);
+
+  TFormSLCashBillZoe adjust;
+  adjust.Bill = {dataFolder(), u"2014.03"_s, u"P3"_s, QString()};
+  adjust.CustomerName = u"홍길동"_s;
+  adjust.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&adjust));
+  ASSERT_TRUE(adjust.saveButton()->isEnabled());
+  adjust.adjustmentEdit()->setText(u"-1500"_s);
+  adjust.saveButton()->click();
+  EXPECT_EQ(adjust.result(), QDialog::Accepted);
+  EXPECT_EQ(adjust.dueLabel()->text(), u"0"_s);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS02"_s, u"BCMS96"_s, u"BCMS20"_s}).at(2),
+            u"P3|0|0"_s);
 }
 
 }  // namespace
