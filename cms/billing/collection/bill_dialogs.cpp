@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTime>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,6 +123,27 @@ TFormSLCashBillMemo::TFormSLCashBillMemo(QWidget* parent)
 bool TFormSLCashBillMemo::load(const EditedBill& bill) {
   m_group->setTitle(u" 메모사항 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_memo->setText(bill.memo);
+  return true;
+}
+
+TFormSLCashBillAdd::TFormSLCashBillAdd(QWidget* parent)
+    : BillDialog(u"SLCashBillAdd"_s, parent), m_amount(new TxEdit), m_memo(memoField()) {
+  m_amount->setTextFormat(u"9,999,999"_s);
+  auto* page = new QWidget;
+  auto* form = new QFormLayout(page);
+  form->addRow(u"추가출금액"_s, m_amount);
+  form->addRow(u"참고사항"_s, m_memo);
+  build(page, [this] {
+    return saveExtraWithdrawal(Bill, Method, Mode == u"REP", xToInt(m_amount->text()), m_memo->text(),
+                               QTime::currentTime());
+  });
+}
+
+bool TFormSLCashBillAdd::load(const EditedBill& bill) {
+  m_group->setTitle(u" 추가출금 ( "_s + CustomerName.trimmed() + u" )"_s);
+  const bool replace = Mode == u"REP";
+  m_amount->setText(replace ? QString::number(bill.due) : u"0"_s);
+  m_memo->setText(replace ? bill.memo : u"<추가출금>"_s);
   return true;
 }
 

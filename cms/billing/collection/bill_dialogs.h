@@ -72,6 +72,25 @@ class TFormSLCashBillMemo : public BillDialog {
   TxEdit* m_memo;
 };
 
+// TFormSLCashBillAdd: adds (Mode "ADD") an extra withdrawal beside the bill
+// or changes (Mode "REP") the extra withdrawal that the bill is, for the
+// collection method Method.
+class TFormSLCashBillAdd : public BillDialog {
+ public:
+  explicit TFormSLCashBillAdd(QWidget* parent = nullptr);
+  QString Mode;
+  QString Method;
+  TxEdit* amountEdit() const { return m_amount; }
+  TxEdit* memoEdit() const { return m_memo; }
+
+ protected:
+  bool load(const EditedBill& bill) override;
+
+ private:
+  TxEdit* m_amount;
+  TxEdit* m_memo;
+};
+
 // TFormSLCashBillSum: the month's summary by group and by agreed day,
 // read only. Period "yyyymm".
 class TFormSLCashBillSum : public QDialog {

@@ -99,6 +99,15 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
   return true;
 }
 
+bool deleteExtraWithdrawal(const BillKeyOf& key) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bills.lockRecord();
+  bills.setText(u"BCMS21", u"99");
+  bills.unlockRecord();
+  return true;
+}
+
 BillMonthSummary summariseBillMonth(const QString& dataFolder, const QString& period) {
   BillMonthSummary summary;
   if (!QFileInfo::exists(dataFolder + u"/BILL/M"_s + period + u".DBF"_s)) return summary;

@@ -41,6 +41,9 @@ bool saveBillMemo(const BillKeyOf& key, const QString& memo);
 bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
                          const QString& memo, QTime now);
 
+// Takes an extra withdrawal out of the month: BCMS21 := "99".
+bool deleteExtraWithdrawal(const BillKeyOf& key);
+
 // The month summary: the bills that take part (an admitted or changing
 // member's bill unless stopped; any member's settled bill), by group, and
 // their monthly amounts by agreed day.

@@ -338,12 +338,61 @@ void TFormSLCashBill::SummaryClick() {
   dialog.exec();
 }
 
+void TFormSLCashBill::AddExtraClick() {
+  const int tab = activeTab();
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  m_search->setText(row->SLCMS03);
+  const Page& page = m_pages[tab];
+  if (page.filters->checkedId() != page.filters->buttons().size() - 1) {
+    xShowMsg(u"추가출금은 정확한 자료확인을 위하여 전체자료에서만 가능합니다"_s);
+    return;
+  }
+  TFormSLCashBillAdd dialog(this);
+  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  dialog.CustomerName = row->SLCMS03;
+  dialog.Mode = u"ADD"_s;
+  dialog.Method = collectionTab(tab).method;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
+void TFormSLCashBill::ChangeExtraClick(bool remove) {
+  const int tab = activeTab();
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  const QString word = collectionGridStateWord(tab, row->BCMS21);
+  const QString verb = remove ? u"삭제가 안됩니다"_s : u"변경이 안됩니다"_s;
+  if (QStringList{u"완료"_s, u"수금"_s, u"접수"_s}.contains(word)) {
+    xShowMsg(u"입출금상태가 "_s + word + u"인 상태에서는\n"_s + verb);
+    return;
+  }
+  if (row->BCMS32 != u"1") {
+    xShowMsg(u"추가출금자료가 아니라서 "_s + verb);
+    return;
+  }
+  const BillKeyOf key{openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  if (remove) {
+    if (runShowingFailure([&] { deleteExtraWithdrawal(key); })) ReloadTab();
+    return;
+  }
+  TFormSLCashBillAdd dialog(this);
+  dialog.Bill = key;
+  dialog.CustomerName = row->SLCMS03;
+  dialog.Mode = u"REP"_s;
+  dialog.Method = collectionTab(tab).method;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
 void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
   // The first tab's menu needs the CMS right.
   if (tab == 0 && !xCanCMS()) return;
   QMenu menu(this);
   menu.addAction(u"수금/취소"_s, this, &TFormSLCashBill::CollectClick)->setEnabled(m_pages[tab].collect->isEnabled());
   menu.addAction(u"조정금액"_s, this, &TFormSLCashBill::AdjustClick)->setEnabled(m_pages[tab].adjust->isEnabled());
+  for (QAction* item : {menu.addAction(u"추가출금 등록"_s, this, &TFormSLCashBill::AddExtraClick),
+                        menu.addAction(u"추가출금 변경"_s, this, [this] { ChangeExtraClick(false); }),
+                        menu.addAction(u"추가출금 삭제"_s, this, [this] { ChangeExtraClick(true); })})
+    item->setEnabled(m_editable);
   menu.addAction(u"참고사항기록하기"_s, this, &TFormSLCashBill::MemoClick);
   menu.addAction(u"금월집계 - 금월 집계표를 보여줍니다"_s, this, &TFormSLCashBill::SummaryClick);
   // The manager code is a setting; while none is set there is no manager mode.

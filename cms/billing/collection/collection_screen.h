@@ -58,6 +58,9 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   void AdjustClick();
   void MemoClick();
   void SummaryClick();
+  // The extra withdrawals: add beside the row, change or delete the row's.
+  void AddExtraClick();
+  void ChangeExtraClick(bool remove);
   void InfoClick();
   void BankClick();
 

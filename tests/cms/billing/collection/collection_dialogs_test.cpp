@@ -96,4 +96,20 @@ TEST_F(CollectionGetDialogTest, TheSummaryShowsTwelveDaysAndTheAdjustmentExclude
             u"P3|0|0"_s);
 }
 
+TEST_F(CollectionGetDialogTest, AnExtraWithdrawalOfTenThousandIsASecondPlannedRow) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", "P1"}, {"BCMS21", "15"}, {"BCMS96", "30000"}});
+  TFormSLCashBillAdd add;
+  add.Bill = {dataFolder(), u"2014.03"_s, u"P1"_s, QString()};
+  add.Mode = u"ADD"_s;
+  add.Method = u"4"_s;
+  add.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&add));
+  EXPECT_EQ(add.memoEdit()->text(), u"<추가출금>"_s);
+  add.amountEdit()->setText(u"10,000"_s);
+  add.saveButton()->click();
+  EXPECT_EQ(add.result(), QDialog::Accepted);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS96"_s, u"BCMS32"_s, u"BCMS51"_s}),
+            (QStringList{u"P1|15|30000||"_s, u"P1|10|10000|1|4"_s}));
+}
+
 }  // namespace
