@@ -2,6 +2,9 @@
 
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/ini/ini_file.h"
+
+#include <QDir>
 
 #include <QHash>
 
@@ -15,7 +18,35 @@ struct Member {
   QString name, information;
 };
 
+const QString kSet = u"SET"_s;
+
+QString rangeFile(const QString& dataFolder) { return dataFolder + u"/LOG/SLScope06.INI"_s; }
+
+// The keys of the range and the members that hold them.
+const std::pair<const char16_t*, QString PaymentHistoryRange::*> kRangeKeys[] = {
+    {u"F07", &PaymentHistoryRange::F07},   {u"T07", &PaymentHistoryRange::T07},   {u"F03", &PaymentHistoryRange::F03},
+    {u"T03", &PaymentHistoryRange::T03},   {u"C07", &PaymentHistoryRange::C07},   {u"C03", &PaymentHistoryRange::C03},
+    {u"C041", &PaymentHistoryRange::C041}, {u"C042", &PaymentHistoryRange::C042}, {u"C043", &PaymentHistoryRange::C043}};
+
 }  // namespace
+
+PaymentHistoryRange readPaymentHistoryRange(const QString& dataFolder, QDate today) {
+  PaymentHistoryRange range;
+  range.F07 = range.T07 = today.toString(u"yyyy.MM"_s);
+  range.F03 = range.T03 = today.toString(u"yyyy.MM.dd"_s);
+  QList<ini::Assignment> keys;
+  for (const auto& [key, member] : kRangeKeys) keys.append({kSet, QString::fromUtf16(key), range.*member});
+  const QStringList values = ini::readValues(rangeFile(dataFolder), keys);
+  for (qsizetype i = 0; i < values.size(); ++i) range.*(kRangeKeys[i].second) = values[i];
+  return range;
+}
+
+void writePaymentHistoryRange(const QString& dataFolder, const PaymentHistoryRange& range) {
+  QDir().mkpath(dataFolder + u"/LOG"_s);
+  QList<ini::Assignment> values;
+  for (const auto& [key, member] : kRangeKeys) values.append({kSet, QString::fromUtf16(key), range.*member});
+  ini::writeValues(rangeFile(dataFolder), values);
+}
 
 bool PaymentHistoryRange::passes(const QString& month, const QString& date, const QString& state) const {
   if (C07 == u"Y" && (month < F07 || month > T07)) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -22,6 +23,12 @@ struct PaymentHistoryRange {
   // Whether a row of month, date and state passes.
   bool passes(const QString& month, const QString& date, const QString& state) const;
 };
+
+// The range as SLScope06.INI in the LOG folder of dataFolder (shared by
+// all PCs) holds it; missing keys take this month, today and "Y". Writing
+// creates the folder and the file when missing. Failures of the file pass on.
+PaymentHistoryRange readPaymentHistoryRange(const QString& dataFolder, QDate today);
+void writePaymentHistoryRange(const QString& dataFolder, const PaymentHistoryRange& range);
 
 struct PaymentHistoryRow {
   qint64 recNo = 0;

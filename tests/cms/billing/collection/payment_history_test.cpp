@@ -53,4 +53,16 @@ TEST_F(PaymentHistoryTest, TheAutoTransferRangePicksMonthsDatesAndStates) {
   EXPECT_EQ(paymentHistoryWord(u"13"_s, false), u"기타"_s);
 }
 
+TEST_F(PaymentHistoryTest, TheRangeIsSharedThroughTheDataFolder) {
+  const PaymentHistoryRange fresh = readPaymentHistoryRange(dataFolder(), QDate(2014, 3, 5));
+  EXPECT_EQ(fresh.F07 + fresh.T07 + fresh.F03 + fresh.T03, u"2014.032014.032014.03.052014.03.05"_s);
+  EXPECT_EQ(fresh.C07 + fresh.C03 + fresh.C041 + fresh.C042 + fresh.C043, u"YYYYY"_s);
+  PaymentHistoryRange changed = fresh;
+  changed.F07 = u"2013.11"_s;
+  changed.C042 = u"N"_s;
+  writePaymentHistoryRange(dataFolder(), changed);
+  const PaymentHistoryRange read = readPaymentHistoryRange(dataFolder(), QDate(2020, 1, 1));
+  EXPECT_EQ(read.F07 + read.T07 + read.C042, u"2013.112014.03N"_s);
+}
+
 }  // namespace
