@@ -38,6 +38,7 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/collection/payment_history_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -259,6 +260,14 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
   auto* bills = static_cast<TFormSLCashBill*>(screen);
   bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
   bills->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
+  bills->ShowPaymentHistory = [&main](const QString& tabCode) {
+    auto* history = dynamic_cast<TFormSLCashAll*>(main.screens().screen(QStringLiteral("TFormSLCashAll")));
+    if (!history) return;
+    history->TabCode = tabCode;
+    history->hide();
+    history->show();
+    history->raise();
+  };
 }
 
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
@@ -334,7 +343,7 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
       planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
-      planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
+      ownedScreen<TFormSLCashAll>("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),

@@ -395,6 +395,9 @@ void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
     item->setEnabled(m_editable);
   menu.addAction(u"참고사항기록하기"_s, this, &TFormSLCashBill::MemoClick);
   menu.addAction(u"금월집계 - 금월 집계표를 보여줍니다"_s, this, &TFormSLCashBill::SummaryClick);
+  if (ShowPaymentHistory)
+    menu.addAction(u"전체 수납내역보기 - 자동이체,가상계좌,신용카드 수납내역을 보여줍니다"_s, this,
+                   [this, tab] { ShowPaymentHistory(collectionTab(tab).method); });
   // The manager code is a setting; while none is set there is no manager mode.
   if (!cmsManagerCode().isEmpty())
     menu.addAction(u"관리자모드"_s, this, [this] {

@@ -37,6 +37,10 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   // payer number of the row; none installed, the command does nothing.
   std::function<void(QWidget* owner, const QString& customerNo, const QString& payerNo)> AccountLookup;
 
+  // Shows the payment history of all members on a tab ("1" to "4"); none
+  // installed, the command does nothing.
+  std::function<void(const QString& tabCode)> ShowPaymentHistory;
+
   QString CollectionMonth;  // "yyyy.mm"
 
   // Judges the shown month (building it when editable) and enables the
