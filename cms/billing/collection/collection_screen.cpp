@@ -6,6 +6,7 @@
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/manager_code_dialog.h"
+#include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
 #include "cms/members/register/collection_screen_hook.h"
 #include "foundation/forms/form_memory.h"
@@ -398,6 +399,11 @@ void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
   if (ShowPaymentHistory)
     menu.addAction(u"전체 수납내역보기 - 자동이체,가상계좌,신용카드 수납내역을 보여줍니다"_s, this,
                    [this, tab] { ShowPaymentHistory(collectionTab(tab).method); });
+  menu.addAction(u"환경설정"_s, this, [this] {
+        TFormSLCashBillSet settings(this);
+        settings.CollectionMonth = CollectionMonth;
+        settings.exec();
+      })->setEnabled(xCanSUP());
   // The manager code is a setting; while none is set there is no manager mode.
   if (!cmsManagerCode().isEmpty())
     menu.addAction(u"관리자모드"_s, this, [this] {
