@@ -38,6 +38,7 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
@@ -342,7 +343,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       planned("TFormSLCashGuestRep", QStringLiteral(" CMS계좌관리")),
-      planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
+      ownedScreen<TFormSLCashPri>("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
       ownedScreen<TFormSLCashAll>("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),

@@ -1,7 +1,11 @@
+#include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
 #include "tests/cms/billing/billing_fixture.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -38,6 +42,26 @@ TEST_F(PaymentHistoryScreenTest, OpensOnTheCallersTabAndTheRangeNarrowsTheFirst)
   ASSERT_EQ(screen.model(1)->rowCount(), 1);
   EXPECT_EQ(screen.model(1)->cellText(0, 8), u"U7"_s);
   EXPECT_EQ(screen.model(1)->cellText(0, 11), u"12345678"_s);
+}
+
+TEST_F(PaymentHistoryScreenTest, OneMembersPaymentsFollowTheTwoFilters) {
+  const QString customer = xPadLeft(u"7", 10);
+  addMember(u"7"_s);
+  const std::pair<const char*, const char*> events[] = {{"11", "30000"}, {"15", "30000"}, {"12", "20000"}, {"16", "0"}};
+  for (const auto& [state, amount] : events)
+    addRow("SLCMSP.DBF", {{"SLCMSP01", customer}, {"SLCMSP51", "1"}, {"SLCMSP04", state}, {"SLCMSP05", amount},
+                          {"SLCMSP07", "2014.03"}});
+  TFormSLCashPri screen;
+  screen.CustomerNo = customer;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  EXPECT_EQ(screen.grid()->rowCount(), 4);
+  EXPECT_EQ(screen.totalLabel()->text().simplified(), u"합계 50,000"_s);
+  screen.amountsBox()->click();
+  EXPECT_EQ(screen.grid()->rowCount(), 3);
+  screen.completedBox()->click();
+  EXPECT_EQ(screen.grid()->rowCount(), 2);
+  EXPECT_EQ(screen.grid()->item(1, 2)->text(), u"수금"_s);
 }
 
 }  // namespace
