@@ -5,6 +5,7 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "cms/billing/collection/collection_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -176,7 +177,8 @@ QList<CallmarkScreenEntry> buildEntries() {
        [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLMailSend(&strip); }},
       {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"), createAnniversaryList},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf},
-      planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
+      {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createCollectionScreen(&strip); }},
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
       {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},

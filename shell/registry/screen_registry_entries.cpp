@@ -37,6 +37,9 @@
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/collection/member_payments_screen.h"
+#include "cms/billing/collection/payment_history_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -265,6 +268,23 @@ void prepareMemberRegister(QWidget* screen, const QString&, TFormMainIK& main) {
   setMemberRegisterHost(*static_cast<TFormSLCashGuestRep*>(screen), main.recordCallbacks());
 }
 
+// The collection screen jumps to a customer as to a job seeker (CMS
+// customer numbers are job-seeker codes) and finds addresses through the
+// main window.
+void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main) {
+  auto* bills = static_cast<TFormSLCashBill*>(screen);
+  bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
+  bills->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
+  bills->ShowPaymentHistory = [&main](const QString& tabCode) {
+    auto* history = dynamic_cast<TFormSLCashAll*>(main.screens().screen(QStringLiteral("TFormSLCashAll")));
+    if (!history) return;
+    history->TabCode = tabCode;
+    history->hide();
+    history->show();
+    history->raise();
+  };
+}
+
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -332,12 +352,13 @@ QList<ScreenEntry> buildScreenEntries() {
        [](TFormMainIK& main) -> QWidget* { return withTaxLink(createTaxBook(&main), main); }, prepareTaxBook},
       {QStringLiteral("TFormSLCashBankQuery"), QStringLiteral(" 효성CMS"), createApprovalScreen},
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
-      planned("TFormSLCashBill", QStringLiteral(" CMS수납관리")),
+      {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
+       [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
       planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},
-      planned("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
-      planned("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
+      ownedScreen<TFormSLCashPri>("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
+      ownedScreen<TFormSLCashAll>("TFormSLCashAll", QStringLiteral(" 전체수납이력")),
       smsSender<NamoonetLink>("TFormSLSmsNamooCall", smsCaption, {QStringLiteral("3")}),
       smsSender<SuremLink>("TFormSLSmsSuremCall", smsCaption, {QStringLiteral("1"), QStringLiteral("2")}),
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),

@@ -1,0 +1,162 @@
+#include "cms/billing/collection/bill_edits.h"
+
+#include "foundation/routines/mask_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+qint64 amount(const dbf::Table& table, QStringView field) { return qint64(table.number(field)); }
+QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
+
+bool seekBill(dbf::Table& bills, const BillKeyOf& key) {
+  xOpenBillM(key.dataFolder, bills, true, false, QString(key.month).remove(u'.'));
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  return bills.seek(xPadRight(key.payerNo, 11) + xPadRight(key.discriminator, 6));
+}
+
+bool takesPart(const QString& memberState, const QString& billState) {
+  const bool settled = billState == u"11" || billState == u"12";
+  if (memberState == u"11" || memberState == u"U1" || memberState == u"U2") return billState != u"16";
+  return settled;
+}
+
+QString money(qint64 value) { return xFormatMask(QString::number(value), u"999,999,999"); }
+
+struct DayBucket {
+  QString day;
+  qint64 count = 0, sum = 0;
+};
+
+}  // namespace
+
+bool readEditedBill(const BillKeyOf& key, EditedBill& bill) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bill = {amount(bills, u"BCMS07"), amount(bills, u"BCMS13"), amount(bills, u"BCMS96"), amount(bills, u"BCMS97"),
+          bills.text(u"BCMS78").trimmed()};
+  return true;
+}
+
+bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bills.lockRecord();
+  const qint64 due = amount(bills, u"BCMS13") + amount(bills, u"BCMS07") + adjustment;
+  bills.setText(u"BCMS78", memo);
+  bills.setNumber(u"BCMS97", double(adjustment));
+  bills.setNumber(u"BCMS96", double(due));
+  if (due <= 0) bills.setText(u"BCMS20", u"0");
+  bills.unlockRecord();
+  return true;
+}
+
+bool saveBillExclusion(const BillKeyOf& key, bool excluded) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bills.lockRecord();
+  bills.setText(u"BCMS20", excluded ? u"0" : u"1");
+  bills.unlockRecord();
+  return true;
+}
+
+bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bills.lockRecord();
+  bills.setText(u"BCMS78", memo);
+  bills.unlockRecord();
+  return true;
+}
+
+bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
+                         const QString& memo, QTime now) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  QList<std::pair<const char16_t*, QString>> copied;
+  for (const char16_t* field : {u"BCMS01", u"BCMS02", u"BCMS06", u"BCMS31", u"BCMS52", u"BCMS91"})
+    copied.append({field, text(bills, field)});
+  if (replace)
+    bills.lockRecord();
+  else
+    bills.append();
+  for (const auto& [field, value] : copied) bills.setText(field, value);
+  bills.setText(u"BCMS20", u"1");
+  bills.setText(u"BCMS21", u"10");
+  bills.setText(u"BCMS23", now.toString(u"hhmmss"_s));
+  bills.setText(u"BCMS32", u"1");
+  bills.setText(u"BCMS51", method);
+  bills.setText(u"BCMS78", memo);
+  bills.setNumber(u"BCMS96", double(amount));
+  bills.setNumber(u"BCMS97", double(amount));
+  bills.commit();
+  bills.unlockRecord();
+  return true;
+}
+
+bool deleteExtraWithdrawal(const BillKeyOf& key) {
+  dbf::Table bills;
+  if (!seekBill(bills, key)) return false;
+  bills.lockRecord();
+  bills.setText(u"BCMS21", u"99");
+  bills.unlockRecord();
+  return true;
+}
+
+BillMonthSummary summariseBillMonth(const QString& dataFolder, const QString& period) {
+  BillMonthSummary summary;
+  if (!QFileInfo::exists(dataFolder + u"/BILL/M"_s + period + u".DBF"_s)) return summary;
+  dbf::Table bills;
+  xOpenBillM(dataFolder, bills, false, false, period);
+  dbf::Table members;
+  xOpenSLCMS(dataFolder, members, false, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  const auto partOf = [&] {
+    const QString memberState =
+        members.seek(xPadRight(text(bills, u"BCMS01"), 10)) ? text(members, u"SLCMS21") : u"99"_s;
+    return takesPart(memberState, text(bills, u"BCMS21"));
+  };
+
+  bills.setOrder(0);
+  bills.goTop();
+  bills.walk([&] {
+    if (!partOf()) return true;
+    const QString state = text(bills, u"BCMS21");
+    for (BillSummaryGroup* group : {state == u"11" || state == u"12" ? &summary.done : &summary.planned, &summary.all}) {
+      ++group->count;
+      group->monthly += amount(bills, u"BCMS07");
+      group->arrears += amount(bills, u"BCMS13");
+      group->adjustment += amount(bills, u"BCMS97");
+      group->due += amount(bills, u"BCMS96");
+    }
+    return true;
+  });
+
+  QList<DayBucket> days;  // the first ten days, then the later ones
+  DayBucket total{u"합계"_s};
+  bills.setOrder(bills.orderOf(u"BCMS06"));
+  bills.goTop();
+  bills.walk([&] {
+    if (!partOf()) return true;
+    const QString day = text(bills, u"BCMS06");
+    if (days.isEmpty() || (days.last().day != day && days.size() < 11)) days.append({days.size() < 10 ? day : u"기타"_s});
+    const qint64 monthly = amount(bills, u"BCMS07");
+    for (DayBucket* bucket : {&days.last(), &total}) {
+      ++bucket->count;
+      bucket->sum += monthly;
+    }
+    return true;
+  });
+  days.append(total);
+  for (const DayBucket& bucket : days) {
+    if (bucket.count == 0) continue;
+    const QString name = bucket.day == u"기타" || bucket.day == u"합계" ? bucket.day + u' ' : bucket.day + u"일 "_s;
+    summary.dayLabels.append(name + money(bucket.sum) + u" ("_s + xPadLeft(QString::number(bucket.count), 4) + u')');
+  }
+  return summary;
+}

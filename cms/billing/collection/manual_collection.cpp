@@ -1,0 +1,253 @@
+#include "cms/billing/collection/manual_collection.h"
+
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
+
+#include <QStringList>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A bill that is settled, submitted or carried can be neither collected nor
+// its neighbour's arrears settled by a collection.
+const QStringList kClosedStates = {u"11"_s, u"12"_s, u"13"_s, u"18"_s, u"19"_s};
+// The states of a previous bill that a collection of this month leaves be.
+const QStringList kKeptPrevStates = {u"13"_s, u"12"_s, u"11"_s, u"16"_s};
+
+QString period(const QString& month) { return QString(month).remove(u'.'); }
+
+void openMonth(const ManualCollectionTarget& target, dbf::Table& bills, const QString& month) {
+  xOpenBillM(target.dataFolder, bills, true, false, period(month));
+}
+
+// The collection month's bill: payer number and discriminator in order BCMS02.
+bool seekThisBill(dbf::Table& bills, const ManualCollectionTarget& target) {
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  return bills.seek(xPadRight(target.payerNo, 11) + xPadRight(target.discriminator, 6));
+}
+
+// The customer's bill of the month before: by customer number in order
+// BCMS01, so the regular bill comes before any extra withdrawal.
+bool seekPrevBill(dbf::Table& bills, const QString& customerNo) {
+  bills.setOrder(bills.orderOf(u"BCMS01"));
+  return bills.seek(xPadRight(customerNo, 10));
+}
+
+qint64 amount(const dbf::Table& table, QStringView field) { return qint64(table.number(field)); }
+// Customer numbers are kept right-aligned: only trailing blanks go.
+QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
+
+CollectionBill readBill(const dbf::Table& bills) {
+  return {true,
+          amount(bills, u"BCMS07"),
+          amount(bills, u"BCMS13"),
+          amount(bills, u"BCMS97"),
+          amount(bills, u"BCMS96"),
+          amount(bills, u"BCMS98"),
+          text(bills, u"BCMS22"),
+          text(bills, u"BCMS21")};
+}
+
+void writeCollected(dbf::Table& bills, const ManualCollectionEntry& entry) {
+  bills.lockRecord();
+  bills.setText(u"BCMS21", u"12");
+  bills.setText(u"BCMS22", entry.date);
+  bills.setText(u"BCMS78", entry.memo);
+  bills.setNumber(u"BCMS98", double(entry.amount));
+  bills.setText(u"BCMS20", u"0");
+  bills.unlockRecord();
+}
+
+void writeCancelled(dbf::Table& bills, const ManualCollectionEntry& entry, bool clearDate) {
+  bills.lockRecord();
+  bills.setText(u"BCMS21", u"15");
+  if (clearDate) bills.setText(u"BCMS22", u"");
+  bills.setText(u"BCMS78", entry.memo);
+  bills.setNumber(u"BCMS98", 0);
+  bills.setText(u"BCMS20", u"1");
+  bills.unlockRecord();
+}
+
+// The state of the customer's previous bill follows a collection or a
+// cancellation of this month when this month carried arrears.
+void markPrevBill(const ManualCollectionTarget& target, qint64 arrears, const QString& state, const QString& date) {
+  if (arrears <= 0) return;
+  dbf::Table prev;
+  openMonth(target, prev, xPrevMonth(target.month));
+  if (!seekPrevBill(prev, target.customerNo) || kKeptPrevStates.contains(text(prev, u"BCMS21"))) return;
+  prev.lockRecord();
+  prev.setText(u"BCMS21", state);
+  if (!date.isNull()) prev.setText(u"BCMS22", date);
+  prev.unlockRecord();
+}
+
+struct BillKey {
+  QString customerNo, payerNo, discriminator;
+};
+
+BillKey billKey(const dbf::Table& bills) {
+  return {text(bills, u"BCMS01"), text(bills, u"BCMS02"), text(bills, u"BCMS23")};
+}
+
+bool seekHistory(dbf::Table& history, const BillKey& key, const QString& date) {
+  history.setOrder(history.orderOf(u"SLCMSP02"));
+  return history.seek(xPadRight(key.payerNo, 11) + xPadRight(date, 10) + xPadRight(key.discriminator, 10));
+}
+
+void writeCollectedHistory(const ManualCollectionTarget& target, const BillKey& key, const ManualCollectionEntry& entry,
+                           const QString& month, bool rebuild) {
+  dbf::Table history;
+  xOpenSLCMSP(target.dataFolder, history, true, rebuild);
+  if (seekHistory(history, key, entry.date))
+    history.lockRecord();
+  else
+    history.append();
+  history.setText(u"SLCMSP01", key.customerNo);
+  history.setText(u"SLCMSP02", key.payerNo);
+  history.setText(u"SLCMSP03", entry.date);
+  history.setText(u"SLCMSP04", u"12");
+  history.setNumber(u"SLCMSP05", double(entry.amount));
+  history.setText(u"SLCMSP06", entry.memo);
+  history.setText(u"SLCMSP07", month);
+  history.setText(u"SLCMSP08", key.discriminator);
+  history.setText(u"SLCMSP51", target.method);
+  history.commit();
+  history.unlockRecord();
+}
+
+void writeCancelledHistory(const ManualCollectionTarget& target, const BillKey& key, const QString& collectedOn,
+                           const QString& memo) {
+  dbf::Table history;
+  xOpenSLCMSP(target.dataFolder, history, true, true);
+  if (!seekHistory(history, key, collectedOn)) return;
+  history.lockRecord();
+  history.setText(u"SLCMSP04", u"15");
+  history.setText(u"SLCMSP06", memo);
+  history.unlockRecord();
+}
+
+// Adds paid (negative when a collection is cancelled) to the member's total
+// paid and records the last result; a missing member is skipped.
+void writeMember(const ManualCollectionTarget& target, const QString& customerNo, qint64 paid, const QString& state,
+                 const QString& date) {
+  dbf::Table members;
+  xOpenSLCMS(target.dataFolder, members, true, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  if (!members.seek(xPadRight(customerNo, 10))) return;
+  members.lockRecord();
+  members.setNumber(u"SLCMS16", double(amount(members, u"SLCMS16") + paid));
+  members.setText(u"SLCMS24", state);
+  if (!date.isNull()) members.setText(u"SLCMS25", date);
+  members.unlockRecord();
+}
+
+// The collection month's bill takes arrears and the due that follows.
+bool writeArrears(const ManualCollectionTarget& target, qint64 arrears) {
+  dbf::Table bills;
+  openMonth(target, bills, target.month);
+  if (!seekThisBill(bills, target)) return false;
+  bills.lockRecord();
+  bills.setNumber(u"BCMS13", double(arrears));
+  bills.setNumber(u"BCMS96", double(arrears + amount(bills, u"BCMS07") + amount(bills, u"BCMS97")));
+  bills.unlockRecord();
+  return true;
+}
+
+}  // namespace
+
+CollectionBills loadCollectionBills(const ManualCollectionTarget& target) {
+  CollectionBills result;
+  dbf::Table bills;
+  openMonth(target, bills, target.month);
+  if (seekThisBill(bills, target)) result.thisMonth = readBill(bills);
+  dbf::Table prev;
+  openMonth(target, prev, xPrevMonth(target.month));
+  if (seekPrevBill(prev, target.customerNo)) result.prevMonth = readBill(prev);
+  return result;
+}
+
+QString collectionStateWord(const QString& state) {
+  static const QStringList kStates = {u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"15"_s, u"16"_s, u"18"_s, u"19"_s};
+  static const QStringList kWords = {u""_s,     u"완료"_s, u"수금"_s, u"접수"_s,
+                                     u"실패"_s, u"중지"_s, u"이월"_s, u"전월"_s};
+  const qsizetype index = kStates.indexOf(state);
+  return index < 0 ? u"기타"_s : kWords[index];
+}
+
+CollectionChoice collectionChoice(const CollectionBills& bills, bool collect) {
+  const auto applies = [collect](const CollectionBill& bill) {
+    if (!bill.found) return false;
+    return collect ? !kClosedStates.contains(bill.state) : bill.state == u"12";
+  };
+  CollectionChoice choice{applies(bills.thisMonth), applies(bills.prevMonth), CollectionMonth::None};
+  if (choice.prevEnabled)
+    choice.chosen = CollectionMonth::Previous;
+  else if (choice.thisEnabled)
+    choice.chosen = CollectionMonth::This;
+  return choice;
+}
+
+QString manualCollectionRefusal(const QString& memo) {
+  return memo.trimmed().isEmpty() ? u"참고사항을 입력하셔야 합니다"_s : QString();
+}
+
+bool CollectThisMonth(const ManualCollectionTarget& target, const ManualCollectionEntry& entry) {
+  dbf::Table bills;
+  openMonth(target, bills, target.month);
+  if (!seekThisBill(bills, target)) return false;
+  const qint64 arrears = amount(bills, u"BCMS13");
+  const BillKey key = billKey(bills);
+  writeCollected(bills, entry);
+  markPrevBill(target, arrears, u"18"_s, entry.date);
+  writeCollectedHistory(target, key, entry, target.month, false);
+  writeMember(target, key.customerNo, entry.amount, u"12"_s, entry.date);
+  return true;
+}
+
+bool CollectPrevMonth(const ManualCollectionTarget& target, const ManualCollectionEntry& entry) {
+  const QString prevMonth = xPrevMonth(target.month);
+  dbf::Table prev;
+  openMonth(target, prev, prevMonth);
+  if (!seekPrevBill(prev, target.customerNo)) return false;
+  const qint64 rest = amount(prev, u"BCMS96") - entry.amount;
+  const BillKey key = billKey(prev);
+  writeCollected(prev, entry);
+  if (!writeArrears(target, rest)) return false;
+  writeCollectedHistory(target, key, entry, prevMonth, true);
+  writeMember(target, key.customerNo, entry.amount, u"12"_s, entry.date);
+  return true;
+}
+
+bool CancelThisMonth(const ManualCollectionTarget& target, const ManualCollectionEntry& entry) {
+  dbf::Table bills;
+  openMonth(target, bills, target.month);
+  if (!seekThisBill(bills, target)) return false;
+  const qint64 arrears = amount(bills, u"BCMS13");
+  const qint64 withdrawn = amount(bills, u"BCMS98");
+  const QString collectedOn = text(bills, u"BCMS22");
+  const BillKey key = billKey(bills);
+  writeCancelled(bills, entry, true);
+  markPrevBill(target, arrears, u"15"_s, QString());
+  writeCancelledHistory(target, key, collectedOn, entry.memo);
+  writeMember(target, key.customerNo, -withdrawn, u"16"_s, QString());
+  return true;
+}
+
+bool CancelPrevMonth(const ManualCollectionTarget& target, const ManualCollectionEntry& entry) {
+  dbf::Table prev;
+  openMonth(target, prev, xPrevMonth(target.month));
+  if (!seekPrevBill(prev, target.customerNo)) return false;
+  const qint64 due = amount(prev, u"BCMS96");
+  const qint64 withdrawn = amount(prev, u"BCMS98");
+  const QString collectedOn = text(prev, u"BCMS22");
+  const BillKey key = billKey(prev);
+  writeCancelled(prev, entry, false);
+  // The previous bill's withdrawn amount is back at 0: all its due is owed.
+  if (!writeArrears(target, due)) return false;
+  writeCancelledHistory(target, key, collectedOn, entry.memo);
+  writeMember(target, key.customerNo, -withdrawn, u"16"_s, QString());
+  return true;
+}
