@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -64,11 +65,36 @@ QWidget* widgetOfWindow(const QWindow* window) {
   return nullptr;
 }
 
-// Windows are numbered in the order they are shown, on the window itself.
+// Windows are numbered, on the window itself, in the order they are shown
+// and the order they take the keyboard; the newest shown is kept.
 constexpr const char* kShownOrder = "dialogOwnershipShownOrder";
+constexpr const char* kActivatedOrder = "dialogOwnershipActivatedOrder";
 quint64 shownCount = 0;
+QPointer<QWidget> lastShown;
+QElapsedTimer lastShownClock;
 
 quint64 shownOrder(const QWidget* window) { return window->property(kShownOrder).toULongLong(); }
+quint64 activatedOrder(const QWidget* window) { return window->property(kActivatedOrder).toULongLong(); }
+
+void noteShown(QWidget* window) {
+  window->setProperty(kShownOrder, ++shownCount);
+  lastShown = window;
+  lastShownClock.start();
+}
+
+void noteActivated(QWidget* window) { window->setProperty(kActivatedOrder, ++shownCount); }
+
+// A window just shown to take the keyboard, which the window system has
+// not given it yet: shown after the active window took the keyboard, a
+// moment ago, and not one shown without taking it (a call's pop-up).
+QWidget* windowAboutToWork(const QWidget* active, const QWidget* opening) {
+  constexpr qint64 kMomentMs = 1000;
+  QWidget* shown = lastShown;
+  if (!shown || shown == opening || !shown->isVisible() || shown->testAttribute(Qt::WA_ShowWithoutActivating))
+    return nullptr;
+  if (lastShownClock.elapsed() > kMomentMs) return nullptr;
+  return !active || shownOrder(shown) > activatedOrder(active) ? shown : nullptr;
+}
 
 // The window that window was opened from: a dialog's owner or a screen's
 // opener.
@@ -80,11 +106,15 @@ QWidget* openerOf(const QWidget* window) {
 
 // The window the user works in as opening opens: the active window, or,
 // while the window system has not yet moved the keyboard on from a box that
-// has just closed, the window that box was opened from.
+// has just closed, the window that box was opened from; but a window shown
+// a moment ago to take the keyboard (the SMS window whose notice opens as
+// it opens) comes first.
 QWidget* workingWindow(const QWidget* opening) {
   QWidget* window = QApplication::activeWindow();
   for (int hop = 0; window && !window->isVisible() && hop < 8; ++hop) window = openerOf(window);
-  return window && window != opening && window->isVisible() ? window : nullptr;
+  if (window && !window->isVisible()) window = nullptr;
+  if (QWidget* starting = windowAboutToWork(window, opening)) return starting;
+  return window != opening ? window : nullptr;
 }
 
 // Gives the keyboard back to owner once a dialog of its has closed. The
@@ -126,14 +156,18 @@ class DialogOwnership : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // Show arrives before the window is mapped, so the window manager sees
     // the owner from the start; Hide arrives once it is unmapped.
+    if (event->type() == QEvent::WindowActivate) {
+      if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) noteActivated(window);
+      return false;
+    }
     if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
     const bool shown = event->type() == QEvent::Show;
     if (isDialog(widget)) {
       if (shown) {
-        noteShown(widget);
         takeOwner(widget);
+        noteShown(widget);
       } else if (!openedSince(widget)) {
         giveBackKeyboard(widget);
       }
@@ -141,8 +175,8 @@ class DialogOwnership : public QObject {
       // A screen the window system shows again (restored from an icon)
       // keeps the opener it had.
       if (shown && !event->spontaneous()) {
-        noteShown(widget);
         ScreenOpener::remember(widget, workingWindow(widget));
+        noteShown(widget);
       } else if (!shown && !openedSince(widget)) {
         giveBackKeyboard(widget, ScreenOpener::of(widget));
       }
@@ -151,16 +185,11 @@ class DialogOwnership : public QObject {
   }
 
  private:
-  void noteShown(QWidget* window) {
-    window->setProperty(kShownOrder, ++shownCount);
-    m_lastShown = window;
-  }
 
   // Whether window opened another window that is still open (a question
   // whose answer opens a record): the keyboard stays with that one.
-  bool openedSince(const QWidget* window) const {
-    return m_lastShown && m_lastShown != window && m_lastShown->isVisible() &&
-           shownOrder(m_lastShown) > shownOrder(window);
+  static bool openedSince(const QWidget* window) {
+    return lastShown && lastShown != window && lastShown->isVisible() && shownOrder(lastShown) > shownOrder(window);
   }
 
   static void takeOwner(QWidget* dialog) {
@@ -212,8 +241,6 @@ class DialogOwnership : public QObject {
   static void giveKeyboardTo(QWidget* owner) {
     if (owner && owner->isVisible()) new KeyboardReturn(owner);
   }
-
-  QPointer<QWidget> m_lastShown;
 };
 
 }  // namespace

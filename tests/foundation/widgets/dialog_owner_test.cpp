@@ -289,6 +289,37 @@ TEST(ScreenOwnerTest, AScreenOpenedAsABoxClosesBelongsToTheBoxsOpener) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
 }
 
+// A box a new window opens as it opens (the SMS window's notice), before
+// the window system has given that window the keyboard, belongs to it: the
+// keyboard goes to the new window when the box closes, not to the list.
+TEST(ScreenOwnerTest, ABoxOfAWindowStillOpeningBelongsToThatWindow) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  QWidget mainWindow;
+  mainWindow.setGeometry(0, 0, 1000, 800);
+  mainWindow.show();
+  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
+  list.setGeometry(100, 100, 700, 500);
+  list.show();
+  list.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+
+  QWidget sender(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
+  sender.setGeometry(300, 150, 500, 400);
+  sender.show();
+  sender.activateWindow();
+  QDialog notice;
+  notice.resize(200, 100);
+  notice.show();
+  // The window system may hand the keyboard to the new window after the
+  // notice; either way the keyboard must end with the new window.
+  QTest::qWaitFor([&] { return keyboardWindow() == notice.winId(); }, 2000);
+  notice.close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindow(), sender.winId()) << "the keyboard went to the list behind the new window";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
