@@ -82,7 +82,19 @@ void noteShown(QWidget* window) {
   lastShownClock.start();
 }
 
-void noteActivated(QWidget* window) { window->setProperty(kActivatedOrder, ++shownCount); }
+QPointer<QWidget> lastActivated;
+
+void noteActivated(QWidget* window) {
+  window->setProperty(kActivatedOrder, ++shownCount);
+  lastActivated = window;
+}
+
+// Whether window has the keyboard as it hides: the active window, or the
+// last to have been one when hiding it has already left none active.
+bool hasKeyboard(const QWidget* window) {
+  const QWidget* active = QApplication::activeWindow();
+  return active == window || (!active && lastActivated == window);
+}
 
 // A window just shown to take the keyboard, which the window system has
 // not given it yet: shown after the active window took the keyboard, a
@@ -235,7 +247,7 @@ class DialogOwnership : public QObject {
   // A screen hands the keyboard back only when it has it: one closing on
   // its own (a call's pop-up) takes it from no one, this program or another.
   static void giveBackKeyboard(QWidget* screen, QWidget* opener) {
-    if (QApplication::activeWindow() == screen) giveKeyboardTo(opener);
+    if (hasKeyboard(screen)) giveKeyboardTo(opener);
   }
 
   static void giveKeyboardTo(QWidget* owner) {
