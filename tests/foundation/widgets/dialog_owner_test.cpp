@@ -161,25 +161,36 @@ TEST_P(DialogOwnerTest, OpensAboveAStayOnTopScreenAndGivesTheKeyboardBack) {
   }
 }
 
+// A main window with a stay-on-top list over it, as the anniversary list
+// stands over the main window.
+class ScreenOwnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+    installDialogOwnership(qApp);
+    mainWindow.setGeometry(0, 0, 1000, 800);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == mainWindow.winId(); }, 3000));
+    list.setGeometry(100, 100, 700, 500);
+    list.show();
+  }
+
+  // Gives window the keyboard and waits until the window manager and Qt
+  // both see it there.
+  static bool activate(QWidget* window) {
+    window->activateWindow();
+    return QTest::qWaitFor(
+        [&] { return keyboardWindow() == window->winId() && QApplication::activeWindow() == window; }, 3000);
+  }
+
+  QWidget mainWindow;
+  QWidget list{&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint};
+};
+
 // A screen (no dialog) opened from a stay-on-top list: closing it gives the
 // keyboard back to the list, not to the main window; closing it while the
 // user works in another window leaves the keyboard there.
-TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
-  installDialogOwnership(qApp);
-  QWidget mainWindow;
-  mainWindow.setGeometry(0, 0, 1000, 800);
-  mainWindow.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == mainWindow.winId(); }, 3000));
-  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
-  list.setGeometry(100, 100, 700, 500);
-  const auto activate = [](QWidget* window) {
-    window->activateWindow();
-    return QTest::qWaitFor([&] { return keyboardWindow() == window->winId() && QApplication::activeWindow() == window; },
-                           3000);
-  };
-  list.show();
-
+TEST_F(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
   // The keyboard given back is watched for a while (the window manager's
   // fallback may come late), so the case that gives none comes first.
   for (const auto& [closeWhileActive, screenFlags] :
@@ -211,18 +222,8 @@ TEST(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
 
 // A question whose answer opens a screen and then closes itself (the call
 // pop-up's auto-close): the keyboard stays with the screen it opened.
-TEST(ScreenOwnerTest, ADialogThatOpensAScreenLeavesItTheKeyboard) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
-  installDialogOwnership(qApp);
-  QWidget mainWindow;
-  mainWindow.setGeometry(0, 0, 1000, 800);
-  mainWindow.show();
-  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
-  list.setGeometry(100, 100, 700, 500);
-  list.show();
-  list.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId(); }, 3000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+TEST_F(ScreenOwnerTest, ADialogThatOpensAScreenLeavesItTheKeyboard) {
+  ASSERT_TRUE(activate(&list));
 
   QDialog question(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
   question.setGeometry(300, 300, 300, 100);
@@ -241,7 +242,7 @@ TEST(ScreenOwnerTest, ADialogThatOpensAScreenLeavesItTheKeyboard) {
 
 // A box the program shows before any window of its own (the start-up
 // questions) has the keyboard: its keys answer it without a click.
-TEST(ScreenOwnerTest, ABoxBeforeAnyWindowHasTheKeyboard) {
+TEST(FirstBoxTest, ABoxBeforeAnyWindowHasTheKeyboard) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
   installDialogOwnership(qApp);
   bool hadKeyboard = false;
@@ -261,17 +262,8 @@ TEST(ScreenOwnerTest, ABoxBeforeAnyWindowHasTheKeyboard) {
 // A screen opened right as a box closes (a notice before the SMS window)
 // belongs to the window the box was opened from, though the window system
 // has not yet moved the keyboard on from the box.
-TEST(ScreenOwnerTest, AScreenOpenedAsABoxClosesBelongsToTheBoxsOpener) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
-  installDialogOwnership(qApp);
-  QWidget mainWindow;
-  mainWindow.setGeometry(0, 0, 1000, 800);
-  mainWindow.show();
-  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
-  list.setGeometry(100, 100, 700, 500);
-  list.show();
-  list.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+TEST_F(ScreenOwnerTest, AScreenOpenedAsABoxClosesBelongsToTheBoxsOpener) {
+  ASSERT_TRUE(activate(&list));
   QDialog box;
   box.resize(200, 100);
   box.show();
@@ -292,17 +284,8 @@ TEST(ScreenOwnerTest, AScreenOpenedAsABoxClosesBelongsToTheBoxsOpener) {
 // A box a new window opens as it opens (the SMS window's notice), before
 // the window system has given that window the keyboard, belongs to it: the
 // keyboard goes to the new window when the box closes, not to the list.
-TEST(ScreenOwnerTest, ABoxOfAWindowStillOpeningBelongsToThatWindow) {
-  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
-  installDialogOwnership(qApp);
-  QWidget mainWindow;
-  mainWindow.setGeometry(0, 0, 1000, 800);
-  mainWindow.show();
-  QWidget list(&mainWindow, Qt::Window | Qt::WindowStaysOnTopHint);
-  list.setGeometry(100, 100, 700, 500);
-  list.show();
-  list.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &list; }, 3000));
+TEST_F(ScreenOwnerTest, ABoxOfAWindowStillOpeningBelongsToThatWindow) {
+  ASSERT_TRUE(activate(&list));
 
   QWidget sender(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
   sender.setGeometry(300, 150, 500, 400);
