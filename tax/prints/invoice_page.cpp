@@ -48,7 +48,7 @@ void loadSummaryRow(InvoicePage& page, const TaxDocumentLines& read, const dbf::
   if (count >= 2)
     row.item += QStringLiteral(" 외%1건").arg(count - 1);
   else if (count == 1)
-    row.spec = read.lines.first().standard;
+    row.standard = read.lines.first().standard;
   useDocumentTotals(page, headers);
   row.quantity = 1;
   row.unitPrice = page.supplyTotal;
@@ -104,7 +104,7 @@ QString InvoiceShowRules::serial(const InvoicePage& page) const {
 
 QString InvoiceShowRules::itemText(const InvoiceRow& row) const {
   QString text = row.item.trimmed();
-  if (m_settings.SGS_DANOK == u"Y" && !xIsBlank(row.spec)) text += u' ' + row.spec.trimmed();
+  if (m_settings.SGS_DANOK == u"Y" && !xIsBlank(row.standard)) text += u' ' + row.standard.trimmed();
   return text;
 }
 

@@ -20,7 +20,7 @@ struct InvoiceRow {
   QString month;  // "MM"
   QString day;    // "DD"
   QString item;   // as stored
-  QString spec;   // as stored
+  QString standard;  // as stored
   QString unit;   // trimmed and centred in 6
   qint64 quantity = 0;
   qint64 unitPrice = 0;
@@ -79,7 +79,7 @@ class InvoiceShowRules {
 
   // The serial: SLTAX01, or nothing under SGS_SEQOK "Y".
   QString serial(const InvoicePage& page) const;
-  // The trimmed item, with a blank and the trimmed spec under SGS_DANOK "Y".
+  // The trimmed item, with a blank and the trimmed standard under SGS_DANOK "Y".
   QString itemText(const InvoiceRow& row) const;
   // Whether quantity or unit price value of row shows (SGS_ZEROHIDE,
   // SGS_DETOK, and SGS_NODANS unless ignoreNoDans).

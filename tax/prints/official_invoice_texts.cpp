@@ -48,7 +48,7 @@ void addItemRow(QList<FormText>& texts, const InvoiceRow& row, int n, const Invo
   } else {
     values[0] = row.month;
     values[1] = row.day;
-    if (!xIsBlank(row.item + row.spec)) {
+    if (!xIsBlank(row.item + row.standard)) {
       values[2] = rules.itemText(row);
       values[3] = row.unit.trimmed();
       if (rules.showsUnitValue(row, row.quantity)) values[4] = amount(row.quantity, kQuantityMask);

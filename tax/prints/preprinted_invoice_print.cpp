@@ -144,7 +144,7 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
     if (!hasLine(row)) continue;
     c.place(line, 8, row.month, y, x + 0.7);
     c.place(line, 11, row.day, y, x + 0.3);
-    if (xIsBlank(row.item + row.spec)) continue;
+    if (xIsBlank(row.item + row.standard)) continue;
     c.place(line, 14, rules.itemText(row), y, x);
     c.place(line, 39, row.unit, y, x);
     if (rules.showsUnitValue(row, row.quantity)) c.place(line, 44, masked(row.quantity, "999,999"), y, x);
@@ -231,7 +231,7 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
     c.placeAt(line, 8, QStringLiteral("."), dy);
     c.placeAt(line, 9, row.day, dy);
     c.placeAt(line, 12, row.item, dy);
-    c.placeAt(line, 33, row.spec, dy);
+    c.placeAt(line, 33, row.standard, dy);
     if (rules.showsUnitValue(row, row.quantity, true)) c.placeAt(line, 44, threeCells(row.quantity), dy);
     if (rules.showsUnitValue(row, row.unitPrice, true)) c.placeAt(line, 48, masked(row.unitPrice, "99,999,999"), dy);
     if (rules.showsSupply(row)) c.placeAt(line, 59, masked(row.supply, "99,999,999,999"), dy);
@@ -301,7 +301,7 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
     c.place(line, 8, row.month, y, x);
     c.place(line, 11, row.day, y, x);
     c.place(line, 14, row.item, y, x);
-    c.place(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.spec, y, x);
+    c.place(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.standard, y, x);
     if (rules.showsUnitValue(row, row.quantity, true)) c.place(line, 36, masked(row.quantity, "999,999"), y, x - 0.2);
     if (rules.showsUnitValue(row, row.unitPrice, true))
       c.place(line, 42, masked(row.unitPrice, "99,999,999"), y, x - 0.4);

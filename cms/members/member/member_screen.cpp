@@ -49,11 +49,11 @@ const QColor kLocked(235, 235, 235);
 const QColor kStateYellow(255, 255, 128);
 
 // The fields, by object name, with their widths (0: the table's).
-struct FieldSpec {
+struct MemberField {
   const char* name;
   int width;
 };
-constexpr FieldSpec kFields[] = {
+constexpr MemberField kFields[] = {
     {"xEditCMS11", 10}, {"xEditCMS07", 10}, {"xEditCMS06", 2},  {"xEditCMS15", 12}, {"xEditCMS16", 12},
     {"xEditCMS31", 7},  {"xEditCMS32", 7},  {"xEditCMS13", 12}, {"xEditCMS12", 10}, {"xEditCMS25", 10},
     {"xEditCMS24", 4},  {"xEditCMS52", 14}, {"xEditCMS53", 14}, {"xEditCMS54", 36}, {"xEditCMS42", 20},
@@ -125,10 +125,10 @@ TFormSLCashData::TFormSLCashData(QWidget* parent)
   m_amountsOnly->setObjectName(u"CheckBoxOK05"_s);
   m_completedOnly->setObjectName(u"CheckBoxOK04"_s);
 
-  for (const FieldSpec& spec : kFields) {
+  for (const MemberField& member : kFields) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromLatin1(spec.name));
-    edit->setMaxLength(spec.width);
+    edit->setObjectName(QString::fromLatin1(member.name));
+    edit->setMaxLength(member.width);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { fieldLeft(edit); });
   }
@@ -446,7 +446,7 @@ void TFormSLCashData::editButtons() {
 }
 
 void TFormSLCashData::LockFields() {
-  for (const FieldSpec& spec : kFields) setLocked(field(spec.name), true);
+  for (const MemberField& member : kFields) setLocked(field(member.name), true);
   m_method->setEnabled(false);
   m_receipt->setEnabled(false);
   m_virtual->setEnabled(false);
