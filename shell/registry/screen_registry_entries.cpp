@@ -282,6 +282,7 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
     history->hide();
     history->show();
     history->raise();
+    history->activateWindow();
   };
 }
 

@@ -26,7 +26,7 @@ const int kWidths[] = {36, 64, 36, 78, 80, 86, 220, 80, 62};
 }  // namespace
 
 TFormSLCashPri::TFormSLCashPri(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
       m_grid(new QTableWidget(0, 9)),
       m_amounts(new QCheckBox(u"출금내역만 보기"_s)),
       m_completed(new QCheckBox(u"완료내역만 보기"_s)),

@@ -186,7 +186,7 @@ void TFormSLScope06::done(int result) {
 }
 
 TFormSLCashAll::TFormSLCashAll(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_tabs(new QTabWidget),
       m_search(new QLineEdit),
       m_seekLabel(new QLabel(u"찾을 자료는[F10]"_s)) {
