@@ -323,7 +323,7 @@ void TFormSLVirtStat::BankClick() {
   }
   runShowingFailure([&] {
     TFormSLCashData* screen = MemberScreen ? MemberScreen() : nullptr;
-    if (!AccountLookup || !screen || !AccountLookup(info)) {
+    if (!AccountLookup || !AccountLookup(info) || !screen) {
       xShowMsg(u"계좌정보가 존재하지 않습니다"_s);
       return;
     }

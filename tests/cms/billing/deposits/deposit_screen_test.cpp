@@ -141,3 +141,38 @@ TEST_F(DepositScreenTest, TheDateDialogRefusesAnIncompleteDateWithTheFormatMessa
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"가상계좌의 입금확인일 날짜형식은 yyyymmdd 입니다 ( 2024.05"_s))
       << boxes.shown()[0].message.toStdString();
 }
+
+TEST_F(DepositScreenTest, CustomerAndAccountCommandsGoByTheDepositsMember) {
+  addRow("SLCMSP.DBF", {{"SLCMSP03", day}, {"SLCMSP04", u"13"_s}, {"SLCMSP05", u"700"_s}, {"SLCMSP08", u"9"_s},
+                        {"SLCMSP51", u"2"_s}, {"SLCMSP91", u"U9"_s}});
+  ScriptedMessageBoxes boxes;
+  TFormSLVirtStat screen;
+  QStringList jumps;
+  screen.JumpToRecord = [&](QObject*, const QString&, const QString& code, const QString& kind, const QString&,
+                            const QString&) {
+    jumps.append(kind + u':' + code);
+    return true;
+  };
+  QStringList looked;
+  screen.AccountLookup = [&](MemberAccountInfo& info) {
+    looked.append(info.uniqueId);
+    return false;
+  };
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  screen.tabs()->setCurrentIndex(1);
+  QTableWidget* open = screen.grid(1);
+  ASSERT_EQ(open->rowCount(), 4);
+
+  open->setCurrentCell(0, 1);  // U3's deposit
+  screen.InfoClick();
+  screen.BankClick();
+  open->setCurrentCell(2, 1);  // U9 is no member's id
+  screen.InfoClick();
+  screen.BankClick();
+  EXPECT_EQ(jumps, QStringList{u"M:3"_s});
+  EXPECT_EQ(looked, QStringList{u"U3"_s});
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].message, u"계좌정보가 존재하지 않습니다"_s);
+  EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏"_s));
+}
