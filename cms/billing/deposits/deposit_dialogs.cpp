@@ -29,8 +29,11 @@ QHBoxLayout* dialogButtons(QDialog* dialog, QPushButton* ok) {
   QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  // Enter belongs to the fields, never to a button.
+  for (QPushButton* button : {ok, cancel}) {
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+  }
   return buttons;
 }
 
@@ -49,6 +52,7 @@ TFormSLVirtGet::TFormSLVirtGet(QWidget* parent)
   m_date->setTextFormat(u"9999.99.99"_s);
   m_date->setKeyEnter(false);
   auto* pick = new QPushButton(u"*해당일자"_s);
+  pick->setAutoDefault(false);
   connect(pick, &QPushButton::clicked, this, &TFormSLVirtGet::pickDate);
   connect(m_date, &QLineEdit::returnPressed, this, [this] {
     if (QString(m_date->text()).remove(u'.').trimmed().isEmpty()) pickDate();
