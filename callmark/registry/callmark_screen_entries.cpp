@@ -6,6 +6,7 @@
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/deposits/deposit_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -202,7 +203,12 @@ QList<CallmarkScreenEntry> buildEntries() {
        [](TFormMainCallmark& strip) -> QWidget* { return withTaxLink(createTaxBook(&strip), strip); }},
       {QStringLiteral("TFormSLTaxPri"), issueHistory, newTaxHistory<TFormMainCallmark>},
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
-      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
+      {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
+       [](TFormMainCallmark& strip) -> QWidget* {
+         return createDepositScreen(
+             &strip, [&strip](const QString& name) { return strip.screens().screen(name); },
+             [&strip] { return &strip.smsRouter(); });
+       }},
       planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
   };
 }

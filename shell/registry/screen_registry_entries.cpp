@@ -40,6 +40,7 @@
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
+#include "cms/billing/deposits/deposit_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -371,7 +372,12 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainIK>},
       planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
       planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
-      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
+      {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
+       [](TFormMainIK& main) -> QWidget* {
+         return createDepositScreen(
+             &main, [&main](const QString& name) { return main.screens().screen(name); },
+             [&main] { return main.smsHandover(); });
+       }},
       planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
   };
 }
