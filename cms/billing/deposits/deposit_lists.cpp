@@ -37,11 +37,20 @@ class DepositReader {
   }
 
   DepositRow row() {
-    DepositRow row{history.recNo(),          text(history, u"SLCMSP01"), text(history, u"SLCMSP02"),
-                   text(history, u"SLCMSP03"), text(history, u"SLCMSP04"), text(history, u"SLCMSP06"),
-                   text(history, u"SLCMSP07"), text(history, u"SLCMSP08"), text(history, u"SLCMSP11"),
-                   text(history, u"SLCMSP12"), text(history, u"SLCMSP13"), qint64(history.number(u"SLCMSP05")),
-                   text(history, u"SLCMSP91")};
+    DepositRow row;
+    row.recNo = history.recNo();
+    row.customerNo = text(history, u"SLCMSP01");
+    row.payerNo = text(history, u"SLCMSP02");
+    row.date = text(history, u"SLCMSP03");
+    row.state = text(history, u"SLCMSP04");
+    row.memo = text(history, u"SLCMSP06");
+    row.month = text(history, u"SLCMSP07");
+    row.sequence = text(history, u"SLCMSP08");
+    row.bank = text(history, u"SLCMSP11");
+    row.account = text(history, u"SLCMSP12");
+    row.depositor = text(history, u"SLCMSP13");
+    row.amount = qint64(history.number(u"SLCMSP05"));
+    row.uniqueId = text(history, u"SLCMSP91");
     const Member& member = memberOf(row.uniqueId);
     row.agreedDay = member.agreedDay;
     row.memberNo = member.memberNo;
