@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include "cms/billing/collection/collection_list.h"
+#include "cms/billing/giro/grid_report.h"
 #include "cms/billing/settings/collection_settings.h"
 #include "foundation/print/page_setup_dialog.h"
 #include "foundation/widgets/message_boxes.h"
@@ -250,6 +251,35 @@ TEST_F(GiroFormTwoTest, PrintedToPdfShowsThreePagesOfSlips) {
   EXPECT_EQ(band(0.5, 0.6), 0);
   EXPECT_GT(band(0.6, 0.8), 50);
   EXPECT_EQ(band(0.8, 1.0), 0);
+}
+
+// Plain mode walks the range itself: every row, no filter, no output of the
+// engine's own.
+TEST_F(GiroPrintTest, PlainModeCallsThePageRoutineForEveryRowWithoutOutput) {
+  TxGridReport2 engine;
+  engine.ReportKey = QStringLiteral("TSTPRT#G1");
+  engine.PlainMode = true;
+  engine.FirstRow = 0;
+  engine.LastRow = 4;
+  engine.CurrentRow = 2;
+  QList<int> pages;
+  int headers = 0;
+  engine.OnHeader = [&] { ++headers; };
+  engine.OnPage = [&] { pages << engine.Row; };
+  engine.OnFilter = [&] { return engine.Row % 2 == 0; };
+  for (const auto& [scope, expected] : {std::pair{"처음부터", QList<int>{0, 1, 2, 3, 4}},
+                                        std::pair{"현재이하", QList<int>{2, 3, 4}},
+                                        std::pair{"현재위치", QList<int>{2}}}) {
+    pages.clear();
+    headers = 0;
+    ReportJobChoice job{QStringLiteral("SCR")};
+    job.scope = QString::fromUtf8(scope);
+    jobs.queue(job);
+    engine.Run();
+    EXPECT_EQ(pages, expected) << scope;
+    EXPECT_EQ(headers, expected.size()) << scope;
+  }
+  EXPECT_TRUE(jobs.handed().isEmpty());
 }
 
 }  // namespace
