@@ -13,6 +13,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/print/printer.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/failure_kind.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scripted_report_jobs.h"
 
@@ -196,6 +197,12 @@ TEST_F(GiroPrintTest, NoFormOrAStoredPlaceholderMonthPrintsNothing) {
   EXPECT_TRUE(jobs.keysAsked().isEmpty());
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("[ 월별인쇄환경 ]을 먼저 하셔야 합니다.")));
+  EXPECT_TRUE(canvas.drawn.isEmpty());
+}
+
+TEST_F(GiroFormTwoTest, PrinterThatCannotBeginPrintsNoSlip) {
+  canvas.canBegin = false;
+  EXPECT_EQ(failureOf([&] { print(QStringLiteral("처음부터")); }), Failure::Kind::IoError);
   EXPECT_TRUE(canvas.drawn.isEmpty());
 }
 
