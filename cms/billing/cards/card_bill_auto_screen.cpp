@@ -19,7 +19,8 @@ CardRunInput TFormSLCardBillAuto::input() const {
   return {openerDataFolder(), ChargeDate, LastSequence, Period, Single, PayerNo, Discriminator};
 }
 
-DayBuckets TFormSLCardBillAuto::countBuckets() { return countCardDays(input()); }
+// Without a month from the opener there is nothing to count.
+DayBuckets TFormSLCardBillAuto::countBuckets() { return Period.isEmpty() ? DayBuckets() : countCardDays(input()); }
 
 QString TFormSLCardBillAuto::runBuckets(const DayBuckets& buckets,
                                         const std::function<bool(qint64, qint64)>& progress) {

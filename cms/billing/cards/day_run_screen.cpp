@@ -133,14 +133,17 @@ void DayRunScreen::RunClick() {
   m_progress->show();
   m_stop->show();
   QString text;
+  m_running = true;
   try {
     text = runBuckets(buckets, [this](qint64 done, qint64 total) { return progress(done, total); });
   } catch (...) {
+    m_running = false;
     m_progress->hide();
     m_stop->hide();
     setButtonsEnabled(true);
     throw;
   }
+  m_running = false;
   m_progress->hide();
   m_stop->hide();
   m_message->setText(text);
@@ -159,6 +162,11 @@ void DayRunScreen::showEvent(QShowEvent* event) {
 }
 
 void DayRunScreen::closeEvent(QCloseEvent* event) {
+  // A run goes on to its end or its stop; the window stays until then.
+  if (m_running) {
+    event->ignore();
+    return;
+  }
   xWritePosition(this, m_positionKey, kDefaultTop, kDefaultLeft);
   QWidget::closeEvent(event);
 }

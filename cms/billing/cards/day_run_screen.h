@@ -70,4 +70,5 @@ class DayRunScreen : public QWidget {
   QPushButton* m_stop;
   QProgressBar* m_progress;
   bool m_stopPressed = false;
+  bool m_running = false;
 };

@@ -14,7 +14,10 @@ using namespace Qt::StringLiterals;
 TFormSLVirtBillAuto::TFormSLVirtBillAuto(QWidget* parent)
     : DayRunScreen(u" 가상계좌 약정일 문자"_s, u"  문자보내기[F6]"_s, u"SLVirtAuto"_s, parent) {}
 
-DayBuckets TFormSLVirtBillAuto::countBuckets() { return countVirtDays(openerDataFolder(), Period); }
+// Without a month from the opener there is nothing to count.
+DayBuckets TFormSLVirtBillAuto::countBuckets() {
+  return Period.isEmpty() ? DayBuckets() : countVirtDays(openerDataFolder(), Period);
+}
 
 QString TFormSLVirtBillAuto::runBuckets(const DayBuckets& buckets,
                                         const std::function<bool(qint64, qint64)>& progress) {
