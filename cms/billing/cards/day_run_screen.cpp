@@ -47,6 +47,7 @@ DayRunScreen::DayRunScreen(const QString& caption, const QString& runCaption, co
   progressRow->addWidget(m_stop);
   layout->addLayout(progressRow);
   layout->addWidget(m_message);
+  layout->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(m_run);
@@ -54,6 +55,7 @@ DayRunScreen::DayRunScreen(const QString& caption, const QString& runCaption, co
   layout->addLayout(buttons);
   m_progress->hide();
   m_stop->hide();
+  resize(sizeHint());
   connect(m_run, &QPushButton::clicked, this, &DayRunScreen::RunClick);
   connect(m_close, &QPushButton::clicked, this, &QWidget::close);
   connect(m_stop, &QPushButton::clicked, this, [this] { m_stopPressed = true; });
@@ -62,9 +64,12 @@ DayRunScreen::DayRunScreen(const QString& caption, const QString& runCaption, co
 QWidget* DayRunScreen::dayTable() {
   auto* table = new QWidget;
   auto* grid = new QGridLayout(table);
-  grid->addWidget(new QLabel(u"약정일"_s), 0, 0);
-  grid->addWidget(new QLabel(u"건수"_s), 0, 1, Qt::AlignRight);
-  grid->addWidget(new QLabel(u"출금예정액"_s), 0, 2, Qt::AlignRight);
+  for (int column : {0, 3}) {
+    grid->addWidget(new QLabel(u"약정일"_s), 0, column);
+    grid->addWidget(new QLabel(u"건수"_s), 0, column + 1, Qt::AlignRight);
+    grid->addWidget(new QLabel(u"출금예정액"_s), 0, column + 2, Qt::AlignRight);
+  }
+  grid->setHorizontalSpacing(16);
   // Two columns of ten days, then the unassigned days and the total.
   for (int i = 0; i < kDayBucketCount; ++i) {
     const int row = i < kTickableDays ? 1 + i % 10 : 11 + (i - kTickableDays);
