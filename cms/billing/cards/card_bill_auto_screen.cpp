@@ -32,7 +32,7 @@ QString TFormSLCardBillAuto::runBuckets(const DayBuckets& buckets,
   }
   CardChargeRun run(in, bankLinkBoxes());
   run.Progress = progress;
-  return cardRunSummary(run.run(buckets));
+  return cardRunSummary(run.run(buckets, lock));
 }
 
 void TFormSLCardBillAuto::QueryCharge(const QString& date, const QString& sequence) {

@@ -5,11 +5,16 @@
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/file_lock.h"
+#include "platform/failure.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
 
@@ -147,6 +152,18 @@ CardRunLock::~CardRunLock() {
   if (m_held) dbf::lock::unlock(m_file.handle(), 0, 1);
 }
 
+int CardRunLock::lastHandedOut(const QString& date) {
+  if (!m_file.seek(0)) throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
+  const QStringList noted = QString::fromLatin1(m_file.read(64)).split(u' ');
+  return noted.size() == 2 && noted[0] == date ? noted[1].trimmed().toInt() : 0;
+}
+
+void CardRunLock::noteHandedOut(const QString& date, int sequence) {
+  const QByteArray noted = (date + u' ' + sequenceText(sequence)).toLatin1();
+  if (!m_file.seek(0) || m_file.write(noted) != noted.size() || !m_file.resize(noted.size()) || !m_file.flush())
+    throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
+}
+
 QString cardRunSummary(const CardRunResult& result) {
   return QStringLiteral("성공(%1),  실패(%2)").arg(result.successes).arg(result.failures);
 }
@@ -154,10 +171,12 @@ QString cardRunSummary(const CardRunResult& result) {
 CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
     : m_input(std::move(input)), m_notifier(std::move(notifier)) {}
 
-CardRunResult CardChargeRun::run(const DayBuckets& buckets) {
+CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   CardRunResult result;
-  m_sequence = qMax(m_input.lastSequence.trimmed().toInt(),
-                    lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate));
+  m_lock = &lock;
+  m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
+                     lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
+                     lock.lastHandedOut(m_input.chargeDate)});
   dbf::Table members;
   xOpenSLCMS(m_input.dataFolder, members, true, false);
   dbf::Table bills;
@@ -186,6 +205,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
   }
   const QString date = m_input.chargeDate;
   const QString sequence = sequenceText(++m_sequence);
+  m_lock->noteHandedOut(date, m_sequence);
   bill.fill(date, sequence, monthOf(m_input.period));
   QString error;
   if (bill.comm.RequestCharge(error)) {

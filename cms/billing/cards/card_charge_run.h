@@ -49,7 +49,10 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
 
 // The lock a charge run holds for its whole length, so that two runs (on
 // two PCs) never hand the service the same sequence number. Taken without
-// waiting; released when the object goes (or the process ends).
+// waiting; released when the object goes (or the process ends). Its file
+// (SLCARD.LCK in the data folder) also keeps the last number handed out and
+// its day, so that a number of any month's run, answered or not, is never
+// handed out again that day. File errors throw Failure(IoError).
 class CardRunLock {
  public:
   explicit CardRunLock(const QString& dataFolder);
@@ -58,6 +61,12 @@ class CardRunLock {
   CardRunLock& operator=(const CardRunLock&) = delete;
 
   bool isHeld() const { return m_held; }
+
+  // The last number handed out on date ("YYYY.MM.DD"); 0 for none.
+  // REQUIRES: isHeld().
+  int lastHandedOut(const QString& date);
+  // Notes sequence as handed out on date, before it goes to the service.
+  void noteHandedOut(const QString& date, int sequence);
 
  private:
   QFile m_file;
@@ -82,9 +91,9 @@ class CardChargeRun {
   // false stops the run there (the screen pumps its events in it).
   std::function<bool(qint64 done, qint64 total)> Progress;
 
-  // Charges the chargeable bills of the ticked days. REQUIRES: a
-  // CardRunLock held on the data folder.
-  CardRunResult run(const DayBuckets& buckets);
+  // Charges the chargeable bills of the ticked days. REQUIRES: lock is
+  // held on the data folder.
+  CardRunResult run(const DayBuckets& buckets, CardRunLock& lock);
 
  private:
   struct Bill;
@@ -93,5 +102,6 @@ class CardChargeRun {
 
   CardRunInput m_input;
   BankLinkNotifier m_notifier;
+  CardRunLock* m_lock = nullptr;
   int m_sequence = 0;
 };

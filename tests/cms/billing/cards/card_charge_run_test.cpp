@@ -42,7 +42,7 @@ class CardRunTest : public CardServiceTest {
     CardRunLock lock(dataFolder());
     EXPECT_TRUE(lock.isHeld());
     CardChargeRun run(input(lastSequence), notifier());
-    return run.run(ticked(input(lastSequence), days));
+    return run.run(ticked(input(lastSequence), days), lock);
   }
 
   static QStringList bills(const QStringList& fields = {u"BCMS02"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS92"_s,
@@ -130,9 +130,24 @@ TEST_F(CardRunTest, NumberingContinuesAfterEveryNumberUsedTodayAndASecondRunIsLo
   addRow("SLCMSP.DBF", {{"SLCMSP03", kToday}, {"SLCMSP04", u"16"_s}, {"SLCMSP08", u"000009"_s}, {"SLCMSP51", u"3"_s}});
   EXPECT_EQ(lastCardSequence(dataFolder(), kPeriod, kToday), 4);
 
-  startCardService({approving()});
+  startCardService({approving(), refusing(u"E101"_s, u"한도초과"_s), approving()});
   runDays({u"05"_s}, u"000001"_s);
   EXPECT_EQ(request(1).mid(53, 6), QByteArray("000005"));
+
+  // A refused charge of April leaves its number in April's bill only; May's
+  // next run still passes it by.
+  addBill(u"202404"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", u"P1"_s}, {"BCMS06", u"05"_s}, {"BCMS21", u"10"_s},
+                        {"BCMS51", u"3"_s}, {"BCMS96", u"100"_s}});
+  {
+    CardRunInput april = input();
+    april.period = u"202404"_s;
+    CardRunLock lock(dataFolder());
+    CardChargeRun(april, notifier()).run(ticked(april, {u"05"_s}), lock);
+  }
+  addCardBill(u"2"_s, u"05"_s, u"10"_s, 10000);
+  runDays({u"05"_s});
+  EXPECT_EQ(request(2).mid(53, 6), QByteArray("000006"));
+  EXPECT_EQ(request(3).mid(53, 6), QByteArray("000007"));
 
   auto first = std::make_unique<CardRunLock>(dataFolder());
   EXPECT_TRUE(first->isHeld());
@@ -148,7 +163,7 @@ TEST_F(CardRunTest, StopLeavesTheRestUntouchedAndNoConnectionIsWrittenAsSuch) {
   CardRunLock lock(dataFolder());
   CardChargeRun run(input(), notifier());
   run.Progress = [](qint64 done, qint64) { return done < 1; };
-  const CardRunResult result = run.run(ticked(input(), {u"05"_s}));
+  const CardRunResult result = run.run(ticked(input(), {u"05"_s}), lock);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(cardRunSummary(result), u"성공(0),  실패(1)"_s);
   EXPECT_EQ(bills(), (QStringList{u"P1|15|2024.05.07|000001|통신오류|"_s, u"P2|10||||"_s}));
