@@ -5,8 +5,10 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -202,14 +204,20 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainCallmark& strip) -> QWidget* { return withTaxLink(createTaxBook(&strip), strip); }},
       {QStringLiteral("TFormSLTaxPri"), issueHistory, newTaxHistory<TFormMainCallmark>},
-      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
+      {QStringLiteral("TFormSLVirtBillAuto"), QStringLiteral(" 가상계좌 약정일 문자"),
+       [](TFormMainCallmark& strip) -> QWidget* {
+         auto* reminders = new TFormSLVirtBillAuto(&strip);
+         reminders->Sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); };
+         return reminders;
+       }},
       {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
        [](TFormMainCallmark& strip) -> QWidget* {
          return createDepositScreen(
              &strip, [&strip](const QString& name) { return strip.screens().screen(name); },
              [&strip] { return &strip.smsRouter(); });
        }},
-      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+      {QStringLiteral("TFormSLCardBillAuto"), QStringLiteral(" 신용카드 약정일 출금"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCardBillAuto(&strip); }},
   };
 }
 

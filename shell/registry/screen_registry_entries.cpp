@@ -37,6 +37,8 @@
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
@@ -371,14 +373,19 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLECashPri"), QStringLiteral(" 개별 발행이력"), newCashReceiptHistory<TFormMainIK>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainIK>},
       planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
-      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
+      {QStringLiteral("TFormSLVirtBillAuto"), QStringLiteral(" 가상계좌 약정일 문자"),
+       [](TFormMainIK& main) -> QWidget* {
+         auto* reminders = new TFormSLVirtBillAuto(&main);
+         reminders->Sms = [&main] { return main.smsHandover(); };
+         return reminders;
+       }},
       {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
        [](TFormMainIK& main) -> QWidget* {
          return createDepositScreen(
              &main, [&main](const QString& name) { return main.screens().screen(name); },
              [&main] { return main.smsHandover(); });
        }},
-      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+      ownedScreen<TFormSLCardBillAuto>("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
   };
 }
 
