@@ -6,6 +6,7 @@
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -194,7 +195,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       // window's picture print, a step of that window and no screen.
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
-      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      {QStringLiteral("TFormSLCashSend"), QStringLiteral(" 전자세금계산서/현금영수증 발행"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createReceiptBatchScreen(&strip); }},
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainCallmark>},
       {QStringLiteral("TFormSLECashPri"), issueHistory, newCashReceiptHistory<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainCallmark>},
