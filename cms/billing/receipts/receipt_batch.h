@@ -21,8 +21,8 @@
 //
 // A refusal of the service, and a transport failure of one row (no
 // connection, a time-out, a fault), are written into that bill and the
-// batch goes on with the next row. A call the user stopped is written the
-// same way and ends the batch. Engine failures throw Failure and end the
+// batch goes on with the next row. An e-tax call the user stopped is
+// written the same way and ends the batch. Engine failures throw Failure and end the
 // batch; rows written so far stay written. User-interface thread only; the
 // service calls run through awaitPeer (foundation/net/peer_wait.h).
 
