@@ -2,7 +2,11 @@
 #include "cms/billing/receipts/receipt_send_screen.h"
 
 #include "cms/billing/settings/collection_settings.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/receipts/receipt_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/sheet_peer.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -86,6 +90,34 @@ TEST_F(ReceiptSendScreenTest, TheGoodsTabShowsTheDefaultsAndSavesWithF12) {
   EXPECT_TRUE(goods.GDate);
   EXPECT_EQ(goods.GCode, u"CMS"_s);
   EXPECT_EQ(ini::readValue(cashBillSettingsFile(), u"SET"_s, u"GDate"_s, QString()), u"Y"_s);
+}
+
+TEST_F(ReceiptSendScreenTest, TheSpreadsheetPopUpWritesTheGridOfTheActiveTab) {
+  addMemberWith(u"9"_s, u"자"_s, QString());
+  addReceiptBill(u"9"_s, "11", "2", 2200, "1", "1000-00009");
+  m_screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_screen));
+  m_screen.tabs()->setCurrentIndex(1);
+  const QString target = dataFolder() + u"/DOC/영수증.xlsx"_s;
+  QStringList boxes;
+  const MessageBoxAnswerer previous = installMessageBoxAnswerer([&](MessageBoxKind, const QString& message) {
+    boxes.append(message);
+    return false;
+  });
+  onNextDialog([&](QDialog& dialog) {
+    auto& form = static_cast<TFormDBF2Excel&>(dialog);
+    form.TargetFileName = target;
+    form.SaveToExcel();
+    form.reject();
+  });
+  m_screen.ExportClick();
+  installMessageBoxAnswerer(previous);
+  const QJsonArray rows = sheetAsPeerReads(target);
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][10].toString(), u"영수번호"_s);
+  EXPECT_EQ(rows[1][10].toString(), u"1000-00009"_s);
+  ASSERT_FALSE(boxes.isEmpty());
+  EXPECT_TRUE(boxes.last().startsWith(u"작업을 정상적으로 완료하였습니다."_s)) << boxes.last().toStdString();
 }
 
 }  // namespace
