@@ -9,6 +9,7 @@
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -197,7 +198,8 @@ QList<CallmarkScreenEntry> buildEntries() {
       // window's picture print, a step of that window and no screen.
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
-      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      {QStringLiteral("TFormSLCashSend"), QStringLiteral(" 전자세금계산서/현금영수증 발행"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createReceiptBatchScreen(&strip); }},
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainCallmark>},
       {QStringLiteral("TFormSLECashPri"), issueHistory, newCashReceiptHistory<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainCallmark>},

@@ -40,6 +40,7 @@
 #include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
@@ -368,7 +369,8 @@ QList<ScreenEntry> buildScreenEntries() {
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       {QStringLiteral("TFormSLTaxPri"), QStringLiteral(" 개별 발행이력"), newTaxHistory<TFormMainIK>},
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
-      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      {QStringLiteral("TFormSLCashSend"), QStringLiteral(" 전자세금계산서/현금영수증 발행"),
+       [](TFormMainIK& main) -> QWidget* { return createReceiptBatchScreen(&main); }},
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainIK>},
       {QStringLiteral("TFormSLECashPri"), QStringLiteral(" 개별 발행이력"), newCashReceiptHistory<TFormMainIK>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainIK>},
