@@ -177,3 +177,29 @@ TEST_F(BatchResultScreenTest, SearchAndTheRepairOfARowMarkedForSearch) {
   EXPECT_EQ(list.grid()->item(fixed, 12)->text(), u"101010"_s);
   EXPECT_EQ(list.grid()->item(fixed, 17)->text(), u""_s);
 }
+
+TEST_F(BatchResultScreenTest, TheCustomerJumpFindsABlankNumberByPayerAndTheAccountNeedsTheUniqueId) {
+  // The row has no customer number; its payer number is "P".
+  addMember(u"55"_s, {{"SLCMS02", u"P"_s}});
+  addResults({{u""_s, u"11"_s, u"000001"_s}});
+  TFormSLCashBillShow list;
+  list.BatchDate = kBatch;
+  QStringList jumps;
+  list.JumpToRecord = [&jumps](QObject*, const QString&, const QString& code, const QString& kind, const QString&,
+                               const QString&) {
+    jumps.append(kind + u":"_s + code);
+    return true;
+  };
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  list.LoadBatch(u"SP"_s);
+  ASSERT_EQ(list.grid()->rowCount(), 1);
+  list.grid()->selectRow(0);
+  QTest::keyClick(&list, Qt::Key_F2);
+  EXPECT_EQ(jumps, QStringList{u"M:55"_s});
+
+  ScriptedMessageBoxes boxes;
+  QTest::keyClick(&list, Qt::Key_F3);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다."_s));
+}
