@@ -41,7 +41,6 @@
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
 #include "cms/billing/results/batch_result_screen.h"
-#include "cms/billing/results/batch_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -60,7 +59,6 @@
 #include "messaging/sms/sms_sender_factory.h"
 #include "office/users/user_registry_dialog.h"
 #include "foundation/widgets/calendar_dialog.h"
-#include "foundation/tables/catalogue_open.h"
 #include "shell/window/main_window.h"
 
 #include <QCoreApplication>
@@ -300,26 +298,6 @@ QWidget* createBatchResultList(TFormMainIK& main) {
   return list;
 }
 
-// The withdrawal batch form opens the result list among the main window's.
-QWidget* createBatchForm(TFormMainIK& main) {
-  auto* form = new TFormSLCashBillAuto(&main);
-  form->ResultList = [&main] {
-    return dynamic_cast<TFormSLCashBillShow*>(main.screens().screen(QStringLiteral("TFormSLCashBillShow")));
-  };
-  return form;
-}
-
-// The batch form hands the main window's jump, address lookup and member
-// account lookup on to the result list.
-void prepareBatchForm(QWidget* screen, const QString&, TFormMainIK& main) {
-  auto* form = static_cast<TFormSLCashBillAuto*>(screen);
-  form->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
-  form->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
-  form->AccountLookup = [lookup = form->LookupSeekerAddress](MemberAccountInfo& info) {
-    return lookupMemberAccount(openerDataFolder(), lookup, info);
-  };
-}
-
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -390,7 +368,6 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
        [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
       {QStringLiteral("TFormSLCashBillShow"), QStringLiteral("  자료보기"), createBatchResultList},
-      {QStringLiteral("TFormSLCashBillAuto"), QStringLiteral(" 자동이체 출금관리"), createBatchForm, prepareBatchForm},
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},
       ownedScreen<TFormSLCashPri>("TFormSLCashPri", QStringLiteral(" CMS출금내역")),

@@ -2,11 +2,16 @@
 // result files.
 #include "cms/billing/results/batch_result_screen.h"
 #include "cms/billing/results/batch_screen.h"
+#include "cms/billing/results/result_import.h"
+#include "foundation/excel/excel_import.h"
 #include "foundation/widgets/message_boxes.h"
 #include "office/callbacks/sms_handover.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/cms/billing/results/result_sheet.h"
+#include "tests/support/next_dialog.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -202,4 +207,40 @@ TEST_F(BatchResultScreenTest, TheCustomerJumpFindsABlankNumberByPayerAndTheAccou
   QTest::keyClick(&list, Qt::Key_F3);
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다."_s));
+}
+
+// The import screen over the month's bills never empties them: its mode
+// "init" does nothing, the rows go in with another mode.
+TEST_F(BatchResultScreenTest, TheDueImportRunsThroughTheImportScreenWithoutItsEmptyingMode) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS07", u"30000"_s}});
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"2", 10)}, {"BCMS07", u"20000"_s}});
+  const QString sheet = writeResultSheet(root() + u"/due.xlsx"_s, u"[['관리번호', '납기내금액'], ['2', 45000], ['9', 1]]"_s);
+  ScriptedMessageBoxes boxes;
+  boxes.queueAnswers({true, true});  // whatever emptying the month would ask
+  QString title;
+  // The screen asks for a file first: that is refused, and the sheet loaded.
+  std::function<void(QDialog&)> answer = [&](QDialog& dialog) {
+    if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+      files->reject();
+      onNextDialog([&](QDialog& frameDialog) {
+        auto& frame = static_cast<TFormExcel2DBF&>(frameDialog);
+        title = frame.Title;
+        ASSERT_TRUE(frame.LoadFile(sheet));
+        frame.SaveWithMode(u"init"_s);
+        EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS01"_s}).size(), 2);
+        frame.SaveWithMode(u"over"_s);
+      }, files);
+      return;
+    }
+    onNextDialog(answer, &dialog);  // the import screen, before it asks
+  };
+  onNextDialog(answer);
+  TSLCashBillNapImport importer;
+  importer.Month = u"2014.03"_s;
+  importer.Run(nullptr);
+  EXPECT_EQ(title, u"번째 엑셀포맷을 지원합니다."_s);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS01"_s, u"BCMS96"_s}),
+            (QStringList{u"1|"_s, u"2|45000"_s}));
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_EQ(boxes.shown().last().message, u"2 자료중에 1건이 누락되었습니다"_s);
 }

@@ -5,7 +5,7 @@
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/cms/billing/results/result_sheet.h"
 
 namespace {
 
@@ -33,12 +33,7 @@ class ResultImportTest : public BillingFolderTest {
   // The rows (a Python list of lists, captions first) as an .xlsx sheet,
   // read back as the import screen reads it.
   QList<QStringList> sheet(const QString& rowsExpression) {
-    const QString path = root() + u"/results.xlsx"_s;
-    const QString script = u"import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"
-                           "for row in %1: sheet.append(row)\nbook.save(sys.argv[1])\n"_s.arg(rowsExpression);
-    const auto [code, output] = runProgram(u"/usr/bin/python3"_s, {u"-c"_s, script, path});
-    EXPECT_EQ(code, 0) << output.toStdString();
-    return sheet::readFirstSheet(path);
+    return sheet::readFirstSheet(writeResultSheet(root() + u"/results.xlsx"_s, rowsExpression));
   }
 
   ImportCounts importSheet(const QString& layout, const QList<QStringList>& grid) {
