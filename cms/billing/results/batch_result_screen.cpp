@@ -250,7 +250,7 @@ QString TFormSLCashBillShow::customerOf(const BatchResultRow& row) const {
   dbf::Table members;
   xOpenSLCMS(openerDataFolder(), members, false, false);
   members.setOrder(members.orderOf(u"SLCMS02"));
-  if (members.seek(row.cells.value(10))) customer = members.text(u"SLCMS01");
+  if (members.seek(xPadRight(row.cells.value(10), 11))) customer = members.text(u"SLCMS01");
   return customer;
 }
 
