@@ -44,6 +44,7 @@
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/results/batch_result_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_screen.h"
@@ -290,6 +291,17 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
   };
 }
 
+// The withdrawal result list opens the member screen among the main
+// window's and sends its notices through the main window's SMS hand-over.
+QWidget* createBatchResultList(TFormMainIK& main) {
+  auto* list = new TFormSLCashBillShow(&main);
+  list->MemberScreen = [&main] {
+    return dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
+  };
+  list->Sms = [&main] { return main.smsHandover(); };
+  return list;
+}
+
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -359,7 +371,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
        [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
-      planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
+      {QStringLiteral("TFormSLCashBillShow"), QStringLiteral("  자료보기"), createBatchResultList},
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},
       ownedScreen<TFormSLCashPri>("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
