@@ -300,6 +300,23 @@ TEST_F(MemberRegisterScreenTest, TheImportsAndJobsAreOfferedAndTheRefreshOnlyFor
   EXPECT_FALSE(menuAction(reg->grid(3), s("&6. 고객정보 일괄갱신"))->isEnabled());
 }
 
+TEST_F(MemberRegisterScreenTest, TheMemberImportInLayout3IsRefusedForTheJobSeekerTable) {
+  ImportLayoutSettings layouts;
+  layouts.cell = QStringLiteral("3");
+  saveImportLayoutSettings(layouts);
+  reg->HostTable = QStringLiteral("iLM.DBF");
+  reg->HostKeyField = QStringLiteral("ILM01");
+  reg->HostSearchField = QStringLiteral("SLM55");
+  reg->hide();
+  reg->show();
+  const QStringList before = rowsAsPeerReads("SLCMS.DBF", "SLCMS01");
+  ScriptedMessageBoxes boxes;
+  menuAction(reg->grid(0), s("&1. 계좌정보 엑셀을 붙여넣기"))->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(s("3번째 엑셀포맷은 고객정보를 함께 등록합니다. 고객 테이블(iLM.DBF)")));
+  EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS01"), before);
+}
+
 TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOpened) {
   addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("12"), 10)}, {"SLCMSP04", "11"}, {"SLCMSP05", "700"}});
   {
