@@ -76,6 +76,8 @@ QString TSLCashGuestimport::layout3Refusal() const {
   QStringList missing;
   for (const QString& field : QStringList{HostKeyField} + kLayout3HostFields)
     if (m_host.fieldIndex(field) < 0) missing << field;
+  // Customers are sought by their key, under its tag.
+  if (m_host.orderOf(HostKeyField) == 0 && !missing.contains(HostKeyField)) missing.prepend(HostKeyField + u" 색인"_s);
   if (missing.isEmpty()) return {};
   return u"3번째 엑셀포맷은 고객정보를 함께 등록합니다. 고객 테이블("_s + HostTable + u")에 다음 항목이 없어서 처리할 수 없습니다:\r"_s +
          missing.join(u", "_s);

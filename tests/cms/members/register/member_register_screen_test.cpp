@@ -6,11 +6,15 @@
 #include "foundation/widgets/message_boxes.h"
 #include "office/callbacks/sms_handover.h"
 #include "platform/ini/ini_file.h"
+#include "foundation/excel/excel_import.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 #include "tests/cms/members/cms_member_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QMenu>
 #include <QProgressBar>
 #include <QHeaderView>
@@ -315,6 +319,40 @@ TEST_F(MemberRegisterScreenTest, TheMemberImportInLayout3IsRefusedForTheJobSeeke
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(s("3번째 엑셀포맷은 고객정보를 함께 등록합니다. 고객 테이블(iLM.DBF)")));
   EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS01"), before);
+}
+
+TEST_F(MemberRegisterScreenTest, TheOnHoldImportRunsThroughTheImportScreenWithoutEmptyingTheTable) {
+  const QString sheet = root() + QStringLiteral("/hold.xlsx");
+  const auto [code, output] = runProgram(
+      QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"
+                      "for row in [['관리번호'], ['3'], ['77']]: sheet.append(row)\nbook.save(sys.argv[1])\n"),
+       sheet});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  ScriptedMessageBoxes boxes(true);
+  bool initOffered = true;
+  QString title;
+  onNextDialog([&](QDialog& dialog) {
+    auto& screen = static_cast<TFormExcel2DBF&>(dialog);
+    initOffered = screen.InitAllowed;
+    title = screen.Title;
+    // The screen asks for the sheet first.
+    onNextDialog(
+        [&](QDialog& picker) {
+          if (auto* files = qobject_cast<QFileDialog*>(&picker)) files->selectFile(sheet);
+          picker.accept();
+        },
+        &screen);
+    if (QTest::qWaitFor([&] { return screen.saveEnabled(); })) screen.SaveWithMode(QStringLiteral("skip"));
+    dialog.close();
+  });
+  menuAction(reg->grid(0), s("&4. 보류회원 엑셀붙여넣기"))->trigger();
+  EXPECT_FALSE(initOffered);
+  EXPECT_EQ(title, s("번째 엑셀포맷을 지원합니다."));
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_EQ(boxes.shown().last().message, s("2 자료중에 1건이 누락되었습니다"));
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("3"), {QStringLiteral("SLCMS21")}), u"13");
 }
 
 TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOpened) {
