@@ -182,6 +182,50 @@ TEST_F(Layout2Test, Layout3IsRefusedOnTheJobSeekerTable) {
   EXPECT_EQ(list("PNERR.TXT"), u"(none)");
 }
 
+TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) {
+  QList<dbf::FieldDef> fields{{QStringLiteral("SLM05"), 'C', 10, 0}, {QStringLiteral("SLM55"), 'C', 90, 0},
+                              {QStringLiteral("WEM98"), 'C', 3, 0}};
+  for (const char* name : {"WWM02", "SLM01", "SLM24", "SLM08", "SLM32", "SLM33", "SLM27", "SLM12", "SLM13", "SLM34",
+                           "SLM04", "WWM03", "WWM06", "WWM09", "WWM10", "WWM11", "WWM13", "WWM17", "SLM39", "SLM49",
+                           "SLM65", "SLM66", "SLM67"})
+    fields.append({QString::fromLatin1(name), 'C', 60, 0});
+  dbf::Table::create(dataPath("CUST.DBF"), fields);
+  {
+    dbf::Table host;
+    host.setFolder(dataFolder());
+    host.setTableName(QStringLiteral("CUST.DBF"));
+    host.setExclusive(true);
+    host.open();
+    dbf::TagDef byKey;
+    byKey.name = byKey.key = QStringLiteral("SLM05");
+    host.createTag(byKey);
+  }
+  addMember(QStringLiteral("1"));
+  addMember(QStringLiteral("3"));  // the row count's next number is taken
+  const QList<QStringList> grid = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','123','0012']]"));
+  const auto import = [&](const char* mode) {
+    TSLCashGuestimport importer;
+    importer.Layout = QStringLiteral("3");
+    importer.HostTable = QStringLiteral("CUST.DBF");
+    importer.HostKeyField = QStringLiteral("SLM05");
+    importer.HostSearchField = QStringLiteral("SLM55");
+    importer.Today = kToday;
+    EXPECT_EQ(importer.Begin(dataFolder()), u"");
+    const QString answers = run(importer, grid, QString::fromLatin1(mode));
+    importer.End();
+    return answers;
+  };
+  EXPECT_EQ(import("skip"), u"N");
+  EXPECT_EQ(import("skip"), u"D");
+  EXPECT_EQ(import("over"), u"N");
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS06", "SLCMS07", "SLCMS21", "SLCMS31", "SLCMS32", "SLCMS42"}),
+            QStringList({"+1||||||||", "+3||||||||", "+4|00000000555|한결|25|30000|N1|2024.02|2025.01|04 국민은행"}));
+  EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01", "SLM24", "SLM32", "WEM98", "SLM39"}),
+            QStringList({"+4|한결|대표|서울 강남구 역삼동|CMS|2"}));
+}
+
 TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {
   const QList<QStringList> grid = sheet(QStringLiteral(
       "[['고객','납부자','출금일','상태','금액','비고','해당월','-','비고2'],"
