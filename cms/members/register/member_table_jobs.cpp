@@ -53,8 +53,11 @@ PaidTotalsResult recomputePaidTotals(const QString& dataFolder, const TableJobSt
   }
   if (result.stopped) return result;
 
+  // Each total is written under its row's lock and reaches the file at
+  // once, without a forced flush per member: a hundred thousand flushes
+  // would take minutes.
   dbf::Table members;
-  xOpenSLCMS(dataFolder, members, true, false);
+  xOpenSLCMS(dataFolder, members, false, false);
   members.setOrder(0);
   const int customer = fieldAt(members, u"SLCMS01"), paid = fieldAt(members, u"SLCMS16");
   QList<std::pair<qint64, qint64>> changes;  // row, new total
