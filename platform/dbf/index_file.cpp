@@ -44,6 +44,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   if (this == &other) return *this;
   close();
   m_file = std::move(other.m_file);
+  m_head = std::move(other.m_head);
   m_table = other.m_table;
   m_private = other.m_private;
   m_durable = other.m_durable;
@@ -104,6 +105,7 @@ void IndexFile::close() {
   }
   dropCache();
   m_overlay.clear();
+  m_head.unmap();
   m_file.close();
 }
 
@@ -289,6 +291,12 @@ void IndexFile::unlock() {
 
 void IndexFile::refresh() {
   if (!m_private) {
+    m_head.map(m_file);
+    // The stamps where this file last saw them (read from the mapped
+    // header, without a system call): nothing changed, the cache is current.
+    if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
+        m_head.u64(kJournalSeqOffset) == m_seq)
+      return trimCache();
     char header[kDefinitionsOffset];
     if (!m_file.readExactAt(0, header, kSlotsOffset + kSlotSize * m_tags.size()))
       corrupt(QStringLiteral("머리부가 잘려 있습니다"));

@@ -5,6 +5,7 @@
 #include "platform/dbf/index_journal.h"
 #include "platform/dbf/index_layout.h"
 #include "platform/dbf/index_page.h"
+#include "platform/dbf/mapped_head.h"
 #include "platform/dbf/tag.h"
 
 #include <QList>
@@ -266,6 +267,9 @@ class IndexFile : private EditSink {
   void extendFile();
 
   DataFile m_file;
+  // The header's first page, for the look at its stamps each lock begins
+  // with (on a local disk).
+  MappedHead m_head;
   DataFile* m_table = nullptr;
   bool m_private = false;
   bool m_durable = false;
