@@ -18,6 +18,7 @@
 //        index_bench --append FOLDER MS    (a shared writer on that table)
 //        index_bench --walk FOLDER MS      (a shared reader on that table)
 //        index_bench --seeks FOLDER ROWS   (figure 3 alone, on that table)
+//        index_bench --build FOLDER ROWS   (figures 1 and 2 alone, in an empty folder)
 //
 // The peer runs in an empty folder of its own as `PEER ROWS` and prints one
 // line per figure, "F1 ... 733 ms": the number before "ms" is the figure.
@@ -217,8 +218,8 @@ int runSeeks(const QString& folder, qint64 rows) {
 }
 
 // Prints "F<n> <ms>" per figure, then what the checks found; the work is
-// the peer's, step for step.
-int runEngine(const QString& folder, qint64 rows) {
+// the peer's, step for step. Without all, it stops once the tags are built.
+int runEngine(const QString& folder, qint64 rows, bool all = true) {
   Row row;
   dbf::Table table;
   // Each figure with the peak of memory so far, to see which work sets it.
@@ -251,6 +252,7 @@ int runEngine(const QString& folder, qint64 rows) {
   // The index as built, before the shared appends add to it.
   figure(2, buildMs, QStringLiteral("index %1 MB").arg(double(QFileInfo(QDir(folder).filePath(QStringLiteral("ILM.NSX"))).size()) / 1e6, 0, 'f', 1));
   table.close();
+  if (!all) return 0;
 
   qint64 hits = 0;
   double ms = millisecondsOf([&] { hits = seekAll(table, folder, rows); });
@@ -597,7 +599,7 @@ int contention(const QByteArray& self, qint64 rows) {
 
 int usage() {
   std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --contention ROWS\n"
-             "       index_bench --engine|--seeks|--append|--walk FOLDER N\n", stderr);
+             "       index_bench --engine|--build|--seeks|--append|--walk FOLDER N\n", stderr);
   return 2;
 }
 
@@ -609,6 +611,8 @@ int main(int argc, char** argv) {
     if (child && qstrcmp(argv[1], "--engine") == 0)
       return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     if (child && qstrcmp(argv[1], "--append") == 0) return runAppender(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    if (child && qstrcmp(argv[1], "--build") == 0)
+      return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(), false);
     if (child && qstrcmp(argv[1], "--seeks") == 0)
       return runSeeks(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     if (child && qstrcmp(argv[1], "--walk") == 0) return runWalker(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
