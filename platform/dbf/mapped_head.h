@@ -31,6 +31,8 @@ class MappedHead {
   void map(const DataFile& file);
   void unmap() noexcept;
   bool isMapped() const { return m_bytes != nullptr; }
+  // The byte at offset (below kLength), as the file holds it now.
+  char byte(int offset) const { return *static_cast<const volatile char*>(m_bytes + offset); }
   // The little-endian number at offset (below kLength), as the file holds it now.
   quint64 u64(int offset) const {
     char bytes[8];
