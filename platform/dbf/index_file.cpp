@@ -266,6 +266,7 @@ void IndexFile::lock(bool exclusive) {
   };
   const int fd = m_file.handle();
   bool held = false;
+  m_head.map(m_file);
   if (exclusive) {
     if (lock::lock(fd, kIndexGate, 1, lock::Mode::Write, left())) {
       held = lock::tryLock(fd, kIndexLock, 1, lock::Mode::Write);
@@ -274,11 +275,14 @@ void IndexFile::lock(bool exclusive) {
         setWriterWaiting(true);
         held = lock::lock(fd, kIndexLock, 1, lock::Mode::Write, left());
         setWriterWaiting(false);
+      } else if (m_head.isMapped() && m_head.byte(kWriterWaitingOffset) != 0) {
+        // Only the writer at the way in waits, and that is this one: the
+        // mark of a writer that died waiting.
+        setWriterWaiting(false);
       }
       lock::unlock(fd, kIndexGate, 1);
     }
   } else {
-    m_head.map(m_file);
     // Through the way in and in, or out of it again to wait; straight in
     // while the mapped header says no writer waits there.
     const auto passIn = [this, fd] {

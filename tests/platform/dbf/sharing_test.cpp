@@ -319,6 +319,17 @@ TEST_F(SharingTest, AWriterWaitingForAReaderInsideKeepsNewReadersOutUntilItIsIn)
   reader.goTop();
   EXPECT_EQ(reader.recordCount(), 21);
   EXPECT_EQ(sharing::checkTags(reader), "");
+
+  // The mark of a writer killed while it waited goes with the next write.
+  {
+    QFile index(indexPath);
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite) && index.seek(kWriterWaiting));
+    ASSERT_EQ(index.write(QByteArray(1, '\1')), 1);
+  }
+  reader.goTop();  // readers pass the way in meanwhile
+  EXPECT_TRUE(writer.ask(QStringLiteral("append 3 1")).startsWith(u"row 3 1"));
+  EXPECT_EQ(writer.nextLine(), u"done");
+  EXPECT_FALSE(writerWaiting());
 }
 
 TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole) {
