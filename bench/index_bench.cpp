@@ -17,6 +17,8 @@
 //        index_bench --engine FOLDER ROWS  (one run of ours, in an empty folder)
 //        index_bench --append FOLDER MS    (a shared writer on that table)
 //        index_bench --walk FOLDER MS      (a shared reader on that table)
+//        index_bench --seeks FOLDER ROWS   (figure 3 alone, on that table)
+//        index_bench --build FOLDER ROWS   (figures 1 and 2 alone, in an empty folder)
 //
 // The peer runs in an empty folder of its own as `PEER ROWS` and prints one
 // line per figure, "F1 ... 733 ms": the number before "ms" is the figure.
@@ -192,9 +194,32 @@ double millisecondsOf(const std::function<void()>& work) {
 
 // --- One run of ours (the child process) ------------------------------------
 
+// Opens the table shared and seeks the code of every row in a scattered
+// order; the rows found.
+qint64 seekAll(dbf::Table& table, const QString& folder, qint64 rows) {
+  Row row;
+  qint64 hits = 0;
+  open(table, folder, false);
+  table.setOrder(table.orderOf(u"ILM01"));
+  for (qint64 i = 1; i <= rows; ++i) {
+    makeRow(i * 7919 % rows + 1, row);
+    hits += table.seek(row[kIlm01].view());
+  }
+  return hits;
+}
+
+// Figure 3 alone, on the table a run of ours left in folder.
+int runSeeks(const QString& folder, qint64 rows) {
+  dbf::Table table;
+  qint64 hits = 0;
+  const double ms = millisecondsOf([&] { hits = seekAll(table, folder, rows); });
+  std::printf("F3 %.1f found %lld\n", ms, qlonglong(hits));
+  return 0;
+}
+
 // Prints "F<n> <ms>" per figure, then what the checks found; the work is
-// the peer's, step for step.
-int runEngine(const QString& folder, qint64 rows) {
+// the peer's, step for step. Without all, it stops once the tags are built.
+int runEngine(const QString& folder, qint64 rows, bool all = true) {
   Row row;
   dbf::Table table;
   // Each figure with the peak of memory so far, to see which work sets it.
@@ -227,16 +252,10 @@ int runEngine(const QString& folder, qint64 rows) {
   // The index as built, before the shared appends add to it.
   figure(2, buildMs, QStringLiteral("index %1 MB").arg(double(QFileInfo(QDir(folder).filePath(QStringLiteral("ILM.NSX"))).size()) / 1e6, 0, 'f', 1));
   table.close();
+  if (!all) return 0;
 
   qint64 hits = 0;
-  double ms = millisecondsOf([&] {
-    open(table, folder, false);
-    table.setOrder(table.orderOf(u"ILM01"));
-    for (qint64 i = 1; i <= rows; ++i) {
-      makeRow(i * 7919 % rows + 1, row);
-      hits += table.seek(row[kIlm01].view());
-    }
-  });
+  double ms = millisecondsOf([&] { hits = seekAll(table, folder, rows); });
   figure(3, ms, QStringLiteral("found %1").arg(hits));
 
   hits = 0;
@@ -580,7 +599,7 @@ int contention(const QByteArray& self, qint64 rows) {
 
 int usage() {
   std::fputs("usage: index_bench PEER [ROWS [RUNS]]\n       index_bench --contention ROWS\n"
-             "       index_bench --engine|--append|--walk FOLDER N\n", stderr);
+             "       index_bench --engine|--build|--seeks|--append|--walk FOLDER N\n", stderr);
   return 2;
 }
 
@@ -592,6 +611,10 @@ int main(int argc, char** argv) {
     if (child && qstrcmp(argv[1], "--engine") == 0)
       return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     if (child && qstrcmp(argv[1], "--append") == 0) return runAppender(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    if (child && qstrcmp(argv[1], "--build") == 0)
+      return runEngine(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong(), false);
+    if (child && qstrcmp(argv[1], "--seeks") == 0)
+      return runSeeks(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
     if (child && qstrcmp(argv[1], "--walk") == 0) return runWalker(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
     const QByteArray self = QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
     if (argc == 3 && qstrcmp(argv[1], "--contention") == 0) {

@@ -3,8 +3,6 @@
 #include "platform/dbf/dbf_header.h"
 
 #include <algorithm>
-#include <array>
-#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -228,9 +226,7 @@ class Failures {
   void keep() {
     const std::lock_guard lock(m_mutex);
     if (!m_first) m_first = std::current_exception();
-    m_any = true;
   }
-  bool any() const { return m_any.load(); }
   void rethrow() const {
     if (m_first) std::rethrow_exception(m_first);
   }
@@ -238,7 +234,6 @@ class Failures {
  private:
   std::mutex m_mutex;
   std::exception_ptr m_first;
-  std::atomic<bool> m_any{false};
 };
 
 // Runs work(t) for t in 0..threads-1, 0 on the calling thread; the first
@@ -264,91 +259,25 @@ void onThreads(int threads, const std::function<void(int)>& work) {
   failures.rethrow();
 }
 
-// A ring of runs of rows: the reader fills one while the threads that make
-// entries go through those before it, each at its own pace, so that a
-// thread the system holds back for a moment does not hold back the others.
-// Run k lies in buffer k % kRuns, filled again only when every thread is
-// done with run k - kRuns.
-constexpr int kRuns = 6;
-
-class RowRuns {
- public:
-  RowRuns(const RowSource& rows, qint64 bytes, int consumers)
-      : m_rows(rows),
-        m_perRun(std::max<qint64>(1, bytes / rows.recordLength)),
-        m_done(size_t(consumers), 0) {
-    for (auto& buffer : m_buffers) buffer.resize(size_t(m_perRun * rows.recordLength));
-  }
-
-  // The reader: every run, then the end (also after a failure).
-  void read(Failures& failures) {
-    try {
-      qint64 k = 0;
-      for (qint64 first = 1; first <= m_rows.count && !failures.any(); first += m_perRun, ++k) {
-        waitUntil([&] { return *std::min_element(m_done.begin(), m_done.end()) > k - kRuns || failures.any(); });
-        if (failures.any()) break;
-        const qint64 count = std::min(m_perRun, m_rows.count - first + 1);
-        m_rows.read(first, count, m_buffers[size_t(k % kRuns)].data());
-        const std::lock_guard lock(m_mutex);
-        m_firsts[size_t(k % kRuns)] = first;
-        m_counts[size_t(k % kRuns)] = count;
-        m_published = k + 1;
-        m_changed.notify_all();
-      }
-    } catch (...) {
-      failures.keep();
-    }
-    const std::lock_guard lock(m_mutex);
-    m_ended = true;
-    m_changed.notify_all();
-  }
-
-  // A consumer: visit(row) for every row of every run, in order.
-  template <typename Visit>
-  void consume(int consumer, Failures& failures, Visit visit) {
-    for (qint64 k = 0;; ++k) {
-      waitUntil([&] { return m_published > k || m_ended; });
-      qint64 first, count;
-      {
-        const std::lock_guard lock(m_mutex);
-        if (m_published <= k) return;
-        first = m_firsts[size_t(k % kRuns)];
-        count = m_counts[size_t(k % kRuns)];
-      }
-      // After a failure elsewhere the runs are only passed on.
-      if (!failures.any()) {
-        try {
-          const char* bytes = m_buffers[size_t(k % kRuns)].data();
-          for (qint64 i = 0; i < count; ++i)
-            visit(RowView{QByteArrayView(bytes + i * m_rows.recordLength, m_rows.recordLength), first + i});
-        } catch (...) {
-          failures.keep();
-        }
-      }
-      const std::lock_guard lock(m_mutex);
-      m_done[size_t(consumer)] = k + 1;
-      m_changed.notify_all();
+// Makes the entries of the tags share names for every row, the rows read
+// a run of about runBytes at a time into a buffer of this thread's own.
+// Each thread of a build reads the rows itself: none ever waits for
+// another (on a busy machine a thread woken from a wait waits far longer
+// than a run of rows takes to go through).
+void makeEntries(const std::vector<std::unique_ptr<TagBuilder>>& builders, const std::vector<size_t>& share,
+                 const RowSource& rows, qint64 runBytes) {
+  std::vector<char> run;
+  const qint64 perRun = std::max<qint64>(1, runBytes / rows.recordLength);
+  for (qint64 first = 1; first <= rows.count; first += perRun) {
+    const qint64 count = std::min(perRun, rows.count - first + 1);
+    run.resize(size_t(count * rows.recordLength));
+    rows.read(first, count, run.data());
+    for (qint64 i = 0; i < count; ++i) {
+      const RowView row{QByteArrayView(run.data() + i * rows.recordLength, rows.recordLength), first + i};
+      for (size_t tag : share) builders[tag]->add(row);
     }
   }
-
- private:
-  template <typename Ready>
-  void waitUntil(Ready ready) {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, ready);
-  }
-
-  const RowSource& m_rows;
-  qint64 m_perRun;
-  std::array<std::vector<char>, kRuns> m_buffers;
-  std::array<qint64, kRuns> m_firsts{};
-  std::array<qint64, kRuns> m_counts{};
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  qint64 m_published = 0;
-  bool m_ended = false;
-  std::vector<qint64> m_done;
-};
+}
 
 // The tags each thread makes entries for: the costliest first, each to the
 // thread with the least to do so far.
@@ -380,37 +309,22 @@ int buildThreads() {
 void buildTags(IndexFile& file, const std::vector<IndexTag>& tags, std::vector<TagRecord>& records, int firstPlace,
                const RowSource& rows, qint64 budget, int threads) {
   threads = std::clamp(threads, 1, std::max(1, int(tags.size())));
-  // With threads, the ring of runs of rows takes a quarter of the budget.
-  const qint64 runBytes = threads > 1 ? budget / 4 / kRuns : 0;
-  const qint64 sortBudget = budget - kRuns * runBytes;
+  // With threads, the runs of rows they read take a quarter of the budget.
+  const qint64 runBytes = threads > 1 ? budget / 4 / threads : 0;
+  const qint64 sortBudget = budget - threads * runBytes;
   std::vector<std::unique_ptr<TagBuilder>> builders;
   for (const IndexTag& tag : tags)
     builders.push_back(std::make_unique<TagBuilder>(tag, sortBudget / qint64(tags.size()), file.path()));
 
   if (threads == 1) {
-    std::vector<char> run;
-    const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / rows.recordLength);
-    for (qint64 first = 1; first <= rows.count; first += perRun) {
-      const qint64 count = std::min(perRun, rows.count - first + 1);
-      run.resize(size_t(count * rows.recordLength));
-      rows.read(first, count, run.data());
-      for (qint64 i = 0; i < count; ++i)
-        for (const auto& builder : builders)
-          builder->add(RowView{QByteArrayView(run.data() + i * rows.recordLength, rows.recordLength), first + i});
-    }
+    std::vector<size_t> all(builders.size());
+    std::iota(all.begin(), all.end(), size_t(0));
+    makeEntries(builders, all, rows, qint64(1) << 20);
   } else {
-    // The calling thread reads; each of the others makes the entries of
-    // its share of the tags, each tag's expressions on one thread only.
+    // Each thread makes the entries of its share of the tags, each tag's
+    // expressions on one thread only.
     const std::vector<std::vector<size_t>> shares = shareOut(builders, threads);
-    RowRuns runs(rows, runBytes, threads);
-    Failures failures;
-    onThreads(threads + 1, [&](int t) {
-      if (t == 0) return runs.read(failures);
-      runs.consume(t - 1, failures, [&](const RowView& row) {
-        for (size_t tag : shares[size_t(t - 1)]) builders[tag]->add(row);
-      });
-    });
-    failures.rethrow();
+    onThreads(threads, [&](int t) { makeEntries(builders, shares[size_t(t)], rows, runBytes); });
   }
 
   // When the rows did not fit, every tag's entries go to its spill file

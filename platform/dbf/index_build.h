@@ -73,9 +73,10 @@ struct RowSource {
 // The threads a build may use: the cores this process may run on.
 int buildThreads();
 
-// Builds tags together: the rows are read once, a run at a time, while the
-// tags' entries are made, sorted and written as trees on up to threads
-// threads (each tag on one of them), all of it in budget bytes of memory.
+// Builds tags together: the tags' entries are made, sorted and written as
+// trees on up to threads threads (each tag on one of them), each thread
+// reading the rows a run at a time for its tags (with one thread, once for
+// all), all of it in budget bytes of memory.
 // records[i] gets the roots of tags[i], which takes place firstPlace + i;
 // the caller adds them to file. With one thread, all of it happens on the
 // calling thread. Failure as reading the rows and sorting do.

@@ -22,9 +22,10 @@ namespace {
 constexpr qint64 kIndexLock = qint64(1) << 40;
 // The way in to the index lock: a writer holds it from before it asks for
 // the lock until it has it; a reader passes it on its way in, holding it
-// only while it asks, never while it waits. So a writer waits for the
-// readers already inside, never for a stream of new ones that keep the
-// shared lock held between them.
+// only while it asks, never while it waits (or, where the header is mapped,
+// goes straight for the lock while the header says no writer waits). So a
+// writer waits for the readers already inside, never for a stream of new
+// ones that keep the shared lock held between them.
 constexpr qint64 kIndexGate = kIndexLock + 1;
 // Pages a file keeps between operations (2 MiB).
 constexpr size_t kCachedPages = 512;
@@ -44,6 +45,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   if (this == &other) return *this;
   close();
   m_file = std::move(other.m_file);
+  m_head = std::move(other.m_head);
   m_table = other.m_table;
   m_private = other.m_private;
   m_durable = other.m_durable;
@@ -104,6 +106,7 @@ void IndexFile::close() {
   }
   dropCache();
   m_overlay.clear();
+  m_head.unmap();
   m_file.close();
 }
 
@@ -263,14 +266,28 @@ void IndexFile::lock(bool exclusive) {
   };
   const int fd = m_file.handle();
   bool held = false;
+  m_head.map(m_file);
   if (exclusive) {
     if (lock::lock(fd, kIndexGate, 1, lock::Mode::Write, left())) {
-      held = lock::lock(fd, kIndexLock, 1, lock::Mode::Write, left());
+      held = lock::tryLock(fd, kIndexLock, 1, lock::Mode::Write);
+      if (!held) {
+        // Readers inside: new ones wait at the way in from now on.
+        setWriterWaiting(true);
+        held = lock::lock(fd, kIndexLock, 1, lock::Mode::Write, left());
+        setWriterWaiting(false);
+      } else if (m_head.isMapped() && m_head.byte(kWriterWaitingOffset) != 0) {
+        // Only the writer at the way in waits, and that is this one: the
+        // mark of a writer that died waiting.
+        setWriterWaiting(false);
+      }
       lock::unlock(fd, kIndexGate, 1);
     }
   } else {
-    // Through the gate and in, or out of the gate again to wait.
-    const auto passIn = [fd] {
+    // Through the way in and in, or out of it again to wait; straight in
+    // while the mapped header says no writer waits there.
+    const auto passIn = [this, fd] {
+      if (m_head.isMapped() && m_head.byte(kWriterWaitingOffset) == 0)
+        return lock::tryLock(fd, kIndexLock, 1, lock::Mode::Read);
       if (!lock::tryLock(fd, kIndexGate, 1, lock::Mode::Read)) return false;
       const bool in = lock::tryLock(fd, kIndexLock, 1, lock::Mode::Read);
       lock::unlock(fd, kIndexGate, 1);
@@ -283,12 +300,26 @@ void IndexFile::lock(bool exclusive) {
                   QStringLiteral("%1 색인을 다른 사용자가 고치고 있습니다. 잠시 후 다시 하십시오.").arg(path()));
 }
 
+void IndexFile::setWriterWaiting(bool waiting) noexcept {
+  try {
+    m_file.writeAt(kWriterWaitingOffset, QByteArrayView(waiting ? "\1" : "\0", 1));
+  } catch (const Failure&) {
+    // The byte only spares readers the way in: without it they pass it.
+  }
+}
+
 void IndexFile::unlock() {
   if (!m_private) lock::unlock(m_file.handle(), kIndexLock, 1);
 }
 
 void IndexFile::refresh() {
   if (!m_private) {
+    m_head.map(m_file);
+    // The stamps where this file last saw them (read from the mapped
+    // header, without a system call): nothing changed, the cache is current.
+    if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
+        m_head.u64(kJournalSeqOffset) == m_seq)
+      return trimCache();
     char header[kDefinitionsOffset];
     if (!m_file.readExactAt(0, header, kSlotsOffset + kSlotSize * m_tags.size()))
       corrupt(QStringLiteral("머리부가 잘려 있습니다"));

@@ -5,6 +5,7 @@
 #include "platform/dbf/index_journal.h"
 #include "platform/dbf/index_layout.h"
 #include "platform/dbf/index_page.h"
+#include "platform/dbf/mapped_head.h"
 #include "platform/dbf/tag.h"
 
 #include <QList>
@@ -83,7 +84,12 @@ inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 +
 //
 // Several processes share the file: readers hold a shared byte-range lock
 // while they descend, writers an exclusive one while they change pages, and
-// each open file reads the journal's new records as they come. When the
+// each open file reads the journal's new records as they come. A writer
+// that finds readers inside holds the way in (a second lock) and sets the
+// waiting byte of the header (kWriterWaitingOffset) until it is in, so new
+// readers queue behind it: a reader that sees the byte clear where the
+// header is mapped goes straight for the lock, any other passes the way
+// in. When the
 // table is held exclusively the file is private to its cursor: no locks,
 // and the cache is always current.
 //
@@ -248,6 +254,7 @@ class IndexFile : private EditSink {
   bool lastWritesMade() const;
   void repair();
   void lock(bool exclusive);
+  void setWriterWaiting(bool waiting) noexcept;
   void unlock();
   void dropCache();
   void dropTouched() noexcept;
@@ -266,6 +273,9 @@ class IndexFile : private EditSink {
   void extendFile();
 
   DataFile m_file;
+  // The header's first page, for the look at its stamps each lock begins
+  // with (on a local disk).
+  MappedHead m_head;
   DataFile* m_table = nullptr;
   bool m_private = false;
   bool m_durable = false;

@@ -31,6 +31,9 @@ constexpr int kSlotsOffset = kPendingOffset + 4 * kMaxPending;
 constexpr int kSlotSize = 16;
 constexpr int kMaxTags = 64;
 constexpr int kDefinitionsOffset = kSlotsOffset + kSlotSize * kMaxTags;
+// The last byte of the last tag slot, which no tag's roots reach: 1 while a
+// writer holds the way in to the index lock and waits for readers to leave.
+constexpr int kWriterWaitingOffset = kDefinitionsOffset - 1;
 
 // The first version of the format: 8 KiB pages of keys stored whole. Its
 // tag definitions are read, to build its tags again in the new format.

@@ -206,28 +206,44 @@ void ExternalSort::drain(const std::function<void(const char*)>& visit) {
   m_count = 0;
 }
 
-void ExternalSort::merge(std::vector<Run> runs, const std::function<void(const char*)>& visit) {
-  const size_t fanIn = size_t(std::max<qint64>(2, m_budget / kLeastRunBuffer));
-  // More runs than the budget reads at once: merged a group at a time into
-  // longer runs first, each in the place of its group, so that the runs
-  // stay in the order their records came in.
-  while (runs.size() > fanIn) {
-    const std::vector<Run> group(runs.begin(), runs.begin() + qsizetype(fanIn));
-    runs.erase(runs.begin(), runs.begin() + qsizetype(fanIn));
-    const qint64 start = m_spillEnd;
-    qint64 count = 0;
-    QByteArray out;
-    merge(group, [&](const char* record) {
-      out.append(record, m_recordSize);
-      ++count;
-      if (out.size() < m_ioBytes) return;
-      m_spill->writeAt(m_spillEnd, out);
-      m_spillEnd += out.size();
-      out.clear();
-    });
+ExternalSort::Run ExternalSort::mergeToSpill(std::vector<Run> runs) {
+  const qint64 start = m_spillEnd;
+  qint64 count = 0;
+  QByteArray out;
+  const auto write = [&] {
     m_spill->writeAt(m_spillEnd, out);
     m_spillEnd += out.size();
-    runs.insert(runs.begin(), {start, count});
+    out.clear();
+  };
+  merge(std::move(runs), [&](const char* record) {
+    out.append(record, m_recordSize);
+    ++count;
+    if (out.size() >= m_ioBytes) write();
+  });
+  write();
+  return {start, count};
+}
+
+void ExternalSort::merge(std::vector<Run> runs, const std::function<void(const char*)>& visit) {
+  const size_t fanIn = size_t(std::max<qint64>(2, m_budget / kLeastRunBuffer));
+  // More runs than the budget reads at once: as few groups of neighbouring
+  // runs as bring them down to fanIn are merged first, each into a longer
+  // run in the place of its group, so that the runs stay in the order their
+  // records came in, and no record is merged twice before the last merge
+  // while one pass does (tags merged side by side each have a small budget
+  // and many runs).
+  while (runs.size() > fanIn) {
+    // Each group of fanIn runs leaves fanIn - 1 fewer.
+    const size_t groups = (runs.size() - 2) / (fanIn - 1);
+    std::vector<Run> fewer;
+    size_t at = 0;
+    for (size_t group = 0; group < groups && at < runs.size(); ++group) {
+      const size_t take = std::min(fanIn, runs.size() - at);
+      fewer.push_back(mergeToSpill({runs.begin() + qsizetype(at), runs.begin() + qsizetype(at + take)}));
+      at += take;
+    }
+    fewer.insert(fewer.end(), runs.begin() + qsizetype(at), runs.end());
+    runs = std::move(fewer);
   }
 
   const qint64 perRun = std::max<qint64>(m_recordSize, m_budget / qint64(runs.size()) / m_recordSize * m_recordSize);

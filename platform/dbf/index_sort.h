@@ -46,6 +46,8 @@ class ExternalSort {
   void sortBuffer();
   void spill();
   void merge(std::vector<Run> runs, const std::function<void(const char*)>& visit);
+  // Merges runs into one new run at the end of the spill file.
+  Run mergeToSpill(std::vector<Run> runs);
 
   int m_recordSize;
   int m_keySize;

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+#include <sys/vfs.h>
+
 #include <algorithm>
 #include <map>
 
@@ -125,6 +127,38 @@ TEST_F(IndexUpkeepTest, ASharedAppendWritesItsRowHeaderAndOneJournalRecordNotEac
   open(table);
   table.setOrder(1);
   EXPECT_EQ(walk(table).size(), kRows);
+}
+
+TEST_F(IndexUpkeepTest, ASharedSeekReadsItsRowAloneAndStillSeesAnotherCursorsWrite) {
+  QList<indextest::Row> rows;
+  for (int n = 1; n <= 300; ++n) rows.append({QString::number(n), QStringLiteral("N%1").arg(n, 4, 10, QLatin1Char('0')), {}});
+  fill(rows);
+  createTags(kTags);
+  Table reader, writer;
+  open(reader);
+  open(writer);
+  reader.setOrder(1);
+  const auto seekAll = [&] {
+    for (int n = 1; n <= 300; ++n) ASSERT_TRUE(reader.seek(QStringLiteral("N%1").arg(n * 7 % 300 + 1, 4, 10, QLatin1Char('0'))));
+  };
+  seekAll();  // every page read once
+  const qint64 before = readCalls();
+  seekAll();
+  // On a local disk the index's header is looked at where it is mapped:
+  // each seek reads its row and, now and then, the table's count.
+  struct statfs info;
+  if (before >= 0 && ::statfs(qPrintable(folder()), &info) == 0 && (info.f_type == 0xEF53 || info.f_type == 0x01021994)) {
+    EXPECT_LT(double(readCalls() - before) / 300, 1.2);
+  }
+
+  // A key another cursor changes, and a row it appends, at this cursor's next seek.
+  change(writer, 5, u"NAME", QStringLiteral("M0005"));
+  append(writer, {QStringLiteral("301"), QStringLiteral("N0000"), {}});
+  EXPECT_FALSE(reader.seek(QStringLiteral("N0005")));
+  ASSERT_TRUE(reader.seek(QStringLiteral("M0005")));
+  EXPECT_EQ(reader.recNo(), 5);
+  ASSERT_TRUE(reader.seek(QStringLiteral("N0000")));
+  EXPECT_EQ(reader.recNo(), 301);
 }
 
 TEST_F(IndexUpkeepTest, FilteredCountsFollowOtherCursorsWrites) {

@@ -1,7 +1,9 @@
 // Several processes on one table: each test drives worker processes
 // (dbf_worker) and, where it helps, a cursor of its own, and checks what the
 // others see. Waits are on the workers' answers, never fixed sleeps.
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "tests/platform/dbf/sharing_rows.h"
 #include "tests/platform/dbf/sharing_tags.h"
 #include "tests/platform/dbf/worker_process.h"
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <map>
@@ -257,6 +262,74 @@ TEST_F(SharingTest, WritesOfOneProcessAreSeenAtTheOthersNextRead) {
   EXPECT_EQ(other.ask(QStringLiteral("count")), u"count 4");
   ASSERT_EQ(other.ask(QStringLiteral("go 4")), u"ok");
   EXPECT_EQ(other.ask(QStringLiteral("read NOTE")).trimmed(), QStringLiteral("value ") + sharing::noteFor(8, 1));
+}
+
+TEST_F(SharingTest, AWriterWaitingForAReaderInsideKeepsNewReadersOutUntilItIsIn) {
+  {
+    dbf::Table table;
+    openHere(table, true);
+    for (int seq = 1; seq <= 20; ++seq) sharing::appendRow(table, 1, seq);
+    table.createTags(sharing::tags());
+  }
+  dbf::Table reader;
+  openHere(reader);
+  reader.setOrder(1);
+  reader.goTop();
+  // A reader inside: the shared index lock, held by hand, and the byte of
+  // the header that says a writer waits.
+  const QString indexPath = m_folder.filePath(QStringLiteral("SHARED.NSX"));
+  constexpr off_t kIndexLock = off_t(1) << 40;
+  constexpr int kWriterWaiting = 1183;
+  const auto writerWaiting = [&] {
+    QFile index(indexPath);
+    return index.open(QIODevice::ReadOnly) && index.seek(kWriterWaiting) && index.read(1) == QByteArray(1, '\1');
+  };
+  const int fd = ::open(qPrintable(indexPath), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock inside = {};
+  inside.l_type = F_RDLCK;
+  inside.l_whence = SEEK_SET;
+  inside.l_start = kIndexLock;
+  inside.l_len = 1;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &inside), 0);
+
+  Worker writer(tablePath());
+  ASSERT_EQ(writer.ask(QStringLiteral("open shared")), u"ok");
+  writer.send(QStringLiteral("append 2 1"));
+  QElapsedTimer waited;
+  waited.start();
+  // (A look for an answer also hands the worker the command.)
+  while (!writerWaiting() && writer.lineIfAny().isEmpty() && waited.elapsed() < 10'000) QThread::msleep(5);
+  ASSERT_TRUE(writerWaiting());
+  // A new reader now waits behind the writer, however the header is read.
+  const auto timeout = dbf::Environment::lockTimeout();
+  dbf::Environment::setLockTimeout(std::chrono::milliseconds(200));
+  try {
+    reader.goTop();
+    ADD_FAILURE() << "a reader passed a waiting writer";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::Busy);
+  }
+  dbf::Environment::setLockTimeout(timeout);
+
+  ::close(fd);  // the reader inside leaves: the writer goes in, and says so
+  EXPECT_TRUE(writer.nextLine().startsWith(u"row 2 1"));
+  EXPECT_EQ(writer.nextLine(), u"done");
+  EXPECT_FALSE(writerWaiting());
+  reader.goTop();
+  EXPECT_EQ(reader.recordCount(), 21);
+  EXPECT_EQ(sharing::checkTags(reader), "");
+
+  // The mark of a writer killed while it waited goes with the next write.
+  {
+    QFile index(indexPath);
+    ASSERT_TRUE(index.open(QIODevice::ReadWrite) && index.seek(kWriterWaiting));
+    ASSERT_EQ(index.write(QByteArray(1, '\1')), 1);
+  }
+  reader.goTop();  // readers pass the way in meanwhile
+  EXPECT_TRUE(writer.ask(QStringLiteral("append 3 1")).startsWith(u"row 3 1"));
+  EXPECT_EQ(writer.nextLine(), u"done");
+  EXPECT_FALSE(writerWaiting());
 }
 
 TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole) {
