@@ -42,6 +42,7 @@
 #include "cms/billing/collection/payment_history_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
+#include "cms/members/member/member_account_lookup.h"
 #include "cms/members/member/member_screen.h"
 #include "cms/members/register/member_register_host.h"
 #include "cms/members/register/member_register_screen.h"
@@ -58,6 +59,7 @@
 #include "messaging/sms/sms_sender_factory.h"
 #include "office/users/user_registry_dialog.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/tables/catalogue_open.h"
 #include "shell/window/main_window.h"
 
 #include <QCoreApplication>
@@ -275,6 +277,12 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
   auto* bills = static_cast<TFormSLCashBill*>(screen);
   bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
   bills->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
+  bills->AccountLookup = [lookup = bills->LookupSeekerAddress](MemberAccountInfo& info) {
+    return lookupMemberAccount(openerDataFolder(), lookup, info);
+  };
+  bills->MemberScreen = [&main] {
+    return dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
+  };
   bills->ShowPaymentHistory = [&main](const QString& tabCode) {
     auto* history = dynamic_cast<TFormSLCashAll*>(main.screens().screen(QStringLiteral("TFormSLCashAll")));
     if (!history) return;

@@ -8,6 +8,7 @@
 #include "cms/billing/collection/manager_code_dialog.h"
 #include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
+#include "cms/members/member/member_account_show.h"
 #include "cms/members/register/collection_screen_hook.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
@@ -277,12 +278,13 @@ void TFormSLCashBill::InfoClick() {
 }
 
 void TFormSLCashBill::BankClick() {
-  const Page& page = active();
-  const int row = page.grid->currentIndex().row();
-  if (row < 0 || !AccountLookup) return;
-  rememberRow();
-  const CollectionRow& bill = page.model->rowAt(row);
-  AccountLookup(this, bill.BCMS01, bill.BCMS02);
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  const QString uniqueId = row->SLCMS91;  // blank when the member is missing
+  runShowingFailure([&] {
+    showMemberAccount(this, collectionTab(activeTab()).method, uniqueId, AccountLookup,
+                      MemberScreen ? MemberScreen() : nullptr);
+  });
 }
 
 void TFormSLCashBill::CollectClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cms/members/member/member_account_lookup.h"
 #include "cms/members/member/member_opener.h"
 #include "office/callbacks/record_callbacks.h"
 
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class TFormSLCashData;
 
 // TFormSLCashBill (" CMS수납관리"): the bills of one month in four tabs, one
 // per collection method, joined with their members (collection_list.h);
@@ -33,9 +35,11 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   // Lent by the host before it shows the screen.
   JumpToRecordCallback JumpToRecord;
   LookupSeekerAddressCallback LookupSeekerAddress;
-  // The member account lookup of " 계좌정보[F3]": the customer number and
-  // payer number of the row; none installed, the command does nothing.
-  std::function<void(QWidget* owner, const QString& customerNo, const QString& payerNo)> AccountLookup;
+  // " 계좌정보[F3]": the texts of the member with a unique id (SLCMS91) and
+  // the member screen to show them in; without either the command tells
+  // that there is no account.
+  MemberAccountLookup AccountLookup;
+  std::function<TFormSLCashData*()> MemberScreen;
 
   // Shows the payment history of all members on a tab ("1" to "4"); none
   // installed, the command does nothing.

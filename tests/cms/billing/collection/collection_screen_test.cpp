@@ -1,5 +1,7 @@
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/members/member/member_screen.h"
+#include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/billing_fixture.h"
 
 #include <QAbstractButton>
@@ -106,6 +108,48 @@ TEST_F(CollectionScreenTest, MonthsWrapAtTheYearAndAReloadKeepsTheCursorInTheLis
   screen.ReloadMonth();
   EXPECT_EQ(screen.model(0)->rowCount(), 35);
   EXPECT_EQ(screen.grid(0)->currentIndex().row(), 34);
+}
+
+TEST_F(CollectionScreenTest, TheAccountCommandOpensTheMemberScreenOnTheUniqueNumberOrSaysWhyNot) {
+  addMember(u"5"_s, {{"SLCMS03", "홍길동"}, {"SLCMS91", "U5"}});
+  addMember(u"6"_s, {{"SLCMS03", "김하나"}});
+  for (const char* customer : {"5", "6", "7"})
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(customer), 10)}, {"BCMS51", "2"}, {"BCMS21", "10"}});
+  TFormSLCashBill screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  screen.CollectionMonth = u"2014.03"_s;
+  screen.tabs()->setCurrentIndex(1);
+  screen.ReloadMonth();
+  ASSERT_EQ(screen.model(1)->rowCount(), 3);
+  const auto select = [&](int row) { screen.grid(1)->setCurrentIndex(screen.model(1)->index(row, 2)); };
+
+  ScriptedMessageBoxes boxes;
+  for (int row : {1, 2, 0}) {  // blank id, no member, no lookup
+    select(row);
+    screen.BankClick();
+  }
+  TFormSLCashData member;
+  screen.MemberScreen = [&member] { return &member; };
+  QStringList asked;
+  screen.AccountLookup = [&asked](MemberAccountInfo& info) {
+    asked << info.uniqueId;
+    info.customerNo = u"5"_s;
+    info.memberName = u"홍길동"_s;
+    return info.uniqueId == u"U5";
+  };
+  select(0);
+  screen.BankClick();
+  const QString blank = u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏1588-0000)로 문의하세요"_s;
+  QStringList shown;
+  for (const auto& box : boxes.shown()) shown << box.message;
+  EXPECT_EQ(shown, QStringList({blank, blank, u"계좌정보가 존재하지 않습니다"_s}));
+  EXPECT_EQ(asked, QStringList{u"U5"_s});
+  EXPECT_TRUE(member.isVisible());
+  EXPECT_EQ(QStringList({member.CallerMethod, member.UniqueId, member.CustomerNo, member.MemberName}),
+            QStringList({u"2"_s, u"U5"_s, u"5"_s, u"홍길동"_s}));
+  EXPECT_EQ(member.OpenerForm.data(), &screen);
+  member.close();
 }
 
 }  // namespace
