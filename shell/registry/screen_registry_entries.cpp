@@ -271,8 +271,8 @@ void prepareMemberRegister(QWidget* screen, const QString&, TFormMainIK& main) {
 }
 
 // The collection screen jumps to a customer as to a job seeker (CMS
-// customer numbers are job-seeker codes) and finds addresses through the
-// main window.
+// customer numbers are job-seeker codes), finds addresses, members and the
+// SMS sender through the main window.
 void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main) {
   auto* bills = static_cast<TFormSLCashBill*>(screen);
   bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
@@ -280,6 +280,7 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
   bills->AccountLookup = [lookup = bills->LookupSeekerAddress](MemberAccountInfo& info) {
     return lookupMemberAccount(openerDataFolder(), lookup, info);
   };
+  bills->Sms = [&main] { return main.smsHandover(); };
   bills->MemberScreen = [&main] {
     return dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
   };

@@ -5,16 +5,24 @@
 #include "cms/billing/collection/bill_edits.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
+#include "cms/billing/collection/grid_export.h"
 #include "cms/billing/collection/manager_code_dialog.h"
 #include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
+#include "cms/members/link/bank_link_boxes.h"
+#include "cms/members/link/virtual_account_client.h"
 #include "cms/members/member/member_account_show.h"
+#include "cms/members/member/virtual_account_steps.h"
+#include "cms/members/notices/member_sms.h"
+#include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/register/collection_screen_hook.h"
+#include "cms/members/reports/collection_report.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
+#include "platform/dbf/table.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -28,6 +36,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,10 +47,89 @@ using namespace Qt::StringLiterals;
 const QString kPositionKey = u"SLCashBillx12"_s;
 constexpr int kDefaultTop = 100;
 constexpr int kDefaultLeft = 2;
+constexpr int kVirtualTab = 1;
 
 QString monthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
 
 QDate monthDate(const QString& month) { return QDate::fromString(month + u".01"_s, u"yyyy.MM.dd"_s); }
+
+struct ButtonDef {
+  QString name, caption, hint;
+};
+
+// The bottom bar of a tab, in order.
+QList<ButtonDef> buttonsOf(int tab) {
+  const ButtonDef info{u"Info"_s, u" 고객정보[F2]"_s, u"현재위치의 고객정보로 이동합니다"_s};
+  const ButtonDef bank{u"Bank"_s, u" 계좌정보[F3]"_s,
+                       tab == 0 ? u"현재위치 고객의 과거출금내역을 보여줍니다."_s : u"현재위치의 계좌정보로 이동합니다"_s};
+  const ButtonDef gets{u"Gets"_s, u" 수금/취소[F5]"_s, u"현재위치의 자료에 대하여 수금처리나 수금취소를 합니다."_s};
+  const ButtonDef zoes{u"Zoes"_s, u" 조정금액[F6]"_s, u"현재위치의 자료에 대하여 미납처리를 합니다."_s};
+  const ButtonDef mobi{u"Mobi"_s, u" 개별문자"_s, u"현재위치의 고객에게 문자를 보냅니다"_s};
+  const ButtonDef exit{u"Exit"_s, u" 닫기[Esc]  "_s, QString()};
+  const ButtonDef charge{u"Auto"_s, u" 약정일출금[F9]"_s, u"약정일별로 일괄 출금작업을 합니다."_s};
+  switch (tab) {
+    case 0:
+      return {info,
+              bank,
+              {u"Repo"_s, u" 보고서[F4]"_s, u"프린터나 문서파일 등으로 고객명단을 인쇄합니다."_s},
+              gets,
+              zoes,
+              {u"Taxs"_s, u" 영수증[F7]"_s, u"출금내역에 대하여 전자세금계산서나 현금영수증을 발행합니다"_s},
+              {u"Solo"_s, u"건별출금[F8]"_s, u"현재위치의 고객에 대해서만 출금접수합니다"_s},
+              charge,
+              mobi,
+              exit};
+    case 1:
+      return {info,
+              bank,
+              gets,
+              zoes,
+              {u"Quer"_s, u" 가상계좌 입금관리[F7]"_s, u"미수신된 입금된 내역이 있는지 서버에 요청합니다"_s},
+              {u"Send"_s, u" 실시간 조회[F8]"_s, QString()},
+              {u"Auto"_s, u" 약정일문자[F9]"_s, u"약정일별로 일괄 문자메시지를 전송합니다."_s},
+              mobi,
+              exit};
+    case 2:
+      return {info, bank, gets, zoes, {u"Solo"_s, u" 한건출금[F8]"_s, u"현재위치의 고객에 대해서 한건만 출금합니다"_s},
+              charge, mobi, exit};
+    default:
+      return {info, bank, gets, zoes, mobi, {u"Giro"_s, u" 고지서출력"_s, u"OCR, MICR 등의 고지서를 출력합니다"_s}, exit};
+  }
+}
+
+// The button a function key runs on a tab; "" for none.
+QString keyedButton(int tab, int key) {
+  static const QHash<int, QString> common = {{Qt::Key_F2, u"Info"_s}, {Qt::Key_F3, u"Bank"_s},
+                                             {Qt::Key_F5, u"Gets"_s}, {Qt::Key_F6, u"Zoes"_s},
+                                             {Qt::Key_Escape, u"Exit"_s}};
+  static const QHash<int, QString> transfers = {{Qt::Key_F4, u"Repo"_s}, {Qt::Key_F7, u"Taxs"_s},
+                                                {Qt::Key_F8, u"Solo"_s}, {Qt::Key_F9, u"Auto"_s}};
+  static const QHash<int, QString> virtuals = {{Qt::Key_F7, u"Quer"_s}, {Qt::Key_F8, u"Send"_s},
+                                               {Qt::Key_F9, u"Auto"_s}};
+  if (tab == 3) return {};
+  if (tab == 0 && transfers.contains(key)) return transfers.value(key);
+  if (tab == 1 && virtuals.contains(key)) return virtuals.value(key);
+  return common.value(key);
+}
+
+// The commands a read-only month turns off.
+QStringList editButtons(int tab) {
+  switch (tab) {
+    case 0:
+    case 2:
+      return {u"Gets"_s, u"Zoes"_s, u"Solo"_s, u"Auto"_s};
+    case 1:
+      return {u"Gets"_s, u"Zoes"_s, u"Quer"_s, u"Send"_s};
+    default:
+      return {};
+  }
+}
+
+// The commands whose screens and runs this program does not have yet: shown,
+// never enabled.
+const QStringList kAbsentButtons = {u"Taxs"_s, u"Quer"_s, u"Solo"_s, u"Auto"_s, u"Giro"_s};
+const QList<CollectionCommand> kAbsentItems = {CollectionCommand::Import, CollectionCommand::CardQuery,
+                                               CollectionCommand::CardCancel};
 
 }  // namespace
 
@@ -112,6 +200,13 @@ QWidget* TFormSLCashBill::page(int tab) {
     runShowingFailure([&] {
       written = saveBillExclusion({openerDataFolder(), CollectionMonth, row.BCMS02, row.BCMS23}, excluded);
     });
+    // A single tick moves the cursor on to the next row.
+    if (written && !m_walkingTicks)
+      QTimer::singleShot(0, this, [this, tab] {
+        const Page& shown = m_pages[tab];
+        const int next = shown.grid->currentIndex().row() + 1;
+        if (next > 0 && next < shown.model->rowCount()) shown.grid->setCurrentIndex(shown.model->index(next, 2));
+      });
     return written;
   };
   page.grid = new QTableView;
@@ -130,25 +225,25 @@ QWidget* TFormSLCashBill::page(int tab) {
   connect(page.grid, &QTableView::doubleClicked, this, [this] { InfoClick(); });
   connect(page.grid, &QWidget::customContextMenuRequested, this, [this, tab](const QPoint& at) { openMenu(tab, at); });
 
+  static const QHash<QString, void (TFormSLCashBill::*)()> commands = {
+      {u"Info"_s, &TFormSLCashBill::InfoClick},    {u"Bank"_s, &TFormSLCashBill::BankClick},
+      {u"Repo"_s, &TFormSLCashBill::ReportClick},  {u"Gets"_s, &TFormSLCashBill::CollectClick},
+      {u"Zoes"_s, &TFormSLCashBill::AdjustClick},  {u"Send"_s, &TFormSLCashBill::DepositQueryClick},
+      {u"Mobi"_s, &TFormSLCashBill::SmsClick}};
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](const QString& caption, const QString& hint, void (TFormSLCashBill::*command)()) {
-    auto* b = new QPushButton(caption);
-    b->setToolTip(hint);
-    connect(b, &QPushButton::clicked, this, command);
+  for (const ButtonDef& def : buttonsOf(tab)) {
+    if (def.name == u"Exit") buttons->addStretch(1);
+    auto* b = new QPushButton(def.caption);
+    b->setToolTip(def.hint);
+    if (def.name == u"Exit")
+      connect(b, &QPushButton::clicked, this, &QWidget::close);
+    else if (commands.contains(def.name))
+      connect(b, &QPushButton::clicked, this, commands.value(def.name));
+    b->setEnabled(!kAbsentButtons.contains(def.name));
     buttons->addWidget(b);
-    return b;
-  };
-  page.info = button(u" 고객정보[F2]"_s, u"현재위치의 고객정보로 이동합니다"_s, &TFormSLCashBill::InfoClick);
-  page.bank = button(u" 계좌정보[F3]"_s,
-                     tab == 0 ? u"현재위치 고객의 과거출금내역을 보여줍니다."_s : u"현재위치의 계좌정보로 이동합니다"_s,
-                     &TFormSLCashBill::BankClick);
-  page.collect = button(u" 수금/취소[F5]"_s, u"현재위치의 자료에 대하여 수금처리나 수금취소를 합니다."_s,
-                        &TFormSLCashBill::CollectClick);
-  page.adjust = button(u" 조정금액[F6]"_s, u"현재위치의 자료에 대하여 미납처리를 합니다."_s, &TFormSLCashBill::AdjustClick);
-  buttons->addStretch(1);
-  auto* exit = new QPushButton(u" 닫기[Esc]  "_s);
-  connect(exit, &QPushButton::clicked, this, &QWidget::close);
-  buttons->addWidget(exit);
+    page.buttons.insert(def.name, b);
+  }
+  buildMenu(tab, page);
 
   layout->addLayout(filterBar);
   layout->addWidget(page.grid, 1);
@@ -157,11 +252,113 @@ QWidget* TFormSLCashBill::page(int tab) {
   return widget;
 }
 
+void TFormSLCashBill::buildMenu(int tab, Page& page) {
+  page.menu = new QMenu(this);
+  for (const CollectionMenuItem& item : collectionMenu(tab)) {
+    if (item.separatorBefore) page.menu->addSeparator();
+    QAction* action = nullptr;
+    if (item.command == CollectionCommand::Import) {
+      QMenu* imports = page.menu->addMenu(item.caption);
+      for (const QString& sub : collectionImportItems()) imports->addAction(sub)->setEnabled(false);
+      action = imports->menuAction();
+    } else {
+      const CollectionCommand command = item.command;
+      action = page.menu->addAction(item.caption, this, [this, command] { runMenuCommand(command); });
+    }
+    page.items.insert(item.command, action);
+  }
+}
+
+QMenu* TFormSLCashBill::menu(int tab) {
+  const Page& page = m_pages[tab];
+  for (auto it = page.items.cbegin(); it != page.items.cend(); ++it) {
+    bool on = !kAbsentItems.contains(it.key());
+    switch (it.key()) {
+      case CollectionCommand::Settings:
+        on = xCanSUP();
+        break;
+      case CollectionCommand::ExtraAdd:
+      case CollectionCommand::ExtraChange:
+      case CollectionCommand::ExtraDelete:
+        on = m_editable;
+        break;
+      case CollectionCommand::Excel:
+        on = tab != kVirtualTab || m_editable;
+        break;
+      case CollectionCommand::Manager:
+        // The manager code is a setting; while none is set there is no manager mode.
+        on = !cmsManagerCode().isEmpty();
+        break;
+      default:
+        break;
+    }
+    it.value()->setEnabled(on);
+  }
+  return page.menu;
+}
+
+QAction* TFormSLCashBill::menuAction(int tab, CollectionCommand command) const {
+  return m_pages[tab].items.value(command);
+}
+
+void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
+  // The first tab's menu needs the CMS right.
+  if (tab == 0 && !xCanCMS()) return;
+  menu(tab)->exec(m_pages[tab].grid->viewport()->mapToGlobal(at));
+}
+
+void TFormSLCashBill::runMenuCommand(CollectionCommand command) {
+  switch (command) {
+    case CollectionCommand::Settings:
+      SettingsClick();
+      break;
+    case CollectionCommand::ExtraAdd:
+      AddExtraClick();
+      break;
+    case CollectionCommand::ExtraChange:
+      ChangeExtraClick(false);
+      break;
+    case CollectionCommand::ExtraDelete:
+      ChangeExtraClick(true);
+      break;
+    case CollectionCommand::Memo:
+      MemoClick();
+      break;
+    case CollectionCommand::Excel:
+      ExcelClick();
+      break;
+    case CollectionCommand::History:
+      HistoryClick();
+      break;
+    case CollectionCommand::Notices:
+      NoticesClick();
+      break;
+    case CollectionCommand::Summary:
+      SummaryClick();
+      break;
+    case CollectionCommand::TickBelow:
+      TickBelow(true);
+      break;
+    case CollectionCommand::UntickBelow:
+      TickBelow(false);
+      break;
+    case CollectionCommand::Manager:
+      ManagerClick();
+      break;
+    case CollectionCommand::AccountCheck:
+      AccountCheckClick();
+      break;
+    case CollectionCommand::Import:
+    case CollectionCommand::CardQuery:
+    case CollectionCommand::CardCancel:
+      break;
+  }
+}
+
 QTableView* TFormSLCashBill::grid(int tab) const { return m_pages[tab].grid; }
 CollectionTabModel* TFormSLCashBill::model(int tab) const { return m_pages[tab].model; }
 QButtonGroup* TFormSLCashBill::filters(int tab) const { return m_pages[tab].filters; }
-QPushButton* TFormSLCashBill::collectButton(int tab) const { return m_pages[tab].collect; }
-QPushButton* TFormSLCashBill::adjustButton(int tab) const { return m_pages[tab].adjust; }
+QPushButton* TFormSLCashBill::button(int tab, const QString& name) const { return m_pages[tab].buttons.value(name); }
 int TFormSLCashBill::activeTab() const { return m_tabs->currentIndex(); }
 
 void TFormSLCashBill::showEvent(QShowEvent* event) {
@@ -192,10 +389,9 @@ void TFormSLCashBill::showMonth() {
 }
 
 void TFormSLCashBill::setEditCommands(bool on) {
-  for (const Page& page : m_pages) {
-    page.collect->setEnabled(on);
-    page.adjust->setEnabled(on);
-  }
+  for (int tab = 0; tab < m_pages.size(); ++tab)
+    for (const QString& name : editButtons(tab))
+      if (QPushButton* b = button(tab, name)) b->setEnabled(on && !kAbsentButtons.contains(name));
 }
 
 void TFormSLCashBill::CheckMonth() {
@@ -212,9 +408,11 @@ void TFormSLCashBill::CheckMonth() {
   m_month->setStyleSheet(colour);
   setEditCommands(m_editable);
   for (QWidget* widget : m_monthButtons) widget->setEnabled(true);
-  // The account commands of tabs 1 and 2 follow the CMS right.
-  m_pages[0].bank->setEnabled(xCanCMS());
-  m_pages[1].bank->setEnabled(xCanCMS());
+  // The account commands of tabs 1 and 2 and the receipts follow the CMS
+  // right; the card tab's account command stays on in every month.
+  button(0, u"Bank"_s)->setEnabled(xCanCMS());
+  button(1, u"Bank"_s)->setEnabled(xCanCMS());
+  button(0, u"Taxs"_s)->setEnabled(xCanCMS() && !kAbsentButtons.contains(u"Taxs"_s));
 }
 
 void TFormSLCashBill::ReloadMonth() {
@@ -268,13 +466,19 @@ void TFormSLCashBill::rememberRow() {
   page.rememberedRow = page.grid->currentIndex().row() + 1;
 }
 
-void TFormSLCashBill::InfoClick() {
+const CollectionRow* TFormSLCashBill::selectedRow() {
   const Page& page = active();
   const int row = page.grid->currentIndex().row();
-  if (row < 0) return;
+  if (row < 0) return nullptr;
   rememberRow();
+  return &page.model->rowAt(row);
+}
+
+void TFormSLCashBill::InfoClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
   // CMS customer numbers are job-seeker codes.
-  if (JumpToRecord) JumpToRecord(this, QString(), page.model->rowAt(row).BCMS01.trimmed(), u"M"_s, {}, {});
+  if (JumpToRecord) JumpToRecord(this, QString(), row->BCMS01.trimmed(), u"M"_s, {}, {});
 }
 
 void TFormSLCashBill::BankClick() {
@@ -287,38 +491,42 @@ void TFormSLCashBill::BankClick() {
   });
 }
 
+void TFormSLCashBill::ReportClick() {
+  if (activeTab() != 0) return;
+  const int filter = std::max(m_pages[0].filters->checkedId(), 0);
+  const QString title = collectionReportTitle(CollectionMonth, collectionTab(0).filters[filter].word);
+  runShowingFailure([&] {
+    dbf::Table bills;
+    if (!openCollectionReportBills(bills, openerDataFolder(), CollectionMonth, filter)) return;
+    TSLPrt3H report;
+    report.Bills = &bills;
+    report.LookupAddress = LookupSeekerAddress;
+    report.Print(title);
+  });
+}
+
 void TFormSLCashBill::CollectClick() {
   const int tab = activeTab();
-  const Page& page = m_pages[tab];
-  const int row = page.grid->currentIndex().row();
-  if (row < 0 || !page.collect->isEnabled()) return;
-  rememberRow();
-  const CollectionRow bill = page.model->rowAt(row);
+  if (!collectButton(tab)->isEnabled()) return;
+  const CollectionRow* selected = selectedRow();
+  if (!selected) return;
+  const CollectionRow bill = *selected;
   TFormSLCashBillGet dialog(this);
   dialog.Target = {openerDataFolder(), CollectionMonth, collectionTab(tab).method, bill.BCMS02, bill.BCMS01,
                    bill.BCMS23};
-  dialog.Mode = bill.BCMS21 == u"12" ? u"NO"_s : u"YES"_s;
+  dialog.Mode = collectionGridStateWord(tab, bill.BCMS21) == u"수금" ? u"NO"_s : u"YES"_s;
   dialog.CustomerName = bill.SLCMS03;
   if (dialog.exec() != QDialog::Accepted) return;
   ReloadTab();
   m_search->setText(bill.SLCMS03);
 }
 
-const CollectionRow* TFormSLCashBill::selectedRow() {
-  const Page& page = active();
-  const int row = page.grid->currentIndex().row();
-  if (row < 0) return nullptr;
-  rememberRow();
-  return &page.model->rowAt(row);
-}
-
 void TFormSLCashBill::AdjustClick() {
-  if (!active().adjust->isEnabled()) return;
+  if (!adjustButton(activeTab())->isEnabled()) return;
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  const QString word = collectionGridStateWord(activeTab(), row->BCMS21);
-  if (QStringList{u"접수"_s, u"완료"_s, u"이월"_s, u"전월"_s}.contains(word)) {
-    xShowMsg(u"출금상태가 \""_s + word + u"\"인 자료는 조정금액을 입력할 수 없습니다."_s);
+  if (const QString refusal = adjustRefusal(collectionGridStateWord(activeTab(), row->BCMS21)); !refusal.isEmpty()) {
+    xShowMsg(refusal);
     return;
   }
   TFormSLCashBillZoe dialog(this);
@@ -327,21 +535,48 @@ void TFormSLCashBill::AdjustClick() {
   if (dialog.exec() == QDialog::Accepted) ReloadTab();
 }
 
-void TFormSLCashBill::MemoClick() {
+void TFormSLCashBill::SmsClick() {
+  const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  TFormSLCashBillMemo dialog(this);
-  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
-  dialog.CustomerName = row->SLCMS03;
-  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+  const CollectionSmsKind sms = collectionSmsKind(tab);
+  runShowingFailure([&] {
+    sendMemberSms(Sms ? Sms() : nullptr, openerDataFolder(), row->BCMS01, row->BCMS91, CollectionMonth, sms.kind,
+                  sms.method);
+  });
 }
 
-void TFormSLCashBill::SummaryClick() {
-  TFormSLCashBillSum dialog(openerDataFolder(), QString(CollectionMonth).remove(u'.'), this);
-  dialog.exec();
+void TFormSLCashBill::DepositQueryClick() {
+  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Send"_s)->isEnabled()) return;
+  QString message;
+  bool applied = false;
+  runShowingFailure([&] {
+    const WaitCursor wait;
+    TVirtComm comm(bankLinkBoxes());
+    comm.Init();
+    if (!comm.QueryDeposits(QString(), message)) return;
+    if (comm.depositCount() == 0) {
+      message = u"입금내역이 없습니다"_s;
+      return;
+    }
+    comm.StoreDeposits();
+    comm.ApplyDeposits();
+    message = depositQueryMessage(comm.depositCount(), comm.appliedCount(), comm.cancelledAppliedCount());
+    applied = true;
+  });
+  if (!message.isEmpty()) xShowMsg(message);
+  if (applied) ReloadMonth();
+}
+
+void TFormSLCashBill::SettingsClick() {
+  if (!xCanSUP()) return;
+  TFormSLCashBillSet settings(this);
+  settings.CollectionMonth = CollectionMonth;
+  settings.exec();
 }
 
 void TFormSLCashBill::AddExtraClick() {
+  if (!m_editable) return;
   const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
@@ -360,17 +595,14 @@ void TFormSLCashBill::AddExtraClick() {
 }
 
 void TFormSLCashBill::ChangeExtraClick(bool remove) {
+  if (!m_editable) return;
   const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  const QString word = collectionGridStateWord(tab, row->BCMS21);
-  const QString verb = remove ? u"삭제가 안됩니다"_s : u"변경이 안됩니다"_s;
-  if (QStringList{u"완료"_s, u"수금"_s, u"접수"_s}.contains(word)) {
-    xShowMsg(u"입출금상태가 "_s + word + u"인 상태에서는\n"_s + verb);
-    return;
-  }
-  if (row->BCMS32 != u"1") {
-    xShowMsg(u"추가출금자료가 아니라서 "_s + verb);
+  const QString refusal =
+      extraEditRefusal(collectionGridStateWord(tab, row->BCMS21), row->BCMS32 == u"1", remove);
+  if (!refusal.isEmpty()) {
+    xShowMsg(refusal);
     return;
   }
   const BillKeyOf key{openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
@@ -386,62 +618,88 @@ void TFormSLCashBill::ChangeExtraClick(bool remove) {
   if (dialog.exec() == QDialog::Accepted) ReloadTab();
 }
 
-void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
-  // The first tab's menu needs the CMS right.
-  if (tab == 0 && !xCanCMS()) return;
-  QMenu menu(this);
-  menu.addAction(u"수금/취소"_s, this, &TFormSLCashBill::CollectClick)->setEnabled(m_pages[tab].collect->isEnabled());
-  menu.addAction(u"조정금액"_s, this, &TFormSLCashBill::AdjustClick)->setEnabled(m_pages[tab].adjust->isEnabled());
-  for (QAction* item : {menu.addAction(u"추가출금 등록"_s, this, &TFormSLCashBill::AddExtraClick),
-                        menu.addAction(u"추가출금 변경"_s, this, [this] { ChangeExtraClick(false); }),
-                        menu.addAction(u"추가출금 삭제"_s, this, [this] { ChangeExtraClick(true); })})
-    item->setEnabled(m_editable);
-  menu.addAction(u"참고사항기록하기"_s, this, &TFormSLCashBill::MemoClick);
-  menu.addAction(u"금월집계 - 금월 집계표를 보여줍니다"_s, this, &TFormSLCashBill::SummaryClick);
-  if (ShowPaymentHistory)
-    menu.addAction(u"전체 수납내역보기 - 자동이체,가상계좌,신용카드 수납내역을 보여줍니다"_s, this,
-                   [this, tab] { ShowPaymentHistory(collectionTab(tab).method); });
-  menu.addAction(u"환경설정"_s, this, [this] {
-        TFormSLCashBillSet settings(this);
-        settings.CollectionMonth = CollectionMonth;
-        settings.exec();
-      })->setEnabled(xCanSUP());
-  // The manager code is a setting; while none is set there is no manager mode.
-  if (!cmsManagerCode().isEmpty())
-    menu.addAction(u"관리자모드"_s, this, [this] {
-      if (askManagerCode(this)) SetManagerMode(true);
-    });
-  menu.exec(m_pages[tab].grid->viewport()->mapToGlobal(at));
+void TFormSLCashBill::MemoClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  TFormSLCashBillMemo dialog(this);
+  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  dialog.CustomerName = row->SLCMS03;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
+void TFormSLCashBill::ExcelClick() {
+  if (activeTab() == kVirtualTab && !m_editable) return;
+  exportShownGrid(this, active().model, u"SLCashBill"_s, u"수납관리"_s);
+}
+
+void TFormSLCashBill::HistoryClick() {
+  if (ShowPaymentHistory) ShowPaymentHistory(collectionTab(activeTab()).method);
+}
+
+void TFormSLCashBill::NoticesClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  TFormSLTrans history(this);
+  history.MemberTitle = row->SLCMS03;
+  history.MemberKey = row->BCMS91;
+  history.exec();
+}
+
+void TFormSLCashBill::SummaryClick() {
+  TFormSLCashBillSum dialog(openerDataFolder(), QString(CollectionMonth).remove(u'.'), this);
+  dialog.exec();
+}
+
+void TFormSLCashBill::TickBelow(bool tick) {
+  const Page& page = active();
+  const int from = page.grid->currentIndex().row();
+  if (from < 0) return;
+  m_walkingTicks = true;
+  for (int row = from; row < page.model->rowCount(); ++row)
+    if (hasExclusionTick(page.model->rowAt(row)))
+      page.model->setData(page.model->index(row, 1), tick ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+  m_walkingTicks = false;
+}
+
+void TFormSLCashBill::ManagerClick() {
+  if (!cmsManagerCode().isEmpty() && askManagerCode(this)) SetManagerMode(true);
+}
+
+void TFormSLCashBill::AccountCheckClick() {
+  // The transfer tab's item does nothing.
+  if (activeTab() != kVirtualTab) return;
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  // The member's own bank: an extra withdrawal's bank cell carries its mark.
+  MemberCaller caller;
+  caller.uniqueId = row->BCMS91;
+  MemberEntry entry;
+  entry.virtBank = row->SLCMS63;
+  entry.virtHolder = row->SLCMS65;
+  entry.virtAccount = row->SLCMS64;
+  QString message;
+  runShowingFailure([&] {
+    const WaitCursor wait;
+    TVirtComm comm(bankLinkBoxes());
+    comm.Init();
+    message = checkVirtualAccount(comm, caller, entry);
+  });
+  if (!message.isEmpty()) xShowMsg(message);
 }
 
 void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
-  const Page& page = active();
-  const auto press = [](QPushButton* button) {
-    if (button->isEnabled()) button->click();
-  };
-  switch (event->key()) {
-    case Qt::Key_F10:
-      m_search->selectAll();
-      m_search->setFocus();
-      return;
-    case Qt::Key_F2:
-      if (activeTab() < 3) press(page.info);
-      return;
-    case Qt::Key_F3:
-      if (activeTab() < 3) press(page.bank);
-      return;
-    case Qt::Key_F5:
-      if (activeTab() < 3) press(page.collect);
-      return;
-    case Qt::Key_F6:
-      if (activeTab() < 3) press(page.adjust);
-      return;
-    case Qt::Key_Escape:
-      if (activeTab() < 3) close();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_F10) {
+    m_search->selectAll();
+    m_search->setFocus();
+    return;
   }
+  const QString name = keyedButton(activeTab(), event->key());
+  if (name.isEmpty()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // A key runs its button only when that button is on.
+  if (QPushButton* b = button(activeTab(), name); b && b->isEnabled()) b->click();
 }
 
 TFormSLCashBill* createCollectionScreen(QWidget* owner) {
