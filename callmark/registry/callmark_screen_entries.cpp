@@ -5,7 +5,11 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "companies/company/company_screen.h"
@@ -194,16 +198,28 @@ QList<CallmarkScreenEntry> buildEntries() {
       // window's picture print, a step of that window and no screen.
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
-      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      {QStringLiteral("TFormSLCashSend"), QStringLiteral(" 전자세금계산서/현금영수증 발행"),
+       [](TFormMainCallmark& strip) -> QWidget* { return createReceiptBatchScreen(&strip); }},
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainCallmark>},
       {QStringLiteral("TFormSLECashPri"), issueHistory, newCashReceiptHistory<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainCallmark>},
       {QStringLiteral("TFormSLTaxMain"), QStringLiteral(" 세금계산서/거래명세서 관리"),
        [](TFormMainCallmark& strip) -> QWidget* { return withTaxLink(createTaxBook(&strip), strip); }},
       {QStringLiteral("TFormSLTaxPri"), issueHistory, newTaxHistory<TFormMainCallmark>},
-      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
-      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
-      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+      {QStringLiteral("TFormSLVirtBillAuto"), QStringLiteral(" 가상계좌 약정일 문자"),
+       [](TFormMainCallmark& strip) -> QWidget* {
+         auto* reminders = new TFormSLVirtBillAuto(&strip);
+         reminders->Sms = [&strip]() -> SmsHandover* { return &strip.smsRouter(); };
+         return reminders;
+       }},
+      {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
+       [](TFormMainCallmark& strip) -> QWidget* {
+         return createDepositScreen(
+             &strip, [&strip](const QString& name) { return strip.screens().screen(name); },
+             [&strip] { return &strip.smsRouter(); });
+       }},
+      {QStringLiteral("TFormSLCardBillAuto"), QStringLiteral(" 신용카드 약정일 출금"),
+       [](TFormMainCallmark& strip) -> QWidget* { return new TFormSLCardBillAuto(&strip); }},
   };
 }
 

@@ -48,7 +48,7 @@ void TxDBReport2::runBody(bool overRecords) {
   PrtOn->PageNo = 1;
   if (!OwnOutput) {
     PrtOn->OpenTarget(Title, WorkFileName);
-    markBoldPrinting();
+    markBoldPrinting(*PrtOn);
   }
   m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
   {
@@ -88,16 +88,6 @@ void TxDBReport2::runOneCard(int copies) {
     if ((OwnOutput || wanted()) && OnCard) OnCard();
     if (!OwnOutput && copy < copies && !stopped()) PrtOn->NewPage();
   }
-}
-
-// Printers of the two impact families take ESC "E" 0x01 for emphasised print.
-void TxDBReport2::markBoldPrinting() {
-  if (PrtOn->Target != QStringLiteral("PRT") || !PrtOn->Bold || PrtOn->Printer == nullptr) return;
-  const QString name = PrtOn->PrinterName.toUpper();
-  if (name.contains(QStringLiteral("ADP")) || name.contains(QStringLiteral("WTP")))
-    PrtOn->Printer->drawText(0, 0,
-                             QStringLiteral("\x1b"
-                                            "E\x01"));
 }
 
 bool TxDBReport2::stopped() const { return m_status && m_status->stopped(); }

@@ -46,7 +46,6 @@ class TxDBReport2 : public ReportJob {
   void runBody(bool overRecords);
   void runCards(int copies);
   void runOneCard(int copies);
-  void markBoldPrinting();
   bool stopped() const;
   bool wanted() const;
 

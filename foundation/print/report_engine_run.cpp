@@ -8,6 +8,7 @@
 #include "foundation/print/print_status.h"
 #include "foundation/print/report_work_file.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/print/print_canvas.h"
 
 namespace {
 
@@ -101,6 +102,15 @@ bool ReportStatusWindow::stopped() const { return m_form->Stopped; }
 
 void ReportStatusWindow::showPage(int pageNo) {
   m_form->SetStatus(QStringLiteral("현재 인쇄중인 페이지 : ") + QString::number(pageNo));
+}
+
+void markBoldPrinting(TxPrtOn& prtOn) {
+  if (prtOn.Target != QStringLiteral("PRT") || !prtOn.Bold || prtOn.Printer == nullptr) return;
+  const QString name = prtOn.PrinterName.toUpper();
+  if (!name.contains(QStringLiteral("ADP")) && !name.contains(QStringLiteral("WTP"))) return;
+  PrintFont font = prtOn.Printer->font();
+  font.bold = true;
+  prtOn.Printer->setFont(font);
 }
 
 void finishReportTarget(TxPrtOn& prtOn, const QString& exportName, const QString& workFileName) {

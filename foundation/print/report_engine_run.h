@@ -107,6 +107,12 @@ class ReportStatusWindow {
   QPointer<QWidget> m_printing;
 };
 
+// At the start of a body run on the printer: on a printer of the two impact
+// families (its name holds "ADP" or "WTP") the bold option makes the
+// printer's face bold. The emphasis is a face, never a control sequence
+// drawn as text.
+void markBoldPrinting(TxPrtOn& prtOn);
+
 // Ends a body run on prtOn's target: closes it, then shows the preview
 // ("SCR"), the text-file notice ("TXT") or the spreadsheet export ("EXC").
 void finishReportTarget(TxPrtOn& prtOn, const QString& exportName, const QString& workFileName);

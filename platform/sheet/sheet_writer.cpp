@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -70,14 +72,24 @@ class PendingWorkbook {
   lxw_workbook* m_workbook = nullptr;
 };
 
-// Tab and line breaks stay; other control characters cannot stand in the
-// file's XML.
-QString storableText(const QString& text) {
+bool storable(QChar c) { return c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// The cell's text as NUL-terminated UTF-8 in buffer, which is reused from
+// cell to cell (a sheet has millions of them). Tab and line breaks stay;
+// other control characters cannot stand in the file's XML.
+const char* storableUtf8(const QString& text, QStringEncoder& encoder, QByteArray& buffer) {
   QString clean;
-  clean.reserve(text.size());
-  for (const QChar c : text)
-    if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r') clean.append(c);
-  return clean;
+  QStringView view = text;
+  if (!std::all_of(text.cbegin(), text.cend(), storable)) {
+    clean.reserve(text.size());
+    for (const QChar c : text)
+      if (storable(c)) clean.append(c);
+    view = clean;
+  }
+  buffer.resize(encoder.requiredSpace(view.size()) + 1);
+  char* end = encoder.appendToBuffer(buffer.data(), view);
+  *end = '\0';
+  return buffer.constData();
 }
 
 void checkShape(const QList<QStringList>& rows) {
@@ -123,12 +135,14 @@ void writeXlsx(const QString& path, const QList<QStringList>& rows, const WriteP
   for (qsizetype c = 0; c < widths.size(); ++c)
     worksheet_set_column(sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), widths[c], nullptr);
 
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  QByteArray buffer;
   for (qsizetype r = 0; r < rows.size(); ++r) {
     for (qsizetype c = 0; c < rows[r].size(); ++c) {
-      const QString text = storableText(rows[r][c]);
-      if (text.isEmpty()) continue;
-      if (worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                 text.toUtf8().constData(), format) != LXW_NO_ERROR)
+      const char* text = storableUtf8(rows[r][c], encoder, buffer);
+      if (*text == '\0') continue;
+      if (worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), text, format) !=
+          LXW_NO_ERROR)
         throwCannotWrite(path);
     }
     if (progress) progress(static_cast<int>(r + 1));

@@ -37,9 +37,14 @@
 #include "shell/registry/screen_registry.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "cms/billing/bank_codes/bank_table_screen.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
+#include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/results/batch_result_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/member/member_account_lookup.h"
@@ -295,6 +300,17 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
   };
 }
 
+// The withdrawal result list opens the member screen among the main
+// window's and sends its notices through the main window's SMS hand-over.
+QWidget* createBatchResultList(TFormMainIK& main) {
+  auto* list = new TFormSLCashBillShow(&main);
+  list->MemberScreen = [&main] {
+    return dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
+  };
+  list->Sms = [&main] { return main.smsHandover(); };
+  return list;
+}
+
 // Shows the CMS member screen on a job seeker, as its "자동이체CMS" asks.
 void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, const QString& name) {
   auto* screen = dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
@@ -364,7 +380,7 @@ QList<ScreenEntry> buildScreenEntries() {
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
        [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
-      planned("TFormSLCashBillShow", QStringLiteral("  자료보기")),
+      {QStringLiteral("TFormSLCashBillShow"), QStringLiteral("  자료보기"), createBatchResultList},
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},
       ownedScreen<TFormSLCashPri>("TFormSLCashPri", QStringLiteral(" CMS출금내역")),
@@ -374,14 +390,25 @@ QList<ScreenEntry> buildScreenEntries() {
       smsSender<MSoftLink>("TFormSLSmsMSoftCall", smsCaption, {QStringLiteral("4")}),
       {QStringLiteral("TFormSLTaxPri"), QStringLiteral(" 개별 발행이력"), newTaxHistory<TFormMainIK>},
       smsSender<MunjaneLink>("TFormSLSmsMunjane", smsCaption, {QStringLiteral("5")}),
-      planned("TFormSLCashSend", QStringLiteral(" 전자세금계산서/현금영수증 발행")),
+      {QStringLiteral("TFormSLCashSend"), QStringLiteral(" 전자세금계산서/현금영수증 발행"),
+       [](TFormMainIK& main) -> QWidget* { return createReceiptBatchScreen(&main); }},
       {QStringLiteral("TFormSLECash"), QStringLiteral(" 현금영수증 관리"), newCashReceiptBook<TFormMainIK>},
       {QStringLiteral("TFormSLECashPri"), QStringLiteral(" 개별 발행이력"), newCashReceiptHistory<TFormMainIK>},
       {QStringLiteral("TFormSLTaxBaro"), QStringLiteral(" 전자세금계산서"), newTaxLinkScreen<TFormMainIK>},
       planned("TFormSLMemoScan", QStringLiteral(" 메모장 검색")),
-      planned("TFormSLVirtBillAuto", QStringLiteral(" 가상계좌 약정일 문자")),
-      planned("TFormSLVirtStat", QStringLiteral(" 가상계좌 입금관리")),
-      planned("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
+      {QStringLiteral("TFormSLVirtBillAuto"), QStringLiteral(" 가상계좌 약정일 문자"),
+       [](TFormMainIK& main) -> QWidget* {
+         auto* reminders = new TFormSLVirtBillAuto(&main);
+         reminders->Sms = [&main] { return main.smsHandover(); };
+         return reminders;
+       }},
+      {QStringLiteral("TFormSLVirtStat"), QStringLiteral(" 가상계좌 입금관리"),
+       [](TFormMainIK& main) -> QWidget* {
+         return createDepositScreen(
+             &main, [&main](const QString& name) { return main.screens().screen(name); },
+             [&main] { return main.smsHandover(); });
+       }},
+      ownedScreen<TFormSLCardBillAuto>("TFormSLCardBillAuto", QStringLiteral(" 신용카드 약정일 출금")),
   };
 }
 

@@ -102,6 +102,7 @@ class RecordingCanvas : public PrintCanvas {
     int page;
     int x, y;
     QString text;
+    PrintFont font;
   };
   bool canBegin = true;
   QList<Drawn> drawn;
@@ -124,7 +125,7 @@ class RecordingCanvas : public PrintCanvas {
   bool aborted() const override { return false; }
   PrintFont font() const override { return m_font; }
   void setFont(const PrintFont& font) override { m_font = font; }
-  void drawText(int x, int y, const QString& text) override { drawn << Drawn{pages, x, y, text}; }
+  void drawText(int x, int y, const QString& text) override { drawn << Drawn{pages, x, y, text, m_font}; }
 
  private:
   QString m_title;

@@ -6,14 +6,19 @@
 #include "tests/cms/members/cms_member_fixture.h"
 
 // A program folder that is also the data folder, with the CMS member tables
-// and the billing's own tables in their layouts.
-class BillingFolderTest : public CmsMemberFolderTest {
+// and the billing's own tables in their layouts; on top of another CMS
+// member fixture (the bank link's) when one is given.
+template <class Base = CmsMemberFolderTest>
+class BillingFolderTestOn : public Base {
  protected:
+  using Base::dataFolder;
+  using Base::peerDump;
+
   void SetUp() override {
-    CmsMemberFolderTest::SetUp();
+    Base::SetUp();
     registerCmsBillingTables();
     for (const char* file : {"SLCMSB.DBF", "SLCMSBK.DBF"})
-      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
+      dbf::Table::create(Base::dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
   }
 
   // Appends a row to the bill file of period ("201403"), creating it.
@@ -56,3 +61,5 @@ class BillingFolderTest : public CmsMemberFolderTest {
     return {dataFolder(), today, cmsMode, arrearsMode};
   }
 };
+
+using BillingFolderTest = BillingFolderTestOn<>;

@@ -96,25 +96,21 @@ TEST_F(CardReportTest, SpreadsheetIsNotOfferedAndPrintsNothing) {
   EXPECT_TRUE(jobs.handed().isEmpty());
 }
 
-TEST_F(CardReportTest, BoldOnAnImpactPrinterStartsWithTheEmphasisCommand) {
-  for (const auto& [printerName, expectMark] :
-       {std::pair{"Office WTP-2000", true}, std::pair{"adp 240", true}, std::pair{"Laser 5", false}}) {
+TEST_F(CardReportTest, BoldOnAnImpactPrinterPrintsInABoldFaceWithoutControlCharacters) {
+  for (const auto& [printerName, bold, expectBold] :
+       {std::tuple{"Office WTP-2000", true, true}, std::tuple{"adp 240", true, true},
+        std::tuple{"Laser 5", true, false}, std::tuple{"ADP 240", false, false}}) {
     RecordingCanvas canvas;
     ReportJobChoice job{QStringLiteral("PRT")};
     job.scope = QStringLiteral("현재위치");
-    job.bold = true;
+    job.bold = bold;
     job.printerName = QString::fromLatin1(printerName);
     job.printer = &canvas;
     jobs.queue(job);
     engine.Run();
-    ASSERT_EQ(canvas.drawn.size(), expectMark ? 2 : 1) << printerName;
-    if (expectMark) {
-      EXPECT_EQ(canvas.drawn[0].text, QStringLiteral("\x1b"
-                                                     "E\x01"));
-      EXPECT_EQ(canvas.drawn[0].x, 0);
-      EXPECT_EQ(canvas.drawn[0].y, 0);
-    }
-    EXPECT_EQ(canvas.drawn.last().text, QStringLiteral("카드 C3"));
+    ASSERT_EQ(canvas.drawn.size(), 1) << printerName;
+    EXPECT_EQ(canvas.drawn[0].text, QStringLiteral("카드 C3")) << printerName;
+    EXPECT_EQ(canvas.drawn[0].font.bold, expectBold) << printerName;
   }
 }
 

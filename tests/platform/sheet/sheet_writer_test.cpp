@@ -59,7 +59,9 @@ TEST(SheetWriter, OpenpyxlReadsEveryCellAsTheTextWritten) {
 }
 
 // Columns past Z (the ledgers export up to 40), markup characters and
-// characters outside the basic plane come back as written.
+// characters outside the basic plane come back as written; control
+// characters the format cannot carry are left out, and a cell of nothing
+// else stays empty.
 TEST(SheetWriter, WideRowsAndMarkupComeBackAsWritten) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
@@ -67,8 +69,11 @@ TEST(SheetWriter, WideRowsAndMarkupComeBackAsWritten) {
   for (int c = 0; c < 30; ++c) wide.append(QStringLiteral("칸%1").arg(c));
   wide[27] = QStringLiteral("<a href=\"x\">&amp;</a>");
   wide[29] = QStringLiteral("𝄞 音");
-  const QList<QStringList> rows = {{"첫"}, wide, {"", "", "끝"}};
+  QStringList controls = wide;
+  controls[28] = QStringLiteral("가\u0001나\u001f");
+  const QList<QStringList> rows = {{"첫", QStringLiteral("\u0002")}, controls, {"", "", "끝"}};
   sheet::writeXlsx(path, rows);
+  wide[28] = QStringLiteral("가나");
 
   const QJsonArray cells = openpyxlCells(path);
   ASSERT_EQ(cells.size(), 3);
@@ -76,7 +81,7 @@ TEST(SheetWriter, WideRowsAndMarkupComeBackAsWritten) {
   ASSERT_EQ(second.size(), 30);
   for (int c = 0; c < 30; ++c) EXPECT_EQ(second[c].toString(), wide[c]) << "column " << c;
   EXPECT_EQ(cells[2].toArray()[2].toString(), QStringLiteral("끝"));
-  EXPECT_EQ(sheet::readFirstSheet(path), rows);
+  EXPECT_EQ(sheet::readFirstSheet(path), (QList<QStringList>{{"첫"}, wide, {"", "", "끝"}}));
 }
 
 TEST(SheetWriter, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {

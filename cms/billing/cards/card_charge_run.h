@@ -1,0 +1,107 @@
+#pragma once
+
+#include "cms/billing/cards/day_buckets.h"
+#include "cms/members/link/bank_link_channel.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+// The agreed-day charge run of the card members: the month's chargeable
+// card bills of the ticked days charged one by one through TCardComm, each
+// result written into the bill, the member and the payment history.
+// Engine failures throw Failure. User-interface thread only.
+
+// What the collection screen hands the run.
+struct CardRunInput {
+  QString dataFolder;
+  QString chargeDate;    // today, "YYYY.MM.DD"
+  QString lastSequence;  // the highest sequence used today as the screen saw it; "" none
+  QString period;        // "YYYYMM"
+  bool single = false;   // one member only
+  QString payerNo;       // BCMS02 (single)
+  QString discriminator; // BCMS23 (single)
+};
+
+// The error text of a bill whose charge went out without a valid reply
+// and whose later query could not tell whether it was approved. Such a
+// bill is queried again before a run charges it anew.
+inline constexpr char16_t kCardReplyUnknown[] = u"응답확인필요";
+// The error text of a bill whose charge found no connection.
+inline constexpr char16_t kCardNoConnection[] = u"통신오류";
+
+// The filter of the single-member run ("" for all bills): payer number and
+// discriminator as literals.
+QString cardBillFilter(const CardRunInput& input);
+
+// A card bill the run charges: method "3", state "10" or "15", not excluded.
+bool isChargeableCardBill(const dbf::Table& bills);
+
+// The month's chargeable card bills per agreed day.
+DayBuckets countCardDays(const CardRunInput& input);
+
+// The highest sequence number handed to the card service on date
+// ("YYYY.MM.DD"): among the month's card bills charged that day and the
+// day's card charges in SLCMSP.DBF (which keeps those of other months and
+// of cancelled charges); 0 when none.
+int lastCardSequence(const QString& dataFolder, const QString& period, const QString& date);
+
+// The lock a charge run holds for its whole length, so that two runs (on
+// two PCs) never hand the service the same sequence number. Taken without
+// waiting; released when the object goes (or the process ends). Its file
+// (SLCARD.LCK in the data folder) also keeps the last number handed out and
+// its day, so that a number of any month's run, answered or not, is never
+// handed out again that day. File errors throw Failure(IoError).
+class CardRunLock {
+ public:
+  explicit CardRunLock(const QString& dataFolder);
+  ~CardRunLock();
+  CardRunLock(const CardRunLock&) = delete;
+  CardRunLock& operator=(const CardRunLock&) = delete;
+
+  bool isHeld() const { return m_held; }
+
+  // The last number handed out on date ("YYYY.MM.DD"); 0 for none.
+  // REQUIRES: isHeld().
+  int lastHandedOut(const QString& date);
+  // Notes sequence as handed out on date, before it goes to the service.
+  void noteHandedOut(const QString& date, int sequence);
+
+ private:
+  QFile m_file;
+  bool m_held = false;
+};
+
+struct CardRunResult {
+  int successes = 0;
+  int failures = 0;
+  bool stopped = false;
+};
+
+// The run's closing line: "성공(2),  실패(1)".
+QString cardRunSummary(const CardRunResult& result);
+
+class CardChargeRun {
+ public:
+  // notifier: shows the card channel's numbered messages.
+  CardChargeRun(CardRunInput input, BankLinkNotifier notifier);
+
+  // Called before each bill row with the rows done and the rows in all;
+  // false stops the run there (the screen pumps its events in it).
+  std::function<bool(qint64 done, qint64 total)> Progress;
+
+  // Charges the chargeable bills of the ticked days. REQUIRES: lock is
+  // held on the data folder.
+  CardRunResult run(const DayBuckets& buckets, CardRunLock& lock);
+
+ private:
+  struct Bill;
+  void chargeBill(Bill& bill, CardRunResult& result);
+  void settleUnknown(Bill& bill, CardRunResult& result);
+
+  CardRunInput m_input;
+  BankLinkNotifier m_notifier;
+  CardRunLock* m_lock = nullptr;
+  int m_sequence = 0;
+};

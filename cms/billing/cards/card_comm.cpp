@@ -1,0 +1,91 @@
+#include "cms/billing/cards/card_comm.h"
+
+#include "cms/members/link/bank_link_settings.h"
+#include "foundation/net/peer_wait.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/table_openers.h"
+
+TCardComm::TCardComm(BankLinkNotifier notifier) : m_notifier(std::move(notifier)) {}
+
+void TCardComm::Init() {
+  const BankLinkLogin login = bankLinkLogin();
+  m_login = {login.userId, login.password, login.credential};
+  m_dataFolder = openerDataFolder();
+}
+
+void TCardComm::NormalizeCharge() {
+  const CardCharge normal = normalizeCardCharge(charge());
+  Date = normal.date;
+  CardNo = normal.cardNo;
+  BirthNo = normal.birthNo;
+  Amount = normal.amount;
+  Mobile = normal.mobile;
+}
+
+CardCharge TCardComm::charge() const {
+  return {Date, Sequence, Consent, MemberNo, Holder, CardNo, ExpiryYear, ExpiryMonth, BirthNo, ConsentText, Amount,
+          Mobile, Mail};
+}
+
+bool TCardComm::RequestCharge(QString& error) {
+  NormalizeCharge();
+  return exchange(cardChargeMessage(m_login, charge()), error, false);
+}
+
+bool TCardComm::QueryApproval(QString& error) {
+  Date = Date.trimmed().remove(u'.');
+  Sequence = Sequence.trimmed().left(6);
+  return exchange(cardQueryMessage(m_login, Date, Sequence), error, true);
+}
+
+bool TCardComm::CancelCharge(QString& error) {
+  Date.remove(u'.');
+  return exchange(cardCancelMessage(m_login, Date, Sequence, ApprovalNo), error, false);
+}
+
+bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepReply) {
+  QByteArray reply;
+  m_outcome = Outcome::NotConnected;
+  awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag&) {
+    TCardLib channel(m_notifier);
+    if (channel.Card_Connect() && channel.Card_Init() && channel.Card_KeyExchange()) {
+      m_outcome = Outcome::NotSent;
+      if (channel.Card_Send(message)) {
+        m_outcome = Outcome::NoReply;
+        channel.Card_Recv(reply);
+      }
+    }
+    channel.Card_Close();
+  });
+  if (m_outcome == Outcome::NotConnected) return false;
+  if (m_outcome == Outcome::NotSent) {
+    error = QStringLiteral("MsgSend error(S)");
+    return false;
+  }
+  if (!checkCardReply(reply, error)) {
+    if (reply.size() == kCardMessageLength) m_outcome = Outcome::Refused;
+    return false;
+  }
+  m_outcome = Outcome::Approved;
+  if (keepReply) Reply = parseCardReply(reply);
+  return true;
+}
+
+void TCardComm::LogCharge() {
+  dbf::Table history;
+  xOpenSLCMSP(m_dataFolder, history, true, false);
+  history.append();
+  history.setText(u"SLCMSP01", CustomerNo);
+  history.setText(u"SLCMSP02", PayerNo);
+  history.setText(u"SLCMSP03", Date.mid(0, 4) + u'.' + Date.mid(4, 2) + u'.' + Date.mid(6, 2));
+  history.setText(u"SLCMSP04", u"11");
+  history.setNumber(u"SLCMSP05", double(Amount.trimmed().toLongLong()));
+  history.setText(u"SLCMSP07", Month);
+  history.setText(u"SLCMSP08", Sequence);
+  history.setText(u"SLCMSP11", u"");
+  history.setText(u"SLCMSP12", maskedCardNo(CardNo));
+  history.setText(u"SLCMSP13", Holder);
+  history.setText(u"SLCMSP51", u"3");
+  history.setText(u"SLCMSP91", MemberNo);
+  history.commit();
+}

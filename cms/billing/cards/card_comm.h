@@ -1,0 +1,89 @@
+#pragma once
+
+#include "cms/billing/cards/card_messages.h"
+#include "cms/members/link/bank_link_channel.h"
+
+#include <QString>
+
+// TCardComm: the client of the card-payment service. Each operation opens
+// one connection through a TCardLib, sends one message, checks the one
+// reply and closes the connection; nothing is retried. The wait goes
+// through awaitPeer (foundation/net/peer_wait.h), so a window stays
+// responsive while the service answers. The channel's numbered failure
+// messages go to the notifier.
+//
+// Use: a fresh object (or one per run), Init, fill the request fields, one
+// operation. Operations return true when the service approved; otherwise
+// the error text says why ("MsgSend error(S)", "Length error:" and the
+// reply's length, the service's code and message), or is left as the
+// caller gave it when the connection could not be opened (the channel has
+// shown its message); outcome() tells these apart. Operations normalise
+// the request fields in place (dots, dashes, commas removed) before
+// sending. Table operations throw Failure on engine errors. User-interface
+// thread; not thread-safe.
+class TCardComm {
+ public:
+  explicit TCardComm(BankLinkNotifier notifier);
+
+  // Takes the login (bank_link_settings.h) and the data folder.
+  void Init();
+
+  // The request.
+  QString Date;         // "YYYY.MM.DD" or "YYYYMMDD"
+  QString Sequence;     // 6 digits
+  QString Consent;      // "N" in the charge run
+  QString MemberNo;     // the bill's BCMS91
+  QString Holder;       // SLCMS72
+  QString CardNo;       // SLCMS73
+  QString ExpiryYear;   // 4
+  QString ExpiryMonth;  // 2
+  QString BirthNo;      // SLCMS75
+  QString ConsentText;  // empty in the charge run
+  QString Amount;       // BCMS96
+  QString Mobile;       // SLCMS53
+  QString Mail;         // SLCMS54
+  QString ApprovalNo;   // cancel
+  // For the history row (LogCharge).
+  QString CustomerNo;  // BCMS01
+  QString PayerNo;     // BCMS02
+  QString Month;       // "YYYY.MM"
+
+  // The reply of the last successful query.
+  CardReply Reply;
+
+  // Charge "N" of Amount on the card.
+  bool RequestCharge(QString& error);
+  // Query "S" of the approval of Date and Sequence; fills Reply.
+  bool QueryApproval(QString& error);
+  // Cancel "C" of the approval ApprovalNo of Date and Sequence.
+  bool CancelCharge(QString& error);
+
+  // Removes the dots, dashes and commas a charge message leaves out from
+  // the request fields (RequestCharge does it first).
+  void NormalizeCharge();
+
+  // Appends the history row of the charge to SLCMSP.DBF, from the request
+  // fields as NormalizeCharge left them. REQUIRES: the service approved
+  // the charge.
+  void LogCharge();
+
+  // How the last operation ended.
+  enum class Outcome {
+    NotConnected,  // the connection could not be opened; nothing went out
+    NotSent,       // the message did not go out
+    NoReply,       // the message went out but no valid reply came: the
+                   // service may have acted on it
+    Refused,       // the service answered no
+    Approved,
+  };
+  Outcome outcome() const { return m_outcome; }
+
+ private:
+  CardCharge charge() const;
+  bool exchange(const QByteArray& message, QString& error, bool keepReply);
+
+  BankLinkNotifier m_notifier;
+  CardLogin m_login;
+  QString m_dataFolder;
+  Outcome m_outcome = Outcome::NotConnected;
+};

@@ -1,0 +1,36 @@
+#include "cms/billing/deposits/deposit_completion.h"
+
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
+
+namespace {
+
+QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
+
+bool goToDeposit(dbf::Table& history, const DepositKey& key) {
+  xOpenSLCMSP(key.dataFolder, history, true, false);
+  if (key.recNo < 1 || key.recNo > history.recordCount()) return false;
+  history.go(key.recNo);
+  return !history.isDeleted() && text(history, u"SLCMSP51") == u"2" && text(history, u"SLCMSP03") == key.date &&
+         text(history, u"SLCMSP08") == key.sequence.trimmed();
+}
+
+}  // namespace
+
+std::optional<DepositEntry> readDeposit(const DepositKey& key) {
+  dbf::Table history;
+  if (!goToDeposit(history, key)) return std::nullopt;
+  return DepositEntry{text(history, u"SLCMSP02"), qint64(history.number(u"SLCMSP05")), text(history, u"SLCMSP11"),
+                      text(history, u"SLCMSP12"), text(history, u"SLCMSP13"), history.text(u"SLCMSP06").trimmed()};
+}
+
+bool completeDeposit(const DepositKey& key, const QString& memo) {
+  dbf::Table history;
+  if (!goToDeposit(history, key)) return false;
+  history.lockRecord();
+  history.setText(u"SLCMSP04", u"11");
+  history.setText(u"SLCMSP06", memo);
+  history.unlockRecord();
+  history.commit();
+  return true;
+}

@@ -1,0 +1,350 @@
+#include "cms/billing/receipts/receipt_batch.h"
+
+#include "foundation/net/peer_wait.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/invoice_record.h"
+#include "tax/invoices/tax_amounts.h"
+#include "tax/invoices/tax_book_rows.h"
+#include "tax/invoices/tax_numbering.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kMissingNumber = u"영수번호없음"_s;
+const QString kCancelReason = u"발행취소"_s;
+
+// The outcome of one service call.
+struct Answer {
+  bool accepted = false;
+  QString text;  // the service's message, or the failure's
+  bool stopped = false;
+};
+
+QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
+
+// The bills of the month and the books, open for the whole batch.
+struct Books {
+  dbf::Table bills, cash, invoices, lines;
+
+  Books(const QString& dataFolder, const QString& period) {
+    xOpenBillM(dataFolder, bills, true, false, period);
+    bills.setOrder(0);
+    xOpenSLECASH(dataFolder, cash, true, false);
+    cash.setOrder(cash.orderOf(u"SLEC18"));
+    xOpenSLTAX(dataFolder, invoices, true, false);
+    invoices.setOrder(invoices.orderOf(u"SLTAX01"));
+    xOpenSLTAXB(dataFolder, lines, true, false);
+  }
+
+  // Goes to the bill of row; false when it is gone or no longer in state
+  // (one of states).
+  bool billStillIn(const ReceiptRow& row, const QStringList& states) {
+    bills.go(row.recNo);
+    return !bills.eof() && !bills.isDeleted() && states.contains(trimmed(bills, u"BCMS55"));
+  }
+
+  // Writes the receipt fields of the bill the cursor stands on, locked; a
+  // null number keeps BCMS53.
+  void writeBill(const QString& number, const QString& result, const QString& state) {
+    bills.lockRecord();
+    if (!number.isNull()) bills.setText(u"BCMS53", number);
+    bills.setText(u"BCMS54", result);
+    if (!state.isNull()) bills.setText(u"BCMS55", state);
+    bills.unlockRecord();
+  }
+};
+
+// Runs call; a failure of its transport is a refusal with the failure's
+// text.
+template <typename Call>
+Answer ask(Call&& call) {
+  Answer answer;
+  try {
+    answer.accepted = call(answer.text, answer.stopped);
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::IoError) throw;
+    answer.accepted = false;
+    answer.text = QString::fromUtf8(failure.what());
+  }
+  return answer;
+}
+
+// Runs one call of a fresh e-tax link through awaitPeer; stopped tells
+// whether the user stopped it.
+bool callEtax(const QString& what, bool& stopped, const std::function<bool(EtaxLink&)>& call) {
+  bool accepted = false;
+  awaitPeer(what, [&](const net::StopFlag& stop) {
+    EtaxLink link;
+    link.setStop(&stop);
+    try {
+      accepted = call(link);
+    } catch (...) {
+      stopped = stop.load();
+      throw;
+    }
+  });
+  return accepted;
+}
+
+QString compactDate(const QString& date) { return QString(date).remove(u'.'); }
+
+TTaxBaro invoiceOf(const ReceiptRow& row, const QString& number, const QString& writeDate,
+                   const ReceiptAmounts& amounts, const ReceiptGoods& goods) {
+  TTaxBaro invoice;
+  invoice.number = number;
+  invoice.company = row.company;
+  invoice.ceo = row.ceo;
+  invoice.address1 = row.address1;
+  invoice.address2 = row.address2;
+  invoice.businessKind = row.businessType;
+  invoice.businessItem = row.businessItem;
+  invoice.businessNo = row.idNumber;
+  invoice.contact = row.contact;
+  invoice.mobile = row.mobile;
+  invoice.email = row.email;
+  invoice.receiptOrClaim = u"영수"_s;
+  invoice.issueDate = writeDate;
+  invoice.paymentKind = u"현금"_s;
+  invoice.linkState = u"연동예정"_s;
+  invoice.supplyTotal = amounts.supply;
+  invoice.vatTotal = amounts.vat;
+  invoice.grandTotal = amounts.total;
+  invoice.lineCount = TTaxBaro::kSummaryEntry;
+  invoice.summaryOnly = true;
+  invoice.summary() = {compactDate(writeDate), goods.GName, goods.GSpec, 1, amounts.supply, amounts.supply,
+                       amounts.vat};
+  return invoice;
+}
+
+// Appends under wanted, or under the next free number when another PC
+// took wanted meanwhile.
+BookNumberResult appendUnder(const QString& wanted, const std::function<BookNumberResult(const QString&)>& append) {
+  BookNumberResult result = append(wanted);
+  return result.taken ? append(QString()) : result;
+}
+
+class IssueRun {
+ public:
+  IssueRun(const QString& dataFolder, const QString& period, const ReceiptGoods& goods, QDate today,
+           const ReceiptSaleHook& onSale)
+      : m_dataFolder(dataFolder), m_period(period), m_goods(goods), m_today(today), m_onSale(onSale),
+        m_books(dataFolder, period) {}
+
+  ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
+    for (const ReceiptRow& row : rows) {
+      if (row.ticked) continue;
+      if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()}))
+        continue;
+      const ReceiptAmounts amounts = receiptAmountsOf(row.amount);
+      if (row.kind == receipt_kind::kCash)
+        issueCash(row, amounts);
+      else if (row.kind == receipt_kind::kInvoice)
+        issueInvoice(row, amounts);
+      if (m_counts.stopped) break;
+    }
+    return m_counts;
+  }
+
+ private:
+  void issueCash(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const BookNumberResult proposed = proposeCashReceiptNumber(m_books.cash);
+    if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
+    QString approvalNo, stamp;
+    const Answer answer = ask([&](QString& message, bool&) {
+      CashReceiptApprovalLink link(m_dataFolder);
+      return link.IssueCashReceipt(row.idNumber, row.idKind, qint32(amounts.supply), qint32(amounts.vat), approvalNo,
+                                   message, stamp);
+    });
+    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
+      return appendCashReceipt(m_books.cash, wanted, [&](dbf::Table& book) {
+        book.setText(u"SLEC01", row.withdrawalDate);
+        book.setText(u"SLEC02", m_period.left(4) + u'.' + m_period.mid(4, 2));
+        book.setText(u"SLEC03", row.idKind);
+        book.setText(u"SLEC04", row.idNumber);
+        book.setText(u"SLEC05", approvalNo);
+        book.setNumber(u"SLEC06", double(amounts.supply));
+        book.setNumber(u"SLEC07", double(amounts.vat));
+        book.setNumber(u"SLEC09", double(amounts.total));
+        book.setText(u"SLEC10", cash_receipt::kApproved);
+        book.setText(u"SLEC13", answer.text);
+        book.setText(u"SLEC14", xPadLeft(row.customerNo, 10));
+        book.setText(u"SLEC15", row.name);
+        book.setText(u"SLEC16", u"P");
+        book.setText(u"SLEC17", m_goods.GName);
+        book.setText(u"SLEC24", stamp);
+      });
+    });
+    approve(row, amounts, written, u"현금영수"_s);
+  }
+
+  void issueInvoice(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
+    if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
+    const QString writeDate = m_goods.GDate ? row.withdrawalDate : m_today.toString(u"yyyy.MM.dd"_s);
+    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDate, amounts, m_goods);
+    QString key, issueDate;
+    const Answer answer = ask([&](QString& result, bool& stopped) {
+      return callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), stopped,
+                      [&](EtaxLink& link) { return link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate); });
+    });
+    if (answer.stopped) m_counts.stopped = true;
+    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
+      return appendNumberedRow(m_books.invoices, u"SLTAX01"_s, wanted, [&](dbf::Table& book) {
+        book.setText(u"SLTAX02", writeDate);
+        book.setText(u"SLTAX03", xPadLeft(row.customerNo, 10));
+        book.setText(u"SLTAX04", row.idNumber);
+        book.setText(u"SLTAX05", row.company);
+        book.setText(u"SLTAX06", row.ceo);
+        book.setText(u"SLTAX07", row.address1);
+        book.setText(u"SLTAX08", row.address2);
+        book.setText(u"SLTAX09", row.businessType);
+        book.setText(u"SLTAX10", row.businessItem);
+        book.setNumber(u"SLTAX13", double(amounts.supply));
+        book.setNumber(u"SLTAX14", double(amounts.vat));
+        book.setNumber(u"SLTAX15", double(amounts.total));
+        book.setText(u"SLTAX21", invoice.receiptOrClaim);
+        book.setText(u"SLTAX22", u"P");
+        book.setText(u"SLTAX23", invoice.paymentKind);
+        book.setText(u"SLTAX24", row.contact);
+        book.setText(u"SLTAX25", row.mobile);
+        book.setText(u"SLTAX26", row.email);
+        book.setText(u"SLTAX28", key);
+        book.setText(u"SLTAX29", u"연동완료");
+        book.setText(u"SLTAX65", taxSearchKey(book.text(u"SLTAX01"), row.idNumber, row.company));
+      });
+    });
+    if (written.ok()) writeLine(row, written.number, amounts);
+    approve(row, amounts, written, u"전자세금"_s);
+  }
+
+  void writeLine(const ReceiptRow& row, const QString& number, const ReceiptAmounts& amounts) {
+    dbf::Table& lines = m_books.lines;
+    lines.append();
+    lines.setText(u"SLTAXB01", number);
+    lines.setText(u"SLTAXB02", u"1");
+    lines.setText(u"SLTAXB03", row.withdrawalDate);
+    lines.setText(u"SLTAXB04", m_goods.GName);
+    lines.setText(u"SLTAXB05", m_goods.GSpec);
+    lines.setNumber(u"SLTAXB06", double(amounts.supply));
+    lines.setNumber(u"SLTAXB07", 1);
+    lines.setNumber(u"SLTAXB08", double(amounts.supply));
+    lines.setText(u"SLTAXB09", u"N");
+    lines.setNumber(u"SLTAXB10", double(amounts.vat));
+    lines.setText(u"SLTAXB11", u"");
+    lines.unlockRecord();
+  }
+
+  // The service took the receipt and the book holds written (or refused
+  // it: the number ran out between the proposal and the write).
+  void approve(const ReceiptRow& row, const ReceiptAmounts& amounts, const BookNumberResult& written,
+               const QString& kindWord) {
+    m_books.bills.go(row.recNo);
+    if (!written.ok()) return refuse(row, written.number, Answer{false, written.refusal});
+    m_books.writeBill(written.number, QString(""), receipt_state::kApproved);
+    ++m_counts.issued;
+    if (!m_onSale) return;
+    m_onSale({m_goods.GCode, m_goods.GName, m_goods.GSpec, kindWord, written.number.trimmed(), amounts.vat,
+              amounts.total, 1, amounts.supply, row.salesPerson, row.withdrawalDate, row.memberInfo, row.name,
+              row.customerNo, m_goods.GBuru});
+  }
+
+  void refuse(const ReceiptRow& row, const QString& number, const Answer& answer) {
+    m_books.bills.go(row.recNo);
+    m_books.writeBill(number.isNull() ? QString("") : number, answer.text, receipt_state::kFailed);
+    ++m_counts.refused;
+  }
+
+  QString m_dataFolder;
+  QString m_period;
+  ReceiptGoods m_goods;
+  QDate m_today;
+  const ReceiptSaleHook& m_onSale;
+  Books m_books;
+  ReceiptBatchCounts m_counts;
+};
+
+// Finds number (trimmed) in book by its tag on field; false when no live
+// row holds it.
+bool seekNumber(dbf::Table& book, QStringView field, const QString& number) {
+  return !number.isEmpty() && book.seek(xPadRight(number, 10)) && trimmed(book, field) == number;
+}
+
+Answer cancelCash(const QString& dataFolder, dbf::Table& book, const QString& number) {
+  if (!seekNumber(book, u"SLEC18", number)) return {false, kMissingNumber};
+  QString approvalNo, stamp;
+  const Answer answer = ask([&](QString& message, bool&) {
+    CashReceiptApprovalLink link(dataFolder);
+    return link.CancelCashReceipt(trimmed(book, u"SLEC05"), trimmed(book, u"SLEC01"), trimmed(book, u"SLEC04"),
+                                  trimmed(book, u"SLEC03"), qint32(book.number(u"SLEC06")),
+                                  qint32(book.number(u"SLEC07")), kCancelReason, approvalNo, message, stamp);
+  });
+  if (answer.accepted) writeCashReceiptCancel(book, true, kCancelReason, approvalNo, answer.text, stamp);
+  return answer;
+}
+
+Answer cancelInvoice(const QString& dataFolder, dbf::Table& book, const QString& number) {
+  if (!seekNumber(book, u"SLTAX01", number)) return {false, kMissingNumber};
+  const QString storedKey = book.text(u"SLTAX28");
+  QString key, issueDate;
+  const Answer answer = ask([&](QString& result, bool& stopped) {
+    return callEtax(u"전자세금계산서의 연동을 취소하는 중입니다... (%1)"_s.arg(storedKey.trimmed()), stopped,
+                    [&](EtaxLink& link) { return link.DeleteInvoice(dataFolder, storedKey, key, result, issueDate); });
+  });
+  if (answer.accepted) recordTaxLinkCancel(book, true, answer.text);
+  return answer;
+}
+
+}  // namespace
+
+ReceiptAmounts receiptAmountsOf(qint64 withdrawn) {
+  const qint64 vat = xVatOf(withdrawn);
+  return {withdrawn - vat, vat, withdrawn};
+}
+
+ReceiptBatchCounts runReceiptIssue(const QString& dataFolder, const QString& period, const QList<ReceiptRow>& rows,
+                                   const ReceiptGoods& goods, QDate today, const ReceiptSaleHook& onSale) {
+  IssueRun run(dataFolder, period, goods, today, onSale);
+  return run.run(rows);
+}
+
+ReceiptBatchCounts runReceiptCancel(const QString& dataFolder, const QString& period, const QList<ReceiptRow>& rows,
+                                    const ReceiptCancelHook& onCancel) {
+  Books books(dataFolder, period);
+  ReceiptBatchCounts counts;
+  for (const ReceiptRow& row : rows) {
+    if (!row.ticked || !books.billStillIn(row, {receipt_state::kApproved})) continue;
+    const QString number = trimmed(books.bills, u"BCMS53");
+    Answer answer;
+    if (row.kind == receipt_kind::kCash)
+      answer = cancelCash(dataFolder, books.cash, number);
+    else if (row.kind == receipt_kind::kInvoice)
+      answer = cancelInvoice(dataFolder, books.invoices, number);
+    else
+      continue;
+    books.bills.go(row.recNo);
+    if (answer.accepted) {
+      books.writeBill(QString(), QString(""), receipt_state::kNone);
+      ++counts.issued;
+      if (onCancel) onCancel(number);
+    } else {
+      books.writeBill(QString(), answer.text, QString());
+      ++counts.refused;
+    }
+    if (answer.stopped) {
+      counts.stopped = true;
+      break;
+    }
+  }
+  return counts;
+}

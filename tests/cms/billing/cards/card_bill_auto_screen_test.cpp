@@ -1,0 +1,107 @@
+#include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
+#include "foundation/widgets/message_boxes.h"
+#include "tests/cms/billing/cards/card_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class CardScreenTest : public CardServiceTest {
+ protected:
+  static void addDayBill(const QString& customer, const QString& method, const QString& day, int due) {
+    addMember(customer, {{"SLCMS51", method}, {"SLCMS73", u"1111-2222-3333-4444"_s}});
+    addBill(u"202405"_s, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS23", u"000001"_s},
+                          {"BCMS06", day}, {"BCMS21", u"10"_s}, {"BCMS20", u"1"_s}, {"BCMS51", method},
+                          {"BCMS96", QString::number(due)}});
+  }
+};
+
+TEST_F(CardScreenTest, TheCardFormCountsTheDaysAsksForOneAndRunsTheTickedOnes) {
+  addDayBill(u"1"_s, u"3"_s, u"05"_s, 10000);
+  addDayBill(u"2"_s, u"3"_s, u"05"_s, 2000000);
+  addDayBill(u"3"_s, u"3"_s, u"12"_s, 30000);
+  startCardService({approving(), approving()});
+  ScriptedMessageBoxes boxes;
+  int reloads = 0;
+  TFormSLCardBillAuto form;
+  form.ChargeDate = u"2024.05.07"_s;
+  form.Period = u"202405"_s;
+  form.ReloadOpener = [&reloads] { ++reloads; };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+  EXPECT_EQ(form.dayBox(0)->text(), u"05일"_s);
+  EXPECT_TRUE(form.dayBox(0)->isEnabled());
+  EXPECT_FALSE(form.dayBox(0)->isChecked());
+  EXPECT_EQ(form.countLabel(0)->text().trimmed(), u"2"_s);
+  EXPECT_EQ(form.costLabel(0)->text().trimmed(), u"2,010,000"_s);
+  EXPECT_FALSE(form.dayBox(2)->isEnabled());
+  EXPECT_TRUE(form.countLabel(kOtherDays)->text().isEmpty());
+  EXPECT_EQ(form.costLabel(kDayTotal)->text().trimmed(), u"2,040,000"_s);
+
+  QTest::keyClick(&form, Qt::Key_F6);
+  EXPECT_EQ(form.messageLine()->text(), u"약정일을 최소 1개는 선택하세요"_s);
+  EXPECT_TRUE(form.runButton()->isEnabled());
+  EXPECT_EQ(reloads, 0);
+
+  form.dayBox(0)->setChecked(true);
+  form.runButton()->click();
+  EXPECT_EQ(form.messageLine()->text(), u"성공(2),  실패(0)"_s);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_FALSE(form.progressBar()->isVisible());
+  // Counted again: the 5th is charged, the 12th is left.
+  EXPECT_EQ(form.dayBox(0)->text(), u"12일"_s);
+  EXPECT_EQ(form.countLabel(kDayTotal)->text().trimmed(), u"1"_s);
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+TEST_F(CardScreenTest, ASingleMemberStartsTickedAndARunOfAnotherPcIsRefused) {
+  addDayBill(u"1"_s, u"3"_s, u"05"_s, 10000);
+  addDayBill(u"2"_s, u"3"_s, u"07"_s, 20000);
+  ScriptedMessageBoxes boxes;
+  TFormSLCardBillAuto form;
+  form.ChargeDate = u"2024.05.07"_s;
+  form.Period = u"202405"_s;
+  form.Single = true;
+  form.PayerNo = u"P2"_s;
+  form.Discriminator = u"000001"_s;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.dayBox(0)->text(), u"07일"_s);
+  EXPECT_TRUE(form.dayBox(0)->isChecked());
+  EXPECT_EQ(form.countLabel(kDayTotal)->text().trimmed(), u"1"_s);
+
+  CardRunLock otherPc(dataFolder());
+  ASSERT_TRUE(otherPc.isHeld());
+  form.runButton()->click();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"다른 PC에서 신용카드 출금을"_s));
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202405"_s), {u"BCMS21"_s}), (QStringList{u"10"_s, u"10"_s}));
+}
+
+TEST_F(CardScreenTest, TheReminderFormCountsTheUnpaidVirtualAccountBills) {
+  addDayBill(u"1"_s, u"2"_s, u"05"_s, 10000);
+  addDayBill(u"2"_s, u"3"_s, u"05"_s, 20000);
+  ScriptedMessageBoxes boxes;
+  TFormSLVirtBillAuto form;
+  form.Period = u"202405"_s;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  EXPECT_EQ(form.windowTitle(), u" 가상계좌 약정일 문자"_s);
+  EXPECT_EQ(form.dayBox(0)->text(), u"05일"_s);
+  EXPECT_FALSE(form.dayBox(0)->isChecked());
+  EXPECT_EQ(form.costLabel(kDayTotal)->text().trimmed(), u"10,000"_s);
+  form.dayBox(0)->setChecked(true);
+  form.runButton()->click();  // no SMS hand-over: nothing goes out
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, u"전송대상이 없습니다"_s);
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// Result and due sheets written with python3-openpyxl, read as the import
+// screen reads them, bills and history read back with python3-dbf.
+#include "cms/billing/results/result_import.h"
+#include "foundation/excel/import_rows.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/text/cp949.h"
+#include "tests/cms/billing/billing_fixture.h"
+#include "tests/cms/billing/results/result_sheet.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class ResultImportTest : public BillingFolderTest {
+ protected:
+  void SetUp() override {
+    BillingFolderTest::SetUp();
+    addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
+    addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
+    addMember(u"3"_s, {{"SLCMS21", u"11"_s}});
+    // A payer of digits, one stored with its hyphen and one without.
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", u"00012345678"_s}, {"BCMS23", u"000001"_s},
+                          {"BCMS21", u"10"_s}, {"BCMS07", u"30000"_s}, {"BCMS13", u"0"_s}, {"BCMS96", u"30000"_s},
+                          {"BCMS97", u"0"_s}});
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"2", 10)}, {"BCMS02", u"00000123456"_s}, {"BCMS23", u"000001"_s},
+                          {"BCMS21", u"10"_s}, {"BCMS07", u"20000"_s}, {"BCMS13", u"5000"_s}, {"BCMS96", u"25000"_s},
+                          {"BCMS97", u"0"_s}});
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"3", 10)}, {"BCMS02", u"0000123-456"_s}, {"BCMS23", u"000001"_s},
+                          {"BCMS21", u"10"_s}, {"BCMS07", u"30000"_s}, {"BCMS13", u"0"_s}, {"BCMS96", u"30000"_s},
+                          {"BCMS97", u"0"_s}});
+  }
+
+  // The rows (a Python list of lists, captions first) as an .xlsx sheet,
+  // read back as the import screen reads it.
+  QList<QStringList> sheet(const QString& rowsExpression) {
+    return sheet::readFirstSheet(writeResultSheet(root() + u"/results.xlsx"_s, rowsExpression));
+  }
+
+  ImportCounts importSheet(const QString& layout, const QList<QStringList>& grid) {
+    TSLCashBILLimport importer;
+    importer.Layout = layout;
+    importer.Month = u"2014.03"_s;
+    importer.Today = QDate(2014, 3, 26);
+    importer.Open(dataFolder());
+    const ImportCounts counts = importRows(grid, u"skip"_s, [&](const QString& mode, const QStringList& cells) {
+      return importer.ImportRow(mode, cells);
+    });
+    importer.Close();
+    return counts;
+  }
+
+  static QStringList bills(const QStringList& fields) { return liveRowsAsPeerReads(billFile(u"201403"_s), fields); }
+  static QStringList history() {
+    return liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP02"_s, u"SLCMSP03"_s, u"SLCMSP04"_s,
+                                                 u"SLCMSP05"_s, u"SLCMSP06"_s, u"SLCMSP07"_s});
+  }
+  static QStringList errorLines() {
+    QFile file(batchErrorListPath());
+    if (!file.open(QIODevice::ReadOnly)) return {u"<none>"_s};
+    return cp949::decode(file.readAll()).split(u"\r\n"_s);
+  }
+};
+
+const QStringList kBillFields = {u"BCMS01"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS78"_s, u"BCMS96"_s,
+                                 u"BCMS97"_s, u"BCMS98"_s, u"BCMS79"_s};
+
+}  // namespace
+
+TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStrangers) {
+  const ImportCounts counts = importSheet(u"1"_s, sheet(u"[['납부자번호', '납입액', '고객명'],"
+                                                        " ['12345678', 30000, '홍길동'],"
+                                                        " ['123-456', '27,000', '김철수'],"
+                                                        " [None, 1, '빈칸'],"
+                                                        " ['999', 1000, '없는사람']]"_s));
+  EXPECT_EQ(counts.rows, 4);
+  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|12|2014.03.26|CMS출금|30000|0|30000|"_s,
+                                             u"2|12|2014.03.26|CMS출금|27000|2000|27000|"_s,
+                                             u"3|10|||30000|0||"_s}));
+  // The blank row is not counted: the stranger is the third.
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 003-00000000999 - 없는사람            "_s, u""_s, u""_s}));
+  EXPECT_TRUE(history().isEmpty());
+}
+
+TEST_F(ResultImportTest, FailuresNeedAnApprovedMemberAndCountBlankRows) {
+  const ImportCounts counts = importSheet(u"2"_s, sheet(u"[['납부자번호', '출금신청액', '고객명', '사유'],"
+                                                        " [None, 1, '빈칸', None],"
+                                                        " ['12345678', 35000, '홍길동', ' 잔액부족 '],"
+                                                        " ['123456', 25000, '김철수', '해지'],"
+                                                        " ['777', 1, '무명', 'x']]"_s));
+  EXPECT_EQ(counts.processed(), 1);
+  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|15|||35000|5000|0|잔액부족"_s, u"2|10|||25000|0||"_s,
+                                             u"3|10|||30000|0||"_s}));
+  EXPECT_EQ(errorLines(), (QStringList{u"[회원상태] 003-00000123456  - 김철수               - 해지회원"_s, u""_s,
+                                       u"[고객없음] 004-00000000777-무명                "_s, u""_s, u""_s}));
+}
+
+TEST_F(ResultImportTest, DatedResultsKeepThePayersHyphenAndRewriteTheirHistoryRowsWhenRunAgain) {
+  const QList<QStringList> grid = sheet(u"[['납부자번호', '고객명', '출금일', '출금금액', '출금상태', '은행명'],"
+                                        " ['12345678', '홍길동', '2014-03-25', 32000, '출금성공', 'A은행'],"
+                                        " ['123-456', '박영희', '2014년3월25일', 40000, '잔액부족 실패', 'B은행']]"_s);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(importSheet(u"3"_s, grid).processed(), 2);
+    EXPECT_EQ(history(), (QStringList{u"1|00012345678|2014.03.25|11|32000||2014.03"_s,
+                                      u"3|0000123-456|2014.03.25|15|40000|잔액부족|2014.03"_s}));
+  }
+  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|11|2014.03.25|CMS출금|32000|2000|32000|"_s,
+                                             u"2|10|||25000|0||"_s,
+                                             u"3|15|2014.03.25|CMS출금|40000|10000|0|"_s}));
+}
+
+TEST_F(ResultImportTest, TotalsGoToTheHistoryOnlyAndCustomerAmountsAdjustByTheBillState) {
+  importSheet(u"4"_s, sheet(u"[['납부자번호', '고객명', '최종출금일', '납부총액'], ['12345678', '홍길동', '2014.03.20', 90000]]"_s));
+  EXPECT_EQ(history(), QStringList{u"1|00012345678|2014.03.20|11|90000|납부총액|0000.00"_s});
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS97"_s}).first(), u"10|0"_s);
+
+  importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['1', 10000], [' 1 ', 5000], ['99', 1]]"_s));
+  // The first is not yet withdrawn: the adjustment takes the amount less the
+  // monthly amount; once withdrawn, the amount comes off it.
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s}).first(), u"11|30000|-25000"_s);
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 003-        99"_s, u""_s, u""_s}));
+}
+
+TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {
+  TSLCashBillNapImport importer;
+  importer.Month = u"2014.03"_s;
+  importer.Open(dataFolder());
+  const ImportCounts counts =
+      importRows(sheet(u"[['관리번호', '납기내금액'], ['2', 45000], [None, 1], ['55', 1]]"_s), u"skip"_s,
+                 [&](const QString& mode, const QStringList& cells) { return importer.ImportDue(mode, cells); });
+  importer.Close();
+  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(importer.Summary(), u"2 자료중에 1건이 누락되었습니다"_s);
+  EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS20"_s})[1], u"2|45000|20000|1"_s);
+  EXPECT_EQ(errorLines(), (QStringList{u"[누락]         55"_s, u""_s, u""_s}));
+}
