@@ -379,7 +379,10 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLCashBankQuery"), QStringLiteral(" 효성CMS"), createApprovalScreen},
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
-       [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
+       [](TFormMainIK& main) -> QWidget* {
+         return createCollectionScreen(&main, [&main](const QString& name) { return main.screens().screen(name); });
+       },
+       prepareCollectionScreen},
       {QStringLiteral("TFormSLCashBillShow"), QStringLiteral("  자료보기"), createBatchResultList},
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},

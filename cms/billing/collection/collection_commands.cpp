@@ -98,15 +98,6 @@ bool openCollectionReportBills(dbf::Table& bills, const QString& dataFolder, con
   return true;
 }
 
-QString depositQueryMessage(int fetched, int applied, int cancelledApplied) {
-  QString text = QString::number(fetched) + u"개의 입금내역에서\r"_s + QString::number(applied) +
-                 u"개의 반영내역이 있습니다\r\r"_s + u"세부내역은 [가상계좌 입금관리:F7]에서 확인할 수 있습니다"_s;
-  if (cancelledApplied > 0)
-    text += u"\r\r"_s + QString::number(cancelledApplied) +
-            u"개의 입금취소는 이미 수납된 청구의 입금이라 반영되지 않았습니다. 확인하세요"_s;
-  return text;
-}
-
 CollectionSmsKind collectionSmsKind(int tab) {
   static const CollectionSmsKind kinds[] = {{u"10"_s, u"1"_s}, {u"13"_s, u"2"_s}, {u"10"_s, u"3"_s}, {u"10"_s, u"4"_s}};
   return kinds[tab];

@@ -62,11 +62,6 @@ QString singleChargeRefusal(const QString& word);
 QString collectionReportTitle(const QString& month, const QString& filterWord);
 bool openCollectionReportBills(dbf::Table& bills, const QString& dataFolder, const QString& month, int filter);
 
-// The text after a real-time deposit query that fetched deposits: how many,
-// how many were applied to bills and, when there are, how many applied
-// deposits were cancelled since and need settling.
-QString depositQueryMessage(int fetched, int applied, int cancelledApplied);
-
 // The kind and method of the single SMS of tab (0 to 3) in the notice log.
 struct CollectionSmsKind {
   QString kind, method;

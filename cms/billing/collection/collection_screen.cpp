@@ -1,14 +1,25 @@
 #include "cms/billing/collection/collection_screen.h"
 
 #include "cms/billing/bills/bill_month.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/collection/bill_dialogs.h"
 #include "cms/billing/collection/bill_edits.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/grid_export.h"
 #include "cms/billing/collection/manager_code_dialog.h"
+#include "cms/billing/deposits/deposit_queries.h"
+#include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
+#include "cms/billing/giro/giro_print.h"
+#include "cms/billing/receipts/receipt_send_screen.h"
+#include "cms/billing/results/batch_result_screen.h"
+#include "cms/billing/results/batch_screen.h"
+#include "cms/billing/results/result_import.h"
 #include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
+#include "cms/billing/settings/collection_settings.h"
 #include "cms/members/link/bank_link_boxes.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/member/member_account_show.h"
@@ -125,12 +136,6 @@ QStringList editButtons(int tab) {
   }
 }
 
-// The commands whose screens and runs this program does not have yet: shown,
-// never enabled.
-const QStringList kAbsentButtons = {u"Taxs"_s, u"Quer"_s, u"Solo"_s, u"Auto"_s, u"Giro"_s};
-const QList<CollectionCommand> kAbsentItems = {CollectionCommand::Import, CollectionCommand::CardQuery,
-                                               CollectionCommand::CardCancel};
-
 }  // namespace
 
 TFormSLCashBill::TFormSLCashBill(QWidget* parent)
@@ -225,21 +230,26 @@ QWidget* TFormSLCashBill::page(int tab) {
   connect(page.grid, &QTableView::doubleClicked, this, [this] { InfoClick(); });
   connect(page.grid, &QWidget::customContextMenuRequested, this, [this, tab](const QPoint& at) { openMenu(tab, at); });
 
-  static const QHash<QString, void (TFormSLCashBill::*)()> commands = {
-      {u"Info"_s, &TFormSLCashBill::InfoClick},    {u"Bank"_s, &TFormSLCashBill::BankClick},
-      {u"Repo"_s, &TFormSLCashBill::ReportClick},  {u"Gets"_s, &TFormSLCashBill::CollectClick},
-      {u"Zoes"_s, &TFormSLCashBill::AdjustClick},  {u"Send"_s, &TFormSLCashBill::DepositQueryClick},
-      {u"Mobi"_s, &TFormSLCashBill::SmsClick}};
+  const QHash<QString, std::function<void()>> commands = {
+      {u"Info"_s, [this] { InfoClick(); }},
+      {u"Bank"_s, [this] { BankClick(); }},
+      {u"Repo"_s, [this] { ReportClick(); }},
+      {u"Gets"_s, [this] { CollectClick(); }},
+      {u"Zoes"_s, [this] { AdjustClick(); }},
+      {u"Taxs"_s, [this] { ReceiptsClick(); }},
+      {u"Quer"_s, [this] { DepositsClick(); }},
+      {u"Send"_s, [this] { DepositQueryClick(); }},
+      {u"Solo"_s, [this] { ChargeClick(true); }},
+      {u"Auto"_s, [this, tab] { tab == kVirtualTab ? RemindersClick() : ChargeClick(false); }},
+      {u"Mobi"_s, [this] { SmsClick(); }},
+      {u"Giro"_s, [this] { GiroClick(); }},
+      {u"Exit"_s, [this] { close(); }}};
   auto* buttons = new QHBoxLayout;
   for (const ButtonDef& def : buttonsOf(tab)) {
     if (def.name == u"Exit") buttons->addStretch(1);
     auto* b = new QPushButton(def.caption);
     b->setToolTip(def.hint);
-    if (def.name == u"Exit")
-      connect(b, &QPushButton::clicked, this, &QWidget::close);
-    else if (commands.contains(def.name))
-      connect(b, &QPushButton::clicked, this, commands.value(def.name));
-    b->setEnabled(!kAbsentButtons.contains(def.name));
+    connect(b, &QPushButton::clicked, this, commands.value(def.name));
     buttons->addWidget(b);
     page.buttons.insert(def.name, b);
   }
@@ -259,7 +269,9 @@ void TFormSLCashBill::buildMenu(int tab, Page& page) {
     QAction* action = nullptr;
     if (item.command == CollectionCommand::Import) {
       QMenu* imports = page.menu->addMenu(item.caption);
-      for (const QString& sub : collectionImportItems()) imports->addAction(sub)->setEnabled(false);
+      const QStringList subItems = collectionImportItems();
+      for (int which = 1; which <= subItems.size(); ++which)
+        imports->addAction(subItems[which - 1], this, [this, which] { ImportClick(which); });
       action = imports->menuAction();
     } else {
       const CollectionCommand command = item.command;
@@ -272,7 +284,7 @@ void TFormSLCashBill::buildMenu(int tab, Page& page) {
 QMenu* TFormSLCashBill::menu(int tab) {
   const Page& page = m_pages[tab];
   for (auto it = page.items.cbegin(); it != page.items.cend(); ++it) {
-    bool on = !kAbsentItems.contains(it.key());
+    bool on = true;
     switch (it.key()) {
       case CollectionCommand::Settings:
         on = xCanSUP();
@@ -280,7 +292,13 @@ QMenu* TFormSLCashBill::menu(int tab) {
       case CollectionCommand::ExtraAdd:
       case CollectionCommand::ExtraChange:
       case CollectionCommand::ExtraDelete:
+      case CollectionCommand::Import:
         on = m_editable;
+        break;
+      case CollectionCommand::CardQuery:
+      case CollectionCommand::CardCancel:
+        // A card cancel moves money back: the card commands need the CMS right.
+        on = xCanCMS();
         break;
       case CollectionCommand::Excel:
         on = tab != kVirtualTab || m_editable;
@@ -348,9 +366,13 @@ void TFormSLCashBill::runMenuCommand(CollectionCommand command) {
     case CollectionCommand::AccountCheck:
       AccountCheckClick();
       break;
-    case CollectionCommand::Import:
     case CollectionCommand::CardQuery:
+      CardQueryClick();
+      break;
     case CollectionCommand::CardCancel:
+      CardCancelClick();
+      break;
+    case CollectionCommand::Import:  // through its sub-items
       break;
   }
 }
@@ -391,7 +413,7 @@ void TFormSLCashBill::showMonth() {
 void TFormSLCashBill::setEditCommands(bool on) {
   for (int tab = 0; tab < m_pages.size(); ++tab)
     for (const QString& name : editButtons(tab))
-      if (QPushButton* b = button(tab, name)) b->setEnabled(on && !kAbsentButtons.contains(name));
+      if (QPushButton* b = button(tab, name)) b->setEnabled(on);
 }
 
 void TFormSLCashBill::CheckMonth() {
@@ -412,7 +434,7 @@ void TFormSLCashBill::CheckMonth() {
   // right; the card tab's account command stays on in every month.
   button(0, u"Bank"_s)->setEnabled(xCanCMS());
   button(1, u"Bank"_s)->setEnabled(xCanCMS());
-  button(0, u"Taxs"_s)->setEnabled(xCanCMS() && !kAbsentButtons.contains(u"Taxs"_s));
+  button(0, u"Taxs"_s)->setEnabled(xCanCMS());
 }
 
 void TFormSLCashBill::ReloadMonth() {
@@ -456,6 +478,7 @@ bool TFormSLCashBill::Search(bool next) {
 }
 
 void TFormSLCashBill::SetManagerMode(bool on) {
+  closeBatchForm();
   m_manager = on;
   for (Page& page : m_pages) page.model->setManagerMode(on);
   ReloadTab();
@@ -477,6 +500,7 @@ const CollectionRow* TFormSLCashBill::selectedRow() {
 void TFormSLCashBill::InfoClick() {
   const CollectionRow* row = selectedRow();
   if (!row) return;
+  closeBatchForm();
   // CMS customer numbers are job-seeker codes.
   if (JumpToRecord) JumpToRecord(this, QString(), row->BCMS01.trimmed(), u"M"_s, {}, {});
 }
@@ -548,24 +572,15 @@ void TFormSLCashBill::SmsClick() {
 
 void TFormSLCashBill::DepositQueryClick() {
   if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Send"_s)->isEnabled()) return;
-  QString message;
-  bool applied = false;
+  DepositQueryOutcome outcome;
   runShowingFailure([&] {
     const WaitCursor wait;
     TVirtComm comm(bankLinkBoxes());
     comm.Init();
-    if (!comm.QueryDeposits(QString(), message)) return;
-    if (comm.depositCount() == 0) {
-      message = u"입금내역이 없습니다"_s;
-      return;
-    }
-    comm.StoreDeposits();
-    comm.ApplyDeposits();
-    message = depositQueryMessage(comm.depositCount(), comm.appliedCount(), comm.cancelledAppliedCount());
-    applied = true;
+    outcome = queryPendingDeposits(comm);
   });
-  if (!message.isEmpty()) xShowMsg(message);
-  if (applied) ReloadMonth();
+  if (!outcome.message.isEmpty()) xShowMsg(outcome.message);
+  if (outcome.changed) ReloadMonth();
 }
 
 void TFormSLCashBill::SettingsClick() {
@@ -687,6 +702,162 @@ void TFormSLCashBill::AccountCheckClick() {
   if (!message.isEmpty()) xShowMsg(message);
 }
 
+template <typename Form>
+Form* TFormSLCashBill::form(const QString& className) const {
+  return ScreenByName ? dynamic_cast<Form*>(ScreenByName(className)) : nullptr;
+}
+
+void TFormSLCashBill::closeBatchForm() {
+  if (BatchForm && BatchForm->isVisible()) BatchForm->close();
+}
+
+void TFormSLCashBill::reloadWhenShown() {
+  if (isVisible()) ReloadMonth();
+}
+
+namespace {
+
+// Shows a form of the run on top, again when it was showing.
+void showForm(QWidget* form) {
+  form->hide();
+  form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+}  // namespace
+
+void TFormSLCashBill::ReceiptsClick() {
+  if (activeTab() != 0 || !button(0, u"Taxs"_s)->isEnabled()) return;
+  auto* receipts = form<TFormSLCashSend>(u"TFormSLCashSend"_s);
+  if (!receipts) return;
+  receipts->JumpToRecord = JumpToRecord;
+  receipts->yyyymm = QString(CollectionMonth).remove(u'.');
+  // Showing loads the month.
+  showForm(receipts);
+}
+
+void TFormSLCashBill::ChargeClick(bool single) {
+  const int tab = activeTab();
+  if (tab != 0 && tab != 2) return;
+  if (QPushButton* b = button(tab, single ? u"Solo"_s : u"Auto"_s); !b->isEnabled()) return;
+  CollectionRow bill;
+  if (single) {
+    const CollectionRow* row = selectedRow();
+    if (!row) return;
+    if (const QString refusal = singleChargeRefusal(collectionGridStateWord(tab, row->BCMS21)); !refusal.isEmpty()) {
+      xShowMsg(refusal);
+      return;
+    }
+    bill = *row;
+  }
+  const QString period = QString(CollectionMonth).remove(u'.');
+  if (tab == 0) {
+    TFormSLCashBillAuto* batch = BatchForm;
+    if (!batch) return;
+    batch->SingleBill = single;
+    batch->PayerNo = bill.BCMS02;
+    batch->Discriminator = bill.BCMS23;
+    batch->BillMonth = period;
+    batch->AccountLookup = AccountLookup;
+    batch->LookupSeekerAddress = LookupSeekerAddress;
+    batch->JumpToRecord = JumpToRecord;
+    showForm(batch);
+    return;
+  }
+  auto* cards = form<TFormSLCardBillAuto>(u"TFormSLCardBillAuto"_s);
+  if (!cards) return;
+  const QString today = QDate::currentDate().toString(u"yyyy.MM.dd"_s);
+  int last = 0;
+  if (!runShowingFailure([&] { last = lastCardSequence(openerDataFolder(), period, today); })) return;
+  cards->ChargeDate = today;
+  cards->LastSequence = last > 0 ? QString::number(last) : QString();
+  cards->Period = period;
+  cards->Single = single;
+  cards->PayerNo = bill.BCMS02;
+  cards->Discriminator = bill.BCMS23;
+  cards->LookupSeekerAddress = LookupSeekerAddress;
+  cards->JumpToRecord = JumpToRecord;
+  cards->ReloadOpener = [this] { reloadWhenShown(); };
+  showForm(cards);
+}
+
+void TFormSLCashBill::DepositsClick() {
+  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Quer"_s)->isEnabled()) return;
+  auto* deposits = form<TFormSLVirtStat>(u"TFormSLVirtStat"_s);
+  if (!deposits) return;
+  deposits->JumpToRecord = JumpToRecord;
+  deposits->AccountLookup = AccountLookup;
+  showForm(deposits);
+}
+
+void TFormSLCashBill::RemindersClick() {
+  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Auto"_s)->isEnabled()) return;
+  auto* reminders = form<TFormSLVirtBillAuto>(u"TFormSLVirtBillAuto"_s);
+  if (!reminders) return;
+  reminders->Period = QString(CollectionMonth).remove(u'.');
+  reminders->LookupSeekerAddress = LookupSeekerAddress;
+  reminders->JumpToRecord = JumpToRecord;
+  reminders->ReloadOpener = [this] { reloadWhenShown(); };
+  showForm(reminders);
+}
+
+void TFormSLCashBill::GiroClick() {
+  if (activeTab() != 3) return;
+  const Page& page = m_pages[3];
+  runShowingFailure([&] {
+    TWWPrtB0 slips;
+    slips.DataFolder = openerDataFolder();
+    slips.Month = CollectionMonth;
+    slips.Grid = page.model;
+    slips.SelectedRow = std::max(page.grid->currentIndex().row(), 0);
+    slips.LookupAddress = LookupSeekerAddress;
+    slips.Print(u"고지서 출력"_s);
+  });
+}
+
+void TFormSLCashBill::ImportClick(int which) {
+  if (activeTab() != 0 || !m_editable) return;
+  runShowingFailure([&] {
+    if (which == 1) {
+      TSLCashBILLimport results;
+      results.Layout = readCashBillSettings(CollectionMonth).CELL;
+      results.Month = CollectionMonth;
+      results.Run(this);
+    } else {
+      TSLCashBillNapImport dues;
+      dues.Month = CollectionMonth;
+      dues.Run(this);
+    }
+  });
+  ReloadTab();
+}
+
+void TFormSLCashBill::CardQueryClick() {
+  if (activeTab() != 2 || !xCanCMS()) return;
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  const QString date = row->BCMS22, sequence = row->BCMS92;
+  runShowingFailure([&] {
+    const WaitCursor wait;
+    TFormSLCardBillAuto::QueryCharge(date, sequence);
+  });
+}
+
+void TFormSLCashBill::CardCancelClick() {
+  if (activeTab() != 2 || !xCanCMS()) return;
+  const CollectionRow* selected = selectedRow();
+  if (!selected) return;
+  const CollectionRow row = *selected;
+  if (!xAsk(row.SLCMS03 + u" 고객의 카드출금을 취소하겠습니까 ?"_s)) return;
+  bool cancelled = false;
+  runShowingFailure([&] {
+    cancelled = TFormSLCardBillAuto::CancelCharge(CollectionMonth, row.BCMS01, row.BCMS02, row.BCMS23, row.BCMS22,
+                                                  row.BCMS92);
+  });
+  if (cancelled) ReloadTab();
+}
+
 void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F10) {
     m_search->selectAll();
@@ -702,8 +873,14 @@ void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
   if (QPushButton* b = button(activeTab(), name); b && b->isEnabled()) b->click();
 }
 
-TFormSLCashBill* createCollectionScreen(QWidget* owner) {
+TFormSLCashBill* createCollectionScreen(QWidget* owner,
+                                        std::function<QWidget*(const QString& className)> screenByName) {
   auto* screen = new TFormSLCashBill(owner);
+  screen->BatchForm = new TFormSLCashBillAuto(owner);
+  screen->BatchForm->ResultList = [screenByName] {
+    return screenByName ? dynamic_cast<TFormSLCashBillShow*>(screenByName(u"TFormSLCashBillShow"_s)) : nullptr;
+  };
+  screen->ScreenByName = std::move(screenByName);
   const QPointer<TFormSLCashBill> alive(screen);
   installCollectionScreenHook({[alive] { return alive && alive->isVisible(); },
                                [alive] {

@@ -22,6 +22,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class SmsHandover;
+class TFormSLCashBillAuto;
 class TFormSLCashData;
 
 // TFormSLCashBill (" CMS수납관리"): the bills of one month in four tabs, one
@@ -59,6 +60,11 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   std::function<void(const QString& tabCode)> ShowPaymentHistory;
   // The SMS hand-over of " 개별문자"; none: nothing can be sent.
   std::function<SmsHandover*()> Sms;
+  // The program's forms by class name: the receipts, the deposit screen and
+  // the agreed-day forms; a form not found leaves its command doing nothing.
+  std::function<QWidget*(const QString& className)> ScreenByName;
+  // The withdrawal batch form of the run; none: its commands do nothing.
+  TFormSLCashBillAuto* BatchForm = nullptr;
 
   QString CollectionMonth;  // "yyyy.mm"
 
@@ -99,6 +105,17 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   void TickBelow(bool tick);
   void ManagerClick();
   void AccountCheckClick();
+  void ReceiptsClick();
+  // The withdrawal batch form (transfer tab) or the card run (card tab), of
+  // the selected bill alone or of the agreed days.
+  void ChargeClick(bool single);
+  void DepositsClick();
+  void RemindersClick();
+  void GiroClick();
+  // 1: the collection results, 2: the due amounts.
+  void ImportClick(int which);
+  void CardQueryClick();
+  void CardCancelClick();
 
   bool editable() const { return m_editable; }
   bool managerMode() const { return m_manager; }
@@ -142,6 +159,11 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   void showMonth();
   void setEditCommands(bool on);
   void rememberRow();
+  // The form of className among the program's, shown again when showing.
+  template <typename Form>
+  Form* form(const QString& className) const;
+  void closeBatchForm();
+  void reloadWhenShown();
   void openMenu(int tab, const QPoint& at);
   // The selected row of the active tab, remembered for the reload; null
   // without one.
@@ -161,6 +183,9 @@ class TFormSLCashBill : public QWidget, public MemberScreenOpener {
   bool m_walkingTicks = false;
 };
 
-// The screen of a program's run, owned by owner; while it lives, the member
-// state dialogs close it when it is shown (collection_screen_hook.h).
-TFormSLCashBill* createCollectionScreen(QWidget* owner);
+// The screen of a program's run, owned by owner, finding the program's forms
+// through screenByName, with its withdrawal batch form (whose result list is
+// the program's); while it lives, the member state dialogs close it when it
+// is shown (collection_screen_hook.h).
+TFormSLCashBill* createCollectionScreen(QWidget* owner,
+                                        std::function<QWidget*(const QString& className)> screenByName = {});

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/results/batch_screen.h"
 #include "cms/members/member/member_screen.h"
 #include "foundation/widgets/message_boxes.h"
 #include "office/callbacks/sms_handover.h"
@@ -180,6 +181,7 @@ class CollectionCommandsTest : public CollectionScreenTest {
       addMember(QString::fromLatin1(customer),
                 {{"SLCMS03", u"회원"_s + QString::fromLatin1(customer)}, {"SLCMS51", "1"}, {"SLCMS21", "11"},
                  {"SLCMS31", "2014.01"}, {"SLCMS32", "2099.12"}, {"SLCMS07", "10000"},
+                 {"SLCMS02", u"P"_s + QString::fromLatin1(customer)},
                  {"SLCMS91", u"U"_s + QString::fromLatin1(customer)}});
     // Bills D1 to D4; D4 is an extra withdrawal of customer 1.
     const std::tuple<const char*, const char*, const char*, const char*> bills[] = {
@@ -299,6 +301,57 @@ TEST_F(CollectionCommandsTest, TheSingleSmsIsLoggedOnlyWhenTheSenderTookIt) {
   }
   EXPECT_EQ(liveRowsAsPeerReads(u"SLTRANS.DBF"_s, {u"SLTR02"_s, u"SLTR03"_s, u"SLTR04"_s, u"SLTR51"_s}),
             QStringList({"U2|2|10|1"}));
+}
+
+TEST_F(CollectionCommandsTest, TheWithdrawalFormTakesTheSelectedBillUnlessItsStateRulesItOut) {
+  addMonth(true);
+  TFormSLCashBill screen;
+  TFormSLCashBillAuto batches;
+  screen.BatchForm = &batches;
+  show(screen);
+  screen.filters(0)->button(5)->click();
+  ScriptedMessageBoxes boxes;
+  select(screen, "D3");
+  screen.ChargeClick(true);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, u"[완료] 추가출금 등록후 건별출금을 신청하세요"_s);
+  EXPECT_FALSE(batches.isVisible());
+
+  select(screen, "D1");
+  screen.ChargeClick(true);
+  EXPECT_TRUE(batches.isVisible());
+  EXPECT_EQ(QStringList({batches.PayerNo, batches.Discriminator, batches.BillMonth}),
+            QStringList({u"P1"_s, u"D1"_s, u"201403"_s}));
+  EXPECT_TRUE(batches.SingleBill);
+  QTest::keyClick(&screen, Qt::Key_F9);  // 약정일출금: every bill
+  EXPECT_FALSE(batches.SingleBill);
+  screen.InfoClick();  // the member closes the batch form first
+  EXPECT_FALSE(batches.isVisible());
+  EXPECT_EQ(boxes.shown().size(), 1);
+}
+
+TEST_F(CollectionCommandsTest, TheCardCancelAsksOnlyAUserWithTheCmsRight) {
+  addMonth(false);
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS51", "3"}, {"BCMS21", "11"}, {"BCMS23", "C1"},
+                        {"BCMS22", "2014.03.05"}, {"BCMS92", "7"}});
+  TFormSLCashBill screen;
+  show(screen, 2);
+  screen.filters(2)->button(4)->click();  // 전체자료
+  select(screen, "C1");
+  const QStringList before = states();
+  for (const bool right : {false, true}) {
+    SCOPED_TRACE(right);
+    writeFile(home() + u"LOG/SLUSER.INI"_s, u"[PASS]\r\nPassNoUse=N\r\n"_s);
+    writeFile(home() + u"LOG/SLSTRING.INI"_s, right ? u"[PASS]\r\nCMS=Y\r\n"_s : u"[PASS]\r\nCMS=N\r\n"_s);
+    screen.menu(2);
+    EXPECT_EQ(screen.menuAction(2, CollectionCommand::CardCancel)->isEnabled(), right);
+    EXPECT_EQ(screen.menuAction(2, CollectionCommand::CardQuery)->isEnabled(), right);
+    ScriptedMessageBoxes boxes;  // answers No
+    screen.CardCancelClick();
+    ASSERT_EQ(boxes.shown().size(), right ? 1 : 0);
+    if (right) EXPECT_EQ(boxes.shown()[0].message, u"회원1 고객의 카드출금을 취소하겠습니까 ?"_s);
+  }
+  EXPECT_EQ(states(), before);
 }
 
 }  // namespace
