@@ -1,29 +1,17 @@
 #include "cms/billing/collection/collection_screen.h"
 
 #include "cms/billing/bills/bill_month.h"
-#include "cms/billing/cards/card_bill_auto_screen.h"
-#include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/collection/bill_dialogs.h"
 #include "cms/billing/collection/bill_edits.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/grid_export.h"
 #include "cms/billing/collection/manager_code_dialog.h"
-#include "cms/billing/deposits/deposit_queries.h"
-#include "cms/billing/deposits/deposit_screen.h"
-#include "cms/billing/deposits/virt_bill_auto_screen.h"
-#include "cms/billing/giro/giro_print.h"
-#include "cms/billing/receipts/receipt_send_screen.h"
 #include "cms/billing/results/batch_result_screen.h"
 #include "cms/billing/results/batch_screen.h"
-#include "cms/billing/results/result_import.h"
 #include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
-#include "cms/billing/settings/collection_settings.h"
-#include "cms/members/link/bank_link_boxes.h"
-#include "cms/members/link/virtual_account_client.h"
 #include "cms/members/member/member_account_show.h"
-#include "cms/members/member/virtual_account_steps.h"
 #include "cms/members/notices/member_sms.h"
 #include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/register/collection_screen_hook.h"
@@ -58,7 +46,6 @@ using namespace Qt::StringLiterals;
 const QString kPositionKey = u"SLCashBillx12"_s;
 constexpr int kDefaultTop = 100;
 constexpr int kDefaultLeft = 2;
-constexpr int kVirtualTab = 1;
 
 QString monthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
 
@@ -434,7 +421,7 @@ void TFormSLCashBill::CheckMonth() {
   // right; the card tab's account command stays on in every month.
   button(0, u"Bank"_s)->setEnabled(xCanCMS());
   button(1, u"Bank"_s)->setEnabled(xCanCMS());
-  button(0, u"Taxs"_s)->setEnabled(xCanCMS());
+  button(kTransferTab, u"Taxs"_s)->setEnabled(xCanCMS());
 }
 
 void TFormSLCashBill::ReloadMonth() {
@@ -516,7 +503,7 @@ void TFormSLCashBill::BankClick() {
 }
 
 void TFormSLCashBill::ReportClick() {
-  if (activeTab() != 0) return;
+  if (activeTab() != kTransferTab) return;
   const int filter = std::max(m_pages[0].filters->checkedId(), 0);
   const QString title = collectionReportTitle(CollectionMonth, collectionTab(0).filters[filter].word);
   runShowingFailure([&] {
@@ -568,19 +555,6 @@ void TFormSLCashBill::SmsClick() {
     sendMemberSms(Sms ? Sms() : nullptr, openerDataFolder(), row->BCMS01, row->BCMS91, CollectionMonth, sms.kind,
                   sms.method);
   });
-}
-
-void TFormSLCashBill::DepositQueryClick() {
-  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Send"_s)->isEnabled()) return;
-  DepositQueryOutcome outcome;
-  runShowingFailure([&] {
-    const WaitCursor wait;
-    TVirtComm comm(bankLinkBoxes());
-    comm.Init();
-    outcome = queryPendingDeposits(comm);
-  });
-  if (!outcome.message.isEmpty()) xShowMsg(outcome.message);
-  if (outcome.changed) ReloadMonth();
 }
 
 void TFormSLCashBill::SettingsClick() {
@@ -678,184 +652,6 @@ void TFormSLCashBill::TickBelow(bool tick) {
 
 void TFormSLCashBill::ManagerClick() {
   if (!cmsManagerCode().isEmpty() && askManagerCode(this)) SetManagerMode(true);
-}
-
-void TFormSLCashBill::AccountCheckClick() {
-  // The transfer tab's item does nothing.
-  if (activeTab() != kVirtualTab) return;
-  const CollectionRow* row = selectedRow();
-  if (!row) return;
-  // The member's own bank: an extra withdrawal's bank cell carries its mark.
-  MemberCaller caller;
-  caller.uniqueId = row->BCMS91;
-  MemberEntry entry;
-  entry.virtBank = row->SLCMS63;
-  entry.virtHolder = row->SLCMS65;
-  entry.virtAccount = row->SLCMS64;
-  QString message;
-  runShowingFailure([&] {
-    const WaitCursor wait;
-    TVirtComm comm(bankLinkBoxes());
-    comm.Init();
-    message = checkVirtualAccount(comm, caller, entry);
-  });
-  if (!message.isEmpty()) xShowMsg(message);
-}
-
-template <typename Form>
-Form* TFormSLCashBill::form(const QString& className) const {
-  return ScreenByName ? dynamic_cast<Form*>(ScreenByName(className)) : nullptr;
-}
-
-void TFormSLCashBill::closeBatchForm() {
-  if (BatchForm && BatchForm->isVisible()) BatchForm->close();
-}
-
-void TFormSLCashBill::reloadWhenShown() {
-  if (isVisible()) ReloadMonth();
-}
-
-namespace {
-
-// Shows a form of the run on top, again when it was showing.
-void showForm(QWidget* form) {
-  form->hide();
-  form->show();
-  form->raise();
-  form->activateWindow();
-}
-
-}  // namespace
-
-void TFormSLCashBill::ReceiptsClick() {
-  if (activeTab() != 0 || !button(0, u"Taxs"_s)->isEnabled()) return;
-  auto* receipts = form<TFormSLCashSend>(u"TFormSLCashSend"_s);
-  if (!receipts) return;
-  receipts->JumpToRecord = JumpToRecord;
-  receipts->yyyymm = QString(CollectionMonth).remove(u'.');
-  // Showing loads the month.
-  showForm(receipts);
-}
-
-void TFormSLCashBill::ChargeClick(bool single) {
-  const int tab = activeTab();
-  if (tab != 0 && tab != 2) return;
-  if (QPushButton* b = button(tab, single ? u"Solo"_s : u"Auto"_s); !b->isEnabled()) return;
-  CollectionRow bill;
-  if (single) {
-    const CollectionRow* row = selectedRow();
-    if (!row) return;
-    if (const QString refusal = singleChargeRefusal(collectionGridStateWord(tab, row->BCMS21)); !refusal.isEmpty()) {
-      xShowMsg(refusal);
-      return;
-    }
-    bill = *row;
-  }
-  const QString period = QString(CollectionMonth).remove(u'.');
-  if (tab == 0) {
-    TFormSLCashBillAuto* batch = BatchForm;
-    if (!batch) return;
-    batch->SingleBill = single;
-    batch->PayerNo = bill.BCMS02;
-    batch->Discriminator = bill.BCMS23;
-    batch->BillMonth = period;
-    batch->AccountLookup = AccountLookup;
-    batch->LookupSeekerAddress = LookupSeekerAddress;
-    batch->JumpToRecord = JumpToRecord;
-    showForm(batch);
-    return;
-  }
-  auto* cards = form<TFormSLCardBillAuto>(u"TFormSLCardBillAuto"_s);
-  if (!cards) return;
-  const QString today = QDate::currentDate().toString(u"yyyy.MM.dd"_s);
-  int last = 0;
-  if (!runShowingFailure([&] { last = lastCardSequence(openerDataFolder(), period, today); })) return;
-  cards->ChargeDate = today;
-  cards->LastSequence = last > 0 ? QString::number(last) : QString();
-  cards->Period = period;
-  cards->Single = single;
-  cards->PayerNo = bill.BCMS02;
-  cards->Discriminator = bill.BCMS23;
-  cards->LookupSeekerAddress = LookupSeekerAddress;
-  cards->JumpToRecord = JumpToRecord;
-  cards->ReloadOpener = [this] { reloadWhenShown(); };
-  showForm(cards);
-}
-
-void TFormSLCashBill::DepositsClick() {
-  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Quer"_s)->isEnabled()) return;
-  auto* deposits = form<TFormSLVirtStat>(u"TFormSLVirtStat"_s);
-  if (!deposits) return;
-  deposits->JumpToRecord = JumpToRecord;
-  deposits->AccountLookup = AccountLookup;
-  showForm(deposits);
-}
-
-void TFormSLCashBill::RemindersClick() {
-  if (activeTab() != kVirtualTab || !button(kVirtualTab, u"Auto"_s)->isEnabled()) return;
-  auto* reminders = form<TFormSLVirtBillAuto>(u"TFormSLVirtBillAuto"_s);
-  if (!reminders) return;
-  reminders->Period = QString(CollectionMonth).remove(u'.');
-  reminders->LookupSeekerAddress = LookupSeekerAddress;
-  reminders->JumpToRecord = JumpToRecord;
-  reminders->ReloadOpener = [this] { reloadWhenShown(); };
-  showForm(reminders);
-}
-
-void TFormSLCashBill::GiroClick() {
-  if (activeTab() != 3) return;
-  const Page& page = m_pages[3];
-  runShowingFailure([&] {
-    TWWPrtB0 slips;
-    slips.DataFolder = openerDataFolder();
-    slips.Month = CollectionMonth;
-    slips.Grid = page.model;
-    slips.SelectedRow = std::max(page.grid->currentIndex().row(), 0);
-    slips.LookupAddress = LookupSeekerAddress;
-    slips.Print(u"고지서 출력"_s);
-  });
-}
-
-void TFormSLCashBill::ImportClick(int which) {
-  if (activeTab() != 0 || !m_editable) return;
-  runShowingFailure([&] {
-    if (which == 1) {
-      TSLCashBILLimport results;
-      results.Layout = readCashBillSettings(CollectionMonth).CELL;
-      results.Month = CollectionMonth;
-      results.Run(this);
-    } else {
-      TSLCashBillNapImport dues;
-      dues.Month = CollectionMonth;
-      dues.Run(this);
-    }
-  });
-  ReloadTab();
-}
-
-void TFormSLCashBill::CardQueryClick() {
-  if (activeTab() != 2 || !xCanCMS()) return;
-  const CollectionRow* row = selectedRow();
-  if (!row) return;
-  const QString date = row->BCMS22, sequence = row->BCMS92;
-  runShowingFailure([&] {
-    const WaitCursor wait;
-    TFormSLCardBillAuto::QueryCharge(date, sequence);
-  });
-}
-
-void TFormSLCashBill::CardCancelClick() {
-  if (activeTab() != 2 || !xCanCMS()) return;
-  const CollectionRow* selected = selectedRow();
-  if (!selected) return;
-  const CollectionRow row = *selected;
-  if (!xAsk(row.SLCMS03 + u" 고객의 카드출금을 취소하겠습니까 ?"_s)) return;
-  bool cancelled = false;
-  runShowingFailure([&] {
-    cancelled = TFormSLCardBillAuto::CancelCharge(CollectionMonth, row.BCMS01, row.BCMS02, row.BCMS23, row.BCMS22,
-                                                  row.BCMS92);
-  });
-  if (cancelled) ReloadTab();
 }
 
 void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {

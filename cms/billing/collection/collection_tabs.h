@@ -50,6 +50,7 @@ struct CollectionTab {
 // Tabs 0 to 3.
 const CollectionTab& collectionTab(int tab);
 constexpr int kCollectionTabCount = 4;
+constexpr int kTransferTab = 0, kVirtualTab = 1, kCardTab = 2, kCashTab = 3;
 
 // The word of a bill state on tab.
 QString collectionGridStateWord(int tab, const QString& state);

@@ -349,7 +349,9 @@ TEST_F(CollectionCommandsTest, TheCardCancelAsksOnlyAUserWithTheCmsRight) {
     ScriptedMessageBoxes boxes;  // answers No
     screen.CardCancelClick();
     ASSERT_EQ(boxes.shown().size(), right ? 1 : 0);
-    if (right) EXPECT_EQ(boxes.shown()[0].message, u"회원1 고객의 카드출금을 취소하겠습니까 ?"_s);
+    if (right) {
+      EXPECT_EQ(boxes.shown()[0].message, u"회원1 고객의 카드출금을 취소하겠습니까 ?"_s);
+    }
   }
   EXPECT_EQ(states(), before);
 }
