@@ -1,5 +1,7 @@
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/collection/collection_screen.h"
+#include "cms/billing/deposits/deposit_screen.h"
+#include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "cms/billing/results/batch_screen.h"
 #include "cms/members/member/member_screen.h"
 #include "foundation/widgets/message_boxes.h"
@@ -354,6 +356,32 @@ TEST_F(CollectionCommandsTest, TheCardCancelAsksOnlyAUserWithTheCmsRight) {
     }
   }
   EXPECT_EQ(states(), before);
+}
+
+TEST_F(CollectionCommandsTest, TheVirtualAccountKeysHandTheMonthAndHooksToTheDepositAndReminderForms) {
+  addMonth(true);
+  TFormSLVirtStat deposits;
+  TFormSLVirtBillAuto reminders;
+  TFormSLCashBill screen;
+  screen.ScreenByName = [&](const QString& name) -> QWidget* {
+    if (name == u"TFormSLVirtStat") return &deposits;
+    if (name == u"TFormSLVirtBillAuto") return &reminders;
+    return nullptr;
+  };
+  screen.JumpToRecord = [](QObject*, const QString&, const QString&, const QString&, const QString&,
+                           const QString&) { return true; };
+  screen.AccountLookup = [](MemberAccountInfo&) { return false; };
+  show(screen, 1);
+  ScriptedMessageBoxes boxes;
+  QTest::keyClick(&screen, Qt::Key_F7);
+  EXPECT_TRUE(deposits.isVisible());
+  EXPECT_TRUE(deposits.JumpToRecord && deposits.AccountLookup);
+  QTest::keyClick(&screen, Qt::Key_F9);
+  EXPECT_TRUE(reminders.isVisible());
+  EXPECT_EQ(reminders.Period, u"201403"_s);
+  EXPECT_TRUE(reminders.JumpToRecord && reminders.ReloadOpener);
+  deposits.close();
+  reminders.close();
 }
 
 }  // namespace
