@@ -17,18 +17,18 @@ QString bankCodeOf(const QString& bank) { return bank.left(2); }
 // The customer number as the member and history rows hold it.
 QString storedCustomer(const MemberCaller& caller) { return xPadLeft(caller.customerNo.trimmed(), 10); }
 
-QString dashedAccount(const QString& account) {
+}  // namespace
+
+QString dashedVirtualAccount(const QString& account) {
   const QString digits = account.trimmed();
   return digits.left(3) + u'-' + digits.mid(3, 3) + u'-' + digits.mid(6);
 }
 
-QString bankWithName(const QString& code, const QList<VirtualBank>& banks) {
+QString virtualBankText(const QString& code, const QList<VirtualBank>& banks) {
   for (const VirtualBank& bank : banks)
     if (bank.code == code) return code + u' ' + bank.name;
   return code;
 }
-
-}  // namespace
 
 QList<VirtualBank> readVirtualBanks(const QString& dataFolder) {
   QList<VirtualBank> banks;
@@ -47,9 +47,9 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
   QString reply;
   if (!comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply)) return reply;
   const VirtualAccountLine line = parseAccountLine(reply);
-  entry.virtBank = bankWithName(line.bankCode, banks);
+  entry.virtBank = virtualBankText(line.bankCode, banks);
   entry.virtHolder = line.holder.trimmed();
-  entry.virtAccount = dashedAccount(line.account);
+  entry.virtAccount = dashedVirtualAccount(line.account);
   entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
   entry.virtStateWord = u"승인완료"_s;
   comm.LogAccountEvent(u"21"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,

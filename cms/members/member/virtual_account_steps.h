@@ -24,6 +24,12 @@ struct VirtualBank {
 // record order, at most 30.
 QList<VirtualBank> readVirtualBanks(const QString& dataFolder);
 
+// The stored bank text of a bank code the service returned: the code, a
+// blank and the bank's name when banks holds the code, else the code alone.
+QString virtualBankText(const QString& code, const QList<VirtualBank>& banks);
+// An account number of the service as stored: "xxx-xxx-rest".
+QString dashedVirtualAccount(const QString& account);
+
 // Issues an account at the bank of entry.virtBank for the depositor of
 // entry.virtHolder. A bank code outside "01" to "98" contacts no service.
 // On success the entry takes bank ("code name", the name from banks),

@@ -8,6 +8,7 @@
 #include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/register/import_layout_dialog.h"
 #include "cms/members/register/member_summary_dialog.h"
+#include "cms/members/register/member_table_jobs.h"
 #include "cms/members/register/register_tabs.h"
 #include "cms/members/reports/account_list_report.h"
 #include "cms/members/reports/report_range_dialogs.h"
@@ -148,16 +149,13 @@ QWidget* TFormSLCashGuestRep::makePage(int tab) {
                              {0, u" 개별문자"_s, [this] { MobiClick(); }}};
   if (tab == 0)
     commands += {{Qt::Key_F5, u" 보고서[F5]"_s, [this] { RepoClick(); }},
-                 {Qt::Key_F7, u" 가상계좌발급[F7]"_s, nullptr},
+                 {Qt::Key_F7, u" 가상계좌발급[F7]"_s, [this] { AdvSmoothButton1VirtClick(); }},
                  {Qt::Key_F8, u" CMS계좌승인[F8]"_s, [this] { QuerClick(); }}};
   commands += {{Qt::Key_Escape, u" 닫기[Esc]  "_s, [this] { close(); }}};
   state.buttons = QList<QPushButton*>(std::size(kButtonKeys), nullptr);
   for (const Command& command : commands) {
     auto* button = commandButton(u"Button%1_%2"_s.arg(tab + 1).arg(command.key), command.caption, page);
-    if (command.run)
-      connect(button, &QPushButton::clicked, this, command.run);
-    else
-      button->setEnabled(false);  // the bulk jobs come with their own commands
+    connect(button, &QPushButton::clicked, this, command.run);
     buttons->addWidget(button);
     state.buttons[std::find(std::begin(kButtonKeys), std::end(kButtonKeys), command.key) - std::begin(kButtonKeys)] =
         button;
@@ -192,10 +190,7 @@ void TFormSLCashGuestRep::makeMenu(int tab) {
   auto* menu = new QMenu(grid);
   auto add = [menu](const QString& caption, std::function<void()> run) {
     QAction* action = menu->addAction(caption);
-    if (run)
-      QObject::connect(action, &QAction::triggered, menu, run);
-    else
-      action->setEnabled(false);  // the imports and bulk jobs come with their own commands
+    QObject::connect(action, &QAction::triggered, menu, run);
     return action;
   };
   const QString excel = u"&1. 엑셀저장 - 화면에 보이는 자료를 엑셀파일로 저장합니다"_s;
@@ -211,31 +206,34 @@ void TFormSLCashGuestRep::makeMenu(int tab) {
       menu->addSeparator();
       add(u"&4. 계좌정보 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"_s, [this] { ExcelClick(); });
       QMenu* imports = menu->addMenu(u"&5. 계좌정보 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"_s);
-      for (const QString& caption :
-           {u"&1. 계좌정보 엑셀을 붙여넣기 - 엑셀에 저장된 CMS정보를 불러와서 일괄 계좌등록,변경,해지 작업을 "_s,
-            u"&2. 출금내역 엑셀붙여넣기 - 엑셀에 저장된 과거출금내역을 불러와서 개인별 출금내역에 등록합니다"_s,
-            u"&3. 계약일자 엑셀붙여넣기 - 액셀에 저장된 계약일자를 불러와서 CMS정보에 등록합니다"_s,
-            u"&4. 보류회원 엑셀붙여넣기 - 엑셀에 저장된 관리번호를 불러와서 보류회원으로 전환합니다"_s})
-        imports->addAction(caption)->setEnabled(false);
+      const QString importCaptions[] = {
+          u"&1. 계좌정보 엑셀을 붙여넣기 - 엑셀에 저장된 CMS정보를 불러와서 일괄 계좌등록,변경,해지 작업을 "_s,
+          u"&2. 출금내역 엑셀붙여넣기 - 엑셀에 저장된 과거출금내역을 불러와서 개인별 출금내역에 등록합니다"_s,
+          u"&3. 계약일자 엑셀붙여넣기 - 액셀에 저장된 계약일자를 불러와서 CMS정보에 등록합니다"_s,
+          u"&4. 보류회원 엑셀붙여넣기 - 엑셀에 저장된 관리번호를 불러와서 보류회원으로 전환합니다"_s};
+      for (int which = 0; which < 4; ++which)
+        connect(imports->addAction(importCaptions[which]), &QAction::triggered, this,
+                [this, which] { ImportClick(which); });
       menu->addSeparator();
-      add(refresh, nullptr);
-      add(u"&7. 납부총액 다시계산 - 전체고객의 납부총액을 개인출금내역을 근거로 다시 계산합니다"_s, nullptr);
-      add(u"&8. 자료상태 다시검사 - 전체고객의 자료상태가 정상인지 확인합니다"_s, nullptr);
+      m_refreshActions << add(refresh, [this] { PopUp1GetClick(); });
+      add(u"&7. 납부총액 다시계산 - 전체고객의 납부총액을 개인출금내역을 근거로 다시 계산합니다"_s,
+          [this] { PopUp1CountClick(); });
+      add(u"&8. 자료상태 다시검사 - 전체고객의 자료상태가 정상인지 확인합니다"_s, [this] { PopUp1CheckClick(); });
       menu->addSeparator();
-      add(u"&9. "_s + verify, nullptr);
+      add(u"&9. "_s + verify, [this] { PopUpVerifyClick(); });
       add(u"&a. "_s + history, [this] { TransClick(); });
-      add(u"&b. 일괄해지 - 자동이체 회원의 가상계좌 전체를 해지합니다"_s, nullptr);
+      add(u"&b. 일괄해지 - 자동이체 회원의 가상계좌 전체를 해지합니다"_s, [this] { PopUp1ClearClick(); });
       break;
     }
     case 1:
       add(excel, [this] { ExcelClick(); });
-      add(u"&2. "_s + verify, nullptr);
+      add(u"&2. "_s + verify, [this] { PopUpVerifyClick(); });
       add(u"&3. "_s + history, [this] { TransClick(); });
       break;
     default:
       add(excel, [this] { ExcelClick(); });
       add(u"&2. "_s + history, [this] { TransClick(); });
-      if (tab == 3) add(refresh, nullptr);
+      if (tab == 3) m_refreshActions << add(refresh, [this] { PopUp1GetClick(); });
       break;
   }
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -327,6 +325,10 @@ void TFormSLCashGuestRep::ResetButtons() {
   }
   const bool change = xCanChange();
   for (const TabState& state : m_tabsState) state.grid->setProperty("menuAllowed", change);
+  // The refresh reads customer fields only some host tables have.
+  m_refreshOffered = false;
+  runShowingFailure([this] { m_refreshOffered = missingRefreshFields(openerDataFolder(), HostTable).isEmpty(); });
+  for (QAction* action : std::as_const(m_refreshActions)) action->setEnabled(m_refreshOffered);
 }
 
 void TFormSLCashGuestRep::setSearchHint() { m_searchLabel->setToolTip(registerTab(active()).searchHint); }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,22 @@ class TFormSLCashGuestRep : public QWidget, public MemberScreenOpener {
   void SetClick();
   void QuerClick();
 
+  // The member imports of the "&5." sub-menu: 0 members (layout CELL),
+  // 1 past withdrawals (PELL), 2 contract data (DELL), 3 members on hold.
+  void ImportClick(int which);
+  // The jobs over many members (member_register_jobs.cpp). While one runs,
+  // the register's other commands are disabled and "중지" stops it.
+  void AdvSmoothButton1VirtClick();  // bulk virtual-account issue
+  void PopUp1ClearClick();           // bulk virtual-account cancel
+  void PopUpVerifyClick();           // the current row's virtual account
+  void PopUp1GetClick();             // customer data from the host table
+  void PopUp1CountClick();           // paid totals
+  void PopUp1CheckClick();           // duplicate customer and payer numbers
+  // Whether the host table has what the customer-data refresh reads.
+  bool refreshOffered() const { return m_refreshOffered; }
+  QPushButton* stopButton() const { return m_stop; }
+  QWidget* progressBar() const { return m_progress; }
+
   QTabWidget* tabs() const { return m_tabs; }
   QTableWidget* grid(int tab) const { return m_tabsState[tab].grid; }
   QAbstractButton* stateButton(int tab, int index) const;
@@ -108,6 +125,9 @@ class TFormSLCashGuestRep : public QWidget, public MemberScreenOpener {
   int currentRow(bool remember);
   QString cell(int row, int column) const;  // of the active tab, trimmed right
   QString uniqueIdAt(int row) const;
+  // Runs job with the progress bar and "중지" shown and the other commands
+  // disabled; job gets the step that moves the bar and reads the stop.
+  bool runBulkJob(const std::function<void(const std::function<bool(qint64, qint64)>& step)>& job);
 
   QTabWidget* m_tabs;
   QLineEdit* m_search;
@@ -117,4 +137,6 @@ class TFormSLCashGuestRep : public QWidget, public MemberScreenOpener {
   QList<TabState> m_tabsState;
   ImportLayoutSettings m_layouts;
   bool m_showing = false;
+  bool m_refreshOffered = false;
+  QList<QAction*> m_refreshActions;
 };

@@ -34,5 +34,24 @@ class CmsMemberFolderTest : public LedgerFolderTest {
     return {};
   }
 
+  // The rows of file as python3-dbf reads them, as rowsAsPeerReads, with
+  // numbers in decimal (blank numbers empty).
+  static QStringList rowsWithNumbers(const char* file, const QStringList& fields) {
+    const QJsonDocument dump = peerDump(file);
+    QList<qsizetype> columns;
+    for (const QString& field : fields) {
+      qsizetype column = 0;
+      while (column < dump["fields"].toArray().size() && dump["fields"][column][0] != field) ++column;
+      columns.append(column);
+    }
+    QStringList rows;
+    for (const QJsonValue& row : dump["rows"].toArray()) {
+      QStringList values;
+      for (const qsizetype column : columns) values.append(row[u"values"][column].toVariant().toString().trimmed());
+      rows.append((row[u"deleted"].toBool() ? u'-' : u'+') + values.join(u'|'));
+    }
+    return rows;
+  }
+
   static QString today(const char* format) { return QDate::currentDate().toString(QString::fromLatin1(format)); }
 };

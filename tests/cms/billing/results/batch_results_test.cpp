@@ -105,7 +105,9 @@ TEST_F(BatchResultsTest, ABatchOfMoreRowsThanTheListCountsEveryRowAndListsTheFir
   for (const Case& c : {Case{"CP", 2000, nullptr}, Case{"EP", 250, "  실패"}, Case{"PP", 250, "  취소"}}) {
     const QList<BatchResultRow> listed = listBatchResults(dataFolder(), kBatch, QString::fromLatin1(c.filter));
     EXPECT_EQ(listed.size(), c.rows) << c.filter;
-    if (c.word) EXPECT_EQ(listed.last().cells[8], QString::fromUtf8(c.word)) << c.filter;
+    if (c.word) {
+      EXPECT_EQ(listed.last().cells[8], QString::fromUtf8(c.word)) << c.filter;
+    }
   }
   // A missing result file is made empty: zero counts.
   EXPECT_EQ(countBatchResults(dataFolder(), u"2014.04.01"_s), BatchCounts{});

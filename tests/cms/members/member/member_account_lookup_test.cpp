@@ -21,7 +21,8 @@ TEST_F(MemberAccountLookupTest, FindsTheMemberByItsWholeIdAndAddsWhereTheCustome
     return true;
   };
 
-  MemberAccountInfo info{" U123 "};
+  MemberAccountInfo info;
+  info.uniqueId = " U123 ";
   ASSERT_TRUE(lookupMemberAccount(dataFolder(), address, info));
   EXPECT_EQ(info.uniqueId.trimmed(), "U123");
   EXPECT_EQ(info.customerNo, xPadLeft(u"8", 10));
@@ -32,14 +33,16 @@ TEST_F(MemberAccountLookupTest, FindsTheMemberByItsWholeIdAndAddsWhereTheCustome
   EXPECT_EQ(asked, QStringList({xPadLeft(u"8", 10)}));
 
   // A customer the seeker table does not know keeps the member's fields.
-  MemberAccountInfo first{"U1234"};
+  MemberAccountInfo first;
+  first.uniqueId = "U1234";
   ASSERT_TRUE(lookupMemberAccount(dataFolder(), address, first));
   EXPECT_EQ(first.memberName, QString::fromUtf8("먼저"));
   EXPECT_TRUE(first.mobile.isEmpty());
   ASSERT_TRUE(lookupMemberAccount(dataFolder(), {}, first));
 
   for (const char* missing : {"U12", "U999", "   ", "X"}) {
-    MemberAccountInfo none{QString::fromLatin1(missing)};
+    MemberAccountInfo none;
+    none.uniqueId = QString::fromLatin1(missing);
     EXPECT_FALSE(lookupMemberAccount(dataFolder(), address, none)) << missing;
     EXPECT_EQ(none.uniqueId, QString::fromLatin1(missing));
   }

@@ -5,10 +5,18 @@
 #include "cms/members/register/member_register_screen.h"
 #include "foundation/widgets/message_boxes.h"
 #include "office/callbacks/sms_handover.h"
+#include "platform/ini/ini_file.h"
+#include "foundation/excel/excel_import.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 #include "tests/cms/members/cms_member_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMenu>
+#include <QProgressBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +49,27 @@ QStringList messagesOf(const ScriptedMessageBoxes& boxes) {
   QStringList texts;
   for (const ScriptedMessageBoxes::Shown& shown : boxes.shown()) texts << shown.message;
   return texts;
+}
+
+// Records what is handed to the desktop's opener.
+class OpenedFiles : public QObject {
+  Q_OBJECT
+
+ public:
+  OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+  ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QList<QUrl> links;
+
+ public slots:
+  void open(const QUrl& url) { links.append(url); }
+};
+
+// The actions of a tab's pop-up menu by caption, sub-menus included.
+QAction* menuAction(QTableWidget* grid, const QString& caption) {
+  for (QMenu* menu : grid->findChildren<QMenu*>())
+    for (QAction* action : menu->actions())
+      if (action->text().startsWith(caption)) return action;
+  return nullptr;
 }
 
 class MemberRegisterScreenTest : public CmsMemberFolderTest {
@@ -262,4 +291,115 @@ TEST_F(MemberRegisterScreenTest, OneSmsGoesOutAndIsLoggedWithTheKindAndMethodOfI
             QStringList({"+U12|12|20|1", "+U20|20|21|2", "+U31|31|20|3", "+U40|40|20|4"}));
 }
 
+TEST_F(MemberRegisterScreenTest, TheImportsAndJobsAreOfferedAndTheRefreshOnlyForAHostWithItsFields) {
+  reg->HostTable = QStringLiteral("iLM.DBF");
+  reg->hide();
+  reg->show();
+  for (const char* caption : {"&1. 계좌정보 엑셀을 붙여넣기", "&4. 보류회원 엑셀붙여넣기", "&7. 납부총액", "&8. 자료상태",
+                              "&9. 계좌조회", "&b. 일괄해지"})
+    EXPECT_TRUE(menuAction(reg->grid(0), s(caption))->isEnabled()) << caption;
+  EXPECT_TRUE(reg->button(0, Qt::Key_F7)->isEnabled());
+  EXPECT_FALSE(reg->refreshOffered());
+  EXPECT_FALSE(menuAction(reg->grid(0), s("&6. 고객정보 일괄갱신"))->isEnabled());
+  EXPECT_FALSE(menuAction(reg->grid(3), s("&6. 고객정보 일괄갱신"))->isEnabled());
+}
+
+TEST_F(MemberRegisterScreenTest, TheMemberImportInLayout3IsRefusedForTheJobSeekerTable) {
+  ImportLayoutSettings layouts;
+  layouts.cell = QStringLiteral("3");
+  saveImportLayoutSettings(layouts);
+  reg->HostTable = QStringLiteral("iLM.DBF");
+  reg->HostKeyField = QStringLiteral("ILM01");
+  reg->HostSearchField = QStringLiteral("SLM55");
+  reg->hide();
+  reg->show();
+  const QStringList before = rowsAsPeerReads("SLCMS.DBF", "SLCMS01");
+  ScriptedMessageBoxes boxes;
+  menuAction(reg->grid(0), s("&1. 계좌정보 엑셀을 붙여넣기"))->trigger();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(s("3번째 엑셀포맷은 고객정보를 함께 등록합니다. 고객 테이블(iLM.DBF)")));
+  EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS01"), before);
+}
+
+TEST_F(MemberRegisterScreenTest, TheOnHoldImportRunsThroughTheImportScreenWithoutEmptyingTheTable) {
+  const QString sheet = root() + QStringLiteral("/hold.xlsx");
+  const auto [code, output] = runProgram(
+      QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"
+                      "for row in [['관리번호'], ['3'], ['77']]: sheet.append(row)\nbook.save(sys.argv[1])\n"),
+       sheet});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  ScriptedMessageBoxes boxes(true);
+  bool initOffered = true;
+  QString title;
+  onNextDialog([&](QDialog& dialog) {
+    auto& screen = static_cast<TFormExcel2DBF&>(dialog);
+    initOffered = screen.InitAllowed;
+    title = screen.Title;
+    // The screen asks for the sheet first.
+    onNextDialog(
+        [&](QDialog& picker) {
+          if (auto* files = qobject_cast<QFileDialog*>(&picker)) files->selectFile(sheet);
+          picker.accept();
+        },
+        &screen);
+    if (QTest::qWaitFor([&] { return screen.saveEnabled(); })) screen.SaveWithMode(QStringLiteral("skip"));
+    dialog.close();
+  });
+  menuAction(reg->grid(0), s("&4. 보류회원 엑셀붙여넣기"))->trigger();
+  EXPECT_FALSE(initOffered);
+  EXPECT_EQ(title, s("번째 엑셀포맷을 지원합니다."));
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_EQ(boxes.shown().last().message, s("2 자료중에 1건이 누락되었습니다"));
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("3"), {QStringLiteral("SLCMS21")}), u"13");
+}
+
+TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOpened) {
+  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("12"), 10)}, {"SLCMSP04", "11"}, {"SLCMSP05", "700"}});
+  {
+    ScriptedMessageBoxes boxes;
+    menuAction(reg->grid(0), s("&7. 납부총액"))->trigger();  // answered No
+    EXPECT_FALSE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
+    boxes.queueAnswers({true});
+    menuAction(reg->grid(0), s("&7. 납부총액"))->trigger();
+    EXPECT_EQ(messagesOf(boxes).value(1), s("전체고객의 납부총액을 개인출금내역을 근거로 다시 계산합니다\r\r이 작업을 진행하겠습니까 ? "));
+  }
+  EXPECT_TRUE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
+  EXPECT_TRUE(reg->tabs()->isEnabled());
+
+  OpenedFiles opened;
+  menuAction(reg->grid(0), s("&8. 자료상태"))->trigger();
+  ASSERT_EQ(opened.links.size(), 1);
+  EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNMISS.TXT"));
+}
+
+TEST_F(MemberRegisterScreenTest, WhileABulkJobRunsTheOtherCommandsAreDisabled) {
+  // A member holding a virtual account, and a service nobody listens at:
+  // the cancel's channel reports the failure while the job runs.
+  addMember(QStringLiteral("60"), {{"SLCMS51", "1"}, {"SLCMS61", "1"}, {"SLCMS91", "U60"}});
+  QDir().mkpath(home() + QStringLiteral("LOG"));
+  ini::writeValues(home() + QStringLiteral("LOG/SLUSER.INI"),
+                   {{"NH", "CmsHost", "127.0.0.1"}, {"NH", "VirtPort", "1"}});
+  QStringList duringJob;
+  installMessageBoxAnswerer([&](MessageBoxKind kind, const QString& message) {
+    if (kind == MessageBoxKind::Ok && reg->progressBar()->isVisible())
+      duringJob << QString::number(reg->tabs()->isEnabled()) + QString::number(reg->stopButton()->isVisible());
+    else if (kind == MessageBoxKind::Ok)
+      duringJob << message;
+    return true;
+  });
+  menuAction(reg->grid(0), s("&b. 일괄해지"))->trigger();
+  installMessageBoxAnswerer({});
+  ASSERT_EQ(duringJob.size(), 2);
+  EXPECT_EQ(duringJob[0], u"01");  // tabs disabled, "중지" shown
+  EXPECT_EQ(duringJob[1], s("0명의 회원에 대하여 가상계좌가 해지되었습니다"));
+  EXPECT_TRUE(reg->progressBar()->isHidden());
+  EXPECT_TRUE(reg->stopButton()->isHidden());
+  EXPECT_TRUE(reg->tabs()->isEnabled());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("60"), {QStringLiteral("SLCMS61")}), u"1");
+}
+
 }  // namespace
+
+#include "member_register_screen_test.moc"

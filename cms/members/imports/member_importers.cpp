@@ -1,0 +1,329 @@
+#include "cms/members/imports/member_importers.h"
+
+#include "cms/members/imports/bank_aliases.h"
+#include "cms/members/imports/member_import_cells.h"
+#include "cms/members/records/payer_numbers.h"
+#include "foundation/routines/address_routines.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/format_routines.h"
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/expression.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoHost = u"xx"_s;
+
+// The host fields layout 3 and the host-key rebuild read or write; WEM98,
+// the mark of customers the CMS brought in, is written only where it exists.
+const QStringList kLayout3HostFields = {u"WWM02"_s, u"SLM01"_s, u"SLM24"_s, u"SLM08"_s, u"SLM32"_s, u"SLM33"_s,
+                                        u"SLM27"_s, u"SLM12"_s, u"SLM13"_s, u"SLM34"_s, u"SLM04"_s, u"WWM03"_s,
+                                        u"WWM06"_s, u"WWM09"_s, u"WWM10"_s, u"WWM11"_s, u"WWM13"_s, u"WWM17"_s,
+                                        u"SLM39"_s, u"SLM49"_s, u"SLM65"_s, u"SLM66"_s, u"SLM67"_s};
+
+QString cell(const QStringList& cells, int index) { return cells.value(index); }
+
+bool skipsExisting(const QString& mode) { return mode == u"skip" || mode == u"init"; }
+
+// Seeks the member of customer in SLCMS01 order; appends a blank one (an
+// auto-transfer member) when absent. The row is locked on return.
+void editMember(dbf::Table& members, const QString& customer) {
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  if (!members.seek(customer)) {
+    members.append();
+    members.setText(u"SLCMS51", u"1");
+  } else {
+    members.lockRecord();
+  }
+}
+
+void finishRow(dbf::Table& table) {
+  table.commit();
+  table.unlockRecord();
+}
+
+void setIfField(dbf::Table& table, QStringView field, QStringView value) {
+  if (table.fieldIndex(field) >= 0) table.setText(field, value);
+}
+
+}  // namespace
+
+QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
+
+QString TSLCashGuestimport::Begin(const QString& dataFolder) {
+  m_failures = m_rows = 0;
+  m_host.close();
+  m_host.setFolder(dataFolder);
+  m_host.setTableName(HostTable);
+  m_host.open();
+  if (const int order = m_host.orderOf(HostKeyField); order > 0) m_host.setOrder(order);
+  if (Layout == u"3") {
+    if (QString refusal = layout3Refusal(); !refusal.isEmpty()) {
+      m_host.close();
+      return refusal;
+    }
+  }
+  xOpenSLCMS(dataFolder, m_members, false, false);
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  m_list.Open(u"PNERR.TXT"_s);
+  return {};
+}
+
+QString TSLCashGuestimport::layout3Refusal() const {
+  QStringList missing;
+  for (const QString& field : QStringList{HostKeyField} + kLayout3HostFields)
+    if (m_host.fieldIndex(field) < 0) missing << field;
+  // Customers are sought by their key, under its tag.
+  if (m_host.orderOf(HostKeyField) == 0 && !missing.contains(HostKeyField)) missing.prepend(HostKeyField + u" 색인"_s);
+  if (missing.isEmpty()) return {};
+  return u"3번째 엑셀포맷은 고객정보를 함께 등록합니다. 고객 테이블("_s + HostTable + u")에 다음 항목이 없어서 처리할 수 없습니다:\r"_s +
+         missing.join(u", "_s);
+}
+
+void TSLCashGuestimport::End() {
+  m_list.Close();
+  m_members.close();
+  m_host.close();
+}
+
+void TSLCashGuestimport::listFailure(const QString& text) {
+  ++m_failures;
+  m_list.Add(xIntToStrPad(m_failures, 4) + text);
+}
+
+QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& cells) {
+  if (Layout == u"2") return ImportRow2(mode, cells);
+  if (Layout == u"3") return ImportRow3(mode, cells);
+  return ImportRow1(mode, cells);
+}
+
+QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& cells) {
+  ++m_rows;
+  if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
+  const QString customer = xPadLeft(xBlankLeadingZeros(cell(cells, 0).trimmed()), 10);
+  const QString name = cell(cells, 1);
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  if (skipsExisting(mode) && m_members.seek(customer)) {
+    listFailure(u"  [누락] "_s + customer + u" - "_s + name);
+    return u"D"_s;
+  }
+  const QString contract = layout1ContractDate(cell(cells, 2), Today);
+  const QString day = layout1AgreedDay(cell(cells, 4), Today);
+  const QString start = layout1StartMonth(cell(cells, 6), Today);
+  const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);
+  const QString bank = memberBankText(cell(cells, 8).trimmed());
+  const QString account = QString(cell(cells, 9)).remove(u'"').remove(u'_').trimmed();
+  const QString holder = QString(cell(cells, 10)).remove(u'?');
+  const QString birth = QString(cell(cells, 11)).remove(u'"');
+  const QString state = cell(cells, 14).contains(u"해지"_s) || cell(cells, 14).contains(u"보류"_s) ? u"12"_s : u"N1"_s;
+  const auto write = [&](dbf::Table& members, const QString& payer) {
+    editMember(members, customer);
+    members.setText(u"SLCMS21", state);
+    members.setText(u"SLCMS01", customer);
+    members.setText(u"SLCMS02", payer);
+    members.setText(u"SLCMS03", name);
+    members.setText(u"SLCMS11", contract);
+    members.setNumber(u"SLCMS07", xToInt(cell(cells, 3)));
+    members.setText(u"SLCMS06", day);
+    members.setNumber(u"SLCMS13", xToInt(cell(cells, 5)));
+    members.setNumber(u"SLCMS15", xToInt(cell(cells, 15)));
+    members.setText(u"SLCMS31", start);
+    members.setText(u"SLCMS32", end);
+    members.setText(u"SLCMS42", bank);
+    members.setText(u"SLCMS43", account);
+    members.setText(u"SLCMS44", holder);
+    members.setText(u"SLCMS45", birth);
+    members.setText(u"SLCMS22", cell(cells, 12));
+    finishRow(members);
+  };
+  QString payer = importedPayerNumber(cell(cells, 13));
+  // A member rewritten without a payer number keeps the one it has.
+  if (isNoPayerNumber(payer) && m_members.seek(customer) && !xIsBlank(m_members.text(u"SLCMS02")))
+    payer = m_members.text(u"SLCMS02");
+  if (!isNoPayerNumber(payer)) {
+    write(m_members, payer);
+    return u"N"_s;
+  }
+  const PayerNumberResult taken = takePayerNumber(m_members, dailyPayerNumberRule(Today), write);
+  if (!taken.ok()) return u"X"_s + taken.refusal;
+  return u"N"_s;
+}
+
+QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringList& cells) {
+  const QString payer = xPadLeft(cell(cells, 1).trimmed(), 11, u'0');
+  const QString name = QString(cell(cells, 2)).remove(u'"');
+  const QString account = QString(cell(cells, 4)).remove(u'"');
+  const QString birth = QString(cell(cells, 6)).remove(u'"');
+  QString registered = QString(cell(cells, 7)).remove(u'"').trimmed();
+  if (registered.size() == 7) registered += u".01"_s;
+  registered = importedDateAt(registered);
+  const QString start = importedMonthAt(cell(cells, 8).trimmed());
+  QString end = importedMonthAt(QString(cell(cells, 9)).remove(u'"').trimmed());
+  if (end < u"2000.01") end = u"2099.12"_s;
+  QString day = cell(cells, 10).trimmed();
+  if (day.size() > 10) day = day.mid(10, 2);
+  day = day.trimmed();
+  if (!day.isEmpty()) day = xPadLeft(day, 2, u'0');
+  const QString phone = cell(cells, 16).trimmed(), mobile = cell(cells, 17).trimmed();
+  const QString manager = cell(cells, 21).trimmed();
+  const QString info = QString(cell(cells, 23)).remove(u'"').trimmed();
+  const QString stateText = cell(cells, 13);
+  ++m_rows;
+  if (xIsBlank(cell(cells, 1))) return u"E"_s;
+
+  m_members.setOrder(m_members.orderOf(u"SLCMS02"));
+  if (m_members.seek(payer)) {
+    listFailure(u"  [중  복] "_s + cell(cells, 0) + u" - "_s + xPadRight(name, 16) + u" - "_s + payer + u" - "_s +
+                xPadRight(mobile, 16));
+    return u"D"_s;
+  }
+  QString key = kNoHost;
+  if (!xIsBlank(phone) && phone.size() > 6) key = FindHostByPhone(phone);
+  if (key == kNoHost && !xIsBlank(mobile) && mobile.size() > 6) key = FindHostByPhone(mobile);
+  if (key == kNoHost && !xIsBlank(name) && name.size() > 4) key = FindHostByName(name);
+  if (key == kNoHost) {
+    if (!stateText.contains(u"해지"_s))
+      listFailure(u" ] "_s + xIntToStrPad(m_rows, 4) + u"  [미확인] "_s + cell(cells, 0) + u" - "_s +
+                  xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
+    return u"E"_s;
+  }
+  editMember(m_members, key);
+  m_members.setText(u"SLCMS01", key);
+  m_members.setText(u"SLCMS02", payer);
+  m_members.setText(u"SLCMS03", name.trimmed());
+  m_members.setText(u"SLCMS04", info);
+  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 3)));
+  m_members.setText(u"SLCMS43", account.trimmed());
+  m_members.setText(u"SLCMS44", cell(cells, 5).trimmed());
+  m_members.setText(u"SLCMS45", birth.trimmed());
+  m_members.setText(u"SLCMS11", xNormalizeDate(registered, Today));
+  m_members.setText(u"SLCMS31", start);
+  m_members.setText(u"SLCMS32", end);
+  m_members.setText(u"SLCMS06", day);
+  m_members.setNumber(u"SLCMS07", xToInt(cell(cells, 11)));
+  m_members.setNumber(u"SLCMS13", xToInt(cell(cells, 12)));
+  m_members.setNumber(u"SLCMS15", xToInt(cell(cells, 14)));
+  m_members.setNumber(u"SLCMS16", xToInt(cell(cells, 15)));
+  m_members.setText(u"SLCMS14", manager);
+  const QString state = m_members.text(u"SLCMS21").trimmed();
+  if (state != u"11" && state != u"N2") m_members.setText(u"SLCMS21", stateText.contains(u"정상"_s) ? u"N1"_s : u"12"_s);
+  finishRow(m_members);
+  return u"N"_s;
+}
+
+QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& cells) {
+  const QString registered = xNormalizeDate(cell(cells, 8), Today);
+  const QString start = xNormalizeDate(cell(cells, 9), Today);
+  const QString kind = cell(cells, 10).trimmed();
+  ++m_rows;
+  if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
+  // The sheet's key is the payer number: the member holding it is the one
+  // the row updates.
+  const QString payer = importedPayerNumber(cell(cells, 0));
+  m_members.setOrder(m_members.orderOf(u"SLCMS02"));
+  const bool exists = m_members.seek(payer);
+  if (exists && skipsExisting(mode)) return u"D"_s;
+  QString key;
+  if (exists) {
+    key = m_members.text(u"SLCMS01");
+  } else {
+    // A new customer number: the row count, or the next one no member holds.
+    m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+    qint64 number = m_members.recordCount() + 1;
+    while (m_members.seek(xPadLeft(QString::number(number), 10))) ++number;
+    key = xPadLeft(QString::number(number), 10);
+  }
+  const QString name = cell(cells, 1);
+  editMember(m_members, key);
+  m_members.setText(u"SLCMS01", key);
+  m_members.setText(u"SLCMS02", payer);
+  m_members.setText(u"SLCMS03", name);
+  m_members.setText(u"SLCMS44", name);
+  m_members.setText(u"SLCMS06", start.mid(8, 2));
+  m_members.setNumber(u"SLCMS07", xToInt(cell(cells, 7)));
+  m_members.setText(u"SLCMS11", registered);
+  m_members.setText(u"SLCMS22", registered);
+  m_members.setNumber(u"SLCMS13", 0);
+  m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
+  m_members.setText(u"SLCMS31", start.left(7));
+  m_members.setText(u"SLCMS32", advanceMonths(start.left(7), xToInt(cell(cells, 13).mid(2, 2)), Today));
+  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 11)));
+  m_members.setText(u"SLCMS43", cell(cells, 12));
+  m_members.setText(u"SLCMS45", cell(cells, 6));
+  finishRow(m_members);
+
+  if (!m_host.seek(key)) {
+    m_host.append();
+  } else {
+    m_host.lockRecord();
+  }
+  m_host.setText(HostKeyField, key);
+  m_host.setText(u"WWM02", registered);
+  m_host.setText(u"SLM01", name);
+  m_host.setText(u"SLM24", cell(cells, 2));
+  m_host.setText(u"SLM08", cell(cells, 6));
+  m_host.setText(u"SLM32", xSplitAddress(cell(cells, 3), 1));
+  m_host.setText(u"SLM33", xSplitAddress(cell(cells, 3), 2));
+  m_host.setText(u"SLM27", xFormatPhone(cell(cells, 4)));
+  m_host.setText(u"SLM12", xFormatPhone(cell(cells, 5)));
+  finishRow(m_host);
+  RebuildHostKeys();
+  return u"N"_s;
+}
+
+QString TSLCashGuestimport::findHost(const QString& text) {
+  m_host.setFilter(dbf::quoteLiteral(text) + u" $ "_s + HostSearchField);
+  QString key = kNoHost;
+  m_host.goTop();
+  if (!m_host.eof()) {
+    const QString found = m_host.text(HostKeyField);
+    const qint64 row = m_host.recNo();
+    m_host.skip();
+    if (m_host.eof()) {
+      m_host.setFilter(QString());
+      m_host.go(row);
+      if (m_host.fieldIndex(u"WEM98") >= 0) {
+        m_host.lockRecord();
+        m_host.setText(u"WEM98", u"CMS");
+        finishRow(m_host);
+      }
+      key = found;
+    }
+  }
+  m_host.setFilter(QString());
+  return key;
+}
+
+QString TSLCashGuestimport::FindHostByPhone(const QString& phone) {
+  return findHost(QString(phone).remove(u'.').remove(u' ').remove(u'-'));
+}
+
+QString TSLCashGuestimport::FindHostByName(const QString& name) {
+  const QString text = QString(name).remove(u' ').remove(u'-');
+  return text.size() > 4 ? findHost(text) : kNoHost;
+}
+
+void TSLCashGuestimport::RebuildHostKeys() {
+  const auto t = [this](const char16_t* field) { return m_host.text(QStringView(field)); };
+  const auto tt = [&](const char16_t* field) { return t(field).trimmed(); };
+  const QString keys65 = QString(t(u"SLM01") + t(u"SLM24") + t(u"WWM09") + u',' + t(u"SLM27") + u',' + t(u"SLM34") +
+                                 u',' + t(u"SLM12") + u',' + t(u"SLM13"))
+                             .remove(u' ')
+                             .remove(u'-');
+  const QString keys66 = QString(t(u"SLM32") + t(u"SLM33") + t(u"WWM10") + t(u"WWM13")).toUpper().remove(u' ');
+  const QString keys67 = QString(tt(u"SLM04") + tt(u"WWM11") + tt(u"WWM17") + tt(u"WWM03") +
+                                 QString(t(u"SLM08")).remove(u'-') + tt(u"WWM06"))
+                             .toUpper()
+                             .remove(u' ');
+  m_host.lockRecord();
+  m_host.setText(u"SLM39", u"2");
+  m_host.setText(u"SLM49", u"1");
+  m_host.setText(u"SLM65", keys65);
+  m_host.setText(u"SLM66", keys66);
+  m_host.setText(u"SLM67", keys67);
+  setIfField(m_host, u"WEM98", u"CMS");
+  finishRow(m_host);
+}

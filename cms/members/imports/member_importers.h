@@ -1,0 +1,148 @@
+#pragma once
+
+#include "cms/members/imports/failure_list.h"
+#include "platform/dbf/table.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The member imports from spreadsheets, started by the member register:
+// members with their accounts (TSLCashGuestimport, three cell layouts),
+// past withdrawals into the payment history (TSLCashPriImport), contract
+// data of existing members (TSLCashRepImport) and members put on hold
+// (TSLCashNapImport). Each lives for one command: made, its inputs set,
+// Run, gone.
+//
+// Run (member_import_runs.cpp) opens the tables and the failure list and
+// shows the import screen TFormExcel2DBF, which hands every row to
+// ImportRow. Without a window, Begin opens the same and End closes them;
+// between the two ImportRow takes (mode, cells) and answers as the import
+// screen counts: "E" a blank key (nothing written), "D" the row exists and
+// was skipped, "N" handled. Engine failures throw Failure and end the
+// import; rows handled before stay written. Mode "init" empties target()
+// (the import screen's work): the contract-data and on-hold imports only
+// update members and name no table (target() null), so "init" is not
+// offered for them.
+//
+// Filters over the host table take imported cells only as literals
+// (dbf::quoteLiteral). User-interface thread only.
+
+// Members into SLCMS.DBF. Layout "2" or "3"; anything else is "1".
+class TSLCashGuestimport {
+ public:
+  QString Layout = QStringLiteral("1");
+  QString HostTable;        // the host's customer table, "iLM.DBF"
+  QString HostKeyField;     // its key field and tag
+  QString HostSearchField;  // its composite search field
+  QDate Today = QDate::currentDate();
+  QString InitialFile;  // when set, the import screen loads it on show
+
+  // The title of the import screen.
+  QString Title() const;
+  // Opens the host table, SLCMS.DBF and "PNERR.TXT" (emptied). Returns the
+  // reason the import cannot run, empty when it can: layout 3 writes
+  // customers into the host table, and a host table lacking the fields it
+  // writes is refused, the missing ones named.
+  QString Begin(const QString& dataFolder);
+  void End();
+  void Run(QWidget* parent);
+
+  QString ImportRow(const QString& mode, const QStringList& cells);
+  QString ImportRow1(const QString& mode, const QStringList& cells);
+  QString ImportRow2(const QString& mode, const QStringList& cells);
+  QString ImportRow3(const QString& mode, const QStringList& cells);
+
+  // The host customer whose search field holds the digits of phone, when
+  // exactly one does: its key, else "xx". FindHostByName the same with a
+  // name of more than 4 characters (blanks and "-" left out).
+  QString FindHostByPhone(const QString& phone);
+  QString FindHostByName(const QString& name);
+  // The host record's search keys, made again from its fields.
+  void RebuildHostKeys();
+
+  dbf::Table* target() { return &m_members; }
+  int failures() const { return m_failures; }
+
+ private:
+  QString findHost(const QString& text);
+  QString layout3Refusal() const;
+  void listFailure(const QString& text);
+
+  dbf::Table m_host;
+  dbf::Table m_members;
+  ImportFailureList m_list;
+  int m_failures = 0;
+  int m_rows = 0;
+};
+
+// Past withdrawals into SLCMSP.DBF. One cell layout whatever Layout says:
+// customer, payer, date, state code, amount, note, month, -, second note.
+// A row equal to a stored payment (customer, payer, date, code, amount and
+// month) is skipped ("D") in modes "skip" and "init", rewritten in "over".
+class TSLCashPriImport {
+ public:
+  QString Layout = QStringLiteral("1");
+  QString InitialFile;
+
+  QString Title() const;
+  // Opens SLCMSP.DBF and "PNMISS.TXT" (emptied; this import lists nothing).
+  void Begin(const QString& dataFolder);
+  void End();
+  void Run(QWidget* parent);
+  QString ImportRow(const QString& mode, const QStringList& cells);
+  dbf::Table* target() { return &m_history; }
+
+ private:
+  bool findPayment(const QString& customer, const QString& payer, const QString& date, const QString& code,
+                   qint64 amount, const QString& month);
+
+  dbf::Table m_history;
+  ImportFailureList m_list;
+  int m_rows = 0;
+};
+
+// What the contract-data and on-hold imports share: SLCMS.DBF by customer
+// number, "PNERR.TXT", and the count of rows and of members not found.
+class MemberUpdateImport {
+ public:
+  QString InitialFile;
+
+  void Begin(const QString& dataFolder);
+  void End();
+  // The closing message: "<rows> 자료중에 <missing>건이 누락되었습니다".
+  QString Summary() const;
+  dbf::Table* target() { return nullptr; }
+
+ protected:
+  // Seeks the member of cell 0; false (listed as missing) when absent.
+  bool seekMember(const QString& cell0, const QString& listed);
+  void runScreen(QWidget* parent, const QString& title,
+                 const std::function<QString(const QString&, const QStringList&)>& importRow);
+
+  dbf::Table m_members;
+  ImportFailureList m_list;
+  int m_rows = 0;
+  int m_missing = 0;
+};
+
+// Contract data of existing members: the contract date (cell 1), the
+// first and last billing months (cells 2 and 3; a blank cell leaves its
+// field) and the agreed day from cell 5 when it gives one.
+class TSLCashRepImport : public MemberUpdateImport {
+ public:
+  QString Layout = QStringLiteral("1");
+  void Run(QWidget* parent);
+  QString ImportRow(const QString& mode, const QStringList& cells);
+};
+
+// Members put on hold (SLCMS21 "13") by customer number (cell 0).
+class TSLCashNapImport : public MemberUpdateImport {
+ public:
+  void Run(QWidget* parent);
+  QString ImportRow(const QString& mode, const QStringList& cells);
+};

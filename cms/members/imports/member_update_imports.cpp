@@ -1,0 +1,86 @@
+#include "cms/members/imports/member_importers.h"
+
+#include "cms/members/imports/member_import_cells.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The contract import's months: "YYYYMM" or "YYYY.MM"-like; blank stays blank.
+QString contractMonth(const QString& cell) {
+  const QString month = cell.trimmed();
+  if (month.size() == 6) return month.left(4) + u'.' + month.mid(4, 2);
+  return importedMonthAt(month);
+}
+
+QString contractDate(const QString& cell) {
+  const QString date = cell.trimmed();
+  if (date.size() == 8) return date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);
+  return importedDateAt(date);
+}
+
+// The agreed day of cell 5 (its characters 11-12, a date's day), when it
+// gives one.
+QString contractDay(const QString& cell) {
+  const QString day = cell.mid(10, 2).trimmed();
+  bool number = false;
+  const int value = day.toInt(&number);
+  return number && value >= 1 && value <= 31 ? xPadLeft(QString::number(value), 2, u'0') : QString();
+}
+
+void setUnlessBlank(dbf::Table& table, QStringView field, const QString& value) {
+  if (!value.isEmpty()) table.setText(field, value);
+}
+
+}  // namespace
+
+void MemberUpdateImport::Begin(const QString& dataFolder) {
+  m_rows = m_missing = 0;
+  m_list.Open(u"PNERR.TXT"_s);
+  xOpenSLCMS(dataFolder, m_members, true, false);
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+}
+
+void MemberUpdateImport::End() {
+  m_list.Close();
+  m_members.close();
+}
+
+QString MemberUpdateImport::Summary() const {
+  return QString::number(m_rows) + u" 자료중에 "_s + QString::number(m_missing) + u"건이 누락되었습니다"_s;
+}
+
+bool MemberUpdateImport::seekMember(const QString& cell0, const QString& listed) {
+  if (m_members.seek(xPadLeft(cell0.trimmed(), 10))) return true;
+  m_list.Add(u"[누락] "_s + listed);
+  ++m_missing;
+  return false;
+}
+
+QString TSLCashRepImport::ImportRow(const QString& /*mode*/, const QStringList& cells) {
+  if (xIsBlank(cells.value(0))) return u"E"_s;
+  ++m_rows;
+  const QString contract = contractDate(cells.value(1));
+  if (!seekMember(cells.value(0), cells.value(0) + u" - "_s + xPadRight(contract, 10))) return u"N"_s;
+  m_members.lockRecord();
+  setUnlessBlank(m_members, u"SLCMS11", contract);
+  setUnlessBlank(m_members, u"SLCMS31", contractMonth(cells.value(2)));
+  setUnlessBlank(m_members, u"SLCMS32", contractMonth(cells.value(3)));
+  setUnlessBlank(m_members, u"SLCMS06", contractDay(cells.value(5)));
+  m_members.commit();
+  m_members.unlockRecord();
+  return u"N"_s;
+}
+
+QString TSLCashNapImport::ImportRow(const QString& /*mode*/, const QStringList& cells) {
+  if (xIsBlank(cells.value(0))) return u"E"_s;
+  ++m_rows;
+  if (!seekMember(cells.value(0), cells.value(0))) return u"N"_s;
+  m_members.lockRecord();
+  m_members.setText(u"SLCMS21", u"13");
+  m_members.commit();
+  m_members.unlockRecord();
+  return u"N"_s;
+}

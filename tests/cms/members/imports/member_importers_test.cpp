@@ -1,0 +1,290 @@
+// The four member imports over small sheets written with openpyxl, read as
+// the import screen reads them: what each row answers, the member and
+// history rows python3-dbf then reads, and the failure lists.
+#include "cms/members/imports/member_importers.h"
+
+#include "cms/members/imports/bank_aliases.h"
+#include "foundation/excel/import_rows.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/text/cp949.h"
+#include "tests/cms/members/cms_member_fixture.h"
+#include "tests/support/run_program.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+// Texts in failure reports as they read.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+
+namespace {
+
+const QDate kToday(2024, 5, 20);
+
+class MemberImportTest : public CmsMemberFolderTest {
+ protected:
+  // The sheet of rows (a Python list of lists of texts, a caption row
+  // first), as the import screen loads it.
+  QList<QStringList> sheet(const QString& rows) {
+    const QString path = root() + QStringLiteral("/sheet%1.xlsx").arg(++m_sheets);
+    const QString script = QStringLiteral(
+                               "import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\n"
+                               "sheet = book.create_sheet()\nfor row in %1: sheet.append(row)\nbook.save(sys.argv[1])\n")
+                               .arg(rows);
+    const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+    EXPECT_EQ(code, 0) << output.toStdString();
+    return sheet::readFirstSheet(path);
+  }
+
+  // Runs importer over grid in mode as the import screen does; the
+  // answers, one letter a row.
+  template <typename Importer>
+  static QString run(Importer& importer, const QList<QStringList>& grid, const QString& mode) {
+    QString answers;
+    importRows(grid, mode, [&](const QString& m, const QStringList& cells) {
+      const QString answer = importer.ImportRow(m, cells);
+      answers += answer.left(1);
+      return answer;
+    });
+    return answers;
+  }
+
+  QString importMembers(const QString& layout, const QList<QStringList>& grid, const QString& mode) {
+    TSLCashGuestimport importer;
+    importer.Layout = layout;
+    importer.HostTable = QStringLiteral("iLM.DBF");
+    importer.HostKeyField = QStringLiteral("ILM01");
+    importer.HostSearchField = QStringLiteral("SLM55");
+    importer.Today = kToday;
+    EXPECT_EQ(importer.Begin(dataFolder()), u"");
+    const QString answers = run(importer, grid, mode);
+    importer.End();
+    return answers;
+  }
+
+  QString list(const char* name) const {
+    QFile file(home() + QStringLiteral("DOC/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? cp949::decode(file.readAll()) : QStringLiteral("(none)");
+  }
+
+  static QStringList members(const QStringList& fields) {
+    return rowsWithNumbers("SLCMS.DBF", QStringList{QStringLiteral("SLCMS01")} + fields);
+  }
+
+ private:
+  int m_sheets = 0;
+};
+
+TEST_F(MemberImportTest, BankTextsFollowTheAliasOrder) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"한국씨티은행", "27 씨티은행"}, {"0081", "81 하나은행"},   {"농협중앙회", "11 농협"},
+               {"SC제일은행", "23 제일은행"},   {"주택은행", "04 국민은행"}, {"동양증권", "09 동양증권"},
+               {"0021", "26 신한은행"},         {"외국은행", ""},           {"", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(memberBankText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored)) << c.typed;
+}
+
+// Layout 1: customer, name, contract date, amount, day, arrears, start,
+// end, bank, account, holder, birth, approval date, payer, work kind,
+// amount at maturity, contract months.
+const QString kLayout1 = QStringLiteral(
+    "[['관리번호','고객명','계약일자','월납입액','약정일','미수금','시작년월','종료년월','출금은행','계좌번호','예금주','주민번호',"
+    "'승인일','납부자번호','작업구분','만기금액','개월'],"
+    "['007','홍길동','20240105','30,000','25','1000','201403','','한국씨티은행','\"123_456\"','홍?길동','800101',"
+    "'2024.01.10','0','','360000','12'],"
+    "['8','김영희','2024-02','20000','2024년 3월 5일','0','2024.03','','0081','999','김영희','750505','','12345','해지',"
+    "'0',''],"
+    "['9','박보검','24.03.02','10000','7','0','2024.04','2025-12','농협중앙회','111','박보검','','','0','','0',''],"
+    "['','이름만','','','','','','','','','','','','','','','']]");
+
+TEST_F(MemberImportTest, Layout1StoresMembersAndSkipsOrRewritesThemOnASecondImport) {
+  const QList<QStringList> grid = sheet(kLayout1);
+  EXPECT_EQ(importMembers(QStringLiteral("1"), grid, QStringLiteral("skip")), u"NNNE");
+  const QStringList fields{"SLCMS02", "SLCMS03", "SLCMS11", "SLCMS07", "SLCMS06", "SLCMS13", "SLCMS31", "SLCMS32",
+                           "SLCMS42", "SLCMS43", "SLCMS44", "SLCMS21", "SLCMS15", "SLCMS51"};
+  const QStringList first = members(fields);
+  EXPECT_EQ(first, QStringList({
+                       "+7|240520-0001|홍길동|2024.01.05|30000|25|1000|2014.03|2015.02|27 씨티은행|123456|홍길동|N1|360000|1",
+                       "+8|00000012345|김영희|2024.02.01|20000|05|0|2024.03|2099.01|81 하나은행|999|김영희|12|0|1",
+                       "+9|240520-0002|박보검|2024.03.02|10000|07|0|2024.04|2025.12|11 농협|111|박보검|N1|0|1",
+                   }));
+  EXPECT_EQ(list("PNERR.TXT"), u"");
+
+  // Again in "skip": every member is listed and left alone.
+  EXPECT_EQ(importMembers(QStringLiteral("1"), grid, QStringLiteral("skip")), u"DDDE");
+  EXPECT_EQ(list("PNERR.TXT"), QStringLiteral("   1  [누락]          7 - 홍길동\r\n\r\n"
+                                              "   2  [누락]          8 - 김영희\r\n\r\n"
+                                              "   3  [누락]          9 - 박보검\r\n\r\n"));
+  // And in "over": the same members rewritten; a member's payer number
+  // stays when the sheet gives none.
+  EXPECT_EQ(importMembers(QStringLiteral("1"), grid, QStringLiteral("over")), u"NNNE");
+  EXPECT_EQ(members(fields), first);
+  EXPECT_EQ(list("PNERR.TXT"), u"");
+}
+
+TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
+  addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
+  EXPECT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS02")}), u"240520-0002");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0003");
+}
+
+class Layout2Test : public MemberImportTest {
+ protected:
+  void SetUp() override {
+    MemberImportTest::SetUp();
+    addRow("ILM.DBF", {{"ILM01", QStringLiteral("        11")}, {"ILM03", QStringLiteral("최전화")},
+                       {"SLM55", QStringLiteral("최전화,0212345678,01099998888")}});
+    addRow("ILM.DBF", {{"ILM01", QStringLiteral("        12")}, {"ILM03", QStringLiteral("남궁이름길")},
+                       {"SLM55", QStringLiteral("남궁이름길,0311112222")}});
+    addRow("ILM.DBF", {{"ILM01", QStringLiteral("        13")}, {"SLM55", QStringLiteral("동명,0311112222")}});
+    addMember(QStringLiteral("30"), {{"SLCMS02", QStringLiteral("00000000777")}});
+  }
+};
+
+TEST_F(Layout2Test, MembersAreFoundInTheHostByPhoneOrNameOrListed) {
+  // 관리번호, payer, name, bank, account, holder, birth, registered, start,
+  // end, day, amount, arrears, state, maturity, total, phone, mobile, ...
+  // manager (21), info (23).
+  const auto row = [](const QStringList& v) {
+    return u"['%1','%2','%3','국민','1-2','%3','800101','2024.01','2024.02','%4','15','5000','0','%5','0','15000',"
+           u"'%6','%7','','','','담당','','정보'],"_s.arg(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  };
+  const QList<QStringList> grid =
+      sheet(u"[['caption'],"_s + row({"A1", "101", "최전화", "1999.12", "정상", "02-1234-5678", ""}) +
+            row({"A2", "102", "남궁 이름길", "", "정상", "", ""}) +
+            row({"A3", "103", "없는사람이름", "2030.01", "정상", "010-5555-6666", ""}) +
+            row({"A4", "104", "없는사람이름", "", "해지", "", ""}) +
+            row({"A5", "777", "중복", "", "정상", "", "010-1234-5678"}) + row({"A6", "", "빈칸", "", "", "", ""}) + u"]"_s);
+  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"NNEEDE");
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS42", "SLCMS11", "SLCMS31", "SLCMS32", "SLCMS06", "SLCMS16",
+                     "SLCMS14", "SLCMS04", "SLCMS21"}),
+            QStringList({"+30|00000000777||||||||||",
+                         "+11|00000000101|최전화|04 국민은행|2024.01.01|2024.02|2099.12|15|15000|담당|정보|N1",
+                         "+12|00000000102|남궁 이름길|04 국민은행|2024.01.01|2024.02|2099.12|15|15000|담당|정보|N1"}));
+  EXPECT_EQ(list("PNERR.TXT"),
+            QStringLiteral("   1 ]    3  [미확인] A3 - 없는사람이름     - 00000000103 - 없는사람이름     - 정상\r\n\r\n"
+                           "   2  [중  복] A5 - 중복             - 00000000777 - 010-1234-5678   \r\n\r\n"));
+}
+
+TEST_F(Layout2Test, Layout3IsRefusedOnTheJobSeekerTable) {
+  TSLCashGuestimport importer;
+  importer.Layout = QStringLiteral("3");
+  importer.HostTable = QStringLiteral("iLM.DBF");
+  importer.HostKeyField = QStringLiteral("ILM01");
+  importer.HostSearchField = QStringLiteral("SLM55");
+  const QString refusal = importer.Begin(dataFolder());
+  EXPECT_TRUE(refusal.contains(u"iLM.DBF"_s)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.contains(u"WWM02, SLM01, SLM24"_s)) << refusal.toStdString();
+  importer.End();
+  EXPECT_EQ(list("PNERR.TXT"), u"(none)");
+}
+
+TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) {
+  QList<dbf::FieldDef> fields{{QStringLiteral("SLM05"), 'C', 10, 0}, {QStringLiteral("SLM55"), 'C', 90, 0},
+                              {QStringLiteral("WEM98"), 'C', 3, 0}};
+  for (const char* name : {"WWM02", "SLM01", "SLM24", "SLM08", "SLM32", "SLM33", "SLM27", "SLM12", "SLM13", "SLM34",
+                           "SLM04", "WWM03", "WWM06", "WWM09", "WWM10", "WWM11", "WWM13", "WWM17", "SLM39", "SLM49",
+                           "SLM65", "SLM66", "SLM67"})
+    fields.append({QString::fromLatin1(name), 'C', 60, 0});
+  dbf::Table::create(dataPath("CUST.DBF"), fields);
+  {
+    dbf::Table host;
+    host.setFolder(dataFolder());
+    host.setTableName(QStringLiteral("CUST.DBF"));
+    host.setExclusive(true);
+    host.open();
+    dbf::TagDef byKey;
+    byKey.name = byKey.key = QStringLiteral("SLM05");
+    host.createTag(byKey);
+  }
+  addMember(QStringLiteral("1"));
+  addMember(QStringLiteral("3"));  // the row count's next number is taken
+  const QList<QStringList> grid = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','123','0012']]"));
+  const auto import = [&](const char* mode) {
+    TSLCashGuestimport importer;
+    importer.Layout = QStringLiteral("3");
+    importer.HostTable = QStringLiteral("CUST.DBF");
+    importer.HostKeyField = QStringLiteral("SLM05");
+    importer.HostSearchField = QStringLiteral("SLM55");
+    importer.Today = kToday;
+    EXPECT_EQ(importer.Begin(dataFolder()), u"");
+    const QString answers = run(importer, grid, QString::fromLatin1(mode));
+    importer.End();
+    return answers;
+  };
+  EXPECT_EQ(import("skip"), u"N");
+  EXPECT_EQ(import("skip"), u"D");
+  EXPECT_EQ(import("over"), u"N");
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS06", "SLCMS07", "SLCMS21", "SLCMS31", "SLCMS32", "SLCMS42"}),
+            QStringList({"+1||||||||", "+3||||||||", "+4|00000000555|한결|25|30000|N1|2024.02|2025.01|04 국민은행"}));
+  EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01", "SLM24", "SLM32", "WEM98", "SLM39"}),
+            QStringList({"+4|한결|대표|서울 강남구 역삼동|CMS|2"}));
+}
+
+TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {
+  const QList<QStringList> grid = sheet(QStringLiteral(
+      "[['고객','납부자','출금일','상태','금액','비고','해당월','-','비고2'],"
+      "['7','123','2024-01-25','11','30000','자동','2024-01','','1회'],"
+      "['7','123','2024-02-25','11','30000','자동','2024-02','',''],"
+      "['7','123','2024-02-25','15','30000','실패','2024-02','',''],"
+      "['8','','2024-02-25','11','1','','2024-02','','']]"));
+  const auto import = [&](const char* mode) {
+    TSLCashPriImport importer;
+    importer.Begin(dataFolder());
+    const QString answers = run(importer, grid, QString::fromLatin1(mode));
+    importer.End();
+    return answers;
+  };
+  const QStringList fields{"SLCMSP01", "SLCMSP02", "SLCMSP03", "SLCMSP04", "SLCMSP05", "SLCMSP06", "SLCMSP07"};
+  EXPECT_EQ(import("skip"), u"NNNE");
+  const QStringList stored = rowsWithNumbers("SLCMSP.DBF", fields);
+  EXPECT_EQ(stored, QStringList({"+7|00000000123|2024.01.25|11|30000|자동 1회|2024.01",
+                                 "+7|00000000123|2024.02.25|11|30000|자동|2024.02",
+                                 "+7|00000000123|2024.02.25|15|30000|실패|2024.02"}));
+  EXPECT_EQ(import("skip"), u"DDDE");
+  EXPECT_EQ(import("over"), u"NNNE");
+  EXPECT_EQ(rowsWithNumbers("SLCMSP.DBF", fields), stored);
+  EXPECT_EQ(list("PNMISS.TXT"), u"");
+}
+
+TEST_F(MemberImportTest, ContractDataUpdatesMembersAndListsTheMissing) {
+  addMember(QStringLiteral("7"), {{"SLCMS11", QStringLiteral("2020.01.01")}, {"SLCMS31", QStringLiteral("2020.01")},
+                                  {"SLCMS32", QStringLiteral("2099.12")}, {"SLCMS06", QStringLiteral("10")}});
+  addMember(QStringLiteral("8"), {{"SLCMS11", QStringLiteral("2020.01.01")}, {"SLCMS31", QStringLiteral("2020.01")},
+                                  {"SLCMS32", QStringLiteral("2099.12")}, {"SLCMS06", QStringLiteral("10")}});
+  const QList<QStringList> grid = sheet(QStringLiteral(
+      "[['관리번호','계약일','시작','종료','-','약정'],"
+      "['7','20240105','202402','2025.01','','약정일자 (매월) 25일'],"
+      "['8','','','','','약정없음'],"
+      "['99','2024-03-04','','','',''],"
+      "['','','','','','']]"));
+  TSLCashRepImport importer;
+  importer.Begin(dataFolder());
+  EXPECT_EQ(run(importer, grid, QStringLiteral("over")), u"NNNE");
+  importer.End();
+  EXPECT_EQ(importer.Summary(), u"3 자료중에 1건이 누락되었습니다");
+  EXPECT_EQ(members({"SLCMS11", "SLCMS31", "SLCMS32", "SLCMS06"}),
+            QStringList({"+7|2024.01.05|2024.02|2025.01|25", "+8|2020.01.01|2020.01|2099.12|10"}));
+  EXPECT_EQ(list("PNERR.TXT"), QStringLiteral("[누락] 99 - 2024.03.04\r\n\r\n"));
+  EXPECT_EQ(importer.target(), nullptr);  // "init" is not offered: nothing to empty
+}
+
+TEST_F(MemberImportTest, OnHoldMarksMembersAndListsTheMissing) {
+  addMember(QStringLiteral("7"), {{"SLCMS21", QStringLiteral("11")}});
+  addMember(QStringLiteral("8"), {{"SLCMS21", QStringLiteral("13")}});
+  TSLCashNapImport importer;
+  importer.Begin(dataFolder());
+  EXPECT_EQ(run(importer, sheet(QStringLiteral("[['관리번호'],['7'],[' 8 '],['77'],['']]")), QStringLiteral("skip")),
+            u"NNNE");
+  importer.End();
+  EXPECT_EQ(importer.Summary(), u"3 자료중에 1건이 누락되었습니다");
+  EXPECT_EQ(members({"SLCMS21"}), QStringList({"+7|13", "+8|13"}));
+  EXPECT_EQ(list("PNERR.TXT"), QStringLiteral("[누락] 77\r\n\r\n"));
+}
+
+}  // namespace
