@@ -182,7 +182,9 @@ QList<CallmarkScreenEntry> buildEntries() {
       {QStringLiteral("TFormDMMake"), QStringLiteral(" 기념일현황/양력일기준"), createAnniversaryList},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf},
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
-       [](TFormMainCallmark& strip) -> QWidget* { return createCollectionScreen(&strip); }},
+       [](TFormMainCallmark& strip) -> QWidget* {
+         return createCollectionScreen(&strip, [&strip](const QString& name) { return strip.screens().screen(name); });
+       }},
       {QStringLiteral("TFormIKSupMain"), QStringLiteral(" 구직 원장관리"), createSeekerScreenOf},
       placementList<TFormIKSupSer>("TFormIKSupSer", QStringLiteral(" 구직알선")),
       {QStringLiteral("TFormIKSupRep"), QStringLiteral(" 구직 관리대장"), createSeekerRegister},

@@ -47,6 +47,7 @@
 #include "cms/billing/results/batch_result_screen.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/approval/bank_picker.h"
+#include "cms/members/member/member_account_lookup.h"
 #include "cms/members/member/member_screen.h"
 #include "cms/members/register/member_register_host.h"
 #include "cms/members/register/member_register_screen.h"
@@ -63,6 +64,7 @@
 #include "messaging/sms/sms_sender_factory.h"
 #include "office/users/user_registry_dialog.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/tables/catalogue_open.h"
 #include "shell/window/main_window.h"
 
 #include <QCoreApplication>
@@ -274,12 +276,19 @@ void prepareMemberRegister(QWidget* screen, const QString&, TFormMainIK& main) {
 }
 
 // The collection screen jumps to a customer as to a job seeker (CMS
-// customer numbers are job-seeker codes) and finds addresses through the
-// main window.
+// customer numbers are job-seeker codes), finds addresses, members and the
+// SMS sender through the main window.
 void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main) {
   auto* bills = static_cast<TFormSLCashBill*>(screen);
   bills->JumpToRecord = main.recordCallbacks().jumpToRecordCallback();
   bills->LookupSeekerAddress = main.recordCallbacks().lookupSeekerAddressCallback();
+  bills->AccountLookup = [lookup = bills->LookupSeekerAddress](MemberAccountInfo& info) {
+    return lookupMemberAccount(openerDataFolder(), lookup, info);
+  };
+  bills->Sms = [&main] { return main.smsHandover(); };
+  bills->MemberScreen = [&main] {
+    return dynamic_cast<TFormSLCashData*>(main.screens().screen(QStringLiteral("TFormSLCashData")));
+  };
   bills->ShowPaymentHistory = [&main](const QString& tabCode) {
     auto* history = dynamic_cast<TFormSLCashAll*>(main.screens().screen(QStringLiteral("TFormSLCashAll")));
     if (!history) return;
@@ -370,7 +379,10 @@ QList<ScreenEntry> buildScreenEntries() {
       {QStringLiteral("TFormSLCashBankQuery"), QStringLiteral(" 효성CMS"), createApprovalScreen},
       planned("TFormSLCashBankShow", QStringLiteral(" 자료보기")),
       {QStringLiteral("TFormSLCashBill"), QStringLiteral(" CMS수납관리"),
-       [](TFormMainIK& main) -> QWidget* { return createCollectionScreen(&main); }, prepareCollectionScreen},
+       [](TFormMainIK& main) -> QWidget* {
+         return createCollectionScreen(&main, [&main](const QString& name) { return main.screens().screen(name); });
+       },
+       prepareCollectionScreen},
       {QStringLiteral("TFormSLCashBillShow"), QStringLiteral("  자료보기"), createBatchResultList},
       {QStringLiteral("TFormSLCashData"), QStringLiteral(" 자동이체CMS"), createMemberScreen},
       {QStringLiteral("TFormSLCashGuestRep"), QStringLiteral(" CMS계좌관리"), createMemberRegisterOf, prepareMemberRegister},

@@ -40,6 +40,7 @@ void readMember(const dbf::Table& members, CollectionRow& row) {
   row.memberFound = true;
   const std::pair<QString CollectionRow::*, const char16_t*> texts[] = {
       {&CollectionRow::SLCMS03, u"SLCMS03"}, {&CollectionRow::SLCMS04, u"SLCMS04"},
+      {&CollectionRow::SLCMS06, u"SLCMS06"},
       {&CollectionRow::SLCMS11, u"SLCMS11"}, {&CollectionRow::SLCMS14, u"SLCMS14"},
       {&CollectionRow::SLCMS17, u"SLCMS17"}, {&CollectionRow::SLCMS21, u"SLCMS21"},
       {&CollectionRow::SLCMS42, u"SLCMS42"}, {&CollectionRow::SLCMS43, u"SLCMS43"},
@@ -49,7 +50,8 @@ void readMember(const dbf::Table& members, CollectionRow& row) {
       {&CollectionRow::SLCMS64, u"SLCMS64"}, {&CollectionRow::SLCMS65, u"SLCMS65"},
       {&CollectionRow::SLCMS72, u"SLCMS72"}, {&CollectionRow::SLCMS73, u"SLCMS73"},
       {&CollectionRow::SLCMS74, u"SLCMS74"}, {&CollectionRow::SLCMS75, u"SLCMS75"},
-      {&CollectionRow::SLCMS76, u"SLCMS76"}, {&CollectionRow::SLCMS81, u"SLCMS81"}};
+      {&CollectionRow::SLCMS76, u"SLCMS76"}, {&CollectionRow::SLCMS81, u"SLCMS81"},
+      {&CollectionRow::SLCMS91, u"SLCMS91"}};
   for (const auto& [member, field] : texts) row.*member = text(members, field);
 }
 

@@ -5,15 +5,23 @@
 #include "cms/billing/collection/bill_edits.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_list.h"
+#include "cms/billing/collection/grid_export.h"
 #include "cms/billing/collection/manager_code_dialog.h"
+#include "cms/billing/results/batch_result_screen.h"
+#include "cms/billing/results/batch_screen.h"
 #include "cms/billing/settings/bill_settings_dialog.h"
 #include "cms/billing/settings/cms_link_settings.h"
+#include "cms/members/member/member_account_show.h"
+#include "cms/members/notices/member_sms.h"
+#include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/register/collection_screen_hook.h"
+#include "cms/members/reports/collection_report.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
+#include "platform/dbf/table.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -27,6 +35,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,6 +50,78 @@ constexpr int kDefaultLeft = 2;
 QString monthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
 
 QDate monthDate(const QString& month) { return QDate::fromString(month + u".01"_s, u"yyyy.MM.dd"_s); }
+
+struct ButtonDef {
+  QString name, caption, hint;
+};
+
+// The bottom bar of a tab, in order.
+QList<ButtonDef> buttonsOf(int tab) {
+  const ButtonDef info{u"Info"_s, u" 고객정보[F2]"_s, u"현재위치의 고객정보로 이동합니다"_s};
+  const ButtonDef bank{u"Bank"_s, u" 계좌정보[F3]"_s,
+                       tab == 0 ? u"현재위치 고객의 과거출금내역을 보여줍니다."_s : u"현재위치의 계좌정보로 이동합니다"_s};
+  const ButtonDef gets{u"Gets"_s, u" 수금/취소[F5]"_s, u"현재위치의 자료에 대하여 수금처리나 수금취소를 합니다."_s};
+  const ButtonDef zoes{u"Zoes"_s, u" 조정금액[F6]"_s, u"현재위치의 자료에 대하여 미납처리를 합니다."_s};
+  const ButtonDef mobi{u"Mobi"_s, u" 개별문자"_s, u"현재위치의 고객에게 문자를 보냅니다"_s};
+  const ButtonDef exit{u"Exit"_s, u" 닫기[Esc]  "_s, QString()};
+  const ButtonDef charge{u"Auto"_s, u" 약정일출금[F9]"_s, u"약정일별로 일괄 출금작업을 합니다."_s};
+  switch (tab) {
+    case 0:
+      return {info,
+              bank,
+              {u"Repo"_s, u" 보고서[F4]"_s, u"프린터나 문서파일 등으로 고객명단을 인쇄합니다."_s},
+              gets,
+              zoes,
+              {u"Taxs"_s, u" 영수증[F7]"_s, u"출금내역에 대하여 전자세금계산서나 현금영수증을 발행합니다"_s},
+              {u"Solo"_s, u"건별출금[F8]"_s, u"현재위치의 고객에 대해서만 출금접수합니다"_s},
+              charge,
+              mobi,
+              exit};
+    case 1:
+      return {info,
+              bank,
+              gets,
+              zoes,
+              {u"Quer"_s, u" 가상계좌 입금관리[F7]"_s, u"미수신된 입금된 내역이 있는지 서버에 요청합니다"_s},
+              {u"Send"_s, u" 실시간 조회[F8]"_s, QString()},
+              {u"Auto"_s, u" 약정일문자[F9]"_s, u"약정일별로 일괄 문자메시지를 전송합니다."_s},
+              mobi,
+              exit};
+    case 2:
+      return {info, bank, gets, zoes, {u"Solo"_s, u" 한건출금[F8]"_s, u"현재위치의 고객에 대해서 한건만 출금합니다"_s},
+              charge, mobi, exit};
+    default:
+      return {info, bank, gets, zoes, mobi, {u"Giro"_s, u" 고지서출력"_s, u"OCR, MICR 등의 고지서를 출력합니다"_s}, exit};
+  }
+}
+
+// The button a function key runs on a tab; "" for none.
+QString keyedButton(int tab, int key) {
+  static const QHash<int, QString> common = {{Qt::Key_F2, u"Info"_s}, {Qt::Key_F3, u"Bank"_s},
+                                             {Qt::Key_F5, u"Gets"_s}, {Qt::Key_F6, u"Zoes"_s},
+                                             {Qt::Key_Escape, u"Exit"_s}};
+  static const QHash<int, QString> transfers = {{Qt::Key_F4, u"Repo"_s}, {Qt::Key_F7, u"Taxs"_s},
+                                                {Qt::Key_F8, u"Solo"_s}, {Qt::Key_F9, u"Auto"_s}};
+  static const QHash<int, QString> virtuals = {{Qt::Key_F7, u"Quer"_s}, {Qt::Key_F8, u"Send"_s},
+                                               {Qt::Key_F9, u"Auto"_s}};
+  if (tab == 3) return {};
+  if (tab == 0 && transfers.contains(key)) return transfers.value(key);
+  if (tab == 1 && virtuals.contains(key)) return virtuals.value(key);
+  return common.value(key);
+}
+
+// The commands a read-only month turns off.
+QStringList editButtons(int tab) {
+  switch (tab) {
+    case 0:
+    case 2:
+      return {u"Gets"_s, u"Zoes"_s, u"Solo"_s, u"Auto"_s};
+    case 1:
+      return {u"Gets"_s, u"Zoes"_s, u"Quer"_s, u"Send"_s};
+    default:
+      return {};
+  }
+}
 
 }  // namespace
 
@@ -111,6 +192,13 @@ QWidget* TFormSLCashBill::page(int tab) {
     runShowingFailure([&] {
       written = saveBillExclusion({openerDataFolder(), CollectionMonth, row.BCMS02, row.BCMS23}, excluded);
     });
+    // A single tick moves the cursor on to the next row.
+    if (written && !m_walkingTicks)
+      QTimer::singleShot(0, this, [this, tab] {
+        const Page& shown = m_pages[tab];
+        const int next = shown.grid->currentIndex().row() + 1;
+        if (next > 0 && next < shown.model->rowCount()) shown.grid->setCurrentIndex(shown.model->index(next, 2));
+      });
     return written;
   };
   page.grid = new QTableView;
@@ -129,25 +217,30 @@ QWidget* TFormSLCashBill::page(int tab) {
   connect(page.grid, &QTableView::doubleClicked, this, [this] { InfoClick(); });
   connect(page.grid, &QWidget::customContextMenuRequested, this, [this, tab](const QPoint& at) { openMenu(tab, at); });
 
+  const QHash<QString, std::function<void()>> commands = {
+      {u"Info"_s, [this] { InfoClick(); }},
+      {u"Bank"_s, [this] { BankClick(); }},
+      {u"Repo"_s, [this] { ReportClick(); }},
+      {u"Gets"_s, [this] { CollectClick(); }},
+      {u"Zoes"_s, [this] { AdjustClick(); }},
+      {u"Taxs"_s, [this] { ReceiptsClick(); }},
+      {u"Quer"_s, [this] { DepositsClick(); }},
+      {u"Send"_s, [this] { DepositQueryClick(); }},
+      {u"Solo"_s, [this] { ChargeClick(true); }},
+      {u"Auto"_s, [this, tab] { tab == kVirtualTab ? RemindersClick() : ChargeClick(false); }},
+      {u"Mobi"_s, [this] { SmsClick(); }},
+      {u"Giro"_s, [this] { GiroClick(); }},
+      {u"Exit"_s, [this] { close(); }}};
   auto* buttons = new QHBoxLayout;
-  const auto button = [&](const QString& caption, const QString& hint, void (TFormSLCashBill::*command)()) {
-    auto* b = new QPushButton(caption);
-    b->setToolTip(hint);
-    connect(b, &QPushButton::clicked, this, command);
+  for (const ButtonDef& def : buttonsOf(tab)) {
+    if (def.name == u"Exit") buttons->addStretch(1);
+    auto* b = new QPushButton(def.caption);
+    b->setToolTip(def.hint);
+    connect(b, &QPushButton::clicked, this, commands.value(def.name));
     buttons->addWidget(b);
-    return b;
-  };
-  page.info = button(u" 고객정보[F2]"_s, u"현재위치의 고객정보로 이동합니다"_s, &TFormSLCashBill::InfoClick);
-  page.bank = button(u" 계좌정보[F3]"_s,
-                     tab == 0 ? u"현재위치 고객의 과거출금내역을 보여줍니다."_s : u"현재위치의 계좌정보로 이동합니다"_s,
-                     &TFormSLCashBill::BankClick);
-  page.collect = button(u" 수금/취소[F5]"_s, u"현재위치의 자료에 대하여 수금처리나 수금취소를 합니다."_s,
-                        &TFormSLCashBill::CollectClick);
-  page.adjust = button(u" 조정금액[F6]"_s, u"현재위치의 자료에 대하여 미납처리를 합니다."_s, &TFormSLCashBill::AdjustClick);
-  buttons->addStretch(1);
-  auto* exit = new QPushButton(u" 닫기[Esc]  "_s);
-  connect(exit, &QPushButton::clicked, this, &QWidget::close);
-  buttons->addWidget(exit);
+    page.buttons.insert(def.name, b);
+  }
+  buildMenu(tab, page);
 
   layout->addLayout(filterBar);
   layout->addWidget(page.grid, 1);
@@ -156,11 +249,125 @@ QWidget* TFormSLCashBill::page(int tab) {
   return widget;
 }
 
+void TFormSLCashBill::buildMenu(int tab, Page& page) {
+  page.menu = new QMenu(this);
+  for (const CollectionMenuItem& item : collectionMenu(tab)) {
+    if (item.separatorBefore) page.menu->addSeparator();
+    QAction* action = nullptr;
+    if (item.command == CollectionCommand::Import) {
+      QMenu* imports = page.menu->addMenu(item.caption);
+      const QStringList subItems = collectionImportItems();
+      for (int which = 1; which <= subItems.size(); ++which)
+        imports->addAction(subItems[which - 1], this, [this, which] { ImportClick(which); });
+      action = imports->menuAction();
+    } else {
+      const CollectionCommand command = item.command;
+      action = page.menu->addAction(item.caption, this, [this, command] { runMenuCommand(command); });
+    }
+    page.items.insert(item.command, action);
+  }
+}
+
+QMenu* TFormSLCashBill::menu(int tab) {
+  const Page& page = m_pages[tab];
+  for (auto it = page.items.cbegin(); it != page.items.cend(); ++it) {
+    bool on = true;
+    switch (it.key()) {
+      case CollectionCommand::Settings:
+        on = xCanSUP();
+        break;
+      case CollectionCommand::ExtraAdd:
+      case CollectionCommand::ExtraChange:
+      case CollectionCommand::ExtraDelete:
+      case CollectionCommand::Import:
+        on = m_editable;
+        break;
+      case CollectionCommand::CardQuery:
+      case CollectionCommand::CardCancel:
+        // A card cancel moves money back: the card commands need the CMS right.
+        on = xCanCMS();
+        break;
+      case CollectionCommand::Excel:
+        on = tab != kVirtualTab || m_editable;
+        break;
+      case CollectionCommand::Manager:
+        // The manager code is a setting; while none is set there is no manager mode.
+        on = !cmsManagerCode().isEmpty();
+        break;
+      default:
+        break;
+    }
+    it.value()->setEnabled(on);
+  }
+  return page.menu;
+}
+
+QAction* TFormSLCashBill::menuAction(int tab, CollectionCommand command) const {
+  return m_pages[tab].items.value(command);
+}
+
+void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
+  // The first tab's menu needs the CMS right.
+  if (tab == 0 && !xCanCMS()) return;
+  menu(tab)->exec(m_pages[tab].grid->viewport()->mapToGlobal(at));
+}
+
+void TFormSLCashBill::runMenuCommand(CollectionCommand command) {
+  switch (command) {
+    case CollectionCommand::Settings:
+      SettingsClick();
+      break;
+    case CollectionCommand::ExtraAdd:
+      AddExtraClick();
+      break;
+    case CollectionCommand::ExtraChange:
+      ChangeExtraClick(false);
+      break;
+    case CollectionCommand::ExtraDelete:
+      ChangeExtraClick(true);
+      break;
+    case CollectionCommand::Memo:
+      MemoClick();
+      break;
+    case CollectionCommand::Excel:
+      ExcelClick();
+      break;
+    case CollectionCommand::History:
+      HistoryClick();
+      break;
+    case CollectionCommand::Notices:
+      NoticesClick();
+      break;
+    case CollectionCommand::Summary:
+      SummaryClick();
+      break;
+    case CollectionCommand::TickBelow:
+      TickBelow(true);
+      break;
+    case CollectionCommand::UntickBelow:
+      TickBelow(false);
+      break;
+    case CollectionCommand::Manager:
+      ManagerClick();
+      break;
+    case CollectionCommand::AccountCheck:
+      AccountCheckClick();
+      break;
+    case CollectionCommand::CardQuery:
+      CardQueryClick();
+      break;
+    case CollectionCommand::CardCancel:
+      CardCancelClick();
+      break;
+    case CollectionCommand::Import:  // through its sub-items
+      break;
+  }
+}
+
 QTableView* TFormSLCashBill::grid(int tab) const { return m_pages[tab].grid; }
 CollectionTabModel* TFormSLCashBill::model(int tab) const { return m_pages[tab].model; }
 QButtonGroup* TFormSLCashBill::filters(int tab) const { return m_pages[tab].filters; }
-QPushButton* TFormSLCashBill::collectButton(int tab) const { return m_pages[tab].collect; }
-QPushButton* TFormSLCashBill::adjustButton(int tab) const { return m_pages[tab].adjust; }
+QPushButton* TFormSLCashBill::button(int tab, const QString& name) const { return m_pages[tab].buttons.value(name); }
 int TFormSLCashBill::activeTab() const { return m_tabs->currentIndex(); }
 
 void TFormSLCashBill::showEvent(QShowEvent* event) {
@@ -191,10 +398,9 @@ void TFormSLCashBill::showMonth() {
 }
 
 void TFormSLCashBill::setEditCommands(bool on) {
-  for (const Page& page : m_pages) {
-    page.collect->setEnabled(on);
-    page.adjust->setEnabled(on);
-  }
+  for (int tab = 0; tab < m_pages.size(); ++tab)
+    for (const QString& name : editButtons(tab))
+      if (QPushButton* b = button(tab, name)) b->setEnabled(on);
 }
 
 void TFormSLCashBill::CheckMonth() {
@@ -211,9 +417,11 @@ void TFormSLCashBill::CheckMonth() {
   m_month->setStyleSheet(colour);
   setEditCommands(m_editable);
   for (QWidget* widget : m_monthButtons) widget->setEnabled(true);
-  // The account commands of tabs 1 and 2 follow the CMS right.
-  m_pages[0].bank->setEnabled(xCanCMS());
-  m_pages[1].bank->setEnabled(xCanCMS());
+  // The account commands of tabs 1 and 2 and the receipts follow the CMS
+  // right; the card tab's account command stays on in every month.
+  button(0, u"Bank"_s)->setEnabled(xCanCMS());
+  button(1, u"Bank"_s)->setEnabled(xCanCMS());
+  button(kTransferTab, u"Taxs"_s)->setEnabled(xCanCMS());
 }
 
 void TFormSLCashBill::ReloadMonth() {
@@ -257,6 +465,7 @@ bool TFormSLCashBill::Search(bool next) {
 }
 
 void TFormSLCashBill::SetManagerMode(bool on) {
+  closeBatchForm();
   m_manager = on;
   for (Page& page : m_pages) page.model->setManagerMode(on);
   ReloadTab();
@@ -267,41 +476,6 @@ void TFormSLCashBill::rememberRow() {
   page.rememberedRow = page.grid->currentIndex().row() + 1;
 }
 
-void TFormSLCashBill::InfoClick() {
-  const Page& page = active();
-  const int row = page.grid->currentIndex().row();
-  if (row < 0) return;
-  rememberRow();
-  // CMS customer numbers are job-seeker codes.
-  if (JumpToRecord) JumpToRecord(this, QString(), page.model->rowAt(row).BCMS01.trimmed(), u"M"_s, {}, {});
-}
-
-void TFormSLCashBill::BankClick() {
-  const Page& page = active();
-  const int row = page.grid->currentIndex().row();
-  if (row < 0 || !AccountLookup) return;
-  rememberRow();
-  const CollectionRow& bill = page.model->rowAt(row);
-  AccountLookup(this, bill.BCMS01, bill.BCMS02);
-}
-
-void TFormSLCashBill::CollectClick() {
-  const int tab = activeTab();
-  const Page& page = m_pages[tab];
-  const int row = page.grid->currentIndex().row();
-  if (row < 0 || !page.collect->isEnabled()) return;
-  rememberRow();
-  const CollectionRow bill = page.model->rowAt(row);
-  TFormSLCashBillGet dialog(this);
-  dialog.Target = {openerDataFolder(), CollectionMonth, collectionTab(tab).method, bill.BCMS02, bill.BCMS01,
-                   bill.BCMS23};
-  dialog.Mode = bill.BCMS21 == u"12" ? u"NO"_s : u"YES"_s;
-  dialog.CustomerName = bill.SLCMS03;
-  if (dialog.exec() != QDialog::Accepted) return;
-  ReloadTab();
-  m_search->setText(bill.SLCMS03);
-}
-
 const CollectionRow* TFormSLCashBill::selectedRow() {
   const Page& page = active();
   const int row = page.grid->currentIndex().row();
@@ -310,13 +484,60 @@ const CollectionRow* TFormSLCashBill::selectedRow() {
   return &page.model->rowAt(row);
 }
 
-void TFormSLCashBill::AdjustClick() {
-  if (!active().adjust->isEnabled()) return;
+void TFormSLCashBill::InfoClick() {
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  const QString word = collectionGridStateWord(activeTab(), row->BCMS21);
-  if (QStringList{u"접수"_s, u"완료"_s, u"이월"_s, u"전월"_s}.contains(word)) {
-    xShowMsg(u"출금상태가 \""_s + word + u"\"인 자료는 조정금액을 입력할 수 없습니다."_s);
+  closeBatchForm();
+  // CMS customer numbers are job-seeker codes.
+  if (JumpToRecord) JumpToRecord(this, QString(), row->BCMS01.trimmed(), u"M"_s, {}, {});
+}
+
+void TFormSLCashBill::BankClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  const QString uniqueId = row->SLCMS91;  // blank when the member is missing
+  runShowingFailure([&] {
+    showMemberAccount(this, collectionTab(activeTab()).method, uniqueId, AccountLookup,
+                      MemberScreen ? MemberScreen() : nullptr);
+  });
+}
+
+void TFormSLCashBill::ReportClick() {
+  if (activeTab() != kTransferTab) return;
+  const int filter = std::max(m_pages[0].filters->checkedId(), 0);
+  const QString title = collectionReportTitle(CollectionMonth, collectionTab(0).filters[filter].word);
+  runShowingFailure([&] {
+    dbf::Table bills;
+    if (!openCollectionReportBills(bills, openerDataFolder(), CollectionMonth, filter)) return;
+    TSLPrt3H report;
+    report.Bills = &bills;
+    report.LookupAddress = LookupSeekerAddress;
+    report.Print(title);
+  });
+}
+
+void TFormSLCashBill::CollectClick() {
+  const int tab = activeTab();
+  if (!collectButton(tab)->isEnabled()) return;
+  const CollectionRow* selected = selectedRow();
+  if (!selected) return;
+  const CollectionRow bill = *selected;
+  TFormSLCashBillGet dialog(this);
+  dialog.Target = {openerDataFolder(), CollectionMonth, collectionTab(tab).method, bill.BCMS02, bill.BCMS01,
+                   bill.BCMS23};
+  dialog.Mode = collectionGridStateWord(tab, bill.BCMS21) == u"수금" ? u"NO"_s : u"YES"_s;
+  dialog.CustomerName = bill.SLCMS03;
+  if (dialog.exec() != QDialog::Accepted) return;
+  ReloadTab();
+  m_search->setText(bill.SLCMS03);
+}
+
+void TFormSLCashBill::AdjustClick() {
+  if (!adjustButton(activeTab())->isEnabled()) return;
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  if (const QString refusal = adjustRefusal(collectionGridStateWord(activeTab(), row->BCMS21)); !refusal.isEmpty()) {
+    xShowMsg(refusal);
     return;
   }
   TFormSLCashBillZoe dialog(this);
@@ -325,21 +546,26 @@ void TFormSLCashBill::AdjustClick() {
   if (dialog.exec() == QDialog::Accepted) ReloadTab();
 }
 
-void TFormSLCashBill::MemoClick() {
+void TFormSLCashBill::SmsClick() {
+  const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  TFormSLCashBillMemo dialog(this);
-  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
-  dialog.CustomerName = row->SLCMS03;
-  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+  const CollectionSmsKind sms = collectionSmsKind(tab);
+  runShowingFailure([&] {
+    sendMemberSms(Sms ? Sms() : nullptr, openerDataFolder(), row->BCMS01, row->BCMS91, CollectionMonth, sms.kind,
+                  sms.method);
+  });
 }
 
-void TFormSLCashBill::SummaryClick() {
-  TFormSLCashBillSum dialog(openerDataFolder(), QString(CollectionMonth).remove(u'.'), this);
-  dialog.exec();
+void TFormSLCashBill::SettingsClick() {
+  if (!xCanSUP()) return;
+  TFormSLCashBillSet settings(this);
+  settings.CollectionMonth = CollectionMonth;
+  settings.exec();
 }
 
 void TFormSLCashBill::AddExtraClick() {
+  if (!m_editable) return;
   const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
@@ -358,17 +584,14 @@ void TFormSLCashBill::AddExtraClick() {
 }
 
 void TFormSLCashBill::ChangeExtraClick(bool remove) {
+  if (!m_editable) return;
   const int tab = activeTab();
   const CollectionRow* row = selectedRow();
   if (!row) return;
-  const QString word = collectionGridStateWord(tab, row->BCMS21);
-  const QString verb = remove ? u"삭제가 안됩니다"_s : u"변경이 안됩니다"_s;
-  if (QStringList{u"완료"_s, u"수금"_s, u"접수"_s}.contains(word)) {
-    xShowMsg(u"입출금상태가 "_s + word + u"인 상태에서는\n"_s + verb);
-    return;
-  }
-  if (row->BCMS32 != u"1") {
-    xShowMsg(u"추가출금자료가 아니라서 "_s + verb);
+  const QString refusal =
+      extraEditRefusal(collectionGridStateWord(tab, row->BCMS21), row->BCMS32 == u"1", remove);
+  if (!refusal.isEmpty()) {
+    xShowMsg(refusal);
     return;
   }
   const BillKeyOf key{openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
@@ -384,66 +607,76 @@ void TFormSLCashBill::ChangeExtraClick(bool remove) {
   if (dialog.exec() == QDialog::Accepted) ReloadTab();
 }
 
-void TFormSLCashBill::openMenu(int tab, const QPoint& at) {
-  // The first tab's menu needs the CMS right.
-  if (tab == 0 && !xCanCMS()) return;
-  QMenu menu(this);
-  menu.addAction(u"수금/취소"_s, this, &TFormSLCashBill::CollectClick)->setEnabled(m_pages[tab].collect->isEnabled());
-  menu.addAction(u"조정금액"_s, this, &TFormSLCashBill::AdjustClick)->setEnabled(m_pages[tab].adjust->isEnabled());
-  for (QAction* item : {menu.addAction(u"추가출금 등록"_s, this, &TFormSLCashBill::AddExtraClick),
-                        menu.addAction(u"추가출금 변경"_s, this, [this] { ChangeExtraClick(false); }),
-                        menu.addAction(u"추가출금 삭제"_s, this, [this] { ChangeExtraClick(true); })})
-    item->setEnabled(m_editable);
-  menu.addAction(u"참고사항기록하기"_s, this, &TFormSLCashBill::MemoClick);
-  menu.addAction(u"금월집계 - 금월 집계표를 보여줍니다"_s, this, &TFormSLCashBill::SummaryClick);
-  if (ShowPaymentHistory)
-    menu.addAction(u"전체 수납내역보기 - 자동이체,가상계좌,신용카드 수납내역을 보여줍니다"_s, this,
-                   [this, tab] { ShowPaymentHistory(collectionTab(tab).method); });
-  menu.addAction(u"환경설정"_s, this, [this] {
-        TFormSLCashBillSet settings(this);
-        settings.CollectionMonth = CollectionMonth;
-        settings.exec();
-      })->setEnabled(xCanSUP());
-  // The manager code is a setting; while none is set there is no manager mode.
-  if (!cmsManagerCode().isEmpty())
-    menu.addAction(u"관리자모드"_s, this, [this] {
-      if (askManagerCode(this)) SetManagerMode(true);
-    });
-  menu.exec(m_pages[tab].grid->viewport()->mapToGlobal(at));
+void TFormSLCashBill::MemoClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  TFormSLCashBillMemo dialog(this);
+  dialog.Bill = {openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
+  dialog.CustomerName = row->SLCMS03;
+  if (dialog.exec() == QDialog::Accepted) ReloadTab();
+}
+
+void TFormSLCashBill::ExcelClick() {
+  if (activeTab() == kVirtualTab && !m_editable) return;
+  exportShownGrid(this, active().model, u"SLCashBill"_s, u"수납관리"_s);
+}
+
+void TFormSLCashBill::HistoryClick() {
+  if (ShowPaymentHistory) ShowPaymentHistory(collectionTab(activeTab()).method);
+}
+
+void TFormSLCashBill::NoticesClick() {
+  const CollectionRow* row = selectedRow();
+  if (!row) return;
+  TFormSLTrans history(this);
+  history.MemberTitle = row->SLCMS03;
+  history.MemberKey = row->BCMS91;
+  history.exec();
+}
+
+void TFormSLCashBill::SummaryClick() {
+  TFormSLCashBillSum dialog(openerDataFolder(), QString(CollectionMonth).remove(u'.'), this);
+  dialog.exec();
+}
+
+void TFormSLCashBill::TickBelow(bool tick) {
+  const Page& page = active();
+  const int from = page.grid->currentIndex().row();
+  if (from < 0) return;
+  m_walkingTicks = true;
+  for (int row = from; row < page.model->rowCount(); ++row)
+    if (hasExclusionTick(page.model->rowAt(row)))
+      page.model->setData(page.model->index(row, 1), tick ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+  m_walkingTicks = false;
+}
+
+void TFormSLCashBill::ManagerClick() {
+  if (!cmsManagerCode().isEmpty() && askManagerCode(this)) SetManagerMode(true);
 }
 
 void TFormSLCashBill::keyPressEvent(QKeyEvent* event) {
-  const Page& page = active();
-  const auto press = [](QPushButton* button) {
-    if (button->isEnabled()) button->click();
-  };
-  switch (event->key()) {
-    case Qt::Key_F10:
-      m_search->selectAll();
-      m_search->setFocus();
-      return;
-    case Qt::Key_F2:
-      if (activeTab() < 3) press(page.info);
-      return;
-    case Qt::Key_F3:
-      if (activeTab() < 3) press(page.bank);
-      return;
-    case Qt::Key_F5:
-      if (activeTab() < 3) press(page.collect);
-      return;
-    case Qt::Key_F6:
-      if (activeTab() < 3) press(page.adjust);
-      return;
-    case Qt::Key_Escape:
-      if (activeTab() < 3) close();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
+  if (event->key() == Qt::Key_F10) {
+    m_search->selectAll();
+    m_search->setFocus();
+    return;
   }
+  const QString name = keyedButton(activeTab(), event->key());
+  if (name.isEmpty()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // A key runs its button only when that button is on.
+  if (QPushButton* b = button(activeTab(), name); b && b->isEnabled()) b->click();
 }
 
-TFormSLCashBill* createCollectionScreen(QWidget* owner) {
+TFormSLCashBill* createCollectionScreen(QWidget* owner,
+                                        std::function<QWidget*(const QString& className)> screenByName) {
   auto* screen = new TFormSLCashBill(owner);
+  screen->BatchForm = new TFormSLCashBillAuto(owner);
+  screen->BatchForm->ResultList = [screenByName] {
+    return screenByName ? dynamic_cast<TFormSLCashBillShow*>(screenByName(u"TFormSLCashBillShow"_s)) : nullptr;
+  };
+  screen->ScreenByName = std::move(screenByName);
   const QPointer<TFormSLCashBill> alive(screen);
   installCollectionScreenHook({[alive] { return alive && alive->isVisible(); },
                                [alive] {

@@ -12,8 +12,6 @@ using Cell = std::function<QString(const CollectionRow&, bool)>;
 using Text = QString CollectionRow::*;
 using Amount = qint64 CollectionRow::*;
 
-constexpr int kVirtualTab = 1;
-
 Cell bill(Text field) {
   return [field](const CollectionRow& row, bool) { return row.*field; };
 }

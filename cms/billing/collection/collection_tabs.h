@@ -18,8 +18,8 @@ struct CollectionRow {
       BCMS79, BCMS91, BCMS92;
   qint64 BCMS07 = 0, BCMS13 = 0, BCMS96 = 0, BCMS97 = 0, BCMS98 = 0;
   bool memberFound = false;
-  QString SLCMS03, SLCMS04, SLCMS11, SLCMS14, SLCMS17, SLCMS21, SLCMS42, SLCMS43, SLCMS44, SLCMS45, SLCMS52, SLCMS53,
-      SLCMS61, SLCMS63, SLCMS64, SLCMS65, SLCMS72, SLCMS73, SLCMS74, SLCMS75, SLCMS76, SLCMS81;
+  QString SLCMS03, SLCMS04, SLCMS06, SLCMS11, SLCMS14, SLCMS17, SLCMS21, SLCMS42, SLCMS43, SLCMS44, SLCMS45, SLCMS52, SLCMS53,
+      SLCMS61, SLCMS63, SLCMS64, SLCMS65, SLCMS72, SLCMS73, SLCMS74, SLCMS75, SLCMS76, SLCMS81, SLCMS91;
   bool noticeSent = false;  // tab 2: SLTRANS.DBF holds the month's notice
 };
 
@@ -50,6 +50,7 @@ struct CollectionTab {
 // Tabs 0 to 3.
 const CollectionTab& collectionTab(int tab);
 constexpr int kCollectionTabCount = 4;
+constexpr int kTransferTab = 0, kVirtualTab = 1, kCardTab = 2, kCashTab = 3;
 
 // The word of a bill state on tab.
 QString collectionGridStateWord(int tab, const QString& state);

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/member_payments_screen.h"
 
+#include "cms/billing/collection/grid_export.h"
 #include "cms/billing/collection/payment_history.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
@@ -52,6 +53,9 @@ TFormSLCashPri::TFormSLCashPri(QWidget* parent)
     QMenu menu(this);
     menu.addAction(u"&1. 자료삭제 - 현재 위치의 출금내역을 지웁니다"_s, this, &TFormSLCashPri::DeleteRow)
         ->setEnabled(xCanDelete());
+    menu.addAction(u"&2. 개인출금내역 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"_s, this,
+                   &TFormSLCashPri::ExcelClick)
+        ->setEnabled(xCanPrint());
     menu.exec(m_grid->viewport()->mapToGlobal(at));
   });
   resize(780, 500);
@@ -93,6 +97,8 @@ void TFormSLCashPri::LoadRows() {
   }
   m_total->setText(u"합계 "_s + historyAmount(list.total));
 }
+
+void TFormSLCashPri::ExcelClick() { exportShownGrid(this, m_grid->model(), kSection, u"CMS출금내역"_s); }
 
 void TFormSLCashPri::DeleteRow() {
   const int row = m_grid->currentRow();

@@ -12,7 +12,7 @@ class QTableWidget;
 // most 1,000 rows, with the two view filters "출금내역만 보기" and
 // "완료내역만 보기" (kept as OK_05 and OK_04 of section SLCashPri) and the
 // total of the completed and collected rows below; its menu deletes a row
-// (delete right). Created once for the run; the opener sets CustomerNo and
+// (delete right) and exports the list (print right). Created once for the run; the opener sets CustomerNo and
 // shows it. Position "SLCashPrix4".
 class TFormSLCashPri : public QWidget {
  public:
@@ -21,6 +21,7 @@ class TFormSLCashPri : public QWidget {
 
   void LoadRows();
   void DeleteRow();
+  void ExcelClick();
   QTableWidget* grid() const { return m_grid; }
   QCheckBox* amountsBox() const { return m_amounts; }
   QCheckBox* completedBox() const { return m_completed; }

@@ -1,10 +1,12 @@
 #include "cms/billing/collection/payment_history_screen.h"
 
 #include "cms/billing/collection/collection_tabs.h"
+#include "cms/billing/collection/grid_export.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -189,7 +191,8 @@ TFormSLCashAll::TFormSLCashAll(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       m_tabs(new QTabWidget),
       m_search(new QLineEdit),
-      m_seekLabel(new QLabel(u"찾을 자료는[F10]"_s)) {
+      m_seekLabel(new QLabel(u"찾을 자료는[F10]"_s)),
+      m_excel(new QPushButton(u" 엑셀로 저장하기[F10]"_s)) {
   setWindowTitle(u" 전체수납이력"_s);
   for (int tab = 0; tab < kCollectionTabCount; ++tab) {
     auto* model = new PaymentHistoryModel(tab == 1 || tab == 2, this);
@@ -212,6 +215,7 @@ TFormSLCashAll::TFormSLCashAll(QWidget* parent)
   bar->addWidget(next);
   bar->addStretch(1);
   bar->addWidget(range);
+  bar->addWidget(m_excel);
   bar->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(bar);
@@ -219,6 +223,7 @@ TFormSLCashAll::TFormSLCashAll(QWidget* parent)
   connect(m_search, &QLineEdit::returnPressed, this, [this] { Search(false); });
   connect(next, &QToolButton::clicked, this, [this] { Search(true); });
   connect(range, &QPushButton::clicked, this, &TFormSLCashAll::RangeClick);
+  connect(m_excel, &QPushButton::clicked, this, &TFormSLCashAll::ExcelClick);
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   connect(m_tabs, &QTabWidget::currentChanged, this, [this] { LoadTab(); });
   resize(1000, 600);
@@ -227,6 +232,7 @@ TFormSLCashAll::TFormSLCashAll(QWidget* parent)
 void TFormSLCashAll::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   xReadPosition(this, u"SLCashAll3"_s, 120, 120);
+  m_excel->setEnabled(xCanPrint());
   m_range.reset();
   const int tab = TabCode == u"1" ? 0 : TabCode == u"2" ? 1 : TabCode == u"3" ? 2 : 3;
   {
@@ -265,6 +271,10 @@ void TFormSLCashAll::RangeClick() {
     m_tabs->setCurrentIndex(0);
 }
 
+void TFormSLCashAll::ExcelClick() {
+  if (m_excel->isEnabled()) exportShownGrid(this, m_models[m_tabs->currentIndex()], u"SLCashAll"_s, u"전체수납이력"_s);
+}
+
 bool TFormSLCashAll::Search(bool next) {
   const int tab = m_tabs->currentIndex();
   const int from = next ? m_grids[tab]->currentIndex().row() + 1 : 0;
@@ -279,6 +289,9 @@ void TFormSLCashAll::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F11:
       RangeClick();
+      return;
+    case Qt::Key_F10:
+      ExcelClick();
       return;
     case Qt::Key_Escape:
       close();

@@ -13,6 +13,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 class QTableView;
 class TxEdit;
@@ -63,8 +64,9 @@ class TFormSLScope06 : public QDialog {
 
 // TFormSLCashAll (" 전체수납이력"): the collected payments of every member in
 // four tabs by method, at most 30,000 rows each; tab 1 can be narrowed by
-// the range. Created once for the run; the opener sets TabCode ("1" to "4")
-// and shows it. Position "SLCashAll3".
+// the range; the active tab exports to a spreadsheet (print right).
+// Created once for the run; the opener sets TabCode ("1" to "4") and shows
+// it. Position "SLCashAll3".
 class TFormSLCashAll : public QWidget {
  public:
   explicit TFormSLCashAll(QWidget* parent = nullptr);
@@ -72,11 +74,13 @@ class TFormSLCashAll : public QWidget {
 
   void LoadTab();
   void RangeClick();
+  void ExcelClick();
   bool Search(bool next);
   QTabWidget* tabs() const { return m_tabs; }
   PaymentHistoryModel* model(int tab) const { return m_models[tab]; }
   QTableView* grid(int tab) const { return m_grids[tab]; }
   QLineEdit* searchBox() const { return m_search; }
+  QPushButton* excelButton() const { return m_excel; }
   // For tests: the range in force without the dialog.
   void setRange(const std::optional<PaymentHistoryRange>& range) { m_range = range; }
 
@@ -91,5 +95,6 @@ class TFormSLCashAll : public QWidget {
   QList<QTableView*> m_grids;
   QLineEdit* m_search;
   QLabel* m_seekLabel;
+  QPushButton* m_excel;
   std::optional<PaymentHistoryRange> m_range;
 };

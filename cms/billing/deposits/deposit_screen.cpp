@@ -7,11 +7,11 @@
 #include "cms/members/approval/approval_grid.h"
 #include "cms/members/link/bank_link_boxes.h"
 #include "cms/members/link/virtual_account_client.h"
+#include "cms/members/member/member_account_show.h"
 #include "cms/members/member/member_screen.h"
 #include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/notices/notice_sender.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
@@ -69,24 +69,6 @@ bool noticeTicked(const QTableWidget* grid, int row) {
 }
 
 // Hands the member of info to the member screen, opened from opener.
-void showMember(TFormSLCashData& screen, QWidget* opener, const MemberAccountInfo& info) {
-  screen.OpenerForm = opener;
-  screen.CallerMethod = u"1"_s;
-  screen.UniqueId = info.uniqueId;
-  screen.CustomerNo = info.customerNo;
-  screen.MemberName = info.memberName;
-  screen.CustomerInfo = info.customerInfo;
-  screen.ManagerName = info.managerName;
-  screen.Extra = info.extra;
-  screen.Address1 = info.address1;
-  screen.Address2 = info.address2;
-  screen.Mobile = info.mobile;
-  screen.Mail = info.mail;
-  screen.show();
-  screen.raise();
-  screen.ShowMember();
-}
-
 }  // namespace
 
 TFormSLVirtStat::TFormSLVirtStat(QWidget* parent)
@@ -314,20 +296,9 @@ void TFormSLVirtStat::BankClick() {
   const DepositRow* row = currentRow();
   if (!row) return;
   // The member was found by the deposit's id: without a member there is no id.
-  MemberAccountInfo info;
-  info.uniqueId = row->memberNo.isEmpty() ? QString() : row->uniqueId;
-  if (info.uniqueId.trimmed().isEmpty()) {
-    xShowMsg(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏"_s + kSupportTelephone +
-             u")로 문의하세요"_s);
-    return;
-  }
+  const QString uniqueId = row->memberNo.isEmpty() ? QString() : row->uniqueId;
   runShowingFailure([&] {
-    TFormSLCashData* screen = MemberScreen ? MemberScreen() : nullptr;
-    if (!AccountLookup || !AccountLookup(info) || !screen) {
-      xShowMsg(u"계좌정보가 존재하지 않습니다"_s);
-      return;
-    }
-    showMember(*screen, this, info);
+    showMemberAccount(this, u"1"_s, uniqueId, AccountLookup, MemberScreen ? MemberScreen() : nullptr);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include "cms/billing/results/batch_notices.h"
 #include "cms/billing/results/batch_screen.h"
+#include "cms/members/member/member_account_show.h"
 #include "cms/members/member/member_screen.h"
 #include "cms/members/notices/notice_sender.h"
 #include "cms/members/reports/result_report.h"
@@ -9,7 +10,6 @@
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
-#include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/catalogue_open.h"
@@ -277,31 +277,7 @@ void TFormSLCashBillShow::BankClick() {
       members.setOrder(members.orderOf(u"SLCMS01"));
       if (members.seek(xPadLeft(row->cells.value(1).trimmed(), 10))) info.uniqueId = members.text(u"SLCMS91").trimmed();
     }
-    if (info.uniqueId.isEmpty()) {
-      xShowMsg(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏"_s + kSupportTelephone +
-               u")로 문의하세요"_s);
-      return;
-    }
-    TFormSLCashData* screen = MemberScreen ? MemberScreen() : nullptr;
-    if (!AccountLookup || !AccountLookup(info) || !screen) {
-      xShowMsg(u"계좌정보가 존재하지 않습니다"_s);
-      return;
-    }
-    screen->OpenerForm = this;
-    screen->CallerMethod = u"1"_s;
-    screen->UniqueId = info.uniqueId;
-    screen->CustomerNo = info.customerNo;
-    screen->MemberName = info.memberName;
-    screen->CustomerInfo = info.customerInfo;
-    screen->ManagerName = info.managerName;
-    screen->Extra = info.extra;
-    screen->Address1 = info.address1;
-    screen->Address2 = info.address2;
-    screen->Mobile = info.mobile;
-    screen->Mail = info.mail;
-    screen->show();
-    screen->raise();
-    screen->ShowMember();
+    showMemberAccount(this, u"1"_s, info.uniqueId, AccountLookup, MemberScreen ? MemberScreen() : nullptr);
   });
 }
 

@@ -2,9 +2,10 @@
 
 #include "cms/members/approval/approval_grid.h"
 #include "cms/members/approval/approval_screen.h"
+#include "cms/members/member/member_account_show.h"
 #include "cms/members/member/member_screen.h"
+#include "cms/members/notices/member_sms.h"
 #include "cms/members/notices/notice_history_screen.h"
-#include "cms/members/notices/notice_sender.h"
 #include "cms/members/register/import_layout_dialog.h"
 #include "cms/members/register/member_summary_dialog.h"
 #include "cms/members/register/member_table_jobs.h"
@@ -13,7 +14,6 @@
 #include "cms/members/reports/report_range_dialogs.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
-#include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
@@ -441,32 +441,8 @@ void TFormSLCashGuestRep::BankClick() {
       xShowMsg(u"관리번호 ["_s + customer + u"]의 고객원장이 존재하지 않습니다"_s);
       return;
     }
-    MemberAccountInfo info;
-    info.uniqueId = uniqueIdAt(row);
-    if (trimSpaceAndControls(info.uniqueId).isEmpty()) {
-      xShowMsg(u"개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏"_s + kSupportTelephone + u")로 문의하세요"_s);
-      return;
-    }
-    TFormSLCashData* screen = MemberScreen ? MemberScreen() : nullptr;
-    if (!OnAccountInfo || !OnAccountInfo(info) || !screen) {
-      xShowMsg(u"계좌정보가 존재하지 않습니다"_s);
-      return;
-    }
-    screen->OpenerForm = this;
-    screen->CallerMethod = QString::number(active() + 1);
-    screen->UniqueId = info.uniqueId;
-    screen->CustomerNo = info.customerNo;
-    screen->MemberName = info.memberName;
-    screen->CustomerInfo = info.customerInfo;
-    screen->ManagerName = info.managerName;
-    screen->Extra = info.extra;
-    screen->Address1 = info.address1;
-    screen->Address2 = info.address2;
-    screen->Mobile = info.mobile;
-    screen->Mail = info.mail;
-    screen->show();
-    screen->raise();
-    screen->ShowMember();
+    showMemberAccount(this, QString::number(active() + 1), uniqueIdAt(row), OnAccountInfo,
+                      MemberScreen ? MemberScreen() : nullptr);
   });
 }
 
@@ -477,27 +453,9 @@ void TFormSLCashGuestRep::MobiClick() {
   const QString customer = m_tabsState[tab].grid->item(row - 1, 1)->text();
   const QString id = uniqueIdAt(row);
   runShowingFailure([&] {
-    TTransComm notice(Sms ? Sms() : nullptr);
-    notice.LoadSettings();
-    {
-      dbf::Table members;
-      xOpenSLCMS(openerDataFolder(), members, false, false);
-      members.setOrder(members.orderOf(u"SLCMS01"));
-      if (members.seek(customer)) {
-        notice.CustomerInfo = members.text(u"SLCMS04");
-        notice.Contract = members.text(u"SLCMS06");
-        notice.CustomerName = members.text(u"SLCMS52");
-        notice.Mobile = members.text(u"SLCMS53");
-        notice.BankName = members.text(u"SLCMS63").mid(2);  // the bank code dropped, its blank kept
-        notice.AccountNo = members.text(u"SLCMS64");
-        notice.Holder = members.text(u"SLCMS65");
-      }
-    }
-    notice.MemberKey = id;
-    notice.CustomerCode = customer;
     const SmsKind& sms = kSmsKinds[tab];
-    const QString kind = QString::fromLatin1(sms.kind), method = QString::fromLatin1(sms.method);
-    if (notice.SendSingle(kind, method)) notice.LogSend(kind, method);
+    sendMemberSms(Sms ? Sms() : nullptr, openerDataFolder(), customer, id, QString(), QString::fromLatin1(sms.kind),
+                  QString::fromLatin1(sms.method));
   });
 }
 

@@ -1,6 +1,10 @@
 #include "cms/billing/collection/member_payments_screen.h"
 #include "cms/billing/collection/payment_history_screen.h"
+#include "foundation/excel/excel_export.h"
+#include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/next_dialog.h"
+#include "tests/support/sheet_peer.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,6 +66,35 @@ TEST_F(PaymentHistoryScreenTest, OneMembersPaymentsFollowTheTwoFilters) {
   screen.completedBox()->click();
   EXPECT_EQ(screen.grid()->rowCount(), 2);
   EXPECT_EQ(screen.grid()->item(1, 2)->text(), u"수금"_s);
+}
+
+TEST_F(PaymentHistoryScreenTest, BothScreensExportTheirListIntoTheDocumentFolder) {
+  const QString customer = xPadLeft(u"7"_s, 10);
+  addMember(u"7"_s, {{"SLCMS03", "홍길동"}});
+  for (const char* state : {"11", "12"})
+    addRow("SLCMSP.DBF", {{"SLCMSP01", customer}, {"SLCMSP51", "1"}, {"SLCMSP04", state}, {"SLCMSP05", "30000"},
+                          {"SLCMSP07", "2014.03"}, {"SLCMSP12", "12345678"}});
+  TFormSLCashAll all;
+  all.TabCode = u"1"_s;
+  all.show();
+  TFormSLCashPri one;
+  one.CustomerNo = customer;
+  one.show();
+  const QString day = QDate::currentDate().toString(u"-yy-MM-dd"_s);
+  const std::tuple<const char*, std::function<void()>, const char*> cases[] = {
+      {"all", [&] { QTest::keyClick(&all, Qt::Key_F10); }, "DOC/PELNOR-전체수납이력"},
+      {"one", [&] { one.ExcelClick(); }, "DOC/PELNOR-CMS출금내역"}};
+  for (const auto& [name, run, file] : cases) {
+    SCOPED_TRACE(name);
+    ScriptedMessageBoxes boxes;
+    onNextDialog([](QDialog& form) {
+      static_cast<TFormDBF2Excel&>(form).SaveToExcel();
+      form.reject();
+    });
+    run();
+    const QJsonArray sheet = sheetAsPeerReads(home() + QString::fromUtf8(file) + day + u".xlsx"_s);
+    EXPECT_EQ(sheet.size(), 3);  // the headings and both payments
+  }
 }
 
 }  // namespace
