@@ -95,7 +95,9 @@ QList<ButtonDef> buttonsOf(int tab) {
   }
 }
 
-// The button a function key runs on a tab; "" for none.
+// The button a function key runs on a tab, as its caption shows it; ""
+// for none. (The card tab's F8 and F9 and the cash tab's keys run their
+// buttons too: a caption naming a key that does nothing would mislead.)
 QString keyedButton(int tab, int key) {
   static const QHash<int, QString> common = {{Qt::Key_F2, u"Info"_s}, {Qt::Key_F3, u"Bank"_s},
                                              {Qt::Key_F5, u"Gets"_s}, {Qt::Key_F6, u"Zoes"_s},
@@ -104,9 +106,9 @@ QString keyedButton(int tab, int key) {
                                                 {Qt::Key_F8, u"Solo"_s}, {Qt::Key_F9, u"Auto"_s}};
   static const QHash<int, QString> virtuals = {{Qt::Key_F7, u"Quer"_s}, {Qt::Key_F8, u"Send"_s},
                                                {Qt::Key_F9, u"Auto"_s}};
-  if (tab == 3) return {};
-  if (tab == 0 && transfers.contains(key)) return transfers.value(key);
-  if (tab == 1 && virtuals.contains(key)) return virtuals.value(key);
+  static const QHash<int, QString> cards = {{Qt::Key_F8, u"Solo"_s}, {Qt::Key_F9, u"Auto"_s}};
+  const QHash<int, QString>* own = tab == 0 ? &transfers : tab == 1 ? &virtuals : tab == 2 ? &cards : nullptr;
+  if (own && own->contains(key)) return own->value(key);
   return common.value(key);
 }
 

@@ -1,4 +1,5 @@
 #include "cms/billing/collection/collection_list.h"
+#include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
@@ -382,6 +383,26 @@ TEST_F(CollectionCommandsTest, TheVirtualAccountKeysHandTheMonthAndHooksToTheDep
   EXPECT_TRUE(reminders.JumpToRecord && reminders.ReloadOpener);
   deposits.close();
   reminders.close();
+}
+
+// The card tab's F8 and F9 and the cash tab's keys run the buttons whose
+// captions name them.
+TEST_F(CollectionCommandsTest, EveryTabsKeysRunTheButtonsTheirCaptionsName) {
+  addMonth(true);
+  TFormSLCardBillAuto cards;
+  TFormSLCashBill screen;
+  screen.ScreenByName = [&](const QString& name) -> QWidget* {
+    return name == u"TFormSLCardBillAuto" ? &cards : nullptr;
+  };
+  show(screen, 2);
+  QTest::keyClick(&screen, Qt::Key_F9);
+  EXPECT_TRUE(cards.isVisible());
+  EXPECT_FALSE(cards.Single);
+  cards.close();
+
+  screen.tabs()->setCurrentIndex(3);
+  QTest::keyClick(&screen, Qt::Key_Escape);
+  EXPECT_FALSE(screen.isVisible());
 }
 
 }  // namespace
