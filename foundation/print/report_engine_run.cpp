@@ -1,6 +1,7 @@
 #include "foundation/print/report_engine_run.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "foundation/excel/excel_export.h"
 #include "foundation/print/line_printer.h"
@@ -17,12 +18,25 @@ ReportScreens& installed() {
   return screens;
 }
 
-// The window that printed: the preview and the export belong to it, so they
-// stand above it even when it stays on top of other windows. (The active
-// window may be none just after the print status window has gone.)
-QWidget* reportOwner() {
+// The window the last print job was started from.
+QPointer<QWidget>& printingWindow() {
+  static QPointer<QWidget> window;
+  return window;
+}
+
+QWidget* activeOwner() {
   QWidget* modal = QApplication::activeModalWidget();
   return modal ? modal : QApplication::activeWindow();
+}
+
+// The window that printed: the preview and the export belong to it, so they
+// stand above it even when it stays on top of other windows. It is the
+// window the job was started from while that is still open: once the job's
+// own windows have gone, the active window may be none, or the main window
+// behind a stay-on-top screen.
+QWidget* reportOwner() {
+  QWidget* started = printingWindow();
+  return started && started->isVisible() ? started : activeOwner();
 }
 
 void systemPreview(int pageCount, const QString& workFileName) {
@@ -42,6 +56,7 @@ ReportJob::ReportJob() = default;
 ReportJob::~ReportJob() = default;
 
 void ReportJob::openPrintJob() {
+  printingWindow() = activeOwner();
   WorkFileName = reportWorkFilePath();
   m_prtOn = std::make_unique<TxPrtOn>();
   PrtOn = m_prtOn.get();

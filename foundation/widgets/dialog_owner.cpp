@@ -265,7 +265,13 @@ void installDialogOwnership(QApplication* application) {
 }
 
 QWidget* dialogOpener(const QWidget* dialog) {
-  if (QWidget* working = workingWindow(dialog)) return working;
-  if (QWidget* parent = dialog->parentWidget()) return parent->window();
-  return nullptr;
+  const auto onTop = [](const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+  QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QWidget* working = workingWindow(dialog);
+  // A dialog given a stay-on-top window for its parent belongs to that
+  // window even when the window system has moved the keyboard behind it
+  // (to the main window once a print job's own windows went): owned by
+  // another window it would open behind its parent.
+  if (parent && parent->isVisible() && onTop(parent) && working && !onTop(working)) return parent;
+  return working ? working : parent;
 }

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,24 @@ TEST_F(ScreenOwnerTest, AClosingScreenGivesTheKeyboardBackOnlyWhenItHasIt) {
     EXPECT_EQ(keyboardWindow(), stays->winId());
     EXPECT_EQ(QApplication::activeWindow(), stays);
   }
+}
+
+// A dialog given the stay-on-top list for its parent while the keyboard is
+// with the main window behind it (a print preview once the job's own
+// windows have gone) belongs to the list and opens above it.
+TEST_F(ScreenOwnerTest, ADialogOfAStayOnTopParentOpensAboveItWhereverTheKeyboardIs) {
+  ASSERT_TRUE(activate(&mainWindow));
+  QDialog preview(&list);
+  preview.setGeometry(50, 50, 900, 700);
+  preview.show();
+  ASSERT_TRUE(preview.windowHandle());
+  EXPECT_EQ(preview.windowHandle()->transientParent(), list.windowHandle());
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+        return stacking.contains(list.winId()) && stacking.indexOf(preview.winId()) > stacking.indexOf(list.winId());
+      },
+      3000));
 }
 
 // A question whose answer opens a screen and then closes itself (the call
