@@ -21,6 +21,9 @@ bool copyProtected(const QString& method, const QString& state) {
 }
 
 bool skippedInPass2(const QString& method, const QString& state) {
+  // A deleted extra withdrawal stays deleted: the start-month and maturity
+  // rules below would plan it for withdrawal again.
+  if (state == u"99") return true;
   if (method == u"2" || method == u"3") return paid(state);
   return in(state, {u"11", u"12", u"13", u"18", u"19"});
 }

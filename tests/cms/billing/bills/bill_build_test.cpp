@@ -50,6 +50,9 @@ QList<BuildCase> buildCases() {
        {}, "10|0|0|20000|출금만기|3"},
       {"virtual account not registered", "12", {{"SLCMS51", "2"}, {"SLCMS61", "2"}}, {}, {},
        "16|0|0|0|등록회원아님(2)|2"},
+      {"a deleted extra withdrawal stays deleted in the first month", "15",
+       {{"SLCMS51", "1"}, {"SLCMS21", "11"}, {"SLCMS31", "2014.03"}}, {},
+       {{"BCMS21", "99"}, {"BCMS20", "1"}, {"BCMS51", "1"}, {"BCMS07", "10000"}}, "99|1|0|10000||1"},
       {"a bill without a member", "13", {}, {}, {{"BCMS21", "10"}, {"BCMS20", "1"}, {"BCMS51", "4"}},
        "16|0|0|0|수납방식9|4"},
   };
