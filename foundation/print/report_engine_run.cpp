@@ -8,6 +8,7 @@
 #include "foundation/print/print_preview.h"
 #include "foundation/print/print_status.h"
 #include "foundation/print/report_work_file.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/print/print_canvas.h"
 
@@ -26,7 +27,7 @@ QPointer<QWidget>& printingWindow() {
 
 QWidget* activeOwner() {
   QWidget* modal = QApplication::activeModalWidget();
-  return modal ? modal : QApplication::activeWindow();
+  return modal ? modal : dialogOpener(nullptr);
 }
 
 // The window that printed: the preview and the export belong to it, so they
@@ -41,6 +42,9 @@ QWidget* reportOwner() {
 
 void systemPreview(int pageCount, const QString& workFileName) {
   TFormPrtBoard board(reportOwner());
+  // Modal and filling the screen, the preview stands above every window,
+  // stay-on-top screens included, whichever window the job ends up owned by.
+  board.setWindowFlag(Qt::WindowStaysOnTopHint);
   board.PageCount = pageCount;
   board.FileName = workFileName;
   board.exec();

@@ -266,7 +266,7 @@ void installDialogOwnership(QApplication* application) {
 
 QWidget* dialogOpener(const QWidget* dialog) {
   const auto onTop = [](const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
-  QWidget* parent = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+  QWidget* parent = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
   QWidget* working = workingWindow(dialog);
   // A dialog given a stay-on-top window for its parent belongs to that
   // window even when the window system has moved the keyboard behind it

@@ -27,5 +27,7 @@ void installDialogOwnership(QApplication* application);
 
 // The window that opens dialog now: the active window when it is another
 // window (when it is a box that has just closed, the window that box was
-// opened from), else the window of dialog's parent, else null.
+// opened from), else the window of dialog's parent, else null. A parent
+// that stays on top wins over an active window that does not. dialog may
+// be null: the window that would open a dialog now.
 QWidget* dialogOpener(const QWidget* dialog);
