@@ -47,15 +47,9 @@ void TxDBReport::Run() {
 }
 
 void TxDBReport::runBody(qint64 start, bool single) {
-  PrtOn->PageNo = 1;
-  if (!OwnOutput) PrtOn->OpenTarget(Title, WorkFileName);
-  m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
-  StatusForm = m_status->form();
-  {
-    const auto closeStatus = qScopeGuard([this] {
-      StatusForm = nullptr;
-      m_status.reset();
-    });
+  runWithStatus(OwnOutput, [&] {
+    StatusForm = statusForm();
+    const auto forgetStatus = qScopeGuard([this] { StatusForm = nullptr; });
     const int copies = qMax(1, PrtOn->Copies);
     for (int copy = 1; copy <= copies && !stopped(); ++copy) {
       runCopy(start, single);
@@ -63,8 +57,7 @@ void TxDBReport::runBody(qint64 start, bool single) {
           PrtOn->Target == QStringLiteral("PRT") && PrtOn->Printer && PrtOn->Printer->aborted();
       if (!OwnOutput && copy < copies && !aborted && !stopped()) PrtOn->NewPage();
     }
-  }
-  if (!OwnOutput) finishReportTarget(*PrtOn, ReportKey, WorkFileName);
+  });
 }
 
 void TxDBReport::runCopy(qint64 start, bool single) {
@@ -124,8 +117,6 @@ void TxDBReport::runSubList() {
   }
 }
 
-bool TxDBReport::stopped() const { return m_status && m_status->stopped(); }
-
 bool TxDBReport::rowsFull() const { return PrtOn->CurrentRow() > PrtOn->UsableLines - FooterLines; }
 
 void TxDBReport::breakPage() {
@@ -134,7 +125,7 @@ void TxDBReport::breakPage() {
 }
 
 void TxDBReport::showStatus() {
-  m_status->showPage(PrtOn->PageNo);
+  showStatusPage();
   letReportMessagesRun();
 }
 

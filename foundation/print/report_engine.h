@@ -6,7 +6,6 @@
 #include "foundation/print/report_engine_run.h"
 
 class TFormPrtStat;
-class ReportStatusWindow;
 
 // TxDBReport: the list report engine. A report class loads its template,
 // fills the fields below (at least Title, ReportKey, FooterLines, Table,
@@ -54,12 +53,9 @@ class TxDBReport : public ReportJob {
   void runBody(qint64 start, bool single);
   void runCopy(qint64 start, bool single);
   void runSubList();
-  bool stopped() const;
   void breakPage();
   void showStatus();
   void band(const ReportBand& b) const;
   bool test(const ReportTest& t) const;
   bool rowsFull() const;
-
-  std::unique_ptr<ReportStatusWindow> m_status;
 };

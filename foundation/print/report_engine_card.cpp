@@ -45,21 +45,14 @@ void TxDBReport2::Run() {
 }
 
 void TxDBReport2::runBody(bool overRecords) {
-  PrtOn->PageNo = 1;
-  if (!OwnOutput) {
-    PrtOn->OpenTarget(Title, WorkFileName);
-    markBoldPrinting(*PrtOn);
-  }
-  m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
-  {
-    const auto closeStatus = qScopeGuard([this] { m_status.reset(); });
+  runWithStatus(OwnOutput, [&] {
+    if (!OwnOutput) markBoldPrinting(*PrtOn);
     const int copies = qMax(1, PrtOn->Copies);
     if (overRecords)
       runCards(copies);
     else
       runOneCard(copies);
-  }
-  if (!OwnOutput) finishReportTarget(*PrtOn, ReportKey, WorkFileName);
+  });
 }
 
 void TxDBReport2::runCards(int copies) {
@@ -68,7 +61,7 @@ void TxDBReport2::runCards(int copies) {
   for (int copy = 1; copy <= copies && !stopped(); ++copy) {
     if (start > 0) Table->go(start);
     while (!Table->eof() && !stopped()) {
-      m_status->showPage(PrtOn->PageNo);
+      showStatusPage();
       if (OnStart) OnStart();
       if (OwnOutput || wanted()) {
         if (!firstCard && !OwnOutput) PrtOn->NewPage();
@@ -82,14 +75,12 @@ void TxDBReport2::runCards(int copies) {
 
 void TxDBReport2::runOneCard(int copies) {
   for (int copy = 1; copy <= copies; ++copy) {
-    m_status->showPage(PrtOn->PageNo);
+    showStatusPage();
     if (stopped()) break;
     if (OnStart) OnStart();
     if ((OwnOutput || wanted()) && OnCard) OnCard();
     if (!OwnOutput && copy < copies && !stopped()) PrtOn->NewPage();
   }
 }
-
-bool TxDBReport2::stopped() const { return m_status && m_status->stopped(); }
 
 bool TxDBReport2::wanted() const { return !OnFilter || OnFilter(); }

@@ -5,7 +5,6 @@
 
 #include "foundation/print/report_engine_run.h"
 
-class ReportStatusWindow;
 
 // TxDBReport2: the card report engine. One card per record, each on its own
 // page, or one card of the current record. A report class fills the fields
@@ -46,8 +45,5 @@ class TxDBReport2 : public ReportJob {
   void runBody(bool overRecords);
   void runCards(int copies);
   void runOneCard(int copies);
-  bool stopped() const;
   bool wanted() const;
-
-  std::unique_ptr<ReportStatusWindow> m_status;
 };

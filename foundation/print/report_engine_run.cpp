@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "foundation/excel/excel_export.h"
 #include "foundation/print/line_printer.h"
@@ -76,6 +77,23 @@ void ReportJob::openPrintJob() {
   PrtOn->FromStartOnly = FromStartOnly;
   PrtOn->NoPreview = NoPreview;
 }
+
+void ReportJob::runWithStatus(bool ownOutput, const std::function<void()>& body) {
+  PrtOn->PageNo = 1;
+  if (!ownOutput) PrtOn->OpenTarget(Title, WorkFileName);
+  m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
+  {
+    const auto closeStatus = qScopeGuard([this] { m_status.reset(); });
+    body();
+  }
+  if (!ownOutput) finishReportTarget(*PrtOn, ReportKey, WorkFileName);
+}
+
+bool ReportJob::stopped() const { return m_status && m_status->stopped(); }
+
+void ReportJob::showStatusPage() { m_status->showPage(PrtOn->PageNo); }
+
+TFormPrtStat* ReportJob::statusForm() const { return m_status ? m_status->form() : nullptr; }
 
 void ReportJob::closePrintJob() {
   PrtOn = nullptr;

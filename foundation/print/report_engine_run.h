@@ -6,6 +6,7 @@
 #include <memory>
 
 class QWidget;
+class ReportStatusWindow;
 class TFormPrtStat;
 class TxPrtOn;
 
@@ -58,8 +59,20 @@ class ReportJob {
   void openPrintJob();
   void closePrintJob();
 
+  // One body run: the page number restarted, the print target opened
+  // unless ownOutput, the status window up while body runs, the target
+  // finished afterwards (printed, previewed, saved or exported).
+  void runWithStatus(bool ownOutput, const std::function<void()>& body);
+  // Whether the status window's stop was pressed during the body run.
+  bool stopped() const;
+  // Shows the page being printed in the status window.
+  void showStatusPage();
+  // The status window during the body run, else null.
+  TFormPrtStat* statusForm() const;
+
  private:
   std::unique_ptr<TxPrtOn> m_prtOn;
+  std::unique_ptr<ReportStatusWindow> m_status;
 };
 
 // The windows of a report run. The engines reach them only through this

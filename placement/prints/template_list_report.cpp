@@ -41,6 +41,7 @@ ListTemplateLayout registerLayout(const QString& reportKey, int loadedLines, int
           .separatorLine = 8,
           .rowFrom = 9,
           .rowTo = 10,
+          .closingLines = {},
           .footerLines = {11, 12},
           .footerReserve = footerReserve,
           .landscape = landscape};

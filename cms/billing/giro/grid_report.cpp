@@ -34,21 +34,14 @@ void TxGridReport2::Run() {
 }
 
 void TxGridReport2::runRange(int start, bool walk) {
-  if (!PlainMode) {
-    PrtOn->OpenTarget(Title, WorkFileName);
-    markBoldPrinting(*PrtOn);
-  }
-  PrtOn->PageNo = 1;
-  m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
-  {
-    const auto closeStatus = qScopeGuard([this] { m_status.reset(); });
+  runWithStatus(PlainMode, [&] {
+    if (!PlainMode) markBoldPrinting(*PrtOn);
     const int copies = qMax(1, PrtOn->Copies);
     if (walk)
       walkRows(start, copies);
     else
       printOneRow(start, copies);
-  }
-  if (!PlainMode) finishReportTarget(*PrtOn, ReportKey, WorkFileName);
+  });
 }
 
 // Every page but the run's first starts a new one, also the first of a
@@ -57,7 +50,7 @@ void TxGridReport2::walkRows(int start, int copies) {
   bool firstPage = true;
   for (int copy = 1; copy <= copies && !stopped(); ++copy) {
     for (Row = start; Row <= LastRow && !stopped(); ++Row) {
-      m_status->showPage(PrtOn->PageNo);
+      showStatusPage();
       if (OnHeader) OnHeader();
       if (PlainMode || wanted()) {
         if (!firstPage && !PlainMode) PrtOn->NewPage();
@@ -71,7 +64,7 @@ void TxGridReport2::walkRows(int start, int copies) {
 void TxGridReport2::printOneRow(int start, int copies) {
   for (int copy = 1; copy <= copies; ++copy) {
     Row = start;
-    m_status->showPage(PrtOn->PageNo);
+    showStatusPage();
     if (stopped()) break;
     if (OnHeader) OnHeader();
     if ((PlainMode || wanted()) && OnPage) OnPage();
@@ -79,6 +72,5 @@ void TxGridReport2::printOneRow(int start, int copies) {
   }
 }
 
-bool TxGridReport2::stopped() const { return m_status && m_status->stopped(); }
 
 bool TxGridReport2::wanted() const { return !OnFilter || OnFilter(); }

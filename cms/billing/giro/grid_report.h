@@ -43,8 +43,5 @@ class TxGridReport2 : public ReportJob {
   void runRange(int start, bool walk);
   void walkRows(int start, int copies);
   void printOneRow(int start, int copies);
-  bool stopped() const;
   bool wanted() const;
-
-  std::unique_ptr<ReportStatusWindow> m_status;
 };
