@@ -84,7 +84,7 @@ class TFormDBF2Excel : public QDialog {
   void loadSource();
   void writeChoices();
   QString chooseTarget();
-  QList<QStringList> buildRows(bool& stopped);
+  ExportRun buildRows(const RowSink& sink);
 
   QList<QComboBox*> m_boxes;
   QPushButton* m_saveButton = nullptr;
