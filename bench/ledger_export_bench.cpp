@@ -1,8 +1,8 @@
 // The registers' spreadsheet exports at full size: 50,000 companies,
 // 100,000 job seekers and 50,000 job offers, every export column filled,
 // exported in the register's order through the export's row builder and
-// written as .xlsx (each step apart, then both as the export form runs
-// them).
+// written as .xlsx (each step apart, then as the export form runs them: the
+// sheet written on a thread of its own while the rows are made).
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_export_fields.h"
 #include "foundation/excel/export_rows.h"
@@ -15,6 +15,7 @@
 #include "placement/registers/seeker_register_columns.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_writer.h"
+#include "platform/sheet/threaded_xlsx_writer.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,7 +53,7 @@ QString dataFolder(const Ledger& ledger) {
   }();
   const QString path = folder->path() + u'/' + QString::fromLatin1(ledger.file);
   if (QFileInfo::exists(path)) return folder->path();
-  const QList<dbf::FieldDef>& defs = findTableLayout(QString::fromLatin1(ledger.file))->fields;
+  const QList<dbf::FieldDef> defs = findTableLayout(QString::fromLatin1(ledger.file))->fields;
   dbf::Table::create(path, defs);
   dbf::Table table;
   table.setTableName(path);
@@ -80,17 +81,27 @@ QString dataFolder(const Ledger& ledger) {
   return folder->path();
 }
 
-ExportRows exportRows(const Ledger& ledger) {
+// The ledger's rows, every export column, given to sink.
+ExportRun exportRows(const Ledger& ledger, const RowSink& sink) {
   dbf::Table table;
   ledger.open(dataFolder(ledger), table, false, false);
   QList<int> all;
   for (qsizetype i = 0; i < ledger.fields.size(); ++i) all.append(static_cast<int>(i));
   int shown = 0;
   // The export form's progress is asked about every row.
-  return tableExportRows(table, ledger.fields, all, {}, [&shown](int row) {
-    shown = row;
-    return true;
-  });
+  return tableExportRows(
+      table, ledger.fields, all, {},
+      [&shown](int row) {
+        shown = row;
+        return true;
+      },
+      sink);
+}
+
+ExportRows exportRows(const Ledger& ledger) {
+  ExportRows rows;
+  exportRows(ledger, [&rows](QStringList row) { rows.rows.append(std::move(row)); });
+  return rows;
 }
 
 void BM_ExportRows(benchmark::State& state, const Ledger& ledger) {
@@ -109,9 +120,10 @@ void BM_WriteSheet(benchmark::State& state, const Ledger& ledger) {
 void BM_WholeExport(benchmark::State& state, const Ledger& ledger) {
   const QString target = dataFolder(ledger) + QStringLiteral("/whole.xlsx");
   for (auto _ : state) {
-    const ExportRows rows = exportRows(ledger);
-    if (rows.rows.size() != ledger.rows + 1) state.SkipWithError("rows left out");
-    sheet::writeXlsx(target, rows.rows);
+    sheet::ThreadedXlsxWriter writer(target);
+    const ExportRun run = exportRows(ledger, [&writer](QStringList row) { writer.addRow(std::move(row)); });
+    if (run.rows != ledger.rows + 1) state.SkipWithError("rows left out");
+    writer.complete();
   }
   state.SetItemsProcessed(state.iterations() * ledger.rows);
 }

@@ -6,7 +6,7 @@
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/settings.h"
-#include "platform/sheet/sheet_writer.h"
+#include "platform/sheet/threaded_xlsx_writer.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/offer_box.h"
@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -193,7 +194,7 @@ QString TFormDBF2Excel::chooseTarget() {
   return chosen;
 }
 
-QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
+ExportRun TFormDBF2Excel::buildRows(const RowSink& sink) {
   QStringList texts;
   for (const QComboBox* box : m_boxes) texts.append(box->currentText());
   const QList<int> chosen = chosenColumns(texts, m_sourceCaptions);
@@ -207,7 +208,6 @@ QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
     if (pace.due()) progress.SetPosition(row + 1);
     return !progress.Stopped();
   };
-  ExportRows rows;
   if (SourceKind == QLatin1StringView("DBF")) {
     const qint64 count = Table->visibleCount();
     if (count > kMaxTableExportRows)
@@ -215,18 +215,16 @@ QList<QStringList> TFormDBF2Excel::buildRows(bool& stopped) {
           QStringLiteral("엑셀로 저장가능한 자료갯수는 1,048,575개 입니다.\r\n"
                          "나머지 자료는 엑셀로 저장되지 않으니 주의 바랍니다."));
     progress.SetMax(static_cast<int>(qMin<qint64>(count, kMaxTableExportRows)));
-    rows = tableExportRows(*Table, Fields, chosen, UdfContext{xDataPath(), UdfTag, UdfFunction, OnUdfValue},
-                           step);
-  } else if (SourceKind == QLatin1StringView("ADV")) {
-    progress.SetMax(SourceGrid->rowCount());
-    rows = gridExportRows(*SourceGrid, chosen, step);
-  } else {
-    xShowMsg(countMessage(m_workCells.size() - 1));
-    progress.SetMax(static_cast<int>(m_workCells.size() - 1));
-    rows = workFileExportRows(m_workCells, chosen, step);
+    return tableExportRows(*Table, Fields, chosen, UdfContext{xDataPath(), UdfTag, UdfFunction, OnUdfValue},
+                           step, sink);
   }
-  stopped = rows.stopped;
-  return rows.rows;
+  if (SourceKind == QLatin1StringView("ADV")) {
+    progress.SetMax(SourceGrid->rowCount());
+    return gridExportRows(*SourceGrid, chosen, step, sink);
+  }
+  xShowMsg(countMessage(m_workCells.size() - 1));
+  progress.SetMax(static_cast<int>(m_workCells.size() - 1));
+  return workFileExportRows(m_workCells, chosen, step, sink);
 }
 
 bool TFormDBF2Excel::SaveToExcel() {
@@ -239,9 +237,13 @@ bool TFormDBF2Excel::SaveToExcel() {
     } else {
       QDir().mkpath(QFileInfo(target).absolutePath());
     }
-    bool stopped = false;
-    const QList<QStringList> rows = buildRows(stopped);
-    if (stopped) {
+    // The rows are written to a temporary file beside the target while they
+    // are made; it takes the target's name only when the user lets it, and
+    // is removed when the export is stopped, refused or fails.
+    std::optional<sheet::ThreadedXlsxWriter> writer(std::in_place, target);
+    const ExportRun run = buildRows([&writer](QStringList row) { writer->addRow(std::move(row)); });
+    if (run.stopped) {
+      writer.reset();
       xShowMsg(QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
       return false;
     }
@@ -252,9 +254,9 @@ bool TFormDBF2Excel::SaveToExcel() {
     TFormProgress progress;
     progress.show();
     progress.SetTitle(QStringLiteral("엑셀파일로 저장중입니다."));
-    progress.SetMax(static_cast<int>(rows.size()));
+    progress.SetMax(run.rows);
     ProgressPace pace;
-    sheet::writeXlsx(target, rows, [&progress, &pace](int written) {
+    writer->complete([&progress, &pace](int written) {
       if (pace.due()) progress.SetPosition(written);
     });
     progress.hide();

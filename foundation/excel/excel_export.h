@@ -34,8 +34,11 @@ class Table;
 //
 // The file is TargetFileName when set (its folder is created), else the one
 // the user picks, proposed as DOC/"PELNOR-" + source + "-YY-MM-DD.xlsx" in
-// the program folder. A stopped or failed export writes no file (and leaves
-// an existing one as it was) and never reports success.
+// the program folder. The sheet is written on a thread of its own, to a
+// temporary file beside the target, while the rows are made; it takes the
+// target's name once the user lets it replace a file standing there. A
+// stopped, refused or failed export writes no file (and leaves an existing
+// one as it was) and never reports success.
 //
 // Usual call:
 //   TFormDBF2Excel::exportTable(this, table, fields, QStringLiteral("SLC.DBF"));
@@ -84,7 +87,7 @@ class TFormDBF2Excel : public QDialog {
   void loadSource();
   void writeChoices();
   QString chooseTarget();
-  QList<QStringList> buildRows(bool& stopped);
+  ExportRun buildRows(const RowSink& sink);
 
   QList<QComboBox*> m_boxes;
   QPushButton* m_saveButton = nullptr;

@@ -50,20 +50,33 @@ QStringList chosenCaptions(const QStringList& captions, const QList<int>& chosen
 // The rows of a source of sourceRows rows that can be read at any row: the
 // chosen captions, then cell(row, column) of the chosen columns, row by row
 // while progress lets the copy go on.
-ExportRows chosenCellRows(const QStringList& captions, int sourceRows, const QList<int>& chosen,
-                          const RowProgress& progress, const std::function<QString(int row, int column)>& cell) {
-  ExportRows result;
-  result.rows.append(chosenCaptions(captions, chosen));
-  result.sourceRows = sourceRows;
+ExportRun chosenCellRows(const QStringList& captions, int sourceRows, const QList<int>& chosen,
+                         const RowProgress& progress, const RowSink& sink,
+                         const std::function<QString(int row, int column)>& cell) {
+  ExportRun run;
+  run.sourceRows = sourceRows;
+  sink(chosenCaptions(captions, chosen));
+  ++run.rows;
   for (int row = 0; row < sourceRows; ++row) {
     if (progress && !progress(row)) {
-      result.stopped = true;
+      run.stopped = true;
       break;
     }
     QStringList cells;
+    cells.reserve(chosen.size());
     for (int index : chosen) cells.append(cell(row, index));
-    result.rows.append(cells);
+    sink(std::move(cells));
+    ++run.rows;
   }
+  return run;
+}
+
+// The rows that export gives its sink, collected.
+ExportRows collected(const std::function<ExportRun(const RowSink& sink)>& exportTo) {
+  ExportRows result;
+  const ExportRun run = exportTo([&result](QStringList row) { result.rows.append(std::move(row)); });
+  result.stopped = run.stopped;
+  result.sourceRows = run.sourceRows;
   return result;
 }
 
@@ -110,13 +123,11 @@ QStringList fieldCaptions(const QList<ExportField>& fields) {
   return captions;
 }
 
-ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
-                           const UdfContext& udf, const RowProgress& progress, int rowLimit) {
-  ExportRows result;
-  result.rows.append(chosenCaptions(fieldCaptions(fields), chosen));
+ExportRun tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
+                          const UdfContext& udf, const RowProgress& progress, const RowSink& sink, int rowLimit) {
+  ExportRun result;
   result.sourceRows = static_cast<int>(qMin<qint64>(table.visibleCount(), INT_MAX));
   const int rowCount = qMin(result.sourceRows, rowLimit);
-  result.rows.reserve(rowCount + 1);
 
   // The field of each chosen column, looked up once: -1 for a "UDF-" column.
   QList<int> columns;
@@ -127,6 +138,8 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
     if (!udfColumn && field < 0) table.text(name.trimmed());  // throws Failure(NotFound), naming the field
     columns.append(field);
   }
+  sink(chosenCaptions(fieldCaptions(fields), chosen));
+  ++result.rows;
 
   RowKeeper keeper(table);
   table.goTop();
@@ -143,11 +156,19 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
       cells.append(guardFormula(columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf).trimmed()
                                                : trimmedText(table, columns[i])));
     }
-    result.rows.append(std::move(cells));
+    sink(std::move(cells));
+    ++result.rows;
     ++row;
     return true;
   });
   return result;
+}
+
+ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
+                           const UdfContext& udf, const RowProgress& progress, int rowLimit) {
+  return collected([&](const RowSink& sink) {
+    return tableExportRows(table, fields, chosen, udf, progress, sink, rowLimit);
+  });
 }
 
 QStringList gridCaptions(const QAbstractItemModel& grid) {
@@ -157,11 +178,15 @@ QStringList gridCaptions(const QAbstractItemModel& grid) {
   return captions;
 }
 
+ExportRun gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen, const RowProgress& progress,
+                         const RowSink& sink) {
+  return chosenCellRows(gridCaptions(grid), grid.rowCount(), chosen, progress, sink,
+                        [&grid](int row, int column) { return grid.index(row, column).data().toString().trimmed(); });
+}
+
 ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
                           const RowProgress& progress) {
-  return chosenCellRows(gridCaptions(grid), grid.rowCount(), chosen, progress, [&grid](int row, int column) {
-    return grid.index(row, column).data().toString().trimmed();
-  });
+  return collected([&](const RowSink& sink) { return gridExportRows(grid, chosen, progress, sink); });
 }
 
 QList<QStringList> workFileCells(const QString& workFileName) {
@@ -188,10 +213,15 @@ QStringList workFileCaptions(const QList<QStringList>& cells) {
   return captions;
 }
 
-ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
-                              const RowProgress& progress) {
+ExportRun workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
+                             const RowProgress& progress, const RowSink& sink) {
   const int sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
-  return chosenCellRows(workFileCaptions(cells), sourceRows, chosen, progress, [&cells](int row, int column) {
+  return chosenCellRows(workFileCaptions(cells), sourceRows, chosen, progress, sink, [&cells](int row, int column) {
     return guardReportCell(cells[row + 1].value(column));
   });
+}
+
+ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
+                              const RowProgress& progress) {
+  return collected([&](const RowSink& sink) { return workFileExportRows(cells, chosen, progress, sink); });
 }

@@ -43,6 +43,18 @@ struct ExportRows {
   int sourceRows = 0;       // data rows the source holds (before any cut)
 };
 
+// Takes each row of an export as soon as it is made, the captions first, so
+// the rows can be written while the next are made. A Failure it throws ends
+// the export and passes on.
+using RowSink = std::function<void(QStringList row)>;
+
+// An export whose rows went to a sink.
+struct ExportRun {
+  bool stopped = false;  // the progress asked to stop: the rows are incomplete
+  int sourceRows = 0;    // data rows the source holds (before any cut)
+  int rows = 0;          // rows given to the sink, the captions included
+};
+
 // The section of DBF2XLS.INI for an export name: the name cut at its first
 // "." ("SLC.DBF" gives "SLC").
 QString exportSection(const QString& exportName);
@@ -81,6 +93,11 @@ struct UdfContext {
 // table's row is put back afterwards. Engine failures throw. The rows are
 // read in runs (dbf::Table::walk()): the UDF functions read the row they
 // are given and do not move the table.
+// Each of the export functions below comes in two forms: one gives the
+// rows to a sink, the other collects them.
+ExportRun tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
+                          const UdfContext& udf, const RowProgress& progress, const RowSink& sink,
+                          int rowLimit = kMaxTableExportRows);
 ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,
                            const UdfContext& udf, const RowProgress& progress,
                            int rowLimit = kMaxTableExportRows);
@@ -88,6 +105,8 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
 // The rows of a grid model: captions from its horizontal header, trimmed
 // cells of the chosen columns.
 QStringList gridCaptions(const QAbstractItemModel& grid);
+ExportRun gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen, const RowProgress& progress,
+                         const RowSink& sink);
 ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
                           const RowProgress& progress);
 
@@ -98,5 +117,7 @@ QList<QStringList> workFileCells(const QString& workFileName);
 // The captions (trimmed cells of the first record) of those cells; empty
 // when there is none.
 QStringList workFileCaptions(const QList<QStringList>& cells);
+ExportRun workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
+                             const RowProgress& progress, const RowSink& sink);
 ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
                               const RowProgress& progress);

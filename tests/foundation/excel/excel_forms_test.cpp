@@ -164,6 +164,40 @@ TEST_F(ExcelForms, AStoppedExportWritesNothingAndReportsNoSuccess) {
   for (const auto& shown : boxes.shown()) EXPECT_FALSE(shown.message.contains(QStringLiteral("정상적으로")));
 }
 
+// The rows are written beside the target while they are made: whatever the
+// user answers, or when the export is stopped, nothing but the target is
+// left in its folder, and it changes only when the user lets it.
+TEST_F(ExcelForms, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+  writeFile(target(), QStringLiteral("old"));
+  const auto docFiles = [this] { return QDir(home() + QStringLiteral("DOC")).entryList(QDir::Files | QDir::Hidden); };
+  bool stop = false;
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.UdfFunction = [&stop](const QString&, int, dbf::Table&, QString&, int) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (auto* progress = dynamic_cast<TFormProgressTerm*>(window); progress && stop) progress->close();
+  };
+  prepare(form, target(), {{QStringLiteral("UDF-01"), QStringLiteral("기타")}});
+  form.columnBox(0)->setCurrentText(QStringLiteral("코드"));
+  form.columnBox(1)->setCurrentText(QStringLiteral("기타"));
+
+  EXPECT_FALSE(form.SaveToExcel());  // the question answered No
+  EXPECT_EQ(boxes.shown().last().message,
+            QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target()));
+  stop = true;
+  EXPECT_FALSE(form.SaveToExcel());
+  EXPECT_EQ(boxes.shown().last().message,
+            QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
+  EXPECT_EQ(bytesOf(target()), QByteArray("old"));
+  EXPECT_EQ(docFiles(), QStringList{"out.xlsx"});
+
+  stop = false;
+  boxes.queueAnswers({true});
+  EXPECT_TRUE(form.SaveToExcel());
+  EXPECT_EQ(openpyxlRows(target()), (QList<QStringList>{{"코드", "기타"}, {"007", "UDF"}, {"0100", "UDF"}}));
+  EXPECT_EQ(docFiles(), QStringList{"out.xlsx"});
+}
+
 TEST_F(ExcelForms, ATargetThatCannotBeWrittenIsReported) {
   writeFile(home() + QStringLiteral("DOC"), QStringLiteral("a file where the folder should be"));
   ScriptedMessageBoxes boxes;
