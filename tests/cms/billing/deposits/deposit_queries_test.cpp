@@ -3,8 +3,8 @@
 #include "cms/billing/deposits/deposit_queries.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/notices/notice_sender.h"
-#include "office/callbacks/sms_handover.h"
 #include "tests/cms/billing/deposits/deposit_fixture.h"
+#include "tests/cms/billing/recording_sms_handover.h"
 
 using namespace virtual_service;
 using namespace Qt::StringLiterals;
@@ -12,17 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Keeps every request handed over.
-class RecordingHandover : public SmsHandover {
- public:
-  bool SmsPrepare(const TxSMS& request) override {
-    requests.append(request);
-    return true;
-  }
-  bool SmsShowProvider() override { return true; }
-
-  QList<TxSMS> requests;
-};
-
 QStringList amountsOf(const DepositList& list) {
   QStringList amounts;
   for (const DepositRow& row : list.rows) amounts.append(row.uniqueId + u':' + QString::number(row.amount));

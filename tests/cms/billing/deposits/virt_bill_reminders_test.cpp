@@ -1,8 +1,8 @@
 #include "cms/billing/deposits/virt_bill_reminders.h"
 #include "cms/members/notices/notice_sender.h"
-#include "office/callbacks/sms_handover.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/cms/billing/recording_sms_handover.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kPeriod = u"202405"_s;
-
-class RecordingHandover : public SmsHandover {
- public:
-  bool SmsPrepare(const TxSMS& request) override {
-    requests.append(request);
-    return true;
-  }
-  bool SmsShowProvider() override { return true; }
-
-  QList<TxSMS> requests;
-};
 
 class VirtRemindersTest : public BillingFolderTest {
  protected:

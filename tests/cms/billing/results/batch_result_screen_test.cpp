@@ -5,11 +5,11 @@
 #include "cms/billing/results/result_import.h"
 #include "foundation/excel/excel_import.h"
 #include "foundation/widgets/message_boxes.h"
-#include "office/callbacks/sms_handover.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/cms/billing/results/result_sheet.h"
 #include "tests/support/next_dialog.h"
+#include "tests/cms/billing/recording_sms_handover.h"
 
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -24,16 +24,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kBatch = u"2014.03.25"_s;
-
-class RecordingHandover : public SmsHandover {
- public:
-  bool SmsPrepare(const TxSMS& request) override {
-    requests.append(request);
-    return true;
-  }
-  bool SmsShowProvider() override { return true; }
-  QList<TxSMS> requests;
-};
 
 class BatchResultScreenTest : public BillingFolderTest {
  protected:

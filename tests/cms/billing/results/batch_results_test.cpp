@@ -3,25 +3,15 @@
 #include "cms/billing/results/batch_notices.h"
 #include "cms/billing/results/batch_results.h"
 #include "cms/members/notices/notice_sender.h"
-#include "office/callbacks/sms_handover.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/cms/billing/recording_sms_handover.h"
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
 const QString kBatch = u"2014.03.25"_s;
-
-class RecordingHandover : public SmsHandover {
- public:
-  bool SmsPrepare(const TxSMS& request) override {
-    requests.append(request);
-    return true;
-  }
-  bool SmsShowProvider() override { return true; }
-  QList<TxSMS> requests;
-};
 
 struct Result {
   QString customer, state, discriminator, mark;
