@@ -94,14 +94,79 @@ Restarts& EntryReader::restarts() const {
   return *m_source.restarts;
 }
 
+bool EntryReader::pointDue(int slot) const {
+  const std::vector<Restarts::Point>& points = restarts().points;
+  return slot % kRestartEvery == 0 && slot == (points.empty() ? 0 : points.back().slot + kRestartEvery);
+}
+
 void EntryReader::notePoint() {
+  if (!pointDue(m_slot)) return;
   Restarts& points = restarts();
-  if (m_slot % kRestartEvery != 0 ||
-      m_slot != (points.points.empty() ? 0 : points.points.back().slot + kRestartEvery))
-    return;
   const Entry& e = m_entry;
   points.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
   points.sorts.insert(points.sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
+}
+
+bool EntryReader::skimBelow(int matched) {
+  char* key = m_entry.sort.data();
+  const char* const limit = m_page + m_used;
+  const int childFields = m_level > 0 ? kChildFields : 0;
+  int slot = m_slot, offset = m_entry.offset, end = m_entry.end, length = m_entry.length, shared = m_entry.shared;
+  const int before = slot;
+  while (slot + 1 < m_count) {
+    const char* p = m_page + end;
+    if (limit - p < 2) break;
+    const int s = quint8(p[0]), tail = quint8(p[1]);
+    // Entries that may reach the target, and any that does not read, are
+    // left to next().
+    if (s <= matched || s > length || s + tail > m_g.width || limit - p < 2 + tail) break;
+    const char* number = p + 2 + tail;
+    int more = 0;  // continuation bytes of the varint: up to three here
+    while (more < 3 && number + more < limit && (quint8(number[more]) & 0x80)) ++more;
+    if (number + more >= limit || (quint8(number[more]) & 0x80)) break;
+    const int after = int(number - m_page) + more + 1 + childFields;
+    if (after > m_used) break;
+    // A tail of a few bytes is copied as one block of 16; the bytes past
+    // the key's end are not read before complete() pads them.
+    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && p + 2 + 16 <= m_page + kPageSize)
+      std::memcpy(key + s, p + 2, 16);
+    else
+      std::memcpy(key + s, p + 2, size_t(tail));
+    ++slot;
+    offset = end;
+    end = after;
+    length = s + tail;
+    shared = s;
+    if (pointDue(slot)) {
+      complete(slot, offset, end, length, shared);
+      notePoint();
+    }
+  }
+  if (slot == before) return false;
+  if (m_slot != slot) complete(slot, offset, end, length, shared);
+  return true;
+}
+
+void EntryReader::complete(int slot, int offset, int end, int length, int shared) {
+  char* key = m_entry.sort.data();
+  std::memset(key + length, m_g.pad, size_t(m_g.width - length));
+  quint64 value = 0;
+  readVarint(m_page + offset + 2 + length - shared, m_page + end, &value);  // checked by the skim
+  EntryFields& fields = m_entry.fields;
+  if (m_level == 0) {
+    fields.deleted = (value & 1) != 0;
+    value >>= 1;
+  } else {
+    const char* f = m_page + end - kChildFields;
+    fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+  }
+  qToBigEndian<quint32>(quint32(value), key + m_g.width);
+  m_entry.length = length;
+  m_entry.shared = shared;
+  m_entry.lcp = shared;
+  m_entry.offset = offset;
+  m_entry.end = end;
+  m_slot = slot;
 }
 
 void EntryReader::restartAt(int point) {
@@ -157,7 +222,12 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
     notePoint();
     *passed = {true, m_slot, m_entry.offset, m_entry.end, m_entry.length, 0, m_entry.fields};
   }
-  while (next()) {
+  for (;;) {
+    if (compared && skimBelow(matched)) {
+      const Entry& e = m_entry;
+      *passed = {true, m_slot, e.offset, e.end, e.length, matched, e.fields};
+    }
+    if (!next()) return false;
     notePoint();
     const Entry& e = m_entry;
     bool after;
@@ -186,7 +256,6 @@ bool EntryReader::seek(const char* target, int size, bool strict, bool passFirst
     matched = common;
     compared = true;
   }
-  return false;
 }
 
 }  // namespace dbf::nsx

@@ -13,7 +13,9 @@ struct Entry {
   SortBytes sort{};
   int length = 0;  // of the stored key
   int shared = 0;  // bytes of it taken from the entry before
-  int lcp = 0;     // sort bytes in common with the entry before (0 for the first)
+  // Sort bytes in common with the entry before (0 for the first); at least
+  // shared for an entry a seek passed without reading it whole.
+  int lcp = 0;
   EntryFields fields;
   int offset = 0;
   int end = 0;
@@ -67,6 +69,14 @@ class EntryReader {
   Restarts& restarts() const;
   // Notes the entry read last as a restart point when it is the next one due.
   void notePoint();
+  bool pointDue(int slot) const;
+  // Passes the entries after the current one that share more than matched
+  // key bytes with the entry before them: where the current entry sorts
+  // below a target it has matched bytes in common with, so do they, and
+  // only their tails are copied. False when it passed none.
+  bool skimBelow(int matched);
+  // Makes the entry a skim passed last the current one, read whole.
+  void complete(int slot, int offset, int end, int length, int shared);
   // Makes restart point number point the entry read last.
   void restartAt(int point);
   // The restart point to seek from: the last one that sorts before target
