@@ -109,15 +109,15 @@ class TreeWriter {
   }
 
   void addAt(int level, const char* sort, const EntryFields& fields) {
-    char entry[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
+    char entry[kMaxEntrySize];
     Level* open = &at(level);
     const int length = storedLength(sort, m_g);
     const int shared = sharedPrefix(open->previous.data(), open->previousLength, sort, length);
-    int size = encodeEntry(entry, m_g, level, shared, sort, length, fields);
+    int size = encodeEntry(entry, m_g, level, open->previousLength, shared, sort, length, fields);
     if (open->count > 0 && open->used + size > filled(*open)) {
       closeAndRaise(level);
       open = &at(level);
-      size = encodeEntry(entry, m_g, level, 0, sort, length, fields);
+      size = encodeEntry(entry, m_g, level, 0, 0, sort, length, fields);
     }
     std::memcpy(open->page.data() + open->used, entry, size_t(size));
     if (open->count == 0 || shared < length || length < open->previousLength) ++open->keys;

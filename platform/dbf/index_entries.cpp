@@ -39,9 +39,10 @@ bool EntryReader::next() {
   const char* p = m_page + at;
   const char* limit = m_page + m_used;
   const int previousLength = m_slot < 0 ? 0 : m_entry.length;
-  if (limit - p < 2) return !(m_damaged = true);
-  const int shared = quint8(p[0]), tail = quint8(p[1]);
-  if (shared > previousLength || shared + tail > m_g.width || limit - p < 2 + tail) return !(m_damaged = true);
+  int shared = 0, tail = 0;
+  const int head = readHead(p, limit, previousLength, &shared, &tail);
+  if (head == 0 || shared < 0 || shared > previousLength || shared + tail > m_g.width || limit - p < head + tail)
+    return !(m_damaged = true);
   char* key = m_entry.sort.data();
   const int length = shared + tail;
   // Where the entry first differs from the one before (whose key the
@@ -49,18 +50,19 @@ bool EntryReader::next() {
   // the two are pad bytes alike.
   const int longest = std::max(length, previousLength);
   int lcp = shared;
-  while (lcp < longest && key[lcp] == (lcp < length ? p[2 + lcp - shared] : m_g.pad)) ++lcp;
+  const char* stored = p + head;
+  while (lcp < longest && key[lcp] == (lcp < length ? stored[lcp - shared] : m_g.pad)) ++lcp;
   if (lcp == longest) lcp = m_g.width;  // the same key: the record numbers differ (below)
   // Tails are mostly a few bytes: copied byte by byte.
-  for (int i = 0; i < tail; ++i) key[shared + i] = p[2 + i];
+  for (int i = 0; i < tail; ++i) key[shared + i] = stored[i];
   for (int i = length; i < previousLength; ++i) key[i] = m_g.pad;
-  const char* number = p + 2 + tail;
+  const char* number = stored + tail;
   quint64 value = 0;
   int varint = 1;
   if (number < limit && quint8(*number) < 0x80) value = quint8(*number);
   else varint = readVarint(number, limit, &value);
   if (varint == 0) return !(m_damaged = true);
-  int end = at + 2 + tail + varint;
+  int end = at + head + tail + varint;
   EntryFields& fields = m_entry.fields;
   if (m_level == 0) {
     fields.deleted = (value & 1) != 0;
@@ -115,12 +117,13 @@ bool EntryReader::skimBelow(int matched) {
   const int before = slot;
   while (slot + 1 < m_count) {
     const char* p = m_page + end;
-    if (limit - p < 2) break;
-    const int s = quint8(p[0]), tail = quint8(p[1]);
+    int s = 0, tail = 0;
+    const int head = readHead(p, limit, length, &s, &tail);
     // Entries that may reach the target, and any that does not read, are
     // left to next().
-    if (s <= matched || s > length || s + tail > m_g.width || limit - p < 2 + tail) break;
-    const char* number = p + 2 + tail;
+    if (head == 0 || s <= matched || s > length || s + tail > m_g.width || limit - p < head + tail) break;
+    const char* stored = p + head;
+    const char* number = stored + tail;
     int more = 0;  // continuation bytes of the varint: up to three here
     while (more < 3 && number + more < limit && (quint8(number[more]) & 0x80)) ++more;
     if (number + more >= limit || (quint8(number[more]) & 0x80)) break;
@@ -128,10 +131,10 @@ bool EntryReader::skimBelow(int matched) {
     if (after > m_used) break;
     // A tail of a few bytes is copied as one block of 16; the bytes past
     // the key's end are not read before complete() pads them.
-    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && p + 2 + 16 <= m_page + kPageSize)
-      std::memcpy(key + s, p + 2, 16);
+    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && stored + 16 <= m_page + kPageSize)
+      std::memcpy(key + s, stored, 16);
     else
-      std::memcpy(key + s, p + 2, size_t(tail));
+      std::memcpy(key + s, stored, size_t(tail));
     ++slot;
     offset = end;
     end = after;
@@ -151,7 +154,7 @@ void EntryReader::complete(int slot, int offset, int end, int length, int shared
   char* key = m_entry.sort.data();
   std::memset(key + length, m_g.pad, size_t(m_g.width - length));
   quint64 value = 0;
-  readVarint(m_page + offset + 2 + length - shared, m_page + end, &value);  // checked by the skim
+  readVarint(m_page + offset + headSize(m_page[offset]) + length - shared, m_page + end, &value);  // checked by the skim
   EntryFields& fields = m_entry.fields;
   if (m_level == 0) {
     fields.deleted = (value & 1) != 0;
@@ -181,7 +184,7 @@ void EntryReader::restartAt(int point) {
   e.end = at.end;
   // The fields change without moving entries: read from the page.
   if (m_level == 0) {
-    e.fields.deleted = (quint8(m_page[e.flagAt()]) & 1) != 0;
+    e.fields.deleted = (quint8(m_page[e.flagAt(m_page)]) & 1) != 0;
   } else {
     const char* f = m_page + at.end - kChildFields;
     e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};

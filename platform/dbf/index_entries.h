@@ -21,7 +21,7 @@ struct Entry {
   int end = 0;
 
   // A leaf entry's deleted flag is the low bit of its varint's first byte.
-  int flagAt() const { return offset + 2 + length - shared; }
+  int flagAt(const char* page) const { return offset + headSize(page[offset]) + length - shared; }
 };
 
 // What a seek passed over last: the entry before the one it stopped at.

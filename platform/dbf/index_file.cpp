@@ -150,8 +150,9 @@ Page& IndexFile::loadPage(quint32 number) { return cached(number).page; }
 
 void IndexFile::checkPage(const Page& page, int level, quint16 tree, const Geometry& g) const {
   const quint8 kind = level == 0 ? kLeafPage : kInternalPage;
-  // Every entry takes three bytes at least, an internal one fifteen.
-  const int smallest = 3 + (level > 0 ? kChildFields : 0);
+  // Every entry takes two bytes at least (a head and a varint), an
+  // internal one fourteen.
+  const int smallest = 2 + (level > 0 ? kChildFields : 0);
   if (page.kind() != kind || page.level() != level || page.tree() != tree || page.used() < kPageHeader ||
       page.used() > kPageSize || page.count() * smallest > page.used() - kPageHeader ||
       page.deletedCount() > page.count() || g.width < 1)

@@ -18,8 +18,12 @@ using namespace layout;
 
 namespace {
 
-const QByteArray kSignature = QByteArrayLiteral("PLCNSX02");
+const QByteArray kSignature = QByteArrayLiteral("PLCNSX03");
+// Earlier versions of the format, whose tags are built again in this one:
+// the first (index_layout.h) and the second, whose entries had heads of
+// two bytes in pages laid out as now.
 const QByteArray kFirstSignature = QByteArrayLiteral("PLCNSX01");
+const QByteArray kSecondSignature = QByteArrayLiteral("PLCNSX02");
 constexpr int kMaxNameLength = 10;
 
 template <typename T>
@@ -122,10 +126,11 @@ IndexFile IndexFile::fromFile(DataFile file) {
   index.m_file = std::move(file);
   QByteArray header(kHeaderBytes, Qt::Uninitialized);
   header.truncate(index.m_file.readAt(0, header.data(), header.size()));
-  // The first version of the format: its definitions are read, so that its
-  // tags can be built again in this one.
+  // An earlier version of the format: its definitions are read, so that
+  // its tags can be built again in this one.
   const bool first = header.startsWith(kFirstSignature) && header.size() >= v1::kDefinitionsOffset;
-  if (!first && (header.size() < kHeaderBytes || !header.startsWith(kSignature) ||
+  const bool second = header.startsWith(kSecondSignature);
+  if (!first && (header.size() < kHeaderBytes || !(second || header.startsWith(kSignature)) ||
                  readLe<quint32>(header.constData() + kPageSizeOffset) != quint32(kPageSize)))
     index.corrupt(QStringLiteral("이 프로그램의 색인 파일이 아닙니다"));
   const int definitionsAt = first ? v1::kDefinitionsOffset : kDefinitionsOffset;
@@ -142,7 +147,7 @@ IndexFile IndexFile::fromFile(DataFile file) {
     index.m_tags.append(tag);
   }
   if (!reader.atEnd()) index.corrupt(QStringLiteral("태그 정의가 손상되었습니다"));
-  if (first) {
+  if (first || second) {
     index.m_problem = QStringLiteral("이전 형식의 색인입니다");
     return index;
   }

@@ -79,13 +79,20 @@ int sharedPrefix(const char* previous, int previousLength, const char* sort, int
   return shared;
 }
 
-int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, int length,
+int encodeEntry(char* out, const Geometry& g, int level, int previousLength, int shared, const char* sort, int length,
                 const EntryFields& fields) {
-  shared = std::min(shared, length);
-  out[0] = char(shared);
-  out[1] = char(length - shared);
-  std::memcpy(out + 2, sort + shared, size_t(length - shared));
-  char* p = out + 2 + (length - shared);
+  shared = std::min({shared, length, previousLength});
+  const int dropped = previousLength - shared, tail = length - shared;
+  char* p = out;
+  if (dropped <= 14 && tail <= 15) {
+    *p++ = char(dropped << 4 | tail);
+  } else {
+    *p++ = char(kLongHead);
+    *p++ = char(shared);
+    *p++ = char(tail);
+  }
+  std::memcpy(p, sort + shared, size_t(tail));
+  p += tail;
   quint64 value = qFromBigEndian<quint32>(sort + g.width);
   if (level == 0) value = value * 2 + (fields.deleted ? 1 : 0);
   for (; value >= 0x80; value >>= 7) *p++ = char((value & 0x7F) | 0x80);

@@ -19,15 +19,18 @@
 // (uint64); every number little-endian. The entries follow, sorted, packed
 // one after another:
 //
-//   leaf:      shared, length, tail, varint(record number * 2 + deleted)
-//   internal:  shared, length, tail, varint(record number), child page,
+//   leaf:      head, tail, varint(record number * 2 + deleted)
+//   internal:  head, tail, varint(record number), child page,
 //              entries below, deleted entries below (the last three uint32)
 //
 // An entry's key is stored without the pad bytes at its end (blanks for a
 // character key), and without the bytes it shares with the key before it
-// on the page: `shared` (one byte) says how many, `length` (one byte) how
-// many bytes follow in `tail`. The first entry of a page shares nothing, so
-// every page reads on its own. The varint holds seven bits a byte, low bits
+// on the page; the rest of it is its tail. The head says how many bytes it
+// shares and how long the tail is: mostly in one byte, the bytes of the key
+// before that it does not share (at most 14) times 16 plus the tail's
+// length (at most 15); else kLongHead, then the bytes shared and the tail's
+// length (a byte each). The first entry of a page shares nothing, so every
+// page reads on its own. The varint holds seven bits a byte, low bits
 // first.
 //
 // An entry's sort bytes are its whole key (padded back to the tree's width)
@@ -52,7 +55,10 @@ constexpr int kMaxKeyWidth = 240;
 // Deeper than any tree of 2^32 rows can grow: a deeper tree is damaged.
 constexpr int kMaxHeight = 12;
 constexpr int kMaxVarint = 5;
+constexpr quint8 kLongHead = 0xF0;
+constexpr int kMaxHead = 3;
 constexpr int kChildFields = 12;  // child page, entries below, deleted below
+constexpr int kMaxEntrySize = kMaxHead + kMaxKeyWidth + kMaxVarint + kChildFields;
 
 enum PageKind : quint8 { kFreePage = 0, kLeafPage = 1, kInternalPage = 2 };
 
@@ -75,9 +81,10 @@ struct Geometry {
 
   int sortSize() const { return width + kRecNoSize; }
   // The largest entry of a level, and the room an insertion there needs at
-  // most: the entry, and what the encoding of the entry after it may grow.
-  int maxEntry(int level) const { return 2 + width + kMaxVarint + (level > 0 ? kChildFields : 0); }
-  int roomToInsert(int level) const { return maxEntry(level) + width; }
+  // most: the entry, and what the encoding of the entry after it may grow
+  // (its whole key, and a long head).
+  int maxEntry(int level) const { return kMaxHead + width + kMaxVarint + (level > 0 ? kChildFields : 0); }
+  int roomToInsert(int level) const { return maxEntry(level) + width + kMaxHead - 1; }
 };
 
 // The sort bytes of an entry, for keys up to the widest a tag may have.
@@ -165,18 +172,41 @@ struct EntryFields {
   quint32 deletedBelow = 0;
 };
 
+// The size of the head that starts with first.
+inline int headSize(char first) { return quint8(first) >= kLongHead ? kMaxHead : 1; }
+// The length of the tail of the entry at p.
+inline int tailLength(const char* p) { return quint8(p[0]) >= kLongHead ? quint8(p[2]) : quint8(p[0]) & 0x0F; }
+// Reads the head at p (before limit) of an entry that follows one whose
+// stored key is previousLength bytes: its size, or 0 when it is cut off.
+// The bytes shared are below zero when the head is damaged.
+inline int readHead(const char* p, const char* limit, int previousLength, int* shared, int* tail) {
+  if (limit - p < 1) return 0;
+  const quint8 first = quint8(p[0]);
+  if (first < kLongHead) {
+    *shared = previousLength - (first >> 4);
+    *tail = first & 0x0F;
+    return 1;
+  }
+  if (limit - p < kMaxHead) return 0;
+  *shared = quint8(p[1]);
+  *tail = quint8(p[2]);
+  return kMaxHead;
+}
+
 // The length of key (g.width bytes) without the pad bytes at its end.
 int storedLength(const char* key, const Geometry& g);
 
 // Encodes an entry of level into out (at least g.maxEntry(level) bytes)
-// that takes its first shared key bytes from the entry before it; returns
-// its size. length: the stored length of its key. Any shared up to the
-// bytes the two stored keys have in common makes an entry that reads
+// that takes its first shared key bytes from the entry before it, whose
+// stored key is previousLength bytes (0 for the first entry of a page);
+// returns its size. length: the stored length of its key. Any shared up to
+// the bytes the two stored keys have in common makes an entry that reads
 // right; the most makes the smallest.
-int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, int length,
+int encodeEntry(char* out, const Geometry& g, int level, int previousLength, int shared, const char* sort, int length,
                 const EntryFields& fields);
-inline int encodeEntry(char* out, const Geometry& g, int level, int shared, const char* sort, const EntryFields& fields) {
-  return encodeEntry(out, g, level, shared, sort, storedLength(sort, g), fields);
+inline int encodeEntry(char* out, const Geometry& g, int level, int previousLength, int shared, const char* sort,
+                       const EntryFields& fields) {
+  return encodeEntry(out, g, level, previousLength, shared, sort, storedLength(sort, g), fields);
 }
 // The key bytes an entry whose stored key is sort (length bytes) can take
 // from one before it whose stored key is previous: the most.

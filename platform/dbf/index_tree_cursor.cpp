@@ -12,9 +12,8 @@ ChildAt childAt(const Tree& tree, const Page& page, int offset) {
   ChildAt at;
   quint64 recNo = 0;
   int varint = 0;
-  if (offset + 2 <= used) {
-    const int tail = quint8(bytes[offset + 1]);
-    const int from = offset + 2 + tail;
+  if (offset < used && offset + headSize(bytes[offset]) <= used) {
+    const int from = offset + headSize(bytes[offset]) + tailLength(bytes + offset);
     if (from <= used) varint = readVarint(bytes + from, bytes + used, &recNo);
     at.fieldsAt = from + varint;
   }

@@ -33,6 +33,7 @@ struct Spot {
   Entry after;
   int beforeShared = 0;
   int entryShared = 0;
+  int beforeLength = 0;  // the stored key of the entry before (0 for none)
 };
 
 [[noreturn]] void damaged(const Tree& tree, const Page& page) {
@@ -61,6 +62,7 @@ Spot locate(const Tree& tree, const Page& page, const char* target) {
     spot.offset = page.used();
   }
   spot.beforeShared = passed.any ? std::min({passed.lcp, passed.length, targetLength}) : 0;
+  spot.beforeLength = passed.any ? passed.length : 0;
   return spot;
 }
 
@@ -88,6 +90,7 @@ Spot spotAt(const Tree& tree, const Page& page, int slot, const char* sort) {
   if (!spot.hasEntry && slot != page.count()) damaged(tree, page);
   spot.slot = slot;
   spot.offset = spot.hasEntry ? spot.entry.offset : page.used();
+  spot.beforeLength = beforeLength;
   if (!sort) return spot;  // not for an insertion
   const int length = storedLength(sort, g);
   spot.beforeShared = sharedPrefix(before.data(), beforeLength, sort, length);
@@ -99,9 +102,12 @@ Spot spotAt(const Tree& tree, const Page& page, int slot, const char* sort) {
 // in before it: the new entry, then that entry encoded after it.
 QByteArray insertionBytes(const Tree& tree, int level, const Spot& spot, const char* sort, const EntryFields& fields) {
   const Geometry& g = tree.g;
-  char buffer[2 * (2 + kMaxKeyWidth + kMaxVarint + kChildFields)];
-  int size = encodeEntry(buffer, g, level, spot.beforeShared, sort, fields);
-  if (spot.hasEntry) size += encodeEntry(buffer + size, g, level, spot.entryShared, spot.entry.sort.data(), spot.entry.fields);
+  char buffer[2 * kMaxEntrySize];
+  const int length = storedLength(sort, g);
+  int size = encodeEntry(buffer, g, level, spot.beforeLength, spot.beforeShared, sort, length, fields);
+  if (spot.hasEntry)
+    size += encodeEntry(buffer + size, g, level, length, spot.entryShared, spot.entry.sort.data(), spot.entry.length,
+                        spot.entry.fields);
   return QByteArray(buffer, size);
 }
 
@@ -120,12 +126,13 @@ bool insertAt(const Tree& tree, Page& page, const Spot& spot, const char* sort, 
 // before: it may share what both shared, which never takes more room.
 void removeAt(const Tree& tree, Page& page, const Spot& spot) {
   const int level = page.level();
-  char buffer[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
+  char buffer[kMaxEntrySize];
   int size = 0;
   int end = spot.entry.end;
   if (spot.hasAfter) {
     const int shared = std::min(spot.entry.shared, spot.after.shared);
-    size = encodeEntry(buffer, tree.g, level, shared, spot.after.sort.data(), spot.after.fields);
+    size = encodeEntry(buffer, tree.g, level, spot.beforeLength, shared, spot.after.sort.data(), spot.after.length,
+                       spot.after.fields);
     end = spot.after.end;
   }
   page.splice(spot.offset, end - spot.offset, QByteArrayView(buffer, size));
@@ -140,8 +147,8 @@ void moveTail(const Tree& tree, Page& page, Page& target, int slot) {
   if (slot == count) return;
   const Spot spot = spotAt(tree, page, slot, nullptr);
   // The first entry moved shares nothing on its new page.
-  char first[2 + kMaxKeyWidth + kMaxVarint + kChildFields];
-  const int size = encodeEntry(first, tree.g, level, 0, spot.entry.sort.data(), spot.entry.fields);
+  char first[kMaxEntrySize];
+  const int size = encodeEntry(first, tree.g, level, 0, 0, spot.entry.sort.data(), spot.entry.length, spot.entry.fields);
   QByteArray moved(first, size);
   moved.append(page.bytes.get() + spot.entry.end, used - spot.entry.end);
   int deleted = 0;
@@ -341,8 +348,9 @@ bool treeSetDeleted(const Tree& tree, const char* sortBytes, bool deleted) {
   if (entry.fields.deleted == deleted) return true;
   addToCounts(tree, descent.path, 0, deleted ? 1 : -1);
   Page& leaf = tree.page(descent.path[0].page, 0);
-  const char flag = char((quint8(leaf.bytes[entry.flagAt()]) & ~1) | (deleted ? 1 : 0));
-  leaf.set(entry.flagAt(), QByteArrayView(&flag, 1), true);
+  const int at = entry.flagAt(leaf.bytes.get());
+  const char flag = char((quint8(leaf.bytes[at]) & ~1) | (deleted ? 1 : 0));
+  leaf.set(at, QByteArrayView(&flag, 1), true);
   leaf.setCounts(leaf.count(), leaf.used(), leaf.deletedCount() + (deleted ? 1 : -1), true);
   return true;
 }

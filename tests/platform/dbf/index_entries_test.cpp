@@ -15,33 +15,46 @@ namespace {
 
 using dbf::nsx::SortBytes;
 
-constexpr int kWidth = 10;
-const dbf::nsx::Geometry kGeometry{kWidth, ' '};
-constexpr int kSortSize = kWidth + dbf::nsx::kRecNoSize;
+// Keys of 10 bytes, and of 40 bytes where entries take the long head.
+int keyWidth = 10;
+dbf::nsx::Geometry geometry{keyWidth, ' '};
+int sortSize = keyWidth + dbf::nsx::kRecNoSize;
+
+void useWidth(int width) {
+  keyWidth = width;
+  geometry = {width, ' '};
+  sortSize = width + dbf::nsx::kRecNoSize;
+}
 
 SortBytes sortOf(const std::string& key, quint32 recNo) {
   SortBytes sort{};
-  std::fill_n(sort.data(), kWidth, ' ');
+  std::fill_n(sort.data(), keyWidth, ' ');
   std::copy(key.begin(), key.end(), sort.data());
-  qToBigEndian<quint32>(recNo, sort.data() + kWidth);
+  qToBigEndian<quint32>(recNo, sort.data() + keyWidth);
   return sort;
 }
 
-bool before(const SortBytes& a, const SortBytes& b) { return std::memcmp(a.data(), b.data(), kSortSize) < 0; }
+bool before(const SortBytes& a, const SortBytes& b) { return std::memcmp(a.data(), b.data(), sortSize) < 0; }
 
 // Keys of the kinds pages hold: long runs of right-justified numbers that
 // share most of their bytes, keys with blanks inside and ones that end
-// where another goes on, one key under several record numbers, and record
-// numbers of every varint size.
+// where another goes on, one key under several record numbers, record
+// numbers of every varint size, and on wide keys long words that share
+// little with the key before.
 std::vector<SortBytes> pageKeys(std::mt19937& random) {
   std::vector<SortBytes> keys;
   const int base = int(random() % 900'000);
   for (int n = 0; n < 400; ++n) {
     std::string code = std::to_string(base + n * int(1 + random() % 3));
-    keys.push_back(sortOf(std::string(size_t(kWidth) - code.size(), ' ') + code, quint32(1 + random() % 2'000'000)));
+    keys.push_back(sortOf(std::string(size_t(keyWidth) - code.size(), ' ') + code, quint32(1 + random() % 2'000'000)));
   }
   for (const char* key : {"A", "A B", "A B C", "AB", "ABC", "B"})
     for (quint32 recNo : {1u, 200u, 70'000u, 0x7FFF'FFFFu, 0xFFFF'FFFFu}) keys.push_back(sortOf(key, recNo));
+  for (int n = 0; keyWidth > 20 && n < 60; ++n) {
+    std::string word(size_t(1 + random() % quint32(keyWidth)), ' ');
+    for (char& c : word) c = char('a' + random() % 26);
+    keys.push_back(sortOf(word, quint32(1 + random() % 5000)));
+  }
   std::sort(keys.begin(), keys.end(), before);
   keys.erase(std::unique(keys.begin(), keys.end(),
                          [](const SortBytes& a, const SortBytes& b) { return !before(a, b) && !before(b, a); }),
@@ -59,8 +72,8 @@ dbf::nsx::Page pageOf(const std::vector<SortBytes>& keys, int level, std::mt1993
   int used = dbf::nsx::kPageHeader, count = 0, deleted = 0, previousLength = 0;
   const SortBytes* previous = nullptr;
   for (const SortBytes& key : keys) {
-    if (used + kGeometry.maxEntry(level) > dbf::nsx::kPageSize) break;
-    const int length = dbf::nsx::storedLength(key.data(), kGeometry);
+    if (used + geometry.maxEntry(level) > dbf::nsx::kPageSize) break;
+    const int length = dbf::nsx::storedLength(key.data(), geometry);
     int shared = previous ? dbf::nsx::sharedPrefix(previous->data(), previousLength, key.data(), length) : 0;
     if (shared > 0 && random() % 7 == 0) shared = int(random() % quint32(shared));
     dbf::nsx::EntryFields fields;
@@ -68,7 +81,8 @@ dbf::nsx::Page pageOf(const std::vector<SortBytes>& keys, int level, std::mt1993
     fields.child = quint32(100 + count);
     fields.count = quint32(random() % 700);
     deleted += fields.deleted;
-    used += dbf::nsx::encodeEntry(page.bytes.get() + used, kGeometry, level, shared, key.data(), length, fields);
+    used += dbf::nsx::encodeEntry(page.bytes.get() + used, geometry, level, previousLength, shared, key.data(), length,
+                                  fields);
     ++count;
     previous = &key;
     previousLength = length;
@@ -85,7 +99,7 @@ struct Read {
 
 std::vector<Read> readAll(const dbf::nsx::Page& page) {
   std::vector<Read> entries;
-  dbf::nsx::EntryReader reader(page, kGeometry);
+  dbf::nsx::EntryReader reader(page, geometry);
   while (reader.next()) entries.push_back({reader.entry().sort, reader.entry().fields, reader.entry().offset});
   EXPECT_FALSE(reader.damaged());
   return entries;
@@ -99,7 +113,8 @@ int commonBytes(const char* a, const char* b, int size) {
 
 TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere) {
   std::mt19937 random(20261214);
-  for (int level : {0, 1}) {
+  for (const auto& [width, level] : {std::pair{10, 0}, {10, 1}, {40, 0}, {40, 1}}) {
+    useWidth(width);
     for (int round = 0; round < 20; ++round) {
       const std::vector<SortBytes> keys = pageKeys(random);
       const dbf::nsx::Page page = pageOf(keys, level, random);
@@ -109,13 +124,13 @@ TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere)
       // (the record number left out) of entries and of keys between them.
       std::vector<std::pair<SortBytes, int>> targets;
       for (const Read& e : entries) {
-        targets.push_back({e.sort, kSortSize});
-        targets.push_back({e.sort, kWidth});
+        targets.push_back({e.sort, sortSize});
+        targets.push_back({e.sort, keyWidth});
         SortBytes lower = e.sort, higher = e.sort;
-        --lower[kSortSize - 1];
-        ++higher[kWidth - 1];
-        targets.push_back({lower, kSortSize});
-        targets.push_back({higher, kWidth});
+        --lower[sortSize - 1];
+        ++higher[keyWidth - 1];
+        targets.push_back({lower, sortSize});
+        targets.push_back({higher, keyWidth});
       }
       std::shuffle(targets.begin(), targets.end(), random);
       for (const auto& [target, size] : targets) {
@@ -124,12 +139,12 @@ TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere)
           // The reference: the first entry after the target (at or after).
           size_t stop = passFirst ? 1 : 0;
           while (stop < entries.size()) {
-            const int order = dbf::nsx::compareBytes(entries[stop].sort.data(), kSortSize, target.data(), size);
+            const int order = dbf::nsx::compareBytes(entries[stop].sort.data(), sortSize, target.data(), size);
             if (strict ? order > 0 : order >= 0) break;
             ++stop;
           }
           // Every seek of a page builds on the points the ones before noted.
-          dbf::nsx::EntryReader reader(page, kGeometry);
+          dbf::nsx::EntryReader reader(page, geometry);
           dbf::nsx::Passed passed;
           int lcp = -1;
           const bool found = reader.seek(target.data(), size, strict, passFirst, &passed, &lcp);
@@ -143,18 +158,18 @@ TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere)
             EXPECT_EQ(passed.fields.deleted, last.fields.deleted);
             EXPECT_EQ(passed.fields.child, last.fields.child);
             if (stop > 1 || !passFirst) {
-              EXPECT_EQ(passed.lcp, commonBytes(last.sort.data(), target.data(), std::min(size, kSortSize)));
+              EXPECT_EQ(passed.lcp, commonBytes(last.sort.data(), target.data(), std::min(size, sortSize)));
             }
           }
           if (!found) continue;
           EXPECT_EQ(reader.slot(), int(stop));
-          EXPECT_EQ(lcp, commonBytes(entries[stop].sort.data(), target.data(), std::min(size, kSortSize)));
+          EXPECT_EQ(lcp, commonBytes(entries[stop].sort.data(), target.data(), std::min(size, sortSize)));
           // The reader stands on the entry whole and reads on from it.
           for (size_t at = stop; at < std::min(entries.size(), stop + 3); ++at) {
             if (at > stop) {
               ASSERT_TRUE(reader.next());
             }
-            EXPECT_EQ(std::memcmp(reader.entry().sort.data(), entries[at].sort.data(), kSortSize), 0);
+            EXPECT_EQ(std::memcmp(reader.entry().sort.data(), entries[at].sort.data(), sortSize), 0);
             EXPECT_EQ(reader.entry().offset, entries[at].offset);
             EXPECT_EQ(reader.entry().fields.deleted, entries[at].fields.deleted);
             EXPECT_EQ(reader.entry().fields.count, entries[at].fields.count);
@@ -163,9 +178,9 @@ TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere)
       }
       // Every slot is reached again from the points the seeks left.
       for (int slot = 0; slot < page.count(); slot += 37) {
-        dbf::nsx::EntryReader reader(page, kGeometry);
+        dbf::nsx::EntryReader reader(page, geometry);
         ASSERT_TRUE(reader.seekSlot(slot));
-        EXPECT_EQ(std::memcmp(reader.entry().sort.data(), entries[size_t(slot)].sort.data(), kSortSize), 0);
+        EXPECT_EQ(std::memcmp(reader.entry().sort.data(), entries[size_t(slot)].sort.data(), sortSize), 0);
       }
     }
   }
@@ -175,14 +190,15 @@ TEST(EntryReaderTest, SeeksStopWhereTheEntriesReadOneByOneSayAndReadOnFromThere)
 // that passes over the damage as by one that compares there.
 TEST(EntryReaderTest, ASeekOverADamagedEntryReportsTheDamage) {
   std::mt19937 random(7);
+  useWidth(10);
   const std::vector<SortBytes> keys = pageKeys(random);
   const dbf::nsx::Page page = pageOf(keys, 0, random);
   const std::vector<Read> entries = readAll(page);
   const Read& middle = entries[entries.size() / 2];
-  page.bytes[size_t(middle.offset)] = char(kWidth + 1);  // shares more than the entry before holds
-  for (const auto& [target, size] : {std::pair{entries.back().sort, kSortSize}, std::pair{middle.sort, kWidth}}) {
+  page.bytes[size_t(middle.offset)] = char(keyWidth + 1);  // a tail longer than the key
+  for (const auto& [target, size] : {std::pair{entries.back().sort, sortSize}, std::pair{middle.sort, keyWidth}}) {
     page.restarts.reset();
-    dbf::nsx::EntryReader reader(page, kGeometry);
+    dbf::nsx::EntryReader reader(page, geometry);
     dbf::nsx::Passed passed;
     int lcp = 0;
     EXPECT_FALSE(reader.seek(target.data(), size, false, false, &passed, &lcp));

@@ -141,16 +141,22 @@ QByteArray firstFormatOf(const QByteArray& index) {
   return old;
 }
 
-TEST_F(IndexTrustTest, AnIndexOfTheFirstFormatIsBuiltAgainNeverRead) {
+// The same index in the second version of the format: its pages, laid out
+// as now, hold entries of another encoding.
+QByteArray secondFormatOf(const QByteArray& index) { return QByteArray(index).replace(0, 8, "PLCNSX02"); }
+
+TEST_F(IndexTrustTest, AnIndexOfAnEarlierFormatIsBuiltAgainNeverRead) {
   const QList<QList<qint64>> sound = orders();
-  writeIndex(firstFormatOf(indexBytes()));
-  Table table;
-  EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
-  open(table, true);
-  EXPECT_EQ(table.tags(), kTags);
-  table.close();
-  EXPECT_TRUE(indexBytes().startsWith("PLCNSX02"));
-  EXPECT_EQ(orders(), sound);
+  for (const auto earlierFormatOf : {firstFormatOf, secondFormatOf}) {
+    writeIndex(earlierFormatOf(indexBytes()));
+    Table table;
+    EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
+    open(table, true);
+    EXPECT_EQ(table.tags(), kTags);
+    table.close();
+    EXPECT_TRUE(indexBytes().startsWith("PLCNSX03"));
+    EXPECT_EQ(orders(), sound);
+  }
 }
 
 TEST_F(IndexTrustTest, ARowAnotherProgramAppendedIsTakenInByTheNextCursorThatLooks) {
