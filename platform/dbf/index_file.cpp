@@ -27,8 +27,9 @@ constexpr qint64 kIndexLock = qint64(1) << 40;
 // writer waits for the readers already inside, never for a stream of new
 // ones that keep the shared lock held between them.
 constexpr qint64 kIndexGate = kIndexLock + 1;
-// Pages a file keeps between operations (2 MiB).
-constexpr size_t kCachedPages = 512;
+// Pages a file keeps between operations (1.5 MiB): every leaf of a tag of
+// 300,000 codes.
+constexpr size_t kCachedPages = 384;
 
 }  // namespace
 
