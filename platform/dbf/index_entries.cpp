@@ -69,10 +69,7 @@ bool EntryReader::next() {
     value >>= 1;
   } else {
     if (m_used - end < kChildFields) return !(m_damaged = true);
-    const char* f = m_page + end;
-    fields.child = qFromLittleEndian<quint32>(f);
-    fields.count = qFromLittleEndian<quint32>(f + 4);
-    fields.deletedBelow = qFromLittleEndian<quint32>(f + 8);
+    fields = childFields(m_page + end);
     end += kChildFields;
   }
   if (value > 0xFFFFFFFFu) return !(m_damaged = true);
@@ -160,8 +157,7 @@ void EntryReader::complete(int slot, int offset, int end, int length, int shared
     fields.deleted = (value & 1) != 0;
     value >>= 1;
   } else {
-    const char* f = m_page + end - kChildFields;
-    fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+    fields = childFields(m_page + end - kChildFields);
   }
   qToBigEndian<quint32>(quint32(value), key + m_g.width);
   m_entry.length = length;
@@ -186,8 +182,7 @@ void EntryReader::restartAt(int point) {
   if (m_level == 0) {
     e.fields.deleted = (quint8(m_page[e.flagAt(m_page)]) & 1) != 0;
   } else {
-    const char* f = m_page + at.end - kChildFields;
-    e.fields = {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+    e.fields = childFields(m_page + at.end - kChildFields);
   }
   m_slot = at.slot;
 }

@@ -193,6 +193,11 @@ inline int readHead(const char* p, const char* limit, int previousLength, int* s
   return kMaxHead;
 }
 
+// The child fields of an internal entry, which start at f.
+inline EntryFields childFields(const char* f) {
+  return {false, qFromLittleEndian<quint32>(f), qFromLittleEndian<quint32>(f + 4), qFromLittleEndian<quint32>(f + 8)};
+}
+
 // The length of key (g.width bytes) without the pad bytes at its end.
 int storedLength(const char* key, const Geometry& g);
 

@@ -19,10 +19,7 @@ ChildAt childAt(const Tree& tree, const Page& page, int offset) {
   }
   if (varint == 0 || at.fieldsAt + kChildFields > used)
     tree.file->corrupt(QStringLiteral("%1번 페이지가 손상되었습니다").arg(page.number));
-  const char* f = bytes + at.fieldsAt;
-  at.fields.child = qFromLittleEndian<quint32>(f);
-  at.fields.count = qFromLittleEndian<quint32>(f + 4);
-  at.fields.deletedBelow = qFromLittleEndian<quint32>(f + 8);
+  at.fields = childFields(bytes + at.fieldsAt);
   at.end = at.fieldsAt + kChildFields;
   return at;
 }
