@@ -94,8 +94,11 @@ Restarts& EntryReader::restarts() const {
 }
 
 bool EntryReader::pointDue(int slot) const {
+  // Asked for every entry a seek passes: the points are looked at only for
+  // every kRestartEvery-th.
+  if (slot % kRestartEvery != 0) return false;
   const std::vector<Restarts::Point>& points = restarts().points;
-  return slot % kRestartEvery == 0 && slot == (points.empty() ? 0 : points.back().slot + kRestartEvery);
+  return slot == (points.empty() ? 0 : points.back().slot + kRestartEvery);
 }
 
 void EntryReader::notePoint() {
