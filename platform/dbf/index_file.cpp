@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 namespace dbf::nsx {
@@ -69,6 +70,8 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   m_lastWrites = std::move(other.m_lastWrites);
   m_lastWritesChecked = other.m_lastWritesChecked;
   m_updating = other.m_updating;
+  m_glancing = other.m_glancing;
+  m_glanced = std::move(other.m_glanced);
   m_record = std::move(other.m_record);
   m_touched = std::move(other.m_touched);
   m_committedHeader = std::move(other.m_committedHeader);
@@ -91,6 +94,7 @@ void IndexFile::close() {
         shrinkJournal();
       } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
         try {
+          stampWriting();
           refresh();
           if (!m_lastWritesChecked && !lastWritesMade()) repair();
           if (m_journalEnd > 0) checkpoint();
@@ -142,6 +146,7 @@ IndexFile::Cached& IndexFile::cached(quint32 number) {
   entry.page.number = number;
   entry.page.sink = this;
   readFromFile(entry.page);
+  if (m_glancing) m_glanced.push_back(number);
   m_lru.push_front(number);
   entry.lru = m_lru.begin();
   return m_pages.emplace(number, std::move(entry)).first->second;
@@ -234,14 +239,16 @@ void IndexFile::dropCache() {
   m_lru.clear();
 }
 
-void IndexFile::dropTouched() noexcept {
-  for (quint32 number : m_touched) {
+void IndexFile::dropTouched() noexcept { dropPages(m_touched); }
+
+void IndexFile::dropPages(std::vector<quint32>& numbers) noexcept {
+  for (quint32 number : numbers) {
     const auto found = m_pages.find(number);
     if (found == m_pages.end()) continue;
     m_lru.erase(found->second.lru);
     m_pages.erase(found);
   }
-  m_touched.clear();
+  numbers.clear();
 }
 
 void IndexFile::writeHeader() {
@@ -300,6 +307,32 @@ void IndexFile::lock(bool exclusive) {
   if (!held)
     throw Failure(Failure::Kind::Busy,
                   QStringLiteral("%1 색인을 다른 사용자가 고치고 있습니다. 잠시 후 다시 하십시오.").arg(path()));
+  if (exclusive) {
+    try {
+      stampWriting();
+    } catch (const Failure&) {
+      unlock();
+      throw;
+    }
+  }
+}
+
+// Every writer moves the stamp as soon as it holds the lock, before it
+// writes anything else, to the index or to the table: a reader glancing
+// meanwhile then finds the stamp moved when it is done.
+void IndexFile::stampWriting() {
+  char bytes[sizeof(quint64)];
+  quint64 onFile;
+  if (m_head.isMapped()) {
+    onFile = m_head.u64(kStampOffset);
+  } else {
+    if (!m_file.readExactAt(kStampOffset, bytes, sizeof bytes)) corrupt(QStringLiteral("머리부가 잘려 있습니다"));
+    onFile = readLe<quint64>(bytes);
+  }
+  qToLittleEndian<quint64>(onFile + 1, bytes);
+  m_file.writeAt(kStampOffset, QByteArrayView(bytes, sizeof bytes));
+  // No one wrote since this file last looked: its cache stays current.
+  if (onFile == m_stamp) m_stamp = onFile + 1;
 }
 
 void IndexFile::setWriterWaiting(bool waiting) noexcept {
@@ -348,6 +381,29 @@ void IndexFile::reloadHeader() noexcept {
   }
   dropCache();
   m_problem = QStringLiteral("머리부를 읽을 수 없습니다");
+}
+
+bool IndexFile::beginGlance() {
+  if (m_private || !m_head.isMapped() || !m_problem.isEmpty() || !m_lastWritesChecked || m_updating ||
+      m_head.u64(kStampOffset) != m_stamp)
+    return false;
+  // The stamp is looked at before any of the reads it vouches for.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  trimCache();
+  m_glancing = true;
+  return true;
+}
+
+bool IndexFile::endGlance() noexcept {
+  m_glancing = false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (m_head.u64(kStampOffset) == m_stamp) {
+    m_glanced.clear();
+    return true;
+  }
+  // A writer began: what the glance read may be half of what it wrote.
+  dropPages(m_glanced);
+  return false;
 }
 
 IndexFile::Reading::Reading(IndexFile& file) : m_file(&file) {

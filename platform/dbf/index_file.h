@@ -196,6 +196,18 @@ class IndexFile : private EditSink {
     bool m_done = false;
   };
 
+  // A read without the lock: on a local disk, where the mapped header
+  // shows the stamp this file last saw under the lock, no writer has
+  // begun since (each moves the stamp before it writes a byte), so the
+  // cache is current and the file holds what the cache was read from.
+  // beginGlance() is true when a glance begins; endGlance() is true when
+  // the stamp is still there, so that all read meanwhile stands, and else
+  // forgets the pages read meanwhile: the read is to be made again under
+  // the lock.
+  bool beginGlance();
+  bool endGlance() noexcept;
+  bool glancing() const { return m_glancing; }
+
   // A page of a tree, checked against where it was reached from: its
   // number, kind, level, tree and counts. Failure(Corruption) else. The
   // reference stays valid until the next Reading, Update or trimCache().
@@ -254,10 +266,12 @@ class IndexFile : private EditSink {
   bool lastWritesMade() const;
   void repair();
   void lock(bool exclusive);
+  void stampWriting();
   void setWriterWaiting(bool waiting) noexcept;
   void unlock();
   void dropCache();
   void dropTouched() noexcept;
+  void dropPages(std::vector<quint32>& numbers) noexcept;
   void reloadHeader() noexcept;
   Cached& cached(quint32 number);
   Page& loadPage(quint32 number);
@@ -307,6 +321,9 @@ class IndexFile : private EditSink {
   RecordWriter m_record;
   std::vector<quint32> m_touched;
   QByteArray m_committedHeader;
+  // A glance under way, and the pages it read into the cache.
+  bool m_glancing = false;
+  std::vector<quint32> m_glanced;
   std::unordered_map<quint32, Cached> m_pages;
   std::list<quint32> m_lru;  // most recently used first
 };

@@ -217,7 +217,7 @@ bool Table::seek(QStringView key) {
     d->fail(Failure::Kind::NotFound,
             QStringLiteral("%1 표가 자연 순서라서 키를 찾을 수 없습니다: 태그 순서를 먼저 고르십시오.").arg(d->name));
   d->beginMove();
-  d->found = d->readingIndex([&] { return d->orderSeek(key); });
+  d->found = d->glancingIndex([&] { return d->orderSeek(key); });
   d->endMove();
   return d->found;
 }

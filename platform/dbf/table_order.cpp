@@ -32,6 +32,10 @@ std::optional<nsx::IndexFile::Reading> Table::State::readIndex(bool takingIn) {
     walkRows = count();
     return std::nullopt;
   }
+  if (index->glancing()) {
+    walkRows = index->recordCount();
+    return std::nullopt;
+  }
   std::optional<nsx::IndexFile::Reading> reading(std::in_place, *index);
   // Read under the lock: no entry of a tag points past the rows taken in.
   walkRows = index->recordCount();
@@ -52,6 +56,10 @@ std::optional<nsx::IndexFile::Reading> Table::State::readIndex(bool takingIn) {
     walkRows = index->recordCount();
   }
   return reading;
+}
+
+bool Table::State::beginGlance() {
+  return index && filter.isEmpty() && std::chrono::steady_clock::now() < nextTakeInLook && index->beginGlance();
 }
 
 nsx::TreeCursor Table::State::cursorAtRow(bool* exact) {

@@ -238,18 +238,44 @@ struct Table::State {
   QList<TagDef> tagDefs() const;
 
   // Runs op, a move or a count that reads the index; an index found
-  // damaged on the way is marked for rebuilding before the Failure goes
-  // on, so that the next open refuses it and the openers rebuild it.
+  // damaged on the way is marked for rebuilding (noteIndexFailure) before
+  // the Failure goes on, so that the next open refuses it and the openers
+  // rebuild it.
   template <typename Op>
   auto readingIndex(Op op) -> decltype(op()) {
     try {
       return op();
     } catch (const Failure& failure) {
-      if (failure.kind() == Failure::Kind::Corruption) markIndexStale();
+      noteIndexFailure(failure);
       throw;
     }
   }
-  void markIndexStale();
+  // The same for a move that depends on nothing the cursor held before (a
+  // seek): first without the index's lock, as a glance (IndexFile), where
+  // one may be had; again under the lock when a writer began meanwhile.
+  template <typename Op>
+  auto glancingIndex(Op op) -> decltype(op()) {
+    if (beginGlance()) {
+      try {
+        auto result = op();
+        if (index->endGlance()) return result;
+      } catch (const Failure& failure) {
+        // Met with no writer between: as it would be met under the lock.
+        if (index->endGlance()) {
+          noteIndexFailure(failure);
+          throw;
+        }
+      } catch (...) {
+        index->endGlance();
+        throw;
+      }
+    }
+    return readingIndex(op);
+  }
+  // Without a filter, whose selection the move might build, and between
+  // looks for rows to take in, which a glance cannot take.
+  bool beginGlance();
+  void noteIndexFailure(const Failure& failure);
 
   // table_order.cpp: moving in the order of a tag.
   const nsx::IndexTag& orderTag() const { return tags[size_t(order - 1)]; }

@@ -153,8 +153,8 @@ void Table::State::indexAppendedRow() {
   endTagWrite({});
 }
 
-void Table::State::markIndexStale() {
-  if (!index) return;
+void Table::State::noteIndexFailure(const Failure& failure) {
+  if (!index || failure.kind() != Failure::Kind::Corruption) return;
   try {
     nsx::IndexFile::Update update(*index);
     update.markStale();

@@ -19,8 +19,8 @@
 //                           about MAXROWS rows
 //   check                   ok | fault TEXT   every tag of sharing_tags.h
 //                           walked and every key sought
-//   watch MS                watched WALKS | fault TEXT   tags walked for
-//                           about MS milliseconds
+//   watch MS                watched WALKS | fault TEXT   tags walked, and
+//                           rows met sought, for about MS milliseconds
 //   build                   ok          the tags of sharing_tags.h created
 //                           (the table open exclusive)
 //

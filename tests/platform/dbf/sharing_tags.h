@@ -111,20 +111,35 @@ inline std::string checkTags(dbf::Table& table) {
   }
 }
 
-// Walks tags chosen at random, each whole, for about ms milliseconds: empty
-// when every walk goes in order and ends, else the first fault found.
+// Walks tags chosen at random, each whole, for about ms milliseconds, and
+// seeks some of the rows each walk meets, as it meets them, by worker and
+// number in a second cursor (rows are only ever appended, so each must be
+// found where it was met): empty when every walk goes in order and ends and
+// every seek lands, else the first fault found. The seeks run while writers
+// write: most of them glance.
 inline std::string watchTags(dbf::Table& table, int ms, int* walks) {
   QElapsedTimer timer;
   timer.start();
   QRandomGenerator random(quint32(QRandomGenerator::system()->generate()));
   *walks = 0;
   try {
+    dbf::Table seeker;
+    seeker.setFolder(table.folder());
+    seeker.setTableName(table.tableName());
+    seeker.open();
+    seeker.setOrder(2);  // WSEQ: one row to a key
     while (timer.elapsed() < ms) {
       table.setOrder(1 + random.bounded(int(tags().size())));
-      const qint64 limit = table.recordCount() + 1;
       qint64 rows = 0;
-      for (table.goTop(); !table.eof(); table.skip())
-        if (++rows > limit) return "a walk of tag " + table.orderTagName().toStdString() + " does not end";
+      for (table.goTop(); !table.eof(); table.skip()) {
+        // Rows appended meanwhile may be met too.
+        if (++rows > table.recordCount() + 1) return "a walk of tag " + table.orderTagName().toStdString() + " does not end";
+        // Blank rows (an appender killed before it wrote one) share a key.
+        const TagRow met{table.recNo(), int(table.number(u"WORKER")), int(table.number(u"SEQ")), {}};
+        if (met.worker == 0 || random.bounded(8) != 0) continue;
+        if (!seeker.seek(seekText(1, met)) || seeker.recNo() != met.recNo)
+          return "the seek of record " + std::to_string(met.recNo) + " lands on record " + std::to_string(seeker.recNo());
+      }
       ++*walks;
     }
     return {};

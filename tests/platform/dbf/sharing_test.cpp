@@ -419,6 +419,38 @@ TEST_F(SharingTest, AProcessKilledWhileBuildingTagsLeavesAnIndexTheNextOpenTrust
   }
 }
 
+// A process walks the tags and seeks rows it met while another appends all
+// along (and is killed at the end): its seeks, most of them made without
+// the index's lock, each land on the row it met, whatever moment the writer
+// began at.
+TEST_F(SharingTest, SeeksMadeWhileAnotherProcessAppendsLandWhereTheRowsAre) {
+  {
+    dbf::Table table;
+    openHere(table, true);
+    for (int seq = 1; seq <= 500; ++seq) sharing::appendRow(table, 1, seq);
+    table.createTags(sharing::tags());
+  }
+  Worker reader(tablePath());
+  Worker appender(tablePath());
+  for (Worker* worker : {&reader, &appender}) {
+    ASSERT_EQ(worker->ask(QStringLiteral("open shared")), u"ok");
+    ASSERT_EQ(worker->ask(QStringLiteral("timeout 30000")), u"ok");
+  }
+  appender.send(QStringLiteral("append 2 1000000"));
+  reader.send(QStringLiteral("watch 1500"));
+  // The appender's answers are read as they come, so that it never waits
+  // for room to write them.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < 1500) ASSERT_TRUE(appender.nextLine().startsWith(u"row "));
+  appender.kill();
+  const QString watched = reader.nextLine();
+  EXPECT_TRUE(watched.startsWith(u"watched ")) << watched.toStdString();
+  dbf::Table table;
+  openHere(table);
+  EXPECT_EQ(sharing::checkTags(table), "");
+}
+
 // Appenders killed at random moments while another process walks the tags
 // all along: after every kill that process, and a new shared open, find
 // every tag holding exactly the table's rows and every key in it, with no

@@ -27,7 +27,12 @@ class WorkerProcess {
   WorkerProcess(const WorkerProcess&) = delete;
   WorkerProcess& operator=(const WorkerProcess&) = delete;
 
-  void send(const QString& command) { m_process.write((command + QLatin1Char('\n')).toUtf8()); }
+  // Delivered at once: a worker sent a command goes on with it while the
+  // test waits on another.
+  void send(const QString& command) {
+    m_process.write((command + QLatin1Char('\n')).toUtf8());
+    EXPECT_TRUE(m_process.waitForBytesWritten(kAnswerTimeoutMs));
+  }
   // The next line the worker answers, without its line end; empty when it
   // fell silent or ended.
   QString nextLine() {
