@@ -128,7 +128,7 @@ void IndexFile::setTaken(qint64 count, const QList<quint32>& pending) {
 // --- Pages ---------------------------------------------------------------
 
 void IndexFile::readFromFile(Page& page) const {
-  if (!page.bytes) page.bytes = std::make_unique<char[]>(kPageSize);
+  if (!page.bytes) page.bytes = std::make_unique_for_overwrite<char[]>(kPageSize);
   if (!m_file.readExactAt(qint64(page.number) * kPageSize, page.bytes.get(), kPageSize))
     corrupt(QStringLiteral("%1번 페이지가 잘려 있습니다").arg(page.number));
   m_overlay.bringUpToDate(page);
