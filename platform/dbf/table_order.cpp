@@ -1,6 +1,8 @@
 // Moving in the order of a tag. Each move holds the index's shared lock
 // from the first page it reads to the row it lands on, so it meets a whole
-// tree and rows as the last writer left them; every row it lands on must
+// tree and rows as the last writer left them (a seek may glance instead:
+// read without the lock, and again under it when a writer began meanwhile,
+// see IndexFile::beginGlance()); every row it lands on must
 // carry the key its entry says, and every step must go on in the tag's
 // order, so a damaged index is refused rather than followed.
 
