@@ -94,8 +94,8 @@ void IndexFile::close() {
         shrinkJournal();
       } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
         try {
-          stampWriting();
           refresh();
+          stampWriting();
           if (!m_lastWritesChecked && !lastWritesMade()) repair();
           if (m_journalEnd > 0) checkpoint();
           shrinkJournal();
@@ -307,32 +307,16 @@ void IndexFile::lock(bool exclusive) {
   if (!held)
     throw Failure(Failure::Kind::Busy,
                   QStringLiteral("%1 색인을 다른 사용자가 고치고 있습니다. 잠시 후 다시 하십시오.").arg(path()));
-  if (exclusive) {
-    try {
-      stampWriting();
-    } catch (const Failure&) {
-      unlock();
-      throw;
-    }
-  }
 }
 
-// Every writer moves the stamp as soon as it holds the lock, before it
-// writes anything else, to the index or to the table: a reader glancing
-// meanwhile then finds the stamp moved when it is done.
+// Every writer moves the stamp once it holds the lock and has read the
+// header, before it writes anything else, to the index or to the table: a
+// reader glancing meanwhile then finds the stamp moved when it is done.
 void IndexFile::stampWriting() {
   char bytes[sizeof(quint64)];
-  quint64 onFile;
-  if (m_head.isMapped()) {
-    onFile = m_head.u64(kStampOffset);
-  } else {
-    if (!m_file.readExactAt(kStampOffset, bytes, sizeof bytes)) corrupt(QStringLiteral("머리부가 잘려 있습니다"));
-    onFile = readLe<quint64>(bytes);
-  }
-  qToLittleEndian<quint64>(onFile + 1, bytes);
+  qToLittleEndian<quint64>(m_stamp + 1, bytes);
   m_file.writeAt(kStampOffset, QByteArrayView(bytes, sizeof bytes));
-  // No one wrote since this file last looked: its cache stays current.
-  if (onFile == m_stamp) m_stamp = onFile + 1;
+  ++m_stamp;
 }
 
 void IndexFile::setWriterWaiting(bool waiting) noexcept {
@@ -417,7 +401,10 @@ IndexFile::Reading::Reading(IndexFile& file) : m_file(&file) {
       file.lock(true);
       try {
         file.refresh();
-        if (!file.m_lastWritesChecked && !file.lastWritesMade()) file.repair();
+        if (!file.m_lastWritesChecked && !file.lastWritesMade()) {
+          file.stampWriting();
+          file.repair();
+        }
       } catch (...) {
         file.unlock();
         file.lock(false);
@@ -442,6 +429,7 @@ IndexFile::Update::Update(IndexFile& file) : m_file(file) {
   m_file.lock(true);
   try {
     m_file.refresh();
+    m_file.stampWriting();
     if (!m_file.m_lastWritesChecked && !m_file.lastWritesMade()) m_file.repair();
     m_file.m_lastWritesChecked = true;
     // A journal short of room is emptied now, while the cache holds only
