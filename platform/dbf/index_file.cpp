@@ -95,8 +95,10 @@ void IndexFile::close() {
       } else if (lock::tryLock(m_file.handle(), kIndexLock, 1, lock::Mode::Write)) {
         try {
           refresh();
-          stampWriting();
-          if (!m_lastWritesChecked && !lastWritesMade()) repair();
+          // A close with nothing to write leaves the file as it was.
+          const bool repairing = !m_lastWritesChecked && !lastWritesMade();
+          if (repairing || m_journalEnd > 0 || journalShrinks()) stampWriting();
+          if (repairing) repair();
           if (m_journalEnd > 0) checkpoint();
           shrinkJournal();
         } catch (const Failure&) {

@@ -284,6 +284,7 @@ class IndexFile : private EditSink {
   void writeCommittedPages();
   void makeRoom(qint64 recordSize, bool updating);
   void moveJournal(quint32 pages);
+  bool journalShrinks() const;
   void shrinkJournal();
   void extendFile();
 

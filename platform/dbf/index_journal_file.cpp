@@ -179,8 +179,12 @@ void IndexFile::moveJournal(quint32 pages) {
 // pages, and the next writer makes a journal at the end again, as large as
 // it needs. The header goes first, and reaches the disk before the file is
 // cut, so that no moment leaves a header counting pages the file lacks.
+bool IndexFile::journalShrinks() const {
+  return m_journalEnd == 0 && m_journalPages > journalPagesFor(0, 0) && m_journalPage + m_journalPages == m_pageCount;
+}
+
 void IndexFile::shrinkJournal() {
-  if (m_journalEnd != 0 || m_journalPages <= journalPagesFor(0, 0) || m_journalPage + m_journalPages != m_pageCount) return;
+  if (!journalShrinks()) return;
   m_pageCount = m_journalPage;
   m_journalPage = 0;
   m_journalPages = 0;

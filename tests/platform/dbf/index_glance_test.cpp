@@ -52,9 +52,9 @@ TEST_F(IndexGlanceTest, AGlanceStandsOnlyWhenNoWriterBeganMeanwhile) {
   { IndexFile::Reading reading(reader); }
   ASSERT_TRUE(reader.beginGlance());
 
-  // A writer that closes, which may empty the journal into the pages.
+  // A close with nothing to write (the journal is empty) writes nothing.
   writer.close();
-  EXPECT_FALSE(reader.endGlance());
+  EXPECT_TRUE(reader.endGlance());
 }
 
 TEST_F(IndexGlanceTest, SeeksFindWhatAnotherCursorWroteBetweenThem) {
