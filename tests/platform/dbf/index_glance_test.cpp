@@ -15,10 +15,7 @@ class IndexGlanceTest : public IndexTest {
  protected:
   void SetUp() override {
     IndexTest::SetUp();
-    fill({{QStringLiteral("     3"), QStringLiteral("Cho"), QStringLiteral("A")},
-          {QStringLiteral("     1"), QStringLiteral("Ahn"), QStringLiteral("B")},
-          {QStringLiteral("     2"), QStringLiteral("Baek"), QStringLiteral("A")}});
-    createTags(indextest::codeAndUniqueName());
+    fillThreeTaggedRows();
   }
 
   IndexFile openIndex() const { return IndexFile::open(indexPath(), dbf::DataFile::Access::ReadWrite); }
@@ -30,7 +27,7 @@ TEST_F(IndexGlanceTest, AGlanceStandsOnlyWhenNoWriterBeganMeanwhile) {
     // writes nothing before it commits.
     Table table;
     open(table);
-    append(table, {QStringLiteral("     4"), QStringLiteral("Kim"), QStringLiteral("B")});
+    append(table, {QStringLiteral("4"), QStringLiteral("Kim"), QStringLiteral("B")});
   }
   IndexFile reader = openIndex();
   IndexFile writer = openIndex();
@@ -63,21 +60,21 @@ TEST_F(IndexGlanceTest, SeeksFindWhatAnotherCursorWroteBetweenThem) {
   open(writer);
   reader.setOrder(reader.orderOf(u"CODE"));
   for (int round = 0; round < 2; ++round) {  // the first seek under the lock, the second glancing
-    ASSERT_TRUE(reader.seek(u"     2"));
+    ASSERT_TRUE(reader.seek(u"2"));
     EXPECT_EQ(reader.recNo(), 3);
   }
 
   writer.go(3);
-  writer.setText(u"CODE", QStringLiteral("     7"));
+  writer.setText(u"CODE", QStringLiteral("7"));
   writer.commit();
   writer.unlockRecord();
-  EXPECT_FALSE(reader.seek(u"     2"));
-  EXPECT_EQ(reader.recNo(), 1);  // soft: the next code, "     3"
-  ASSERT_TRUE(reader.seek(u"     7"));
+  EXPECT_FALSE(reader.seek(u"2"));
+  EXPECT_EQ(reader.recNo(), 1);  // soft: the next code, "3"
+  ASSERT_TRUE(reader.seek(u"7"));
   EXPECT_EQ(reader.recNo(), 3);
 
-  append(writer, {QStringLiteral("     5"), QStringLiteral("Kim"), QStringLiteral("B")});
-  ASSERT_TRUE(reader.seek(u"     5"));
+  append(writer, {QStringLiteral("5"), QStringLiteral("Kim"), QStringLiteral("B")});
+  ASSERT_TRUE(reader.seek(u"5"));
   EXPECT_EQ(reader.recNo(), 4);
   EXPECT_EQ(reader.text(u"NAME").trimmed(), u"Kim");
 }

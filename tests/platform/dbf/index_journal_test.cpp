@@ -19,10 +19,7 @@ class IndexJournalTest : public IndexTest {
  protected:
   void SetUp() override {
     IndexTest::SetUp();
-    fill({{QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
-          {QStringLiteral("1"), QStringLiteral("Ahn"), QStringLiteral("B")},
-          {QStringLiteral("2"), QStringLiteral("Baek"), QStringLiteral("A")}});
-    createTags(indextest::codeAndUniqueName());
+    fillThreeTaggedRows();
   }
 
   // The files before and after a shared writer renames row 1 "Aaa", the

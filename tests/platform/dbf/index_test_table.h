@@ -96,6 +96,15 @@ class IndexTest : public ::testing::Test {
     for (const dbf::TagDef& tag : tags) table.createTag(tag);
   }
 
+  // Three rows out of code order (3, 1, 2) under the tags on CODE and on
+  // unique NAME: the small table the tests of sharing an index start from.
+  void fillThreeTaggedRows() const {
+    fill({{QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
+          {QStringLiteral("1"), QStringLiteral("Ahn"), QStringLiteral("B")},
+          {QStringLiteral("2"), QStringLiteral("Baek"), QStringLiteral("A")}});
+    createTags(codeAndUniqueName());
+  }
+
   QByteArray indexBytes() const { return bytesOf(indexPath()); }
   void writeIndex(const QByteArray& bytes) const { writeBytes(indexPath(), bytes); }
   QByteArray tableBytes() const { return bytesOf(tablePath()); }

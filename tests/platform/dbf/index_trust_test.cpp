@@ -25,10 +25,7 @@ class IndexTrustTest : public IndexTest {
  protected:
   void SetUp() override {
     IndexTest::SetUp();
-    fill({{QStringLiteral("   3"), QStringLiteral("Cho"), QStringLiteral("A")},
-          {QStringLiteral("   1"), QStringLiteral("Ahn"), QStringLiteral("B")},
-          {QStringLiteral("   2"), QStringLiteral("Baek"), QStringLiteral("A")}});
-    createTags(kTags);
+    fillThreeTaggedRows();
   }
 
   // The rows of each tag, walked by a fresh shared cursor.
@@ -57,7 +54,7 @@ class IndexTrustTest : public IndexTest {
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
 
-  // Each tag with the row of code "   0" (row 4) in its place.
+  // Each tag with the row of code "     0" (row 4) in its place.
   static QList<QList<qint64>> ordersWithRow4() { return {{4, 2, 3, 1}, {2, 3, 1}}; }
 };
 
