@@ -111,36 +111,47 @@ void EntryReader::notePoint() {
 
 bool EntryReader::skimBelow(int matched) {
   char* key = m_entry.sort.data();
-  const char* const limit = m_page + m_used;
+  // The page's numbers in locals: the key's bytes are written through a
+  // char pointer, which could otherwise be any of them.
+  const char* const page = m_page;
+  const char* const limit = page + m_used;
+  const int count = m_count, width = m_g.width;
   const int childFields = m_level > 0 ? kChildFields : 0;
   int slot = m_slot, offset = m_entry.offset, end = m_entry.end, length = m_entry.length, shared = m_entry.shared;
   const int before = slot;
-  while (slot + 1 < m_count) {
-    const char* p = m_page + end;
+  while (slot + 1 < count) {
+    const char* p = page + end;
     int s = 0, tail = 0;
     const int head = readHead(p, limit, length, &s, &tail);
     // Entries that may reach the target, and any that does not read, are
     // left to next().
-    if (head == 0 || s <= matched || s > length || s + tail > m_g.width || limit - p < head + tail) break;
+    if (head == 0 || s <= matched || s > length || s + tail > width) break;
     const char* stored = p + head;
+    if (tail >= limit - stored) break;  // the tail and a byte after it on the page
     const char* number = stored + tail;
-    int more = 0;  // continuation bytes of the varint: up to three here
-    while (more < 3 && number + more < limit && (quint8(number[more]) & 0x80)) ++more;
-    if (number + more >= limit || (quint8(number[more]) & 0x80)) break;
-    const int after = int(number - m_page) + more + 1 + childFields;
-    if (after > m_used) break;
+    // The varint's length, four bytes at most here (a record number below
+    // 2^28, doubled); its last byte, and the child fields after it, must
+    // lie on the page.
+    int size = 1;
+    while (quint8(number[size - 1]) & 0x80) {
+      if (size == 4 || limit - number <= size) break;
+      ++size;
+    }
+    if (quint8(number[size - 1]) & 0x80) break;
+    const char* const next = number + size + childFields;
+    if (next > limit) break;
     // A tail of a few bytes is copied as one block of 16; the bytes past
     // the key's end are not read before complete() pads them.
-    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && stored + 16 <= m_page + kPageSize)
+    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && stored + 16 <= page + kPageSize)
       std::memcpy(key + s, stored, 16);
     else
       std::memcpy(key + s, stored, size_t(tail));
     ++slot;
     offset = end;
-    end = after;
+    end = int(next - page);
     length = s + tail;
     shared = s;
-    if (pointDue(slot)) {
+    if (slot % kRestartEvery == 0 && pointDue(slot)) {
       complete(slot, offset, end, length, shared);
       notePoint();
     }
