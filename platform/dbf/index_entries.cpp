@@ -129,9 +129,9 @@ bool EntryReader::skimBelow(int matched) {
     const char* stored = p + head;
     if (tail >= limit - stored) break;  // the tail and a byte after it on the page
     const char* number = stored + tail;
-    // The varint's length, four bytes at most here (a record number below
-    // 2^28, doubled); its last byte, and the child fields after it, must
-    // lie on the page.
+    // The varint's length, four bytes at most here (a longer one is left to
+    // next()); its last byte, and the child fields after it, must lie on
+    // the page.
     int size = 1;
     while (quint8(number[size - 1]) & 0x80) {
       if (size == 4 || limit - number <= size) break;

@@ -197,10 +197,10 @@ class IndexFile : private EditSink {
   };
 
   // A read without the lock: on a local disk, where the mapped header
-  // shows the stamp this file last saw under the lock, no writer has
-  // begun since (each moves the stamp, once it holds the lock and has read
-  // the header, before it writes a byte), so the
-  // cache is current and the file holds what the cache was read from.
+  // shows the stamp this file last saw under the lock, no writer has begun
+  // since (each moves the stamp, once it holds the lock and has read the
+  // header, before it writes a byte), so the cache is current and the file
+  // holds what the cache was read from.
   // beginGlance() is true when a glance begins; endGlance() is true when
   // the stamp is still there, so that all read meanwhile stands, and else
   // forgets the pages read meanwhile: the read is to be made again under
