@@ -77,6 +77,8 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   m_committedHeader = std::move(other.m_committedHeader);
   m_pages = std::move(other.m_pages);
   m_lru = std::move(other.m_lru);
+  m_spare = std::move(other.m_spare);
+  m_spareLru = std::move(other.m_spareLru);
   rewire();
   return *this;
 }
@@ -144,14 +146,28 @@ IndexFile::Cached& IndexFile::cached(quint32 number) {
     m_lru.splice(m_lru.begin(), m_lru, found->second.lru);
     return found->second;
   }
-  Cached entry;
-  entry.page.number = number;
-  entry.page.sink = this;
-  readFromFile(entry.page);
+  // Read into the page trimCache() let go of last where there is one; in
+  // the cache only once read whole.
+  auto spare = std::move(m_spare);
+  Cached fresh;
+  Page& page = spare ? spare.mapped().page : fresh.page;
+  page.number = number;
+  page.sink = this;
+  if (page.restarts) page.restarts->clear();
+  readFromFile(page);
   if (m_glancing) m_glanced.push_back(number);
-  m_lru.push_front(number);
-  entry.lru = m_lru.begin();
-  return m_pages.emplace(number, std::move(entry)).first->second;
+  if (m_spareLru.empty()) m_lru.push_front(number);
+  else m_lru.splice(m_lru.begin(), m_spareLru);
+  m_lru.front() = number;
+  Cached* entry;
+  if (spare) {
+    spare.key() = number;
+    entry = &m_pages.insert(std::move(spare)).position->second;
+  } else {
+    entry = &m_pages.emplace(number, std::move(fresh)).first->second;
+  }
+  entry->lru = m_lru.begin();
+  return *entry;
 }
 
 Page& IndexFile::loadPage(quint32 number) { return cached(number).page; }
@@ -227,8 +243,13 @@ void IndexFile::spliced(quint32 page, int at, int removed, QByteArrayView insert
 
 void IndexFile::trimCache() {
   while (m_pages.size() > kCachedPages && !m_updating) {
-    m_pages.erase(m_lru.back());
-    m_lru.pop_back();
+    auto page = m_pages.extract(m_lru.back());
+    if (m_spare) {
+      m_lru.pop_back();
+    } else {
+      m_spare = std::move(page);
+      m_spareLru.splice(m_spareLru.end(), m_lru, std::prev(m_lru.end()));
+    }
   }
 }
 

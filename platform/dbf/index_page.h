@@ -130,6 +130,10 @@ struct Restarts {
   std::vector<char> sorts;  // the sort bytes of each point, one after another
 
   void keepBefore(int at, int sortSize);
+  void clear() {
+    points.clear();
+    sorts.clear();
+  }
 };
 
 // A page held in memory. Every change goes through splice(), which tells
