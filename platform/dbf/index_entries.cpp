@@ -105,7 +105,8 @@ void EntryReader::notePoint() {
   if (!pointDue(m_slot)) return;
   Restarts& points = restarts();
   const Entry& e = m_entry;
-  points.points.push_back({m_slot, e.offset, e.end, e.length, e.shared});
+  points.points.push_back(
+      {quint16(m_slot), quint16(e.offset), quint16(e.end), quint16(e.length), quint16(e.shared)});
   points.sorts.insert(points.sorts.end(), e.sort.data(), e.sort.data() + m_g.sortSize());
 }
 

@@ -119,12 +119,13 @@ void splice(char* page, int at, int removed, QByteArrayView inserted, int live =
 // page drops the points at and after the bytes it changes.
 constexpr int kRestartEvery = 16;
 struct Restarts {
+  // Every number of a point fits a page: two bytes each.
   struct Point {
-    int slot;
-    int offset;
-    int end;
-    int length;
-    int shared;
+    quint16 slot;
+    quint16 offset;
+    quint16 end;
+    quint16 length;
+    quint16 shared;
   };
   std::vector<Point> points;
   std::vector<char> sorts;  // the sort bytes of each point, one after another
