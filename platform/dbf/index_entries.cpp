@@ -118,47 +118,59 @@ bool EntryReader::skimBelow(int matched) {
   const char* const limit = page + m_used;
   const int count = m_count, width = m_g.width;
   const int childFields = m_level > 0 ? kChildFields : 0;
-  int slot = m_slot, offset = m_entry.offset, end = m_entry.end, length = m_entry.length, shared = m_entry.shared;
+  // The bytes an entry with a tail of 16 bytes at most can take, as the
+  // skim reads it: its head, the tail copied as one block of 16, a varint
+  // of four bytes and the child fields. Checked once an entry; the few
+  // entries at the end of the page, and any that does not read, are left
+  // to next().
+  const int room = kMaxHead + 16 + 4 + childFields;
+  // Where a block of 16 still fits the key's buffer.
+  constexpr int kBlockBefore = int(sizeof(SortBytes)) - 16;
+  int slot = m_slot, length = m_entry.length, shared = m_entry.shared;
+  const char* at = page + m_entry.offset;
+  const char* p = page + m_entry.end;
   const int before = slot;
-  while (slot + 1 < count) {
-    const char* p = page + end;
-    int s = 0, tail = 0;
-    const int head = readHead(p, limit, length, &s, &tail);
-    // Entries that may reach the target, and any that does not read, are
-    // left to next().
-    if (head == 0 || s <= matched || s > length || s + tail > width) break;
-    const char* stored = p + head;
-    if (tail >= limit - stored) break;  // the tail and a byte after it on the page
-    const char* number = stored + tail;
-    // The varint's length, four bytes at most here (a longer one is left to
-    // next()); its last byte, and the child fields after it, must lie on
-    // the page.
-    int size = 1;
-    while (quint8(number[size - 1]) & 0x80) {
-      if (size == 4 || limit - number <= size) break;
-      ++size;
+  while (slot + 1 < count && limit - p >= room) {
+    const quint8 first = quint8(p[0]);
+    int s, tail, head;
+    if (first < kLongHead) {
+      s = length - (first >> 4);  // never more than length
+      tail = first & 0x0F;
+      head = 1;
+    } else {
+      s = quint8(p[1]);
+      tail = quint8(p[2]);
+      head = kMaxHead;
+      if (s > length) break;
     }
-    if (quint8(number[size - 1]) & 0x80) break;
-    const char* const next = number + size + childFields;
-    if (next > limit) break;
-    // A tail of a few bytes is copied as one block of 16; the bytes past
-    // the key's end are not read before complete() pads them.
-    if (tail <= 16 && s + 16 <= int(sizeof(SortBytes)) && stored + 16 <= page + kPageSize)
-      std::memcpy(key + s, stored, 16);
+    // Entries that may reach the target are left to next().
+    if (s <= matched || s + tail > width) break;
+    const char* const stored = p + head;
+    if (tail > 16 && tail > limit - stored - 4 - childFields) break;
+    // The varint's length: the first byte without the high bit ends it (a
+    // varint of five bytes is left to next()). Tested byte by byte, so
+    // that the processor can guess the length and read on.
+    const char* const number = stored + tail;
+    int size = 1;
+    while (quint8(number[size - 1]) & 0x80)
+      if (++size > 4) break;
+    if (size > 4) break;
+    if (tail <= 16 && s <= kBlockBefore)
+      std::memcpy(key + s, stored, 16);  // the bytes past the key's end are padded by complete()
     else
       std::memcpy(key + s, stored, size_t(tail));
     ++slot;
-    offset = end;
-    end = int(next - page);
+    at = p;
+    p = number + size + childFields;
     length = s + tail;
     shared = s;
     if (slot % kRestartEvery == 0 && pointDue(slot)) {
-      complete(slot, offset, end, length, shared);
+      complete(slot, int(at - page), int(p - page), length, shared);
       notePoint();
     }
   }
   if (slot == before) return false;
-  if (m_slot != slot) complete(slot, offset, end, length, shared);
+  if (m_slot != slot) complete(slot, int(at - page), int(p - page), length, shared);
   return true;
 }
 
