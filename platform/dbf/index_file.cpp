@@ -114,6 +114,8 @@ void IndexFile::close() {
     }
   }
   dropCache();
+  m_spare = {};
+  m_spareLru.clear();
   m_overlay.clear();
   m_head.unmap();
   m_file.close();

@@ -328,8 +328,9 @@ class IndexFile : private EditSink {
   std::vector<quint32> m_glanced;
   std::unordered_map<quint32, Cached> m_pages;
   std::list<quint32> m_lru;  // most recently used first
-  // The page trimCache() let go of last, kept to hold the next page read:
-  // a seek that reads a page past the cache's budget then allocates nothing.
+  // The page trimCache() let go of last, kept with the room of its restart
+  // points to hold the next page read: a seek that reads a page past the
+  // cache's budget then allocates nothing. Let go of at close().
   std::unordered_map<quint32, Cached>::node_type m_spare;
   std::list<quint32> m_spareLru;
 };
