@@ -148,24 +148,23 @@ IndexFile::Cached& IndexFile::cached(quint32 number) {
     m_lru.splice(m_lru.begin(), m_lru, found->second.lru);
     return found->second;
   }
-  // Read into the page trimCache() let go of last where there is one; in
-  // the cache only once read whole.
-  auto spare = std::move(m_spare);
+  // Read into the page trimCache() let go of last where there is one (kept
+  // should the read fail); in the cache only once read whole.
   Cached fresh;
-  Page& page = spare ? spare.mapped().page : fresh.page;
+  Page& page = m_spare ? m_spare.mapped().page : fresh.page;
   page.number = number;
   page.sink = this;
   if (page.restarts) page.restarts->clear();
   readFromFile(page);
   if (m_glancing) m_glanced.push_back(number);
-  if (m_spareLru.empty()) m_lru.push_front(number);
-  else m_lru.splice(m_lru.begin(), m_spareLru);
-  m_lru.front() = number;
   Cached* entry;
-  if (spare) {
-    spare.key() = number;
-    entry = &m_pages.insert(std::move(spare)).position->second;
+  if (m_spare) {
+    m_lru.splice(m_lru.begin(), m_spareLru);
+    m_lru.front() = number;
+    m_spare.key() = number;
+    entry = &m_pages.insert(std::move(m_spare)).position->second;
   } else {
+    m_lru.push_front(number);
     entry = &m_pages.emplace(number, std::move(fresh)).first->second;
   }
   entry->lru = m_lru.begin();
@@ -249,6 +248,7 @@ void IndexFile::trimCache() {
     if (m_spare) {
       m_lru.pop_back();
     } else {
+      // The page with its place in the list: the spare is both or neither.
       m_spare = std::move(page);
       m_spareLru.splice(m_spareLru.end(), m_lru, std::prev(m_lru.end()));
     }
