@@ -78,7 +78,6 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   m_pages = std::move(other.m_pages);
   m_lru = std::move(other.m_lru);
   m_spare = std::move(other.m_spare);
-  m_spareLru = std::move(other.m_spareLru);
   rewire();
   return *this;
 }
@@ -114,8 +113,6 @@ void IndexFile::close() {
     }
   }
   dropCache();
-  m_spare = {};
-  m_spareLru.clear();
   m_overlay.clear();
   m_head.unmap();
   m_file.close();
@@ -159,14 +156,12 @@ IndexFile::Cached& IndexFile::cached(quint32 number) {
   if (m_glancing) m_glanced.push_back(number);
   Cached* entry;
   if (m_spare) {
-    m_lru.splice(m_lru.begin(), m_spareLru);
-    m_lru.front() = number;
     m_spare.key() = number;
     entry = &m_pages.insert(std::move(m_spare)).position->second;
   } else {
-    m_lru.push_front(number);
     entry = &m_pages.emplace(number, std::move(fresh)).first->second;
   }
+  m_lru.push_front(number);
   entry->lru = m_lru.begin();
   return *entry;
 }
@@ -245,13 +240,8 @@ void IndexFile::spliced(quint32 page, int at, int removed, QByteArrayView insert
 void IndexFile::trimCache() {
   while (m_pages.size() > kCachedPages && !m_updating) {
     auto page = m_pages.extract(m_lru.back());
-    if (m_spare) {
-      m_lru.pop_back();
-    } else {
-      // The page with its place in the list: the spare is both or neither.
-      m_spare = std::move(page);
-      m_spareLru.splice(m_spareLru.end(), m_lru, std::prev(m_lru.end()));
-    }
+    if (!m_spare) m_spare = std::move(page);
+    m_lru.pop_back();
   }
 }
 
@@ -262,6 +252,7 @@ void IndexFile::writePages(quint32 first, QByteArrayView pages) {
 void IndexFile::dropCache() {
   m_pages.clear();
   m_lru.clear();
+  m_spare = {};
 }
 
 void IndexFile::dropTouched() noexcept { dropPages(m_touched); }

@@ -329,10 +329,9 @@ class IndexFile : private EditSink {
   std::unordered_map<quint32, Cached> m_pages;
   std::list<quint32> m_lru;  // most recently used first
   // The page trimCache() let go of last, kept with the room of its restart
-  // points to hold the next page read: a seek that reads a page past the
-  // cache's budget then allocates nothing. Let go of at close().
+  // points to take the next page read, so that a seek past the cache's
+  // budget allocates no page of its own. Dropped with the cache.
   std::unordered_map<quint32, Cached>::node_type m_spare;
-  std::list<quint32> m_spareLru;
 };
 
 }  // namespace dbf::nsx
