@@ -29,8 +29,8 @@
 namespace {
 
 constexpr quint32 kYellow = 0xFFFF00;
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 12;
+constexpr int kMessageBookListDefaultTop = 120;
+constexpr int kMessageBookListDefaultLeft = 12;
 
 }  // namespace
 
@@ -115,7 +115,7 @@ void MessageBookList::showEvent(QShowEvent* event) {
     m_change->setEnabled(xCanChange());
     m_delete->setEnabled(xCanDelete());
     xLoadGridLayout(m_layoutKey, m_grid);
-    xReadPosition(this, m_layoutKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, m_layoutKey, kMessageBookListDefaultTop, kMessageBookListDefaultLeft);
   });
   m_grid->setFocus();
 }

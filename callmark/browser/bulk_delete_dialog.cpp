@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCallerComp");
+const QString kBulkDeleteDialogPositionKey = QStringLiteral("SLCallerComp");
 const QString kDayMask = QStringLiteral("9999.99.99");
 // A blank date edit sorts before it.
 const QString kNoDate = QStringLiteral("0000.00.00");
@@ -65,7 +65,7 @@ TFormSLCallerComp::TFormSLCallerComp(QWidget* parent)
 void TFormSLCallerComp::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, 270, 310);
+    xReadPosition(this, kBulkDeleteDialogPositionKey, 270, 310);
   });
   QDialog::showEvent(event);
   m_from->setFocus();
@@ -115,6 +115,6 @@ void TFormSLCallerComp::confirm() {
 }
 
 void TFormSLCallerComp::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBulkDeleteDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }

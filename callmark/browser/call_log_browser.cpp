@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCallerAll");
-constexpr int kRowHeight = 19;
-constexpr int kCustomerNoWidth = 10;
+const QString kCallLogBrowserPositionKey = QStringLiteral("SLCallerAll");
+constexpr int kCallLogBrowserRowHeight = 19;
+constexpr int kCallLogBrowserCustomerNoWidth = 10;
 // Column widths follow the rows on screen, not the whole log.
 constexpr int kFittedRows = 60;
 
@@ -51,7 +51,7 @@ TFormSLCallerAll::TFormSLCallerAll(QWidget* parent)
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->verticalHeader()->setDefaultSectionSize(kCallLogBrowserRowHeight);
   m_grid->verticalHeader()->setResizeContentsPrecision(kFittedRows);
   m_grid->horizontalHeader()->setResizeContentsPrecision(kFittedRows);
   connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFormSLCallerAll::widenColumns);
@@ -86,14 +86,14 @@ void TFormSLCallerAll::showEvent(QShowEvent* event) {
   button(Command::Export)->setEnabled(xCanPrint());
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, 170, 10);
+    xReadPosition(this, kCallLogBrowserPositionKey, 170, 10);
   });
   QDialog::showEvent(event);
   LoadGrid();
 }
 
 void TFormSLCallerAll::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCallLogBrowserPositionKey, y(), x()); });
   m_model->close();
   QDialog::done(result);
 }
@@ -161,7 +161,7 @@ void TFormSLCallerAll::InfoClick() {
   if (customerNo.isEmpty() || !OnOpenRecord) return;
   runShowingFailure([&] {
     OnOpenRecord(cell(row, Model::kDateTime).left(10), cell(row, Model::kNumber),
-                 customerNo.rightJustified(kCustomerNoWidth, u' '), cell(row, Model::kKind), cell(row, Model::kLine),
+                 customerNo.rightJustified(kCallLogBrowserCustomerNoWidth, u' '), cell(row, Model::kKind), cell(row, Model::kLine),
                  cell(row, Model::kCallKey));
   });
 }

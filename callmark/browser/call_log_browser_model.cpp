@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int kCachedRows = 200;
+constexpr int kCallLogBrowserModelCachedRows = 200;
 const QColor kLightGrey(235, 235, 235);
 
-const QStringList& headers() {
+const QStringList& callLogBrowserModelHeaders() {
   static const QStringList titles{
       QStringLiteral("순번"),     QStringLiteral("수신일시"), QStringLiteral("전화번호"), QStringLiteral("회선구분"),
       QStringLiteral("고객번호"), QStringLiteral("고객명"),   QStringLiteral("비고"),     QStringLiteral("수신정보"),
@@ -22,7 +22,7 @@ const QStringList& headers() {
   return titles;
 }
 
-QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
+QString callLogBrowserModelTrimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
 
 void openInDateOrder(dbf::Table& log) {
   log.setFastMode(true);
@@ -31,7 +31,7 @@ void openInDateOrder(dbf::Table& log) {
 
 }  // namespace
 
-CallLogBrowserModel::CallLogBrowserModel(QObject* parent) : QAbstractTableModel(parent), m_cells(kCachedRows) {}
+CallLogBrowserModel::CallLogBrowserModel(QObject* parent) : QAbstractTableModel(parent), m_cells(kCallLogBrowserModelCachedRows) {}
 
 void CallLogBrowserModel::load(const QString& dataFolder) {
   beginResetModel();
@@ -110,16 +110,16 @@ dbf::Table& CallLogBrowserModel::moveTo(int row) const {
 QStringList CallLogBrowserModel::readCells(const dbf::Table& log, int row, bool archive) const {
   return {QStringLiteral("%1").arg(row + 1, 6),
           log.text(u"CIDDATE") + u' ' + log.text(u"CIDTIME"),
-          trimmed(log, u"CIDTELE"),
-          trimmed(log, u"CIDLINE"),
-          trimmed(log, u"CIDSERI"),
-          trimmed(log, u"CIDNAME"),
-          trimmed(log, u"CIDADDR"),
-          trimmed(log, u"CIDDATA"),
-          trimmed(log, u"CIDSNUM"),
+          callLogBrowserModelTrimmed(log, u"CIDTELE"),
+          callLogBrowserModelTrimmed(log, u"CIDLINE"),
+          callLogBrowserModelTrimmed(log, u"CIDSERI"),
+          callLogBrowserModelTrimmed(log, u"CIDNAME"),
+          callLogBrowserModelTrimmed(log, u"CIDADDR"),
+          callLogBrowserModelTrimmed(log, u"CIDDATA"),
+          callLogBrowserModelTrimmed(log, u"CIDSNUM"),
           log.text(u"CIDMODE"),
           log.text(u"CIDBUFF"),
-          trimmed(log, archive ? u"CIDSTAT" : u"CIDGOTO"),
+          callLogBrowserModelTrimmed(log, archive ? u"CIDSTAT" : u"CIDGOTO"),
           archive ? QStringLiteral("D") : QStringLiteral("T"),
           QString::number(log.recNo())};
 }
@@ -165,5 +165,5 @@ QVariant CallLogBrowserModel::data(const QModelIndex& index, int role) const {
 
 QVariant CallLogBrowserModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) return {};
-  return headers().at(section);
+  return callLogBrowserModelHeaders().at(section);
 }

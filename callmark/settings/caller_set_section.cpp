@@ -8,7 +8,7 @@
 namespace {
 
 const QString kFile = QStringLiteral("SLCALLER.INI");
-const QString kSection = QStringLiteral("SET");
+const QString kCallerSetSection = QStringLiteral("SET");
 
 CallerSetKey same(const QString& name, const QString& value) { return {name, value, value}; }
 
@@ -59,7 +59,7 @@ const QList<CallerSetKey>& extraLineNameKeys() {
 }
 
 QString readCallerSetKey(const QString& name, const QString& defaultValue) {
-  return readSettingInFolder(perPcSettingsFolder(), kFile, kSection, name, defaultValue);
+  return readSettingInFolder(perPcSettingsFolder(), kFile, kCallerSetSection, name, defaultValue);
 }
 
 CallerSetValues readCallerSet(const QList<CallerSetKey>& keys, CallerDefaults defaults) {
@@ -73,6 +73,6 @@ void writeCallerSet(const QList<CallerSetKey>& keys, const CallerSetValues& valu
   QDir().mkpath(folder);
   QList<ini::Assignment> assignments;
   for (const CallerSetKey& key : keys)
-    if (values.contains(key.name)) assignments.append({kSection, key.name, values.value(key.name)});
+    if (values.contains(key.name)) assignments.append({kCallerSetSection, key.name, values.value(key.name)});
   writeChangedValues(folder + u'/' + kFile, assignments);
 }

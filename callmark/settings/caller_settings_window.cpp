@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCallerSet2");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 40;
+const QString kCallerSettingsWindowPositionKey = QStringLiteral("SLCallerSet2");
+constexpr int kCallerSettingsWindowDefaultTop = 120;
+constexpr int kCallerSettingsWindowDefaultLeft = 40;
 // Lines 1 to 3 of the LG U+ lines are those F3 shows.
 constexpr int kRevealedLgLines = 3;
 
@@ -93,7 +93,7 @@ void TFormSLCallerSet::showEvent(QShowEvent* event) {
     loadSettings();
     loadAccounts();
     m_pages->setCurrentIndex(0);
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kCallerSettingsWindowPositionKey, kCallerSettingsWindowDefaultTop, kCallerSettingsWindowDefaultLeft);
   });
 }
 
@@ -217,6 +217,6 @@ void TFormSLCallerSet::keyPressEvent(QKeyEvent* event) {
 
 void TFormSLCallerSet::done(int result) {
   m_consoles->close();
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCallerSettingsWindowPositionKey, y(), x()); });
   QDialog::done(result);
 }

@@ -15,13 +15,13 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("SLUSER.INI");
+const QString kCarrierAccountsFile = QStringLiteral("SLUSER.INI");
 const QString kKt = QStringLiteral("KT");
 const QString kLg = QStringLiteral("LGCEN");
 // What earlier versions stored for a field never filled in.
 const QString kUnset = QStringLiteral("_");
 
-QString iniPath() { return perPcSettingsFolder() + u'/' + kFile; }
+QString iniPath() { return perPcSettingsFolder() + u'/' + kCarrierAccountsFile; }
 
 QString lineKey(const char* prefix, int line) {
   return QLatin1String(prefix) + QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0'));
@@ -46,7 +46,7 @@ std::optional<QString> checkedAuthKey(const std::optional<QString>& typed) {
 QString lgSecretKey(int line) { return lineKey("CallerLgPassword", line); }
 
 QString read(const QString& section, const QString& key) {
-  const QString value = readSettingInFolder(perPcSettingsFolder(), kFile, section, key, kUnset);
+  const QString value = readSettingInFolder(perPcSettingsFolder(), kCarrierAccountsFile, section, key, kUnset);
   return value == kUnset ? QString() : value;
 }
 
@@ -70,7 +70,7 @@ void movePasswordsToStore() {
   static const QString kMissing = QStringLiteral("\x01");  // a value no file holds
   std::optional<SecretStore> store;
   for (const PasswordKey& key : passwordKeys()) {
-    const QString stored = readSettingInFolder(perPcSettingsFolder(), kFile, key.section, key.iniKey, kMissing);
+    const QString stored = readSettingInFolder(perPcSettingsFolder(), kCarrierAccountsFile, key.section, key.iniKey, kMissing);
     if (stored == kMissing) continue;
     if (!store) store.emplace(perPcSettingsFolder());
     if (!stored.isEmpty() && stored != kUnset) store->setValue(key.secretKey, loweredText(stored));
@@ -87,8 +87,8 @@ CarrierAccounts readCarrierAccounts() {
   CarrierAccounts accounts;
   accounts.kt.used = readFlag(kKt, QStringLiteral("UserOK"));
   accounts.kt.userId = readStored(kKt, QStringLiteral("UserID"));
-  accounts.ktBridge = readSettingInFolder(perPcSettingsFolder(), kFile, kKt, QStringLiteral("Bridge"), accounts.ktBridge);
-  accounts.lgBridge = readSettingInFolder(perPcSettingsFolder(), kFile, kLg, QStringLiteral("Bridge"), accounts.lgBridge);
+  accounts.ktBridge = readSettingInFolder(perPcSettingsFolder(), kCarrierAccountsFile, kKt, QStringLiteral("Bridge"), accounts.ktBridge);
+  accounts.lgBridge = readSettingInFolder(perPcSettingsFolder(), kCarrierAccountsFile, kLg, QStringLiteral("Bridge"), accounts.lgBridge);
   accounts.lgUsed = readFlag(kLg, QStringLiteral("UserOK"));
   accounts.lgOwnLine = read(kLg, QStringLiteral("LINE")).trimmed().toInt();
   for (int line = 1; line <= kLgLineCount; ++line) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
 
-QString twoDigits(int line) { return QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0')); }
+QString carrierConsolesTwoDigits(int line) { return QStringLiteral("%1").arg(line, 2, 10, QLatin1Char('0')); }
 
 // What a password edit stands for: what was typed, else the stored one.
 QString password(const TxEdit* edit, const QString& stored) { return edit->text().isEmpty() ? stored : edit->text(); }
@@ -219,7 +219,7 @@ void CarrierConsoles::lgForward() {
     return;
   }
   QStringList names;
-  for (int line : notDone) names << QStringLiteral("회선") + twoDigits(line);
+  for (int line : notDone) names << QStringLiteral("회선") + carrierConsolesTwoDigits(line);
   xShowMsg(QStringLiteral("착신전환이 처리되지 않은 회선이 있습니다\r\r") + names.join(QStringLiteral(", ")) +
            QStringLiteral("\r\r착신전환 번호와 전환방식을 확인하세요"));
 }

@@ -17,10 +17,10 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCallerPortSet");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 40;
-constexpr int kNameBytes = 14;
+const QString kLineNamesWindowPositionKey = QStringLiteral("SLCallerPortSet");
+constexpr int kLineNamesWindowDefaultTop = 120;
+constexpr int kLineNamesWindowDefaultLeft = 40;
+constexpr int kLineNamesWindowNameBytes = 14;
 constexpr int kRowsPerColumn = 5;
 
 }  // namespace
@@ -33,7 +33,7 @@ TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt
   auto* grid = new QGridLayout;
   const QList<CallerSetKey>& keys = extraLineNameKeys();
   for (int i = 0; i < keys.size(); ++i) {
-    TxEdit* name = settingsEdit(QStringLiteral("xEdit") + keys[i].name, kNameBytes, this);
+    TxEdit* name = settingsEdit(QStringLiteral("xEdit") + keys[i].name, kLineNamesWindowNameBytes, this);
     m_names.append(name);
     const int row = i % kRowsPerColumn;
     const int column = 2 * (i / kRowsPerColumn);
@@ -47,7 +47,7 @@ TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt
   layout->addLayout(saveCancelBar(this, QStringLiteral("저장[F12]"), [this] { return SaveNames(); }));
   layout->setSizeConstraint(QLayout::SetFixedSize);  // sized by its contents, not by the stored size
 
-  runShowingFailure([this] { xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft); });
+  runShowingFailure([this] { xReadPosition(this, kLineNamesWindowPositionKey, kLineNamesWindowDefaultTop, kLineNamesWindowDefaultLeft); });
 }
 
 void TFormSLCallerPortSet::showEvent(QShowEvent* event) {
@@ -80,6 +80,6 @@ void TFormSLCallerPortSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCallerPortSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kLineNamesWindowPositionKey, y(), x()); });
   QDialog::done(result);
 }

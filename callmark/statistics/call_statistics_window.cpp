@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCallerSum");
+const QString kCallStatisticsWindowPositionKey = QStringLiteral("SLCallerSum");
 const QString kCountMask = QStringLiteral("999,999");
-constexpr int kRowHeight = 16;
+constexpr int kCallStatisticsWindowRowHeight = 16;
 constexpr int kTotalRow = 32;
 constexpr int kProgressStepMs = 50;
 
@@ -49,7 +49,7 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   m_grid = new QTableWidget(kTotalRow + 1, 13, this);
   m_grid->horizontalHeader()->hide();
   m_grid->verticalHeader()->hide();
-  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->verticalHeader()->setDefaultSectionSize(kCallStatisticsWindowRowHeight);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::NoSelection);
   m_grid->setFocusPolicy(Qt::NoFocus);
@@ -75,7 +75,7 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   root->addWidget(m_grid);
   root->addLayout(buttons);
   fitGrid();
-  xReadPosition(this, kPositionKey, 100, 20);
+  xReadPosition(this, kCallStatisticsWindowPositionKey, 100, 20);
   ShowYear(QDate::currentDate().year());
 }
 
@@ -147,7 +147,7 @@ void TFormSLCallerSum::fillGrid() {
 }
 
 void TFormSLCallerSum::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, y(), x());
+  xWritePosition(this, kCallStatisticsWindowPositionKey, y(), x());
   QDialog::closeEvent(event);
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kCountMask = QStringLiteral("999,999");
+const QString kStatisticsPageCountMask = QStringLiteral("999,999");
 constexpr int kMonthTotalColumn = 32;
 
 // The k-th character of "123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" (k from 1).
@@ -13,7 +13,7 @@ QChar cellCode(int k) {
   return k <= 9 ? QChar(u'0' + k) : QChar(u'A' + k - 10);
 }
 
-QString masked(qint64 value, const QString& mask) { return xFormatMask(QString::number(value), mask); }
+QString statisticsPageMasked(qint64 value, const QString& mask) { return xFormatMask(QString::number(value), mask); }
 
 }  // namespace
 
@@ -25,10 +25,10 @@ TemplateEntries statisticsEntries(const CallCounts& counts, int year) {
     for (int day = 1; day <= kMonthTotalColumn; ++day) {
       const int value =
           day == kMonthTotalColumn ? counts.monthTotals[month - 1] : counts.days[month - 1][day - 1];
-      entries.append({QStringLiteral("CELL") + cellCode(month) + cellCode(day), masked(value, kCountMask), {}});
+      entries.append({QStringLiteral("CELL") + cellCode(month) + cellCode(day), statisticsPageMasked(value, kStatisticsPageCountMask), {}});
     }
   entries.append({QStringLiteral(".HEAD"), statisticsTitle(year), {}});
-  entries.append({QStringLiteral(".SUM"), masked(counts.yearTotal(), QStringLiteral("999,999,999")).trimmed(), {}});
+  entries.append({QStringLiteral(".SUM"), statisticsPageMasked(counts.yearTotal(), QStringLiteral("999,999,999")).trimmed(), {}});
   return entries;
 }
 

@@ -28,7 +28,7 @@ int widthOf(const dbf::Table& table, QStringView field) { return table.fields()[
 // Goes to the live row of the owner; false when there is none. The key is
 // the number and the kind, each padded to its field, so the seek lands on
 // that owner's row only (a blank kind is one blank).
-bool seekOwner(dbf::Table& table, const QString& ownerNo, const QString& ownerKind) {
+bool businessRegistrationSeekOwner(dbf::Table& table, const QString& ownerNo, const QString& ownerKind) {
   const QString key = ownerNo.leftJustified(widthOf(table, u"ASDOC01"), u' ') +
                       ownerKind.trimmed().leftJustified(widthOf(table, u"ASDOC35"), u' ');
   if (!table.seek(key)) return false;
@@ -54,7 +54,7 @@ std::optional<BusinessRegistrationRow> readBusinessRegistration(const QString& d
                                                                 const QString& ownerKind) {
   dbf::Table table;
   openRegistrations(dataFolder, table);
-  if (!seekOwner(table, ownerNo, ownerKind)) return std::nullopt;
+  if (!businessRegistrationSeekOwner(table, ownerNo, ownerKind)) return std::nullopt;
   BusinessRegistrationRow row;
   for (const auto& [field, member] : kFields) {
     const QString value = table.text(field);
@@ -67,7 +67,7 @@ void writeBusinessRegistration(const QString& dataFolder, const QString& ownerNo
                                const BusinessRegistrationRow& row) {
   dbf::Table table;
   openRegistrations(dataFolder, table);
-  if (!seekOwner(table, ownerNo, ownerKind)) table.append();
+  if (!businessRegistrationSeekOwner(table, ownerNo, ownerKind)) table.append();
   table.lockRecord();
   table.setText(u"ASDOC01", ownerNo);
   for (const auto& [field, member] : kFields) table.setText(field, row.*member);

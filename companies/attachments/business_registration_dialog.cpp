@@ -20,9 +20,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLSaup");
-constexpr int kDefaultTop = 260;
-constexpr int kDefaultLeft = 300;
+const QString kBusinessRegistrationDialogFormKey = QStringLiteral("SLSaup");
+constexpr int kBusinessRegistrationDialogDefaultTop = 260;
+constexpr int kBusinessRegistrationDialogDefaultLeft = 300;
 const QString kNumberMask = QStringLiteral("999-99-99999");
 const QString kPersonal = QStringLiteral("개인");
 const QString kBusiness = QStringLiteral("사업");
@@ -156,11 +156,11 @@ void TFormSLSaup::open() {
     setTyped(proposal);
   }
   m_registrationNo->setFocus();
-  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kBusinessRegistrationDialogFormKey, kBusinessRegistrationDialogDefaultTop, kBusinessRegistrationDialogDefaultLeft);
 }
 
 void TFormSLSaup::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kBusinessRegistrationDialogFormKey, y(), x()); });
   QDialog::done(result);
 }
 

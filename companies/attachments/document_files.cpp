@@ -14,13 +14,13 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("SLDOC");
+const QString kDocumentFilesSection = QStringLiteral("SLDOC");
 const QString kPathKey = QStringLiteral("PATH");
 const QString kDocRun = QStringLiteral("DOCRUN");
 
-QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
+QString documentFilesShown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString settingsFile() {
+QString documentFilesSettingsFile() {
   const QString folder = perPcSettingsFolder();
   QDir().mkpath(folder);  // a folder that cannot be made fails the read or write below
   return folder + QStringLiteral("/SLDOC.INI");
@@ -32,7 +32,7 @@ bool isNetworkPath(const QString& path) { return path.size() >= 2 && isFolderSep
 
 void makeFolder(const QString& folder) {
   if (!QDir(folder).exists() && !QDir().mkpath(folder))
-    throw Failure(Failure::Kind::IoError, QStringLiteral("문서 폴더를 만들 수 없습니다: %1").arg(shown(folder)));
+    throw Failure(Failure::Kind::IoError, QStringLiteral("문서 폴더를 만들 수 없습니다: %1").arg(documentFilesShown(folder)));
 }
 
 // Writes source over target only once the whole copy stands beside it,
@@ -41,14 +41,14 @@ void copyReplacing(const QString& source, const QString& target) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly))
     throw Failure(Failure::Kind::IoError, QStringLiteral("문서파일을 복사할 수 없습니다\r%1\r→ %2\r(%3)")
-                                              .arg(shown(source), shown(target), in.errorString()));
+                                              .arg(documentFilesShown(source), documentFilesShown(target), in.errorString()));
   fs::writeRecordFile(target, in);
 }
 
 }  // namespace
 
 QString documentFolder(const QString& dataFolder) {
-  const QString stored = ini::readValue(settingsFile(), kSection, kPathKey, QStringLiteral("_")).trimmed();
+  const QString stored = ini::readValue(documentFilesSettingsFile(), kDocumentFilesSection, kPathKey, QStringLiteral("_")).trimmed();
   if (stored.isEmpty() || stored == u"_") return fs::resolveCase(dataFolder + u'/' + kDocRun);
   return stored;
 }
@@ -70,10 +70,10 @@ QString proposedDocumentFolder(const QString& dataFolder) {
 }
 
 QString documentFolderSetting(const QString& proposal) {
-  return ini::readValue(settingsFile(), kSection, kPathKey, proposal).trimmed();
+  return ini::readValue(documentFilesSettingsFile(), kDocumentFilesSection, kPathKey, proposal).trimmed();
 }
 
-void setDocumentFolderSetting(const QString& folder) { ini::writeValue(settingsFile(), kSection, kPathKey, folder); }
+void setDocumentFolderSetting(const QString& folder) { ini::writeValue(documentFilesSettingsFile(), kDocumentFilesSection, kPathKey, folder); }
 
 QString documentPrefix(const QString& ownerName) {
   QString cleaned = ownerName;
@@ -127,7 +127,7 @@ QString attachDocument(const QString& source, const QString& folder, const QStri
                        const QString& slotFileName) {
   const QFileInfo sourceInfo(source);
   if (!sourceInfo.isFile())
-    throw Failure(Failure::Kind::NotFound, QStringLiteral("첨부할 파일이 없습니다: %1").arg(shown(source)));
+    throw Failure(Failure::Kind::NotFound, QStringLiteral("첨부할 파일이 없습니다: %1").arg(documentFilesShown(source)));
   QString name = documentCopyName(prefix, sourceInfo.fileName());
   makeFolder(folder);
   const QFileInfo existing(documentPath(folder, name));

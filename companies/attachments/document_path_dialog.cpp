@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLDocPath");
-constexpr int kDefaultTop = 160;
-constexpr int kDefaultLeft = 120;
+const QString kDocumentPathDialogFormKey = QStringLiteral("SLDocPath");
+constexpr int kDocumentPathDialogDefaultTop = 160;
+constexpr int kDocumentPathDialogDefaultLeft = 120;
 
 }  // namespace
 
@@ -78,13 +78,13 @@ void TFormSLDocPath::showEvent(QShowEvent* event) {
   m_server->setText(QStringLiteral("→ ") + dataFolder);
   runShowingFailure([&] {
     m_path->setText(documentFolderSetting(proposedDocumentFolder(dataFolder)));
-    xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kDocumentPathDialogFormKey, kDocumentPathDialogDefaultTop, kDocumentPathDialogDefaultLeft);
   });
   m_path->setFocus();
 }
 
 void TFormSLDocPath::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kDocumentPathDialogFormKey, y(), x()); });
   QDialog::done(result);
 }
 

@@ -21,10 +21,10 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLTel");
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 280;
-constexpr int kRowHeight = 20;
+const QString kReceivedCallsDialogFormKey = QStringLiteral("SLTel");
+constexpr int kReceivedCallsDialogDefaultTop = 100;
+constexpr int kReceivedCallsDialogDefaultLeft = 280;
+constexpr int kReceivedCallsDialogRowHeight = 20;
 // A call the companion kept: its phone cell stands out.
 const QColor kKeptColour = QColor(Qt::yellow);
 
@@ -58,7 +58,7 @@ TFormSLTel::TFormSLTel(QWidget* parent)
   m_grid->setAlternatingRowColors(true);
   m_grid->setWordWrap(false);
   m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->verticalHeader()->setDefaultSectionSize(kReceivedCallsDialogRowHeight);
   m_grid->horizontalHeader()->setHighlightSections(false);
   m_grid->horizontalHeader()->setStretchLastSection(true);
 
@@ -85,7 +85,7 @@ void TFormSLTel::showEvent(QShowEvent* event) {
   m_shown = true;
   setFormColor(this, xColor());
   fill();
-  runShowingFailure([this] { xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft); });
+  runShowingFailure([this] { xReadPosition(this, kReceivedCallsDialogFormKey, kReceivedCallsDialogDefaultTop, kReceivedCallsDialogDefaultLeft); });
 }
 
 void TFormSLTel::reject() { accept(); }
@@ -114,6 +114,6 @@ bool TFormSLTel::exportCalls() {
 }
 
 void TFormSLTel::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kReceivedCallsDialogFormKey, y(), x()); });
   QDialog::done(result);
 }

@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLDoc");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 300;
+const QString kRecordDocumentsDialogFormKey = QStringLiteral("SLDoc");
+constexpr int kRecordDocumentsDialogDefaultTop = 120;
+constexpr int kRecordDocumentsDialogDefaultLeft = 300;
 constexpr int kDescriptionWidth = 20;
 const QString kFilter = QStringLiteral(
     "엑셀문서(*.xls);;파워포인트문서(*.ppt);;한글워드문서(*.hwp);;MS워드문서(*.doc);;텍스트문서(*.txt);;모든문서(*)");
@@ -145,11 +145,11 @@ void TFormSLDoc::open() {
   m_lastFolder = folder();
   // Over the network the check is left to the user: it can be slow there.
   if (!isNetworkDataFolder(m_dataFolder)) check();
-  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kRecordDocumentsDialogFormKey, kRecordDocumentsDialogDefaultTop, kRecordDocumentsDialogDefaultLeft);
 }
 
 void TFormSLDoc::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kRecordDocumentsDialogFormKey, y(), x()); });
   QDialog::done(result);
 }
 

@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLMemo");
-constexpr int kDefaultTop = 260;
-constexpr int kDefaultLeft = 300;
+const QString kRecordMemoDialogFormKey = QStringLiteral("SLMemo");
+constexpr int kRecordMemoDialogDefaultTop = 260;
+constexpr int kRecordMemoDialogDefaultLeft = 300;
 // The width at which the lines break as on the app page.
 constexpr int kAppPageWidth = 723;
 constexpr int kDesignedWidth = 560;
@@ -85,7 +85,7 @@ void TFormSLMemo::showEvent(QShowEvent* event) {
     m_memo->setTextCursor(caret);
   });
   m_memo->setFocus();
-  runShowingFailure([this] { xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft); });
+  runShowingFailure([this] { xReadPosition(this, kRecordMemoDialogFormKey, kRecordMemoDialogDefaultTop, kRecordMemoDialogDefaultLeft); });
   // The layout decides the width, whatever width was remembered.
   applyLayout();
 }
@@ -114,7 +114,7 @@ void TFormSLMemo::done(int result) {
   if (m_shown)
     runShowingFailure([this] {
       setMemoShownAsAppPage(m_sync->isChecked());
-      xWritePosition(this, kFormKey, y(), x());
+      xWritePosition(this, kRecordMemoDialogFormKey, y(), x());
     });
   QDialog::done(result);
 }

@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLImage");
-constexpr int kDefaultTop = 220;
-constexpr int kDefaultLeft = 230;
+const QString kRecordPictureWindowFormKey = QStringLiteral("SLImage");
+constexpr int kRecordPictureWindowDefaultTop = 220;
+constexpr int kRecordPictureWindowDefaultLeft = 230;
 const QString kUnreadable = QStringLiteral("그림 파일을 읽을 수 없습니다");
 
 // What a record without a picture starts from: a white sheet.
@@ -164,7 +164,7 @@ void TFormSLImage::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   setFormColor(this, xColor());
   LoadImage();
-  runShowingFailure([this] { xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft); });
+  runShowingFailure([this] { xReadPosition(this, kRecordPictureWindowFormKey, kRecordPictureWindowDefaultTop, kRecordPictureWindowDefaultLeft); });
 }
 
 void TFormSLImage::LoadImage() {
@@ -268,7 +268,7 @@ bool TFormSLImage::savePicture() {
     if (m_edited) file.save(pngOf(m_picture));
     m_edited = false;
     file.setFitsWindow(m_fitBox->isChecked());
-    xWritePosition(this, kFormKey, y(), x());
+    xWritePosition(this, kRecordPictureWindowFormKey, y(), x());
   });
   if (saved) {
     hide();

@@ -58,9 +58,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFormKey = u"SLCorpMain"_s;
-const QString kPhoneMask = u"####-#########"_s;
-const QString kMobileMask = u"###-##########"_s;
+const QString kCompanyScreenFormKey = u"SLCorpMain"_s;
+const QString kCompanyScreenPhoneMask = u"####-#########"_s;
+const QString kCompanyScreenMobileMask = u"###-##########"_s;
 const QString kDateMask = u"9999.99.99"_s;
 // Seven optional positions that take digits and "-": the six-digit
 // postcode with its hyphen ("135-080") and the five-digit road-name one
@@ -73,8 +73,8 @@ const QColor kJumpPhone(216, 228, 248);
 const QStringList kSortNames = {u"업체명순"_s, u"대표자순"_s, u"관리번호순"_s, u"구분일자순"_s, u"고객분류순"_s,
                                 u"담당자순"_s, u"주소순"_s,   u"전화번호순"_s, u"기타사항순"_s};
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup companyScreenSetup() {
+  return {.formKey = kCompanyScreenFormKey,
           .defaultTop = 100,
           .defaultLeft = 12,
           .commands = {{ScreenCommand::New, u"신규등록[F2]"_s, true, xCanAdd},
@@ -125,7 +125,7 @@ const BlockEdits kHeadEdits{"SLM31", "SLM32", "SLM33", "SLM34", "SLM35", "SLM36"
 
 }  // namespace
 
-TFormCorpMain::TFormCorpMain(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormCorpMain::TFormCorpMain(QWidget* parent) : DataScreen(companyScreenSetup(), parent) {
   setObjectName(u"FormCorpMain"_s);
   setWindowTitle(u" 업체 자료관리"_s);
   setWindowFlag(Qt::Window);
@@ -164,8 +164,8 @@ QWidget* TFormCorpMain::buildFirstPanel() {
   };
   const QList<Row> rows = {{"SLM07", "*구분일자", 10, kDateMask}, {"SLM04", "*고객분류", 10, {}},
                            {"SLM01", "업 체 명", 30, {}},         {"SLC08", " 대표자명", 18, {}},
-                           {"SLM13", "휴대폰", 14, kMobileMask},  {"SLC18", " 담당자명", 18, {}},
-                           {"SLM12", "휴대폰", 14, kMobileMask},  {"SLC19", "*직    책", 10, {}},
+                           {"SLM13", "휴대폰", 14, kCompanyScreenMobileMask},  {"SLC18", " 담당자명", 18, {}},
+                           {"SLM12", "휴대폰", 14, kCompanyScreenMobileMask},  {"SLC19", "*직    책", 10, {}},
                            {"SLC06", " 구분코드", 2, {}},          {"SLM18", " E - Mail", 34, {}},
                            {"SLM40", " HomePage", 34, {}},        {"SLC09", "개업일자", 10, kDateMask},
                            {"SLC12", "년매출액", 18, {}},          {"SLC13", "종업원수", 18, {}},
@@ -225,12 +225,12 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   auto* phoneTitle = new QLabel(phoneLabel, box);
   m_labels.insert(QString::fromLatin1(names.phone1), phoneTitle);
   form->addWidget(phoneTitle, 2, 0);
-  form->addWidget(addEdit(names.phone1, 14, kPhoneMask), 2, 1);
-  form->addWidget(addEdit(names.phone2, 14, kPhoneMask), 2, 2);
+  form->addWidget(addEdit(names.phone1, 14, kCompanyScreenPhoneMask), 2, 1);
+  form->addWidget(addEdit(names.phone2, 14, kCompanyScreenPhoneMask), 2, 2);
   auto* faxTitle = new QLabel(u"팩스번호"_s, box);
   m_labels.insert(QString::fromLatin1(names.fax), faxTitle);
   form->addWidget(faxTitle, 3, 0);
-  form->addWidget(addEdit(names.fax, 14, kPhoneMask), 3, 1);
+  form->addWidget(addEdit(names.fax, 14, kCompanyScreenPhoneMask), 3, 1);
   form->addWidget(mailing, 3, 3);
   return box;
 }

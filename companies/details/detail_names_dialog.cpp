@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLComSet");
-constexpr int kDefaultTop = 280;
-constexpr int kDefaultLeft = 300;
+const QString kDetailNamesDialogFormKey = QStringLiteral("SLComSet");
+constexpr int kDetailNamesDialogDefaultTop = 280;
+constexpr int kDetailNamesDialogDefaultLeft = 300;
 constexpr int kNameWidth = 12;
 
 }  // namespace
@@ -54,7 +54,7 @@ void TFormSLComSet::showEvent(QShowEvent* event) {
     setFormColor(this, xColor());
     const QStringList names = readDetailNames();
     for (qsizetype i = 0; i < m_edits.size(); ++i) m_edits[i]->setText(names.value(i));
-    xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kDetailNamesDialogFormKey, kDetailNamesDialogDefaultTop, kDetailNamesDialogDefaultLeft);
     m_edits.first()->setFocus();
   });
 }
@@ -62,7 +62,7 @@ void TFormSLComSet::showEvent(QShowEvent* event) {
 void TFormSLComSet::done(int result) {
   if (m_open) {
     m_open = false;
-    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kDetailNamesDialogFormKey, y(), x()); });
   }
   QDialog::done(result);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 const QString kSettingsFile = QStringLiteral("SLCOM.INI");
-const QString kSection = QStringLiteral("FORM");
+const QString kOtherDetailsSection = QStringLiteral("FORM");
 
 QString twoDigits(int item) { return QStringLiteral("%1").arg(item, 2, 10, QLatin1Char('0')); }
 
@@ -43,7 +43,7 @@ QString detailLabel(int item, const QString& name) {
 QStringList readDetailNames() {
   QStringList names;
   for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item)
-    names.append(readSettingInFolder(sharedSettingsFolder(), kSettingsFile, kSection, nameKey(item),
+    names.append(readSettingInFolder(sharedSettingsFolder(), kSettingsFile, kOtherDetailsSection, nameKey(item),
                                      defaultDetailName(item)));
   return names;
 }
@@ -53,7 +53,7 @@ void writeDetailNames(const QStringList& names) {
   if (!QDir().mkpath(folder))
     throw Failure(Failure::Kind::IoError, QStringLiteral("설정 폴더를 만들 수 없습니다: ") + folder);
   for (int item = kFirstDetailItem; item <= kLastDetailItem; ++item)
-    ini::writeValue(folder + u'/' + kSettingsFile, kSection, nameKey(item), names.value(item - kFirstDetailItem));
+    ini::writeValue(folder + u'/' + kSettingsFile, kOtherDetailsSection, nameKey(item), names.value(item - kFirstDetailItem));
 }
 
 QString detailValue(const QString& text) { return cp949::cutToWidth(text.trimmed(), kDetailWidth); }

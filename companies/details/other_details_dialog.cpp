@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLCom");
+const QString kOtherDetailsDialogFormKey = QStringLiteral("SLCom");
 constexpr int kDefaultTop = 120;
 constexpr int kDefaultLeft = 390;
 
@@ -82,7 +82,7 @@ void TFormSLCom::openDetails() {
   showNames();
   for (qsizetype i = 0; i < m_edits.size(); ++i) m_edits[i]->setText(values.value(i));
   m_settings->setEnabled(xCanSUP());
-  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kOtherDetailsDialogFormKey, kDefaultTop, kDefaultLeft);
   m_edits.first()->setFocus();
 }
 
@@ -96,7 +96,7 @@ void TFormSLCom::done(int result) {
   if (m_open) {
     m_open = false;
     m_details.close();
-    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kOtherDetailsDialogFormKey, y(), x()); });
   }
   QDialog::done(result);
 }

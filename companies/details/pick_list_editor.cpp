@@ -21,13 +21,13 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLComTable");
+const QString kPickListEditorFormKey = QStringLiteral("SLComTable");
 
-DataScreenSetup screenSetup(const QString& field, const QString& caption) {
-  return {.formKey = kFormKey,
+DataScreenSetup pickListEditorScreenSetup(const QString& field, const QString& caption) {
+  return {.formKey = kPickListEditorFormKey,
           .defaultTop = 280,
           .defaultLeft = 320,
-          .gridKey = kFormKey,
+          .gridKey = kPickListEditorFormKey,
           .columns = {{field, caption}},
           .captions = ModeCaptions::referenceData(),
           .commands = satelliteCommands(QStringLiteral("저장[F12]"), QStringLiteral("취소[Esc]")),
@@ -37,7 +37,7 @@ DataScreenSetup screenSetup(const QString& field, const QString& caption) {
 }  // namespace
 
 TFormSLComTable::TFormSLComTable(QString listField, QString listCaption, QWidget* parent)
-    : DataScreen(screenSetup(listField, listCaption), parent), m_field(std::move(listField)) {
+    : DataScreen(pickListEditorScreenSetup(listField, listCaption), parent), m_field(std::move(listField)) {
   setWindowTitle(QStringLiteral(" 테이블관리"));
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
 
@@ -64,7 +64,7 @@ TFormSLComTable::TFormSLComTable(QString listField, QString listCaption, QWidget
   f5->setContext(Qt::WindowShortcut);
   connect(f5, &QShortcut::activated, this, &TFormSLComTable::insertBlank);
 
-  installGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kPickListEditorFormKey);
   grid()->horizontalHeader()->setStretchLastSection(true);
   connect(grid(), &QTableView::doubleClicked, this, [this] { run(ScreenCommand::Modify); });
   // A small window: its place is kept, never its size.

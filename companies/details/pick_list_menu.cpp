@@ -24,9 +24,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLComMenu");
-constexpr int kDefaultTop = 180;
-constexpr int kDefaultLeft = 320;
+const QString kPickListMenuFormKey = QStringLiteral("SLComMenu");
+constexpr int kPickListMenuDefaultTop = 180;
+constexpr int kPickListMenuDefaultLeft = 320;
 
 }  // namespace
 
@@ -42,7 +42,7 @@ TFormSLComMenu::TFormSLComMenu(QString listField, QString listCaption, QWidget* 
   setUpRowGrid(m_grid, m_adapter);
   m_grid->horizontalHeader()->setStretchLastSection(true);
   m_grid->installEventFilter(this);
-  installGridMenu(m_grid, kFormKey);
+  installGridMenu(m_grid, kPickListMenuFormKey);
   connect(m_grid, &QTableView::doubleClicked, this, &TFormSLComMenu::choose);
 
   auto* manage = commandButton(QStringLiteral("BitBtnTable"), QStringLiteral("테이블관리"), this);
@@ -79,8 +79,8 @@ void TFormSLComMenu::openList() {
   xAttachTableShared(openerDataFolder(), m_table, true, false);
   m_model->open(m_table.folder(), m_table.tableName());
   selectGridRow(m_grid, m_model->rowCount() > 0 ? 0 : -1);
-  xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
-  xLoadGridLayout(kFormKey, m_grid);
+  xReadPosition(this, kPickListMenuFormKey, kPickListMenuDefaultTop, kPickListMenuDefaultLeft);
+  xLoadGridLayout(kPickListMenuFormKey, m_grid);
   m_grid->setFocus();
 }
 
@@ -88,8 +88,8 @@ void TFormSLComMenu::done(int result) {
   if (m_open) {
     m_open = false;
     runShowingFailure([this] {
-      xSaveGridLayout(kFormKey, m_grid);
-      xWritePosition(this, kFormKey, y(), x());
+      xSaveGridLayout(kPickListMenuFormKey, m_grid);
+      xWritePosition(this, kPickListMenuFormKey, y(), x());
     });
     m_model->close();
     m_table.close();

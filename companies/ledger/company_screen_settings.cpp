@@ -8,10 +8,10 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("CORPMAIN.INI");
-const QString kSection = QStringLiteral("SET");
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+const QString kCompanyScreenSettingsFile = QStringLiteral("CORPMAIN.INI");
+const QString kCompanyScreenSettingsSection = QStringLiteral("SET");
+const QString kCompanyScreenSettingsYes = QStringLiteral("Y");
+const QString kCompanyScreenSettingsNo = QStringLiteral("N");
 
 struct LabelRow {
   const char* rowCaption;
@@ -65,23 +65,23 @@ const char* const kRelabelOrder[] = {"07", "04", "01", "41", "43", "42", "44", "
 
 class Reader {
  public:
-  QString text(const QString& key, const QString& defaultValue) const {
-    return readSettingInFolder(perPcSettingsFolder(), kFile, kSection, key, defaultValue);
+  QString text(const QString& companyScreenSettingsKey, const QString& defaultValue) const {
+    return readSettingInFolder(perPcSettingsFolder(), kCompanyScreenSettingsFile, kCompanyScreenSettingsSection, companyScreenSettingsKey, defaultValue);
   }
-  bool flag(const QString& key, bool defaultOn) const { return text(key, defaultOn ? kYes : kNo) == kYes; }
+  bool flag(const QString& companyScreenSettingsKey, bool defaultOn) const { return text(companyScreenSettingsKey, defaultOn ? kCompanyScreenSettingsYes : kCompanyScreenSettingsNo) == kCompanyScreenSettingsYes; }
 };
 
 class Writer {
  public:
-  Writer() : m_path(perPcSettingsFile(kFile)) {}
-  void text(const QString& key, const QString& value) const { ini::writeValue(m_path, kSection, key, value); }
-  void flag(const QString& key, bool on) const { text(key, on ? kYes : kNo); }
+  Writer() : m_path(perPcSettingsFile(kCompanyScreenSettingsFile)) {}
+  void text(const QString& companyScreenSettingsKey, const QString& value) const { ini::writeValue(m_path, kCompanyScreenSettingsSection, companyScreenSettingsKey, value); }
+  void flag(const QString& companyScreenSettingsKey, bool on) const { text(companyScreenSettingsKey, on ? kCompanyScreenSettingsYes : kCompanyScreenSettingsNo); }
 
  private:
   QString m_path;
 };
 
-QString key(const char* prefix, const QString& number) { return QLatin1String(prefix) + number; }
+QString companyScreenSettingsKey(const char* prefix, const QString& number) { return QLatin1String(prefix) + number; }
 
 const CompanyFieldLabel& labelNumbered(const CompanyScreenSettings& settings, const char* number) {
   for (const CompanyFieldLabel& label : settings.labels)
@@ -89,8 +89,8 @@ const CompanyFieldLabel& labelNumbered(const CompanyScreenSettings& settings, co
   throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("화면표시 항목이 없습니다: %1").arg(number));
 }
 
-// Refuses what the settings file cannot hold before the first key is written.
-void checkStorable(const QString& text) {
+// Refuses what the settings file cannot hold before the first companyScreenSettingsKey is written.
+void companyScreenSettingsCheckStorable(const QString& text) {
   if (text.contains(u'\r') || text.contains(u'\n'))
     throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("설정값에 줄바꿈을 넣을 수 없습니다."));
   cp949::encode(text);
@@ -138,28 +138,28 @@ CompanyScreenSettings readCompanyScreenSettings(SettingsDefaults whose) {
   settings.corpMode = read.flag(QStringLiteral("CCorpMode"), settings.corpMode);
   settings.corpTitle = read.text(QStringLiteral("FCorpMode"), settings.corpTitle);
   for (CompanyFieldLabel& label : settings.labels) {
-    label.relabelled = read.flag(key("CHK", label.number), label.relabelled);
-    label.label = read.text(key("FLD", label.number), label.label);
-    if (label.hasHangulKey) label.hangulInput = read.flag(key("HAN", label.number), label.hangulInput);
+    label.relabelled = read.flag(companyScreenSettingsKey("CHK", label.number), label.relabelled);
+    label.label = read.text(companyScreenSettingsKey("FLD", label.number), label.label);
+    if (label.hasHangulKey) label.hangulInput = read.flag(companyScreenSettingsKey("HAN", label.number), label.hangulInput);
   }
   for (CompanyDuplicateCheck& check : settings.duplicateChecks) check.on = read.flag(check.key, check.on);
   return settings;
 }
 
 void writeCompanyScreenSettings(const CompanyScreenSettings& settings) {
-  checkStorable(settings.corpTitle);
-  for (const CompanyFieldLabel& label : settings.labels) checkStorable(label.label);
+  companyScreenSettingsCheckStorable(settings.corpTitle);
+  for (const CompanyFieldLabel& label : settings.labels) companyScreenSettingsCheckStorable(label.label);
 
   const Writer write;
   write.flag(QStringLiteral("NOZIP"), settings.noZip);
   write.flag(QStringLiteral("GoMemo"), settings.goMemo);
   write.flag(QStringLiteral("AddPic"), settings.addPic);
   for (const char* number : kHangulOrder)
-    write.flag(key("HAN", QLatin1String(number)), labelNumbered(settings, number).hangulInput);
+    write.flag(companyScreenSettingsKey("HAN", QLatin1String(number)), labelNumbered(settings, number).hangulInput);
   for (const char* number : kLabelOrder)
-    write.text(key("FLD", QLatin1String(number)), labelNumbered(settings, number).label);
+    write.text(companyScreenSettingsKey("FLD", QLatin1String(number)), labelNumbered(settings, number).label);
   for (const char* number : kRelabelOrder)
-    write.flag(key("CHK", QLatin1String(number)), labelNumbered(settings, number).relabelled);
+    write.flag(companyScreenSettingsKey("CHK", QLatin1String(number)), labelNumbered(settings, number).relabelled);
   for (const CompanyDuplicateCheck& check : settings.duplicateChecks) write.flag(check.key, check.on);
   write.flag(QStringLiteral("CCorpMode"), settings.corpMode);
   write.text(QStringLiteral("FCorpMode"), settings.corpTitle);

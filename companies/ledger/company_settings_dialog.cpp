@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCorpMainSet");
-constexpr int kDefaultTop = 270;
-constexpr int kDefaultLeft = 330;
+const QString kCompanySettingsDialogPositionKey = QStringLiteral("SLCorpMainSet");
+constexpr int kCompanySettingsDialogDefaultTop = 270;
+constexpr int kCompanySettingsDialogDefaultLeft = 330;
 constexpr int kLabelBytes = 8;
 
 QCheckBox* checkBox(const QString& name, const QString& text) {
@@ -30,7 +30,7 @@ TxEdit* labelEdit(const QString& name) {
   return edit;
 }
 
-QLabel* note(const QString& text) {
+QLabel* companySettingsDialogNote(const QString& text) {
   auto* label = new QLabel(text);
   label->setIndent(24);
   return label;
@@ -39,7 +39,7 @@ QLabel* note(const QString& text) {
 }  // namespace
 
 TFormCorpMainSet::TFormCorpMainSet(QWidget* parent)
-    : SettingsDialog(parent, kPositionKey, kDefaultTop, kDefaultLeft),
+    : SettingsDialog(parent, kCompanySettingsDialogPositionKey, kCompanySettingsDialogDefaultTop, kCompanySettingsDialogDefaultLeft),
       m_pages(new QTabWidget),
       m_noZip(checkBox(QStringLiteral("CheckBoxNoZIP"),
                        QStringLiteral("1. 우편번호 입력시 하이폰(-)을 자동입력하지 않습니다."))),
@@ -64,7 +64,7 @@ QWidget* TFormCorpMainSet::basicPage() {
   auto* column = new QVBoxLayout(page);
   column->addWidget(m_noZip);
   column->addWidget(m_goMemo);
-  column->addWidget(note(QStringLiteral("이때 자료의 마지막이 아니라 첫 번째 줄로 이동하게 합니다.")));
+  column->addWidget(companySettingsDialogNote(QStringLiteral("이때 자료의 마지막이 아니라 첫 번째 줄로 이동하게 합니다.")));
   column->addWidget(m_addPic);
   column->addWidget(m_corpMode);
   auto* title = new QHBoxLayout;

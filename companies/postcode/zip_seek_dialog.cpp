@@ -22,10 +22,10 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("ZipSeek2");
+const QString kZipSeekDialogFormKey = QStringLiteral("ZipSeek2");
 const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다");
 const QString kBlankMessage = QStringLiteral("공백으로는 검색이 안됩니다");
-constexpr int kRowHeight = 20;
+constexpr int kZipSeekDialogRowHeight = 20;
 // The band of every other row: the light grey of the read-only fields.
 const QColor kBandColour = fromWindowsColor(15461355);
 
@@ -93,7 +93,7 @@ QTableWidget* TFormZipSeek::newGrid(PostcodeBook book) {
   grid->setPalette(palette);
   grid->verticalHeader()->hide();
   grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  grid->verticalHeader()->setDefaultSectionSize(kZipSeekDialogRowHeight);
   grid->horizontalHeader()->setHighlightSections(false);
   grid->installEventFilter(this);
   connect(grid, &QTableWidget::cellDoubleClicked, this, &TFormZipSeek::choose);
@@ -170,14 +170,14 @@ void TFormZipSeek::showEvent(QShowEvent* event) {
     m_pages->setCurrentIndex(pageIndex(m_startPage));
   }
   prepareGrid(m_startPage);
-  runShowingFailure([this] { xReadPosition(this, kFormKey, 130, 250); });
+  runShowingFailure([this] { xReadPosition(this, kZipSeekDialogFormKey, 130, 250); });
   m_edit->setText(m_presetWord);
   m_edit->setFocus();
   if (!m_presetWord.isEmpty()) searchTyped();
 }
 
 void TFormZipSeek::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kZipSeekDialogFormKey, y(), x()); });
   QDialog::done(result);
 }
 

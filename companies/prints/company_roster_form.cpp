@@ -5,14 +5,14 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("SLFORM.INI");
-const QString kSection = QStringLiteral("CORPREP");
-const QString kKey = QStringLiteral("REP_FORM");
+const QString kCompanyRosterFormFile = QStringLiteral("SLFORM.INI");
+const QString kCompanyRosterFormSection = QStringLiteral("CORPREP");
+const QString kCompanyRosterFormKey = QStringLiteral("REP_FORM");
 
 }  // namespace
 
 QString readCompanyRosterForm() {
-  return readSettingInFolder(perPcSettingsFolder(), kFile, kSection, kKey, QStringLiteral("0")).trimmed();
+  return readSettingInFolder(perPcSettingsFolder(), kCompanyRosterFormFile, kCompanyRosterFormSection, kCompanyRosterFormKey, QStringLiteral("0")).trimmed();
 }
 
-void writeCompanyRosterForm(const QString& form) { ini::writeValue(perPcSettingsFile(kFile), kSection, kKey, form); }
+void writeCompanyRosterForm(const QString& form) { ini::writeValue(perPcSettingsFile(kCompanyRosterFormFile), kCompanyRosterFormSection, kCompanyRosterFormKey, form); }

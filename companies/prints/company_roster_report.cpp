@@ -10,7 +10,7 @@ namespace {
 constexpr int kFooterReserve = 10;  // a page ends when fewer usable lines are left
 constexpr int kTitleMargin = 4;     // the title is centred in line 1's width less this
 
-struct Token {
+struct CompanyRosterReportToken {
   const char* field;  // also the token, after a dot
   const char* caption;
 };
@@ -33,8 +33,8 @@ QString joinedTrimmed(const dbf::Table& companies, const char* first, const char
 
 TemplateEntries firstLayoutTokens(const dbf::Table& companies, int number) {
   TemplateEntries tokens{numbered(number)};
-  for (const Token& token : {Token{"SLM01", "업체명"}, Token{"SLM05", "업체번호"}, Token{"SLM27", "전화번호"},
-                             Token{"SLM28", "팩스번호"}, Token{"SLC08", "대표자명"}})
+  for (const CompanyRosterReportToken& token : {CompanyRosterReportToken{"SLM01", "업체명"}, CompanyRosterReportToken{"SLM05", "업체번호"}, CompanyRosterReportToken{"SLM27", "전화번호"},
+                             CompanyRosterReportToken{"SLM28", "팩스번호"}, CompanyRosterReportToken{"SLC08", "대표자명"}})
     tokens.append(stored(companies, token.field, token.caption));
   tokens.append({QStringLiteral(".JUSO"), joinedTrimmed(companies, "SLM22", "SLM23", {}), QStringLiteral("주소")});
   return tokens;
@@ -47,20 +47,20 @@ TemplateEntries fullTokens(const dbf::Table& companies, int number, bool third) 
   TemplateEntries tokens{numbered(number)};
   tokens.append({QStringLiteral(".SLM05"), companyNumber(companies),
                  third ? QStringLiteral("관리번호") : QStringLiteral("업체번호")});
-  for (const Token& token : {Token{"SLM07", "구분일자"}, Token{"SLM01", "업체명"}, Token{"SLC08", "대표자명"},
-                             Token{"SLC06", "구분코드"}, Token{"SLC18", "담당자명"}, Token{"SLC19", "담당직책"},
-                             Token{"SLC09", "개업일자"}, Token{"SLC12", "년매출액"}, Token{"SLC13", "종업원수"},
-                             Token{"SLM21", "사업부:우편번호"}, Token{"SLM22", "사업부:시,구,동"},
-                             Token{"SLM23", "사업부:번지,호"}, Token{"SLM27", "사업부:전화번호"},
-                             Token{"SLM28", "사업부:팩스번호"}, Token{"SLM31", "본  사:우편번호"},
-                             Token{"SLM32", "본  사:시,구,동"}})
+  for (const CompanyRosterReportToken& token : {CompanyRosterReportToken{"SLM07", "구분일자"}, CompanyRosterReportToken{"SLM01", "업체명"}, CompanyRosterReportToken{"SLC08", "대표자명"},
+                             CompanyRosterReportToken{"SLC06", "구분코드"}, CompanyRosterReportToken{"SLC18", "담당자명"}, CompanyRosterReportToken{"SLC19", "담당직책"},
+                             CompanyRosterReportToken{"SLC09", "개업일자"}, CompanyRosterReportToken{"SLC12", "년매출액"}, CompanyRosterReportToken{"SLC13", "종업원수"},
+                             CompanyRosterReportToken{"SLM21", "사업부:우편번호"}, CompanyRosterReportToken{"SLM22", "사업부:시,구,동"},
+                             CompanyRosterReportToken{"SLM23", "사업부:번지,호"}, CompanyRosterReportToken{"SLM27", "사업부:전화번호"},
+                             CompanyRosterReportToken{"SLM28", "사업부:팩스번호"}, CompanyRosterReportToken{"SLM31", "본  사:우편번호"},
+                             CompanyRosterReportToken{"SLM32", "본  사:시,구,동"}})
     tokens.append(stored(companies, token.field, token.caption));
   tokens.append({QStringLiteral(".SLM33"), headOfficeDetail(companies), QStringLiteral("본  사:번지,호")});
-  const Token second = third ? Token{"SLC42", "기타(2)"} : Token{"SLC43", "기타(2)"};
-  const Token thirdItem = third ? Token{"SLC43", "기타(3)"} : Token{"SLC42", "기타(3)"};
-  for (const Token& token : {Token{"SLM34", "본  사:전화번호"}, Token{"SLM35", "본  사:팩스번호"},
-                             Token{"SLM04", "분류"}, Token{"SLC41", "기타(1)"}, second, thirdItem,
-                             Token{"SLC44", "기타(4)"}, Token{"SLM12", "휴대폰#1"}, Token{"SLM13", "휴대폰#2"}})
+  const CompanyRosterReportToken second = third ? CompanyRosterReportToken{"SLC42", "기타(2)"} : CompanyRosterReportToken{"SLC43", "기타(2)"};
+  const CompanyRosterReportToken thirdItem = third ? CompanyRosterReportToken{"SLC43", "기타(3)"} : CompanyRosterReportToken{"SLC42", "기타(3)"};
+  for (const CompanyRosterReportToken& token : {CompanyRosterReportToken{"SLM34", "본  사:전화번호"}, CompanyRosterReportToken{"SLM35", "본  사:팩스번호"},
+                             CompanyRosterReportToken{"SLM04", "분류"}, CompanyRosterReportToken{"SLC41", "기타(1)"}, second, thirdItem,
+                             CompanyRosterReportToken{"SLC44", "기타(4)"}, CompanyRosterReportToken{"SLM12", "휴대폰#1"}, CompanyRosterReportToken{"SLM13", "휴대폰#2"}})
     tokens.append(stored(companies, token.field, token.caption));
   tokens.append({QStringLiteral(".ADDR1_"),
                  companies.text(u"SLM21") + u' ' + joinedTrimmed(companies, "SLM22", "SLM23", u" "),

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCorpRepForm");
-constexpr int kDefaultTop = 220;
-constexpr int kDefaultLeft = 300;
+const QString kRosterFormDialogPositionKey = QStringLiteral("SLCorpRepForm");
+constexpr int kRosterFormDialogDefaultTop = 220;
+constexpr int kRosterFormDialogDefaultLeft = 300;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void TFormCorpRepForm::showEvent(QShowEvent* event) {
     RadioButtonC0->setChecked(form == u"0");
     RadioButtonC1->setChecked(form == u"1");
     RadioButtonC2->setChecked(form == u"2");
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kRosterFormDialogPositionKey, kRosterFormDialogDefaultTop, kRosterFormDialogDefaultLeft);
   });
 }
 
@@ -68,7 +68,7 @@ void TFormCorpRepForm::done(int result) {
   if (m_shown) {
     m_shown = false;
     storeChoice();
-    runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kRosterFormDialogPositionKey, y(), x()); });
   }
   QDialog::done(result == Rejected ? Accepted : result);
 }

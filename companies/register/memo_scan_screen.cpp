@@ -79,7 +79,7 @@ class RichTextDelegate : public QStyledItemDelegate {
   }
 };
 
-QPushButton* barButton(QWidget* parent, const QString& text, const QString& hint = {}) {
+QPushButton* memoScanScreenBarButton(QWidget* parent, const QString& text, const QString& hint = {}) {
   auto* button = new QPushButton(text, parent);
   button->setAutoDefault(false);
   button->setFocusPolicy(Qt::NoFocus);
@@ -92,8 +92,8 @@ QPushButton* barButton(QWidget* parent, const QString& text, const QString& hint
 TFormSLMemoScan::TFormSLMemoScan(QWidget* parent)
     : QDialog(parent),
       m_words(new QLineEdit(this)),
-      m_jump(barButton(this, QStringLiteral(" 고객정보[F3]"), QStringLiteral("현재위치의 상세고객정보를 보여줍니다"))),
-      m_save(barButton(this, QStringLiteral(" 엑셀로 저장[F7]"), QStringLiteral("화면의 내용을 외부 엑셀파일로 저장합니다"))),
+      m_jump(memoScanScreenBarButton(this, QStringLiteral(" 고객정보[F3]"), QStringLiteral("현재위치의 상세고객정보를 보여줍니다"))),
+      m_save(memoScanScreenBarButton(this, QStringLiteral(" 엑셀로 저장[F7]"), QStringLiteral("화면의 내용을 외부 엑셀파일로 저장합니다"))),
       m_progress(new QProgressBar(this)),
       m_hits(new QStandardItemModel(0, 7, this)),
       m_grid(new QTableView(this)) {
@@ -105,8 +105,8 @@ TFormSLMemoScan::TFormSLMemoScan(QWidget* parent)
   label->setToolTip(QStringLiteral("찾을 단어를 ,로 구분하여 연속입력하면 ...이면서...인 조건으로 검색합니다. ( 단축키 F10 ]"));
   m_words->setObjectName(QStringLiteral("xEditSeek"));
   m_words->setAttribute(Qt::WA_InputMethodEnabled, true);
-  auto* run = barButton(this, QStringLiteral(" ▷F5"));
-  auto* close = barButton(this, QStringLiteral(" 닫기[Esc]  "), QStringLiteral("검색진행중에는 취소로 동작합니다"));
+  auto* run = memoScanScreenBarButton(this, QStringLiteral(" ▷F5"));
+  auto* close = memoScanScreenBarButton(this, QStringLiteral(" 닫기[Esc]  "), QStringLiteral("검색진행중에는 취소로 동작합니다"));
   connect(run, &QPushButton::clicked, this, [this] { search(m_words->text()); });
   connect(m_words, &QLineEdit::returnPressed, this, [this] { search(m_words->text()); });
   connect(m_jump, &QPushButton::clicked, this, &TFormSLMemoScan::jump);

@@ -30,10 +30,10 @@
 namespace {
 
 const QString kGridKey = QStringLiteral("SLRelMain");
-const QString kFormKey = QStringLiteral("RelMain");
+const QString kRelatedPersonsScreenFormKey = QStringLiteral("RelMain");
 const QString kPhoneMask = QStringLiteral("####-#########");
 const QString kMobileMask = QStringLiteral("###-##########");
-constexpr quint32 kYellow = 0xFFFF00;
+constexpr quint32 kRelatedPersonsScreenYellow = 0xFFFF00;
 constexpr int kTitleWidth = 10;  // a picked title keeps its first 10 bytes
 
 QList<dbf::GridColumn> gridColumns() {
@@ -48,12 +48,12 @@ QList<dbf::GridColumn> gridColumns() {
   QList<dbf::GridColumn> grid;
   for (const auto& [field, title] : columns)
     grid.append({QString::fromLatin1(field), QString::fromUtf8(title)});
-  grid.first().background = kYellow;
+  grid.first().background = kRelatedPersonsScreenYellow;
   return grid;
 }
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup relatedPersonsScreenSetup() {
+  return {.formKey = kRelatedPersonsScreenFormKey,
           .defaultTop = 140,
           .defaultLeft = 130,
           .gridKey = kGridKey,
@@ -65,7 +65,7 @@ DataScreenSetup screenSetup() {
 
 }  // namespace
 
-TFormSLRelMain::TFormSLRelMain(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormSLRelMain::TFormSLRelMain(QWidget* parent) : DataScreen(relatedPersonsScreenSetup(), parent) {
   setWindowTitle(QStringLiteral(" 관계인 자료"));
   setWindowFlag(Qt::Window);
   panel()->setObjectName(QStringLiteral("GroupBoxBase"));

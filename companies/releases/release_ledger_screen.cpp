@@ -36,14 +36,14 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("ModelMain");
-const QString kGridKey = QStringLiteral("SLModelMain");
+const QString kReleaseLedgerScreenFormKey = QStringLiteral("ModelMain");
+const QString kReleaseLedgerScreenGridKey = QStringLiteral("SLModelMain");
 const QString kSortSection = QStringLiteral("SLModelMain");
 const QString kCaption = QStringLiteral(" 일련번호 출고현황 - ");
 const QString kDeleteClosing = QStringLiteral(" 확실히 삭제하겠습니까 ?");
 constexpr int kSerialWidth = 22;
 
-QList<dbf::GridColumn> gridColumns() {
+QList<dbf::GridColumn> releaseLedgerScreenGridColumns() {
   QList<dbf::GridColumn> columns;
   for (qsizetype i = 0; i < releaseGridFields().size(); ++i) {
     columns.append({releaseGridFields()[i], releaseGridTitles()[i]});
@@ -52,12 +52,12 @@ QList<dbf::GridColumn> gridColumns() {
   return columns;
 }
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup releaseLedgerScreenSetup() {
+  return {.formKey = kReleaseLedgerScreenFormKey,
           .defaultTop = 140,
           .defaultLeft = 130,
-          .gridKey = kGridKey,
-          .columns = gridColumns(),
+          .gridKey = kReleaseLedgerScreenGridKey,
+          .columns = releaseLedgerScreenGridColumns(),
           .captions = ModeCaptions::referenceData(),
           // One button cancels an edit or closes the screen: Cancel and
           // Close have only their key.
@@ -89,7 +89,7 @@ bool holdsNoDigit(const QString& text) {
 }  // namespace
 
 TFormSLModelMain::TFormSLModelMain(QWidget* parent)
-    : DataScreen(screenSetup(), parent),
+    : DataScreen(releaseLedgerScreenSetup(), parent),
       m_listPicker([](const QString& code, QString& value) {
         TxTable table;
         if (!table.Select(code)) return false;
@@ -107,7 +107,7 @@ TFormSLModelMain::TFormSLModelMain(QWidget* parent)
   setWindowFlag(Qt::Window);
   buildPanel();
   buildCommands();
-  installGridMenu(grid(), kGridKey);
+  installGridMenu(grid(), kReleaseLedgerScreenGridKey);
   QHeaderView* header = grid()->horizontalHeader();
   for (const auto& [column, width] : {std::pair{0, 130}, {1, 130}, {2, 80}, {3, 226}, {4, 128}, {5, 122}})
     header->resizeSection(column, width);

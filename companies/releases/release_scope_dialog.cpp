@@ -4,15 +4,15 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLScope44");
+const QString kReleaseScopeDialogPositionKey = QStringLiteral("SLScope44");
 const QString kDefaultCaption = QStringLiteral(" 발행일자 범위지정 ");
-constexpr int kDefaultTop = 330;
-constexpr int kDefaultLeft = 360;
+constexpr int kReleaseScopeDialogDefaultTop = 330;
+constexpr int kReleaseScopeDialogDefaultLeft = 360;
 
 }  // namespace
 
 TFormSLScope44::TFormSLScope44(QWidget* parent, QDate today)
-    : DateScopeDialog(parent, today, kDefaultCaption, false, kPositionKey, kDefaultTop, kDefaultLeft) {
+    : DateScopeDialog(parent, today, kDefaultCaption, false, kReleaseScopeDialogPositionKey, kReleaseScopeDialogDefaultTop, kReleaseScopeDialogDefaultLeft) {
   dates()->setObjectName(QStringLiteral("GroupBoxScope"));
   layOut();
 }

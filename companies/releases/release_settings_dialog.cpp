@@ -8,14 +8,14 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLModelSet");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 100;
+const QString kReleaseSettingsDialogPositionKey = QStringLiteral("SLModelSet");
+constexpr int kReleaseSettingsDialogDefaultTop = 120;
+constexpr int kReleaseSettingsDialogDefaultLeft = 100;
 constexpr int kCaptionBytes = 8;
 
 }  // namespace
 
-TFormSLModelSet::TFormSLModelSet(QWidget* parent) : SettingsDialog(parent, kPositionKey, kDefaultTop, kDefaultLeft) {
+TFormSLModelSet::TFormSLModelSet(QWidget* parent) : SettingsDialog(parent, kReleaseSettingsDialogPositionKey, kReleaseSettingsDialogDefaultTop, kReleaseSettingsDialogDefaultLeft) {
   auto* group = new QGroupBox(QStringLiteral(" 화면에 표시되는 내용을 변경합니다 "));
   auto* grid = new QGridLayout(group);
   const QStringList switches = {QStringLiteral("1.모 델 명"), QStringLiteral("2.제품사양 "),

@@ -5,7 +5,7 @@
 
 namespace {
 
-QList<dbf::GridColumn> gridColumns() {
+QList<dbf::GridColumn> companyDupeDialogGridColumns() {
   const QuickSearchLedger& search = companySearch();
   QList<dbf::GridColumn> columns;
   for (qsizetype i = 0; i < search.gridFields.size(); ++i) columns.append({search.gridFields[i], search.gridTitles[i]});
@@ -16,7 +16,7 @@ DuplicateListSetup companyDuplicateList() {
   return {.open = xOpenSLC,
           .order = QStringLiteral("SLM05"),
           .filter = companyDuplicateFilter,
-          .columns = gridColumns(),
+          .columns = companyDupeDialogGridColumns(),
           .layoutKey = QStringLiteral("CorpDupe"),
           .positionKey = QStringLiteral("SLCorpDupe")};
 }

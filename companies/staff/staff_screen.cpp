@@ -21,14 +21,14 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLCorpMember");
+const QString kStaffScreenFormKey = QStringLiteral("SLCorpMember");
 constexpr quint32 kYellow = 0xFFFF00;
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup staffScreenSetup() {
+  return {.formKey = kStaffScreenFormKey,
           .defaultTop = 140,
           .defaultLeft = 130,
-          .gridKey = kFormKey,
+          .gridKey = kStaffScreenFormKey,
           .columns = {{QStringLiteral("SLCMEM01"), QStringLiteral("개인번호"), Qt::AlignRight | Qt::AlignVCenter, {},
                        kYellow},
                       {QStringLiteral("SLCMEM02"), QStringLiteral("부 서 명")},
@@ -43,14 +43,14 @@ DataScreenSetup screenSetup() {
 
 }  // namespace
 
-TFormSLCorpMember::TFormSLCorpMember(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormSLCorpMember::TFormSLCorpMember(QWidget* parent) : DataScreen(staffScreenSetup(), parent) {
   setWindowTitle(QStringLiteral(" 사원정보관리"));
   setWindowFlag(Qt::Window);
   buildPanel();
   auto* moves = new QHBoxLayout;
   addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
-  installGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kStaffScreenFormKey);
   grid()->horizontalHeader()->resizeSection(0, 90);
   grid()->horizontalHeader()->resizeSection(1, 130);
   grid()->horizontalHeader()->resizeSection(2, 130);

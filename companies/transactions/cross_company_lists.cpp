@@ -11,7 +11,7 @@ namespace {
 
 const QString kCompanyKind = QStringLiteral("C");
 
-QStringList titles(std::initializer_list<const char*> texts) {
+QStringList crossCompanyListsTitles(std::initializer_list<const char*> texts) {
   QStringList list;
   for (const char* text : texts) list.append(QString::fromUtf8(text));
   return list;
@@ -49,13 +49,13 @@ void openBoth(const QString& dataFolder, dbf::Table& companies, dbf::Table& ledg
 }  // namespace
 
 QStringList companyBalanceTitles() {
-  return titles({"순번", "고객번호", "업체명", "최근거래일", "미수잔액", "고객분류", "대표자명", "대표자휴대폰",
+  return crossCompanyListsTitles({"순번", "고객번호", "업체명", "최근거래일", "미수잔액", "고객분류", "대표자명", "대표자휴대폰",
                  "담당자명", "담장자휴대폰", "담당직책", "우편번호", "주소(행정구역)", "주소(상세주소)", "전화번호1",
                  "전화번호2", "팩스번호", "자료위치"});
 }
 
 QStringList periodListTitles() {
-  return titles({"순번", "적요일자", "거래내용", "비고사항", "거래단가", "부가세", "수량", "거래금액", "입금금액",
+  return crossCompanyListsTitles({"순번", "적요일자", "거래내용", "비고사항", "거래단가", "부가세", "수량", "거래금액", "입금금액",
                  "미수금액", "미수잔액", "고객번호", "업체명", "고객분류", "대표자명", "대표자휴대폰", "담당자명",
                  "담장자휴대폰", "담당직책", "우편번호", "주소(행정구역)", "주소(상세주소)", "전화번호1", "전화번호2",
                  "팩스번호", "자료위치"});

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 20;
+constexpr int kCrossCompanyPageRowHeight = 20;
 constexpr int kColumnMargin = 4;
 
 QPushButton* pageButton(const QString& text, QWidget* parent) {
@@ -43,7 +43,7 @@ CrossCompanyPage::CrossCompanyPage(QStringList titles, QList<int> rightAligned, 
       m_topBar(new QHBoxLayout) {
   setUpRowGrid(m_grid, m_model);
   m_grid->setObjectName(QStringLiteral("AdvStringGrid"));
-  m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  m_grid->verticalHeader()->setDefaultSectionSize(kCrossCompanyPageRowHeight);
   m_model->setHorizontalHeaderLabels(m_titles);
 
   auto* refresh = pageButton(QStringLiteral(" 화면갱신[F4]"), this);

@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLScope01");
-constexpr int kDefaultTop = 330;
-constexpr int kDefaultLeft = 360;
+const QString kStatementScopeDialogPositionKey = QStringLiteral("SLScope01");
+constexpr int kStatementScopeDialogDefaultTop = 330;
+constexpr int kStatementScopeDialogDefaultLeft = 360;
 // An item of the lookup list may fill its whole field, so the box takes
 // as much; a note is looked for by a part of it.
 constexpr int kItemWidth = 52;
@@ -33,7 +33,7 @@ QLabel* helpLines(std::initializer_list<const char*> lines) {
 }  // namespace
 
 TFormSLScope01::TFormSLScope01(QWidget* parent, QDate today)
-    : DateScopeDialog(parent, today, QStringLiteral("적요일자 범위지정"), true, kPositionKey, kDefaultTop, kDefaultLeft),
+    : DateScopeDialog(parent, today, QStringLiteral("적요일자 범위지정"), true, kStatementScopeDialogPositionKey, kStatementScopeDialogDefaultTop, kStatementScopeDialogDefaultLeft),
       m_picker([](QString& value) {
         TxTable table;
         if (!table.Select(QStringLiteral("SLLST03"))) return false;

@@ -20,9 +20,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLLSTSET");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 100;
+const QString kStatementSettingsDialogPositionKey = QStringLiteral("SLLSTSET");
+constexpr int kStatementSettingsDialogDefaultTop = 120;
+constexpr int kStatementSettingsDialogDefaultLeft = 100;
 constexpr int kClosingLineWidth = 80;
 
 }  // namespace
@@ -80,7 +80,7 @@ void TFormSLLstSet::showEvent(QShowEvent* event) {
   });
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kStatementSettingsDialogPositionKey, kStatementSettingsDialogDefaultTop, kStatementSettingsDialogDefaultLeft);
   });
   QDialog::showEvent(event);
 }
@@ -112,6 +112,6 @@ void TFormSLLstSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLLstSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kStatementSettingsDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }

@@ -39,8 +39,8 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("LstMain");
-const QString kGridKey = QStringLiteral("SLLstMain");
+const QString kTransactionScreenPositionKey = QStringLiteral("LstMain");
+const QString kTransactionScreenGridKey = QStringLiteral("SLLstMain");
 enum Page { LedgerPage = 0, BalancesPage = 1, PeriodPage = 2 };
 constexpr int kDateEditWidth = 110;  // pixels
 
@@ -63,11 +63,11 @@ dbf::GridColumn textColumn(const char* field, const char* title) {
   return {QString::fromLatin1(field), QString::fromUtf8(title)};
 }
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kPositionKey,
+DataScreenSetup transactionScreenSetup() {
+  return {.formKey = kTransactionScreenPositionKey,
           .defaultTop = 140,
           .defaultLeft = 130,
-          .gridKey = kGridKey,
+          .gridKey = kTransactionScreenGridKey,
           .columns = {textColumn("SLLST02", "적요일자"), textColumn("SLLST03", "거래내용"),
                       textColumn("SLLST09", "비고사항"), moneyColumn("SLLST10", "거래단가"),
                       moneyColumn("SLLST12", "부가세"), moneyColumn("SLLST11", "수량"),
@@ -90,13 +90,13 @@ QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.d
 
 }  // namespace
 
-TFormSLLstMain::TFormSLLstMain(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormSLLstMain::TFormSLLstMain(QWidget* parent) : DataScreen(transactionScreenSetup(), parent) {
   setWindowTitle(QStringLiteral(" 거래내역"));
   // A window of its own over the company screen, not a widget inside it.
   setWindowFlag(Qt::Window);
   buildPages();
   buildExtraCommands();
-  installGridMenu(grid(), kGridKey);
+  installGridMenu(grid(), kTransactionScreenGridKey);
   // As designed, so the balance shows in the window's first size.
   const int widths[] = {78, 150, 100, 76, 66, 44, 96, 96, 96, 104, 100, 78, 50};
   for (int column = 0; column < int(std::size(widths)); ++column) grid()->setColumnWidth(column, widths[column]);

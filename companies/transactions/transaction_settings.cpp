@@ -7,13 +7,13 @@
 namespace {
 
 const QString kLedgerSection = QStringLiteral("LSTMAIN");
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+const QString kTransactionSettingsYes = QStringLiteral("Y");
+const QString kTransactionSettingsNo = QStringLiteral("N");
 const QString kStatementFile = QStringLiteral("SLLST.INI");
 const QString kStatementSection = QStringLiteral("SLLST");
 
-bool readSwitch(const QString& key) { return xIniRead(kLedgerSection, key, kYes) == kYes; }
-void writeSwitch(const QString& key, bool on) { xIniWrite(kLedgerSection, key, on ? kYes : kNo); }
+bool readSwitch(const QString& key) { return xIniRead(kLedgerSection, key, kTransactionSettingsYes) == kTransactionSettingsYes; }
+void writeSwitch(const QString& key, bool on) { xIniWrite(kLedgerSection, key, on ? kTransactionSettingsYes : kTransactionSettingsNo); }
 
 QString readStatementValue(const QString& key, const QString& defaultValue) {
   return ini::readValue(perPcSettingsFile(kStatementFile), kStatementSection, key, defaultValue);
@@ -35,14 +35,14 @@ void writeLedgerSwitches(const LedgerSwitches& switches) {
 
 StatementSettings readStatementSettings() {
   return {.form = xToInt(readStatementValue(QStringLiteral("FORM"), QStringLiteral("0"))),
-          .closingLineOn = readStatementValue(QStringLiteral("GLineOK"), kNo) == kYes,
+          .closingLineOn = readStatementValue(QStringLiteral("GLineOK"), kTransactionSettingsNo) == kTransactionSettingsYes,
           .closingLine = readStatementValue(QStringLiteral("GLINE"), QStringLiteral("_"))};
 }
 
 void writeStatementSettings(const StatementSettings& settings) {
   const QString file = perPcSettingsFile(kStatementFile);
   ini::writeValue(file, kStatementSection, QStringLiteral("FORM"), QString::number(settings.form));
-  ini::writeValue(file, kStatementSection, QStringLiteral("GLINEOK"), settings.closingLineOn ? kYes : kNo);
+  ini::writeValue(file, kStatementSection, QStringLiteral("GLINEOK"), settings.closingLineOn ? kTransactionSettingsYes : kTransactionSettingsNo);
   ini::writeValue(file, kStatementSection, QStringLiteral("GLINE"), settings.closingLine);
 }
 

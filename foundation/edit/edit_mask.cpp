@@ -46,7 +46,7 @@ MaskChar kindOf(const QList<MaskByte>& mask, qsizetype i) {
   }
 }
 
-bool isAsciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool editMaskIsAsciiDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 bool isAsciiLetter(QChar ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'); }
 
 }  // namespace
@@ -143,10 +143,10 @@ std::optional<QChar> EditMask::accept(int position, QChar ch) const {
   }
   bool ok = false;
   switch (kind.unicode()) {
-    case u'0': case u'9': ok = isAsciiDigit(ch); break;
-    case u'#': ok = isAsciiDigit(ch) || ch == u' ' || ch == u'+' || ch == u'-'; break;
+    case u'0': case u'9': ok = editMaskIsAsciiDigit(ch); break;
+    case u'#': ok = editMaskIsAsciiDigit(ch) || ch == u' ' || ch == u'+' || ch == u'-'; break;
     case u'L': ok = isAsciiLetter(ch); break;
-    case u'A': ok = isAsciiLetter(ch) || isAsciiDigit(ch); break;
+    case u'A': ok = isAsciiLetter(ch) || editMaskIsAsciiDigit(ch); break;
     case u'C': ok = true; break;
   }
   if (!ok) return std::nullopt;

@@ -26,8 +26,8 @@ const QString kPickerKey = QStringLiteral("SLTable");
 const QString kNoSeekKey = QStringLiteral("NOSEEK");
 const QString kHelpText = QStringLiteral("[자료관리]를 사용하여 테이블의 내용을 변경할 수 있습니다");
 constexpr int kSearchWidth = 30;
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 100;
+constexpr int kLookupListDialogsDefaultTop = 100;
+constexpr int kLookupListDialogsDefaultLeft = 100;
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -128,7 +128,7 @@ void TFormSLTable::showEvent(QShowEvent* event) {
     m_prefixOnly->blockSignals(true);
     m_prefixOnly->setChecked(xIniRead(kPickerKey, kNoSeekKey, QStringLiteral("N")) == u"Y");
     m_prefixOnly->blockSignals(false);
-    xReadPosition(this, kPickerKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kPickerKey, kLookupListDialogsDefaultTop, kLookupListDialogsDefaultLeft);
   });
   m_search->setText(QStringLiteral(" "));
   QDialog::showEvent(event);

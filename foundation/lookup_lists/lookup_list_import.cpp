@@ -27,11 +27,11 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("TableImport");
+const QString kLookupListImportFormKey = QStringLiteral("TableImport");
 const QString kCannotOpen = QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.");
 constexpr int kRowHeight = 21;
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 100;
+constexpr int kLookupListImportDefaultTop = 100;
+constexpr int kLookupListImportDefaultLeft = 100;
 
 }  // namespace
 
@@ -72,7 +72,7 @@ void TFormSLTableImport::showEvent(QShowEvent* event) {
   m_loadedOnShow = true;
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kLookupListImportFormKey, kLookupListImportDefaultTop, kLookupListImportDefaultLeft);
   });
   try {
     WaitCursor wait;
@@ -141,7 +141,7 @@ bool TFormSLTableImport::saveToTable() {
 }
 
 void TFormSLTableImport::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kLookupListImportFormKey, y(), x()); });
   QDialog::done(result);
 }
 

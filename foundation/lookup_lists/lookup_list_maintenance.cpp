@@ -24,13 +24,13 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("TableData");
+const QString kLookupListMaintenanceFormKey = QStringLiteral("TableData");
 const QString kTwoColumnField = QStringLiteral("SLB0211");
 const QString kNothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.");
 const QString kDeleteQuestion = QStringLiteral("확실히 삭제하겠습니까 ?");
 const QColor kGrey(0xEB, 0xEB, 0xEB);
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 100;
+constexpr int kLookupListMaintenanceDefaultTop = 100;
+constexpr int kLookupListMaintenanceDefaultLeft = 100;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
       if (m_mode == Mode::Browse) runShowingFailure([this] { loadEntry(); });
     });
     selectLookupRow(m_grid, m_model, 1);
-    xReadPosition(this, kFormKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kLookupListMaintenanceFormKey, kLookupListMaintenanceDefaultTop, kLookupListMaintenanceDefaultLeft);
   });
   if (!opened) return;
   m_open = true;
@@ -114,7 +114,7 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
 
 void TFormSLTableData::done(int result) {
   if (m_open) {
-    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kLookupListMaintenanceFormKey, y(), x()); });
     m_model->close();
     m_table.close();
     m_open = false;

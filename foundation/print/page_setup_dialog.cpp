@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 120;
+constexpr int kPageSetupDialogDefaultTop = 100;
+constexpr int kPageSetupDialogDefaultLeft = 120;
 
 const QStringList& scopes() {
   static const QStringList kScopes = {QStringLiteral("처음부터"), QStringLiteral("현재위치"),
@@ -177,7 +177,7 @@ void TFormPrtPageSetUp::prepare() {
   fillControls();
   lockForced();
   ComputePage();
-  xReadPosition(this, m_key, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, m_key, kPageSetupDialogDefaultTop, kPageSetupDialogDefaultLeft);
   if (m_request.AutoPrint)
     m_autoPrint->start();
 }

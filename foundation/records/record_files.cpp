@@ -31,7 +31,7 @@ QStringList splitLines(const QString& text) {
 
 // Reads the lines of fileName into lines; false (and no lines) when it does
 // not exist.
-bool readLines(const QString& fileName, QStringList& lines) {
+bool recordFilesReadLines(const QString& fileName, QStringList& lines) {
   lines.clear();
   const std::optional<QByteArray> bytes = fs::readRecordFile(fs::resolveCase(fileName), fs::kMemoCeiling);
   if (!bytes) return false;
@@ -71,13 +71,13 @@ bool xSaveMemo(const QString& memoText, const QString& fileName) {
 
 bool xLoadMemo(QString& memoText, const QString& fileName) {
   QStringList lines;
-  readLines(fileName, lines);
+  recordFilesReadLines(fileName, lines);
   memoText = lines.join(u'\n');
   return true;
 }
 
 bool xLoadList(QStringList& list, const QString& fileName) {
-  return readLines(fileName, list) && !list.isEmpty();
+  return recordFilesReadLines(fileName, list) && !list.isEmpty();
 }
 
 bool xDeleteImages(const QString& key) {

@@ -24,8 +24,8 @@ const QString kBlankCode = QStringLiteral("변경후 고유번호가 공백이�
 const QString kCodeExists = QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다.");
 const QString kChangeNoKey = QStringLiteral("xChangeNo");
 const QString kChangeNoAutoKey = QStringLiteral("xChangeNoAuto");
-constexpr int kDefaultTop = 200;
-constexpr int kDefaultLeft = 200;
+constexpr int kRenumberingDialogsDefaultTop = 200;
+constexpr int kRenumberingDialogsDefaultLeft = 200;
 
 TxEdit* codeEdit(const QString& name, bool readOnly) {
   auto* edit = new TxEdit;
@@ -117,7 +117,7 @@ bool TFormChangeNo::moveToNext() const { return m_moveToNext->isChecked(); }
 void TFormChangeNo::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kChangeNoKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kChangeNoKey, kRenumberingDialogsDefaultTop, kRenumberingDialogsDefaultLeft);
   });
   m_newCodeEdit->setFocus();
   QDialog::showEvent(event);
@@ -198,7 +198,7 @@ void TFormChangeNoAuto::prepare(const QString& oldCode) {
 void TFormChangeNoAuto::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kChangeNoAutoKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kChangeNoAutoKey, kRenumberingDialogsDefaultTop, kRenumberingDialogsDefaultLeft);
   });
   m_newCodeEdit->setFocus();
   QDialog::showEvent(event);

@@ -38,8 +38,8 @@ QString provinceTableOf(const QString& trimmedAddress) {
   return {};
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool beginsWithDigit(const QString& word) { return !word.isEmpty() && isDigit(word.front()); }
+bool addressRoutinesIsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool beginsWithDigit(const QString& word) { return !word.isEmpty() && addressRoutinesIsDigit(word.front()); }
 
 // The first eight pieces; the eighth keeps whatever follows it, so no text of
 // a long address is dropped from its detail.
@@ -79,7 +79,7 @@ Words lotNumberWords(const QString& s) {
 QString withoutDigits(const QString& word) {
   QString result;
   for (const QChar c : word)
-    if (!isDigit(c)) result += c;
+    if (!addressRoutinesIsDigit(c)) result += c;
   return result;
 }
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool mobileRoutinesIsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 }  // namespace
 
@@ -18,11 +18,11 @@ SplitMobile xSplitMobile(const QString& text) {
   QString mobile = text.mid(position, 4);
   for (qsizetype i = position + 4; i < text.size() && mobile.size() < kMaxMobile; ++i) {
     const QChar c = text[i];
-    if (c != u' ' && c != u'-' && !isAsciiDigit(c)) break;
+    if (c != u' ' && c != u'-' && !mobileRoutinesIsAsciiDigit(c)) break;
     mobile += c;
   }
   QString remaining = text;
   remaining.remove(mobile);
-  for (qsizetype i = 0; i < remaining.size() && !isAsciiDigit(remaining[i]); ++i) remaining[i] = u' ';
+  for (qsizetype i = 0; i < remaining.size() && !mobileRoutinesIsAsciiDigit(remaining[i]); ++i) remaining[i] = u' ';
   return {remaining.trimmed(), mobile};
 }

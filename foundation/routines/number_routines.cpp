@@ -7,7 +7,7 @@
 
 namespace {
 
-bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool numberRoutinesIsDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
 
 }  // namespace
 
@@ -17,7 +17,7 @@ int xToInt(QStringView s) {
   if (const qsizetype dot = t.indexOf(u'.'); dot >= 0) t.truncate(dot);
   QString kept;
   for (qsizetype i = 0; i < t.size(); ++i)
-    if (isDigit(t[i]) || (i == 0 && t[i] == u'-')) kept += t[i];
+    if (numberRoutinesIsDigit(t[i]) || (i == 0 && t[i] == u'-')) kept += t[i];
   if (kept.isEmpty() || kept == u"-") return 0;
   bool ok = false;
   const int value = kept.toInt(&ok, 10);
@@ -41,7 +41,7 @@ QString xNextCode(QStringView code) {
   const QString t = trimSpaceAndControls(code);
   if (t.isEmpty()) return QStringLiteral("1");
   qsizetype start = t.size();
-  while (start > 0 && isDigit(t[start - 1])) --start;
+  while (start > 0 && numberRoutinesIsDigit(t[start - 1])) --start;
   if (start == t.size()) return (t.size() == code.size() ? t.sliced(1) : t) + u'1';
 
   // The carry runs through every digit of the run, however long: counting

@@ -19,9 +19,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("xCalendar");
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 100;
+const QString kCalendarDialogPositionKey = QStringLiteral("xCalendar");
+constexpr int kCalendarDialogDefaultTop = 100;
+constexpr int kCalendarDialogDefaultLeft = 100;
 constexpr int kLastShownYear = kLastLunarYear + 1;
 
 QSpinBox* spinBox(const QString& name, int minimum, int maximum) {
@@ -124,13 +124,13 @@ QDate TFormSLCalendar::today() const { return m_fixedToday.isValid() ? m_fixedTo
 void TFormSLCalendar::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   moveTo(today());
-  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kCalendarDialogPositionKey, kCalendarDialogDefaultTop, kCalendarDialogDefaultLeft);
   setFocus();
   QDialog::showEvent(event);
 }
 
 void TFormSLCalendar::done(int result) {
-  if (isVisible()) xWritePosition(this, kPositionKey, y(), x());
+  if (isVisible()) xWritePosition(this, kCalendarDialogPositionKey, y(), x());
   QDialog::done(result);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-TxEdit* dateEdit(const QString& name, const QString& mask) {
+TxEdit* dateScopeBoxDateEdit(const QString& name, const QString& mask) {
   auto* edit = new TxEdit;
   edit->setObjectName(name);
   edit->setTextFormat(mask);
@@ -24,10 +24,10 @@ DateScopeBox::DateScopeBox(const QString& title, bool offerAll, QWidget* parent)
       m_byDay(new QRadioButton(QStringLiteral("일  별"))),
       m_byMonth(new QRadioButton(QStringLiteral("월  별"))),
       m_byPeriod(new QRadioButton(QStringLiteral("기간별"))),
-      m_day(dateEdit(QStringLiteral("xEdit1_FDate"), QStringLiteral("9999.99.99"))),
-      m_month(dateEdit(QStringLiteral("xEdit2_FDate"), QStringLiteral("9999.99"))),
-      m_from(dateEdit(QStringLiteral("xEdit3_FDate"), QStringLiteral("9999.99.99"))),
-      m_to(dateEdit(QStringLiteral("xEdit3_TDate"), QStringLiteral("9999.99.99"))) {
+      m_day(dateScopeBoxDateEdit(QStringLiteral("xEdit1_FDate"), QStringLiteral("9999.99.99"))),
+      m_month(dateScopeBoxDateEdit(QStringLiteral("xEdit2_FDate"), QStringLiteral("9999.99"))),
+      m_from(dateScopeBoxDateEdit(QStringLiteral("xEdit3_FDate"), QStringLiteral("9999.99.99"))),
+      m_to(dateScopeBoxDateEdit(QStringLiteral("xEdit3_TDate"), QStringLiteral("9999.99.99"))) {
   m_byDay->setChecked(true);
   auto* grid = new QGridLayout(this);
   grid->addWidget(m_byDay, 0, 0);

@@ -21,8 +21,8 @@ namespace {
 const QString kScope92Key = QStringLiteral("SLScope92");
 const QString kScope94Key = QStringLiteral("SLScope94");
 const QString kDayMask = QStringLiteral("9999.99.99");
-constexpr int kDefaultTop = 200;
-constexpr int kDefaultLeft = 200;
+constexpr int kScopeDialogsDefaultTop = 200;
+constexpr int kScopeDialogsDefaultLeft = 200;
 constexpr int kCategoryWidth = 10;
 constexpr int kDescriptionWidth = 20;
 
@@ -44,7 +44,7 @@ TxEdit* textEdit(const QString& name, int width) {
 // F12 confirms the dialog; the rest goes to QDialog (Escape rejects).
 bool isF12(const QKeyEvent* event) { return event->key() == Qt::Key_F12; }
 
-QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
+QHBoxLayout* scopeDialogsButtonRow(QPushButton* ok, QPushButton* cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(ok);
@@ -57,7 +57,7 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 // --- TFormSLScope92 ----------------------------------------------------------------
 
 TFormSLScope92::TFormSLScope92(QWidget* parent, QDate today)
-    : DateScopeDialog(parent, today, QStringLiteral("해당일자 범위지정"), false, kScope92Key, kDefaultTop, kDefaultLeft) {
+    : DateScopeDialog(parent, today, QStringLiteral("해당일자 범위지정"), false, kScope92Key, kScopeDialogsDefaultTop, kScopeDialogsDefaultLeft) {
   layOut();
 }
 
@@ -113,7 +113,7 @@ TFormSLScope94::TFormSLScope94(QWidget* parent)
        {"나이계산과 음력환산으로 인하여\n동일한 년도만 처리가 가능합니다.",
         "기념내역을 공백으로 하면\n전체기념을 대상으로 합니다.", "고객분류를 지정하면 해당\n자료만으로 한정합니다."})
     layout->addWidget(new QLabel(QString::fromUtf8(note)));
-  layout->addLayout(buttonRow(ok, cancel));
+  layout->addLayout(scopeDialogsButtonRow(ok, cancel));
 }
 
 void TFormSLScope94::showEvent(QShowEvent* event) {
@@ -124,7 +124,7 @@ void TFormSLScope94::showEvent(QShowEvent* event) {
   m_category->setText(Category);
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kScope94Key, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kScope94Key, kScopeDialogsDefaultTop, kScopeDialogsDefaultLeft);
   });
   QDialog::showEvent(event);
   m_from->setFocus();

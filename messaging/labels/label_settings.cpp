@@ -14,12 +14,12 @@ const QString kSet = QStringLiteral("SET");
 const QString kSender = QStringLiteral("DMINFO");
 const QString kPrinter = QStringLiteral("DMPRINT");
 
-QString read(const QString& section, const QString& key, const QString& fallback) {
+QString labelSettingsRead(const QString& section, const QString& key, const QString& fallback) {
   return ini::readValue(labelSettingsFile(), section, key, fallback);
 }
 
 int readNumber(const QString& section, const QString& key, int fallback) {
-  const QString value = read(section, key, QString::number(fallback)).trimmed();
+  const QString value = labelSettingsRead(section, key, QString::number(fallback)).trimmed();
   return value.isEmpty() ? fallback : xToInt(value);
 }
 
@@ -64,11 +64,11 @@ void writePapers(const QList<TPaperData>& papers) { ini::writeValues(labelSettin
 
 LabelSender readLabelSender() {
   LabelSender s;
-  s.UserAddr1 = read(kSender, QStringLiteral("USERADDR1"), s.UserAddr1);
-  s.UserAddr2 = read(kSender, QStringLiteral("USERADDR2"), s.UserAddr2);
-  s.UserAddr3 = read(kSender, QStringLiteral("USERADDR3"), s.UserAddr3);
-  s.UserCall = read(kSender, QStringLiteral("USERCALL"), s.UserCall);
-  s.UserTele = read(kSender, QStringLiteral("USERTELE"), s.UserTele);
+  s.UserAddr1 = labelSettingsRead(kSender, QStringLiteral("USERADDR1"), s.UserAddr1);
+  s.UserAddr2 = labelSettingsRead(kSender, QStringLiteral("USERADDR2"), s.UserAddr2);
+  s.UserAddr3 = labelSettingsRead(kSender, QStringLiteral("USERADDR3"), s.UserAddr3);
+  s.UserCall = labelSettingsRead(kSender, QStringLiteral("USERCALL"), s.UserCall);
+  s.UserTele = labelSettingsRead(kSender, QStringLiteral("USERTELE"), s.UserTele);
   return s;
 }
 
@@ -84,7 +84,7 @@ LabelPrinterChoice readLabelPrinterChoice() {
   LabelPrinterChoice c;
   c.Orientation = readNumber(kPrinter, QStringLiteral("ORIENTATIONS"), c.Orientation);
   c.PrinterIndex = readNumber(kPrinter, QStringLiteral("PRINTERINDEX"), c.PrinterIndex);
-  c.PrinterName = read(kPrinter, QStringLiteral("PRINTERNAME"), c.PrinterName);
+  c.PrinterName = labelSettingsRead(kPrinter, QStringLiteral("PRINTERNAME"), c.PrinterName);
   return c;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("SLMailSend");
+const QString kMailSenderMemorySection = QStringLiteral("SLMailSend");
 
 QString keptBodyPath() { return QDir(perPcSettingsFolder()).filePath(QStringLiteral("SLMAIL.TXT")); }
 
@@ -19,18 +19,18 @@ QString yesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); 
 
 MailSenderMemory readMailSenderMemory() {
   MailSenderMemory memory;
-  memory.MailSave = xIniRead(kSection, QStringLiteral("MailSave"), QStringLiteral("N")) == u"Y";
-  memory.MailDown = xIniRead(kSection, QStringLiteral("MailDown"), QStringLiteral("N")) == u"Y";
+  memory.MailSave = xIniRead(kMailSenderMemorySection, QStringLiteral("MailSave"), QStringLiteral("N")) == u"Y";
+  memory.MailDown = xIniRead(kMailSenderMemorySection, QStringLiteral("MailDown"), QStringLiteral("N")) == u"Y";
   // Read past xIniRead, which would upper-case the subject.
-  memory.Title = readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLSTRING.INI"), kSection,
+  memory.Title = readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLSTRING.INI"), kMailSenderMemorySection,
                                      QStringLiteral("Title"), QStringLiteral("제목은?"));
   return memory;
 }
 
 void writeMailSenderMemory(const MailSenderMemory& memory) {
-  xIniWrite(kSection, QStringLiteral("MailSave"), yesNo(memory.MailSave));
-  xIniWrite(kSection, QStringLiteral("MailDown"), yesNo(memory.MailDown));
-  if (memory.MailSave) xIniWrite(kSection, QStringLiteral("Title"), memory.Title);
+  xIniWrite(kMailSenderMemorySection, QStringLiteral("MailSave"), yesNo(memory.MailSave));
+  xIniWrite(kMailSenderMemorySection, QStringLiteral("MailDown"), yesNo(memory.MailDown));
+  if (memory.MailSave) xIniWrite(kMailSenderMemorySection, QStringLiteral("Title"), memory.Title);
 }
 
 std::optional<QString> readKeptMailBody() {

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLMailSend");
+const QString kMailSenderScreenPositionKey = QStringLiteral("SLMailSend");
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent, const QString& hint = {}) {
   auto* b = new QPushButton(caption, parent);
@@ -194,7 +194,7 @@ void TFormSLMailSend::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
     restoreKept();
-    xReadPosition(this, kPositionKey, 200, 200);
+    xReadPosition(this, kMailSenderScreenPositionKey, 200, 200);
     setRights();
   });
   if (!m_listFilled) runShowingFailure([this] { FillList(); });
@@ -223,7 +223,7 @@ void TFormSLMailSend::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kMailSenderScreenPositionKey, y(), x()); });
   runShowingFailure([this] { keepOnClose(); });
   QWidget::closeEvent(event);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SMSExcel");
+const QString kSpreadsheetListDialogPositionKey = QStringLiteral("SMSExcel");
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void TFormSLSMSExcel::showEvent(QShowEvent* event) {
   m_shown = true;
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, 200, 200);
+    xReadPosition(this, kSpreadsheetListDialogPositionKey, 200, 200);
   });
 }
 
@@ -88,6 +88,6 @@ bool TFormSLSMSExcel::LoadFile(const QString& path) {
 
 void TFormSLSMSExcel::done(int result) {
   if (result != QDialog::Accepted) Loaded = false;
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kSpreadsheetListDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }

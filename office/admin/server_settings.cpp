@@ -16,7 +16,7 @@ const QString kColor = QStringLiteral("COLOR");
 const QString kSiteCode = QStringLiteral("SiteCode");
 constexpr quint32 kDefaultColorUser = 15461355;
 
-QString settingsFile(const QString& fileName) {
+QString serverSettingsFile(const QString& fileName) {
   const QString folder = perPcSettingsFolder();
   if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder))
     throw Failure(Failure::Kind::IoError, QStringLiteral("설정 폴더를 만들 수 없습니다: %1").arg(folder));
@@ -45,7 +45,7 @@ bool isNetworkPath(QStringView path) {
 }  // namespace
 
 ServerSettings LoadSettings(const QString& currentTitle) {
-  const QString user = settingsFile(QStringLiteral("SLUSER.INI"));
+  const QString user = serverSettingsFile(QStringLiteral("SLUSER.INI"));
   ServerSettings settings;
   settings.serverName = ini::readValue(user, kServer, QStringLiteral("ServerName"), programFolder());
   if (settings.serverName.trimmed().isEmpty()) settings.serverName = programFolder();
@@ -58,7 +58,7 @@ ServerSettings LoadSettings(const QString& currentTitle) {
   settings.autoBackMode = readFlag(user, QStringLiteral("AutoBackMode"), true);
   settings.siteCode = ini::readValue(user, kServer, kSiteCode, {});
 
-  const QString color = settingsFile(QStringLiteral("SLCOLOR.INI"));
+  const QString color = serverSettingsFile(QStringLiteral("SLCOLOR.INI"));
   const QString mode = ini::readValue(color, kColor, QStringLiteral("ColorMode"), QStringLiteral("1"));
   settings.colorMode = mode == u"1" ? 1 : mode == u"2" ? 2 : 3;
   settings.colorUser = readColorUser(color);
@@ -66,7 +66,7 @@ ServerSettings LoadSettings(const QString& currentTitle) {
 }
 
 void SaveSettings(const ServerSettings& settings) {
-  const QString user = settingsFile(QStringLiteral("SLUSER.INI"));
+  const QString user = serverSettingsFile(QStringLiteral("SLUSER.INI"));
   ini::writeValue(user, kServer, QStringLiteral("ServerName"), settings.serverName);
   ini::writeValue(user, kServer, QStringLiteral("AppName"), settings.appName);
   writeFlag(user, QStringLiteral("AppMode"), settings.appMode);
@@ -77,17 +77,17 @@ void SaveSettings(const ServerSettings& settings) {
   writeFlag(user, QStringLiteral("AutoBackMode"), settings.autoBackMode);
   ini::writeValue(user, kServer, kSiteCode, settings.siteCode);
 
-  const QString color = settingsFile(QStringLiteral("SLCOLOR.INI"));
+  const QString color = serverSettingsFile(QStringLiteral("SLCOLOR.INI"));
   ini::writeValue(color, kColor, QStringLiteral("ColorMode"), QString::number(settings.colorMode));
   ini::writeValue(color, kColor, QStringLiteral("ColorUser"), QString::number(settings.colorUser));
 }
 
 QString xSiteCode() {
-  return ini::readValue(settingsFile(QStringLiteral("SLUSER.INI")), kServer, kSiteCode, {});
+  return ini::readValue(serverSettingsFile(QStringLiteral("SLUSER.INI")), kServer, kSiteCode, {});
 }
 
 TServerInformation xServerInformation() {
-  const QString user = settingsFile(QStringLiteral("SLUSER.INI"));
+  const QString user = serverSettingsFile(QStringLiteral("SLUSER.INI"));
   TServerInformation info;
   info.ServerName = ini::readValue(user, kServer, QStringLiteral("ServerName"), programFolder());
   info.AutoBackMode = ini::readValue(user, kServer, QStringLiteral("AutoBackMode"), QStringLiteral("0"));

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("uBackDiskette");
+const QString kBackupDialogFormKey = QStringLiteral("uBackDiskette");
 const QString kIdleStatus = QStringLiteral("자료를 ZIP 파일로 압축하여 보관합니다. 작업진행을 누르세요.");
 
 QList<dbf::GridColumn> historyColumns() {
@@ -99,12 +99,12 @@ void TFormSLBackDisk::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    m_skip->setChecked(xIniRead(kFormKey, QStringLiteral("SKIP"), QStringLiteral("N")) == QLatin1String("Y"));
-    m_web->setChecked(xIniRead(kFormKey, QStringLiteral("WEB"), QStringLiteral("N")) == QLatin1String("Y"));
-    xReadPosition(this, kFormKey, 200, 200);
+    m_skip->setChecked(xIniRead(kBackupDialogFormKey, QStringLiteral("SKIP"), QStringLiteral("N")) == QLatin1String("Y"));
+    m_web->setChecked(xIniRead(kBackupDialogFormKey, QStringLiteral("WEB"), QStringLiteral("N")) == QLatin1String("Y"));
+    xReadPosition(this, kBackupDialogFormKey, 200, 200);
     showPasswordWarning();
     openHistory();
-    xLoadGridLayout(kFormKey, m_grid);
+    xLoadGridLayout(kBackupDialogFormKey, m_grid);
   });
 }
 
@@ -117,7 +117,7 @@ void TFormSLBackDisk::openHistory() {
 
 void TFormSLBackDisk::closeHistory() {
   if (!m_history.isOpen()) return;
-  xSaveGridLayout(kFormKey, m_grid);
+  xSaveGridLayout(kBackupDialogFormKey, m_grid);
   m_model->close();
   m_history.close();
 }
@@ -127,9 +127,9 @@ void TFormSLBackDisk::done(int result) {
     m_closed = true;
     runShowingFailure([this] {
       closeHistory();
-      xWritePosition(this, kFormKey, y(), x());
-      xIniWrite(kFormKey, QStringLiteral("SKIP"), m_skip->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-      xIniWrite(kFormKey, QStringLiteral("WEB"), m_web->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+      xWritePosition(this, kBackupDialogFormKey, y(), x());
+      xIniWrite(kBackupDialogFormKey, QStringLiteral("SKIP"), m_skip->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
+      xIniWrite(kBackupDialogFormKey, QStringLiteral("WEB"), m_web->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     });
   }
   QDialog::done(result);
@@ -177,7 +177,7 @@ void TFormSLBackDisk::showPopup(const QPoint& position) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("&1. 자료삭제 - 현재위치의 자료를 삭제합니다"), this,
                  &TFormSLBackDisk::deleteHistoryRow);
-  addGridMenuEntries(&menu, m_grid, kFormKey, 2);
+  addGridMenuEntries(&menu, m_grid, kBackupDialogFormKey, 2);
   menu.exec(m_grid->viewport()->mapToGlobal(position));
 }
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("uBackHard");
+const QString kBackupRestoreDialogFormKey = QStringLiteral("uBackHard");
 
 }  // namespace
 
@@ -93,12 +93,12 @@ void TFormSLBackHard::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
     m_startFolder = folderPart(backupDirectory());
-    xReadPosition(this, kFormKey, 200, 200);
+    xReadPosition(this, kBackupRestoreDialogFormKey, 200, 200);
   });
 }
 
 void TFormSLBackHard::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBackupRestoreDialogFormKey, y(), x()); });
   QDialog::done(result);
 }
 

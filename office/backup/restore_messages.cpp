@@ -11,7 +11,7 @@ namespace {
 // The left-out names a message lists before it counts the rest.
 constexpr qsizetype kNamedAtMost = 10;
 
-QString slashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+QString restoreMessagesSlashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
 QString sizeText(qint64 bytes) {
   constexpr qint64 kMegabyte = 1024 * 1024;
@@ -54,7 +54,7 @@ QString notRestored(const QString& archivePath, const QString& why) {
 }  // namespace
 
 QString backupEntryLine(const archive::ZipEntry& entry) {
-  const QString path = slashed(entry.name);
+  const QString path = restoreMessagesSlashed(entry.name);
   const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
   return xPadRight(path.mid(slash + 1), 18) + entry.modified.toString(QStringLiteral("yyyy.MM.dd  HH:mm")) +
          xFormatMask(QString::number(entry.compressedSize), u"999,999,999") + QStringLiteral("  ") +

@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("IKDriverTable");
+const QString kCounsellorPickerFormKey = QStringLiteral("IKDriverTable");
 
 // Enter and the focus belong to the search field and the list, never to a
 // button.
@@ -54,7 +54,7 @@ TFormIKDriverTable::TFormIKDriverTable(QWidget* parent)
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->verticalHeader()->hide();
-  installGridMenu(m_grid, kFormKey);
+  installGridMenu(m_grid, kCounsellorPickerFormKey);
 
   auto* searchBox = new QGroupBox(QStringLiteral("찾을 자료는[F8]"), this);
   auto* searchLayout = new QVBoxLayout(searchBox);
@@ -105,8 +105,8 @@ void TFormIKDriverTable::openList() {
   applyOrder(byName);
   m_table.goTop();
   selectGridRow(m_grid, 0);
-  xLoadGridLayout(kFormKey, m_grid);
-  xReadPosition(this, kFormKey, 100, 200);
+  xLoadGridLayout(kCounsellorPickerFormKey, m_grid);
+  xReadPosition(this, kCounsellorPickerFormKey, 100, 200);
   m_grid->setFocus();
 }
 
@@ -194,12 +194,12 @@ void TFormIKDriverTable::takeChosenRow() {
 void TFormIKDriverTable::done(int result) {
   if (m_open) {
     m_open = false;
-    runShowingFailure([this] { xSaveGridLayout(kFormKey, m_grid); });
+    runShowingFailure([this] { xSaveGridLayout(kCounsellorPickerFormKey, m_grid); });
     runShowingFailure([this] { takeChosenRow(); });
     m_model->close();
     runShowingFailure([this] { m_table.close(); });
     runShowingFailure([this] { writePickerNameOrder(m_nameOrder->isChecked()); });
   }
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCounsellorPickerFormKey, y(), x()); });
   QDialog::done(result);
 }

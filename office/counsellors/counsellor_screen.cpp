@@ -32,13 +32,13 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("IKDriver");
+const QString kCounsellorScreenFormKey = QStringLiteral("IKDriver");
 
 DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+  return {.formKey = kCounsellorScreenFormKey,
           .defaultTop = 100,
           .defaultLeft = 2,
-          .gridKey = kFormKey,
+          .gridKey = kCounsellorScreenFormKey,
           .columns = counsellorScreenColumns(),
           .captions = ModeCaptions::referenceData(),
           .commands = {{ScreenCommand::New, QStringLiteral("신규[F2]"), true, xCanAdd},
@@ -62,7 +62,7 @@ TFormIKDriver::TFormIKDriver(QWidget* parent) : DataScreen(screenSetup(), parent
   buildNavigator();
   buildExtraCommands();
   setHints();
-  installGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kCounsellorScreenFormKey);
   connect(grid(), &QTableView::doubleClicked, this, [this] {
     if (QPushButton* modify = button(ScreenCommand::Modify); modify && modify->isEnabled()) run(ScreenCommand::Modify);
   });

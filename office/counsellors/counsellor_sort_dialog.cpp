@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kFormKey = QStringLiteral("IKDriverSort");
+const QString kCounsellorSortDialogFormKey = QStringLiteral("IKDriverSort");
 }
 
 TFormIKDriverSort::TFormIKDriverSort(dbf::Table& sortTable, QWidget* parent)
@@ -47,7 +47,7 @@ void TFormIKDriverSort::showEvent(QShowEvent* event) {
   if (QAbstractButton* item = m_items->button(m_table.order())) item->setChecked(true);
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kFormKey, 300, 460);
+    xReadPosition(this, kCounsellorSortDialogFormKey, 300, 460);
   });
 }
 
@@ -68,6 +68,6 @@ void TFormIKDriverSort::keyPressEvent(QKeyEvent* event) {
 
 void TFormIKDriverSort::done(int result) {
   Q_UNUSED(result);
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCounsellorSortDialogFormKey, y(), x()); });
   QDialog::done(QDialog::Accepted);
 }

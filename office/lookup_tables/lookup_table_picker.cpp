@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int kColorColumn = 1;
-constexpr int kTextColorColumn = 2;
+constexpr int kLookupTablePickerColorColumn = 1;
+constexpr int kLookupTablePickerTextColorColumn = 2;
 
-const LookupTableMember& memberOf(int number) {
+const LookupTableMember& lookupTablePickerMemberOf(int number) {
   const LookupTableMember* member = lookupTableMember(number);
   Q_ASSERT(member);
   return *member;
@@ -43,7 +43,7 @@ QList<dbf::GridColumn> columnsOf(const LookupTableMember& member) {
 
 TFormIKItem::TFormIKItem(int number, QWidget* parent)
     : QDialog(parent),
-      m_member(memberOf(number)),
+      m_member(lookupTablePickerMemberOf(number)),
       m_model(new dbf::TableModel(this)),
       m_adapter(new GridModelAdapter(m_model, this)),
       m_list(new QTableView(this)) {
@@ -64,9 +64,9 @@ TFormIKItem::TFormIKItem(int number, QWidget* parent)
   font.setPixelSize(m_member.isConsultationList() ? 13 : 15);
   m_list->setFont(font);
   if (m_member.hasColors()) {
-    m_list->setColumnHidden(kColorColumn, true);
-    m_list->setColumnHidden(kTextColorColumn, true);
-    m_list->setItemDelegateForColumn(0, new LookupRowColorDelegate(kColorColumn, kTextColorColumn, this));
+    m_list->setColumnHidden(kLookupTablePickerColorColumn, true);
+    m_list->setColumnHidden(kLookupTablePickerTextColorColumn, true);
+    m_list->setItemDelegateForColumn(0, new LookupRowColorDelegate(kLookupTablePickerColorColumn, kLookupTablePickerTextColorColumn, this));
   }
   connect(m_list, &QTableView::doubleClicked, this, &TFormIKItem::choose);
 

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kFieldWidth = 14;
 
-QLineEdit* alphanumericEdit(QWidget* parent) {
+QLineEdit* loginAlphanumericEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
   edit->setMaxLength(kFieldWidth);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), edit));
@@ -33,7 +33,7 @@ bool logIn(QWidget* parent) {
   return dialog.exec() == QDialog::Accepted;
 }
 
-TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent), m_id(alphanumericEdit(this)), m_password(alphanumericEdit(this)) {
+TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent), m_id(loginAlphanumericEdit(this)), m_password(loginAlphanumericEdit(this)) {
   setWindowTitle(QStringLiteral(" 로그인"));
   m_id->setObjectName(QStringLiteral("xEditUserID"));
   m_password->setObjectName(QStringLiteral("xEditUserPass"));

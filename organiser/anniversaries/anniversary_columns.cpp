@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr quint32 kLightBlue = 0xDAEBFA;
+constexpr quint32 kAnniversaryColumnsLightBlue = 0xDAEBFA;
 
 struct ColumnDef {
   const char* field;
@@ -44,7 +44,7 @@ QList<dbf::GridColumn> anniversaryListColumns(std::function<QString()> currentMa
   };
   for (const ColumnDef& column : kDataColumns)
     columns.append({QString::fromLatin1(column.field), QString::fromUtf16(column.title)});
-  columns[anniversaryOrderColumn(QStringLiteral("SLDM05"))].background = kLightBlue;
+  columns[anniversaryOrderColumn(QStringLiteral("SLDM05"))].background = kAnniversaryColumnsLightBlue;
   return columns;
 }
 

@@ -14,7 +14,7 @@ QString convert(const QString& date, const QString& mode) {
   return xConvertLunar(date, leap, mode);
 }
 
-QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
+QString anniversaryDatesYearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
 
 // The solar month and day ("MM.DD") in year: 29 February falls on the 28th
 // in a common year, which has no 29th.
@@ -33,13 +33,13 @@ AnniversaryDates anniversaryDatesIn(int year, const QString& entered, const QStr
   }
   const QString monthDay = entered.mid(5, 5);
   if (solar) {
-    const QString date = yearText(year) + u'.' + solarMonthDayIn(year, monthDay);
+    const QString date = anniversaryDatesYearText(year) + u'.' + solarMonthDayIn(year, monthDay);
     return {date, convert(date, kSolarToLunar)};
   }
-  QString lunar = yearText(year) + u'.' + monthDay;
+  QString lunar = anniversaryDatesYearText(year) + u'.' + monthDay;
   QString solarDate = convert(lunar, kLunarToSolar);
   if (solarDate.left(4).toInt() > year) {
-    lunar = yearText(year - 1) + u'.' + monthDay;
+    lunar = anniversaryDatesYearText(year - 1) + u'.' + monthDay;
     solarDate = convert(lunar, kLunarToSolar);
   }
   return {solarDate, lunar};

@@ -24,14 +24,14 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("DMMake7");
+const QString kAnniversaryListFormKey = QStringLiteral("DMMake7");
 const QString kMarkField = QStringLiteral("SLDM99");
 const QString kNoRangeTitle = QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다");
 
 }  // namespace
 
 TFormDMMake::TFormDMMake(QWidget* owner)
-    : RowListWindow(owner, kFormKey, 120, 2, true), m_title(new QLabel(this)), m_popup(new QMenu(this)) {
+    : RowListWindow(owner, kAnniversaryListFormKey, 120, 2, true), m_title(new QLabel(this)), m_popup(new QMenu(this)) {
   setObjectName(QStringLiteral("TFormDMMake"));
   setWindowTitle(QStringLiteral(" 기념일현황/양력일기준"));
   setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -60,7 +60,7 @@ TFormDMMake::TFormDMMake(QWidget* owner)
                      &TFormDMMake::ExportToExcel);
   m_popup->addAction(QStringLiteral("&2. 올해생일계산 - 생년월일을 기준으로 올해의 생일/나이를 계산합니다 "), this,
                      &TFormDMMake::RecalculateYear);
-  addGridMenuEntries(m_popup, grid(), kFormKey, 3);
+  addGridMenuEntries(m_popup, grid(), kAnniversaryListFormKey, 3);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_popup->exec(grid()->viewport()->mapToGlobal(at)); });
@@ -77,7 +77,7 @@ void TFormDMMake::openDataSet() {
   OpenMaster(xDataPath(), m_owners, false, false);
   selectTag(m_owners, MasterTag);
   xOpenSLMS(xDataPath(), dataSet(), false, false);
-  dataSet().setOrder(std::clamp(xIniRead(kFormKey, QStringLiteral("SORT"), QStringLiteral("1")).toInt(), 0,
+  dataSet().setOrder(std::clamp(xIniRead(kAnniversaryListFormKey, QStringLiteral("SORT"), QStringLiteral("1")).toInt(), 0,
                                 static_cast<int>(dataSet().tags().size())));
 }
 
@@ -97,7 +97,7 @@ void TFormDMMake::showOwner() {
 
 void TFormDMMake::closeEvent(QCloseEvent* event) {
   if (isListOpen()) {
-    runShowingFailure([this] { xIniWrite(kFormKey, QStringLiteral("SORT"), QString::number(dataSet().order())); });
+    runShowingFailure([this] { xIniWrite(kAnniversaryListFormKey, QStringLiteral("SORT"), QString::number(dataSet().order())); });
     runShowingFailure([this] { m_owners.close(); });
   }
   RowListWindow::closeEvent(event);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kMarkField = QStringLiteral("SLDM99");
+const QString kAnniversaryListCommandsMarkField = QStringLiteral("SLDM99");
 constexpr int kListFilterInForce = 1;  // the list always has a filter in force
 
 // Runs work, then restore, also when work fails; the failure of work is
@@ -44,7 +44,7 @@ void TFormDMMake::SendGroupSms() {
   if (!isListOpen() || !m_sms) return;
   runShowingFailure([this] {
     qint64 recNo = 0;
-    xSelectQuery(dataSet(), kMarkField, m_selectMark, m_selectCount, m_listFilter, kListFilterInForce, recNo);
+    xSelectQuery(dataSet(), kAnniversaryListCommandsMarkField, m_selectMark, m_selectCount, m_listFilter, kListFilterInForce, recNo);
     TxSMS request;
     request.DataSet = &dataSet();
     request.Mode = QStringLiteral("A");

@@ -26,9 +26,9 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("DMSeek2");
+const QString kAnniversarySeekDialogFormKey = QStringLiteral("DMSeek2");
 const QString kItemKey = QStringLiteral("DMMakeSeek");
-constexpr quint32 kYellow = 0xFFFF00;
+constexpr quint32 kAnniversarySeekDialogYellow = 0xFFFF00;
 constexpr quint32 kLightBlue = 0xDAEBFA;
 
 QList<dbf::GridColumn> seekColumns() {
@@ -42,7 +42,7 @@ QList<dbf::GridColumn> seekColumns() {
   QList<dbf::GridColumn> columns;
   for (const auto& [field, title] : fields)
     columns.append({QString::fromLatin1(field), QString::fromUtf8(title)});
-  columns[0].background = kYellow;
+  columns[0].background = kAnniversarySeekDialogYellow;
   columns[2].background = kLightBlue;
   return columns;
 }
@@ -93,7 +93,7 @@ TFormDMSeek::TFormDMSeek(QWidget* parent)
 
   setUpRowGrid(m_grid, m_adapter);
   m_grid->installEventFilter(this);
-  installGridMenu(m_grid, kFormKey);
+  installGridMenu(m_grid, kAnniversarySeekDialogFormKey);
   connect(m_grid, &QTableView::doubleClicked, this, &TFormDMSeek::choose);
 
   QPushButton* ok = commandButton(QStringLiteral("BitBtnOK"), QStringLiteral("자료선택[F12]"), this);
@@ -141,8 +141,8 @@ void TFormDMSeek::open() {
   m_items->button(remembered >= 0 && remembered < 4 ? remembered : 0)->setChecked(true);
   m_text->setText(QStringLiteral(" "));
   resetPrompt();
-  xLoadGridLayout(kFormKey, m_grid);
-  xReadPosition(this, kFormKey, 230, 180);
+  xLoadGridLayout(kAnniversarySeekDialogFormKey, m_grid);
+  xReadPosition(this, kAnniversarySeekDialogFormKey, 230, 180);
 }
 
 void TFormDMSeek::resetPrompt() {
@@ -233,11 +233,11 @@ void TFormDMSeek::done(int result) {
     m_open = false;
     runShowingFailure([this] {
       xFoundWrite(kItemKey, static_cast<int>(item()));
-      xSaveGridLayout(kFormKey, m_grid);
+      xSaveGridLayout(kAnniversarySeekDialogFormKey, m_grid);
     });
     m_model->close();
     runShowingFailure([this] { m_table.close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kAnniversarySeekDialogFormKey, y(), x()); });
   QDialog::done(result);
 }

@@ -15,7 +15,7 @@ namespace {
 
 enum Cell { kDay, kItem, kRemark, kExpense, kIncome, kBalance, kVat, kOther, kNote };
 
-int widthOf(const dbf::Table& table, QStringView field) {
+int cashBookExchangeWidthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
 }
 
@@ -52,13 +52,13 @@ QString importCoinRow(dbf::Table& table, const QString& mode, const QStringList&
     } catch (const Failure&) {
       return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 너무 큽니다");
     }
-    if (!xIntFitsWidth(amounts[i], widthOf(table, field)))
-      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 %1자리를 넘습니다").arg(widthOf(table, field));
+    if (!xIntFitsWidth(amounts[i], cashBookExchangeWidthOf(table, field)))
+      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 %1자리를 넘습니다").arg(cashBookExchangeWidthOf(table, field));
   }
 
   const QString day = coinDay(cell(kDay));
-  const QString item = stored(cell(kItem).trimmed(), widthOf(table, u"SLB02"));
-  const QString key = item + stored(cell(kRemark), widthOf(table, u"SLB03")) + day;
+  const QString item = stored(cell(kItem).trimmed(), cashBookExchangeWidthOf(table, u"SLB02"));
+  const QString key = item + stored(cell(kRemark), cashBookExchangeWidthOf(table, u"SLB03")) + day;
   const bool exists = mode != u"init" && table.seek(key);
   if (exists && mode == u"skip") return QStringLiteral("D");
   if (!exists) table.append(); else table.lockRecord();

@@ -34,14 +34,14 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("CoinMain");
+const QString kCashBookScreenFormKey = QStringLiteral("CoinMain");
 const QColor kGrey(0xEB, 0xEB, 0xEB);
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup cashBookScreenSetup() {
+  return {.formKey = kCashBookScreenFormKey,
           .defaultTop = 120,
           .defaultLeft = 12,
-          .gridKey = kFormKey,
+          .gridKey = kCashBookScreenFormKey,
           .columns = coinGridColumns(false),
           .captions = ModeCaptions::referenceData(),
           .commands = {{ScreenCommand::New, QStringLiteral("신규입력[F2]"), true, xCanAdd},
@@ -76,7 +76,7 @@ std::optional<qint64> amountOf(const TxEdit* box, const QString& name) {
 
 }  // namespace
 
-TFormCoinMain::TFormCoinMain(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormCoinMain::TFormCoinMain(QWidget* parent) : DataScreen(cashBookScreenSetup(), parent) {
   setObjectName(QStringLiteral("TFormCoinMain"));
   setWindowTitle(QStringLiteral(" 금전관리"));
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -206,7 +206,7 @@ void TFormCoinMain::buildMenu() {
   menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
                   &TFormCoinMain::ExportMonth);
   menu->addAction(QStringLiteral("&2. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this, &TFormCoinMain::ImportMonth);
-  addGridMenuEntries(menu, grid(), kFormKey, 3);
+  addGridMenuEntries(menu, grid(), kCashBookScreenFormKey, 3);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
@@ -435,7 +435,7 @@ void TFormCoinMain::CopyFromBefore() {
 
 void TFormCoinMain::ExportMonth() {
   if (mode() != ScreenMode::Browse) return;
-  runAction([this] { TFormDBF2Excel::exportTable(this, table(), coinExchangeColumns(), kFormKey); });
+  runAction([this] { TFormDBF2Excel::exportTable(this, table(), coinExchangeColumns(), kCashBookScreenFormKey); });
 }
 
 void TFormCoinMain::ImportMonth() {

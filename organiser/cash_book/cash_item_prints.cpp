@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kAmount = QStringLiteral("999,999,999");
+const QString kCashItemPrintsAmount = QStringLiteral("999,999,999");
 const QString kLongAmount = QStringLiteral("9,999,999,999");
 
 // Runs the engine over the month in item order (tag SLB02); the month gets
@@ -153,11 +153,11 @@ void TSLPrt97::pageHeader(const QString& title) {
 }
 
 TemplateEntries TSLPrt97::sums() const {
-  return {{QStringLiteral(".Sum11"), cashAmount(m_groupIncome, kAmount), {}},
-          {QStringLiteral(".Sum12"), cashAmount(m_groupExpense, kAmount), {}},
-          {QStringLiteral(".Tot11"), cashAmount(m_totalIncome, kAmount), {}},
-          {QStringLiteral(".Tot12"), cashAmount(m_totalExpense, kAmount), {}},
-          {QStringLiteral(".Tot13"), cashAmount(m_totalIncome - m_totalExpense, kAmount), {}}};
+  return {{QStringLiteral(".Sum11"), cashAmount(m_groupIncome, kCashItemPrintsAmount), {}},
+          {QStringLiteral(".Sum12"), cashAmount(m_groupExpense, kCashItemPrintsAmount), {}},
+          {QStringLiteral(".Tot11"), cashAmount(m_totalIncome, kCashItemPrintsAmount), {}},
+          {QStringLiteral(".Tot12"), cashAmount(m_totalExpense, kCashItemPrintsAmount), {}},
+          {QStringLiteral(".Tot13"), cashAmount(m_totalIncome - m_totalExpense, kCashItemPrintsAmount), {}}};
 }
 
 void TSLPrt97::detail() {
@@ -178,8 +178,8 @@ void TSLPrt97::detail() {
       {QStringLiteral(".SLB03"), table.text(u"SLB03"), QStringLiteral("비고")},
       {QStringLiteral(".SLB04"), table.text(u"SLB04"), QStringLiteral("기타사항")},
       {QStringLiteral(".B01"), table.text(u"SLB01"), QStringLiteral("적요일")},
-      {QStringLiteral(".SLB12"), cashAmount(expense, kAmount), QStringLiteral("지출")},
-      {QStringLiteral(".SLB11"), cashAmount(income, kAmount), QStringLiteral("수입")},
+      {QStringLiteral(".SLB12"), cashAmount(expense, kCashItemPrintsAmount), QStringLiteral("지출")},
+      {QStringLiteral(".SLB11"), cashAmount(income, kCashItemPrintsAmount), QStringLiteral("수입")},
   };
   line(m_groupStart ? 6 : 7);
   line(8, entries);

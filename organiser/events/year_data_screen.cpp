@@ -18,15 +18,15 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("YearData");
+const QString kYearDataScreenFormKey = QStringLiteral("YearData");
 constexpr quint32 kYellow = 0xFFFF00;
 constexpr quint32 kText = 0xFAEDDA;
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup yearDataScreenSetup() {
+  return {.formKey = kYearDataScreenFormKey,
           .defaultTop = 120,
           .defaultLeft = 12,
-          .gridKey = kFormKey,
+          .gridKey = kYearDataScreenFormKey,
           .columns = {{QStringLiteral("SLMS02M"), QStringLiteral("일자"), Qt::AlignLeft | Qt::AlignVCenter, {}, kYellow},
                       {QStringLiteral("SLMS03"), QStringLiteral("음")},
                       {QStringLiteral("SLMS04"), QStringLiteral("기념내용"), Qt::AlignLeft | Qt::AlignVCenter, {}, kText},
@@ -46,7 +46,7 @@ DataScreenSetup screenSetup() {
 
 }  // namespace
 
-TFormYearData::TFormYearData(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormYearData::TFormYearData(QWidget* parent) : DataScreen(yearDataScreenSetup(), parent) {
   setObjectName(QStringLiteral("TFormYearData"));
   setWindowTitle(QStringLiteral(" 연중행사"));
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
@@ -77,7 +77,7 @@ TFormYearData::TFormYearData(QWidget* parent) : DataScreen(screenSetup(), parent
   form->addWidget(m_remark, 2, 1, 1, 3);
   form->addWidget(new QLabel(QStringLiteral("참고사항"), box), 3, 0);
   form->addWidget(m_reference, 3, 1, 1, 3);
-  installGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kYearDataScreenFormKey);
 }
 
 TFormYearData::~TFormYearData() = default;

@@ -27,13 +27,13 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLDays");
+const QString kAnniversaryDialogFormKey = QStringLiteral("SLDays");
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup anniversaryDialogScreenSetup() {
+  return {.formKey = kAnniversaryDialogFormKey,
           .defaultTop = 180,
           .defaultLeft = 190,
-          .gridKey = kFormKey,
+          .gridKey = kAnniversaryDialogFormKey,
           .columns = {{QStringLiteral("SLMS02"), QStringLiteral("기념일자")},
                       {QStringLiteral("SLMS03"), QStringLiteral("양음")},
                       {QStringLiteral("SLMS04"), QStringLiteral("기념내용")},
@@ -51,7 +51,7 @@ DataScreenSetup screenSetup() {
           .nothingToDelete = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")};
 }
 
-QPushButton* aidButton(QWidget* parent, const QString& caption) {
+QPushButton* anniversaryDialogAidButton(QWidget* parent, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
   button->setFlat(true);
   button->setFocusPolicy(Qt::NoFocus);
@@ -61,7 +61,7 @@ QPushButton* aidButton(QWidget* parent, const QString& caption) {
 
 }  // namespace
 
-TFormSLDays::TFormSLDays(QWidget* parent) : DataScreen(screenSetup(), parent) {
+TFormSLDays::TFormSLDays(QWidget* parent) : DataScreen(anniversaryDialogScreenSetup(), parent) {
   setObjectName(QStringLiteral("TFormSLDays"));
   setWindowTitle(QStringLiteral(" 기념일관리"));
   setWindowFlags(Qt::Dialog);
@@ -73,8 +73,8 @@ TFormSLDays::TFormSLDays(QWidget* parent) : DataScreen(screenSetup(), parent) {
   m_yearly = new QRadioButton(QStringLiteral("연중행사 (매년시행)"), box);
   m_once = new QRadioButton(QStringLiteral("일회행사 (해당년도)"), box);
   m_onceDefault = new QCheckBox(QStringLiteral("일회행사를 초기값으로 지정"), this);
-  QPushButton* markAid = aidButton(box, QStringLiteral("*양음구분 "));
-  QPushButton* textAid = aidButton(box, QStringLiteral("*기념내용 "));
+  QPushButton* markAid = anniversaryDialogAidButton(box, QStringLiteral("*양음구분 "));
+  QPushButton* textAid = anniversaryDialogAidButton(box, QStringLiteral("*기념내용 "));
   connect(markAid, &QPushButton::clicked, this, [this] {
     pickMark();
     m_text->setFocus();
@@ -114,7 +114,7 @@ void TFormSLDays::buildGridMenu() {
     grid()->horizontalHeader()->setFont(font);
   });
   menu->addAction(QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"), this,
-                  [] { xResetGridLayout(kFormKey); });
+                  [] { xResetGridLayout(kAnniversaryDialogFormKey); });
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });
@@ -144,13 +144,13 @@ void TFormSLDays::openTables() {
   // Only the owner's rows: the key field holds exactly the owner key.
   table().setFilter(QStringLiteral("SLMS01 == ") + dbf::quoteLiteral(OwnerKey));
   table().goTop();
-  m_onceDefault->setChecked(xIniRead(kFormKey, QStringLiteral("DataA"), QStringLiteral("Y")) == u"D");
+  m_onceDefault->setChecked(xIniRead(kAnniversaryDialogFormKey, QStringLiteral("DataA"), QStringLiteral("Y")) == u"D");
 }
 
 void TFormSLDays::closeTables() {
   m_master.close();
   DataScreen::closeTables();
-  xIniWrite(kFormKey, QStringLiteral("DataA"), m_onceDefault->isChecked() ? QStringLiteral("D") : QStringLiteral("Y"));
+  xIniWrite(kAnniversaryDialogFormKey, QStringLiteral("DataA"), m_onceDefault->isChecked() ? QStringLiteral("D") : QStringLiteral("Y"));
 }
 
 void TFormSLDays::loadRecord() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("xYang");
+const QString kCalendarMarkDialogFormKey = QStringLiteral("xYang");
 
 }  // namespace
 
@@ -43,11 +43,11 @@ TFormSLStatYang::TFormSLStatYang(QWidget* parent) : QDialog(parent) {
 
 void TFormSLStatYang::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  xReadPosition(this, kFormKey, 200, 200);
+  xReadPosition(this, kCalendarMarkDialogFormKey, 200, 200);
 }
 
 void TFormSLStatYang::done(int result) {
-  xWritePosition(this, kFormKey, 200, 200);
+  xWritePosition(this, kCalendarMarkDialogFormKey, 200, 200);
   QDialog::done(result);
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kColumns = 18;
 enum Column { Date, Time, Counsellor, CustomerNo, Customer, Phone, Mobile, Subject, Further1 };
-constexpr int kDoneDate = 13, kDoneTime = 14, kHandler = 15, kDone = 16, kMemo = 17;
+constexpr int kDoneDate = 13, kDoneTime = 14, kHandler = 15, kDoneMark = 16, kFrontExchangeMemo = 17;
 
 QString timeCell(const QString& cell) { return cell.startsWith(u'"') ? cell.mid(1, 5) : cell; }
 
@@ -90,8 +90,8 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
     table.setText(u"SLFRONT07", xNormalizeDate(cells[kDoneDate].trimmed()));
     table.setText(u"SLFRONT08", cells[kDoneTime]);
     table.setText(u"SLFRONT09", cells[kHandler].trimmed());
-    table.setText(u"SLFRONT77", cells[kDone].trimmed());
-    table.setText(u"SLFRONT88", withCrLf(cells[kMemo]));
+    table.setText(u"SLFRONT77", cells[kDoneMark].trimmed());
+    table.setText(u"SLFRONT88", withCrLf(cells[kFrontExchangeMemo]));
     table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                                table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));
   };

@@ -21,13 +21,13 @@
 
 namespace {
 
-enum View { kAll = 0, kSameCustomer = 3, kSamePhone = 4 };
+enum FrontLogCommandsView { kFrontLogCommandsAll = 0, kFrontLogCommandsSameCustomer = 3, kFrontLogCommandsSamePhone = 4 };
 
 }  // namespace
 
 void TFormSLFront::findRecord() {
   // The search looks among all entries, not in a history view.
-  if (viewButton(kSameCustomer)->isChecked() || viewButton(kSamePhone)->isChecked()) ShowView(FrontView::All);
+  if (viewButton(kFrontLogCommandsSameCustomer)->isChecked() || viewButton(kFrontLogCommandsSamePhone)->isChecked()) ShowView(FrontView::All);
   TFormSLFrontSeek seek(this);
   seek.ViewFilter = m_viewFilter;
   seek.ViewCount = m_viewCount;
@@ -51,7 +51,7 @@ void TFormSLFront::ChooseFilter() {
   if (mode() != ScreenMode::Browse || !table().isOpen()) return;
   TFormSLFrontScope scope(this);
   if (scope.exec() != QDialog::Accepted) return;
-  pressView(kAll);
+  pressView(kFrontLogCommandsAll);
   qint64 total = 0;
   QString filter = scope.ScopeFilter;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -33,15 +33,15 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLFrontx2");
+const QString kFrontLogScreenFormKey = QStringLiteral("SLFrontx2");
 const QString kEmptyDate = QStringLiteral("    .  .  ");
 constexpr int kTick = 3000;
 
-DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+DataScreenSetup frontLogScreenSetup() {
+  return {.formKey = kFrontLogScreenFormKey,
           .defaultTop = 90,
           .defaultLeft = 180,
-          .gridKey = kFormKey,
+          .gridKey = kFrontLogScreenFormKey,
           .columns = frontGridColumns(),
           .captions = ModeCaptions::referenceData(),
           .commands = {{ScreenCommand::New, QStringLiteral("신규[F2]"), true, xCanAdd},
@@ -63,7 +63,7 @@ enum View { kAll, kOpen, kDone, kSameCustomer, kSamePhone };
 }  // namespace
 
 TFormSLFront::TFormSLFront(QWidget* parent)
-    : DataScreen(screenSetup(), parent),
+    : DataScreen(frontLogScreenSetup(), parent),
       m_views(new QButtonGroup(this)),
       m_clock(new QPushButton(QStringLiteral("행복한날"), this)),
       m_timer(new QTimer(this)) {
@@ -223,7 +223,7 @@ void TFormSLFront::buildPopup() {
     connect(action, &QAction::triggered, this, command);
     m_actions.append(action);
   }
-  addGridMenuEntries(m_popup, grid(), kFormKey, 10);
+  addGridMenuEntries(m_popup, grid(), kFrontLogScreenFormKey, 10);
   // The two grid entries are lettered as the designed menu has them.
   const QList<QAction*> all = m_popup->actions();
   for (int i = int(m_actions.size()); i < all.size(); ++i) {

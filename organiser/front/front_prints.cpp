@@ -18,7 +18,7 @@ constexpr int kMemoWidth = 67;
 constexpr int kReceiptLines = 13;
 constexpr int kContinuationLine = 17;
 
-QString field(const dbf::Table& table, const QString& name) { return table.text(name); }
+QString frontPrintsField(const dbf::Table& table, const QString& name) { return table.text(name); }
 
 QString firstBytes(const QString& text, int width) {
   QString head, tail;
@@ -28,7 +28,7 @@ QString firstBytes(const QString& text, int width) {
 
 QString memoLine(const QStringList& memo, int index) { return memo.value(index).left(kMemoWidth); }
 
-ListTemplateLayout layoutOf(bool first) {
+ListTemplateLayout frontPrintsLayoutOf(bool first) {
   ListTemplateLayout layout;
   layout.reportKey = first ? QStringLiteral("SLPRT#F1") : QStringLiteral("SLPRT#F2");
   layout.loadedLines = 19;
@@ -55,10 +55,10 @@ QStringList frontMemoLines(const dbf::Table& table) {
 
 TemplateEntries frontListTokens(const dbf::Table& table, int rowNumber) {
   const auto plain = [&table](const char* token, const char* name, const char16_t* caption) {
-    return ExcelRowEntry{QLatin1String(token), field(table, QLatin1String(name)), QString::fromUtf16(caption)};
+    return ExcelRowEntry{QLatin1String(token), frontPrintsField(table, QLatin1String(name)), QString::fromUtf16(caption)};
   };
   const auto cut = [&table](const char* token, const char* name, const char16_t* caption) {
-    return ExcelRowEntry{QLatin1String(token), firstBytes(field(table, QLatin1String(name)), 40),
+    return ExcelRowEntry{QLatin1String(token), firstBytes(frontPrintsField(table, QLatin1String(name)), 40),
                          QString::fromUtf16(caption)};
   };
   TemplateEntries entries = {
@@ -91,7 +91,7 @@ TemplateEntries frontListTokens(const dbf::Table& table, int rowNumber) {
 
 bool TSLPrt3F::Print(const QString& title) {
   dbf::Table& table = *DataSet;
-  const ListTemplateLayout layout = layoutOf(Form == u"1");
+  const ListTemplateLayout layout = frontPrintsLayoutOf(Form == u"1");
   // Memo line 7 onwards, in the template line that carries ".MEMO6", read
   // here through the loader TemplateListReport uses.
   QString continuation;
@@ -118,7 +118,7 @@ TemplateEntries frontReceiptTokens(const dbf::Table& table) {
   TemplateEntries entries = {{QStringLiteral(".SEQ"), {}, {}}};
   for (int i = 1; i <= 12; ++i) {
     const QString number = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
-    entries.append({QStringLiteral(".F") + number, field(table, QStringLiteral("SLFRONT") + number), {}});
+    entries.append({QStringLiteral(".F") + number, frontPrintsField(table, QStringLiteral("SLFRONT") + number), {}});
   }
   const QStringList memo = frontMemoLines(table);
   for (int i = 0; i < 5; ++i) entries.append({QStringLiteral(".MEMO%1").arg(i + 1), memoLine(memo, i), {}});

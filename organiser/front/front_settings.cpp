@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("SLFrontx2");
+const QString kFrontSettingsSection = QStringLiteral("SLFrontx2");
 const QString kFile = QStringLiteral("SLFRONT.INI");
 const QString kFileSection = QStringLiteral("SLFRONT");
 
@@ -26,17 +26,17 @@ ScopeCondition condition(const char16_t* caption, const char* field, ScopeKind k
 
 FrontScreenSettings readFrontScreenSettings() {
   FrontScreenSettings settings;
-  settings.order = xIniRead(kSection, QStringLiteral("SORT"), QStringLiteral("1")).trimmed().toInt();
+  settings.order = xIniRead(kFrontSettingsSection, QStringLiteral("SORT"), QStringLiteral("1")).trimmed().toInt();
   if (settings.order < 1) settings.order = 1;
-  settings.view = xIniRead(kSection, QStringLiteral("FRONT77"), QStringLiteral("ALL"));
-  settings.counsellor = xIniRead(kSection, QStringLiteral("Name"), QStringLiteral("_")).trimmed();
+  settings.view = xIniRead(kFrontSettingsSection, QStringLiteral("FRONT77"), QStringLiteral("ALL"));
+  settings.counsellor = xIniRead(kFrontSettingsSection, QStringLiteral("Name"), QStringLiteral("_")).trimmed();
   return settings;
 }
 
 void writeFrontScreenSettings(const FrontScreenSettings& settings) {
-  xIniWrite(kSection, QStringLiteral("SORT"), QString::number(settings.order));
-  xIniWrite(kSection, QStringLiteral("Name"), settings.counsellor);
-  xIniWrite(kSection, QStringLiteral("FRONT77"), settings.view);
+  xIniWrite(kFrontSettingsSection, QStringLiteral("SORT"), QString::number(settings.order));
+  xIniWrite(kFrontSettingsSection, QStringLiteral("Name"), settings.counsellor);
+  xIniWrite(kFrontSettingsSection, QStringLiteral("FRONT77"), settings.view);
 }
 
 FrontReportSettings readFrontReportSettings() {

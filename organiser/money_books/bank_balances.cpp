@@ -16,7 +16,7 @@ namespace {
 constexpr int kBankWidth = 20;
 const QString kCounted = QStringLiteral("잔액실사");
 
-qint64 amount(const dbf::Table& table, QStringView field) { return static_cast<qint64>(table.number(field)); }
+qint64 bankBalancesAmount(const dbf::Table& table, QStringView field) { return static_cast<qint64>(table.number(field)); }
 
 // Opens the book in date order on a cursor of its own, runs walk, commits.
 void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&)>& walk) {
@@ -38,7 +38,7 @@ void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&
 
 // The balance of the cursor's row after balance, written when it changes.
 qint64 writeBalance(dbf::Table& book, qint64 balance, bool first) {
-  const qint64 own = amount(book, u"SLB11") - amount(book, u"SLB12");
+  const qint64 own = bankBalancesAmount(book, u"SLB11") - bankBalancesAmount(book, u"SLB12");
   balance = first || book.text(u"SLB02").trimmed() == kCounted ? own : balance + own;
   const int width = book.fields().value(book.fieldIndex(u"SLB13")).width;
   if (!xIntFitsWidth(balance, width))
@@ -46,7 +46,7 @@ qint64 writeBalance(dbf::Table& book, qint64 balance, bool first) {
                   QStringLiteral("잔액이 %1자리를 넘어 계산을 멈추었습니다.\r\r%2 %3 %4\r\r그 앞의 자료까지만 계산되었습니다.")
                       .arg(width)
                       .arg(book.text(u"SLB01").trimmed(), book.text(u"SLB02").trimmed(), book.text(u"SLB03").trimmed()));
-  if (amount(book, u"SLB13") != balance) {
+  if (bankBalancesAmount(book, u"SLB13") != balance) {
     book.lockRecord();
     book.setNumber(u"SLB13", static_cast<double>(balance));
     book.unlockRecord();
@@ -88,7 +88,7 @@ void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo) {
       walkToEnd(book, 0, true);
       return;
     }
-    const qint64 balance = amount(book, u"SLB13");
+    const qint64 balance = bankBalancesAmount(book, u"SLB13");
     book.skip();
     walkToEnd(book, balance, false);
   });

@@ -13,14 +13,14 @@
 
 namespace {
 
-enum Cell { kDate, kItem, kBank, kWithdrawal, kDeposit, kBalance, kRemark, kOther, kMemo };
+enum BankExchangeCell { kBankExchangeDate, kBankExchangeItem, kBank, kWithdrawal, kDeposit, kBankExchangeBalance, kBankExchangeRemark, kBankExchangeOther, kMemo };
 
-int widthOf(const dbf::Table& table, QStringView field) {
+int bankExchangeWidthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
 }
 
-// text blank-padded, or cut, to width bytes: the field as stored.
-QString stored(const QString& text, int width) {
+// text blank-padded, or cut, to width bytes: the field as bankExchangeStored.
+QString bankExchangeStored(const QString& text, int width) {
   const QString cut = cp949::cutToWidth(text, width);
   return cut + QString(width - xByteLen(cut), u' ');
 }
@@ -59,10 +59,10 @@ const QList<ExportField>& bankExchangeColumns() {
 }
 
 QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) {
-  const auto cell = [&cells](Cell at) { return cells.value(at); };
-  if (xIsBlank(cell(kDate))) return QStringLiteral("E");
+  const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
+  if (xIsBlank(cell(kBankExchangeDate))) return QStringLiteral("E");
 
-  const std::pair<Cell, QStringView> amountCells[] = {{kWithdrawal, u"SLB12"}, {kDeposit, u"SLB11"}, {kBalance, u"SLB13"}};
+  const std::pair<BankExchangeCell, QStringView> amountCells[] = {{kWithdrawal, u"SLB12"}, {kDeposit, u"SLB11"}, {kBankExchangeBalance, u"SLB13"}};
   qint64 values[3] = {};
   for (int i = 0; i < 3; ++i) {
     const auto& [at, field] = amountCells[i];
@@ -71,14 +71,14 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) 
     } catch (const Failure&) {
       return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 너무 큽니다");
     }
-    if (!xIntFitsWidth(values[i], widthOf(Table, field)))
+    if (!xIntFitsWidth(values[i], bankExchangeWidthOf(Table, field)))
       return QStringLiteral("X") + cell(at).trimmed() +
-             QStringLiteral(": 금액이 %1자리를 넘습니다").arg(widthOf(Table, field));
+             QStringLiteral(": 금액이 %1자리를 넘습니다").arg(bankExchangeWidthOf(Table, field));
   }
   const Amounts amounts{values[0], values[1], values[2]};
 
-  const QString date = xNormalizeDate(cell(kDate).trimmed());
-  const QString item = stored(cell(kItem), widthOf(Table, u"SLB02"));
+  const QString date = xNormalizeDate(cell(kBankExchangeDate).trimmed());
+  const QString item = bankExchangeStored(cell(kBankExchangeItem), bankExchangeWidthOf(Table, u"SLB02"));
   const bool exists = seekSameRow(Table, item + date, cell(kBank), amounts);
   if (exists && mode != u"over") return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
@@ -97,8 +97,8 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) 
   Table.setNumber(u"SLB12", static_cast<double>(amounts.withdrawal));
   Table.setNumber(u"SLB11", static_cast<double>(amounts.deposit));
   Table.setNumber(u"SLB13", static_cast<double>(amounts.balance));
-  Table.setText(u"SLB04", cell(kRemark));
-  Table.setText(u"SLB05", cell(kOther));
+  Table.setText(u"SLB04", cell(kBankExchangeRemark));
+  Table.setText(u"SLB05", cell(kBankExchangeOther));
   Table.setText(u"SLB09", memo);
   Table.unlockRecord();
   Table.commit();

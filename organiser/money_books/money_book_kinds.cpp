@@ -9,18 +9,18 @@
 namespace {
 
 using Kind = MoneyPanelField::Kind;
-constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr Qt::Alignment kMoneyBookKindsLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kMoneyBookKindsRight = Qt::AlignRight | Qt::AlignVCenter;
 constexpr quint32 kLightBlue = 0xFAEDDA;
 
 dbf::GridColumn text(const char* field, const char* title, std::optional<quint32> background = {}) {
-  return {QLatin1String(field), QString::fromUtf8(title), kLeft, {}, background};
+  return {QLatin1String(field), QString::fromUtf8(title), kMoneyBookKindsLeft, {}, background};
 }
 
-dbf::GridColumn amount(const char* field, const char* title, const char* pattern,
+dbf::GridColumn moneyBookKindsAmount(const char* field, const char* title, const char* pattern,
                        std::optional<quint32> background = {}) {
   const QString format = QLatin1String(pattern);
-  return {QLatin1String(field), QString::fromUtf8(title), kRight,
+  return {QLatin1String(field), QString::fromUtf8(title), kMoneyBookKindsRight,
           [format](const QString& value) {
             const QString trimmed = value.trimmed();
             return trimmed.isEmpty() ? QString() : formatFloat(trimmed.toDouble(), format).trimmed();
@@ -78,8 +78,8 @@ const MoneyList& loanList() {
       .editorCaption = QStringLiteral(" 대출자료"),
       .editorKey = QStringLiteral("LentData"),
       .editorColumns = {text("SLL01", "대출구분"), text("SLL02", "대출일자"), text("SLL03", "만기일자"),
-                        text("SLL04", "이율"), amount("SLL05", "대출액", "#,###,###,##0"),
-                        amount("SLL06", "월이자액", "##,###,##0")},
+                        text("SLL04", "이율"), moneyBookKindsAmount("SLL05", "대출액", "#,###,###,##0"),
+                        moneyBookKindsAmount("SLL06", "월이자액", "##,###,##0")},
       .fields = {field("SLL01", " 대출구분", Kind::Text, 12), field("SLL02", "*대출일자", Kind::Date, 0, kDate),
                  field("SLL03", "*만기일자", Kind::Date, 0, kDate), field("SLL04", " 대출이율", Kind::Text, 4),
                  field("SLL05", " 대 출 액", Kind::Amount, 0, "9,999,999,999"),
@@ -90,7 +90,7 @@ const MoneyList& loanList() {
       .pickerKey = QStringLiteral("LentSeek"),
       .pickerColumns = {text("SLL01", "적요", 0xFFFF00), text("SLL02", "대출일자"),
                         text("SLL03", "만기일자", kLightBlue), text("SLL04", "이율"),
-                        amount("SLL05", "대출액", "#,###,###,##0"), amount("SLL06", "월이자액", "##,###,##0")}};
+                        moneyBookKindsAmount("SLL05", "대출액", "#,###,###,##0"), moneyBookKindsAmount("SLL06", "월이자액", "##,###,##0")}};
   return list;
 }
 
@@ -125,8 +125,8 @@ const MoneyBook& bankBook() {
       .formKey = QStringLiteral("BankMain"),
       .open = xOpenSLBANK,
       .columns = {text("SLB01", "적요일자"), text("SLB02", "적요"), text("SLB03", "거래은행"),
-                  amount("SLB12", "출금액", "###,###,###"), amount("SLB11", "입금액", "###,###,###"),
-                  amount("SLB13", "잔액", "###,###,###", kLightBlue), text("SLB04", "비 고"), text("SLB05", "기타사항")},
+                  moneyBookKindsAmount("SLB12", "출금액", "###,###,###"), moneyBookKindsAmount("SLB11", "입금액", "###,###,###"),
+                  moneyBookKindsAmount("SLB13", "잔액", "###,###,###", kLightBlue), text("SLB04", "비 고"), text("SLB05", "기타사항")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate),
                  [] {
                    MoneyPanelField item = field("SLB02", "*적    요", Kind::Text, 12);
@@ -161,7 +161,7 @@ const MoneyBook& loanBook() {
       .formKey = QStringLiteral("LentMain"),
       .open = xOpenSLLENT,
       .columns = {text("SLB01", "적요일자"), text("SLB02", "해당년월"), text("SLB03", "거래은행", kLightBlue),
-                  amount("SLB11", "상환액", "###,###,##0"), amount("SLB12", "미상환액", "###,###,##0"),
+                  moneyBookKindsAmount("SLB11", "상환액", "###,###,##0"), moneyBookKindsAmount("SLB12", "미상환액", "###,###,##0"),
                   text("SLB01", "적요일자")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
                  field("SLB11", " 상환금액", Kind::Amount, 0, kMoney), field("SLB12", " 미상환액", Kind::Amount, 0, kMoney),
@@ -191,8 +191,8 @@ const MoneyBook& cardBook() {
       .formKey = QStringLiteral("CardMain"),
       .open = xOpenSLCARD,
       .columns = {text("SLB01", "적요일자"), text("SLB02", "해당년월"), text("SLB03", "거래카드"),
-                  amount("SLB11", "일시불", "##,###,##0"), amount("SLB12", "할부금", "##,###,##0"),
-                  amount("SLB13", "서비스", "##,###,##0"), amount("SLB14", "납입총액", "##,###,##0", kLightBlue),
+                  moneyBookKindsAmount("SLB11", "일시불", "##,###,##0"), moneyBookKindsAmount("SLB12", "할부금", "##,###,##0"),
+                  moneyBookKindsAmount("SLB13", "서비스", "##,###,##0"), moneyBookKindsAmount("SLB14", "납입총액", "##,###,##0", kLightBlue),
                   text("SLB04", "비   고"), text("SLB05", "기타사항")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
                  field("SLB11", " 일 시 불", Kind::Amount, 0, kMoney), field("SLB12", " 할부금액", Kind::Amount, 0, kMoney),

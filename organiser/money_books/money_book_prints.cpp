@@ -19,9 +19,9 @@
 
 namespace {
 
-const QString kAmount = QStringLiteral("999,999,999");
-const QString kLongAmount = QStringLiteral("9,999,999,999");
-const QString kCount = QStringLiteral("99,999");
+const QString kMoneyBookPrintsAmount = QStringLiteral("999,999,999");
+const QString kMoneyBookPrintsLongAmount = QStringLiteral("9,999,999,999");
+const QString kMoneyBookPrintsCount = QStringLiteral("99,999");
 
 // Lines 1 to 6 the page header, 7 the separator, 8 the row; then footer
 // (every page) and closing lines (once at the end, before the footer).
@@ -72,7 +72,7 @@ ExcelRowEntry text(const dbf::Table& t, const char* field, const char* caption) 
 
 ExcelRowEntry amount(const dbf::Table& t, const char* field, const char* caption) {
   const QString name = QString::fromLatin1(field);
-  return {QStringLiteral(".") + name, cashAmount(cashField(t, name), kAmount), QString::fromUtf8(caption)};
+  return {QStringLiteral(".") + name, cashAmount(cashField(t, name), kMoneyBookPrintsAmount), QString::fromUtf8(caption)};
 }
 
 ExcelRowEntry seq(int row) { return {QStringLiteral(".SEQ"), cashSeq(row), QStringLiteral("순번")}; }
@@ -114,7 +114,7 @@ bool TSLPrt96::Print(const QString& title) {
   totals.footer = [&sums, &fields](bool) {
     TemplateEntries entries;
     for (int i = 0; i < 4; ++i)
-      entries.append({QStringLiteral(".SUM") + QString::fromLatin1(fields[i]).mid(3), cashAmount(sums[i], kAmount), {}});
+      entries.append({QStringLiteral(".SUM") + QString::fromLatin1(fields[i]).mid(3), cashAmount(sums[i], kMoneyBookPrintsAmount), {}});
     return entries;
   };
   return printList(
@@ -195,10 +195,10 @@ void TSLPrt94::printGroup() {
   m_pageTotals.withdrawals += m_group.withdrawals;
   const TemplateEntries entries = {
       {QStringLiteral(".SEQ"), cashSeq(m_groupNumber), QStringLiteral("순번")},
-      {QStringLiteral(".CNT"), cashAmount(m_group.count, kCount), QStringLiteral("건수")},
+      {QStringLiteral(".CNT"), cashAmount(m_group.count, kMoneyBookPrintsCount), QStringLiteral("건수")},
       {QStringLiteral(".T01"), m_item, QStringLiteral("적요")},
-      {QStringLiteral(".T11"), cashAmount(m_group.deposits, kLongAmount), QStringLiteral("입금")},
-      {QStringLiteral(".T12"), cashAmount(m_group.withdrawals, kLongAmount), QStringLiteral("출금")},
+      {QStringLiteral(".T11"), cashAmount(m_group.deposits, kMoneyBookPrintsLongAmount), QStringLiteral("입금")},
+      {QStringLiteral(".T12"), cashAmount(m_group.withdrawals, kMoneyBookPrintsLongAmount), QStringLiteral("출금")},
   };
   if (!m_firstOnPage) line(7);
   line(8, entries);
@@ -211,9 +211,9 @@ void TSLPrt94::printGroup() {
 void TSLPrt94::pageFooter() {
   if (m_open && m_group.count > 0) printGroup();
   const TemplateEntries totals = {
-      {QStringLiteral(".SCNT"), cashAmount(m_pageTotals.count, kCount), {}},
-      {QStringLiteral(".S11"), cashAmount(m_pageTotals.deposits, kLongAmount), {}},
-      {QStringLiteral(".S12"), cashAmount(m_pageTotals.withdrawals, kLongAmount), {}},
+      {QStringLiteral(".SCNT"), cashAmount(m_pageTotals.count, kMoneyBookPrintsCount), {}},
+      {QStringLiteral(".S11"), cashAmount(m_pageTotals.deposits, kMoneyBookPrintsLongAmount), {}},
+      {QStringLiteral(".S12"), cashAmount(m_pageTotals.withdrawals, kMoneyBookPrintsLongAmount), {}},
   };
   for (int number = 9; number <= 12; ++number) line(number, totals);
 }

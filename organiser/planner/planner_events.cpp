@@ -8,7 +8,7 @@
 
 namespace {
 
-QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
+QString plannerEventsYearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
 
 QString solarOf(const QString& lunar) {
   bool leap = false;
@@ -28,22 +28,22 @@ bool postYearly(dbf::Table& yearFile, int year, const YearlyRow& row) {
     PostEvent(yearFile, date, lunar, row.note, row.name, row.text);
   };
   if (row.mark.trimmed() == u"양") {
-    const QString date = yearText(year) + u'.' + row.monthDay;
+    const QString date = plannerEventsYearText(year) + u'.' + row.monthDay;
     post(date, plannerLunarOf(date));
     return true;
   }
-  QString lunar = yearText(year) + u'.' + row.monthDay;
+  QString lunar = plannerEventsYearText(year) + u'.' + row.monthDay;
   QString date = solarOf(lunar);
-  if (date.left(4) > yearText(year)) {
-    lunar = yearText(year - 1) + u'.' + row.monthDay;
+  if (date.left(4) > plannerEventsYearText(year)) {
+    lunar = plannerEventsYearText(year - 1) + u'.' + row.monthDay;
     date = solarOf(lunar);
   }
   if (!converted(date)) return false;
   post(date, lunar);
   // The lunar year before may fall in January or February of year too.
-  const QString earlierLunar = yearText(year - 1) + u'.' + row.monthDay;
+  const QString earlierLunar = plannerEventsYearText(year - 1) + u'.' + row.monthDay;
   const QString earlier = solarOf(earlierLunar);
-  if (earlier.left(4) == yearText(year)) post(earlier, earlierLunar);
+  if (earlier.left(4) == plannerEventsYearText(year)) post(earlier, earlierLunar);
   return true;
 }
 
@@ -79,7 +79,7 @@ QString monthlyEventRefusal(const QString& day, const QString& content) {
 void postMonthlyEvent(dbf::Table& yearFile, int year, const QString& day, const QString& content) {
   const int wanted = day.trimmed().toInt();
   for (int month = 1; month <= 12; ++month) {
-    const QString monthText = yearText(year) + QStringLiteral(".%1").arg(month, 2, 10, QLatin1Char('0'));
+    const QString monthText = plannerEventsYearText(year) + QStringLiteral(".%1").arg(month, 2, 10, QLatin1Char('0'));
     const int last = xDaysInMonth(monthText).toInt();
     const QString date = monthText + QStringLiteral(".%1").arg(std::min(wanted, last), 2, 10, QLatin1Char('0'));
     postPlannerLine(yearFile, date, plannerLunarOf(date), content.trimmed());

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("YearMain");
+const QString kYearPlannerScreenFormKey = QStringLiteral("YearMain");
 constexpr quint32 kWeekdayColour = 0xDAEDFA;  // $FAEDDA as a Windows colour
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
@@ -253,7 +253,7 @@ void TFormYearMain::buildMenu() {
     m_grid->horizontalHeader()->setFont(font);
   });
   m_menu->addAction(QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"), this,
-                    [] { xResetGridLayout(kFormKey); });
+                    [] { xResetGridLayout(kYearPlannerScreenFormKey); });
 }
 
 QPushButton* TFormYearMain::button(const QString& objectName) const {
@@ -284,15 +284,15 @@ void TFormYearMain::showEvent(QShowEvent* event) {
     return;
   }
   setMemoMode(false);
-  xLoadGridLayout(kFormKey, m_grid);
-  xReadPosition(this, kFormKey, 120, 12);
+  xLoadGridLayout(kYearPlannerScreenFormKey, m_grid);
+  xReadPosition(this, kYearPlannerScreenFormKey, 120, 12);
 }
 
 void TFormYearMain::closeEvent(QCloseEvent* event) {
   if (m_memoMode) CancelMemo();
-  if (m_year.isOpen()) xSaveGridLayout(kFormKey, m_grid);
+  if (m_year.isOpen()) xSaveGridLayout(kYearPlannerScreenFormKey, m_grid);
   closeTables();
-  xWritePosition(this, kFormKey, 120, 12);
+  xWritePosition(this, kYearPlannerScreenFormKey, 120, 12);
   QWidget::closeEvent(event);
 }
 
@@ -502,7 +502,7 @@ void TFormYearMain::ExportToExcel() {
   }
   command([&] {
     const qint64 recNo = m_year.eof() ? 0 : m_year.recNo();
-    TFormDBF2Excel::exportTable(this, m_year, fields, kFormKey);
+    TFormDBF2Excel::exportTable(this, m_year, fields, kYearPlannerScreenFormKey);
     if (recNo > 0) m_year.go(recNo);
   });
 }

@@ -30,14 +30,14 @@
 
 namespace {
 
-QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
+QPushButton* browseAllDialogsCommandButton(QWidget* parent, const QString& name, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
   return button;
 }
 
-QList<dbf::GridColumn> gridColumns(const BrowseAllSetup& setup) {
+QList<dbf::GridColumn> browseAllDialogsGridColumns(const BrowseAllSetup& setup) {
   QList<dbf::GridColumn> columns;
   for (qsizetype i = 0; i < setup.columns.size(); ++i) {
     const QString& field = setup.columns[i];
@@ -70,7 +70,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
       m_counter(new QLabel(this)),
       m_commands(new QHBoxLayout) {
   setWindowTitle(m_setup.caption);
-  m_model->setColumns(gridColumns(m_setup));
+  m_model->setColumns(browseAllDialogsGridColumns(m_setup));
   setUpRowGrid(m_grid, m_adapter);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BrowseAllDialog::onRowChanged);
   connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
@@ -80,7 +80,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   auto* navigator = new QHBoxLayout;
   const auto addStep = [&](const QString& name, const QString& text, const QString& hint,
                            const std::function<void(dbf::Table&)>& step) {
-    auto* button = commandButton(this, name, text);
+    auto* button = browseAllDialogsCommandButton(this, name, text);
     button->setToolTip(hint);
     connect(button, &QPushButton::clicked, this, [this, step] { move(step); });
     navigator->addWidget(button);
@@ -95,7 +95,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
     if (t.eof()) t.goBottom();
   });
   addStep(QStringLiteral("NavLast"), QStringLiteral("▶|"), QStringLiteral("마지막"), [](dbf::Table& t) { t.goBottom(); });
-  auto* refreshButton = commandButton(this, QStringLiteral("NavRefresh"), QStringLiteral("↻"));
+  auto* refreshButton = browseAllDialogsCommandButton(this, QStringLiteral("NavRefresh"), QStringLiteral("↻"));
   connect(refreshButton, &QPushButton::clicked, this, [this] { runShowingFailure([this] { refresh(); }); });
   navigator->addWidget(refreshButton);
   m_counter->setObjectName(QStringLiteral("StaticTextRec"));
@@ -103,7 +103,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   navigator->addStretch();
 
   const auto addStandard = [&](const QString& name, const QString& text, void (BrowseAllDialog::*command)()) {
-    auto* button = commandButton(this, name, text);
+    auto* button = browseAllDialogsCommandButton(this, name, text);
     connect(button, &QPushButton::clicked, this, command);
     m_commands->addWidget(button);
     return button;
@@ -115,7 +115,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
   addStandard(QStringLiteral("BitBtnPrt"), m_setup.cardCaption, &BrowseAllDialog::printCard)
       ->setVisible(!m_setup.cardCaption.isEmpty());
   m_commands->addStretch();
-  auto* exit = commandButton(this, QStringLiteral("BitBtnExit"), QStringLiteral("작업완료[Esc]"));
+  auto* exit = browseAllDialogsCommandButton(this, QStringLiteral("BitBtnExit"), QStringLiteral("작업완료[Esc]"));
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
   m_commands->addWidget(exit);
 
@@ -127,7 +127,7 @@ BrowseAllDialog::BrowseAllDialog(BrowseAllSetup setup, QWidget* owner)
 
 QPushButton* BrowseAllDialog::addCommand(const QString& name, const QString& caption, Qt::Key key,
                                          std::function<bool()> allowed, std::function<void()> command) {
-  auto* button = commandButton(this, name, caption);
+  auto* button = browseAllDialogsCommandButton(this, name, caption);
   m_commands->insertWidget(m_commands->count() - 2, button);  // before the stretch and "작업완료"
   m_own.append({button, key, std::move(allowed), std::move(command)});
   const qsizetype index = m_own.size() - 1;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("IKSerHis2");
+const QString kHistoryListFormKey = QStringLiteral("IKSerHis2");
 const QString kNewEditorName = QStringLiteral("HisDataNew");
 
 TFormIKSerHis* g_instance = nullptr;
@@ -67,11 +67,11 @@ bool historyRowExists(dbf::Table& table, const QString& historyNo) {
 
 }  // namespace
 
-TFormIKSerHis::TFormIKSerHis(QWidget* owner) : RowListWindow(owner, kFormKey, 100, 2, false) {
+TFormIKSerHis::TFormIKSerHis(QWidget* owner) : RowListWindow(owner, kHistoryListFormKey, 100, 2, false) {
   setObjectName(history_views::kHistoryList);
   setWindowTitle(QStringLiteral(" 상담이력"));
   setColumns(historyColumns());
-  installGridMenu(grid(), kFormKey);
+  installGridMenu(grid(), kHistoryListFormKey);
   const QHash<QString, std::function<void()>> actions = {
       {QStringLiteral("BitBtnAdd"), [this] { NewHistory(dataSet(), OwnerKey, OwnerName, QString(), QString()); }},
       {QStringLiteral("BitBtnEdit"),

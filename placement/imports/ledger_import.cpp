@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kCodeWidth = 10;
+constexpr int kLedgerImportCodeWidth = 10;
 constexpr int kAgeWidth = 2;
 
 RecordFields storedFields(const dbf::Table& table, std::initializer_list<const char*> names) {
@@ -102,7 +102,7 @@ QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const Q
       const QString code = cell.trimmed();
       const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
       if (!digits) return QStringLiteral("숫자가 아닌 번호입니다");
-      if (code.size() > kCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
+      if (code.size() > kLedgerImportCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
       return {};
     }
     case ImportTreatment::Date: {
@@ -227,7 +227,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       // A cell may hold line breaks; the fields hold one line.
       return QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     case ImportTreatment::Code:
-      return xPadLeft(cell.trimmed(), kCodeWidth);
+      return xPadLeft(cell.trimmed(), kLedgerImportCodeWidth);
     case ImportTreatment::Date:
       return xNormalizeDate(cell);
     case ImportTreatment::Phone:

@@ -30,12 +30,12 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("IKCliMain");
+const QString kOfferScreenFormKey = QStringLiteral("IKCliMain");
 // The jump's mark on the telephone edit that matched the caller.
 const QColor kCallerPhoneColour(0xD8, 0xE4, 0xF8);
 
 DataScreenSetup screenSetup() {
-  return {.formKey = kFormKey,
+  return {.formKey = kOfferScreenFormKey,
           .defaultTop = 100,
           .defaultLeft = 20,
           .commands = {{ScreenCommand::New, QStringLiteral("신규등록[F2]"), true, offerCommandRight(OfferCommand::New)},

@@ -36,14 +36,14 @@ constexpr int kReligionList = 7;
 constexpr int kRouteList = 3;
 const QString kPhoneMask = QStringLiteral("####-#########");
 
-struct EditSpec {
+struct OfferScreenPanelEditSpec {
   const char* field;
   int maxLength;
   const char* mask;
   bool english;
 };
 
-const EditSpec kEdits[] = {
+const OfferScreenPanelEditSpec kOfferScreenPanelEdits[] = {
     {"ILY01", 10, "", true},        {"ILY02", 0, "9999.99.99", false}, {"ILY03", 20, "", false},
     {"ILY04", 2, "", false},        {"ILY05", 0, "999", false},        {"ILY06", 10, "", false},
     {"ILY07", 14, "", true},        {"ILY09", 10, "", false},          {"ILY16", 10, "", false},
@@ -63,7 +63,7 @@ bool isPhoneField(const QString& field) {
 void TFormIKCliMain::buildPanel() {
   QGroupBox* box = panel();
   box->setObjectName(QStringLiteral("GroupBoxItem"));
-  for (const EditSpec& spec : kEdits) {
+  for (const OfferScreenPanelEditSpec& spec : kOfferScreenPanelEdits) {
     TxEdit* edit = newTxEdit(box, spec.maxLength, QString::fromLatin1(spec.mask));
     const QString field = QString::fromLatin1(spec.field);
     edit->setObjectName(field);

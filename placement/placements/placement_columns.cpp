@@ -4,7 +4,7 @@
 
 namespace {
 
-const QHash<QString, QString>& titles() {
+const QHash<QString, QString>& placementColumnsTitles() {
   static const QHash<QString, QString> byField = {
       {QStringLiteral("ILS01"), QStringLiteral("알선번호")},
       {QStringLiteral("ILS04"), QStringLiteral("근무시작일")},
@@ -41,6 +41,6 @@ const QHash<QString, QString>& titles() {
 
 QList<dbf::GridColumn> placementColumns(const QStringList& fields) {
   QList<dbf::GridColumn> columns;
-  for (const QString& field : fields) columns.append({field, titles().value(field, field)});
+  for (const QString& field : fields) columns.append({field, placementColumnsTitles().value(field, field)});
   return columns;
 }

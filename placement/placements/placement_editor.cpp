@@ -33,7 +33,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("IKSerData");
+const QString kPlacementEditorFormKey = QStringLiteral("IKSerData");
 const QString kHistoryGridKey = QStringLiteral("iKSerDataH");
 const QString kNumberTag = QStringLiteral("ILS01");
 
@@ -97,7 +97,7 @@ void TFormIKSerData::showEvent(QShowEvent* event) {
 
 void TFormIKSerData::open() {
   setFormColor(this, xColor());
-  xReadPosition(this, kFormKey, 120, 100);
+  xReadPosition(this, kPlacementEditorFormKey, 120, 100);
   m_sms->setEnabled(smsHandover() != nullptr);
   m_historyModel->setOrderColumn(0);
   fillStateLists();
@@ -196,7 +196,7 @@ void TFormIKSerData::closeEvent(QCloseEvent* event) {
     m_historyModel->close();
     runShowingFailure([this] { m_history.close(); });
     runShowingFailure([this] { m_table.close(); });
-    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kPlacementEditorFormKey, y(), x()); });
   }
   QWidget::closeEvent(event);
 }

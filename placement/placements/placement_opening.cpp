@@ -11,15 +11,15 @@
 
 namespace {
 
-const QString kNumberTag = QStringLiteral("ILS01");
+const QString kPlacementOpeningNumberTag = QStringLiteral("ILS01");
 
-bool isEmpty(const dbf::Table& table) { return !table.isOpen() || table.visibleCount() == 0; }
+bool placementOpeningIsEmpty(const dbf::Table& table) { return !table.isOpen() || table.visibleCount() == 0; }
 
 // Seeks number among table's rows in number order; the cursor goes back to
 // the row it stood on when no live row holds it, and the user is told.
 bool placementRowExists(dbf::Table& table, const QString& number) {
   const qint64 shown = table.eof() ? 0 : table.recNo();
-  const bool found = seekRowNumber(table, kNumberTag, rowNumberKey(number));
+  const bool found = seekRowNumber(table, kPlacementOpeningNumberTag, rowNumberKey(number));
   if (shown > 0 && !found) table.go(shown);
   if (!found) xDbErrorMsg(false);
   return found;
@@ -50,7 +50,7 @@ void openNewPlacement(QWidget* host, const QString& offerCode, const QString& of
 void openPlacement(QWidget* host, dbf::Table& table, const QString& ownerCode, const QString& ownerName,
                    const QString& number, const PlacementEditorServices& services) {
   runShowingFailure([&] {
-    if (isEmpty(table)) {
+    if (placementOpeningIsEmpty(table)) {
       xShowMsg(kNothingToEditMessage);
       return;
     }
@@ -69,12 +69,12 @@ void openPlacement(QWidget* host, dbf::Table& table, const QString& ownerCode, c
 bool deletePlacement(dbf::Table& table, const QString& number, DeleteQuestion question) {
   bool deleted = false;
   runShowingFailure([&] {
-    if (isEmpty(table)) {
+    if (placementOpeningIsEmpty(table)) {
       xShowMsg(kNothingToDeleteMessage);
       return;
     }
     if (!placementRowExists(table, number)) return;
-    QString asked = table.text(kNumberTag);
+    QString asked = table.text(kPlacementOpeningNumberTag);
     if (question == DeleteQuestion::NumberAndOffer) asked += u'\r' + table.text(u"ILS12");
     if (!xAsk(asked + QStringLiteral("\r\r확실히 삭제하겠습니까 ?\r\r"))) return;
     deleted = deletePlacementRow(table);

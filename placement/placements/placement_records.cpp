@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kNumberTag = QStringLiteral("ILS01");
+const QString kPlacementRecordsNumberTag = QStringLiteral("ILS01");
 constexpr int kBlocks = 5;
 
 // Fields the editor shows as stored; the others it shows trimmed.
@@ -24,7 +24,7 @@ bool shownAsStored(const QString& field) {
 }
 
 void refuseUnencodable(const PlacementEntry& entry) {
-  refuseUnencodable(kNumberTag, entry.number);
+  refuseUnencodable(kPlacementRecordsNumberTag, entry.number);
   for (const QString& field : placementEntryFields()) refuseUnencodable(field, entry.fields.value(field));
   for (int block = 0; block < kBlocks; ++block) {
     const CandidateBlock& candidate = entry.candidates[block];
@@ -33,8 +33,8 @@ void refuseUnencodable(const PlacementEntry& entry) {
   }
 }
 
-void writeFields(dbf::Table& placements, const PlacementEntry& entry) {
-  placements.setText(kNumberTag, rowNumberKey(entry.number));
+void placementRecordsWriteFields(dbf::Table& placements, const PlacementEntry& entry) {
+  placements.setText(kPlacementRecordsNumberTag, rowNumberKey(entry.number));
   for (const QString& field : placementEntryFields()) placements.setText(field, entry.fields.value(field));
   for (int block = 0; block < kBlocks; ++block) {
     // Clearing a candidate's name removes the candidate.
@@ -49,9 +49,9 @@ void writeFields(dbf::Table& placements, const PlacementEntry& entry) {
 
 PlacementWrite appendPlacement(dbf::Table& placements, const PlacementEntry& entry) {
   TableLock lock(placements);
-  if (seekRowNumber(placements, kNumberTag, rowNumberKey(entry.number))) return PlacementWrite::NumberTaken;
+  if (seekRowNumber(placements, kPlacementRecordsNumberTag, rowNumberKey(entry.number))) return PlacementWrite::NumberTaken;
   AppendedRow row(placements);
-  writeFields(placements, entry);
+  placementRecordsWriteFields(placements, entry);
   placements.commit();
   row.written();
   lock.release();
@@ -62,12 +62,12 @@ PlacementWrite appendPlacement(dbf::Table& placements, const PlacementEntry& ent
 PlacementWrite changePlacement(dbf::Table& placements, const PlacementEntry& entry, const QString& previous) {
   const QString key = rowNumberKey(entry.number);
   const QString previousKey = rowNumberKey(previous);
-  if (key != previousKey && seekRowNumber(placements, kNumberTag, key)) return PlacementWrite::NumberTaken;
-  if (!seekRowNumber(placements, kNumberTag, previousKey)) return PlacementWrite::Vanished;
+  if (key != previousKey && seekRowNumber(placements, kPlacementRecordsNumberTag, key)) return PlacementWrite::NumberTaken;
+  if (!seekRowNumber(placements, kPlacementRecordsNumberTag, previousKey)) return PlacementWrite::Vanished;
   const RowLock lock(placements);
   // The lock reads the row again: another user may have deleted it since.
   if (placements.isDeleted()) return PlacementWrite::Vanished;
-  writeFields(placements, entry);
+  placementRecordsWriteFields(placements, entry);
   placements.commit();
   return PlacementWrite::Saved;
 }
@@ -92,7 +92,7 @@ QString candidateField(int block, int kind) {
 
 PlacementEntry readPlacementEntry(const dbf::Table& placements) {
   PlacementEntry entry;
-  entry.number = placements.text(kNumberTag);
+  entry.number = placements.text(kPlacementRecordsNumberTag);
   for (const QString& field : placementEntryFields()) {
     const QString value = placements.text(field);
     entry.fields.insert(field, shownAsStored(field) ? value : value.trimmed());

@@ -30,13 +30,13 @@ QList<EntryField> seekerEntryFields() {
 
 SearchKeys offerScreenKeys(const RecordFields& fields) { return offerSearchKeys(fields); }
 
-QString withoutBlanks(QString code) { return code.remove(u' '); }
+QString ledgerWithoutBlanks(QString code) { return code.remove(u' '); }
 
 }  // namespace
 
 QString Ledger::memoPath(const QString& dataFolder, const QString& code) const {
   return fs::resolveCase(fs::pathInFolder(dataFolder + QStringLiteral("/MEMO"),
-                                         tag + u'-' + withoutBlanks(code) + QStringLiteral(".TXT"), kCodeLabel));
+                                         tag + u'-' + ledgerWithoutBlanks(code) + QStringLiteral(".TXT"), kCodeLabel));
 }
 
 QString Ledger::picturePath(const QString& dataFolder, const QString& code) const {
@@ -44,7 +44,7 @@ QString Ledger::picturePath(const QString& dataFolder, const QString& code) cons
       fs::pathInFolder(dataFolder + QStringLiteral("/IMAGE"), u'M' + pictureKey(code) + QStringLiteral(".OLE"), kCodeLabel));
 }
 
-QString Ledger::pictureKey(const QString& code) const { return pictureKeyPrefix + withoutBlanks(code); }
+QString Ledger::pictureKey(const QString& code) const { return pictureKeyPrefix + ledgerWithoutBlanks(code); }
 
 const Ledger& jobSeekerLedger() {
   static const Ledger ledger{
@@ -91,7 +91,7 @@ const Ledger& jobOfferLedger() {
 }
 
 QStringList seekerPhotoPaths(const QString& dataFolder, const QString& code) {
-  QString name = withoutBlanks(code);
+  QString name = ledgerWithoutBlanks(code);
   name.remove(u'*');
   QStringList paths;
   for (const char* extension : {".jpg", ".jpeg", ".bmp", ".ico", ".emf", ".wmf"})

@@ -17,7 +17,7 @@
 
 namespace {
 
-void refuseUnencodable(const Ledger& ledger, const RecordEntry& entry) {
+void refuseUnencodableEntry(const Ledger& ledger, const RecordEntry& entry) {
   refuseUnencodable(ledger.codeField, entry.code);
   for (const EntryField& field : ledger.entryFields) refuseUnencodable(field.name, entry.fields.value(field.name));
   refuseUnencodable(QStringLiteral("메모"), entry.memo);
@@ -36,7 +36,7 @@ bool codeTaken(const Ledger& ledger, dbf::Table& records, const QString& code) {
   return false;
 }
 
-void writeFields(const Ledger& ledger, dbf::Table& records, const RecordEntry& entry) {
+void recordSaveWriteFields(const Ledger& ledger, dbf::Table& records, const RecordEntry& entry) {
   for (const EntryField& field : ledger.entryFields) {
     const QString value = entry.fields.value(field.name);
     if (field.rightAligned) {
@@ -75,7 +75,7 @@ void insertRecord(const LedgerTables& tables, RecordEntry& entry, const Duplicat
   logSave(tables, ScreenMode::Insert, code);
   AppendedRow row(records);
   records.setText(ledger.codeField, code);
-  writeFields(ledger, records, entry);
+  recordSaveWriteFields(ledger, records, entry);
   records.commit();
   row.written();
   lock.release();
@@ -86,7 +86,7 @@ void insertRecord(const LedgerTables& tables, RecordEntry& entry, const Duplicat
 void modifyRecord(const LedgerTables& tables, const RecordEntry& entry, SaveOutcome& outcome) {
   RowLock lock(tables.records);
   logSave(tables, ScreenMode::Modify, entry.code);
-  writeFields(tables.ledger, tables.records, entry);
+  recordSaveWriteFields(tables.ledger, tables.records, entry);
   tables.records.unlockRecord();
   tables.records.commit();
   outcome.saved = true;
@@ -101,7 +101,7 @@ QString duplicateCodeQuestion() {
 
 SaveOutcome saveLedgerRecord(const LedgerTables& tables, ScreenMode mode, RecordEntry& entry,
                              const DuplicateQuestion& askRenumber) {
-  refuseUnencodable(tables.ledger, entry);
+  refuseUnencodableEntry(tables.ledger, entry);
   SaveOutcome outcome;
   if (mode == ScreenMode::Insert)
     insertRecord(tables, entry, askRenumber, outcome);

@@ -29,9 +29,9 @@
 
 namespace {
 
-const QString kLayoutKey = QStringLiteral("iKCliRep2");
-const QString kMarkField = QStringLiteral("SLM99");
-const QString kCodeField = QStringLiteral("ILY01");
+const QString kOfferRegisterLayoutKey = QStringLiteral("iKCliRep2");
+const QString kOfferRegisterMarkField = QStringLiteral("SLM99");
+const QString kOfferRegisterCodeField = QStringLiteral("ILY01");
 
 QString excludedWhenZero(const QString& flag) {
   return flag.trimmed() == u"0" ? QStringLiteral("제외") : QString();
@@ -41,7 +41,7 @@ QString excludedWhenZero(const QString& flag) {
 }  // namespace
 
 TFormIKCliRep::TFormIKCliRep(QWidget* parent)
-    : RegisterScreen(kLayoutKey, kMarkField, 100, 2, parent), m_events(std::make_unique<dbf::Table>()) {
+    : RegisterScreen(kOfferRegisterLayoutKey, kOfferRegisterMarkField, 100, 2, parent), m_events(std::make_unique<dbf::Table>()) {
   setObjectName(QStringLiteral("TFormIKCliRep"));
   setWindowTitle(QStringLiteral(" 구인 관리대장"));
   buildGrid();
@@ -58,7 +58,7 @@ void TFormIKCliRep::buildGrid() {
   setColumns({markColumn(),
               GridColumn(QStringLiteral("SLM39"), QStringLiteral("우편"), Qt::AlignCenter, excludedWhenZero),
               GridColumn(QStringLiteral("SLM49"), QStringLiteral("문자"), Qt::AlignCenter, excludedWhenZero),
-              GridColumn(kCodeField, QStringLiteral("관리번호"), Qt::AlignRight | Qt::AlignVCenter),
+              GridColumn(kOfferRegisterCodeField, QStringLiteral("관리번호"), Qt::AlignRight | Qt::AlignVCenter),
               plain("ILY02", "등록일자"), plain("ILY03", "구인자명"), plain("ILY16", "구인자관계"),
               plain("ILY15", "구인자휴대폰"), plain("ILY20", "구인경로"), plain("ILY07", "주민번호"),
               plain("ILY04", "성"), plain("ILY05", "나이"), plain("ILY06", "종교"), plain("ILY31", "우편 "),
@@ -67,7 +67,7 @@ void TFormIKCliRep::buildGrid() {
               plain("ILY10", "비상전화"), plain("ILY09", "비상관계"), plain("ILY22", "기타"),
               plain("SLM04", "상태분류")},
              3);
-  installGridMenu(grid(), kLayoutKey);
+  installGridMenu(grid(), kOfferRegisterLayoutKey);
 }
 
 void TFormIKCliRep::buildCommands() {
@@ -116,7 +116,7 @@ void TFormIKCliRep::changeCode() { renumber(false); }
 void TFormIKCliRep::renumberFromHere() { renumber(true); }
 
 void TFormIKCliRep::renumber(bool all) {
-  renumberRows<OfferKeyRenaming>(all, *m_events, kCodeField, m_dataFolder);
+  renumberRows<OfferKeyRenaming>(all, *m_events, kOfferRegisterCodeField, m_dataFolder);
 }
 
 void TFormIKCliRep::deleteOffer() {
@@ -139,7 +139,7 @@ void TFormIKCliRep::chooseOrder() { chooseOrderWith<TFormIKCliSort>(); }
 void TFormIKCliRep::showOffer() {
   if (!isOpen() || !m_services.showOffer || table().eof()) return;
   if (!mayJumpTo(placement_views::kOfferScreen, kOfferScreenInUseMessage)) return;
-  runShowingFailure([this] { m_services.showOffer(this, table().text(kCodeField)); });
+  runShowingFailure([this] { m_services.showOffer(this, table().text(kOfferRegisterCodeField)); });
 }
 
 void TFormIKCliRep::printCards() {
@@ -179,7 +179,7 @@ void TFormIKCliRep::printLabels() {
   request.WorkAddr2 = QStringLiteral("ILY33");
   request.NameField = QStringLiteral("ILY03");
   request.WorkTitle = QStringLiteral("ILY16");
-  request.KeyField = kCodeField;
+  request.KeyField = kOfferRegisterCodeField;
   runCommand([&] { labels->PrintLabels(request); });
 }
 
@@ -188,7 +188,7 @@ void TFormIKCliRep::sendSms() {
   if (!sms) return;
   TxSMS request;
   request.DataSet = &table();
-  request.KeyField = kCodeField;
+  request.KeyField = kOfferRegisterCodeField;
   request.FlagField = QStringLiteral("SLM49");
   request.Name1 = QStringLiteral("ILY09");
   request.Phone1 = QStringLiteral("ILY10");
@@ -198,7 +198,7 @@ void TFormIKCliRep::sendSms() {
 void TFormIKCliRep::exportSheet() {
   if (!xCanPrint()) return;
   // No hourglass: the user works in the export dialog while it is open.
-  exportSelection(offerExportFields(), kLayoutKey);
+  exportSelection(offerExportFields(), kOfferRegisterLayoutKey);
 }
 
 void TFormIKCliRep::importSheet() {

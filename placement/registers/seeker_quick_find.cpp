@@ -7,16 +7,16 @@
 
 namespace {
 
-constexpr int kCodeWidth = 10;
+constexpr int kSeekerQuickFindCodeWidth = 10;
 
 }  // namespace
 
 QString seekerFindCondition(const QString& typed) {
   const QString text = typed.trimmed();
   if (text.startsWith(u'/')) {
-    const QString code = text.mid(1, kCodeWidth).trimmed();
+    const QString code = text.mid(1, kSeekerQuickFindCodeWidth).trimmed();
     if (code.isEmpty()) return {};
-    return dbf::quoteLiteral(code.rightJustified(kCodeWidth, u' ')) + QStringLiteral(" $ ILM01");
+    return dbf::quoteLiteral(code.rightJustified(kSeekerQuickFindCodeWidth, u' ')) + QStringLiteral(" $ ILM01");
   }
   QString key = toUpperAscii(text);
   key.remove(u'-');

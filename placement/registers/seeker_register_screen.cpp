@@ -47,7 +47,7 @@
 
 namespace {
 
-const QString kLayoutKey = QStringLiteral("iKSupRepX26");
+const QString kSeekerRegisterScreenLayoutKey = QStringLiteral("iKSupRepX26");
 const QString kMarkField = QStringLiteral("SLM99");
 const QString kCodeField = QStringLiteral("ILM01");
 const QString kStateField = QStringLiteral("ILM44");
@@ -56,7 +56,7 @@ constexpr int kAgeProgressStep = 97;  // rows between two repaints of the progre
 }  // namespace
 
 TFormIKSupRep::TFormIKSupRep(QWidget* parent)
-    : RegisterScreen(kLayoutKey, kMarkField, 100, 2, parent),
+    : RegisterScreen(kSeekerRegisterScreenLayoutKey, kMarkField, 100, 2, parent),
       m_events(std::make_unique<dbf::Table>()),
       m_states(new QComboBox(this)),
       m_stateCount(new QLabel(this)) {
@@ -79,7 +79,7 @@ void TFormIKSupRep::buildGrid() {
       QStringLiteral("&2. 메 모 장 - 현재 고객의 메모장을 크게봅니다 ( ALT+'M'  )"), this, [this] { showMemo(); });
   QAction* deleteAction = menu->addAction(QStringLiteral("&3. 자료삭제 - 현재위치의 자료를 삭제합니다."), this,
                                           [this] { deleteSeeker(); });
-  addGridMenuEntries(menu, grid(), kLayoutKey, 4);
+  addGridMenuEntries(menu, grid(), kSeekerRegisterScreenLayoutKey, 4);
   setGridMenu(menu, [=, this] {
     ageAction->setEnabled(isOpen() && xCanChange());
     memoAction->setEnabled(isOpen() && m_services.attachments && m_services.attachments());
@@ -256,7 +256,7 @@ void TFormIKSupRep::printCards() {
 
 void TFormIKSupRep::printRegister() {
   runOnSelection([this] {
-    PrintSeekerRegister(kLayoutKey, windowTitle(), QString(), true, selection().markedCount() > 0, table());
+    PrintSeekerRegister(kSeekerRegisterScreenLayoutKey, windowTitle(), QString(), true, selection().markedCount() > 0, table());
   });
 }
 
@@ -314,7 +314,7 @@ void TFormIKSupRep::sendMail() {
 }
 
 void TFormIKSupRep::exportSheet() {
-  exportSelection(seekerExportFields(), kLayoutKey);
+  exportSelection(seekerExportFields(), kSeekerRegisterScreenLayoutKey);
 }
 
 void TFormIKSupRep::importSheet() {

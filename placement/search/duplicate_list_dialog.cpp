@@ -19,7 +19,7 @@ namespace {
 
 constexpr quint32 kSecondColumnColour = 0xDAEDFA;  // light blue
 
-QPushButton* commandButton(QWidget* parent, const QString& name, const QString& text) {
+QPushButton* duplicateListDialogCommandButton(QWidget* parent, const QString& name, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setAutoDefault(false);
@@ -43,8 +43,8 @@ DuplicateListDialog::DuplicateListDialog(DuplicateListSetup setup, QWidget* pare
   installGridMenu(m_grid, m_setup.layoutKey);
   connect(m_grid, &QTableView::doubleClicked, this, &DuplicateListDialog::choose);
 
-  auto* choose = commandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("해당자료로 이동[F12]"));
-  auto* cancel = commandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("확인[Esc]"));
+  auto* choose = duplicateListDialogCommandButton(this, QStringLiteral("BitBtnOK"), QStringLiteral("해당자료로 이동[F12]"));
+  auto* cancel = duplicateListDialogCommandButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("확인[Esc]"));
   connect(choose, &QPushButton::clicked, this, &DuplicateListDialog::choose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

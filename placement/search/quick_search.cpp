@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kCodeWidth = 10;
+constexpr int kQuickSearchCodeWidth = 10;
 
 const QString kNoRows = QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
 
@@ -43,7 +43,7 @@ QString QuickSearch::containsFilter(const QString& text, const QStringList& fiel
 }
 
 QString QuickSearch::preparedText(const QString& text, const SearchStep& step) {
-  if (step.asCode) return xPadLeft(text.trimmed(), kCodeWidth);
+  if (step.asCode) return xPadLeft(text.trimmed(), kQuickSearchCodeWidth);
   QString prepared = withoutBlanks(text);
   if (step.dropDashes) prepared = xReplaceAll(prepared, u"-", u"");
   return step.keepsCase ? prepared : toUpperAscii(prepared);
@@ -86,14 +86,14 @@ QuickSearchResult QuickSearch::remembered(const QuickSearchResult& result) {
 QuickSearchResult QuickSearch::seekCode(const QString& code) {
   selectTag(m_dataset, m_ledger.codeTag);
   if (!m_ledger.codeFilterField.isEmpty()) return filterCode(code);
-  if (m_dataset.seek(xPadLeft(code, kCodeWidth)) && !m_dataset.isDeleted())
+  if (m_dataset.seek(xPadLeft(code, kQuickSearchCodeWidth)) && !m_dataset.isDeleted())
     return {QuickSearchOutcome::Chosen, QString(), 0};
   return {QuickSearchOutcome::NoCode, m_ledger.missingCodeMessage, 0};
 }
 
 QuickSearchResult QuickSearch::filterCode(const QString& code) {
   const QString host = m_dataset.filter();
-  const QString literal = dbf::quoteLiteral(xPadLeft(code, kCodeWidth));
+  const QString literal = dbf::quoteLiteral(xPadLeft(code, kQuickSearchCodeWidth));
   QString byCode = QStringLiteral("( %1 = %2 )").arg(m_ledger.codeFilterField, literal);
   if (!host.isEmpty()) byCode += QStringLiteral(" .and. ( ") + host + QStringLiteral(" )");
   m_dataset.setFilter(byCode);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kDefaultTop = 230;
+constexpr int kQuickSearchDialogDefaultTop = 230;
 
 QList<dbf::GridColumn> gridColumns(const QuickSearchLedger& ledger) {
   QList<dbf::GridColumn> columns;
@@ -146,7 +146,7 @@ void QuickSearchDialog::openLedger() {
   m_nameOrder->setChecked(m_state.nameOrder);
   m_continue->setChecked(m_state.continueSearch);
   xLoadGridLayout(m_ledger.dialogKey, m_grid);
-  xReadPosition(this, m_ledger.dialogKey, kDefaultTop, m_ledger.defaultLeft);
+  xReadPosition(this, m_ledger.dialogKey, kQuickSearchDialogDefaultTop, m_ledger.defaultLeft);
 
   m_search.applyOrder(m_state.nameOrder);
   m_search.setStoredQuery(m_state.query);

@@ -4,8 +4,10 @@
 
 namespace {
 
-const QString kNameOrder = QStringLiteral("관리번호순이 아닌 이름순으로 정렬합니다");
-const QString kMissingCode = QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요");
+// Constant-initialised: the ledgers below may be asked for while other
+// files' globals are still being made.
+constexpr QStringView kNameOrder = u"관리번호순이 아닌 이름순으로 정렬합니다";
+constexpr QStringView kMissingCode = u"관리번호가 없습니다. 찾을 자료를 다시 입력하세요";
 
 QStringList names(std::initializer_list<const char*> fields) {
   QStringList list;
@@ -36,8 +38,8 @@ const QuickSearchLedger& jobSeekerSearch() {
       .continueSteps = {phoneStep({QStringLiteral("SLM57")}), phoneStep({QStringLiteral("SLM66")})},
       .codeTag = QStringLiteral("ILM01"),
       .nameTag = QStringLiteral("ILM03"),
-      .nameOrderCaption = kNameOrder,
-      .missingCodeMessage = kMissingCode,
+      .nameOrderCaption = kNameOrder.toString(),
+      .missingCodeMessage = kMissingCode.toString(),
       .statusTable = xOpenILTABLE15,
       .statusColourFields = {QStringLiteral("ILM03"), QStringLiteral("ILM44")},
       .statusField = QStringLiteral("ILM44"),
@@ -68,8 +70,8 @@ const QuickSearchLedger& jobOfferSearch() {
       .continueSteps = {phoneStep({QStringLiteral("SLM66")})},
       .codeTag = QStringLiteral("ILY01"),
       .nameTag = QStringLiteral("ILY03"),
-      .nameOrderCaption = kNameOrder,
-      .missingCodeMessage = kMissingCode,
+      .nameOrderCaption = kNameOrder.toString(),
+      .missingCodeMessage = kMissingCode.toString(),
       .gridFields = names({"ILY01", "ILY02", "ILY03", "ILY04", "ILY05", "ILY13", "ILY10", "ILY15", "ILY20", "ILY31",
                            "ILY32", "ILY33", "SLM18"}),
       .codeField = QStringLiteral("ILY01"),

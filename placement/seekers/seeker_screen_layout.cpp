@@ -72,7 +72,7 @@ const CommandSpec kTopCommands[] = {
     {SeekerCommand::Mail, "SpeedButtonMAL", "e-메일전송"},   {SeekerCommand::Placements, "SpeedButtonSER", "구직알선"},
 };
 
-QList<dbf::GridColumn> historyColumns() {
+QList<dbf::GridColumn> seekerScreenLayoutHistoryColumns() {
   const char* const columns[][2] = {{"ILH03", "상담일자"},  {"ILH04", "시간"},      {"ILH05", "상담자"},
                                     {"ILH06", "상담방법"},  {"ILH07", "상담영역"},  {"ILH21", "상담내용1"},
                                     {"ILH22", "상담내용2"}, {"ILH23", "상담내용3"}, {"ILH01", "상담번호"}};
@@ -242,7 +242,7 @@ QWidget* TFormIKSupMain::buildGrids() {
   row->setContentsMargins(0, 0, 0, 0);
 
   m_historyModel = new dbf::TableModel(this);
-  m_historyModel->setColumns(historyColumns());
+  m_historyModel->setColumns(seekerScreenLayoutHistoryColumns());
   m_historyModel->setOrderColumn(0);
   m_historyGrid = new QTableView(box);
   m_historyGrid->setObjectName(QStringLiteral("DBGridH"));

@@ -7,16 +7,16 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("iKSup.INI");
-const QString kBase = QStringLiteral("BASE");
-const QString kScreen = QStringLiteral("SCRN");
-const QString kYes = QStringLiteral("Y");
-const QString kNo = QStringLiteral("N");
+const QString kSeekerSettingsFile = QStringLiteral("iKSup.INI");
+const QString kSeekerSettingsBase = QStringLiteral("BASE");
+const QString kSeekerSettingsScreen = QStringLiteral("SCRN");
+const QString kSeekerSettingsYes = QStringLiteral("Y");
+const QString kSeekerSettingsNo = QStringLiteral("N");
 
-QString read(const QString& section, const QString& key, const QString& defaultValue) {
-  return readSettingInFolder(perPcSettingsFolder(), kFile, section, key, defaultValue);
+QString seekerSettingsRead(const QString& section, const QString& key, const QString& defaultValue) {
+  return readSettingInFolder(perPcSettingsFolder(), kSeekerSettingsFile, section, key, defaultValue);
 }
-bool readFlag(const QString& section, const QString& key) { return read(section, key, kNo) == kYes; }
+bool seekerSettingsReadFlag(const QString& section, const QString& key) { return seekerSettingsRead(section, key, kSeekerSettingsNo) == kSeekerSettingsYes; }
 
 void checkStorable(const QString& text) {
   if (text.contains(u'\r') || text.contains(u'\n'))
@@ -45,14 +45,14 @@ SeekerSettings seekerSettingsDefaults() {
 
 SeekerSettings readSeekerSettings() {
   SeekerSettings settings = seekerSettingsDefaults();
-  settings.goMemo = readFlag(kBase, QStringLiteral("GoMemo"));
-  settings.addPic = readFlag(kBase, QStringLiteral("AddPic"));
-  settings.supMode = readFlag(kBase, QStringLiteral("CSupMode"));
-  settings.supTitle = read(kBase, QStringLiteral("FSupMode"), settings.supTitle);
+  settings.goMemo = seekerSettingsReadFlag(kSeekerSettingsBase, QStringLiteral("GoMemo"));
+  settings.addPic = seekerSettingsReadFlag(kSeekerSettingsBase, QStringLiteral("AddPic"));
+  settings.supMode = seekerSettingsReadFlag(kSeekerSettingsBase, QStringLiteral("CSupMode"));
+  settings.supTitle = seekerSettingsRead(kSeekerSettingsBase, QStringLiteral("FSupMode"), settings.supTitle);
   for (SeekerFieldLabel& label : settings.labels) {
-    label.label = read(kScreen, QStringLiteral("FLD") + label.number, label.builtIn);
-    label.relabelled = readFlag(kScreen, QStringLiteral("CHK") + label.number);
-    label.englishInput = readFlag(kScreen, QStringLiteral("ENG") + label.number);
+    label.label = seekerSettingsRead(kSeekerSettingsScreen, QStringLiteral("FLD") + label.number, label.builtIn);
+    label.relabelled = seekerSettingsReadFlag(kSeekerSettingsScreen, QStringLiteral("CHK") + label.number);
+    label.englishInput = seekerSettingsReadFlag(kSeekerSettingsScreen, QStringLiteral("ENG") + label.number);
   }
   return settings;
 }
@@ -61,19 +61,19 @@ void writeSeekerSettings(const SeekerSettings& settings) {
   checkStorable(settings.supTitle);
   for (const SeekerFieldLabel& label : settings.labels) checkStorable(label.label);
 
-  const QString path = perPcSettingsFile(kFile);
+  const QString path = perPcSettingsFile(kSeekerSettingsFile);
   const auto text = [&path](const QString& section, const QString& key, const QString& value) {
     ini::writeValue(path, section, key, value);
   };
   const auto flag = [&text](const QString& section, const QString& key, bool on) {
-    text(section, key, on ? kYes : kNo);
+    text(section, key, on ? kSeekerSettingsYes : kSeekerSettingsNo);
   };
-  flag(kBase, QStringLiteral("GoMemo"), settings.goMemo);
-  flag(kBase, QStringLiteral("AddPic"), settings.addPic);
-  flag(kBase, QStringLiteral("CSupMode"), settings.supMode);
-  text(kBase, QStringLiteral("FSupMode"), settings.supTitle);
-  for (const SeekerFieldLabel& label : settings.labels) text(kScreen, QStringLiteral("FLD") + label.number, label.label);
-  for (const SeekerFieldLabel& label : settings.labels) flag(kScreen, QStringLiteral("CHK") + label.number, label.relabelled);
+  flag(kSeekerSettingsBase, QStringLiteral("GoMemo"), settings.goMemo);
+  flag(kSeekerSettingsBase, QStringLiteral("AddPic"), settings.addPic);
+  flag(kSeekerSettingsBase, QStringLiteral("CSupMode"), settings.supMode);
+  text(kSeekerSettingsBase, QStringLiteral("FSupMode"), settings.supTitle);
+  for (const SeekerFieldLabel& label : settings.labels) text(kSeekerSettingsScreen, QStringLiteral("FLD") + label.number, label.label);
+  for (const SeekerFieldLabel& label : settings.labels) flag(kSeekerSettingsScreen, QStringLiteral("CHK") + label.number, label.relabelled);
   for (const SeekerFieldLabel& label : settings.labels)
-    flag(kScreen, QStringLiteral("ENG") + label.number, label.englishInput);
+    flag(kSeekerSettingsScreen, QStringLiteral("ENG") + label.number, label.englishInput);
 }

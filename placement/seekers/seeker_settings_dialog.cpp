@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("iKSupSet");
+const QString kSeekerSettingsDialogKey = QStringLiteral("iKSupSet");
 constexpr int kLabelLength = 8;
 
 }  // namespace
@@ -88,7 +88,7 @@ TFormIKSupSet::TFormIKSupSet(QWidget* owner)
 void TFormIKSupSet::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   m_pages->setCurrentIndex(0);
-  xReadPosition(this, kKey, 240, 210);
+  xReadPosition(this, kSeekerSettingsDialogKey, 240, 210);
 }
 
 void TFormIKSupSet::save() {
@@ -120,6 +120,6 @@ void TFormIKSupSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormIKSupSet::done(int result) {
-  xWritePosition(this, kKey, y(), x());
+  xWritePosition(this, kSeekerSettingsDialogKey, y(), x());
   QDialog::done(result);
 }

@@ -23,10 +23,10 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct EntryCloser {
+struct ZipReaderEntryCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-using EntryHandle = std::unique_ptr<zip_file_t, EntryCloser>;
+using EntryHandle = std::unique_ptr<zip_file_t, ZipReaderEntryCloser>;
 
 ZipHandle openArchive(const QString& archive) {
   const QByteArray path = QFile::encodeName(archive);

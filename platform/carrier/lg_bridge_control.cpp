@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kTimeout{5000};
+constexpr std::chrono::milliseconds kLgBridgeControlTimeout{5000};
 
 class LgBridgeControl : public LgOpenApi {
  public:
-  explicit LgBridgeControl(const QString& address) : m_bridge(address, kTimeout) {
+  explicit LgBridgeControl(const QString& address) : m_bridge(address, kLgBridgeControlTimeout) {
     m_bridge.onEvent = [this](const QString& event, const QStringList& values) { dispatch(event, values); };
     m_bridge.onConnectionLost = [this] {
       if (events.connectionLost) events.connectionLost();

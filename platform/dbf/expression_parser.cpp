@@ -9,7 +9,7 @@
 namespace dbf::expr {
 namespace {
 
-using Type = Value::Type;
+using ExpressionParserType = Value::Type;
 
 std::optional<Comparison> comparisonOf(TokenKind kind) {
   switch (kind) {
@@ -68,17 +68,17 @@ class Parser {
                           .arg(op.spelling, typeName(m_builder.type(left)), typeName(m_builder.type(right))));
   }
 
-  void requireTypes(const Token& op, int left, int right, Type type) const {
+  void requireTypes(const Token& op, int left, int right, ExpressionParserType type) const {
     if (m_builder.type(left) != type || m_builder.type(right) != type) mismatch(op, left, right);
   }
 
-  void requireType(const Token& op, int operand, Type type) const {
+  void requireType(const Token& op, int operand, ExpressionParserType type) const {
     if (m_builder.type(operand) != type)
       fail(op.position,
            QStringLiteral("'%1' 연산자를 %2 값에 쓸 수 없습니다.").arg(op.spelling, typeName(m_builder.type(operand))));
   }
 
-  int make(Op op, Type type, QList<int> args, qsizetype position, Comparison comparison = Comparison::Equal) {
+  int make(Op op, ExpressionParserType type, QList<int> args, qsizetype position, Comparison comparison = Comparison::Equal) {
     Node node;
     node.op = op;
     node.type = type;
@@ -93,7 +93,7 @@ class Parser {
     while (next(TokenKind::Or)) {
       const Token& op = take();
       const int right = andExpression();
-      requireTypes(op, left, right, Type::Logical);
+      requireTypes(op, left, right, ExpressionParserType::Logical);
       left = m_builder.join(Op::Or, left, right, op.position);
     }
     return left;
@@ -104,7 +104,7 @@ class Parser {
     while (next(TokenKind::And)) {
       const Token& op = take();
       const int right = notExpression();
-      requireTypes(op, left, right, Type::Logical);
+      requireTypes(op, left, right, ExpressionParserType::Logical);
       left = m_builder.join(Op::And, left, right, op.position);
     }
     return left;
@@ -115,8 +115,8 @@ class Parser {
     const Nesting nesting(*this);
     const Token& op = take();
     const int operand = notExpression();
-    requireType(op, operand, Type::Logical);
-    return make(Op::Not, Type::Logical, {operand}, op.position);
+    requireType(op, operand, ExpressionParserType::Logical);
+    return make(Op::Not, ExpressionParserType::Logical, {operand}, op.position);
   }
 
   int comparison() {
@@ -128,10 +128,10 @@ class Parser {
       const int right = additive();
       if (kind) {
         if (m_builder.type(left) != m_builder.type(right)) mismatch(op, left, right);
-        left = make(Op::Compare, Type::Logical, {left, right}, op.position, *kind);
+        left = make(Op::Compare, ExpressionParserType::Logical, {left, right}, op.position, *kind);
       } else {
-        requireTypes(op, left, right, Type::Character);
-        left = make(Op::Contains, Type::Logical, {left, right}, op.position);
+        requireTypes(op, left, right, ExpressionParserType::Character);
+        left = make(Op::Contains, ExpressionParserType::Logical, {left, right}, op.position);
       }
     }
   }
@@ -141,13 +141,13 @@ class Parser {
     while (next(TokenKind::Plus) || next(TokenKind::Minus)) {
       const Token& op = take();
       const int right = multiplicative();
-      if (op.kind == TokenKind::Plus && m_builder.type(left) == Type::Character &&
-          m_builder.type(right) == Type::Character) {
+      if (op.kind == TokenKind::Plus && m_builder.type(left) == ExpressionParserType::Character &&
+          m_builder.type(right) == ExpressionParserType::Character) {
         left = m_builder.join(Op::Concat, left, right, op.position);
         continue;
       }
-      requireTypes(op, left, right, Type::Numeric);
-      left = make(op.kind == TokenKind::Plus ? Op::Add : Op::Subtract, Type::Numeric, {left, right}, op.position);
+      requireTypes(op, left, right, ExpressionParserType::Numeric);
+      left = make(op.kind == TokenKind::Plus ? Op::Add : Op::Subtract, ExpressionParserType::Numeric, {left, right}, op.position);
     }
     return left;
   }
@@ -157,8 +157,8 @@ class Parser {
     while (next(TokenKind::Star) || next(TokenKind::Slash)) {
       const Token& op = take();
       const int right = unary();
-      requireTypes(op, left, right, Type::Numeric);
-      left = make(op.kind == TokenKind::Star ? Op::Multiply : Op::Divide, Type::Numeric, {left, right}, op.position);
+      requireTypes(op, left, right, ExpressionParserType::Numeric);
+      left = make(op.kind == TokenKind::Star ? Op::Multiply : Op::Divide, ExpressionParserType::Numeric, {left, right}, op.position);
     }
     return left;
   }
@@ -168,7 +168,7 @@ class Parser {
     const Nesting nesting(*this);
     const Token& op = take();
     const int operand = unary();
-    requireType(op, operand, Type::Numeric);
+    requireType(op, operand, ExpressionParserType::Numeric);
     return op.kind == TokenKind::Minus ? m_builder.negate(operand, op.position) : operand;
   }
 

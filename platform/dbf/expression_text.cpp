@@ -18,7 +18,7 @@ constexpr double kCountBound = double(1LL << 40);
 
 const unsigned char* bytesOf(QByteArrayView text) { return reinterpret_cast<const unsigned char*>(text.data()); }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool expressionTextIsDigit(char c) { return c >= '0' && c <= '9'; }
 
 void writeDigits(int value, int count, char* out) {
   for (int i = count - 1; i >= 0; --i) {
@@ -116,10 +116,10 @@ double leadingNumber(QByteArrayView text) {
   bool negative = false;
   if (at < text.size() && (text[at] == '-' || text[at] == '+')) negative = text[at++] == '-';
   const qsizetype begin = at;
-  while (at < text.size() && isDigit(text[at])) ++at;
-  if (at + 1 < text.size() && text[at] == '.' && isDigit(text[at + 1])) {
+  while (at < text.size() && expressionTextIsDigit(text[at])) ++at;
+  if (at + 1 < text.size() && text[at] == '.' && expressionTextIsDigit(text[at + 1])) {
     ++at;
-    while (at < text.size() && isDigit(text[at])) ++at;
+    while (at < text.size() && expressionTextIsDigit(text[at])) ++at;
   }
   double value = 0;
   // Out of range leaves value at 0.

@@ -16,6 +16,7 @@ namespace dbf::lock {
 // Row n (1-based) is locked at kRowBase + n. Offset kRowBase itself (row 0)
 // is the append lock, taken while the header's record count changes.
 constexpr qint64 kRowBase = 1'000'000'000;
+constexpr qint64 rowLockOffset(qint64 n) { return kRowBase + n; }
 // The table lock covers every row lock and the append lock.
 constexpr qint64 kTableLength = 1'000'000'000;
 // Every open holds this byte: shared opens with a read lock, exclusive

@@ -31,7 +31,7 @@ constexpr qint64 kInOrder = 1000;
 
 // Pages are written in runs of this many (64 KiB), one run held per tree
 // being written.
-constexpr int kRunPages = 16;
+constexpr int kIndexBuildRunPages = 16;
 
 // Pages laid out in order and written a run at a time; each is numbered as
 // it is added, a run being the pages of consecutive numbers (all of them
@@ -42,7 +42,7 @@ class PageOutput {
 
   quint32 add(const char* page) {
     const quint32 number = m_space.take();
-    if (!m_run.empty() && (number != m_first + runPages() || runPages() == kRunPages)) flush();
+    if (!m_run.empty() && (number != m_first + runPages() || runPages() == kIndexBuildRunPages)) flush();
     if (m_run.empty()) m_first = number;
     m_run.insert(m_run.end(), page, page + kPageSize);
     return number;

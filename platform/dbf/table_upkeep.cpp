@@ -13,8 +13,6 @@
 namespace dbf {
 namespace {
 
-qint64 rowLock(qint64 n) { return lock::kRowBase + n; }
-
 // Rows one write takes in at most: a few when appenders died; more only
 // when another program appended them, and then the index is rebuilt
 // rather than grown by one huge journal record.
@@ -26,8 +24,8 @@ bool Table::State::rowHeldElsewhere(qint64 n) const {
   // Held alone, the table has no other cursor; else a row's appender holds
   // its lock until it has written it (or its process ends).
   if (exclusive || tableLocked || lockedRow == n) return false;
-  if (!lock::tryLock(file.handle(), rowLock(n), 1, lock::Mode::Write)) return true;
-  lock::unlock(file.handle(), rowLock(n), 1);
+  if (!lock::tryLock(file.handle(), lock::rowLockOffset(n), 1, lock::Mode::Write)) return true;
+  lock::unlock(file.handle(), lock::rowLockOffset(n), 1);
   return false;
 }
 

@@ -30,8 +30,6 @@ QDate currentDay() {
 
 constexpr qint64 kAppendLock = lock::kRowBase;
 
-qint64 rowLock(qint64 n) { return lock::kRowBase + n; }
-
 }  // namespace
 
 bool Table::State::takeLock(qint64 offset, qint64 length) {
@@ -46,7 +44,7 @@ void Table::State::dropLock(qint64 offset, qint64 length) {
 
 void Table::State::lockRow(qint64 n) {
   requireWritable();
-  if (!holdsRow(n) && !takeLock(rowLock(n), 1))
+  if (!holdsRow(n) && !takeLock(lock::rowLockOffset(n), 1))
     fail(Failure::Kind::Busy,
          QStringLiteral("%1 표의 %2번 행을 다른 사용자가 사용 중입니다. 잠시 후 다시 하십시오.").arg(name).arg(n));
   if (lockedRow != n) releaseRow();
@@ -60,7 +58,7 @@ void Table::State::lockRow(qint64 n) {
 
 void Table::State::releaseRow() {
   if (lockedRow == 0) return;
-  if (!tableLocked) dropLock(rowLock(lockedRow), 1);
+  if (!tableLocked) dropLock(lock::rowLockOffset(lockedRow), 1);
   lockedRow = 0;
 }
 
@@ -80,7 +78,7 @@ void Table::State::unlockTable() {
   if (lockedRow != 0) {
     // Keep the byte of the row this cursor still holds.
     dropLock(lock::kRowBase, lockedRow);
-    dropLock(rowLock(lockedRow) + 1, lock::kTableLength - lockedRow - 1);
+    dropLock(lock::rowLockOffset(lockedRow) + 1, lock::kTableLength - lockedRow - 1);
   } else {
     dropLock(lock::kRowBase, lock::kTableLength);
   }
@@ -117,11 +115,11 @@ void Table::State::flush() {
   requireWritable();
   const qint64 n = recNo;
   const bool temporary = !holdsRow(n);
-  if (temporary && !takeLock(rowLock(n), 1))
+  if (temporary && !takeLock(lock::rowLockOffset(n), 1))
     fail(Failure::Kind::Busy,
          QStringLiteral("%1 표의 %2번 행을 다른 사용자가 사용 중이라 저장하지 못했습니다. 잠시 후 다시 하십시오.").arg(name).arg(n));
   const auto release = qScopeGuard([&] {
-    if (temporary) dropLock(rowLock(n), 1);
+    if (temporary) dropLock(lock::rowLockOffset(n), 1);
   });
 
   // The index is held from before the row is read: the last writer's row
@@ -192,7 +190,7 @@ void Table::State::append() {
   file.writeAt(rowOffset(n), blank + header::kEndMarker);
   syncForCommit(false);
   // Locked before the count shows it, so no one else gets it first.
-  if (!holdsRow(n) && !takeLock(rowLock(n), 1))
+  if (!holdsRow(n) && !takeLock(lock::rowLockOffset(n), 1))
     fail(Failure::Kind::Busy,
          QStringLiteral("%1 표의 %2번 행을 다른 사용자가 사용 중입니다. 잠시 후 다시 하십시오.").arg(name).arg(n));
   releaseRow();

@@ -1,6 +1,7 @@
 #include "platform/net/ftp_client.h"
 
 #include "platform/failure.h"
+#include "platform/net/curl_handles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +15,11 @@
 namespace net {
 namespace {
 
-struct CurlCloser {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
-
-[[noreturn]] void fail(const FtpAccount& account, const QString& detail) {
+[[noreturn]] void ftpClientFail(const FtpAccount& account, const QString& detail) {
   throw Failure(Failure::Kind::IoError, QStringLiteral("웹서버(%1:%2)에 파일을 보낼 수 없습니다: %3")
                                             .arg(account.host)
                                             .arg(account.port)
                                             .arg(detail));
-}
-
-// Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
-int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t count, void* state) {
@@ -51,9 +43,9 @@ QByteArray remoteUrl(const FtpAccount& account, const QString& remoteFolder, con
   return text.insert(pathStart + 1, "%2F");
 }
 
-void perform(CURL* curl, const FtpAccount& account) {
+void ftpClientPerform(CURL* curl, const FtpAccount& account) {
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) fail(account, QString::fromUtf8(curl_easy_strerror(code)));
+  if (code != CURLE_OK) ftpClientFail(account, QString::fromUtf8(curl_easy_strerror(code)));
 }
 
 }  // namespace
@@ -61,9 +53,9 @@ void perform(CURL* curl, const FtpAccount& account) {
 qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QString& remoteFolder,
                  const QString& remoteName) {
   QFile file(localFile);
-  if (!file.open(QIODevice::ReadOnly)) fail(account, QDir::toNativeSeparators(localFile));
-  std::unique_ptr<CURL, CurlCloser> curl(curl_easy_init());
-  if (!curl) fail(account, QStringLiteral("curl"));
+  if (!file.open(QIODevice::ReadOnly)) ftpClientFail(account, QDir::toNativeSeparators(localFile));
+  CurlHandle curl(curl_easy_init());
+  if (!curl) ftpClientFail(account, QStringLiteral("curl"));
   CURL* handle = curl.get();
   const QByteArray url = remoteUrl(account, remoteFolder, remoteName);
   const QByteArray user = account.user.toUtf8();
@@ -90,16 +82,16 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, account.stop);
   }
-  perform(handle, account);
+  ftpClientPerform(handle, account);
   if (!account.askStoredSize) return -1;
 
   // Ask the size of the stored file over the same connection.
   curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
   curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  perform(handle, account);
+  ftpClientPerform(handle, account);
   curl_off_t size = -1;
   if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK || size < 0)
-    fail(account, QStringLiteral("SIZE"));
+    ftpClientFail(account, QStringLiteral("SIZE"));
   return static_cast<qint64>(size);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/net/http_client.h"
 
 #include "platform/failure.h"
+#include "platform/net/curl_handles.h"
 
 #include <QFile>
 
@@ -12,9 +13,6 @@
 namespace net {
 namespace {
 
-struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -46,11 +44,6 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
   }
   reply->body.append(data, static_cast<qsizetype>(bytes));
   return bytes;
-}
-
-// Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
-int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
 }
 
 // Whether the whole request, its head and any body, has gone out.
@@ -87,7 +80,7 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
     fail(url, QStringLiteral("http 주소가 아닙니다"));
 
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  std::unique_ptr<CURL, CurlDeleter> handle(initialised ? curl_easy_init() : nullptr);
+  CurlHandle handle(initialised ? curl_easy_init() : nullptr);
   if (!handle) fail(url, QStringLiteral("HTTP 클라이언트를 시작하지 못했습니다"));
 
   const QByteArray address = url.toEncoded();

@@ -1,6 +1,7 @@
 #include "platform/net/smtp_client.h"
 
 #include "platform/failure.h"
+#include "platform/net/curl_handles.h"
 
 #include <QUrl>
 
@@ -19,9 +20,6 @@
 namespace net {
 namespace {
 
-struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -39,11 +37,6 @@ size_t readMessage(char* buffer, size_t size, size_t count, void* state) {
   std::memcpy(buffer, upload->bytes.constData() + upload->sent, n);
   upload->sent += static_cast<qsizetype>(n);
   return n;
-}
-
-// Ends the exchange (CURLE_ABORTED_BY_CALLBACK) once the stop flag is set.
-int checkStop(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return flag != nullptr && static_cast<const StopFlag*>(flag)->load() ? 1 : 0;
 }
 
 // After a failure the connection is ended at once: a polite QUIT would
@@ -65,7 +58,7 @@ QString serverName(const SmtpAccount& account) {
   return QStringLiteral("%1:%2").arg(account.host).arg(effectivePort(account));
 }
 
-[[noreturn]] void fail(const SmtpAccount& account, const QString& reason) {
+[[noreturn]] void smtpClientFail(const SmtpAccount& account, const QString& reason) {
   throw Failure(Failure::Kind::IoError,
                 QStringLiteral("메일서버(%1)로 메일을 보내지 못했습니다: %2").arg(serverName(account), reason));
 }
@@ -134,8 +127,8 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
   checkAddress(to);
 
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  std::unique_ptr<CURL, CurlDeleter> handle(initialised ? curl_easy_init() : nullptr);
-  if (!handle) fail(account, QStringLiteral("SMTP 클라이언트를 시작하지 못했습니다"));
+  CurlHandle handle(initialised ? curl_easy_init() : nullptr);
+  if (!handle) smtpClientFail(account, QStringLiteral("SMTP 클라이언트를 시작하지 못했습니다"));
   CURL* h = handle.get();
 
   const bool implicitTls = effectivePort(account) == options.implicitTlsPort;
@@ -182,7 +175,7 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
   endConnection(h);
   const QString reason =
       code == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("사용자가 중단하였습니다") : reasonOf(code, detail);
-  if (!peerFailure(code)) fail(account, reason);
+  if (!peerFailure(code)) smtpClientFail(account, reason);
   // The whole message went out; only the server's last word is missing.
   if (!message.isEmpty() && upload.sent == message.size())
     throw PeerFailure(QStringLiteral("메일서버(%1)에 메일을 보냈으나 응답을 받지 못해 결과를 알 수 없습니다: %2")

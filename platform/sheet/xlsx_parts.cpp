@@ -82,7 +82,7 @@ bool parseReference(QByteArrayView reference, qint64& row, qint64& column) {
   return true;
 }
 
-QString cellText(const QByteArray& type, const QString& value, const QString& inlineText, const QStringList& shared,
+QString xlsxPartsCellText(const QByteArray& type, const QString& value, const QString& inlineText, const QStringList& shared,
                  const QString& path) {
   if (type == "s") {
     bool ok = false;
@@ -114,7 +114,7 @@ void readCell(XmlPull& xml, QList<QStringList>& rows, qint64 row, qint64& column
     else if (xml.isStart("is"))
       inlineText = stringItem(xml, path);
   }
-  placeCell(rows, row, column, cellText(type, value, inlineText, shared, path), path, rowLimit);
+  placeCell(rows, row, column, xlsxPartsCellText(type, value, inlineText, shared, path), path, rowLimit);
 }
 
 }  // namespace

@@ -15,20 +15,20 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ECASH");
+const QString kCashReceiptApprovalSection = QStringLiteral("ECASH");
 const QString kDefaultMerchantNo = QStringLiteral("000-00-00000");
 const QString kCorpCode = QStringLiteral("583");
 const QString kAccepted = QStringLiteral("0000");
 const QString kWaitText = QStringLiteral("현금영수증 승인 서버");
 
-QString settingsFile(const QString& dataFolder) {
+QString cashReceiptApprovalSettingsFile(const QString& dataFolder) {
   const QString folder = QDir(dataFolder).filePath(QStringLiteral("LOG"));
   QDir().mkpath(folder);
   return QDir(folder).filePath(QStringLiteral("SLECASH.INI"));
 }
 
 QString read(const QString& dataFolder, const char* key, const QString& fallback) {
-  return ini::readValue(settingsFile(dataFolder), kSection, QString::fromLatin1(key), fallback);
+  return ini::readValue(cashReceiptApprovalSettingsFile(dataFolder), kCashReceiptApprovalSection, QString::fromLatin1(key), fallback);
 }
 
 QString logFile() {
@@ -85,7 +85,7 @@ void CashReceiptApprovalLink::LoadMerchantNo() {
 bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return typed.trimmed().size() >= 4; }
 
 void CashReceiptApprovalLink::SaveMerchantNo(const QString& typed) {
-  ini::writeValue(settingsFile(m_dataFolder), kSection, QStringLiteral("NO"), typed);
+  ini::writeValue(cashReceiptApprovalSettingsFile(m_dataFolder), kCashReceiptApprovalSection, QStringLiteral("NO"), typed);
   LoadMerchantNo();
 }
 

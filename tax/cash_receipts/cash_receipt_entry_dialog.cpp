@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLECashData");
+const QString kCashReceiptEntryDialogPositionKey = QStringLiteral("SLECashData");
 const QString kCustomerNumber = QStringLiteral("고객번호");
 const QString kCompanyNumber = QStringLiteral("업체번호");
 
@@ -104,7 +104,7 @@ void TFormSLECashData::showEvent(QShowEvent* event) {
     m_filled = true;
     const bool filled = runShowingFailure([this] {
       setFormColor(this, xColor());
-      xReadPosition(this, kPositionKey, 120, 30);
+      xReadPosition(this, kCashReceiptEntryDialogPositionKey, 120, 30);
       fill();
     });
     if (!filled) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
@@ -263,7 +263,7 @@ bool TFormSLECashData::saveChange(const CashReceiptEntry& entry) {
 }
 
 void TFormSLECashData::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashReceiptEntryDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }
 

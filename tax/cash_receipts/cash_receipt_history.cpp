@@ -16,11 +16,11 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLECashPri2");
+const QString kCashReceiptHistoryFormKey = QStringLiteral("SLECashPri2");
 
-TFormSLECashPri* g_instance = nullptr;
+TFormSLECashPri* g_cashReceiptHistoryInstance = nullptr;
 
-QList<ExportField> exportFields() {
+QList<ExportField> cashReceiptHistoryExportFields() {
   return {{"SLEC18", "문서번호"}, {"SLEC01", "발행일자"}, {"SLEC02", "년월"},     {"SLEC03", "구분"},
           {"SLEC04", "신분확인"}, {"SLEC05", "승인번호"}, {"SLEC06", "공급가액"}, {"SLEC07", "부가세"},
           {"SLEC09", "합계금액"}, {"SLEC10", "승인상태"}, {"SLEC13", "취소사유"}, {"SLEC11", "원거래"},
@@ -29,7 +29,7 @@ QList<ExportField> exportFields() {
 
 }  // namespace
 
-TFormSLECashPri::TFormSLECashPri(QWidget* owner) : RowListWindow(owner, kFormKey, 120, 120, true) {
+TFormSLECashPri::TFormSLECashPri(QWidget* owner) : RowListWindow(owner, kCashReceiptHistoryFormKey, 120, 120, true) {
   setObjectName(QStringLiteral("TFormSLECashPri"));
   setWindowTitle(QStringLiteral(" 개별 발행이력"));
   setColumns(cashReceiptColumns({"SLEC01", "SLEC02", "SLEC03", "SLEC04", "SLEC05", "SLEC06", "SLEC07", "SLEC08",
@@ -38,14 +38,14 @@ TFormSLECashPri::TFormSLECashPri(QWidget* owner) : RowListWindow(owner, kFormKey
   addCommands({}, QString());
   addExportMenu([this] { exportRows(); });
   resize(900, 360);
-  g_instance = this;
+  g_cashReceiptHistoryInstance = this;
 }
 
 TFormSLECashPri::~TFormSLECashPri() {
-  if (g_instance == this) g_instance = nullptr;
+  if (g_cashReceiptHistoryInstance == this) g_cashReceiptHistoryInstance = nullptr;
 }
 
-TFormSLECashPri* TFormSLECashPri::instance() { return g_instance; }
+TFormSLECashPri* TFormSLECashPri::instance() { return g_cashReceiptHistoryInstance; }
 
 void TFormSLECashPri::openDataSet() {
   xOpenSLECASH(xDataPath(), dataSet(), false, false);
@@ -61,5 +61,5 @@ void TFormSLECashPri::LoadHistory() {
 
 void TFormSLECashPri::exportRows() {
   if (!isListOpen()) return;
-  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), exportFields(), kFormKey); });
+  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), cashReceiptHistoryExportFields(), kCashReceiptHistoryFormKey); });
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kTemplateName = QStringLiteral("SLPRT#56.TXT");
+const QString kCashReceiptPrintTemplateName = QStringLiteral("SLPRT#56.TXT");
 const QString kTitle = QStringLiteral("현금영수증");
 constexpr int kHighestLine = 98;  // lines 1 to 99
 
@@ -45,7 +45,7 @@ void TFormSLECashPrint::LoadSettings() { Settings = loadReceiptPrintSettings(); 
 void TFormSLECashPrint::PrintReceipt() {
   LoadSettings();
   QStringList lines;
-  if (!xLoadPrintForm(xPrintFormFile(kTemplateName), lines, kHighestLine)) return;
+  if (!xLoadPrintForm(xPrintFormFile(kCashReceiptPrintTemplateName), lines, kHighestLine)) return;
   if (Settings.PrinterOn)
     PrintOnReceiptPrinter(lines);
   else

@@ -11,7 +11,7 @@
 namespace {
 
 const QString kNumberField = QStringLiteral("SLEC18");
-constexpr int kNumberWidth = 10;
+constexpr int kCashReceiptRecordsNumberWidth = 10;
 
 QString withoutBlanksAndDashes(QString text) {
   text.remove(u' ');
@@ -106,7 +106,7 @@ bool saveCashReceiptChange(dbf::Table& book, const CashReceiptEntry& entry) {
   const qint64 edited = book.recNo();
   {
     CodeOrder byNumber(book, kNumberField);
-    if (book.seek(xPadRight(entry.number, kNumberWidth)) && book.recNo() != edited) return false;
+    if (book.seek(xPadRight(entry.number, kCashReceiptRecordsNumberWidth)) && book.recNo() != edited) return false;
   }
   book.go(edited);
   {

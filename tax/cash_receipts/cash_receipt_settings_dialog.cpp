@@ -23,10 +23,10 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLECashSet");
+const QString kCashReceiptSettingsDialogPositionKey = QStringLiteral("SLECashSet");
 const QString kReceiptTemplate = QStringLiteral("SLPRT#56.TXT");
 
-QWidget* row(std::initializer_list<QWidget*> widgets) {
+QWidget* cashReceiptSettingsDialogRow(std::initializer_list<QWidget*> widgets) {
   auto* box = new QWidget;
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -82,7 +82,7 @@ QWidget* TFormSLECashSet::receiptTab() {
   changeForm->setToolTip(QStringLiteral("양식을 사용자 임의로 변경합니다"));
   connect(changeForm, &QPushButton::clicked, this, &TFormSLECashSet::changeTemplate);
   layout->addWidget(new QLabel(QStringLiteral("1. 현금영수증에 사용할 양식을 선택하세요")));
-  layout->addWidget(row({m_form, changeForm}));
+  layout->addWidget(cashReceiptSettingsDialogRow({m_form, changeForm}));
 
   m_receiptPrinter->setObjectName(QStringLiteral("CheckBoxPR1ON"));
   m_receiptPrinter->setToolTip(QStringLiteral("프린터 드라이버를 설치하여 사용하는 경우에는 체크하지 마세요"));
@@ -100,9 +100,9 @@ QWidget* TFormSLECashSet::receiptTab() {
   auto* sheet = commandButton(QStringLiteral("BitBtnTest"), QStringLiteral("시험인쇄"), nullptr);
   sheet->setToolTip(QStringLiteral("프린터 설정이 제대로 되었는지 시험인쇄를 합니다"));
   connect(sheet, &QPushButton::clicked, this, [this] { testPrint(); });
-  layout->addWidget(row({sheet}));
+  layout->addWidget(cashReceiptSettingsDialogRow({sheet}));
   // The state of the item box is not stored.
-  layout->addWidget(row({new QCheckBox(QStringLiteral("2. 품목을 다음과 같이 합니다")),
+  layout->addWidget(cashReceiptSettingsDialogRow({new QCheckBox(QStringLiteral("2. 품목을 다음과 같이 합니다")),
                          edit(20, &ECashSettings::CPUM, "xEditCPUM")}));
   layout->addStretch();
   return tab;
@@ -118,14 +118,14 @@ QWidget* TFormSLECashSet::issuerTab() {
   m_bizNo->installEventFilter(this);
   m_bizNoError->setObjectName(QStringLiteral("LabelFrNoError"));
   m_bizNoError->setStyleSheet(QStringLiteral("color: red"));
-  form->addRow(QStringLiteral("등록번호"), row({m_bizNo, m_bizNoError}));
+  form->addRow(QStringLiteral("등록번호"), cashReceiptSettingsDialogRow({m_bizNo, m_bizNoError}));
   form->addRow(QStringLiteral("업 체 명"), edit(24, &ECashSettings::FRCOMP, "xEditFrComp"));
   form->addRow(QStringLiteral("대표자명"), edit(10, &ECashSettings::FRNAME));
   form->addRow(QStringLiteral("사업장주소1"), edit(32, &ECashSettings::FRADDR1));
   form->addRow(QStringLiteral("주소2"), edit(32, &ECashSettings::FRADDR2));
   form->addRow(QStringLiteral("업    태"), edit(40, &ECashSettings::FRUP));
   form->addRow(QStringLiteral("종    목"), edit(40, &ECashSettings::FRJONG));
-  form->addRow(QStringLiteral("전화번호"), row({edit(14, &ECashSettings::FRTEL1), edit(14, &ECashSettings::FRTEL2)}));
+  form->addRow(QStringLiteral("전화번호"), cashReceiptSettingsDialogRow({edit(14, &ECashSettings::FRTEL1), edit(14, &ECashSettings::FRTEL2)}));
   layout->addLayout(form);
   layout->addStretch();
   return tab;
@@ -135,7 +135,7 @@ void TFormSLECashSet::showEvent(QShowEvent* event) {
   const bool filled = runShowingFailure([this] {
     setFormColor(this, xColor());
     fill(readECashSettings());
-    xReadPosition(this, kPositionKey, 190, 280);
+    xReadPosition(this, kCashReceiptSettingsDialogPositionKey, 190, 280);
   });
   QDialog::showEvent(event);
   if (!filled) reject();
@@ -179,7 +179,7 @@ void TFormSLECashSet::changeTemplate() {
 }
 
 void TFormSLECashSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashReceiptSettingsDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }
 

@@ -47,7 +47,7 @@ QByteArray textLine(const QString& line, const TemplateEntries& tokens) {
   return bytes + kLineEnd;
 }
 
-QString amount(const dbf::Table& row, const char16_t* field, const char16_t* picture) {
+QString receiptPrinterBytesAmount(const dbf::Table& row, const char16_t* field, const char16_t* picture) {
   return xFormatMask(QString::number(qint64(row.number(field))), picture);
 }
 
@@ -95,10 +95,10 @@ TemplateEntries receiptTokens(const dbf::Table& row, bool idAsStored) {
       {".EC03", text(u"SLEC03"), QStringLiteral("구분")},
       {".EC04", idAsStored ? idNo : maskedIdentification(idNo), QStringLiteral("신분확인")},
       {".EC05", text(u"SLEC05"), QStringLiteral("승인번호")},
-      {".EC06", amount(row, u"SLEC06", u"999,999,999"), QStringLiteral("공급가액")},
-      {".EC07", amount(row, u"SLEC07", u"99,999,999"), QStringLiteral("부가가치세")},
-      {".EC08", amount(row, u"SLEC08", u"99,999,999"), QStringLiteral("봉사료")},
-      {".EC09", amount(row, u"SLEC09", u"999,999,999"), QStringLiteral("합계금액")},
+      {".EC06", receiptPrinterBytesAmount(row, u"SLEC06", u"999,999,999"), QStringLiteral("공급가액")},
+      {".EC07", receiptPrinterBytesAmount(row, u"SLEC07", u"99,999,999"), QStringLiteral("부가가치세")},
+      {".EC08", receiptPrinterBytesAmount(row, u"SLEC08", u"99,999,999"), QStringLiteral("봉사료")},
+      {".EC09", receiptPrinterBytesAmount(row, u"SLEC09", u"999,999,999"), QStringLiteral("합계금액")},
       {".EC10", text(u"SLEC10"), QStringLiteral("승인상태")},
       {".EC11", text(u"SLEC11"), QStringLiteral("원거래")},
       {".EC12", text(u"SLEC12"), QStringLiteral("원거래일")},

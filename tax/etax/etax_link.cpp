@@ -34,7 +34,7 @@ const QString kTemplateName = QStringLiteral("SLPRT#T5.TXT");
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
 
-QString withoutDots(const QString& date) { return QString(date).remove(u'.'); }
+QString etaxLinkWithoutDots(const QString& date) { return QString(date).remove(u'.'); }
 
 }  // namespace
 
@@ -170,7 +170,7 @@ void EtaxLink::LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const
       TaxLineReader(lines, m_book.SGS_ORGDAN == u"Y", m_book.SGS_NEWDAN == u"Y").read(invoice.number);
   for (const TaxLine& line : read.lines) {
     TTaxBaroLine& entry = invoice.entry(++invoice.lineCount);
-    entry = {withoutDots(line.date), line.item.trimmed(), line.standard.trimmed(), line.quantity, line.unitPrice,
+    entry = {etaxLinkWithoutDots(line.date), line.item.trimmed(), line.standard.trimmed(), line.quantity, line.unitPrice,
              line.supply, line.vat};
     invoice.supplyTotal += line.supply;
     invoice.vatTotal += line.vat;
@@ -182,7 +182,7 @@ void EtaxLink::LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const
   selectTag(headers, QStringLiteral("SLTAX01"));
   const bool found = headers.seek(xPadRight(invoice.number.trimmed(), kNumberWidth));
   TTaxBaroLine& summary = invoice.summary();
-  summary.date = withoutDots(invoice.issueDate);
+  summary.date = etaxLinkWithoutDots(invoice.issueDate);
   summary.quantity = 1;
   summary.unitPrice = summary.supply = found ? std::llround(headers.number(u"SLTAX13")) : 0;
   summary.vat = found ? std::llround(headers.number(u"SLTAX14")) : 0;

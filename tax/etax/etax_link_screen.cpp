@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString kLayoutKey = QStringLiteral("SLTaxBaro4");
+const QString kEtaxLinkScreenLayoutKey = QStringLiteral("SLTaxBaro4");
 const QString kTemplateName = QStringLiteral("SLPRT#T5.TXT");
 constexpr int kTemplateHighest = 78;
 constexpr int kClosePage = 5;
@@ -140,7 +140,7 @@ QWidget* TFormSLTaxBaro::buildSendPage() {
   auto* menu = new QMenu(m_grid);
   menu->addAction(QStringLiteral("&1. 발행안함 - 현재위치의 자료를 '발행안함'으로  변경합니다"), this,
                   [this] { markCurrentNotToIssue(); });
-  addGridMenuEntries(menu, m_grid, kLayoutKey, 2);
+  addGridMenuEntries(menu, m_grid, kEtaxLinkScreenLayoutKey, 2);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QWidget::customContextMenuRequested, menu,
           [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });
@@ -219,8 +219,8 @@ void TFormSLTaxBaro::open() {
     const QSignalBlocker quiet(m_pages);
     m_pages->setCurrentIndex(0);
   }
-  xLoadGridLayout(kLayoutKey, m_grid);
-  xReadPosition(this, kLayoutKey, 190, 280);
+  xLoadGridLayout(kEtaxLinkScreenLayoutKey, m_grid);
+  xReadPosition(this, kEtaxLinkScreenLayoutKey, 190, 280);
 }
 
 void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
@@ -228,11 +228,11 @@ void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
     if (m_link->settings().MODE == u"OK") runShowingFailure([this] { CheckInvoiceStates(); });
     runShowingFailure([this] { writeOptions(); });
     m_open = false;
-    runShowingFailure([this] { xSaveGridLayout(kLayoutKey, m_grid); });
+    runShowingFailure([this] { xSaveGridLayout(kEtaxLinkScreenLayoutKey, m_grid); });
     m_model->close();
     runShowingFailure([this] { m_table->close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, kLayoutKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey, y(), x()); });
   QWidget::closeEvent(event);
   if (m_bookRefresh) runShowingFailure(m_bookRefresh);
 }

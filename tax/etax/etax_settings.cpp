@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ETAX");
+const QString kEtaxSettingsSection = QStringLiteral("ETAX");
 const QString kPasswordKey = QStringLiteral("EtaxPassword");
 const QString kCertKeyKey = QStringLiteral("EtaxCertKey");
 const QString kDefaultPassword = QStringLiteral("5870");
@@ -44,10 +44,10 @@ const Key kKeys[] = {
 
 // Older versions kept the password in the shared file in clear.
 void moveClearPassword(const QString& file, SecretStore& store) {
-  const QString clear = ini::readValue(file, kSection, QStringLiteral("PW"), QString()).trimmed();
+  const QString clear = ini::readValue(file, kEtaxSettingsSection, QStringLiteral("PW"), QString()).trimmed();
   if (clear.isEmpty()) return;
   store.setValue(kPasswordKey, clear);
-  ini::writeValue(file, kSection, QStringLiteral("PW"), QString());
+  ini::writeValue(file, kEtaxSettingsSection, QStringLiteral("PW"), QString());
 }
 
 }  // namespace
@@ -67,10 +67,10 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
 
   QList<ini::Assignment> wanted;
   for (const Key& key : kKeys)
-    wanted.append({kSection, QString::fromLatin1(key.name), QString::fromUtf16(key.defaultValue)});
-  wanted.append({kSection, QStringLiteral("SERVICE"), QString()});
-  wanted.append({kSection, QStringLiteral("FTPHOST"), QString()});
-  wanted.append({kSection, QStringLiteral("FTPPORT"), QStringLiteral("9030")});
+    wanted.append({kEtaxSettingsSection, QString::fromLatin1(key.name), QString::fromUtf16(key.defaultValue)});
+  wanted.append({kEtaxSettingsSection, QStringLiteral("SERVICE"), QString()});
+  wanted.append({kEtaxSettingsSection, QStringLiteral("FTPHOST"), QString()});
+  wanted.append({kEtaxSettingsSection, QStringLiteral("FTPPORT"), QStringLiteral("9030")});
   const QStringList values = ini::readValues(file, wanted);
 
   EtaxSettings settings;
@@ -93,9 +93,9 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
 void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
                       bool setMode) {
   QList<ini::Assignment> values;
-  if (setMode) values.append({kSection, QStringLiteral("MODE"), QStringLiteral("OK")});
+  if (setMode) values.append({kEtaxSettingsSection, QStringLiteral("MODE"), QStringLiteral("OK")});
   const auto add = [&](const char* key, const QString& value) {
-    values.append({kSection, QString::fromLatin1(key), value});
+    values.append({kEtaxSettingsSection, QString::fromLatin1(key), value});
   };
   add("NO", page.NO);
   add("COMP", page.COMP);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kNumberWidth = 10;
+constexpr int kTaxAmountsNumberWidth = 10;
 
 }  // namespace
 
@@ -64,6 +64,6 @@ qint64 taxBalance(qint64 total, qint64 previous, qint64 paid, qint64 typed) {
 }
 
 QString taxSearchKey(const QString& number, const QString& businessNo, const QString& tradeName) {
-  const QString joined = xPadRight(number.trimmed(), kNumberWidth) + u',' + businessNo + u',' + tradeName;
+  const QString joined = xPadRight(number.trimmed(), kTaxAmountsNumberWidth) + u',' + businessNo + u',' + tradeName;
   return xReplaceAll(xReplaceAll(joined, u" ", u""), u"-", u"");
 }

@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString kLayoutKey = QStringLiteral("SLTaxMain9");
-const QString kMarkField = QStringLiteral("SLTAX99");
+const QString kTaxBookScreenLayoutKey = QStringLiteral("SLTaxMain9");
+const QString kTaxBookScreenMarkField = QStringLiteral("SLTAX99");
 const QString kStateField = QStringLiteral("SLTAX29");
 const QString kIssued = QStringLiteral("발행완료");
 const QString kEmptyMessage = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.");
@@ -42,7 +42,7 @@ QString amountText(const QString& stored) {
 }  // namespace
 
 TFormSLTaxMain::TFormSLTaxMain(QWidget* parent)
-    : RegisterScreen(kLayoutKey, kMarkField, 130, 12, parent),
+    : RegisterScreen(kTaxBookScreenLayoutKey, kTaxBookScreenMarkField, 130, 12, parent),
       m_lines(std::make_unique<dbf::Table>()),
       m_audit(std::make_unique<dbf::Table>()) {
   setObjectName(QStringLiteral("TFormSLTaxMain"));
@@ -137,7 +137,7 @@ void TFormSLTaxMain::buildMenu() {
   addAction(m_delete);
   m_renumber = m_menu->addAction(QStringLiteral("&4. 문서번호정리 - 세금계산서 문서번호를 새로 부여합니다"), this,
                                  [this] { renumber(); });
-  addGridMenuEntries(m_menu, grid(), kLayoutKey, 5);
+  addGridMenuEntries(m_menu, grid(), kTaxBookScreenLayoutKey, 5);
   m_menu->addAction(QStringLiteral("&7. 도움말 - 세금계산서/거래명세서에 대한 도움말을 제공합니다"), this,
                     [] { xOpenHelpPage(QStringLiteral("u_cow102"), QStringLiteral("u")); });
   setGridMenu(m_menu, [this] { enableMenu(); });

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kNumberWidth = 10;
+constexpr int kTaxDocumentNumberWidth = 10;
 const QString kLineNumber = QStringLiteral("SLTAXB01");
 const QString kLineCode = QStringLiteral("SLTAXB02");
 
@@ -83,7 +83,7 @@ TaxDocument readTaxDocument(dbf::Table& headers, dbf::Table& lines) {
     document.texts[field] = keptAsStored(field) ? stored : stored.trimmed();
   }
   for (const QString& field : taxHeaderAmountFields()) document.amounts[field] = whole(headers.number(field));
-  const QString number = xPadRight(headers.text(u"SLTAX01").trimmed(), kNumberWidth);
+  const QString number = xPadRight(headers.text(u"SLTAX01").trimmed(), kTaxDocumentNumberWidth);
   lines.setOrder(lines.orderOf(kLineNumber));
   int next = 0;
   for (const QString& code : taxLineCodes())
@@ -102,7 +102,7 @@ void writeTaxHeader(dbf::Table& headers, const TaxDocument& document, const QStr
   for (const QString& field : taxHeaderTextFields()) {
     if (field == u"SLTAX01") continue;
     const QString value = document.text(field);
-    headers.setText(field, field == u"SLTAX03" ? xPadLeft(value.trimmed(), kNumberWidth) : value);
+    headers.setText(field, field == u"SLTAX03" ? xPadLeft(value.trimmed(), kTaxDocumentNumberWidth) : value);
   }
   headers.setText(u"SLTAX01", number);
   for (const QString& field : taxHeaderAmountFields()) headers.setNumber(field, double(document.amount(field)));
@@ -143,7 +143,7 @@ void writeTaxLines(dbf::Table& lines, const QString& oldNumber, const QString& n
 
 bool saveTaxDocument(dbf::Table& headers, dbf::Table& lines, const TaxDocument& document, qint64 recNo,
                      const QString& oldNumber, const QString& number) {
-  const QString padded = xPadRight(number.trimmed(), kNumberWidth);
+  const QString padded = xPadRight(number.trimmed(), kTaxDocumentNumberWidth);
   if (recNo <= 0) {
     if (!appendTaxDocumentAs(headers, padded, [&](dbf::Table& row) { writeTaxHeader(row, document, padded); }))
       return false;
@@ -156,6 +156,6 @@ bool saveTaxDocument(dbf::Table& headers, dbf::Table& lines, const TaxDocument& 
     writeTaxHeader(headers, document, padded);
     headers.commit();
   }
-  writeTaxLines(lines, xPadRight(oldNumber.trimmed(), kNumberWidth), padded, document.rows);
+  writeTaxLines(lines, xPadRight(oldNumber.trimmed(), kTaxDocumentNumberWidth), padded, document.rows);
   return true;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLTaxPri2");
+const QString kTaxHistoryFormKey = QStringLiteral("SLTaxPri2");
 constexpr int kDateColumn = 1;
 
 TFormSLTaxPri* g_instance = nullptr;
@@ -48,7 +48,7 @@ QList<ExportField> exportFields() {
 
 }  // namespace
 
-TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kFormKey, 120, 120, true) {
+TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kTaxHistoryFormKey, 120, 120, true) {
   setObjectName(QStringLiteral("TFormSLTaxPri"));
   setWindowTitle(QStringLiteral(" 개별 발행이력"));
   setColumns(historyColumns());
@@ -87,7 +87,7 @@ void TFormSLTaxPri::ShowCompanyHistory() {
 
 void TFormSLTaxPri::exportRows() {
   if (!isListOpen()) return;
-  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), exportFields(), kFormKey); });
+  runShowingFailure([this] { TFormDBF2Excel::exportTable(this, dataSet(), exportFields(), kTaxHistoryFormKey); });
 }
 
 QWidget* createTaxHistory(QWidget* owner) { return new TFormSLTaxPri(owner); }

@@ -25,14 +25,14 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLTaxITem");
+const QString kTaxItemScreenPositionKey = QStringLiteral("SLTaxITem");
 const QString kNumber = QStringLiteral("SLTAX01");
 const QString kDate = QStringLiteral("SLTAX02");
 const QString kBuyerNo = QStringLiteral("SLTAX03");
 const QString kBuyerKind = QStringLiteral("SLTAX22");
 const QString kCompanyCaption = QStringLiteral("업체번호");
 const QString kPersonCaption = QStringLiteral("관리번호");
-const QString kBizNoError = QStringLiteral("사업자등록번호에 오류가 있습니다");
+const QString kTaxItemScreenBizNoError = QStringLiteral("사업자등록번호에 오류가 있습니다");
 const QString kAmountMask = QStringLiteral("9,999,999,999");
 const QString kBlankDate = QStringLiteral("    .  .  ");
 constexpr qint64 kPriceLimit = 2140000000;
@@ -127,7 +127,7 @@ void TFormSLTaxItem::buildHeader() {
     grid->addWidget(caption, row, column);
     grid->addWidget(box, row, column + 1);
     if (field == u"SLTAX04" || field == u"SLTAX34") {
-      auto* error = new QLabel(kBizNoError, this);
+      auto* error = new QLabel(kTaxItemScreenBizNoError, this);
       error->setObjectName(field + QStringLiteral("Error"));
       error->setStyleSheet(QStringLiteral("color: red"));
       error->hide();
@@ -265,7 +265,7 @@ void TFormSLTaxItem::load() {
     box(kNumber)->setFocus();
   }
   m_fetchBusiness->setEnabled(bool(BusinessLookup));
-  xReadPosition(this, kPositionKey, 120, 30);
+  xReadPosition(this, kTaxItemScreenPositionKey, 120, 30);
 }
 
 void TFormSLTaxItem::showDocument(const TaxDocument& document) {
@@ -516,6 +516,6 @@ void TFormSLTaxItem::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLTaxItem::done(int result) {
-  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kTaxItemScreenPositionKey, y(), x()); });
   QDialog::done(result);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kNumberWidth = 10;
+constexpr int kTaxLineReaderNumberWidth = 10;
 
 qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
@@ -19,7 +19,7 @@ TaxLineReader::TaxLineReader(dbf::Table& lines, bool orgdan, bool newdan)
 
 TaxDocumentLines TaxLineReader::read(const QString& number) const {
   selectTag(m_lines, QStringLiteral("SLTAXB01"));
-  const QString key = xPadRight(number.trimmed(), kNumberWidth);
+  const QString key = xPadRight(number.trimmed(), kTaxLineReaderNumberWidth);
   TaxDocumentLines document;
   for (const QString& code : taxLineCodes()) {
     if (!m_lines.seek(key + code)) continue;

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr int kNumberWidth = 10;
-const QString kNumberField = QStringLiteral("SLTAX01");
+constexpr int kTaxNumberingNumberWidth = 10;
+const QString kTaxNumberingNumberField = QStringLiteral("SLTAX01");
 
 // Whether a live row other than exceptRecNo holds padded; the table is in
 // number order without filter.
 bool liveNumberTaken(dbf::Table& headers, const QString& padded, qint64 exceptRecNo) {
   for (bool found = headers.seek(padded); found && !headers.eof(); headers.skip(1)) {
-    if (headers.text(kNumberField) != padded) break;
+    if (headers.text(kTaxNumberingNumberField) != padded) break;
     if (headers.recNo() != exceptRecNo) return true;
   }
   return false;
@@ -21,18 +21,18 @@ bool liveNumberTaken(dbf::Table& headers, const QString& padded, qint64 exceptRe
 
 }  // namespace
 
-TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) { return proposeBookNumber(headers, kNumberField); }
+TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) { return proposeBookNumber(headers, kTaxNumberingNumberField); }
 
 TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(headers, kNumberField, QString(), fill);
+  return appendNumberedRow(headers, kTaxNumberingNumberField, QString(), fill);
 }
 
 bool taxNumberTaken(dbf::Table& headers, const QString& number, qint64 exceptRecNo) {
-  CodeOrder byNumber(headers, kNumberField);
-  return liveNumberTaken(headers, xPadRight(number.trimmed(), kNumberWidth), exceptRecNo);
+  CodeOrder byNumber(headers, kTaxNumberingNumberField);
+  return liveNumberTaken(headers, xPadRight(number.trimmed(), kTaxNumberingNumberWidth), exceptRecNo);
 }
 
 bool appendTaxDocumentAs(dbf::Table& headers, const QString& number,
                          const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(headers, kNumberField, number.trimmed(), fill).ok();
+  return appendNumberedRow(headers, kTaxNumberingNumberField, number.trimmed(), fill).ok();
 }

@@ -17,10 +17,10 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLTaxChange");
-constexpr int kDefaultTop = 200;
-constexpr int kDefaultLeft = 200;
-constexpr int kCancelled = 2;
+const QString kTaxRenumberDialogPositionKey = QStringLiteral("SLTaxChange");
+constexpr int kTaxRenumberDialogDefaultTop = 200;
+constexpr int kTaxRenumberDialogDefaultLeft = 200;
+constexpr int kTaxRenumberDialogCancelled = 2;
 
 void openHelp() { xOpenHelpPage(QStringLiteral("u_cow161"), QStringLiteral("u")); }
 
@@ -53,7 +53,7 @@ TFormSLTaxChange::TFormSLTaxChange(QWidget* parent) : QDialog(parent), m_width(n
   auto* cancel = commandButton(QStringLiteral("BitBtnCancel"), QStringLiteral("취소[Esc]"), nullptr);
   auto* help = commandButton(QStringLiteral("BitBtnHelp"), QStringLiteral("도움말[F1]"), nullptr);
   connect(go, &QPushButton::clicked, this, &TFormSLTaxChange::run);
-  connect(cancel, &QPushButton::clicked, this, [this] { done(kCancelled); });
+  connect(cancel, &QPushButton::clicked, this, [this] { done(kTaxRenumberDialogCancelled); });
   connect(help, &QPushButton::clicked, this, [] { openHelp(); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(help);
@@ -66,7 +66,7 @@ TFormSLTaxChange::TFormSLTaxChange(QWidget* parent) : QDialog(parent), m_width(n
 void TFormSLTaxChange::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kTaxRenumberDialogPositionKey, kTaxRenumberDialogDefaultTop, kTaxRenumberDialogDefaultLeft);
   });
   QDialog::showEvent(event);
   m_width->setFocus();
@@ -98,8 +98,8 @@ void TFormSLTaxChange::run() {
 }
 
 void TFormSLTaxChange::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
-  QDialog::done(result == Rejected ? kCancelled : result);
+  runShowingFailure([this] { xWritePosition(this, kTaxRenumberDialogPositionKey, y(), x()); });
+  QDialog::done(result == Rejected ? kTaxRenumberDialogCancelled : result);
 }
 
 void TFormSLTaxChange::keyPressEvent(QKeyEvent* event) {

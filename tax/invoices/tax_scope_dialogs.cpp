@@ -18,8 +18,8 @@ namespace {
 
 const QString kScope43 = QStringLiteral("SLScope43");
 const QString kScope45 = QStringLiteral("SLScope45");
-constexpr int kDefaultTop = 240;
-constexpr int kDefaultLeft = 110;
+constexpr int kTaxScopeDialogsDefaultTop = 240;
+constexpr int kTaxScopeDialogsDefaultLeft = 110;
 const QString kDateTitle = QStringLiteral("발행일자");
 
 
@@ -36,7 +36,7 @@ QString storedOf(const QButtonGroup* group) { return QString::number(std::max(gr
 }  // namespace
 
 TFormSLScope43::TFormSLScope43(QWidget* parent, QDate today)
-    : DateScopeDialog(parent, today, kDateTitle, false, kScope43, kDefaultTop, kDefaultLeft),
+    : DateScopeDialog(parent, today, kDateTitle, false, kScope43, kTaxScopeDialogsDefaultTop, kTaxScopeDialogsDefaultLeft),
       m_name(new TxEdit),
       m_businessNo(new TxEdit) {
   m_name->setObjectName(QStringLiteral("xEditName"));
@@ -103,7 +103,7 @@ void TFormSLScope43::done(int result) {
 }
 
 TFormSLScope45::TFormSLScope45(QWidget* parent, QDate today)
-    : DateScopeDialog(parent, today, kDateTitle, true, kScope45, kDefaultTop, kDefaultLeft) {
+    : DateScopeDialog(parent, today, kDateTitle, true, kScope45, kTaxScopeDialogsDefaultTop, kTaxScopeDialogsDefaultLeft) {
   // The frame's fourth date option means no date at all here.
   for (QRadioButton* option : dates()->findChildren<QRadioButton*>())
     if (option->text() == u"전  체") option->setText(QStringLiteral("지정안함"));

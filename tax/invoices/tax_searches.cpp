@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr quint32 kYellow = 0xFFFF00;
+constexpr quint32 kTaxSearchesYellow = 0xFFFF00;
 const QString kStartMessage = QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다");
 const QString kTextBoxCaption = QStringLiteral("찾을 자료는[F8]");
 
@@ -62,7 +62,7 @@ const QuickSearchLedger& taxDocumentSearch() {
       .keepsState = false,
       .gridFields = documentGridFields(),
       .gridTitles = documentGridTitles(),
-      .gridBackgrounds = {{QStringLiteral("SLTAX01"), kYellow}},
+      .gridBackgrounds = {{QStringLiteral("SLTAX01"), kTaxSearchesYellow}},
       .codeField = QStringLiteral("SLTAX03"),
       .nameField = QStringLiteral("SLTAX05")};
   return ledger;
@@ -88,7 +88,7 @@ const QuickSearchLedger& businessSearch() {
       .keepsState = false,
       .gridFields = businessGridFields(),
       .gridTitles = businessGridTitles(),
-      .gridBackgrounds = {{QStringLiteral("ASDOC03"), kYellow}},
+      .gridBackgrounds = {{QStringLiteral("ASDOC03"), kTaxSearchesYellow}},
       .codeField = QStringLiteral("ASDOC01"),
       .nameField = QStringLiteral("ASDOC03")};
   return ledger;

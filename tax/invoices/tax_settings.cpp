@@ -15,7 +15,7 @@ struct TaxSettingKey {
   const char* dialogDefault;
 };
 
-const QList<TaxSettingKey>& settingKeys() {
+const QList<TaxSettingKey>& taxSettingKeys() {
   static const QList<TaxSettingKey> keys = {
       {"SGS_SFORM", &TSGSet::SGS_SFORM, "1", "1"},
       {"SGS_SLINEOK", &TSGSet::SGS_SLINEOK, "Y", "N"},
@@ -59,7 +59,7 @@ const QList<TaxSettingKey>& settingKeys() {
   return keys;
 }
 
-const QString kSection = QString::fromLatin1(kTaxSettingsSection);
+const QString kSgsSection = QString::fromLatin1(kTaxSettingsSection);
 
 }  // namespace
 
@@ -68,9 +68,9 @@ QString taxSettingsFile() { return perPcSettingsFile(QStringLiteral("SLTYPE.INI"
 TSGSet LoadTaxSettings() {
   QList<ini::Assignment> wanted;
   QList<QString TSGSet::*> fields;
-  for (const TaxSettingKey& key : settingKeys()) {
+  for (const TaxSettingKey& key : taxSettingKeys()) {
     if (!key.field) continue;
-    wanted.append({kSection, QString::fromLatin1(key.key), QString::fromUtf8(key.bookDefault)});
+    wanted.append({kSgsSection, QString::fromLatin1(key.key), QString::fromUtf8(key.bookDefault)});
     fields.append(key.field);
   }
   const QStringList values = ini::readValues(taxSettingsFile(), wanted);
@@ -81,12 +81,12 @@ TSGSet LoadTaxSettings() {
 
 TaxSettingsPage readTaxSettingsPage() {
   QList<ini::Assignment> wanted;
-  for (const TaxSettingKey& key : settingKeys())
-    wanted.append({kSection, QString::fromLatin1(key.key), QString::fromUtf8(key.dialogDefault)});
+  for (const TaxSettingKey& key : taxSettingKeys())
+    wanted.append({kSgsSection, QString::fromLatin1(key.key), QString::fromUtf8(key.dialogDefault)});
   const QStringList values = ini::readValues(taxSettingsFile(), wanted);
   TaxSettingsPage page;
-  for (qsizetype i = 0; i < settingKeys().size(); ++i) {
-    const TaxSettingKey& key = settingKeys()[i];
+  for (qsizetype i = 0; i < taxSettingKeys().size(); ++i) {
+    const TaxSettingKey& key = taxSettingKeys()[i];
     (key.field ? page.set.*key.field : page.SGS_FRTEL2) = values[i];
   }
   return page;
@@ -94,7 +94,7 @@ TaxSettingsPage readTaxSettingsPage() {
 
 void saveTaxSettingsPage(const TaxSettingsPage& page) {
   QList<ini::Assignment> values;
-  for (const TaxSettingKey& key : settingKeys())
-    values.append({kSection, QString::fromLatin1(key.key), key.field ? page.set.*key.field : page.SGS_FRTEL2});
+  for (const TaxSettingKey& key : taxSettingKeys())
+    values.append({kSgsSection, QString::fromLatin1(key.key), key.field ? page.set.*key.field : page.SGS_FRTEL2});
   ini::writeValues(taxSettingsFile(), values);
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLStatGet");
-constexpr int kDefaultTop = 200;
-constexpr int kDefaultLeft = 200;
+const QString kTaxTextDialogPositionKey = QStringLiteral("SLStatGet");
+constexpr int kTaxTextDialogDefaultTop = 200;
+constexpr int kTaxTextDialogDefaultLeft = 200;
 constexpr int kCancelled = 2;
 
 }  // namespace
@@ -44,7 +44,7 @@ void TFormSLStatGet::showEvent(QShowEvent* event) {
   m_text->setText(Text);
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kTaxTextDialogPositionKey, kTaxTextDialogDefaultTop, kTaxTextDialogDefaultLeft);
   });
   QDialog::showEvent(event);
   m_text->setFocus();
@@ -56,7 +56,7 @@ void TFormSLStatGet::confirm() {
 }
 
 void TFormSLStatGet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kTaxTextDialogPositionKey, y(), x()); });
   QDialog::done(result == Rejected ? kCancelled : result);
 }
 

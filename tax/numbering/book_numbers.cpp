@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kNumberWidth = 10;
+constexpr int kBookNumbersNumberWidth = 10;
 const QString kBeforeFirst = QStringLiteral("1000-00000");
 
 BookNumberResult refused(const QString& number) {
@@ -30,15 +30,15 @@ BookNumberResult nextFreeNumber(dbf::Table& book, const QString& numberField) {
   if (number.isEmpty()) number = kBeforeFirst;
   do {
     number = xNextCode(number);
-    if (xByteLen(number) > kNumberWidth) return refused(number);
-  } while (book.seek(xPadRight(number, kNumberWidth)));
-  return {xPadRight(number, kNumberWidth), QString()};
+    if (xByteLen(number) > kBookNumbersNumberWidth) return refused(number);
+  } while (book.seek(xPadRight(number, kBookNumbersNumberWidth)));
+  return {xPadRight(number, kBookNumbersNumberWidth), QString()};
 }
 
 // The number asked for, or taken when a live row holds it.
 BookNumberResult wantedNumber(dbf::Table& book, const QString& wanted) {
-  if (xByteLen(wanted.trimmed()) > kNumberWidth) return refused(wanted.trimmed());
-  const QString number = xPadRight(wanted.trimmed(), kNumberWidth);
+  if (xByteLen(wanted.trimmed()) > kBookNumbersNumberWidth) return refused(wanted.trimmed());
+  const QString number = xPadRight(wanted.trimmed(), kBookNumbersNumberWidth);
   if (book.seek(number)) return {number, QString(), true};
   return {number, QString()};
 }

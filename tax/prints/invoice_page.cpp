@@ -11,7 +11,7 @@ const QString kInvoiceEndMarker = QStringLiteral("       --- 이하여백 ---");
 
 namespace {
 
-qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
+qint64 invoicePageAmountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
 InvoiceRow marker() {
   InvoiceRow row;
@@ -21,8 +21,8 @@ InvoiceRow marker() {
 }
 
 void useDocumentTotals(InvoicePage& page, const dbf::Table& headers) {
-  page.supplyTotal = amountOf(headers, u"SLTAX13");
-  page.vatTotal = amountOf(headers, u"SLTAX14");
+  page.supplyTotal = invoicePageAmountOf(headers, u"SLTAX13");
+  page.vatTotal = invoicePageAmountOf(headers, u"SLTAX14");
 }
 
 void loadItemRows(InvoicePage& page, const TaxDocumentLines& read, const dbf::Table& headers, bool endMarker) {

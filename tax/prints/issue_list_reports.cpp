@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kHeaderLines = 6;
 constexpr int kFooterReserve = 8;
-constexpr int kNumberWidth = 10;
+constexpr int kIssueListReportsNumberWidth = 10;
 
-qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
+qint64 issueListReportsAmountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
 // SLTAX.DBF of the data folder in the order of tag (or, without one, in
 // order), narrowed to filter.
@@ -97,16 +97,16 @@ class ListRun {
   int m_page = 1;
 };
 
-struct Sums {
+struct IssueListReportsSums {
   qint64 supply = 0;
   qint64 vat = 0;
   qint64 total = 0;
   int count = 0;
 
   void add(const dbf::Table& d) {
-    supply += amountOf(d, u"SLTAX13");
-    vat += amountOf(d, u"SLTAX14");
-    total += amountOf(d, u"SLTAX15");
+    supply += issueListReportsAmountOf(d, u"SLTAX13");
+    vat += issueListReportsAmountOf(d, u"SLTAX14");
+    total += issueListReportsAmountOf(d, u"SLTAX15");
     ++count;
   }
   TemplateEntries tokens(const QString& prefix) const { return sumListTokens(prefix, supply, vat, total); }
@@ -116,7 +116,7 @@ struct Sums {
 
 void TSLPrt51::Print(const QString& title) {
   dbf::Table documents;
-  Sums sums;
+  IssueListReportsSums sums;
   ListTemplateLayout layout{.reportKey = QStringLiteral("SLPRT#51"),
                             .loadedLines = 15,
                             .headerLines = kHeaderLines,
@@ -148,7 +148,7 @@ void TSLPrt52::Print(const QString& title) {
   openDocuments(documents, QStringLiteral("SLTAX04"), 0, RowFilter);
 
   const QString kNone = QStringLiteral("xxxxxx");
-  Sums company, all;
+  IssueListReportsSums company, all;
   QString current;
   const auto companyTokens = [&] {
     TemplateEntries entries = company.tokens(QStringLiteral(".Sum"));
@@ -199,7 +199,7 @@ void TSLPrt53::Print(const QString& title) {
   xOpenSLTAXB(xDataPath(), lines, false, false);
   selectTag(lines, QStringLiteral("SLTAXB01"));
 
-  Sums sums;
+  IssueListReportsSums sums;
   int row = 0;
   run.run(
       documents, title, PrintStartFlag,
@@ -213,7 +213,7 @@ void TSLPrt53::Print(const QString& title) {
         sums.add(documents);
         // The lines of the document follow one another in the tag on its
         // number.
-        const QString number = xPadRight(documents.text(u"SLTAX01").trimmed(), kNumberWidth);
+        const QString number = xPadRight(documents.text(u"SLTAX01").trimmed(), kIssueListReportsNumberWidth);
         TemplateEntries items = itemListTokens(nullptr);
         bool found = lines.seek(number);
         for (int i = 0; found; ++i) {

@@ -9,9 +9,9 @@ namespace {
 
 const QString kAmountMask = QStringLiteral("99,999,999,999");
 
-qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
+qint64 issueListTokensAmountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
-QString amount(qint64 value) { return statementAmount(value, kAmountMask); }
+QString issueListTokensAmount(qint64 value) { return statementAmount(value, kAmountMask); }
 
 // Texts print without the blanks that fill their field, so the columns
 // after them keep their place.
@@ -24,7 +24,7 @@ QString shown(QString text) {
 
 TemplateEntries invoiceListTokens(const dbf::Table& d, const QString& seq, bool businessNo) {
   const auto text = [&d](const char* field) { return shown(d.text(QString::fromLatin1(field))); };
-  const auto money = [&d](const char* field) { return amount(amountOf(d, QString::fromLatin1(field))); };
+  const auto money = [&d](const char* field) { return issueListTokensAmount(issueListTokensAmountOf(d, QString::fromLatin1(field))); };
   return {
       {QStringLiteral(".SEQ"), seq, QStringLiteral("순번")},
       {QStringLiteral(".TAX01"), text("SLTAX01"), QStringLiteral("문서번호")},
@@ -54,16 +54,16 @@ TemplateEntries invoiceListTokens(const dbf::Table& d, const QString& seq, bool 
 TemplateEntries itemListTokens(const dbf::Table* line) {
   QString item, standard, price, quantity, supply, vat, total;
   if (line) {
-    const qint64 stored = amountOf(*line, u"SLTAXB08");
-    const qint64 tax = amountOf(*line, u"SLTAXB10");
+    const qint64 stored = issueListTokensAmountOf(*line, u"SLTAXB08");
+    const qint64 tax = issueListTokensAmountOf(*line, u"SLTAXB10");
     const bool gross = line->text(u"SLTAXB09").trimmed() == u"Y";
     item = shown(line->text(u"SLTAXB04"));
     standard = shown(line->text(u"SLTAXB05"));
-    price = amount(amountOf(*line, u"SLTAXB06"));
-    quantity = statementAmount(amountOf(*line, u"SLTAXB07"), QStringLiteral("9,999,999"));
-    supply = amount(gross ? stored - tax : stored);
-    vat = amount(tax);
-    total = amount(gross ? stored : stored + tax);
+    price = issueListTokensAmount(issueListTokensAmountOf(*line, u"SLTAXB06"));
+    quantity = statementAmount(issueListTokensAmountOf(*line, u"SLTAXB07"), QStringLiteral("9,999,999"));
+    supply = issueListTokensAmount(gross ? stored - tax : stored);
+    vat = issueListTokensAmount(tax);
+    total = issueListTokensAmount(gross ? stored : stored + tax);
   }
   return {
       {QStringLiteral(".B04"), item, QStringLiteral("품목")},
@@ -77,9 +77,9 @@ TemplateEntries itemListTokens(const dbf::Table* line) {
 }
 
 TemplateEntries sumListTokens(const QString& prefix, qint64 supply, qint64 vat, qint64 total) {
-  return {{prefix + QStringLiteral("13"), amount(supply), {}},
-          {prefix + QStringLiteral("14"), amount(vat), {}},
-          {prefix + QStringLiteral("15"), amount(total), {}}};
+  return {{prefix + QStringLiteral("13"), issueListTokensAmount(supply), {}},
+          {prefix + QStringLiteral("14"), issueListTokensAmount(vat), {}},
+          {prefix + QStringLiteral("15"), issueListTokensAmount(total), {}}};
 }
 
 TemplateEntries excelColumns(const TemplateEntries& entries) {

@@ -17,8 +17,8 @@ const QString kTotalMask = QStringLiteral("99,999,999,999");
 
 const char* const kRowPrefixes[] = {"Mon", "Day", "Pum", "Unt", "Eas", "Dan", "Gon", "Sae"};
 
-// A masked amount; the label aligns it.
-QString amount(qint64 value, const QString& mask) { return statementAmount(value, mask).trimmed(); }
+// A masked officialInvoiceTextsAmount; the label aligns it.
+QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return statementAmount(value, mask).trimmed(); }
 
 void addSplit(QList<FormText>& texts, const QString& first, const QString& second, const QString& text) {
   QString head, tail;
@@ -38,7 +38,7 @@ void addAmountHeader(QList<FormText>& texts, const InvoicePage& page, const Invo
     texts.append({cellName("Gong", n), shown ? supply.mid(n - 1, 1).trimmed() : QString()});
   for (int n = 2; n <= kSupplyCells; ++n)
     texts.append({cellName("Saes", n), shown && rules.showsVatDigits() ? vat.mid(n - 1, 1).trimmed() : QString()});
-  texts.append({QStringLiteral("SumTotal"), shown ? amount(page.grandTotal, kTotalMask) : QString()});
+  texts.append({QStringLiteral("SumTotal"), shown ? officialInvoiceTextsAmount(page.grandTotal, kTotalMask) : QString()});
 }
 
 void addItemRow(QList<FormText>& texts, const InvoiceRow& row, int n, const InvoiceShowRules& rules) {
@@ -51,10 +51,10 @@ void addItemRow(QList<FormText>& texts, const InvoiceRow& row, int n, const Invo
     if (!xIsBlank(row.item + row.standard)) {
       values[2] = rules.itemText(row);
       values[3] = row.unit.trimmed();
-      if (rules.showsUnitValue(row, row.quantity)) values[4] = amount(row.quantity, kQuantityMask);
-      if (rules.showsUnitValue(row, row.unitPrice)) values[5] = amount(row.unitPrice, kPriceMask);
-      if (rules.showsSupply(row)) values[6] = amount(row.supply, kSupplyMask);
-      if (rules.showsVat(row)) values[7] = amount(row.vat, kVatMask);
+      if (rules.showsUnitValue(row, row.quantity)) values[4] = officialInvoiceTextsAmount(row.quantity, kQuantityMask);
+      if (rules.showsUnitValue(row, row.unitPrice)) values[5] = officialInvoiceTextsAmount(row.unitPrice, kPriceMask);
+      if (rules.showsSupply(row)) values[6] = officialInvoiceTextsAmount(row.supply, kSupplyMask);
+      if (rules.showsVat(row)) values[7] = officialInvoiceTextsAmount(row.vat, kVatMask);
     }
   }
   for (size_t k = 0; k < std::size(kRowPrefixes); ++k) texts.append({cellName(kRowPrefixes[k], n), values[k]});

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kDigitCells = 10;
-constexpr int kSplitBytes = 16;  // the small-type business lines of form 1
+constexpr int kPreprintedInvoicePrintSplitBytes = 16;  // the small-type business lines of form 1
 constexpr int kNameBytes = 14;   // the first line of a company name on form 3
 
 QString at(const QString& text, int position) { return text.mid(position - 1, 1); }
@@ -115,7 +115,7 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
       continue;
     }
     QString head, tail;
-    xSplitAt(text, 1, kSplitBytes, head, tail);
+    xSplitAt(text, 1, kPreprintedInvoicePrintSplitBytes, head, tail);
     c.place(r + 9, column, head, y, x, true);
     c.place(r + 10, column, tail, y - 0.2, x, true);
   }

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMarkerEvery = 14;
 
-qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
+qint64 statementDataAmountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
 }  // namespace
 
@@ -30,8 +30,8 @@ Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGS
   s.businessNo = spacedNumber(headers.text(u"SLTAX04"));
   s.receiptOrClaim = headers.text(u"SLTAX21");
   s.issueDate = headers.text(u"SLTAX02");
-  s.arrears = amountOf(headers, u"SLTAX16");
-  s.balance = amountOf(headers, u"SLTAX18");
+  s.arrears = statementDataAmountOf(headers, u"SLTAX16");
+  s.balance = statementDataAmountOf(headers, u"SLTAX18");
 
   const TaxLineReader reader(lines, settings.SGS_ORGDAN == u"Y", settings.SGS_NEWDAN == u"Y");
   const TaxDocumentLines read = reader.read(s.number);

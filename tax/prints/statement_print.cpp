@@ -17,10 +17,10 @@ constexpr int kCopyLines = 14;      // form 1: lines of one copy
 constexpr int kFormLines = 18;      // form 2: lines of one form
 constexpr int kTemplateSlots = 15;  // forms 3 and 4: lines of one page
 constexpr int kMaxPages = 6;
-constexpr int kTemplateHighest = 78;  // loaded lines 0 to 78
+constexpr int kStatementPrintTemplateHighest = 78;  // loaded lines 0 to 78
 constexpr int kTemplatePrinted = 60;
 
-const QString kTotalMask = QStringLiteral("99,999,999,999");
+const QString kStatementPrintTotalMask = QStringLiteral("99,999,999,999");
 // Arrears and balance share their row with two captions.
 const QString kArrearsMask = QStringLiteral("999,999,999");
 
@@ -48,7 +48,7 @@ QString TSLPrt3T::templateName(const QString& form) {
 void TSLPrt3T::Print(const QString& title) {
   const QString form = Settings.SGS_GFORM.trimmed();
   const QString name = templateName(form);
-  if ((form == u"3" || form == u"4") && !xLoadPrintForm(xPrintFormFile(name), m_template, kTemplateHighest)) return;
+  if ((form == u"3" || form == u"4") && !xLoadPrintForm(xPrintFormFile(name), m_template, kStatementPrintTemplateHighest)) return;
   m_supplierNo = spacedNumber(Settings.SGS_FRNO);
 
   TxDBReport2 engine;
@@ -165,14 +165,14 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
       c.place(row, 46, statementAmount(line.unitPrice, QStringLiteral("999,999,999")), dy, x);
     }
     c.place(row, 56, line.unit, dy, x);
-    c.place(row, 61, statementAmount(line.supply, kTotalMask), dy, x + 0.2);
+    c.place(row, 61, statementAmount(line.supply, kStatementPrintTotalMask), dy, x + 0.2);
     if (set.SGS_BUGAOK == u"Y") c.place(row, 72, statementAmount(line.vat, QStringLiteral("9,999,999,999")), dy, x + 0.4);
   }
 
   const bool balanceMode = set.SGS_GMISMODE == u"2" || set.SGS_GMISMODE == u"4";
-  c.place(r + 36, 12, statementAmount(s.totals.supply, kTotalMask), y - 0.4, x);
-  if (set.SGS_BUGAOK == u"Y") c.place(r + 36, 31, statementAmount(s.totals.vat, kTotalMask), y - 0.4, x);
-  c.place(r + 36, 52, statementAmount(balanceMode ? s.balance : s.totals.total, kTotalMask), y - 0.4, x);
+  c.place(r + 36, 12, statementAmount(s.totals.supply, kStatementPrintTotalMask), y - 0.4, x);
+  if (set.SGS_BUGAOK == u"Y") c.place(r + 36, 31, statementAmount(s.totals.vat, kStatementPrintTotalMask), y - 0.4, x);
+  c.place(r + 36, 52, statementAmount(balanceMode ? s.balance : s.totals.total, kStatementPrintTotalMask), y - 0.4, x);
   if (page == pages) {
     if (set.SGS_GMISMODE == u"1" || set.SGS_GMISMODE == u"2") {
       c.place(r + 38, 5, QStringLiteral("이전미수"), y - 0.4, x + 0.4);
@@ -201,7 +201,7 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
   c.place(r + 10, 46, s.address2);
   c.place(r + 12, 46, cut(s.businessKind, 14));
   c.place(r + 12, 61, s.businessItem);
-  c.place(r + 12, 74, statementAmount(s.totals.total, kTotalMask));
+  c.place(r + 12, 74, statementAmount(s.totals.total, kStatementPrintTotalMask));
   for (int i = 1; i <= kFormLines; ++i) {
     const int index = firstLine + i - 2;
     if (index >= s.records.size()) break;
@@ -222,7 +222,7 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
     if (vat) c.place(row, 69, statementAmount(line.vat, QStringLiteral("999,999,999")));
   }
   if (page == pages) {
-    c.place(r + 37, 54, statementAmount(s.totals.supply, kTotalMask));
+    c.place(r + 37, 54, statementAmount(s.totals.supply, kStatementPrintTotalMask));
     if (vat) c.place(r + 37, 67, statementAmount(s.totals.vat, QStringLiteral("9,999,999,999")));
   }
   c.place(r + 44, 0, QString());

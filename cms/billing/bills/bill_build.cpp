@@ -32,20 +32,20 @@ struct MemberBill {
   qint64 arrears = 0;  // what the first pass put into the bill
 };
 
-QString field(const dbf::Table& table, QStringView name) { return trimRightSpaceAndControls(table.text(name)); }
+QString billBuildField(const dbf::Table& table, QStringView name) { return trimRightSpaceAndControls(table.text(name)); }
 
 BillMember readMember(const dbf::Table& members, const QString& accountField) {
   BillMember m;
   m.found = true;
   m.SLCMS01 = members.text(u"SLCMS01");
-  m.SLCMS02 = field(members, u"SLCMS02");
-  m.SLCMS06 = field(members, u"SLCMS06");
-  m.SLCMS23 = field(members, u"SLCMS23");
-  m.SLCMS31 = field(members, u"SLCMS31");
-  m.SLCMS32 = field(members, u"SLCMS32");
-  m.SLCMS51 = field(members, u"SLCMS51");
-  m.SLCMS91 = field(members, u"SLCMS91");
-  m.accountState = field(members, accountField);
+  m.SLCMS02 = billBuildField(members, u"SLCMS02");
+  m.SLCMS06 = billBuildField(members, u"SLCMS06");
+  m.SLCMS23 = billBuildField(members, u"SLCMS23");
+  m.SLCMS31 = billBuildField(members, u"SLCMS31");
+  m.SLCMS32 = billBuildField(members, u"SLCMS32");
+  m.SLCMS51 = billBuildField(members, u"SLCMS51");
+  m.SLCMS91 = billBuildField(members, u"SLCMS91");
+  m.accountState = billBuildField(members, accountField);
   m.SLCMS07 = static_cast<qint64>(members.number(u"SLCMS07"));
   m.SLCMS15 = static_cast<qint64>(members.number(u"SLCMS15"));
   m.SLCMS16 = static_cast<qint64>(members.number(u"SLCMS16"));
@@ -120,7 +120,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
   // First pass: the members of the method and their regular bills.
   members.setOrder(0);
   for (members.goTop(); !members.eof(); members.skip()) {
-    if (field(members, u"SLCMS51") != method) continue;
+    if (billBuildField(members, u"SLCMS51") != method) continue;
     const BillMember member = readMember(members, accountField);
     std::optional<BillRow> bill;
     if (seekRegularBill(bills, member.SLCMS01)) bill = currentVersion(bills, touched);
@@ -129,7 +129,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
 
     MemberBill entry{members.recNo(), member, currentState, QStringLiteral("xx")};
     if (seekRegularBill(previous, member.SLCMS01)) {
-      entry.previousState = field(previous, u"BCMS21");
+      entry.previousState = billBuildField(previous, u"BCMS21");
       entry.carried = static_cast<qint64>(previous.number(u"BCMS96") - previous.number(u"BCMS98"));
     }
     if (!bill) {
@@ -150,7 +150,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
   bills.setOrder(0);
   for (bills.goTop(); !bills.eof(); bills.skip()) {
     const auto it = touched.constFind(bills.recNo());
-    if (it == touched.cend() && field(bills, u"BCMS51") != method) continue;
+    if (it == touched.cend() && billBuildField(bills, u"BCMS51") != method) continue;
     const BillRow read = it != touched.cend() ? it->read : readBillRow(bills);
     BillRow built = it != touched.cend() ? it->built : read;
     if (built.BCMS51 != method) continue;

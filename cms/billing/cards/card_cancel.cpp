@@ -1,6 +1,7 @@
 #include "cms/billing/cards/card_cancel.h"
 
 #include "cms/billing/cards/card_comm.h"
+#include "cms/billing/field_values.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -10,8 +11,6 @@
 #include <QStringList>
 
 namespace {
-
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
 
 // Customer numbers are kept right-aligned in 10.
 QString customerKey(const QString& customerNo) { return xPadLeft(customerNo.trimmed(), 10); }
@@ -80,7 +79,7 @@ void tSLCardBillCancel::writeCancelled(const CardReply& reply) {
   dbf::Table bills;
   seekBill(DataFolder, Month, bills, PayerNo, Discriminator);
   const qint64 arrears = qint64(bills.number(u"BCMS13"));
-  const QString uniqueId = text(bills, u"BCMS91");
+  const QString uniqueId = fieldText(bills, u"BCMS91");
   bills.lockRecord();
   bills.setText(u"BCMS21", u"15");
   bills.setText(u"BCMS22", u"");
@@ -94,7 +93,7 @@ void tSLCardBillCancel::writeCancelled(const CardReply& reply) {
     dbf::Table prev;
     xOpenBillM(DataFolder, prev, true, false, period(xPrevMonth(Month)));
     prev.setOrder(prev.orderOf(u"BCMS01"));
-    if (prev.seek(customerKey(CustomerNo)) && !kKeptPrevStates.contains(text(prev, u"BCMS21"))) {
+    if (prev.seek(customerKey(CustomerNo)) && !kKeptPrevStates.contains(fieldText(prev, u"BCMS21"))) {
       prev.lockRecord();
       prev.setText(u"BCMS21", u"15");
       prev.unlockRecord();

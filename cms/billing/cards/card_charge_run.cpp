@@ -1,6 +1,7 @@
 #include "cms/billing/cards/card_charge_run.h"
 
 #include "cms/billing/cards/card_comm.h"
+#include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/expression.h"
@@ -15,8 +16,6 @@
 namespace {
 
 using namespace Qt::StringLiterals;
-
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
 
 QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
 
@@ -44,17 +43,17 @@ struct CardChargeRun::Bill {
   TCardComm& comm;
   bool memberFound = false;
 
-  QString customerNo() const { return text(bills, u"BCMS01"); }
+  QString customerNo() const { return fieldText(bills, u"BCMS01"); }
 
   // Fills the charge request of this bill for date and sequence.
   void fill(const QString& date, const QString& sequence, const QString& month) {
     members.setOrder(members.orderOf(u"SLCMS01"));
     memberFound = members.seek(xPadRight(customerNo(), 10));
-    const auto member = [&](QStringView field) { return memberFound ? text(members, field) : QString(); };
+    const auto member = [&](QStringView field) { return memberFound ? fieldText(members, field) : QString(); };
     comm.Date = date;
     comm.Sequence = sequence;
     comm.Consent = QStringLiteral("N");
-    comm.MemberNo = text(bills, u"BCMS91");
+    comm.MemberNo = fieldText(bills, u"BCMS91");
     comm.Holder = member(u"SLCMS72");
     comm.CardNo = member(u"SLCMS73");
     comm.ExpiryYear = member(u"SLCMS74").mid(0, 4);
@@ -65,7 +64,7 @@ struct CardChargeRun::Bill {
     comm.Mobile = member(u"SLCMS53");
     comm.Mail = member(u"SLCMS54");
     comm.CustomerNo = customerNo();
-    comm.PayerNo = text(bills, u"BCMS02");
+    comm.PayerNo = fieldText(bills, u"BCMS02");
     comm.Month = month;
   }
 
@@ -126,8 +125,8 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   openBillsByDay(dataFolder, period, bills);
   bills.goTop();
   bills.walk([&] {
-    if (text(bills, u"BCMS51") == u"3" && text(bills, u"BCMS22") == date)
-      last = qMax(last, text(bills, u"BCMS92").toInt());
+    if (fieldText(bills, u"BCMS51") == u"3" && fieldText(bills, u"BCMS22") == date)
+      last = qMax(last, fieldText(bills, u"BCMS92").toInt());
     return true;
   });
   dbf::Table history;
@@ -135,9 +134,9 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   history.setOrder(history.orderOf(u"SLCMSP08"));
   if (history.seek(date)) {
     history.walk([&] {
-      if (text(history, u"SLCMSP03") != date) return false;
-      if (text(history, u"SLCMSP51") == u"3" && text(history, u"SLCMSP04") == u"11")
-        last = qMax(last, text(history, u"SLCMSP08").toInt());
+      if (fieldText(history, u"SLCMSP03") != date) return false;
+      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == u"11")
+        last = qMax(last, fieldText(history, u"SLCMSP08").toInt());
       return true;
     });
   }
@@ -199,7 +198,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
 }
 
 void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
-  if (text(bill.bills, u"BCMS21") == u"15" && text(bill.bills, u"BCMS79") == kCardReplyUnknown) {
+  if (fieldText(bill.bills, u"BCMS21") == u"15" && fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
     settleUnknown(bill, result);
     return;
   }
@@ -241,8 +240,8 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
 // A bill whose earlier charge has no known answer is charged anew only when
 // the service says that charge was not approved.
 void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
-  const QString date = text(bill.bills, u"BCMS22");
-  const QString sequence = text(bill.bills, u"BCMS92");
+  const QString date = fieldText(bill.bills, u"BCMS22");
+  const QString sequence = fieldText(bill.bills, u"BCMS92");
   switch (queryCharge(m_notifier, date, sequence)) {
     case Charged::Yes:
       bill.fill(date, sequence, monthOf(m_input.period));

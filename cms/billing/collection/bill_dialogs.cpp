@@ -21,7 +21,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString money(qint64 value) { return xFormatMask(QString::number(value), u"9,999,999").trimmed(); }
+QString billDialogsMoney(qint64 value) { return xFormatMask(QString::number(value), u"9,999,999").trimmed(); }
 
 TxEdit* memoField() {
   auto* memo = new TxEdit;
@@ -104,7 +104,7 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
 bool TFormSLCashBillZoe::load(const EditedBill& bill) {
   m_group->setTitle(u" 조정금액 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_bill = bill;
-  m_amounts->setText(u"월납입액 "_s + money(bill.monthly) + u"   전월미수 "_s + money(bill.arrears));
+  m_amounts->setText(u"월납입액 "_s + billDialogsMoney(bill.monthly) + u"   전월미수 "_s + billDialogsMoney(bill.arrears));
   m_adjustment->setText(QString::number(bill.adjustment));
   m_memo->setText(bill.memo);
   showDue();
@@ -112,7 +112,7 @@ bool TFormSLCashBillZoe::load(const EditedBill& bill) {
 }
 
 void TFormSLCashBillZoe::showDue() {
-  m_due->setText(money(m_bill.monthly + m_bill.arrears + xToInt(m_adjustment->text())));
+  m_due->setText(billDialogsMoney(m_bill.monthly + m_bill.arrears + xToInt(m_adjustment->text())));
 }
 
 TFormSLCashBillMemo::TFormSLCashBillMemo(QWidget* parent)

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/bill_edits.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -11,10 +12,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-qint64 amount(const dbf::Table& table, QStringView field) { return qint64(table.number(field)); }
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
-bool seekBill(dbf::Table& bills, const BillKeyOf& key) {
+bool billEditsSeekBill(dbf::Table& bills, const BillKeyOf& key) {
   xOpenBillM(key.dataFolder, bills, true, false, QString(key.month).remove(u'.'));
   bills.setOrder(bills.orderOf(u"BCMS02"));
   return bills.seek(xPadRight(key.payerNo, 11) + xPadRight(key.discriminator, 6));
@@ -28,7 +26,7 @@ bool takesPart(const QString& memberState, const QString& billState) {
 
 QString money(qint64 value) { return xFormatMask(QString::number(value), u"999,999,999"); }
 
-struct DayBucket {
+struct CollectionDayBucket {
   QString day;
   qint64 count = 0, sum = 0;
 };
@@ -37,17 +35,17 @@ struct DayBucket {
 
 bool readEditedBill(const BillKeyOf& key, EditedBill& bill) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
-  bill = {amount(bills, u"BCMS07"), amount(bills, u"BCMS13"), amount(bills, u"BCMS96"), amount(bills, u"BCMS97"),
+  if (!billEditsSeekBill(bills, key)) return false;
+  bill = {fieldAmount(bills, u"BCMS07"), fieldAmount(bills, u"BCMS13"), fieldAmount(bills, u"BCMS96"), fieldAmount(bills, u"BCMS97"),
           bills.text(u"BCMS78").trimmed()};
   return true;
 }
 
 bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
+  if (!billEditsSeekBill(bills, key)) return false;
   bills.lockRecord();
-  const qint64 due = amount(bills, u"BCMS13") + amount(bills, u"BCMS07") + adjustment;
+  const qint64 due = fieldAmount(bills, u"BCMS13") + fieldAmount(bills, u"BCMS07") + adjustment;
   bills.setText(u"BCMS78", memo);
   bills.setNumber(u"BCMS97", double(adjustment));
   bills.setNumber(u"BCMS96", double(due));
@@ -58,7 +56,7 @@ bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& 
 
 bool saveBillExclusion(const BillKeyOf& key, bool excluded) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
+  if (!billEditsSeekBill(bills, key)) return false;
   bills.lockRecord();
   bills.setText(u"BCMS20", excluded ? u"0" : u"1");
   bills.unlockRecord();
@@ -67,7 +65,7 @@ bool saveBillExclusion(const BillKeyOf& key, bool excluded) {
 
 bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
+  if (!billEditsSeekBill(bills, key)) return false;
   bills.lockRecord();
   bills.setText(u"BCMS78", memo);
   bills.unlockRecord();
@@ -77,10 +75,10 @@ bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
 bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
                          const QString& memo, QTime now) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
+  if (!billEditsSeekBill(bills, key)) return false;
   QList<std::pair<const char16_t*, QString>> copied;
   for (const char16_t* field : {u"BCMS01", u"BCMS02", u"BCMS06", u"BCMS31", u"BCMS52", u"BCMS91"})
-    copied.append({field, text(bills, field)});
+    copied.append({field, fieldText(bills, field)});
   if (replace)
     bills.lockRecord();
   else
@@ -101,7 +99,7 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
 
 bool deleteExtraWithdrawal(const BillKeyOf& key) {
   dbf::Table bills;
-  if (!seekBill(bills, key)) return false;
+  if (!billEditsSeekBill(bills, key)) return false;
   bills.lockRecord();
   bills.setText(u"BCMS21", u"99");
   bills.unlockRecord();
@@ -118,42 +116,42 @@ BillMonthSummary summariseBillMonth(const QString& dataFolder, const QString& pe
   members.setOrder(members.orderOf(u"SLCMS01"));
   const auto partOf = [&] {
     const QString memberState =
-        members.seek(xPadRight(text(bills, u"BCMS01"), 10)) ? text(members, u"SLCMS21") : u"99"_s;
-    return takesPart(memberState, text(bills, u"BCMS21"));
+        members.seek(xPadRight(fieldText(bills, u"BCMS01"), 10)) ? fieldText(members, u"SLCMS21") : u"99"_s;
+    return takesPart(memberState, fieldText(bills, u"BCMS21"));
   };
 
   bills.setOrder(0);
   bills.goTop();
   bills.walk([&] {
     if (!partOf()) return true;
-    const QString state = text(bills, u"BCMS21");
+    const QString state = fieldText(bills, u"BCMS21");
     for (BillSummaryGroup* group : {state == u"11" || state == u"12" ? &summary.done : &summary.planned, &summary.all}) {
       ++group->count;
-      group->monthly += amount(bills, u"BCMS07");
-      group->arrears += amount(bills, u"BCMS13");
-      group->adjustment += amount(bills, u"BCMS97");
-      group->due += amount(bills, u"BCMS96");
+      group->monthly += fieldAmount(bills, u"BCMS07");
+      group->arrears += fieldAmount(bills, u"BCMS13");
+      group->adjustment += fieldAmount(bills, u"BCMS97");
+      group->due += fieldAmount(bills, u"BCMS96");
     }
     return true;
   });
 
-  QList<DayBucket> days;  // the first ten days, then the later ones
-  DayBucket total{u"합계"_s};
+  QList<CollectionDayBucket> days;  // the first ten days, then the later ones
+  CollectionDayBucket total{u"합계"_s};
   bills.setOrder(bills.orderOf(u"BCMS06"));
   bills.goTop();
   bills.walk([&] {
     if (!partOf()) return true;
-    const QString day = text(bills, u"BCMS06");
+    const QString day = fieldText(bills, u"BCMS06");
     if (days.isEmpty() || (days.last().day != day && days.size() < 11)) days.append({days.size() < 10 ? day : u"기타"_s});
-    const qint64 monthly = amount(bills, u"BCMS07");
-    for (DayBucket* bucket : {&days.last(), &total}) {
+    const qint64 monthly = fieldAmount(bills, u"BCMS07");
+    for (CollectionDayBucket* bucket : {&days.last(), &total}) {
       ++bucket->count;
       bucket->sum += monthly;
     }
     return true;
   });
   days.append(total);
-  for (const DayBucket& bucket : days) {
+  for (const CollectionDayBucket& bucket : days) {
     if (bucket.count == 0) continue;
     const QString name = bucket.day == u"기타" || bucket.day == u"합계" ? bucket.day + u' ' : bucket.day + u"일 "_s;
     summary.dayLabels.append(name + money(bucket.sum) + u" ("_s + xPadLeft(QString::number(bucket.count), 4) + u')');

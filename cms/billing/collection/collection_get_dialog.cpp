@@ -23,9 +23,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kPositionKey = u"SLCashBillGet"_s;
-constexpr int kDefaultTop = 150;
-constexpr int kDefaultLeft = 250;
+const QString kCollectionGetDialogPositionKey = u"SLCashBillGet"_s;
+constexpr int kCollectionGetDialogDefaultTop = 150;
+constexpr int kCollectionGetDialogDefaultLeft = 250;
 constexpr int kThisMonth = 1;
 constexpr int kPrevMonth = 2;
 const QString kOrange = u"#FF8040"_s;  // a month the operation cannot act on
@@ -145,7 +145,7 @@ void TFormSLCashBillGet::showEvent(QShowEvent* event) {
   setWindowTitle(u" 수금관리 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_thisTitle->setText(u"금월("_s + Target.month + u')');
   m_prevTitle->setText(u"전월("_s + xPrevMonth(Target.month) + u')');
-  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kCollectionGetDialogPositionKey, kCollectionGetDialogDefaultTop, kCollectionGetDialogDefaultLeft);
   const int tab = Mode == u"NO" ? 1 : 0;
   if (m_tabs->currentIndex() == tab)
     tab == 0 ? LoadCollectTab() : LoadCancelTab();
@@ -265,6 +265,6 @@ void TFormSLCashBillGet::pickDate() {
 }
 
 void TFormSLCashBillGet::done(int result) {
-  xWritePosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, kCollectionGetDialogPositionKey, kCollectionGetDialogDefaultTop, kCollectionGetDialogDefaultLeft);
   QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/collection_list.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -15,9 +16,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-qint64 amount(const dbf::Table& table, QStringView field) { return qint64(table.number(field)); }
-
 CollectionRow readBill(const dbf::Table& bills) {
   CollectionRow row;
   row.recNo = bills.recNo();
@@ -28,11 +26,11 @@ CollectionRow readBill(const dbf::Table& bills) {
       {&CollectionRow::BCMS53, u"BCMS53"}, {&CollectionRow::BCMS54, u"BCMS54"}, {&CollectionRow::BCMS55, u"BCMS55"},
       {&CollectionRow::BCMS78, u"BCMS78"}, {&CollectionRow::BCMS79, u"BCMS79"}, {&CollectionRow::BCMS91, u"BCMS91"},
       {&CollectionRow::BCMS92, u"BCMS92"}};
-  for (const auto& [member, field] : texts) row.*member = text(bills, field);
+  for (const auto& [member, field] : texts) row.*member = fieldText(bills, field);
   const std::pair<qint64 CollectionRow::*, const char16_t*> amounts[] = {
       {&CollectionRow::BCMS07, u"BCMS07"}, {&CollectionRow::BCMS13, u"BCMS13"}, {&CollectionRow::BCMS96, u"BCMS96"},
       {&CollectionRow::BCMS97, u"BCMS97"}, {&CollectionRow::BCMS98, u"BCMS98"}};
-  for (const auto& [member, field] : amounts) row.*member = amount(bills, field);
+  for (const auto& [member, field] : amounts) row.*member = fieldAmount(bills, field);
   return row;
 }
 
@@ -52,7 +50,7 @@ void readMember(const dbf::Table& members, CollectionRow& row) {
       {&CollectionRow::SLCMS74, u"SLCMS74"}, {&CollectionRow::SLCMS75, u"SLCMS75"},
       {&CollectionRow::SLCMS76, u"SLCMS76"}, {&CollectionRow::SLCMS81, u"SLCMS81"},
       {&CollectionRow::SLCMS91, u"SLCMS91"}};
-  for (const auto& [member, field] : texts) row.*member = text(members, field);
+  for (const auto& [member, field] : texts) row.*member = fieldText(members, field);
 }
 
 constexpr QRgb kExpiredColour = qRgb(0xAA, 0xE8, 0xF0);
@@ -81,8 +79,8 @@ CollectionTabContents loadCollectionTab(const QString& dataFolder, const QString
   const CollectionFilter& chosen = definition.filters.at(filter);
   bills.goTop();
   bills.walk([&] {
-    if (text(bills, u"BCMS51") != definition.method) return true;
-    const QString state = text(bills, u"BCMS21");
+    if (fieldText(bills, u"BCMS51") != definition.method) return true;
+    const QString state = fieldText(bills, u"BCMS21");
     const int group = collectionFilterOf(tab, state);
     if (group >= 0) ++contents.counts[group];
     if (!chosen.all() && !chosen.states.contains(state)) return true;

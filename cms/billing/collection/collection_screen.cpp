@@ -43,9 +43,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kPositionKey = u"SLCashBillx12"_s;
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 2;
+const QString kCollectionScreenPositionKey = u"SLCashBillx12"_s;
+constexpr int kCollectionScreenDefaultTop = 100;
+constexpr int kCollectionScreenDefaultLeft = 2;
 
 QString monthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
 
@@ -381,7 +381,7 @@ void TFormSLCashBill::showEvent(QShowEvent* event) {
     page.sortColumn = 2;
     page.model->setManagerMode(false);
   }
-  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kCollectionScreenPositionKey, kCollectionScreenDefaultTop, kCollectionScreenDefaultLeft);
   const QSignalBlocker blocker(m_tabs);
   m_tabs->setCurrentIndex(0);
   ReloadMonth();
@@ -389,7 +389,7 @@ void TFormSLCashBill::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashBill::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, kCollectionScreenPositionKey, kCollectionScreenDefaultTop, kCollectionScreenDefaultLeft);
   QWidget::closeEvent(event);
 }
 

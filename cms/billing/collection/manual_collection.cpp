@@ -1,5 +1,6 @@
 #include "cms/billing/collection/manual_collection.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -17,10 +18,10 @@ const QStringList kClosedStates = {u"11"_s, u"12"_s, u"13"_s, u"18"_s, u"19"_s};
 // The states of a previous bill that a collection of this month leaves be.
 const QStringList kKeptPrevStates = {u"13"_s, u"12"_s, u"11"_s, u"16"_s};
 
-QString period(const QString& month) { return QString(month).remove(u'.'); }
+QString manualCollectionPeriod(const QString& month) { return QString(month).remove(u'.'); }
 
 void openMonth(const ManualCollectionTarget& target, dbf::Table& bills, const QString& month) {
-  xOpenBillM(target.dataFolder, bills, true, false, period(month));
+  xOpenBillM(target.dataFolder, bills, true, false, manualCollectionPeriod(month));
 }
 
 // The collection month's bill: payer number and discriminator in order BCMS02.
@@ -36,19 +37,16 @@ bool seekPrevBill(dbf::Table& bills, const QString& customerNo) {
   return bills.seek(xPadRight(customerNo, 10));
 }
 
-qint64 amount(const dbf::Table& table, QStringView field) { return qint64(table.number(field)); }
 // Customer numbers are kept right-aligned: only trailing blanks go.
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
-CollectionBill readBill(const dbf::Table& bills) {
+CollectionBill manualCollectionReadBill(const dbf::Table& bills) {
   return {true,
-          amount(bills, u"BCMS07"),
-          amount(bills, u"BCMS13"),
-          amount(bills, u"BCMS97"),
-          amount(bills, u"BCMS96"),
-          amount(bills, u"BCMS98"),
-          text(bills, u"BCMS22"),
-          text(bills, u"BCMS21")};
+          fieldAmount(bills, u"BCMS07"),
+          fieldAmount(bills, u"BCMS13"),
+          fieldAmount(bills, u"BCMS97"),
+          fieldAmount(bills, u"BCMS96"),
+          fieldAmount(bills, u"BCMS98"),
+          fieldText(bills, u"BCMS22"),
+          fieldText(bills, u"BCMS21")};
 }
 
 void writeCollected(dbf::Table& bills, const ManualCollectionEntry& entry) {
@@ -77,7 +75,7 @@ void markPrevBill(const ManualCollectionTarget& target, qint64 arrears, const QS
   if (arrears <= 0) return;
   dbf::Table prev;
   openMonth(target, prev, xPrevMonth(target.month));
-  if (!seekPrevBill(prev, target.customerNo) || kKeptPrevStates.contains(text(prev, u"BCMS21"))) return;
+  if (!seekPrevBill(prev, target.customerNo) || kKeptPrevStates.contains(fieldText(prev, u"BCMS21"))) return;
   prev.lockRecord();
   prev.setText(u"BCMS21", state);
   if (!date.isNull()) prev.setText(u"BCMS22", date);
@@ -89,7 +87,7 @@ struct BillKey {
 };
 
 BillKey billKey(const dbf::Table& bills) {
-  return {text(bills, u"BCMS01"), text(bills, u"BCMS02"), text(bills, u"BCMS23")};
+  return {fieldText(bills, u"BCMS01"), fieldText(bills, u"BCMS02"), fieldText(bills, u"BCMS23")};
 }
 
 bool seekHistory(dbf::Table& history, const BillKey& key, const QString& date) {
@@ -138,7 +136,7 @@ void writeMember(const ManualCollectionTarget& target, const QString& customerNo
   members.setOrder(members.orderOf(u"SLCMS01"));
   if (!members.seek(xPadRight(customerNo, 10))) return;
   members.lockRecord();
-  members.setNumber(u"SLCMS16", double(amount(members, u"SLCMS16") + paid));
+  members.setNumber(u"SLCMS16", double(fieldAmount(members, u"SLCMS16") + paid));
   members.setText(u"SLCMS24", state);
   if (!date.isNull()) members.setText(u"SLCMS25", date);
   members.unlockRecord();
@@ -151,7 +149,7 @@ bool writeArrears(const ManualCollectionTarget& target, qint64 arrears) {
   if (!seekThisBill(bills, target)) return false;
   bills.lockRecord();
   bills.setNumber(u"BCMS13", double(arrears));
-  bills.setNumber(u"BCMS96", double(arrears + amount(bills, u"BCMS07") + amount(bills, u"BCMS97")));
+  bills.setNumber(u"BCMS96", double(arrears + fieldAmount(bills, u"BCMS07") + fieldAmount(bills, u"BCMS97")));
   bills.unlockRecord();
   return true;
 }
@@ -162,10 +160,10 @@ CollectionBills loadCollectionBills(const ManualCollectionTarget& target) {
   CollectionBills result;
   dbf::Table bills;
   openMonth(target, bills, target.month);
-  if (seekThisBill(bills, target)) result.thisMonth = readBill(bills);
+  if (seekThisBill(bills, target)) result.thisMonth = manualCollectionReadBill(bills);
   dbf::Table prev;
   openMonth(target, prev, xPrevMonth(target.month));
-  if (seekPrevBill(prev, target.customerNo)) result.prevMonth = readBill(prev);
+  if (seekPrevBill(prev, target.customerNo)) result.prevMonth = manualCollectionReadBill(prev);
   return result;
 }
 
@@ -198,7 +196,7 @@ bool CollectThisMonth(const ManualCollectionTarget& target, const ManualCollecti
   dbf::Table bills;
   openMonth(target, bills, target.month);
   if (!seekThisBill(bills, target)) return false;
-  const qint64 arrears = amount(bills, u"BCMS13");
+  const qint64 arrears = fieldAmount(bills, u"BCMS13");
   const BillKey key = billKey(bills);
   writeCollected(bills, entry);
   markPrevBill(target, arrears, u"18"_s, entry.date);
@@ -212,7 +210,7 @@ bool CollectPrevMonth(const ManualCollectionTarget& target, const ManualCollecti
   dbf::Table prev;
   openMonth(target, prev, prevMonth);
   if (!seekPrevBill(prev, target.customerNo)) return false;
-  const qint64 rest = amount(prev, u"BCMS96") - entry.amount;
+  const qint64 rest = fieldAmount(prev, u"BCMS96") - entry.amount;
   const BillKey key = billKey(prev);
   writeCollected(prev, entry);
   if (!writeArrears(target, rest)) return false;
@@ -225,9 +223,9 @@ bool CancelThisMonth(const ManualCollectionTarget& target, const ManualCollectio
   dbf::Table bills;
   openMonth(target, bills, target.month);
   if (!seekThisBill(bills, target)) return false;
-  const qint64 arrears = amount(bills, u"BCMS13");
-  const qint64 withdrawn = amount(bills, u"BCMS98");
-  const QString collectedOn = text(bills, u"BCMS22");
+  const qint64 arrears = fieldAmount(bills, u"BCMS13");
+  const qint64 withdrawn = fieldAmount(bills, u"BCMS98");
+  const QString collectedOn = fieldText(bills, u"BCMS22");
   const BillKey key = billKey(bills);
   writeCancelled(bills, entry, true);
   markPrevBill(target, arrears, u"15"_s, QString());
@@ -240,9 +238,9 @@ bool CancelPrevMonth(const ManualCollectionTarget& target, const ManualCollectio
   dbf::Table prev;
   openMonth(target, prev, xPrevMonth(target.month));
   if (!seekPrevBill(prev, target.customerNo)) return false;
-  const qint64 due = amount(prev, u"BCMS96");
-  const qint64 withdrawn = amount(prev, u"BCMS98");
-  const QString collectedOn = text(prev, u"BCMS22");
+  const qint64 due = fieldAmount(prev, u"BCMS96");
+  const qint64 withdrawn = fieldAmount(prev, u"BCMS98");
+  const QString collectedOn = fieldText(prev, u"BCMS22");
   const BillKey key = billKey(prev);
   writeCancelled(prev, entry, false);
   // The previous bill's withdrawn amount is back at 0: all its due is owed.

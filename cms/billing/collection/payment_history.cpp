@@ -1,5 +1,6 @@
 #include "cms/billing/collection/payment_history.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/ini/ini_file.h"
@@ -12,13 +13,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
 struct Member {
   QString name, information;
 };
 
-const QString kSet = u"SET"_s;
+const QString kPaymentHistorySet = u"SET"_s;
 
 QString rangeFile(const QString& dataFolder) { return dataFolder + u"/LOG/SLScope06.INI"_s; }
 
@@ -35,7 +34,7 @@ PaymentHistoryRange readPaymentHistoryRange(const QString& dataFolder, QDate tod
   range.F07 = range.T07 = today.toString(u"yyyy.MM"_s);
   range.F03 = range.T03 = today.toString(u"yyyy.MM.dd"_s);
   QList<ini::Assignment> keys;
-  for (const auto& [key, member] : kRangeKeys) keys.append({kSet, QString::fromUtf16(key), range.*member});
+  for (const auto& [key, member] : kRangeKeys) keys.append({kPaymentHistorySet, QString::fromUtf16(key), range.*member});
   const QStringList values = ini::readValues(rangeFile(dataFolder), keys);
   for (qsizetype i = 0; i < values.size(); ++i) range.*(kRangeKeys[i].second) = values[i];
   return range;
@@ -44,7 +43,7 @@ PaymentHistoryRange readPaymentHistoryRange(const QString& dataFolder, QDate tod
 void writePaymentHistoryRange(const QString& dataFolder, const PaymentHistoryRange& range) {
   QDir().mkpath(dataFolder + u"/LOG"_s);
   QList<ini::Assignment> values;
-  for (const auto& [key, member] : kRangeKeys) values.append({kSet, QString::fromUtf16(key), range.*member});
+  for (const auto& [key, member] : kRangeKeys) values.append({kPaymentHistorySet, QString::fromUtf16(key), range.*member});
   ini::writeValues(rangeFile(dataFolder), values);
 }
 
@@ -68,21 +67,21 @@ QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QSt
   QList<PaymentHistoryRow> rows;
   history.goTop();
   history.walk([&] {
-    if (text(history, u"SLCMSP51") != method) return true;
-    const QString state = text(history, u"SLCMSP04");
-    const bool listed = range ? range->passes(text(history, u"SLCMSP07"), text(history, u"SLCMSP03"), state)
+    if (fieldText(history, u"SLCMSP51") != method) return true;
+    const QString state = fieldText(history, u"SLCMSP04");
+    const bool listed = range ? range->passes(fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP03"), state)
                               : state == u"11" || state == u"12";
     if (!listed) return true;
-    PaymentHistoryRow row{history.recNo(),         text(history, u"SLCMSP01"), text(history, u"SLCMSP02"),
-                          text(history, u"SLCMSP03"), state,                    text(history, u"SLCMSP06"),
-                          text(history, u"SLCMSP07"), text(history, u"SLCMSP11"), text(history, u"SLCMSP12"),
-                          text(history, u"SLCMSP13"), qint64(history.number(u"SLCMSP05")),
-                          text(history, u"SLCMSP91")};
+    PaymentHistoryRow row{history.recNo(),         fieldText(history, u"SLCMSP01"), fieldText(history, u"SLCMSP02"),
+                          fieldText(history, u"SLCMSP03"), state,                    fieldText(history, u"SLCMSP06"),
+                          fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP11"), fieldText(history, u"SLCMSP12"),
+                          fieldText(history, u"SLCMSP13"), qint64(history.number(u"SLCMSP05")),
+                          fieldText(history, u"SLCMSP91")};
     auto member = seen.find(row.customerNo);
     if (member == seen.end()) {
       Member found;
       if (members.seek(xPadRight(row.customerNo, 10)))
-        found = {text(members, u"SLCMS03"), text(members, u"SLCMS04")};
+        found = {fieldText(members, u"SLCMS03"), fieldText(members, u"SLCMS04")};
       member = seen.insert(row.customerNo, found);
     }
     row.name = member->name;

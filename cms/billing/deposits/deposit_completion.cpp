@@ -1,18 +1,17 @@
 #include "cms/billing/deposits/deposit_completion.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 
 namespace {
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
 bool goToDeposit(dbf::Table& history, const DepositKey& key) {
   xOpenSLCMSP(key.dataFolder, history, true, false);
   if (key.recNo < 1 || key.recNo > history.recordCount()) return false;
   history.go(key.recNo);
-  return !history.isDeleted() && text(history, u"SLCMSP51") == u"2" && text(history, u"SLCMSP03") == key.date &&
-         text(history, u"SLCMSP08") == key.sequence.trimmed();
+  return !history.isDeleted() && fieldText(history, u"SLCMSP51") == u"2" && fieldText(history, u"SLCMSP03") == key.date &&
+         fieldText(history, u"SLCMSP08") == key.sequence.trimmed();
 }
 
 }  // namespace
@@ -20,8 +19,8 @@ bool goToDeposit(dbf::Table& history, const DepositKey& key) {
 std::optional<DepositEntry> readDeposit(const DepositKey& key) {
   dbf::Table history;
   if (!goToDeposit(history, key)) return std::nullopt;
-  return DepositEntry{text(history, u"SLCMSP02"), qint64(history.number(u"SLCMSP05")), text(history, u"SLCMSP11"),
-                      text(history, u"SLCMSP12"), text(history, u"SLCMSP13"), history.text(u"SLCMSP06").trimmed()};
+  return DepositEntry{fieldText(history, u"SLCMSP02"), qint64(history.number(u"SLCMSP05")), fieldText(history, u"SLCMSP11"),
+                      fieldText(history, u"SLCMSP12"), fieldText(history, u"SLCMSP13"), history.text(u"SLCMSP06").trimmed()};
 }
 
 bool completeDeposit(const DepositKey& key, const QString& memo) {

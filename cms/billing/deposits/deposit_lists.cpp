@@ -1,5 +1,6 @@
 #include "cms/billing/deposits/deposit_lists.h"
 
+#include "cms/billing/field_values.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
@@ -10,17 +11,15 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
 QString padded(const dbf::Table& table, QStringView field, const QString& value) {
   return xPadRight(value, table.fields().at(table.fieldIndex(field)).width);
 }
 
 bool isDeposit(const dbf::Table& history, QStringView state) {
-  return text(history, u"SLCMSP51") == u"2" && text(history, u"SLCMSP04") == state;
+  return fieldText(history, u"SLCMSP51") == u"2" && fieldText(history, u"SLCMSP04") == state;
 }
 
-struct Member {
+struct DepositListsMember {
   QString agreedDay, memberNo, name, information, recipient, mobile;
 };
 
@@ -39,19 +38,19 @@ class DepositReader {
   DepositRow row() {
     DepositRow row;
     row.recNo = history.recNo();
-    row.customerNo = text(history, u"SLCMSP01");
-    row.payerNo = text(history, u"SLCMSP02");
-    row.date = text(history, u"SLCMSP03");
-    row.state = text(history, u"SLCMSP04");
-    row.memo = text(history, u"SLCMSP06");
-    row.month = text(history, u"SLCMSP07");
-    row.sequence = text(history, u"SLCMSP08");
-    row.bank = text(history, u"SLCMSP11");
-    row.account = text(history, u"SLCMSP12");
-    row.depositor = text(history, u"SLCMSP13");
+    row.customerNo = fieldText(history, u"SLCMSP01");
+    row.payerNo = fieldText(history, u"SLCMSP02");
+    row.date = fieldText(history, u"SLCMSP03");
+    row.state = fieldText(history, u"SLCMSP04");
+    row.memo = fieldText(history, u"SLCMSP06");
+    row.month = fieldText(history, u"SLCMSP07");
+    row.sequence = fieldText(history, u"SLCMSP08");
+    row.bank = fieldText(history, u"SLCMSP11");
+    row.account = fieldText(history, u"SLCMSP12");
+    row.depositor = fieldText(history, u"SLCMSP13");
     row.amount = qint64(history.number(u"SLCMSP05"));
-    row.uniqueId = text(history, u"SLCMSP91");
-    const Member& member = memberOf(row.uniqueId);
+    row.uniqueId = fieldText(history, u"SLCMSP91");
+    const DepositListsMember& member = memberOf(row.uniqueId);
     row.agreedDay = member.agreedDay;
     row.memberNo = member.memberNo;
     row.name = member.name;
@@ -65,14 +64,14 @@ class DepositReader {
   dbf::Table history;
 
  private:
-  const Member& memberOf(const QString& uniqueId) {
+  const DepositListsMember& memberOf(const QString& uniqueId) {
     auto found = m_seen.find(uniqueId);
     if (found != m_seen.end()) return *found;
-    Member member;
+    DepositListsMember member;
     // A deposit without an id belongs to no member.
     if (!uniqueId.trimmed().isEmpty() && m_members.seek(padded(m_members, u"SLCMS91", uniqueId)))
-      member = {text(m_members, u"SLCMS06"), text(m_members, u"SLCMS01"), text(m_members, u"SLCMS03"),
-                text(m_members, u"SLCMS04"), text(m_members, u"SLCMS52"), text(m_members, u"SLCMS53")};
+      member = {fieldText(m_members, u"SLCMS06"), fieldText(m_members, u"SLCMS01"), fieldText(m_members, u"SLCMS03"),
+                fieldText(m_members, u"SLCMS04"), fieldText(m_members, u"SLCMS52"), fieldText(m_members, u"SLCMS53")};
     return *m_seen.insert(uniqueId, member);
   }
 
@@ -85,7 +84,7 @@ class DepositReader {
 
   dbf::Table m_members;
   dbf::Table m_notices;
-  QHash<QString, Member> m_seen;
+  QHash<QString, DepositListsMember> m_seen;
 };
 
 void add(DepositList& list, DepositRow row) {
@@ -93,12 +92,12 @@ void add(DepositList& list, DepositRow row) {
   list.rows.append(std::move(row));
 }
 
-QString amountText(qint64 amount) { return xFormatMask(QString::number(amount), u"99,999,999"); }
+QString depositListsAmountText(qint64 amount) { return xFormatMask(QString::number(amount), u"99,999,999"); }
 
 // Columns 0 to 9, alike in both tabs.
 QStringList depositCells(const DepositRow& row, int number) {
   return {xPadLeft(QString::number(number), 5), row.date,      row.sequence.trimmed(), depositStateWord(row.state),
-          amountText(row.amount),               row.memo,      row.bank,               row.account,
+          depositListsAmountText(row.amount),               row.memo,      row.bank,               row.account,
           row.depositor,                        row.month};
 }
 
@@ -112,7 +111,7 @@ DepositList loadAppliedDeposits(const QString& dataFolder, const QString& month,
   reader.history.goTop();
   reader.history.walk([&] {
     if (!isDeposit(reader.history, u"11")) return true;
-    const QString date = text(reader.history, u"SLCMSP03");
+    const QString date = fieldText(reader.history, u"SLCMSP03");
     if (date > after && date < before) add(list, reader.row());
     return list.rows.size() < limit;
   });
@@ -165,7 +164,7 @@ QStringList unappliedDepositCells(const DepositRow& row, int number) {
 QStringList depositFooterCells(qint64 total, int columns) {
   QStringList cells(columns);
   cells[1] = u"합계"_s;
-  cells[4] = amountText(total);
+  cells[4] = depositListsAmountText(total);
   return cells;
 }
 

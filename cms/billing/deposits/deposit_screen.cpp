@@ -33,9 +33,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kPositionKey = u"SLVirtStat"_s;
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 120;
+const QString kDepositScreenPositionKey = u"SLVirtStat"_s;
+constexpr int kDepositScreenDefaultTop = 120;
+constexpr int kDepositScreenDefaultLeft = 120;
 constexpr int kAppliedTab = 0;
 constexpr int kUnappliedTab = 1;
 constexpr int kNoticeColumn = 14;
@@ -43,7 +43,7 @@ constexpr int kNoticeColumn = 14;
 const QStringList kCommonHeadings{u"순번"_s,     u"계좌입금일"_s, u"연번"_s,   u"구분"_s,   u"    입금액"_s,
                                   u"참고사항"_s, u"입금은행"_s,   u"가상계좌번호"_s, u"예금주"_s, u"수납년월"_s};
 
-QStringList headings(int tab) {
+QStringList depositScreenHeadings(int tab) {
   if (tab == kAppliedTab)
     return kCommonHeadings + QStringList{u"약정"_s,       u"고객번호"_s,     u"고객명"_s,     u"고객정보"_s,
                                          u"문자"_s,       u"수신자명"_s,     u"수신자휴대폰"_s, u"납부자번호"_s,
@@ -52,8 +52,8 @@ QStringList headings(int tab) {
                                        u"자료위치"_s};
 }
 
-QString monthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
-QDate monthDate(const QString& month) { return QDate::fromString(month + u".01"_s, u"yyyy.MM.dd"_s); }
+QString depositScreenMonthText(QDate month) { return month.toString(u"yyyy.MM"_s); }
+QDate depositScreenMonthDate(const QString& month) { return QDate::fromString(month + u".01"_s, u"yyyy.MM.dd"_s); }
 
 // Ticks the notice cell of a row whose confirmation is due.
 void setNoticeBox(QTableWidget* grid, int row) {
@@ -104,7 +104,7 @@ TFormSLVirtStat::TFormSLVirtStat(QWidget* parent)
 QWidget* TFormSLVirtStat::page(int tab) {
   Page page;
   auto* widget = new QWidget;
-  page.grid = approvalGrid(tab == kAppliedTab ? u"AdvStringGrid1"_s : u"AdvStringGrid2"_s, headings(tab));
+  page.grid = approvalGrid(tab == kAppliedTab ? u"AdvStringGrid1"_s : u"AdvStringGrid2"_s, depositScreenHeadings(tab));
   connect(page.grid, &QTableWidget::cellDoubleClicked, this, [this] { InfoClick(); });
   if (tab == kAppliedTab) page.grid->installEventFilter(this);
   const auto menuItem = [&](const QString& caption, void (TFormSLVirtStat::*command)()) {
@@ -148,9 +148,9 @@ int TFormSLVirtStat::activeTab() const { return m_tabs->currentIndex(); }
 
 void TFormSLVirtStat::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
-  ShownMonth = monthText(QDate::currentDate());
+  ShownMonth = depositScreenMonthText(QDate::currentDate());
   for (Page& page : m_pages) page.rememberedRow = -1;
-  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kDepositScreenPositionKey, kDepositScreenDefaultTop, kDepositScreenDefaultLeft);
   {
     const QSignalBlocker blocker(m_tabs);
     m_tabs->setCurrentIndex(kAppliedTab);
@@ -161,7 +161,7 @@ void TFormSLVirtStat::showEvent(QShowEvent* event) {
 }
 
 void TFormSLVirtStat::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, kDepositScreenPositionKey, kDepositScreenDefaultTop, kDepositScreenDefaultLeft);
   QWidget::closeEvent(event);
 }
 
@@ -184,7 +184,7 @@ void TFormSLVirtStat::ReloadTab() {
 
 void TFormSLVirtStat::fill(int tab, const DepositList& list) {
   Page& page = m_pages[tab];
-  const int columns = int(headings(tab).size());
+  const int columns = int(depositScreenHeadings(tab).size());
   QList<QStringList> cells;
   for (int i = 0; i < list.rows.size(); ++i)
     cells.append(tab == kAppliedTab ? appliedDepositCells(list.rows[i], i + 1)
@@ -200,7 +200,7 @@ void TFormSLVirtStat::fill(int tab, const DepositList& list) {
 }
 
 void TFormSLVirtStat::StepMonth(int months) {
-  ShownMonth = monthText(months == 0 ? QDate::currentDate() : monthDate(ShownMonth).addMonths(months));
+  ShownMonth = depositScreenMonthText(months == 0 ? QDate::currentDate() : depositScreenMonthDate(ShownMonth).addMonths(months));
   showCaptions();
   ReloadTab();
 }
@@ -303,7 +303,7 @@ void TFormSLVirtStat::BankClick() {
 }
 
 void TFormSLVirtStat::ExportClick() {
-  exportApprovalGrid(this, m_pages[activeTab()].grid, kPositionKey,
+  exportApprovalGrid(this, m_pages[activeTab()].grid, kDepositScreenPositionKey,
                      programFolder() + u"DOC/PELNOR-입금관리"_s + QDate::currentDate().toString(u"-yy-MM-dd"_s) +
                          u".xlsx"_s,
                      {4});

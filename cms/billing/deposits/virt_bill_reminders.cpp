@@ -1,5 +1,6 @@
 #include "cms/billing/deposits/virt_bill_reminders.h"
 
+#include "cms/billing/field_values.h"
 #include "cms/members/notices/notice_sender.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -7,20 +8,18 @@
 
 namespace {
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
 // Fills the notice of the bill under the cursor of bills for the member
 // under the cursor of members.
 void fillNotice(TTransComm& notices, const dbf::Table& bills, const dbf::Table& members, const QString& month) {
-  const auto field = [&members](QStringView name) { return text(members, name); };
-  notices.MemberKey = text(bills, u"BCMS91");
-  notices.CustomerCode = text(bills, u"BCMS01");
+  const auto field = [&members](QStringView name) { return fieldText(members, name); };
+  notices.MemberKey = fieldText(bills, u"BCMS91");
+  notices.CustomerCode = fieldText(bills, u"BCMS01");
   notices.CustomerInfo = field(u"SLCMS04");
   notices.Contract = field(u"SLCMS06");
   notices.CustomerName = field(u"SLCMS52");
   notices.Mobile = field(u"SLCMS53");
   notices.BillMonth = month;
-  notices.EventDate = month + u'.' + text(bills, u"BCMS06");
+  notices.EventDate = month + u'.' + fieldText(bills, u"BCMS06");
   notices.Amount = xFormatMask(QString::number(qint64(bills.number(u"BCMS96"))), u"9,999,999");
   notices.BankName = field(u"SLCMS63").mid(2).trimmed();
   notices.AccountNo = field(u"SLCMS64");
@@ -57,7 +56,7 @@ VirtReminderResult sendVirtReminders(const QString& dataFolder, const QString& p
     ++done;
     if (!isRemindedVirtBill(bills) || !buckets.isTicked(bills.text(u"BCMS06"))) continue;
     // A member without a usable mobile number (or without a row) is passed over.
-    if (!members.seek(xPadRight(text(bills, u"BCMS01"), 10)) || text(members, u"SLCMS53").trimmed().size() <= 9) continue;
+    if (!members.seek(xPadRight(fieldText(bills, u"BCMS01"), 10)) || fieldText(members, u"SLCMS53").trimmed().size() <= 9) continue;
     fillNotice(notices, bills, members, month);
     const TTransComm::Notice sent = notices.SendNotice(true, QStringLiteral("13"), QStringLiteral("2"));
     if (sent == TTransComm::Notice::Refused) {

@@ -1,5 +1,6 @@
 #include "cms/billing/receipts/receipt_rows.h"
 
+#include "cms/billing/field_values.h"
 #include "companies/attachments/business_registration.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -15,19 +16,17 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString text(const dbf::Table& table, QStringView field) { return trimRightSpaceAndControls(table.text(field)); }
-
 ReceiptRow readBill(const dbf::Table& bills) {
   ReceiptRow row;
   row.recNo = bills.recNo();
-  row.customerNo = text(bills, u"BCMS01");
-  row.agreedDay = text(bills, u"BCMS06");
+  row.customerNo = fieldText(bills, u"BCMS01");
+  row.agreedDay = fieldText(bills, u"BCMS06");
   row.amount = qint64(bills.number(u"BCMS98"));
-  row.withdrawalDate = text(bills, u"BCMS22");
-  row.kind = text(bills, u"BCMS52");
-  row.number = text(bills, u"BCMS53");
-  row.result = text(bills, u"BCMS54");
-  row.state = text(bills, u"BCMS55");
+  row.withdrawalDate = fieldText(bills, u"BCMS22");
+  row.kind = fieldText(bills, u"BCMS52");
+  row.number = fieldText(bills, u"BCMS53");
+  row.result = fieldText(bills, u"BCMS54");
+  row.state = fieldText(bills, u"BCMS55");
   return row;
 }
 
@@ -75,11 +74,11 @@ QList<ReceiptRow> loadRows(const QString& dataFolder, const QString& period,
   bills.goTop();
   bills.walk([&] {
     ReceiptRow row = readBill(bills);
-    if (!wanted(row, text(bills, u"BCMS21"))) return true;
+    if (!wanted(row, fieldText(bills, u"BCMS21"))) return true;
     if (members.seek(xPadRight(row.customerNo, 10))) {
-      row.name = text(members, u"SLCMS03");
-      row.memberInfo = text(members, u"SLCMS04");
-      row.salesPerson = text(members, u"SLCMS14");
+      row.name = fieldText(members, u"SLCMS03");
+      row.memberInfo = fieldText(members, u"SLCMS04");
+      row.salesPerson = fieldText(members, u"SLCMS14");
     }
     complete(row);
     rows.append(std::move(row));

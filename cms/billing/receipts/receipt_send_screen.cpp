@@ -26,8 +26,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kPositionKey = u"SLCashSend"_s;
-constexpr int kDefaultTop = 30;
-constexpr int kDefaultLeft = 120;
+constexpr int kReceiptSendScreenDefaultTop = 30;
+constexpr int kReceiptSendScreenDefaultLeft = 120;
 constexpr int kIssueTab = 0;
 constexpr int kIssuedTab = 1;
 constexpr int kGoodsTab = 2;
@@ -129,13 +129,13 @@ QWidget* TFormSLCashSend::goodsPage() {
 
 void TFormSLCashSend::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
-  xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xReadPosition(this, kPositionKey, kReceiptSendScreenDefaultTop, kReceiptSendScreenDefaultLeft);
   LoadMonth();
   QWidget::showEvent(event);
 }
 
 void TFormSLCashSend::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, kPositionKey, kReceiptSendScreenDefaultTop, kReceiptSendScreenDefaultLeft);
   QWidget::closeEvent(event);
 }
 

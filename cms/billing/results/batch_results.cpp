@@ -15,7 +15,7 @@ void openResults(const QString& dataFolder, const QString& batchDate, dbf::Table
   results.setOrder(results.orderOf(u"DPay01"));
 }
 
-QString field(const dbf::Table& table, QStringView name) {
+QString batchResultsField(const dbf::Table& table, QStringView name) {
   QString value = table.text(name);
   while (value.endsWith(u' ')) value.chop(1);
   return value;
@@ -126,16 +126,16 @@ QList<BatchResultRow> listBatchResults(const QString& dataFolder, const QString&
     for (int column = 0; column < kBatchResultColumns; ++column) cells.append(QString());
     cells[0] = xPadLeft(QString::number(rows.size() + 1), 4);
     cells[1] = results.text(u"DPAY01");
-    cells[4] = field(results, u"DPAY04");
+    cells[4] = batchResultsField(results, u"DPAY04");
     cells[5] = xFormatMask(QString::number(qint64(results.number(u"DPAY05"))), u"9,999,999");
-    cells[6] = field(results, u"DPAY06");
-    cells[7] = field(results, u"DPAY07");
+    cells[6] = batchResultsField(results, u"DPAY06");
+    cells[7] = batchResultsField(results, u"DPAY07");
     const QString state = results.text(u"DPAY11").trimmed();
     cells[8] = batchStateWord(state);
     cells[9] = results.text(u"DPAY12").trimmed();
-    cells[10] = field(results, u"DPAY02");
+    cells[10] = batchResultsField(results, u"DPAY02");
     cells[11] = results.text(u"DPAY03").trimmed();
-    cells[12] = field(results, u"DPAY08");
+    cells[12] = batchResultsField(results, u"DPAY08");
     cells[17] = results.text(u"DPAY13").trimmed();
     fillMember(members, cells[1], cells);
     if (!kind.isEmpty() && state == kind) {

@@ -18,7 +18,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kPlace = u"SLCashBillAuto"_s;
+const QString kBatchScreenPlace = u"SLCashBillAuto"_s;
 
 }  // namespace
 
@@ -52,14 +52,14 @@ TFormSLCashBillAuto::TFormSLCashBillAuto(QWidget* parent)
 void TFormSLCashBillAuto::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
     setFormColor(this, xColor());
-    xReadPosition(this, kPlace, 100, 100);
+    xReadPosition(this, kBatchScreenPlace, 100, 100);
     ReloadBatches();
   }
   QWidget::showEvent(event);
 }
 
 void TFormSLCashBillAuto::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPlace, 100, 100);
+  xWritePosition(this, kBatchScreenPlace, 100, 100);
   QWidget::closeEvent(event);
 }
 

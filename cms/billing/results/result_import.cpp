@@ -16,7 +16,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString period(const QString& month) { return QString(month).remove(u'.'); }
+QString resultImportPeriod(const QString& month) { return QString(month).remove(u'.'); }
 
 QString cell(const QStringList& cells, int index) { return cells.value(index); }
 
@@ -42,7 +42,7 @@ void writeError(QFile& file, const QString& line) {
 // left-filled with "0" to 11 characters.
 QString payerOfDigits(const QString& text) { return xPadLeft(xDigitsOnly(text, false), 11, u'0'); }
 QString payerAsTyped(const QString& text) { return xPadLeft(text.trimmed(), 11, u'0'); }
-QString customerKey(const QString& text) { return xPadLeft(text.trimmed(), 10); }
+QString resultImportCustomerKey(const QString& text) { return xPadLeft(text.trimmed(), 10); }
 
 }  // namespace
 
@@ -55,7 +55,7 @@ QString errorRowNumber(int row) { return u"%1"_s.arg(row, 3, 10, QChar(u'0')); }
 void TSLCashBILLimport::Open(const QString& dataFolder) {
   m_row = 0;
   openErrorList(m_errors);
-  xOpenBillM(dataFolder, m_bills, true, false, period(Month));
+  xOpenBillM(dataFolder, m_bills, true, false, resultImportPeriod(Month));
   m_bills.setOrder(m_bills.orderOf(u"BCMS02"));
   xOpenSLCMSP(dataFolder, m_history, true, false);
   m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
@@ -212,7 +212,7 @@ void TSLCashBILLimport::writeHistory(const QString& payer, const QString& date, 
 QString TSLCashBILLimport::ImportByCustomer(const QString&, const QStringList& cells) {
   if (xIsBlank(cell(cells, 0))) return u"E"_s;
   ++m_row;
-  const QString key = customerKey(cell(cells, 0));
+  const QString key = resultImportCustomerKey(cell(cells, 0));
   m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
   if (!m_bills.seek(key)) return error(u"[미확인] "_s + errorRowNumber(m_row) + u"-"_s + key);
   const qint64 amount = xToInt(cell(cells, 1));
@@ -233,7 +233,7 @@ QString TSLCashBILLimport::ImportByCustomer(const QString&, const QStringList& c
 void TSLCashBillNapImport::Open(const QString& dataFolder) {
   m_rows = 0;
   m_missing = 0;
-  xOpenBillM(dataFolder, m_bills, true, false, period(Month));
+  xOpenBillM(dataFolder, m_bills, true, false, resultImportPeriod(Month));
   m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
   openErrorList(m_errors);
 }
@@ -246,7 +246,7 @@ void TSLCashBillNapImport::Close() {
 QString TSLCashBillNapImport::ImportDue(const QString&, const QStringList& cells) {
   if (xIsBlank(cell(cells, 0))) return u"E"_s;
   ++m_rows;
-  const QString key = customerKey(cell(cells, 0));
+  const QString key = resultImportCustomerKey(cell(cells, 0));
   if (!m_bills.seek(key)) {
     writeError(m_errors, u"[누락] "_s + key);
     ++m_missing;

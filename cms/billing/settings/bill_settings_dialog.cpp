@@ -19,9 +19,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCashBillSet");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 220;
+const QString kBillSettingsDialogPositionKey = QStringLiteral("SLCashBillSet");
+constexpr int kBillSettingsDialogDefaultTop = 120;
+constexpr int kBillSettingsDialogDefaultLeft = 220;
 
 // The button of value among count buttons numbered from 1: the value's own
 // when it is one of them, else the last.
@@ -148,7 +148,7 @@ void TFormSLCashBillSet::showEvent(QShowEvent* event) {
   const bool filled = runShowingFailure([this] {
     setFormColor(this, xColor());
     LoadSettings();
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kBillSettingsDialogPositionKey, kBillSettingsDialogDefaultTop, kBillSettingsDialogDefaultLeft);
   });
   QDialog::showEvent(event);
   if (!filled) reject();
@@ -185,7 +185,7 @@ void TFormSLCashBillSet::SaveSettings() {
 }
 
 void TFormSLCashBillSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBillSettingsDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }
 

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCashHelp");
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 200;
+const QString kCashHelpDialogPositionKey = QStringLiteral("SLCashHelp");
+constexpr int kCashHelpDialogDefaultTop = 120;
+constexpr int kCashHelpDialogDefaultLeft = 200;
 
 const char16_t* const kModes[] = {
     u"1. 정수기 프로그램에서 CMS 업무를 실시간으로 처리합니다",
@@ -171,7 +171,7 @@ void TFormSLCashHelp::showEvent(QShowEvent* event) {
   const bool filled = runShowingFailure([this] {
     setFormColor(this, xColor());
     LoadSettings(false);
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kCashHelpDialogPositionKey, kCashHelpDialogDefaultTop, kCashHelpDialogDefaultLeft);
   });
   m_bankButton->setEnabled(static_cast<bool>(chooseVirtualBank));
   findChild<QWidget*>(QStringLiteral("ManagerCode"))->setVisible(xCanSUP());
@@ -247,7 +247,7 @@ void TFormSLCashHelp::SaveSettings() {
 }
 
 void TFormSLCashHelp::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashHelpDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }
 

@@ -22,7 +22,7 @@ struct FlagKey {
 };
 
 // The NH keys in the order the dialog writes them.
-const TextKey kTexts[] = {
+const TextKey kCmsLinkSettingsTexts[] = {
     {"UserID", &CmsLinkSettings::UserID},         {"CashMsg1", &CmsLinkSettings::CashMsg1},
     {"CashMsg2", &CmsLinkSettings::CashMsg2},     {"CashMsg3", &CmsLinkSettings::CashMsg3},
     {"CashMobile", &CmsLinkSettings::CashMobile}, {"VirtBase", &CmsLinkSettings::VirtBase},
@@ -71,7 +71,7 @@ void readCmsLinkSettings(const QString& file, CmsLinkSettings& into) {
   if (!QFileInfo::exists(file)) return;
   QList<std::pair<QString, QString*>> texts;
   QList<std::pair<QString, bool*>> flags;
-  for (const TextKey& key : kTexts) texts.append({QString::fromLatin1(key.key), &(into.*key.field)});
+  for (const TextKey& key : kCmsLinkSettingsTexts) texts.append({QString::fromLatin1(key.key), &(into.*key.field)});
   for (const FlagKey& key : kFlags) flags.append({QString::fromLatin1(key.key), &(into.*key.field)});
   readOver(file, texts, flags, kNH);
   readOver(file, {{QStringLiteral("CMS"), &into.CMS}}, {}, kServer);
@@ -94,7 +94,7 @@ CmsLinkSettings loadCmsLinkSettings() {
 
 void saveCmsLinkSettings(const CmsLinkSettings& settings) {
   QList<ini::Assignment> values{{kServer, QStringLiteral("CMS"), settings.CMS}};
-  for (const TextKey& key : kTexts) values.append({kNH, QString::fromLatin1(key.key), settings.*key.field});
+  for (const TextKey& key : kCmsLinkSettingsTexts) values.append({kNH, QString::fromLatin1(key.key), settings.*key.field});
   for (const FlagKey& key : kFlags)
     values.append({kNH, QString::fromLatin1(key.key), settings.*key.field ? QStringLiteral("Y") : QStringLiteral("N")});
   ini::writeValues(cmsPerPcSettingsFile(), values);

@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kSet = QStringLiteral("SET");
+const QString kCollectionSettingsSet = QStringLiteral("SET");
 
 QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
@@ -17,7 +17,7 @@ QString cmsCollectionMode() {
 }
 
 QString cmsArrearsMode() {
-  return ini::readValue(cashBillSettingsFile(), kSet, QStringLiteral("MSTAT"), QStringLiteral("1"));
+  return ini::readValue(cashBillSettingsFile(), kCollectionSettingsSet, QStringLiteral("MSTAT"), QStringLiteral("1"));
 }
 
 QString cashBillSettingsFile() { return perPcSettingsFile(QStringLiteral("SLCashBill.INI")); }
@@ -34,21 +34,21 @@ CashBillSettings readCashBillSettings(const QString& month, QDate today) {
     keys.append({section, key, target});
     targets.append(&target);
   };
-  want(kSet, QStringLiteral("CELL"), s.CELL);
-  want(kSet, QStringLiteral("RFORM"), s.RFORM);
-  want(kSet, QStringLiteral("RTITLE"), s.RTITLE);
-  want(kSet, QStringLiteral("MStat"), s.MStat);
+  want(kCollectionSettingsSet, QStringLiteral("CELL"), s.CELL);
+  want(kCollectionSettingsSet, QStringLiteral("RFORM"), s.RFORM);
+  want(kCollectionSettingsSet, QStringLiteral("RTITLE"), s.RTITLE);
+  want(kCollectionSettingsSet, QStringLiteral("MStat"), s.MStat);
   QString titleOk = flag(s.RTITLEOK), noLine = flag(s.RNOLINE);
-  want(kSet, QStringLiteral("RTITLEOK"), titleOk);
-  want(kSet, QStringLiteral("RNOLINE"), noLine);
-  want(kSet, QStringLiteral("GOOD"), s.GOOD);
-  for (int i = 0; i < 5; ++i) want(kSet, QStringLiteral("MEMO%1").arg(i + 1), s.MEMO[i]);
-  want(kSet, QStringLiteral("GFORM"), s.GFORM);
-  want(kSet, QStringLiteral("NO"), s.NO);
-  want(kSet, QStringLiteral("COMP"), s.COMP);
-  want(kSet, QStringLiteral("TELE"), s.TELE);
-  for (int i = 0; i < 6; ++i) want(kSet, QStringLiteral("BANK%1").arg(i + 1), s.BANK[i]);
-  for (int i = 0; i < 3; ++i) want(kSet, QStringLiteral("ADDR%1").arg(i + 1), s.ADDR[i]);
+  want(kCollectionSettingsSet, QStringLiteral("RTITLEOK"), titleOk);
+  want(kCollectionSettingsSet, QStringLiteral("RNOLINE"), noLine);
+  want(kCollectionSettingsSet, QStringLiteral("GOOD"), s.GOOD);
+  for (int i = 0; i < 5; ++i) want(kCollectionSettingsSet, QStringLiteral("MEMO%1").arg(i + 1), s.MEMO[i]);
+  want(kCollectionSettingsSet, QStringLiteral("GFORM"), s.GFORM);
+  want(kCollectionSettingsSet, QStringLiteral("NO"), s.NO);
+  want(kCollectionSettingsSet, QStringLiteral("COMP"), s.COMP);
+  want(kCollectionSettingsSet, QStringLiteral("TELE"), s.TELE);
+  for (int i = 0; i < 6; ++i) want(kCollectionSettingsSet, QStringLiteral("BANK%1").arg(i + 1), s.BANK[i]);
+  for (int i = 0; i < 3; ++i) want(kCollectionSettingsSet, QStringLiteral("ADDR%1").arg(i + 1), s.ADDR[i]);
   want(month, QStringLiteral("PDATE"), s.PDATE);
   want(month, QStringLiteral("NDATE"), s.NDATE);
   const QStringList values = ini::readValues(cashBillSettingsFile(), keys);
@@ -59,20 +59,20 @@ CashBillSettings readCashBillSettings(const QString& month, QDate today) {
 }
 
 void saveCashBillSettings(const CashBillSettings& s, const QString& month) {
-  QList<ini::Assignment> values{{kSet, QStringLiteral("CELL"), s.CELL},
-                                {kSet, QStringLiteral("RFORM"), s.RFORM},
-                                {kSet, QStringLiteral("RTITLEOK"), flag(s.RTITLEOK)},
-                                {kSet, QStringLiteral("RTITLE"), s.RTITLE},
-                                {kSet, QStringLiteral("RNOLINE"), flag(s.RNOLINE)},
-                                {kSet, QStringLiteral("MStat"), s.MStat},
+  QList<ini::Assignment> values{{kCollectionSettingsSet, QStringLiteral("CELL"), s.CELL},
+                                {kCollectionSettingsSet, QStringLiteral("RFORM"), s.RFORM},
+                                {kCollectionSettingsSet, QStringLiteral("RTITLEOK"), flag(s.RTITLEOK)},
+                                {kCollectionSettingsSet, QStringLiteral("RTITLE"), s.RTITLE},
+                                {kCollectionSettingsSet, QStringLiteral("RNOLINE"), flag(s.RNOLINE)},
+                                {kCollectionSettingsSet, QStringLiteral("MStat"), s.MStat},
                                 {month, QStringLiteral("PDATE"), s.PDATE},
                                 {month, QStringLiteral("NDATE"), s.NDATE},
-                                {kSet, QStringLiteral("GOOD"), s.GOOD}};
-  for (int i = 0; i < 5; ++i) values.append({kSet, QStringLiteral("MEMO%1").arg(i + 1), s.MEMO[i]});
-  values += {{kSet, QStringLiteral("NO"), s.NO}, {kSet, QStringLiteral("COMP"), s.COMP},
-             {kSet, QStringLiteral("TELE"), s.TELE}};
-  for (int i = 0; i < 6; ++i) values.append({kSet, QStringLiteral("BANK%1").arg(i + 1), s.BANK[i]});
-  values.append({kSet, QStringLiteral("GFORM"), s.GFORM});
-  for (int i = 0; i < 3; ++i) values.append({kSet, QStringLiteral("ADDR%1").arg(i + 1), s.ADDR[i]});
+                                {kCollectionSettingsSet, QStringLiteral("GOOD"), s.GOOD}};
+  for (int i = 0; i < 5; ++i) values.append({kCollectionSettingsSet, QStringLiteral("MEMO%1").arg(i + 1), s.MEMO[i]});
+  values += {{kCollectionSettingsSet, QStringLiteral("NO"), s.NO}, {kCollectionSettingsSet, QStringLiteral("COMP"), s.COMP},
+             {kCollectionSettingsSet, QStringLiteral("TELE"), s.TELE}};
+  for (int i = 0; i < 6; ++i) values.append({kCollectionSettingsSet, QStringLiteral("BANK%1").arg(i + 1), s.BANK[i]});
+  values.append({kCollectionSettingsSet, QStringLiteral("GFORM"), s.GFORM});
+  for (int i = 0; i < 3; ++i) values.append({kCollectionSettingsSet, QStringLiteral("ADDR%1").arg(i + 1), s.ADDR[i]});
   ini::writeValues(cashBillSettingsFile(), values);
 }

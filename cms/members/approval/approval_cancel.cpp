@@ -12,27 +12,27 @@ using namespace approval;
 
 namespace {
 
-constexpr int kSteps = 5;
+constexpr int kApprovalCancelSteps = 5;
 
 }  // namespace
 
 TSLCashBankCancel::TSLCashBankCancel(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
 
 int TSLCashBankCancel::Run() {
-  m_hooks.step(kSteps, 1);
+  m_hooks.step(kApprovalCancelSteps, 1);
   m_dataFolder = openerDataFolder();
   m_receiptPath = exchangeFilePath(m_dataFolder, date, ExchangeFile::Receipt);
   const BankLinkLogin stored = bankLinkLogin();
   const CmsLogin login{stored.userId, stored.password, stored.credential};
   bool cleared = false;
   awaitPeer(QStringLiteral("CMS 계좌승인 접수를 취소하는 중입니다..."), [&](const net::StopFlag&) {
-    m_hooks.step(kSteps, 2);
+    m_hooks.step(kApprovalCancelSteps, 2);
     if (!SendEmptyRequest(login)) return;
-    m_hooks.step(kSteps, 4);
+    m_hooks.step(kApprovalCancelSteps, 4);
     cleared = CheckReceipt(login);
   });
   if (!cleared) return 0;
-  m_hooks.step(kSteps, 5);
+  m_hooks.step(kApprovalCancelSteps, 5);
   RevertRows();
   return 0;
 }
@@ -45,7 +45,7 @@ bool TSLCashBankCancel::SendEmptyRequest(const CmsLogin& login) {
   if (start == CmsSession::Start::Refused) m_hooks.show(QStringLiteral("[ 오류1 ] ") + refusal);
   if (start != CmsSession::Start::Accepted) return false;
   if (!session.send(cmsHeaderRecord(login.userId, 0)) || !session.send(cmsTrailerRecord(login.userId))) return false;
-  m_hooks.step(kSteps, 3);
+  m_hooks.step(kApprovalCancelSteps, 3);
   const CmsSession::Phase phase = session.readReplies([](const CmsReply&) {});
   if (phase.end == CmsSession::PhaseEnd::HeaderRefused) m_hooks.show(QStringLiteral("[ 오류4 ] ") + phase.refusal);
   if (phase.end == CmsSession::PhaseEnd::TrailerRefused) m_hooks.show(QStringLiteral("[ 오류5 ] ") + phase.refusal);

@@ -15,7 +15,7 @@ const QString kAmountMask = QStringLiteral("9,999,999");
 QString amount(double value) { return xFormatMask(QString::number(qint64(value)), kAmountMask); }
 QString number(int row) { return xPadLeft(QString::number(row), 4); }
 
-QString kindWord(const QString& kind) {
+QString approvalListsKindWord(const QString& kind) {
   if (kind == u"N") return QStringLiteral("신규");
   if (kind == u"U") return QStringLiteral("변경");
   if (kind == u"D") return QStringLiteral("해지");
@@ -130,7 +130,7 @@ QList<QStringList> loadDayRows(const QString& dataFolder, const QString& date, c
   for (day.goTop(); !day.eof() && rows.size() < kApprovalGridRows; day.skip()) {
     const bool refused = day.text(u"DMEM11") == kRefused;
     if ((filter == u"CM" && refused) || (filter == u"EM" && !refused)) continue;
-    rows.append({xPadLeft(day.text(u"DMEM04").trimmed(), 4), kindWord(day.text(u"DMEM13").trimmed()),
+    rows.append({xPadLeft(day.text(u"DMEM04").trimmed(), 4), approvalListsKindWord(day.text(u"DMEM13").trimmed()),
                  rowStateWord(day.text(u"DMEM11")), day.text(u"DMEM12").trimmed(), day.text(u"DMEM01"),
                  day.text(u"DMEM03").trimmed(), amount(day.number(u"DMEM05")), day.text(u"DMEM07").trimmed(),
                  day.text(u"DMEM08").trimmed(), day.text(u"DMEM09").trimmed(), day.text(u"DMEM10").trimmed(),

@@ -14,18 +14,18 @@ using namespace approval;
 
 namespace {
 
-constexpr int kSteps = 5;
+constexpr int kApprovalResultsSteps = 5;
 
 }  // namespace
 
 TSLCashBankRQuery::TSLCashBankRQuery(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
 
 int TSLCashBankRQuery::Run() {
-  m_hooks.step(kSteps, 1);
+  m_hooks.step(kApprovalResultsSteps, 1);
   m_dataFolder = openerDataFolder();
-  m_hooks.step(kSteps, 2);
+  m_hooks.step(kApprovalResultsSteps, 2);
   if (!FetchResults()) return -9;
-  m_hooks.step(kSteps, 4);
+  m_hooks.step(kApprovalResultsSteps, 4);
   ApplyResults();
   return 0;
 }
@@ -42,7 +42,7 @@ bool TSLCashBankRQuery::FetchResults() {
     if (start == CmsSession::Start::Refused && showMessages)
       m_hooks.show(QStringLiteral("[ 오류2 ] 결과받기를 나중에 다시 하세요. 아직 처리가 되지 않은 상태입니다\r\r") + refusal);
     if (start != CmsSession::Start::Accepted) return;
-    m_hooks.step(kSteps, 3);
+    m_hooks.step(kApprovalResultsSteps, 3);
     ExchangeFileWriter results(m_resultPath);
     m_refusedLines = 0;
     const CmsSession::Phase phase = session.readReplies([&](const CmsReply& reply) {
@@ -88,7 +88,7 @@ void TSLCashBankRQuery::ApplyResults() {
     if (day.text(u"DMEM11") == kApproved) approvedBefore.insert(row);
   }
   markRefused(day);
-  m_hooks.step(kSteps, 5);
+  m_hooks.step(kApprovalResultsSteps, 5);
 
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLCashBankQx2");
+const QString kApprovalScreenFormKey = QStringLiteral("SLCashBankQx2");
 const QString kGroup = QStringLiteral(" 계좌승인관리 ");
 
 QPushButton* exchangeButton(const char* name, const QString& caption, const QString& hint) {
@@ -136,13 +136,13 @@ void TFormSLCashBankQuery::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_date->setText(approvalRequestDate(QDateTime::currentDateTime()));
   EnableButtons();
-  xReadPosition(this, kFormKey, 100, 280);
+  xReadPosition(this, kApprovalScreenFormKey, 100, 280);
   LoadMembers();
   LoadHistory();
 }
 
 void TFormSLCashBankQuery::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kFormKey, 100, 280);
+  xWritePosition(this, kApprovalScreenFormKey, 100, 280);
   QWidget::closeEvent(event);
   if (FocusRegister) FocusRegister();
 }

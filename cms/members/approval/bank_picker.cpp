@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLCashBankMenu");
+const QString kBankPickerFormKey = QStringLiteral("SLCashBankMenu");
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void TFormSLCashBankMenu::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   setFormColor(this, xColor());
   runShowingFailure([this] { LoadBanks(); });
-  xReadPosition(this, kFormKey, 100, 340);
+  xReadPosition(this, kBankPickerFormKey, 100, 340);
 }
 
 void TFormSLCashBankMenu::LoadBanks() {
@@ -73,7 +73,7 @@ void TFormSLCashBankMenu::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCashBankMenu::done(int result) {
-  xWritePosition(this, kFormKey, 100, 340);
+  xWritePosition(this, kBankPickerFormKey, 100, 340);
   QDialog::done(result);
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLCashBankCQuery");
+const QString kReceiptCheckDialogFormKey = QStringLiteral("SLCashBankCQuery");
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void TFormSLCashBankCQuery::showEvent(QShowEvent* event) {
   m_date->setText(Date);
   m_status->clear();
   ResultCount = -1;
-  xReadPosition(this, kFormKey, 100, 280);
+  xReadPosition(this, kReceiptCheckDialogFormKey, 100, 280);
   EnableButtons();
 }
 
@@ -113,6 +113,6 @@ void TFormSLCashBankCQuery::keyPressEvent(QKeyEvent* event) {
 
 void TFormSLCashBankCQuery::done(int result) {
   if (result != QDialog::Accepted) ResultCount = -1;
-  xWritePosition(this, kFormKey, 100, 280);
+  xWritePosition(this, kReceiptCheckDialogFormKey, 100, 280);
   QDialog::done(result);
 }

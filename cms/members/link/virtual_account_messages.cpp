@@ -21,7 +21,7 @@ QByteArray accountPart(const QString& uniqueId, const QString& bankCode, const Q
   return field(uniqueId, 20) + field(bankCode, 2) + field(depositor, 20) + "N0" + blanks(11);
 }
 
-QString bankCodeOf(const QString& bank) { return bank.left(2); }
+QString virtualAccountMessagesBankCodeOf(const QString& bank) { return bank.left(2); }
 
 QString cut(QByteArrayView line, int position, int width) {
   return cp949::decode(line.sliced(qMin<qsizetype>(position - 1, line.size())).first(
@@ -38,7 +38,7 @@ QByteArray virtualStartMessage(const VirtualLogin& login, const char* service) {
 QByteArray virtualIssueRequest(const QString& userId, const QString& uniqueId, const QString& bank,
                                const QString& depositor) {
   return requestHead(userId, kVirtualAccountService, kIssueOperation) +
-         accountPart(uniqueId, bankCodeOf(bank), depositor) + "N20991225N" + blanks(20);
+         accountPart(uniqueId, virtualAccountMessagesBankCodeOf(bank), depositor) + "N20991225N" + blanks(20);
 }
 
 QByteArray virtualQueryRequest(const QString& userId, const QString& uniqueId, const QString& depositor) {
@@ -48,7 +48,7 @@ QByteArray virtualQueryRequest(const QString& userId, const QString& uniqueId, c
 QByteArray virtualCancelRequest(const QString& userId, const QString& uniqueId, const QString& bank,
                                 const QString& depositor) {
   return requestHead(userId, kVirtualAccountService, kCancelOperation) +
-         accountPart(uniqueId, bankCodeOf(bank), depositor);
+         accountPart(uniqueId, virtualAccountMessagesBankCodeOf(bank), depositor);
 }
 
 QByteArray depositListRequest(const QString& userId, const QString& date) {

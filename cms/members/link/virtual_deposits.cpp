@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kReceived = QStringLiteral("13");
+const QString kDepositReceived = QStringLiteral("13");
 const QString kApplied = QStringLiteral("11");
 const QString kVirtualMethod = QStringLiteral("2");
 
@@ -113,7 +113,7 @@ void TVirtComm::StoreDeposits() {
     history.setText(u"SLCMSP01", member ? members.text(u"SLCMS01") : QString());
     history.setText(u"SLCMSP02", member ? members.text(u"SLCMS02") : QString());
     history.setText(u"SLCMSP03", date);
-    history.setText(u"SLCMSP04", kReceived);
+    history.setText(u"SLCMSP04", kDepositReceived);
     history.setNumber(u"SLCMSP05", deposit.kind == u"D" ? amount : -amount);
     if (deposit.kind != u"D") history.setText(u"SLCMSP06", u"<입금취소>");
     const QString bankCode = deposit.bankCode.trimmed();

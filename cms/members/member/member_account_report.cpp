@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString amount(const dbf::Table& t, QStringView field, QStringView mask) {
+QString memberAccountReportAmount(const dbf::Table& t, QStringView field, QStringView mask) {
   return xFormatMaskFit(QString::number(qint64(t.number(field))), mask).trimmed();
 }
 
@@ -66,7 +66,7 @@ TemplateEntries memberTokens(const dbf::Table& m) {
                             "42", "44", "52", "53"})
     add(u".SLCMS"_s + QLatin1StringView(field), m.text(u"SLCMS"_s + QLatin1StringView(field)));
   for (const char* field : {"07", "13", "15", "16"})
-    add(u".SLCMS"_s + QLatin1StringView(field), amount(m, u"SLCMS"_s + QLatin1StringView(field), u"9,999,999"));
+    add(u".SLCMS"_s + QLatin1StringView(field), memberAccountReportAmount(m, u"SLCMS"_s + QLatin1StringView(field), u"9,999,999"));
   add(u".SLCMS21"_s, methodStateWord(m));
   add(u".SLCMS51"_s, methodStateWord(m));
   add(u".SLCMS23"_s, receiptWord(m.text(u"SLCMS23")));

@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFormKey = u"SLCashData"_s;
+const QString kMemberScreenFormKey = u"SLCashData"_s;
 const QColor kLocked(235, 235, 235);
 const QColor kStateYellow(255, 255, 128);
 
@@ -271,8 +271,8 @@ void TFormSLCashData::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   setFormColor(this, xColor());
   runShowingFailure([this] { m_banks = readVirtualBanks(xDataPath()); });
-  m_amountsOnly->setChecked(xIniRead(kFormKey, u"OK_05"_s, u"N"_s) == u"Y");
-  m_completedOnly->setChecked(xIniRead(kFormKey, u"OK_04"_s, u"N"_s) == u"Y");
+  m_amountsOnly->setChecked(xIniRead(kMemberScreenFormKey, u"OK_05"_s, u"N"_s) == u"Y");
+  m_completedOnly->setChecked(xIniRead(kMemberScreenFormKey, u"OK_04"_s, u"N"_s) == u"Y");
   browseButtons();
   LockFields();
   runShowingFailure([this] {
@@ -283,14 +283,14 @@ void TFormSLCashData::showEvent(QShowEvent* event) {
   });
   m_virtualMessage->clear();
   m_saved = false;
-  xReadPosition(this, kFormKey, 120, 120);
+  xReadPosition(this, kMemberScreenFormKey, 120, 120);
 }
 
 void TFormSLCashData::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kFormKey, 120, 120);
+  xWritePosition(this, kMemberScreenFormKey, 120, 120);
   runShowingFailure([this] {
-    xIniWrite(kFormKey, u"OK_05"_s, m_amountsOnly->isChecked() ? u"Y"_s : u"N"_s);
-    xIniWrite(kFormKey, u"OK_04"_s, m_completedOnly->isChecked() ? u"Y"_s : u"N"_s);
+    xIniWrite(kMemberScreenFormKey, u"OK_05"_s, m_amountsOnly->isChecked() ? u"Y"_s : u"N"_s);
+    xIniWrite(kMemberScreenFormKey, u"OK_04"_s, m_completedOnly->isChecked() ? u"Y"_s : u"N"_s);
   });
   QWidget::closeEvent(event);
   if (MemberScreenOpener* opener = listingOpener(OpenerForm); opener && m_saved)
@@ -620,7 +620,7 @@ void TFormSLCashData::ExportHistory() {
   fillApprovalGrid(&rows, cells);
   const QString file =
       programFolder() + u"DOC/PELNOR-자동이체"_s + QDate::currentDate().toString(u"-yy-MM-dd"_s) + u".XLS"_s;
-  exportApprovalGrid(this, &rows, kFormKey, file);
+  exportApprovalGrid(this, &rows, kMemberScreenFormKey, file);
 }
 
 void TFormSLCashData::StateClick() {

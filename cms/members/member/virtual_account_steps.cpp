@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kMostBanks = 30;
 
-QString bankCodeOf(const QString& bank) { return bank.left(2); }
+QString virtualAccountStepsBankCodeOf(const QString& bank) { return bank.left(2); }
 
 // The customer number as the member and history rows hold it.
 QString storedCustomer(const MemberCaller& caller) { return xPadLeft(caller.customerNo.trimmed(), 10); }
@@ -42,7 +42,7 @@ QList<VirtualBank> readVirtualBanks(const QString& dataFolder) {
 
 QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry,
                             const QList<VirtualBank>& banks, QDate today) {
-  const QString code = bankCodeOf(entry.virtBank);
+  const QString code = virtualAccountStepsBankCodeOf(entry.virtBank);
   if (code.size() < 2 || code < u"01" || code > u"98") return u"등록되지 않은 은행코드입니다"_s;
   QString reply;
   if (!comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply)) return reply;
@@ -78,7 +78,7 @@ QString checkVirtualAccount(TVirtComm& comm, const MemberCaller& caller, const M
   if (!comm.QueryAccount(caller.uniqueId, QString(), reply)) return reply;
   const VirtualAccountLine line = parseAccountLine(reply);
   const QString code = line.bankCode.trimmed(), holder = line.holder.trimmed(), account = line.account.trimmed();
-  const QString ownCode = bankCodeOf(entry.virtBank), ownHolder = entry.virtHolder.trimmed();
+  const QString ownCode = virtualAccountStepsBankCodeOf(entry.virtBank), ownHolder = entry.virtHolder.trimmed();
   const QString ownAccount = QString(entry.virtAccount).remove(u'-').trimmed();
   if (code == ownCode && holder == ownHolder && account == ownAccount) return u"정상입니다"_s;
   return u"계좌정보가 다릅니다. 계좌해지후 새로등록받으세요\r\r"_s + u"은행코드: <"_s + code + u">   <"_s + ownCode +

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kFormKey = QStringLiteral("SLTrans");
+const QString kNoticeHistoryScreenFormKey = QStringLiteral("SLTrans");
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void TFormSLTrans::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   setFormColor(this, xColor());
   setWindowTitle(QStringLiteral(" 문자전송이력 (") + MemberTitle.trimmed() + QStringLiteral(" )"));
-  xReadPosition(this, kFormKey, 100, 280);
+  xReadPosition(this, kNoticeHistoryScreenFormKey, 100, 280);
   runShowingFailure([this] { fillApprovalGrid(m_grid, loadNoticeHistory(xDataPath(), MemberKey)); });
   m_grid->resizeColumnsToContents();
   if (m_grid->rowCount() > 0) {
@@ -53,12 +53,12 @@ void TFormSLTrans::showEvent(QShowEvent* event) {
 }
 
 void TFormSLTrans::ExportClick() {
-  exportApprovalGrid(this, m_grid, kFormKey,
+  exportApprovalGrid(this, m_grid, kNoticeHistoryScreenFormKey,
                      programFolder() + QStringLiteral("DOC/PELNOR-문자전송이력") +
                          QDate::currentDate().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".xlsx"));
 }
 
 void TFormSLTrans::done(int result) {
-  xWritePosition(this, kFormKey, 100, 280);
+  xWritePosition(this, kNoticeHistoryScreenFormKey, 100, 280);
   QDialog::done(result);
 }

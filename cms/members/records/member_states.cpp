@@ -15,7 +15,7 @@ const QString kCustomerTag = QStringLiteral("SLCMS01");
 constexpr int kCustomerWidth = 10;
 
 // Bank options by position.
-enum BankOption { kNew, kChange, kApproved, kOnHold, kEnding, kEnded, kDropped };
+enum BankOption { kBankNew, kBankChange, kBankApproved, kBankOnHold, kBankEnding, kBankEnded, kBankDropped };
 // Cash and card options by position.
 enum ActiveOption { kActive, kTerminated, kHeld };
 
@@ -29,13 +29,13 @@ QString stateField(MemberStateFamily family) {
 }
 
 MemberStateOffer bankOffer(const QString& s, const QString& note) {
-  if (s == u"12" || note.contains(u"미등록회원")) return {{kNew, kDropped}, {kNew, kDropped}};
-  if (s == u"N1" || s == u"N2") return {{kEnded}, {kEnded}};
-  if (note.contains(u"고객해지") || note.contains(u"기해지")) return {{kNew, kEnded}, {kEnded}};
-  if (s == u"13") return {{kApproved, kEnding}, {kApproved}};
-  if (s == u"D1" && note.contains(u"해지")) return {{kEnded, kApproved, kOnHold}, {kEnded, kApproved}};
-  if (s == u"D1") return {{kApproved, kOnHold}, {kApproved}};
-  if (s == u"11") return {{kOnHold, kEnding}, {kOnHold}};
+  if (s == u"12" || note.contains(u"미등록회원")) return {{kBankNew, kBankDropped}, {kBankNew, kBankDropped}};
+  if (s == u"N1" || s == u"N2") return {{kBankEnded}, {kBankEnded}};
+  if (note.contains(u"고객해지") || note.contains(u"기해지")) return {{kBankNew, kBankEnded}, {kBankEnded}};
+  if (s == u"13") return {{kBankApproved, kBankEnding}, {kBankApproved}};
+  if (s == u"D1" && note.contains(u"해지")) return {{kBankEnded, kBankApproved, kBankOnHold}, {kBankEnded, kBankApproved}};
+  if (s == u"D1") return {{kBankApproved, kBankOnHold}, {kBankApproved}};
+  if (s == u"11") return {{kBankOnHold, kBankEnding}, {kBankOnHold}};
   return {};
 }
 
@@ -105,7 +105,7 @@ QString memberStateNote(QDate today, const QString& currentWord, const QString& 
 }
 
 QString memberStateStartMonth(MemberStateFamily family, int option, const QString& storedStart, QDate today) {
-  const int startsNextMonth = family == MemberStateFamily::Bank ? int(kNew) : int(kActive);
+  const int startsNextMonth = family == MemberStateFamily::Bank ? int(kBankNew) : int(kActive);
   if (option != startsNextMonth) return storedStart;
   return xNextMonth(today.toString(QStringLiteral("yyyy.MM")), today);
 }
@@ -131,7 +131,7 @@ MemberStateWrite writeMemberState(const QString& dataFolder, MemberStateFamily f
     result.written = true;
     result.payerNumber = table.text(u"SLCMS02");
   };
-  if (family == MemberStateFamily::Bank && change.option == kNew) {
+  if (family == MemberStateFamily::Bank && change.option == kBankNew) {
     const PayerNumberResult number = takePayerNumber(members, dailyPayerNumberRule(today), writeRow);
     result.refusal = number.refusal;
   } else {

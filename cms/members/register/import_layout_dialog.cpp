@@ -14,9 +14,9 @@
 
 namespace {
 
-const QString kPositionKey = QStringLiteral("SLCashGuestSet");
-constexpr int kDefaultTop = 300;
-constexpr int kDefaultLeft = 450;
+const QString kImportLayoutDialogPositionKey = QStringLiteral("SLCashGuestSet");
+constexpr int kImportLayoutDialogDefaultTop = 300;
+constexpr int kImportLayoutDialogDefaultLeft = 450;
 
 QRadioButton* radio(const char* name, const QString& caption) {
   auto* button = new QRadioButton(caption);
@@ -98,7 +98,7 @@ void TFormSLCashGuestSet::showEvent(QShowEvent* event) {
     checkOnly(stored.cell == u"1" ? m_c1 : stored.cell == u"2" ? m_c2 : m_c3, {m_c1, m_c2, m_c3});
     checkOnly(stored.pell == u"1" ? m_p1 : m_p2, {m_p1, m_p2});
     checkOnly(stored.dell == u"1" ? m_d1 : nullptr, {m_d1});
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kImportLayoutDialogPositionKey, kImportLayoutDialogDefaultTop, kImportLayoutDialogDefaultLeft);
   });
   m_tabs->setCurrentIndex(0);
   QDialog::showEvent(event);
@@ -117,7 +117,7 @@ void TFormSLCashGuestSet::save() {
 }
 
 void TFormSLCashGuestSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kImportLayoutDialogPositionKey, y(), x()); });
   QDialog::done(result);
 }
 

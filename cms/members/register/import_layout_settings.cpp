@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("CashSet");
+const QString kImportLayoutSettingsSection = QStringLiteral("CashSet");
 
 QString settingsFile() { return perPcSettingsFile(QStringLiteral("SLCASH.INI")); }
 
@@ -13,14 +13,14 @@ QString settingsFile() { return perPcSettingsFile(QStringLiteral("SLCASH.INI"));
 
 ImportLayoutSettings readImportLayoutSettings() {
   const ImportLayoutSettings defaults;
-  const QStringList values = ini::readValues(settingsFile(), {{kSection, QStringLiteral("CELL"), defaults.cell},
-                                                             {kSection, QStringLiteral("PELL"), defaults.pell},
-                                                             {kSection, QStringLiteral("DELL"), defaults.dell}});
+  const QStringList values = ini::readValues(settingsFile(), {{kImportLayoutSettingsSection, QStringLiteral("CELL"), defaults.cell},
+                                                             {kImportLayoutSettingsSection, QStringLiteral("PELL"), defaults.pell},
+                                                             {kImportLayoutSettingsSection, QStringLiteral("DELL"), defaults.dell}});
   return {values[0], values[1], values[2]};
 }
 
 void saveImportLayoutSettings(const ImportLayoutSettings& settings) {
-  ini::writeValues(settingsFile(), {{kSection, QStringLiteral("CELL"), settings.cell},
-                                    {kSection, QStringLiteral("PELL"), settings.pell},
-                                    {kSection, QStringLiteral("DELL"), settings.dell}});
+  ini::writeValues(settingsFile(), {{kImportLayoutSettingsSection, QStringLiteral("CELL"), settings.cell},
+                                    {kImportLayoutSettingsSection, QStringLiteral("PELL"), settings.pell},
+                                    {kImportLayoutSettingsSection, QStringLiteral("DELL"), settings.dell}});
 }

@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kFormKey = u"CashGuestRep"_s;
+const QString kMemberRegisterScreenFormKey = u"CashGuestRep"_s;
 const QColor kBand(0xEB, 0xEB, 0xEB);
 const QColor kEnded(0xAA, 0xE8, 0xF0);  // BGR F0E8AA as the grid shows it
 constexpr int kButtonKeys[] = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F7, Qt::Key_F8, Qt::Key_Escape, 0};
@@ -300,11 +300,11 @@ void TFormSLCashGuestRep::showEvent(QShowEvent* event) {
   CurrentMonth = QDate::currentDate().toString(u"yyyy.MM"_s);
   LoadTab(0);
   m_search->clear();
-  xReadPosition(this, kFormKey, 100, 2);
+  xReadPosition(this, kMemberRegisterScreenFormKey, 100, 2);
 }
 
 void TFormSLCashGuestRep::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kFormKey, 100, 2);
+  xWritePosition(this, kMemberRegisterScreenFormKey, 100, 2);
   QWidget::closeEvent(event);
 }
 

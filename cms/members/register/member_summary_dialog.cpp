@@ -16,8 +16,8 @@
 namespace {
 
 const QString kPositionKey = QStringLiteral("SLCashGuestSum");
-constexpr int kDefaultTop = 100;
-constexpr int kDefaultLeft = 280;
+constexpr int kMemberSummaryDialogDefaultTop = 100;
+constexpr int kMemberSummaryDialogDefaultLeft = 280;
 constexpr int kDayLabels = 12;
 
 QLabel* named(const QString& name, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
@@ -75,7 +75,7 @@ TFormSLCashGuestSum::TFormSLCashGuestSum(QWidget* parent) : QDialog(parent) {
 void TFormSLCashGuestSum::showEvent(QShowEvent* event) {
   runShowingFailure([this] {
     setFormColor(this, xColor());
-    xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+    xReadPosition(this, kPositionKey, kMemberSummaryDialogDefaultTop, kMemberSummaryDialogDefaultLeft);
   });
   fill();
   QDialog::showEvent(event);

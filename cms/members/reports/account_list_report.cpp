@@ -19,7 +19,7 @@ QString joinedAddress(const SeekerAddress& address) {
   return head;
 }
 
-TemplateEntries memberTokens(const dbf::Table& member, const SeekerAddress& address, int number) {
+TemplateEntries accountListReportMemberTokens(const dbf::Table& member, const SeekerAddress& address, int number) {
   const auto field = [&member](QStringView name) { return member.text(name); };
   const auto looked = [&address](QString SeekerAddress::*part) { return (address.*part).trimmed(); };
   return {{QStringLiteral(".SEQ"), rightAligned(number, 4), QStringLiteral("순번")},
@@ -76,7 +76,7 @@ bool TSLPrt3U::Print(const QString& title) {
     monthly += qint64(members.number(u"SLCMS07"));
     SeekerAddress address;
     if (LookupAddress) LookupAddress(members.text(u"SLCMS01"), address);
-    return memberTokens(members, address, number);
+    return accountListReportMemberTokens(members, address, number);
   };
   tokens.footer = [&monthly](bool) {
     return TemplateEntries{{QStringLiteral(".SUM07"), xFormatMaskFit(QString::number(monthly), u"999,999,999"), {}}};

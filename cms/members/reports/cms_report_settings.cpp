@@ -7,13 +7,13 @@ namespace {
 
 const QString kSet = QStringLiteral("SET");
 
-QString settingsFile() { return perPcSettingsFile(QStringLiteral("SLCashBill.INI")); }
+QString cmsReportSettingsFile() { return perPcSettingsFile(QStringLiteral("SLCashBill.INI")); }
 
 // The four keys named, with the defaults they hold, read in one pass.
 void readKeys(QString* values[4], const char* const names[4]) {
   QList<ini::Assignment> keys;
   for (int i = 0; i < 4; ++i) keys.append({kSet, QString::fromLatin1(names[i]), *values[i]});
-  const QStringList read = ini::readValues(settingsFile(), keys);
+  const QStringList read = ini::readValues(cmsReportSettingsFile(), keys);
   for (int i = 0; i < 4; ++i) *values[i] = read[i];
 }
 
@@ -53,7 +53,7 @@ ResultReportSettings readResultReportSettings() {
 }
 
 void saveResultReportSettings(const ResultReportSettings& s) {
-  ini::writeValues(settingsFile(), {{kSet, QStringLiteral("BFORM"), s.BFORM},
+  ini::writeValues(cmsReportSettingsFile(), {{kSet, QStringLiteral("BFORM"), s.BFORM},
                                     {kSet, QStringLiteral("BTITLEOK"), s.BTITLEOK},
                                     {kSet, QStringLiteral("BTITLE"), s.BTITLE},
                                     {kSet, QStringLiteral("BNOLINE"), s.BNOLINE}});

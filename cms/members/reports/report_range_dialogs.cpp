@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kDefaultTop = 330;
-constexpr int kDefaultLeft = 360;
+constexpr int kReportRangeDialogsDefaultTop = 330;
+constexpr int kReportRangeDialogsDefaultLeft = 360;
 
 const QString kScope05 = QStringLiteral("SCOPE05");
 const QString kAllMembers = QStringLiteral("전체회원");
@@ -42,7 +42,7 @@ QComboBox* choiceList(const char* name) {
 }  // namespace
 
 TFormSLScope05::TFormSLScope05(QWidget* parent)
-    : SettingsDialog(parent, QStringLiteral("SLScope05"), kDefaultTop, kDefaultLeft),
+    : SettingsDialog(parent, QStringLiteral("SLScope05"), kReportRangeDialogsDefaultTop, kReportRangeDialogsDefaultLeft),
       m_man(choiceList("ComboBoxMan")),
       m_bun(choiceList("ComboBoxBun")) {
   setWindowTitle(QStringLiteral(" 수납관리"));
@@ -93,7 +93,7 @@ void TFormSLScope05::writeSettings() {
 }
 
 TFormSLScope07::TFormSLScope07(QWidget* parent, QDate today)
-    : SettingsDialog(parent, QStringLiteral("SLScope07"), kDefaultTop, kDefaultLeft),
+    : SettingsDialog(parent, QStringLiteral("SLScope07"), kReportRangeDialogsDefaultTop, kReportRangeDialogsDefaultLeft),
       m_today(today),
       m_from(new TxEdit),
       m_to(new TxEdit) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kDefaultTop = 120;
-constexpr int kDefaultLeft = 20;
+constexpr int kResultReportSettingsDialogDefaultTop = 120;
+constexpr int kResultReportSettingsDialogDefaultLeft = 20;
 constexpr int kTitleBytes = 40;
 
 QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
@@ -21,7 +21,7 @@ QString flag(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 }  // namespace
 
 TFormSLCashShowSet::TFormSLCashShowSet(QWidget* parent)
-    : SettingsDialog(parent, QStringLiteral("SLCashShowSet"), kDefaultTop, kDefaultLeft),
+    : SettingsDialog(parent, QStringLiteral("SLCashShowSet"), kResultReportSettingsDialogDefaultTop, kResultReportSettingsDialogDefaultLeft),
       m_ownTitle(new QCheckBox(QStringLiteral("2. 보고서 제목을 다음과 같이 변경합니다."))),
       m_title(new TxEdit),
       m_noLine(new QCheckBox(QStringLiteral("3. 자료사이의 경계선을 사용하지 않습니다."))) {

@@ -12,7 +12,7 @@
 namespace {
 
 // The price of an SMS until the provider names it.
-constexpr double kStartSmsPrice = 18;
+constexpr double kMunjaneLinkStartSmsPrice = 18;
 
 QString loginFailure(int code, const QString& reply) {
   switch (code) {
@@ -32,7 +32,7 @@ QString loginFailure(int code, const QString& reply) {
 }  // namespace
 
 bool MunjaneLink::prepareShow(SmsLinkHost&) {
-  m_balance.priceSms = kStartSmsPrice;
+  m_balance.priceSms = kMunjaneLinkStartSmsPrice;
   return true;
 }
 

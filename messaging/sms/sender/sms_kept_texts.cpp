@@ -33,7 +33,7 @@ void smsMsgWrite(const QString& key, const QString& value) {
   ini::writeValue(settingsFile(kSmsMsgIni), kSmsMsgSection, key, value);
 }
 
-QString yesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+QString smsKeptTextsYesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 bool isYes(const QString& value) { return value.trimmed().compare(u"Y", Qt::CaseInsensitive) == 0; }
 
@@ -116,9 +116,9 @@ QString SmsKeptTextStore::readSenderRight() const {
 void SmsKeptTextStore::write(const SmsKeptTexts& texts) const {
   const auto writeBox = [this](const QString& key, bool on) {
     if (m_keys.checkBoxes == SmsKeptTextKeys::Store::SmsMsg)
-      smsMsgWrite(key, yesNo(on));
+      smsMsgWrite(key, smsKeptTextsYesNo(on));
     else
-      xIniWrite(m_keys.section, key, yesNo(on));
+      xIniWrite(m_keys.section, key, smsKeptTextsYesNo(on));
   };
   if (m_keys.keepsDupe) writeBox(QStringLiteral("UserDupe"), texts.boxes.dupe);
   writeBox(QStringLiteral("UserSave"), texts.boxes.save);

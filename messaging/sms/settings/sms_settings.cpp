@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("SMS");
+const QString kSmsSettingsSection = QStringLiteral("SMS");
 const QString kUnset = QStringLiteral("_");
 // No value read from a file holds a line break: it marks a missing key.
 const QString kMissing = QStringLiteral("\n");
@@ -55,19 +55,19 @@ SiteKeys siteKeys(SmsSite which) {
   return {"MunjaneSite", QStringLiteral("문자네2012")};
 }
 
-QString settingsFile() { return QDir(perPcSettingsFolder()).filePath(QStringLiteral("SLUSER.INI")); }
+QString smsSettingsFile() { return QDir(perPcSettingsFolder()).filePath(QStringLiteral("SLUSER.INI")); }
 
 SecretStore secrets() { return SecretStore(perPcSettingsFolder()); }
 
 }  // namespace
 
 QString SmsSettings::value(const QString& key, const QString& defaultValue) const {
-  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), kSection, key, defaultValue);
+  return readSettingInFolder(perPcSettingsFolder(), QStringLiteral("SLUSER.INI"), kSmsSettingsSection, key, defaultValue);
 }
 
 void SmsSettings::setValue(const QString& key, const QString& value) const {
   QDir().mkpath(perPcSettingsFolder());
-  ini::writeValue(settingsFile(), kSection, key, value);
+  ini::writeValue(smsSettingsFile(), kSmsSettingsSection, key, value);
 }
 
 QString SmsSettings::providerNo(const QString& defaultValue) const {
@@ -86,7 +86,7 @@ QString SmsSettings::password(int provider) const {
   if (inFile != kMissing) {
     // Kept in the store first, so a failure leaves the password where it was.
     secrets().setValue(secretKeyOf(provider), inFile);
-    ini::removeValue(settingsFile(), kSection, oldKey);
+    ini::removeValue(smsSettingsFile(), kSmsSettingsSection, oldKey);
     return inFile;
   }
   return secrets().value(secretKeyOf(provider), kUnset);
@@ -101,7 +101,7 @@ void SmsSettings::setAccountId(int provider, const QString& id) const {
 void SmsSettings::setPassword(int provider, const QString& password) const {
   secrets().setValue(secretKeyOf(provider), password);
   // A password written by an earlier version would otherwise come back.
-  ini::removeValue(settingsFile(), kSection, QLatin1String(keysOf(provider).password));
+  ini::removeValue(smsSettingsFile(), kSmsSettingsSection, QLatin1String(keysOf(provider).password));
 }
 
 SmsAccount SmsSettings::account(int provider) const {

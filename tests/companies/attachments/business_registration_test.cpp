@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kSeven = QStringLiteral("         7");
+const QString kBusinessRegistrationSeven = QStringLiteral("         7");
 
 class NoScreens : public RecordScreens {
  public:
@@ -33,7 +33,7 @@ class BusinessRegistrationTest : public AttachmentsTest {
   // Opens the dialog for owner kind, lets fill change it, and saves.
   static void saveThroughDialog(const QString& kind, const QString& tradeName) {
     TFormSLSaup dialog;
-    dialog.OwnerNo = kSeven;
+    dialog.OwnerNo = kBusinessRegistrationSeven;
     dialog.OwnerKind = kind;
     dialog.show();
     dialog.edit("xEdit03")->setText(tradeName);
@@ -54,7 +54,7 @@ TEST_F(BusinessRegistrationTest, ANewOwnerStartsFromTheProposalsAndThenFromItsRo
   ScriptedMessageBoxes boxes;
   {
     TFormSLSaup dialog;
-    dialog.OwnerNo = kSeven;
+    dialog.OwnerNo = kBusinessRegistrationSeven;
     dialog.OwnerKind = QStringLiteral("C");
     dialog.DefName = QStringLiteral(" 한빛 상사 ");
     dialog.DefRep = QStringLiteral("홍길동");
@@ -99,7 +99,7 @@ TEST_F(BusinessRegistrationTest, ANewOwnerStartsFromTheProposalsAndThenFromItsRo
   EXPECT_EQ(rows[0]["ASDOC65"], u"1234567890,홍길동,한빛상사,");
 
   TFormSLSaup again;
-  again.OwnerNo = kSeven;
+  again.OwnerNo = kBusinessRegistrationSeven;
   again.OwnerKind = QStringLiteral("C");
   again.DefName = QStringLiteral("다른 이름");
   again.show();
@@ -112,8 +112,8 @@ TEST_F(BusinessRegistrationTest, ANewOwnerStartsFromTheProposalsAndThenFromItsRo
 
 TEST_F(BusinessRegistrationTest, CompanyCmsMemberAndOfferOfOneNumberKeepTheirOwnRows) {
   ScriptedMessageBoxes boxes;
-  addRow("ILY.DBF", {{"ILY01", kSeven}});
-  addRow("SLMS.DBF", {{"SLMS01", u'T' + kSeven}});
+  addRow("ILY.DBF", {{"ILY01", kBusinessRegistrationSeven}});
+  addRow("SLMS.DBF", {{"SLMS01", u'T' + kBusinessRegistrationSeven}});
   saveThroughDialog(QStringLiteral("C"), QStringLiteral("업체"));
   saveThroughDialog(QStringLiteral("M"), QStringLiteral("회원"));
   saveThroughDialog(QString(), QStringLiteral("구인처"));
@@ -126,7 +126,7 @@ TEST_F(BusinessRegistrationTest, CompanyCmsMemberAndOfferOfOneNumberKeepTheirOwn
     dbf::Table offers;
     offers.setTableName(dataPath("ILY.DBF"));
     offers.open();
-    DeleteOfferDependants(kSeven);
+    DeleteOfferDependants(kBusinessRegistrationSeven);
     offers.deleteRecord();
   }
   EXPECT_EQ(registrations(), QStringList({"C:업체", "M:회원2", "-:구인처2"}));

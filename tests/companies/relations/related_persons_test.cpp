@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kOwnerKey = QStringLiteral("         3C");
+const QString kRelatedPersonsOwnerKey = QStringLiteral("         3C");
 
 class RelatedPersonsTest : public SatelliteTest {
  protected:
@@ -24,7 +24,7 @@ class RelatedPersonsTest : public SatelliteTest {
     SatelliteTest::SetUp();
     writeBooks(false, false);
     addRow("SLREL.DBF", {{"SLREL01", QStringLiteral("         4C")}, {"SLREL03", QStringLiteral("남의 사람")}});
-    screen.OwnerKey = kOwnerKey;
+    screen.OwnerKey = kRelatedPersonsOwnerKey;
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
   }
@@ -105,7 +105,7 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 1"));
   QList<PeerRow> rows = peerRecords("SLREL.DBF");
   ASSERT_EQ(rows.size(), 2);
-  EXPECT_EQ(rows[1]["SLREL01"], kOwnerKey);
+  EXPECT_EQ(rows[1]["SLREL01"], kRelatedPersonsOwnerKey);
   EXPECT_EQ(rows[1]["SLREL03"].trimmed(), QStringLiteral("홍길동"));
   EXPECT_EQ(rows[1]["SLREL32"].trimmed(), QStringLiteral("경기 성남시 분당구 정자동"));
   EXPECT_EQ(rows[1]["SLREL34"].trimmed(), QStringLiteral("031 -123-4567"));

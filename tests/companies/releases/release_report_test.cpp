@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kGolden = QStringLiteral(RELEASES_GOLDEN_DIR);
+const QString kReleaseReportGolden = QStringLiteral(RELEASES_GOLDEN_DIR);
 
 class ReleaseReportTest : public ReleaseFolderTest {
  protected:
@@ -71,7 +71,7 @@ TEST_F(ReleaseReportTest, DayMonthAndPeriodMatchTheGoldenFiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     const QByteArray bytes = printed(c.range, c.linesPerPage);
-    EXPECT_EQ(bytes, bytesOf(kGolden + u'/' + QLatin1String(c.golden))) << cp949::decode(bytes).toStdString();
+    EXPECT_EQ(bytes, bytesOf(kReleaseReportGolden + u'/' + QLatin1String(c.golden))) << cp949::decode(bytes).toStdString();
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList(3, QStringLiteral("SLPRT#A0")));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kGolden = QStringLiteral(TRANSACTIONS_GOLDEN_DIR);
+const QString kStatementPrintGolden = QStringLiteral(TRANSACTIONS_GOLDEN_DIR);
 
 class StatementPrintTest : public TransactionFolderTest {
  protected:
@@ -46,7 +46,7 @@ class StatementPrintTest : public TransactionFolderTest {
 
   void useTemplate(int form, const QString& golden) {
     ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/sys")));
-    ASSERT_TRUE(QFile::copy(kGolden + u'/' + golden,
+    ASSERT_TRUE(QFile::copy(kStatementPrintGolden + u'/' + golden,
                             dataFolder() + QStringLiteral("/sys/SLPRT#R%1.txt").arg(form)));
   }
 
@@ -68,7 +68,7 @@ class StatementPrintTest : public TransactionFolderTest {
   }
 
   void expectGolden(const QByteArray& bytes, const QString& golden) {
-    EXPECT_EQ(bytes, bytesOf(kGolden + u'/' + golden)) << cp949::decode(bytes).toStdString();
+    EXPECT_EQ(bytes, bytesOf(kStatementPrintGolden + u'/' + golden)) << cp949::decode(bytes).toStdString();
   }
 
   dbf::Table rows;

@@ -1,14 +1,13 @@
 #include "foundation/edit/edit_format.h"
 #include "foundation/edit/edit_mask.h"
 #include "foundation/edit/masked_text.h"
+#include "tests/support/qstring_printing.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 TEST(EditMask, ReadsTheMaskLanguage) {
   struct Case {

@@ -1,5 +1,6 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tests/support/qstring_printing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 // A shown, active window with three edits in a column.
 struct Form {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("uTest");
+const QString kGridMenuKey = QStringLiteral("uTest");
 
 class GridMenuTest : public ProgramFolderTest {
  protected:
@@ -49,7 +49,7 @@ TEST_F(GridMenuTest, EntriesKeepTheScreensNumbering) {
   for (const Case& c : cases) {
     QMenu menu;
     menu.addAction(QStringLiteral("&0. 다른 명령"));
-    addGridMenuEntries(&menu, &m_grid, kKey, c.first);
+    addGridMenuEntries(&menu, &m_grid, kGridMenuKey, c.first);
     ASSERT_EQ(menu.actions().size(), 3);
     EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf8(c.font));
     EXPECT_EQ(menu.actions()[2]->text(), QString::fromUtf8(c.reset));
@@ -61,7 +61,7 @@ TEST_F(GridMenuTest, FontEntryGivesTheGridAndItsTitlesTheChosenFont) {
   start.setPointSize(11);
   start.setBold(true);
   m_grid.setFont(start);
-  installGridMenu(&m_grid, kKey);
+  installGridMenu(&m_grid, kGridMenuKey);
   EXPECT_EQ(m_grid.contextMenuPolicy(), Qt::CustomContextMenu);
   ASSERT_EQ(entries().size(), 2);
 
@@ -88,7 +88,7 @@ TEST_F(GridMenuTest, FontEntryGivesTheGridAndItsTitlesTheChosenFont) {
 }
 
 TEST_F(GridMenuTest, ResetEntryMarksTheLayoutAndShowsAFailureToWriteIt) {
-  installGridMenu(&m_grid, kKey);
+  installGridMenu(&m_grid, kGridMenuKey);
   ASSERT_EQ(entries().size(), 2);
   writeFile(home() + QStringLiteral("LOG/uTest.INI"), QStringLiteral("[VAR]\r\nSTA=GO\r\n"));
   ScriptedMessageBoxes boxes;

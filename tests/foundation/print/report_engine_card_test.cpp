@@ -11,7 +11,7 @@
 
 namespace {
 
-QStringList slotOnes(const QByteArray& bytes) {
+QStringList reportEngineCardSlotOnes(const QByteArray& bytes) {
   constexpr int kRecord = 2259;
   EXPECT_EQ(bytes.size() % kRecord, 0);
   QStringList lines;
@@ -54,7 +54,7 @@ class CardReportTest : public ProgramFolderTest {
     jobs.queue(job);
     engine.Run();
     EXPECT_EQ(jobs.handed().size(), 1);
-    return jobs.handed().isEmpty() ? QStringList() : slotOnes(jobs.handed().last().bytes);
+    return jobs.handed().isEmpty() ? QStringList() : reportEngineCardSlotOnes(jobs.handed().last().bytes);
   }
 
   dbf::Table table;
@@ -137,7 +137,7 @@ TEST_F(CardReportTest, RunsThroughThePrintJobDialog) {
   EXPECT_EQ(dialog.shown().size(), 1);
   EXPECT_EQ(cards, QStringList{"C3"});
   ASSERT_EQ(jobs.handed().size(), 1);
-  EXPECT_EQ(slotOnes(jobs.handed()[0].bytes), (QStringList{".TopPage", "카드 C3", ".EndPage"}));
+  EXPECT_EQ(reportEngineCardSlotOnes(jobs.handed()[0].bytes), (QStringList{".TopPage", "카드 C3", ".EndPage"}));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "foundation/routines/date_routines.h"
+#include "tests/support/qstring_printing.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 const QDate kToday(2024, 6, 15);
 const QDateTime kNow(kToday, QTime(9, 41, 7));

@@ -1,10 +1,9 @@
 #include "foundation/routines/format_routines.h"
+#include "tests/support/qstring_printing.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 TEST(FormatRoutines, SeparatesTelephoneNumbers) {
   struct Case {

@@ -5,10 +5,9 @@
 #include <limits>
 
 #include "platform/failure.h"
+#include "tests/support/qstring_printing.h"
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 TEST(NumberRoutines, ReadsIntegersLeniently) {
   struct Case {

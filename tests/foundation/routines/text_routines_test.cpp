@@ -1,12 +1,11 @@
 #include "foundation/routines/text_routines.h"
+#include "tests/support/qstring_printing.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 TEST(TextRoutines, PadsAndCutsToAByteWidth) {
   struct Case {

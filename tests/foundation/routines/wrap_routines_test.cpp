@@ -1,10 +1,9 @@
 #include "foundation/routines/wrap_routines.h"
+#include "tests/support/qstring_printing.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string u8(const QString& s) { return s.toStdString(); }
 
 TEST(WrapRoutines, TakesTextsOfControls) {
   EXPECT_EQ(u8(xMessageText(u"  hello  ")), ". hello");
@@ -19,14 +18,14 @@ TEST(WrapRoutines, TakesTextsOfControls) {
   EXPECT_EQ(u8(xMemoWrap({QStringLiteral(" ab "), QStringLiteral("cd")}, 3)), "abc\r\nd");
 }
 
-struct Case {
+struct WrapRoutinesCase {
   QString s;
   int width;
   QString want;
 };
 
 TEST(WrapRoutines, WrapsByBytes) {
-  const Case cases[] = {
+  const WrapRoutinesCase cases[] = {
       {QStringLiteral("ABCDEFG"), 3, QStringLiteral("ABC\r\nDEF\r\nG")},
       {QStringLiteral("ABCDEF"), 3, QStringLiteral("ABC\r\nDEF\r\n")},
       {QStringLiteral("ABC   "), 3, QStringLiteral("ABC\r\n")},
@@ -39,12 +38,12 @@ TEST(WrapRoutines, WrapsByBytes) {
       {QStringLiteral("a😀b"), 2, QStringLiteral("a\r\n😀\r\nb")},
       {QStringLiteral("😀😀"), 1, QStringLiteral("😀\r\n😀\r\n")},
   };
-  for (const Case& c : cases)
+  for (const WrapRoutinesCase& c : cases)
     EXPECT_EQ(u8(xWrapBytes(c.s, c.width)), u8(c.want)) << u8(c.s) << " " << c.width;
 }
 
 TEST(WrapRoutines, WrapsAtBreakMarkers) {
-  const Case cases[] = {
+  const WrapRoutinesCase cases[] = {
       {QStringLiteral("one<br>two<BR>three"), 10, QStringLiteral("one\r\ntwo\r\nthree")},
       {QStringLiteral("ABCDEFGH<Br>tail text long"), 5, QStringLiteral("ABCDE\r\ntail text long")},
       {QStringLiteral("가나다라<br>x"), 5, QStringLiteral("가나\r\nx")},
@@ -52,7 +51,7 @@ TEST(WrapRoutines, WrapsAtBreakMarkers) {
       {QStringLiteral("a<br>b"), 0, QStringLiteral("a<BR>b")},
       {QStringLiteral("ab😀cd<br>x"), 3, QStringLiteral("ab\r\nx")},
   };
-  for (const Case& c : cases)
+  for (const WrapRoutinesCase& c : cases)
     EXPECT_EQ(u8(xWrapBreaks(c.s, c.width)), u8(c.want)) << u8(c.s) << " " << c.width;
 }
 

@@ -40,7 +40,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const QString kPeople = QStringLiteral("PEOPLE.DBF");
-const QString kKey = QStringLiteral("uTestPeople");
+const QString kDataScreenKey = QStringLiteral("uTestPeople");
 const QString kDeleteQuestion = QStringLiteral("확실히 삭제하겠습니까 ?\r\r삭제된 자료는 복구할 수 없습니다");
 
 struct Person {
@@ -147,10 +147,10 @@ class PeopleScreen : public DataScreen {
 
  private:
   static DataScreenSetup setup(const ScreenOptions& options) {
-    return {.formKey = kKey,
+    return {.formKey = kDataScreenKey,
             .defaultTop = 20,
             .defaultLeft = 30,
-            .gridKey = kKey,
+            .gridKey = kDataScreenKey,
             .columns = {{QStringLiteral("CODE"), QStringLiteral("관리번호"), Qt::AlignRight | Qt::AlignVCenter},
                         {QStringLiteral("NAME"), QStringLiteral("성명")},
                         {QStringLiteral("AGE"), QStringLiteral("나이"), Qt::AlignRight | Qt::AlignVCenter}},
@@ -697,8 +697,8 @@ TEST_F(DataScreenTest, FormMemoryIsAppliedOnShowAndWrittenOnClose) {
     screen.grid()->horizontalHeader()->resizeSection(0, 120);  // CODE
     screen.close();
   }
-  EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), kKey, QStringLiteral("TOP")), u"80");
-  EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), kKey, QStringLiteral("LEFT")), u"90");
+  EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), kDataScreenKey, QStringLiteral("TOP")), u"80");
+  EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), kDataScreenKey, QStringLiteral("LEFT")), u"90");
   EXPECT_EQ(logValue(QStringLiteral("uTestPeople.INI"), QStringLiteral("FLD"), QStringLiteral("0")), u"NAME");
   EXPECT_EQ(logValue(QStringLiteral("uTestPeople.INI"), QStringLiteral("FLD"), QStringLiteral("1")), u"CODE");
   EXPECT_EQ(logValue(QStringLiteral("uTestPeople.INI"), QStringLiteral("LEN"), QStringLiteral("1")), u"120");

@@ -105,7 +105,7 @@ TEST_F(SystemToolsScreenTest, TheCheckPassesANewDataFolderAndListsMissingTables)
   }
 }
 
-class RecordingSms : public SmsHandover {
+class SystemToolsScreensRecordingSms : public SmsHandover {
  public:
   bool SmsPrepare(const TxSMS& request) override {
     requests.append(request);
@@ -135,7 +135,7 @@ TEST_F(SystemToolsScreenTest, TheNotifierSavesWhatItShowsAndSendsOnlyWithAHandOv
   EXPECT_EQ(ini::readValue(slip, QStringLiteral("SET"), QStringLiteral("IP"), {}), u"203.0.113.5");
 
   // Saving counted as today's message for the address shown.
-  RecordingSms sms;
+  SystemToolsScreensRecordingSms sms;
   screen.setSmsHandover(&sms);
   EXPECT_EQ(screen.tick(), IpTick::AlreadyNotified);
   EXPECT_EQ(screen.tick(QDate::currentDate().addDays(1)), IpTick::Notified);

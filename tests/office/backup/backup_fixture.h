@@ -1,15 +1,16 @@
 #pragma once
 
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_layouts.h"
 #include "office/agency/shell_table_layouts.h"
 #include "office/backup/backup_run.h"
 #include "office/backup/backup_settings.h"
 #include "platform/dbf/table.h"
+#include "platform/secret/secret_store.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/program_folder_fixture.h"
+#include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
-#include "platform/secret/secret_store.h"
-#include "foundation/settings/settings.h"
-#include "foundation/tables/table_layouts.h"
 
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -22,9 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Texts in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 namespace backup_fixture {
 

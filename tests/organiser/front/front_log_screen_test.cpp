@@ -28,7 +28,7 @@
 
 namespace {
 
-class RecordingSms : public SmsHandover {
+class FrontLogScreenRecordingSms : public SmsHandover {
  public:
   bool SmsPrepare(const TxSMS& request) override {
     modes << request.Mode;
@@ -231,7 +231,7 @@ TEST_F(FrontLogScreenTest, ItemsFollowTheRightsAndTheHandovers) {
   EXPECT_FALSE(screen.popupAction(6)->isEnabled());  // import
   EXPECT_EQ(screen.popupAction(7)->text().left(3), QStringLiteral("&a."));
 
-  RecordingSms sms;
+  FrontLogScreenRecordingSms sms;
   screen.setSmsHandover(&sms);
   EXPECT_TRUE(screen.popupAction(2)->isEnabled());
   screen.SendSmsToOne();

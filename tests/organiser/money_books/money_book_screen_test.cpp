@@ -26,7 +26,7 @@
 
 namespace {
 
-void keepPicture(QWidget& window, const char* name) {
+void moneyBookScreenKeepPicture(QWidget& window, const char* name) {
   const QString folder = qEnvironmentVariable("PLACEON_SCREENSHOT_DIR");
   if (!folder.isEmpty()) {
     EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name))));
@@ -97,7 +97,7 @@ TEST_F(MoneyBookScreenTest, BankBalancesFollowDateOrderWhateverTheGridShows) {
   EXPECT_EQ(bankRows().last(), QStringLiteral("2024.03.04|B은행|"));
   screen.RecalcBalances();
   EXPECT_EQ(bankRows().last(), QStringLiteral("2024.03.04|B은행|67501"));
-  keepPicture(screen, "bank_book.png");
+  moneyBookScreenKeepPicture(screen, "bank_book.png");
 }
 
 TEST_F(MoneyBookScreenTest, APickedNameHoldingQuotesFiltersTheBook) {
@@ -134,7 +134,7 @@ TEST_F(MoneyBookScreenTest, LoanAndCardRowsKeepWhatWasTyped) {
                   {"SLB03", "주택자금"}});
     enter(loans, {{"SLB01", "2024.04.01"}, {"SLB02", "2024.04"}, {"SLB11", "300,000"}, {"SLB12", "9,400,000"},
                   {"SLB03", "주택자금"}});
-    keepPicture(loans, "loan_book.png");
+    moneyBookScreenKeepPicture(loans, "loan_book.png");
   }
   EXPECT_EQ(peerReads(dataPath("SLLENT.DBF"), {"SLB01", "SLB02", "SLB03", "SLB11", "SLB12"}),
             (QStringList{"2024.03.01|2024.03|주택자금|300000|9700000", "2024.04.01|2024.04|주택자금|300000|9400000"}));
@@ -146,7 +146,7 @@ TEST_F(MoneyBookScreenTest, LoanAndCardRowsKeepWhatWasTyped) {
     enter(cards, {{"SLB01", "2024.03.05"}, {"SLB02", "2024.03"}, {"SLB11", "12,000"}, {"SLB14", "12,000"},
                   {"SLB03", "회사카드"}});
     cards.table().setOrder(2);
-    keepPicture(cards, "card_book.png");
+    moneyBookScreenKeepPicture(cards, "card_book.png");
     cards.close();
   }
   TFormCardMain cards;
@@ -170,7 +170,7 @@ TEST_F(MoneyBookScreenTest, ANewListRowStartsBlankAndItsAmountsAreSavedAsZero) {
   editor.fields().edit(QStringLiteral("SLL01"))->setText(QStringLiteral("운전자금"));
   editor.fields().edit(QStringLiteral("SLL05"))->setText(QStringLiteral("1,000,000,000"));
   editor.run(ScreenCommand::Save);
-  keepPicture(editor, "loan_list.png");
+  moneyBookScreenKeepPicture(editor, "loan_list.png");
   EXPECT_EQ(peerReads(dataPath("SLL.DBF"), {"SLL01", "SLL05", "SLL06"}),
             (QStringList{"운전자금|0|0", "운전자금|1000000000|0"}));
 
@@ -231,7 +231,7 @@ TEST_F(MoneyBookDialogsTest, TheBankFindComparesDateItemAndBankAsStored) {
       find.Search();
       result = find.resultLine()->text();
       EXPECT_TRUE(find.fromCurrentButton()->isChecked());
-      if (*c.text == 'b') keepPicture(find, "bank_found.png");
+      if (*c.text == 'b') moneyBookScreenKeepPicture(find, "bank_found.png");
       find.reject();
     });
     screen.run(ScreenCommand::Find);

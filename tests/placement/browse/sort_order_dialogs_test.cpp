@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Ledger { Seekers, Offers, Placements };
+enum SortedLedger { Seekers, Offers, Placements };
 
 class SortOrderDialogTest : public BrowseFolderTest {
  protected:
@@ -22,7 +22,7 @@ class SortOrderDialogTest : public BrowseFolderTest {
     xOpenILS(dataFolder(), tables[Placements], false, false);
   }
 
-  std::unique_ptr<SortOrderDialog> dialogOf(Ledger ledger) {
+  std::unique_ptr<SortOrderDialog> dialogOf(SortedLedger ledger) {
     std::unique_ptr<SortOrderDialog> dialog;
     if (ledger == Seekers) dialog = std::make_unique<TFormIkSupSort>(nullptr);
     if (ledger == Offers) dialog = std::make_unique<TFormIKCliSort>(nullptr);
@@ -38,7 +38,7 @@ class SortOrderDialogTest : public BrowseFolderTest {
 // an item's key, or a lower-case letter, does nothing at all.
 TEST_F(SortOrderDialogTest, KeysSelectSortAndClose) {
   struct Case {
-    Ledger ledger;
+    SortedLedger ledger;
     char key;
     const char* tag;
     bool closes;

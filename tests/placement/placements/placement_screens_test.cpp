@@ -28,8 +28,8 @@
 namespace {
 
 const QString kOffer = QStringLiteral("         5");
-const QString kSeeker = QStringLiteral("         7");
-const QString kNoSuchRow = QStringLiteral("데이타베이스파일");  // part of the database-problem text
+const QString kPlacementScreensSeeker = QStringLiteral("         7");
+const QString kPlacementScreensNoSuchRow = QStringLiteral("데이타베이스파일");  // part of the database-problem text
 
 // The job-seeker screen as the editor's jump sees it.
 class SeekerScreen : public QWidget, public JumpableScreen {
@@ -70,7 +70,7 @@ class PlacementScreensTest : public LedgerFolderTest {
     dbf::Table::create(dataPath("ILTABLE15.DBF"), findTableLayout(u"ILTABLE15.DBF")->fields);
     addRow("ILTABLE15.DBF", {{"SEQ", QStringLiteral("  1")}, {"DATA", QStringLiteral("면접")}});
     addRow("ILTABLE15.DBF", {{"SEQ", QStringLiteral("  2")}, {"DATA", QStringLiteral("취업")}});
-    addRow("ILM.DBF", {{"ILM01", kSeeker}, {"ILM03", QStringLiteral("김철수")}});
+    addRow("ILM.DBF", {{"ILM01", kPlacementScreensSeeker}, {"ILM03", QStringLiteral("김철수")}});
     addRow("ILY.DBF", {{"ILY01", kOffer},
                        {"ILY03", QStringLiteral("한국상사")},
                        {"ILY10", QStringLiteral("02  -555-0000")},
@@ -84,7 +84,7 @@ class PlacementScreensTest : public LedgerFolderTest {
                        {"ILS12", QStringLiteral("한국상사")},
                        {"ILS43", QStringLiteral("가사도우미")},
                        {"ILSD1", QStringLiteral("김철수")},
-                       {"ILSD2", kSeeker},
+                       {"ILSD2", kPlacementScreensSeeker},
                        {"ILSD4", QStringLiteral("면접")},
                        {"SLM67", QStringLiteral("          ,          ,          ,         7,          ")}});
     addRow("ILS.DBF", {{"ILS01", QStringLiteral("         2")}, {"ILS11", QStringLiteral("        15")}});
@@ -117,7 +117,7 @@ class PlacementScreensTest : public LedgerFolderTest {
     offers.LoadOffer();
   }
   void showSeekers() {
-    seekers.SeekerCode = kSeeker;
+    seekers.SeekerCode = kPlacementScreensSeeker;
     seekers.SeekerName = QStringLiteral("김철수");
     seekers.show();
     seekers.LoadSeeker();
@@ -194,9 +194,9 @@ TEST_F(PlacementScreensTest, SamePlacementTwiceFocusesOneEditor) {
   EXPECT_EQ(first->parent(), &offers);
   EXPECT_EQ(first->windowTitle(), QStringLiteral(" 구인상담관리 ( 수정 )"));
   EXPECT_EQ(first->edit(QStringLiteral("ILS43"))->text(), QStringLiteral("가사도우미"));
-  EXPECT_EQ(first->candidateCode(3)->text(), kSeeker);
+  EXPECT_EQ(first->candidateCode(3)->text(), kPlacementScreensSeeker);
   EXPECT_EQ(first->candidateState(3)->currentText(), QStringLiteral("면접"));
-  EXPECT_EQ(first->LoadedCandidates[3].seekerCode, kSeeker);
+  EXPECT_EQ(first->LoadedCandidates[3].seekerCode, kPlacementScreensSeeker);
   EXPECT_EQ(added->windowTitle(), QStringLiteral(" 구인상담관리 ( 등록 )"));
   EXPECT_EQ(added->edit(QStringLiteral("ILS01"))->text(), QStringLiteral("         3"));
   EXPECT_EQ(added->edit(QStringLiteral("ILS32"))->text(), QStringLiteral("서울 중구"));
@@ -232,7 +232,7 @@ TEST_F(PlacementScreensTest, SaveRefreshesAnOpenListAndWritesTheOffer) {
   showSeekers();
   TFormIKSerData* added = newPlacement();
   added->candidateName(1)->setText(QStringLiteral("김철수"));
-  added->candidateCode(1)->setText(kSeeker);
+  added->candidateCode(1)->setText(kPlacementScreensSeeker);
   added->candidateState(1)->setCurrentText(QStringLiteral("취업"));
   added->edit(QStringLiteral("ILS32"))->setText(QStringLiteral("서울 종로구"));
   added->edit(QStringLiteral("ILS34"))->setText(QStringLiteral("02  -777-8888"));
@@ -348,7 +348,7 @@ TEST_F(PlacementScreensTest, PlacementDeletedElsewhereIsToldAndNotWritten) {
   open->save();
 
   ASSERT_EQ(boxes.shown().size(), 3);
-  EXPECT_TRUE(boxes.shown()[0].message.contains(kNoSuchRow)) << boxes.shown()[0].message.toStdString();
+  EXPECT_TRUE(boxes.shown()[0].message.contains(kPlacementScreensNoSuchRow)) << boxes.shown()[0].message.toStdString();
   EXPECT_EQ(boxes.shown()[1].message, boxes.shown()[0].message);
   EXPECT_EQ(boxes.shown()[2].message, TFormIKSerData::kVanishedMessage);
   EXPECT_EQ(openEditors(), QStringList{QStringLiteral("SerData1")});
@@ -435,7 +435,7 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   EXPECT_TRUE(searched);
   EXPECT_TRUE(onTop);  // not behind the editor
   EXPECT_EQ(form->candidateName(0)->text().trimmed(), QStringLiteral("김철수"));
-  EXPECT_EQ(form->candidateCode(0)->text(), kSeeker);
+  EXPECT_EQ(form->candidateCode(0)->text(), kPlacementScreensSeeker);
 
   searched = false;
   form->pickCandidate(3);  // saved with seeker 7: no search opens
@@ -451,7 +451,7 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   QTest::mouseClick(form->candidateCode(3), Qt::LeftButton);
   QTest::mouseClick(form->candidateCode(4), Qt::LeftButton);  // no code: nothing
   ASSERT_EQ(jumps.size(), 1);
-  EXPECT_EQ(jumps[0], (QStringList{QStringLiteral("SerData1"), QString(), kSeeker, QStringLiteral("M"), QString()}));
+  EXPECT_EQ(jumps[0], (QStringList{QStringLiteral("SerData1"), QString(), kPlacementScreensSeeker, QStringLiteral("M"), QString()}));
 }
 
 TEST_F(PlacementScreensTest, SmsAndAddressLookupUseTheBorrowedServices) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kSeeker = QStringLiteral("M         7");
+const QString kHistoryPrintsSeeker = QStringLiteral("M         7");
 
 class HistoryPrintsTest : public LedgerPrintTest {
  protected:
@@ -28,7 +28,7 @@ class HistoryPrintsTest : public LedgerPrintTest {
   void consultations(int count) {
     for (int n = 1; n <= count; ++n)
       addRow("ILH.DBF", {{"ILH01", QStringLiteral("%1").arg(n, 10)},
-                         {"ILH02", kSeeker},
+                         {"ILH02", kHistoryPrintsSeeker},
                          {"ILH03", QStringLiteral("2024.03.%1").arg(n, 2, 10, QLatin1Char('0'))},
                          {"ILH04", QStringLiteral("10:%1").arg(n, 2, 10, QLatin1Char('0'))},
                          {"ILH05", QStringLiteral("김상담")},
@@ -39,7 +39,7 @@ class HistoryPrintsTest : public LedgerPrintTest {
   }
 
   void showList() {
-    list.OwnerKey = kSeeker;
+    list.OwnerKey = kHistoryPrintsSeeker;
     list.OwnerName = QStringLiteral("홍길동");
     list.OwnerPhone = QStringLiteral("010-1234-5678");
     list.OwnerPart = QStringLiteral("간병");

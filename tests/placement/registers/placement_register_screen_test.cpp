@@ -28,7 +28,7 @@ constexpr quint32 kBlue = 0xFF0000;
 constexpr int kNumberColumn = 0;     // ILS01, the column of the order
 constexpr int kOfferNameColumn = 4;  // ILS12
 constexpr int kStateColumn = 17;     // ILS48
-const QString kOffer = QStringLiteral("         5");
+const QString kPlacementRegisterScreenOffer = QStringLiteral("         5");
 const QString kNotFound = QStringLiteral("해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
 
 // The job-offer screen as the register's jump sees it.
@@ -57,7 +57,7 @@ class PlacementRegisterScreenTest : public LedgerFolderTest {
     addState("  3", "보류", 0xFFFFFF, 0);  // the normal colours: not painted
     const auto addPlacement = [](const char* number, const char* state, const char* offerName, const char* key) {
       addRow("ILS.DBF", {{"ILS01", QString::fromLatin1(number)},
-                         {"ILS11", kOffer},
+                         {"ILS11", kPlacementRegisterScreenOffer},
                          {"ILS12", QString::fromUtf8(offerName)},
                          {"ILS48", QString::fromUtf8(state)},
                          {"SLM55", QString::fromUtf8(key)}});
@@ -67,8 +67,8 @@ class PlacementRegisterScreenTest : public LedgerFolderTest {
     addPlacement("         3", "면접", "한국식품", "한국식품,,");
     addPlacement("         4", "기타", "서울상회", "서울상회,,");  // a state the lookup lacks
     addPlacement("         5", "보류", "부산상회", "부산상회,,");
-    addRow("ILY.DBF", {{"ILY01", kOffer}, {"ILY03", QStringLiteral("한국상사")}});
-    addRow("ILH.DBF", {{"ILH01", QStringLiteral("         1")}, {"ILH02", u'Y' + kOffer}});
+    addRow("ILY.DBF", {{"ILY01", kPlacementRegisterScreenOffer}, {"ILY03", QStringLiteral("한국상사")}});
+    addRow("ILH.DBF", {{"ILH01", QStringLiteral("         1")}, {"ILH02", u'Y' + kPlacementRegisterScreenOffer}});
   }
 
   void TearDown() override {
@@ -174,7 +174,7 @@ TEST_F(PlacementRegisterScreenTest, DoubleClickEditsAndF7ShowsTheOffer) {
   EXPECT_TRUE(offersShown.isEmpty());
   offerScreen.jumpOpened = true;
   QTest::keyClick(&screen, Qt::Key_F7);
-  EXPECT_EQ(offersShown, QStringList{kOffer});
+  EXPECT_EQ(offersShown, QStringList{kPlacementRegisterScreenOffer});
 }
 
 // A delete asks with the number, sets the deleted flag of the placement

@@ -33,7 +33,7 @@
 namespace {
 
 // The SMS hand-over of a test: the codes of the rows the register hands over.
-class RecordingSms : public SmsHandover {
+class SeekerRegisterScreenRecordingSms : public SmsHandover {
  public:
   bool SmsPrepare(const TxSMS& request) override {
     QStringList codes;
@@ -136,7 +136,7 @@ class SeekerRegisterScreenTest : public LedgerFolderTest {
   }
 
   ScriptedMessageBoxes boxes;
-  RecordingSms sms;
+  SeekerRegisterScreenRecordingSms sms;
   std::unique_ptr<TFormIKSupRep> screen;
 };
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-class OneAddress : public PostcodeLookup {
+class SeekerScreenOneAddress : public PostcodeLookup {
  public:
   std::optional<PostcodeChoice> SeekZipCode(const QString&, const QString&, const QString&, bool) override {
     return std::nullopt;
@@ -215,7 +215,7 @@ namespace {
 
 TEST_F(SeekerScreenTest, EnterInTheAddressLooksItUpAndGivesTheTelephonesTheAreaCode) {
   SeekerScreenServices services;
-  services.postcodeLookup = [](QWidget*) -> std::unique_ptr<PostcodeLookup> { return std::make_unique<OneAddress>(); };
+  services.postcodeLookup = [](QWidget*) -> std::unique_ptr<PostcodeLookup> { return std::make_unique<SeekerScreenOneAddress>(); };
   screen.setServices(services);
   showScreen();
   screen.run(ScreenCommand::New);

@@ -22,7 +22,7 @@ using dbf::FieldDef;
 using dbf::RowView;
 using dbf::Value;
 
-const QList<FieldDef> kFields = {
+const QList<FieldDef> kExpressionFields = {
     {QStringLiteral("ILS01"), 'C', 10, 0},  // number, right-justified
     {QStringLiteral("ILS52"), 'C', 10, 0},  // date as "YYYY.MM.DD"
     {QStringLiteral("ILS48"), 'C', 18, 0},  // status
@@ -42,7 +42,7 @@ using Values = QMap<QString, QString>;
 // stores it (fields not given are blank).
 QByteArray rowBytes(const Values& values, bool deleted = false) {
   QByteArray bytes(1, deleted ? '*' : ' ');
-  for (const FieldDef& field : kFields) bytes += dbf::codec::encodeText(field, values.value(field.name));
+  for (const FieldDef& field : kExpressionFields) bytes += dbf::codec::encodeText(field, values.value(field.name));
   return bytes;
 }
 
@@ -191,7 +191,7 @@ TEST(ExpressionTest, EveryOperatorAndFunctionGivesItsValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(QStringLiteral("%1 on row %2").arg(c.text).arg(c.row)));
-    expectSame(evaluateOn(Expression::compile(c.text, kFields), c.row), c.expected);
+    expectSame(evaluateOn(Expression::compile(c.text, kExpressionFields), c.row), c.expected);
   }
 }
 
@@ -215,7 +215,7 @@ TEST(ExpressionTest, KeysHaveTheExpressionsWidthAndSortInValueOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.text));
-    const Expression expression = Expression::compile(c.text, kFields);
+    const Expression expression = Expression::compile(c.text, kExpressionFields);
     const QByteArray key = expression.key(RowView{rows()[c.row], 1});
     EXPECT_EQ(key, c.key);
     EXPECT_EQ(key.size(), expression.width());
@@ -228,7 +228,7 @@ TEST(ExpressionTest, KeysHaveTheExpressionsWidthAndSortInValueOrder) {
     EXPECT_LT(dbf::numericKey(numbers[i - 1]), dbf::numericKey(numbers[i]));
   }
   EXPECT_EQ(dbf::numericKey(-0.0), dbf::numericKey(0));
-  const Expression born = Expression::compile(u"BORN", kFields);
+  const Expression born = Expression::compile(u"BORN", kExpressionFields);
   QList<QByteArray> dates;
   for (const char* day : {"", "00010101", "19991231", "20000101", "99991231"})
     dates.append(born.key(RowView{rowBytes({{"BORN", QString::fromLatin1(day)}}), 1}));
@@ -240,13 +240,13 @@ TEST(ExpressionTest, FieldsPaddedWithNulsReadAsBlanksAndShortRowsAsBlanks) {
   QByteArray row = rows()[0];
   const int status = 1 + 10 + 10;  // offset of ILS48
   for (int i = status + 4; i < status + 18; ++i) row[i] = '\0';
-  const Expression trimmed = Expression::compile(u"TRIM(ILS48) == \"접수\" .and. ILS48 = \"접수 \"", kFields);
+  const Expression trimmed = Expression::compile(u"TRIM(ILS48) == \"접수\" .and. ILS48 = \"접수 \"", kExpressionFields);
   EXPECT_TRUE(trimmed.isTrue(RowView{row, 1}));
-  EXPECT_EQ(Expression::compile(u"ILS48", kFields).key(RowView{row, 1}), cp(u"접수") + QByteArray(14, ' '));
+  EXPECT_EQ(Expression::compile(u"ILS48", kExpressionFields).key(RowView{row, 1}), cp(u"접수") + QByteArray(14, ' '));
 
-  const Expression tail = Expression::compile(u"ILS62 + STR(QTY) + DTOS(BORN)", kFields);
+  const Expression tail = Expression::compile(u"ILS62 + STR(QTY) + DTOS(BORN)", kExpressionFields);
   EXPECT_EQ(tail.evaluate(RowView{row.first(status), 1}).text, QByteArray(30, ' ') + "         0        ");
-  EXPECT_FALSE(Expression::compile(u"DELETED()", kFields).isTrue(RowView{}));
+  EXPECT_FALSE(Expression::compile(u"DELETED()", kExpressionFields).isTrue(RowView{}));
 }
 
 // The filters the register dialogs build, piece by piece as they do: each
@@ -297,7 +297,7 @@ TEST(ExpressionTest, FiltersOfTheRegisterDialogsSelectTheirRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.filter));
-    const Expression filter = Expression::compileLogical(c.filter, kFields);
+    const Expression filter = Expression::compileLogical(c.filter, kExpressionFields);
     for (qsizetype i = 0; i < placements.size(); ++i)
       EXPECT_EQ(filter.isTrue(RowView{placements[i], i + 1}), c.selected[i]) << "row " << i + 1;
   }
@@ -310,9 +310,9 @@ TEST(ExpressionTest, QuotedTextsCompileBackToThemselves) {
   for (const QString& text : texts) {
     SCOPED_TRACE(qPrintable(text));
     const QString literal = dbf::quoteLiteral(text);
-    const Expression expression = Expression::compile(literal, kFields);
+    const Expression expression = Expression::compile(literal, kExpressionFields);
     EXPECT_EQ(expression.evaluate(RowView{}).text, cp949::encode(text));
-    EXPECT_TRUE(Expression::compile(literal + " == " + literal, kFields).isTrue(RowView{}));
+    EXPECT_TRUE(Expression::compile(literal + " == " + literal, kExpressionFields).isTrue(RowView{}));
   }
   EXPECT_EQ(dbf::quoteLiteral(u"a\"b"), QStringLiteral("'a\"b'"));
   EXPECT_EQ(dbf::quoteLiteral(u"a\"b'c"), QStringLiteral("[a\"b'c]"));
@@ -370,7 +370,7 @@ TEST(ExpressionTest, FaultsNameTheExpressionAndTheirPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(qPrintable(c.text.left(40)));
     try {
-      (void)Expression::compile(c.text, kFields);
+      (void)Expression::compile(c.text, kExpressionFields);
       ADD_FAILURE() << "compiled";
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
@@ -381,8 +381,8 @@ TEST(ExpressionTest, FaultsNameTheExpressionAndTheirPosition) {
 }
 
 TEST(ExpressionTest, ConditionsMustBeLogical) {
-  EXPECT_EQ(failureOf([] { Expression::compileLogical(u"ILS48", kFields); }), Failure::Kind::InvalidArgument);
-  const Expression text = Expression::compile(u"ILS48", kFields);
+  EXPECT_EQ(failureOf([] { Expression::compileLogical(u"ILS48", kExpressionFields); }), Failure::Kind::InvalidArgument);
+  const Expression text = Expression::compile(u"ILS48", kExpressionFields);
   EXPECT_EQ(failureOf([&] { (void)text.isTrue(RowView{rows()[0], 1}); }), Failure::Kind::InvalidArgument);
 
   const Expression none;
@@ -392,13 +392,13 @@ TEST(ExpressionTest, ConditionsMustBeLogical) {
 
 TEST(ExpressionTest, LongChainsOfAndOrAndConcatenationsStayShallow) {
   const QString ands = ".T." + QStringLiteral(" .and. QTY = 3").repeated(2000);
-  EXPECT_TRUE(Expression::compileLogical(ands, kFields).isTrue(RowView{rows()[0], 1}));
+  EXPECT_TRUE(Expression::compileLogical(ands, kExpressionFields).isTrue(RowView{rows()[0], 1}));
   const QString ors = ".F." + QStringLiteral(" .OR. ILS48 = \"x\"").repeated(2000) + " .or. PAID";
-  EXPECT_TRUE(Expression::compileLogical(ors, kFields).isTrue(RowView{rows()[0], 1}));
-  const Expression concat = Expression::compile(QStringLiteral("ILS01").repeated(500).replace("1I", "1+I"), kFields);
+  EXPECT_TRUE(Expression::compileLogical(ors, kExpressionFields).isTrue(RowView{rows()[0], 1}));
+  const Expression concat = Expression::compile(QStringLiteral("ILS01").repeated(500).replace("1I", "1+I"), kExpressionFields);
   EXPECT_EQ(concat.width(), 5000);
   EXPECT_EQ(concat.key(RowView{rows()[0], 1}), QByteArray("         5").repeated(500));
-  EXPECT_EQ(failureOf([] { Expression::compile(QStringLiteral("ILS45").repeated(3000).replace("5I", "5+I"), kFields); }),
+  EXPECT_EQ(failureOf([] { Expression::compile(QStringLiteral("ILS45").repeated(3000).replace("5I", "5+I"), kExpressionFields); }),
             Failure::Kind::InvalidArgument);  // wider than a text value may be
 }
 

@@ -26,7 +26,7 @@ QByteArray fileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void headerWriteBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(bytes);
@@ -157,7 +157,7 @@ TEST_F(HeaderTest, CreateFindsTheFolderWithoutCaseAndKeepsTheCallersSpelling) {
 }
 
 TEST_F(HeaderTest, CreateRefusesExistingFilesAndUnusableFoldersLeavingNothing) {
-  writeBytes(path(QStringLiteral("slc.dbf")), "anything");
+  headerWriteBytes(path(QStringLiteral("slc.dbf")), "anything");
   const QList<FieldDef> fields{{QStringLiteral("A"), 'M', 10, 0}};
   EXPECT_EQ(failureOf([&] { Table::create(path(QStringLiteral("SLC.DBF")), fields); }), Failure::Kind::IoError);
   EXPECT_EQ(fileBytes(path(QStringLiteral("slc.dbf"))), QByteArray("anything"));
@@ -193,7 +193,7 @@ TEST_F(HeaderTest, OpensTablesOfOtherWriters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeBytes(path(QStringLiteral("OTHER.DBF")), c.bytes);
+    headerWriteBytes(path(QStringLiteral("OTHER.DBF")), c.bytes);
     Table table;
     table.setFolder(m_dir.path());
     table.setTableName(QStringLiteral("other.dbf"));
@@ -216,7 +216,7 @@ TEST_F(HeaderTest, ATableOfAnotherWriterKeepsItsCodePageMarkThroughWritesAndPack
   const QList<FieldDef> fields{{QStringLiteral("NAME"), 'C', 4, 0}};
   QByteArray bytes = foreignTable(0x03, fields, {QByteArray(" abc"), QByteArray("*xyz")}) + '\x1A';
   bytes[29] = char(0x57);  // the ANSI mark of another writer
-  writeBytes(path(QStringLiteral("OTHER.DBF")), bytes);
+  headerWriteBytes(path(QStringLiteral("OTHER.DBF")), bytes);
   Table table;
   table.setFolder(m_dir.path());
   table.setTableName(QStringLiteral("OTHER.DBF"));
@@ -253,7 +253,7 @@ TEST_F(HeaderTest, RefusesWhatIsNotATable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeBytes(path(QStringLiteral("BAD.DBF")), c.bytes);
+    headerWriteBytes(path(QStringLiteral("BAD.DBF")), c.bytes);
     Table table;
     table.setFolder(m_dir.path());
     table.setTableName(QStringLiteral("BAD.DBF"));

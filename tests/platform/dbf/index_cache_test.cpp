@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kRows = 12'000;
+constexpr int kIndexCacheRows = 12'000;
 
 // A wide key that shares few leading bytes with its neighbours in key
 // order, so that the tag's leaves hold some twenty-five keys each and the
@@ -29,7 +29,7 @@ TEST(IndexCacheTest, SeeksOverAnIndexLargerThanTheCacheLandOnTheirRows) {
   table.setTableName(QStringLiteral("WIDE.DBF"));
   table.setExclusive(true);
   table.open();
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= kIndexCacheRows; ++row) {
     table.append();
     table.setText(u"KEY", keyOf(row));
     table.commit();
@@ -43,13 +43,13 @@ TEST(IndexCacheTest, SeeksOverAnIndexLargerThanTheCacheLandOnTheirRows) {
   // Twice over the whole tag in a scattered order: the second time every
   // leaf is read again after others took its place.
   for (int round = 0; round < 2; ++round) {
-    for (int i = 1; i <= kRows; ++i) {
-      const int row = int(qint64(i) * 7919 % kRows) + 1;
+    for (int i = 1; i <= kIndexCacheRows; ++i) {
+      const int row = int(qint64(i) * 7919 % kIndexCacheRows) + 1;
       ASSERT_TRUE(table.seek(keyOf(row))) << "round " << round << ", row " << row;
       ASSERT_EQ(table.recNo(), row) << "round " << round;
     }
   }
-  EXPECT_FALSE(table.seek(keyOf(kRows + 1)));
+  EXPECT_FALSE(table.seek(keyOf(kIndexCacheRows + 1)));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using dbf::TagDef;
 using indextest::IndexTest;
 
 // Row 3 is deleted. In CP949 "갂" sorts before "가나", and both after ASCII.
-const QList<indextest::Row> kRows = {
+const QList<indextest::Row> kIndexOrderRows = {
     {QStringLiteral("   105"), QStringLiteral("Kim"), QStringLiteral("A"), 30},
     {QStringLiteral("   101"), QStringLiteral("가나"), QStringLiteral("B"), 10},
     {QStringLiteral("   103"), QStringLiteral("Lee"), QStringLiteral("A"), 25, true},
@@ -37,7 +37,7 @@ class IndexOrderTest : public IndexTest {
  protected:
   void SetUp() override {
     IndexTest::SetUp();
-    fill(kRows);
+    fill(kIndexOrderRows);
     createTags(kTags);
   }
 };

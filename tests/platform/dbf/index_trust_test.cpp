@@ -19,7 +19,7 @@ using dbf::TagDef;
 using indextest::IndexTest;
 using namespace indextest::layout;
 
-const QList<TagDef>& kTags = indextest::codeAndUniqueName();
+const QList<TagDef>& kIndexTrustTags = indextest::codeAndUniqueName();
 
 class IndexTrustTest : public IndexTest {
  protected:
@@ -103,13 +103,13 @@ TEST_P(IndexDamageTest, IsRebuiltWhenHeldAloneAndRefusedWhenShared) {
     open(exclusive, true);
     EXPECT_TRUE(exclusive.tags().isEmpty());
     EXPECT_TRUE(exclusive.recoveryNote().contains(QStringLiteral("SLC.NSX"))) << exclusive.recoveryNote().toStdString();
-    for (const dbf::TagDef& tag : kTags) exclusive.createTag(tag);
+    for (const dbf::TagDef& tag : kIndexTrustTags) exclusive.createTag(tag);
     exclusive.close();
     EXPECT_EQ(orders(), sound);
     return;
   }
   open(exclusive, true);
-  EXPECT_EQ(exclusive.tags(), kTags);
+  EXPECT_EQ(exclusive.tags(), kIndexTrustTags);
   exclusive.close();
   EXPECT_EQ(orders(), sound);
 }
@@ -149,7 +149,7 @@ TEST_F(IndexTrustTest, AnIndexOfAnEarlierFormatIsBuiltAgainNeverRead) {
     Table table;
     EXPECT_EQ(failureOf([&] { open(table); }), Failure::Kind::Corruption);
     open(table, true);
-    EXPECT_EQ(table.tags(), kTags);
+    EXPECT_EQ(table.tags(), kIndexTrustTags);
     table.close();
     EXPECT_TRUE(indexBytes().startsWith("PLCNSX03"));
     EXPECT_EQ(orders(), sound);

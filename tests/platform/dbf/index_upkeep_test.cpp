@@ -20,7 +20,7 @@ using dbf::Table;
 using dbf::TagDef;
 using indextest::IndexTest;
 
-const QList<TagDef> kTags = {
+const QList<TagDef> kIndexUpkeepTags = {
     {QStringLiteral("NAME"), QStringLiteral("NAME"), {}, false, false},
     {QStringLiteral("UNAME"), QStringLiteral("NAME"), {}, false, true},
     {QStringLiteral("LIVEA"), QStringLiteral("NAME"), QStringLiteral("GRP = \"A\" .AND. .NOT. DELETED()"), false, false},
@@ -31,7 +31,7 @@ class IndexUpkeepTest : public IndexTest {
   // The rows of each order, as a second cursor walks them.
   QList<QList<qint64>> orders(Table& table) {
     QList<QList<qint64>> all;
-    for (int order = 1; order <= kTags.size(); ++order) {
+    for (int order = 1; order <= kIndexUpkeepTags.size(); ++order) {
       table.setOrder(order);
       all.append(walk(table));
     }
@@ -51,7 +51,7 @@ TEST_F(IndexUpkeepTest, EveryWriteOfAnyCursorKeepsTheTagsCurrent) {
   fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
         {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B")},
         {QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")}});
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   Table writer, reader;
   open(writer);
   open(reader);
@@ -87,7 +87,7 @@ TEST_F(IndexUpkeepTest, EveryWriteOfAnyCursorKeepsTheTagsCurrent) {
 
 TEST_F(IndexUpkeepTest, AnAppendedRowEntersTheTagsEvenWhenLeftBlank) {
   fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")}});
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   {
     Table table;
     open(table);
@@ -110,7 +110,7 @@ TEST_F(IndexUpkeepTest, AnAppendedRowEntersTheTagsEvenWhenLeftBlank) {
 }
 
 TEST_F(IndexUpkeepTest, ASharedAppendWritesItsRowHeaderAndOneJournalRecordNotEachPageItChanges) {
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   Table table;
   open(table);
   constexpr int kRows = 400;
@@ -133,7 +133,7 @@ TEST_F(IndexUpkeepTest, ASharedSeekReadsItsRowAloneAndStillSeesAnotherCursorsWri
   QList<indextest::Row> rows;
   for (int n = 1; n <= 300; ++n) rows.append({QString::number(n), QStringLiteral("N%1").arg(n, 4, 10, QLatin1Char('0')), {}});
   fill(rows);
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   Table reader, writer;
   open(reader);
   open(writer);
@@ -164,7 +164,7 @@ TEST_F(IndexUpkeepTest, ASharedSeekReadsItsRowAloneAndStillSeesAnotherCursorsWri
 TEST_F(IndexUpkeepTest, FilteredCountsFollowOtherCursorsWrites) {
   fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
         {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B")}});
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   Table writer, natural, tagged;
   open(writer);
   open(natural);
@@ -188,7 +188,7 @@ TEST_F(IndexUpkeepTest, TagsCreatedTogetherHoldWhatTagsCreatedOneByOneHold) {
         {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B"), 0, true},
         {QStringLiteral("3"), QStringLiteral("Cho"), QStringLiteral("A")},
         {QStringLiteral("4"), QStringLiteral("Baek"), QStringLiteral("A")}});
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   QList<QList<qint64>> oneByOne;
   {
     Table table;
@@ -200,10 +200,10 @@ TEST_F(IndexUpkeepTest, TagsCreatedTogetherHoldWhatTagsCreatedOneByOneHold) {
   Table table;
   open(table, true);
   // A refused definition refuses the lot: nothing is built.
-  EXPECT_THROW(table.createTags({kTags[0], {QStringLiteral("name"), QStringLiteral("GRP"), {}}}), Failure);
+  EXPECT_THROW(table.createTags({kIndexUpkeepTags[0], {QStringLiteral("name"), QStringLiteral("GRP"), {}}}), Failure);
   EXPECT_TRUE(table.tags().isEmpty());
-  table.createTags(kTags);
-  EXPECT_EQ(table.tags(), kTags);
+  table.createTags(kIndexUpkeepTags);
+  EXPECT_EQ(table.tags(), kIndexUpkeepTags);
   const dbf::ShowDeletedRows shown;
   EXPECT_EQ(orders(table), oneByOne);
 }
@@ -212,14 +212,14 @@ TEST_F(IndexUpkeepTest, PackAndZapRebuildTheTags) {
   fill({{QStringLiteral("1"), QStringLiteral("Cho"), QStringLiteral("A")},
         {QStringLiteral("2"), QStringLiteral("Ahn"), QStringLiteral("B"), 0, true},
         {QStringLiteral("3"), QStringLiteral("Baek"), QStringLiteral("A")}});
-  createTags(kTags);
+  createTags(kIndexUpkeepTags);
   Table table;
   open(table, true);
   table.setOrder(1);
   table.pack();
   EXPECT_EQ(table.order(), 1);
   EXPECT_EQ(walk(table), (QList<qint64>{2, 1}));
-  EXPECT_EQ(table.tags(), kTags);
+  EXPECT_EQ(table.tags(), kIndexUpkeepTags);
   table.zap();
   EXPECT_EQ(walk(table), QList<qint64>());
   EXPECT_EQ(table.visibleCount(), 0);

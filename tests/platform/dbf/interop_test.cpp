@@ -21,16 +21,16 @@
 namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
-const QString kPeer = QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py");
+const QString kInteropPeer = QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py");
 constexpr int kRunTimeoutMs = 60'000;
 
 // Fields of every type python3-dbf reads without a memo file.
-const QList<dbf::FieldDef> kFields = {
+const QList<dbf::FieldDef> kInteropFields = {
     {QStringLiteral("NAME"), 'C', 10, 0}, {QStringLiteral("ADDR"), 'C', 24, 0},
     {QStringLiteral("AMT"), 'N', 10, 2},  {QStringLiteral("CNT"), 'N', 4, 0},
     {QStringLiteral("BORN"), 'D', 8, 0},  {QStringLiteral("OK"), 'L', 1, 0},
 };
-enum Field { kName, kAddr, kAmt, kCnt, kBorn, kOk };
+enum Field { kInteropName, kAddr, kAmt, kCnt, kBorn, kOk };
 
 struct Sample {
   bool deleted = false;
@@ -54,7 +54,7 @@ const std::vector<Sample> kSamples = {
 // The field's bytes in the record, as text: what Table::text() returns and
 // what dbview shows.
 QString storedText(const Sample& sample, int field) {
-  const dbf::FieldDef& def = kFields[field];
+  const dbf::FieldDef& def = kInteropFields[field];
   const auto pad = [&](const QString& text) {
     return text + QString(def.width - cp949::byteWidth(text), QLatin1Char(' '));
   };
@@ -62,7 +62,7 @@ QString storedText(const Sample& sample, int field) {
     return value ? QString::number(*value, 'f', def.decimals).rightJustified(def.width) : QString(def.width, QLatin1Char(' '));
   };
   switch (field) {
-    case kName: return pad(sample.name);
+    case kInteropName: return pad(sample.name);
     case kAddr: return pad(sample.addr);
     case kAmt: return number(sample.amt);
     case kCnt: return number(sample.cnt ? std::optional<double>(*sample.cnt) : std::nullopt);
@@ -76,7 +76,7 @@ QString storedText(const Sample& sample, int field) {
 // keeps its trailing blanks there.
 QJsonValue jsonValue(const Sample& sample, int field) {
   switch (field) {
-    case kName:
+    case kInteropName:
     case kAddr: return storedText(sample, field);
     case kAmt: return sample.amt ? QJsonValue(*sample.amt) : QJsonValue();
     case kCnt: return sample.cnt ? QJsonValue(double(*sample.cnt)) : QJsonValue();
@@ -88,7 +88,7 @@ QJsonValue jsonValue(const Sample& sample, int field) {
 
 QJsonArray jsonFields() {
   QJsonArray fields;
-  for (const dbf::FieldDef& def : kFields) {
+  for (const dbf::FieldDef& def : kInteropFields) {
     fields.append(QJsonArray{def.name, QString(QLatin1Char(def.type)), def.width, def.decimals});
   }
   return fields;
@@ -144,7 +144,7 @@ class InteropTest : public ::testing::Test {
   }
 
   void writeWithEngine(const std::vector<Sample>& samples) const {
-    dbf::Table::create(tablePath(), kFields);
+    dbf::Table::create(tablePath(), kInteropFields);
     dbf::Table table;
     openHere(table);
     for (const Sample& sample : samples) appendWithEngine(table, sample);
@@ -160,7 +160,7 @@ class InteropTest : public ::testing::Test {
   // text is CP949 ("dump"), or taking the code page from the table's own
   // mark ("read").
   void expectPythonDbfReads(const std::vector<Sample>& samples, const QString& how = QStringLiteral("dump")) const {
-    const ProcessOutput dump = runProcess(kPython, {kPeer, how, tablePath()});
+    const ProcessOutput dump = runProcess(kPython, {kInteropPeer, how, tablePath()});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
     const QJsonObject table = QJsonDocument::fromJson(dump.out).object();
     EXPECT_EQ(table[u"fields"].toArray(), jsonFields());
@@ -171,8 +171,8 @@ class InteropTest : public ::testing::Test {
       const QJsonObject row = rows[qsizetype(i)].toObject();
       EXPECT_EQ(row[u"deleted"].toBool(), samples[i].deleted);
       const QJsonArray values = row[u"values"].toArray();
-      for (int field = 0; field < kFields.size(); ++field) {
-        EXPECT_EQ(values[field], jsonValue(samples[i], field)) << kFields[field].name.toStdString();
+      for (int field = 0; field < kInteropFields.size(); ++field) {
+        EXPECT_EQ(values[field], jsonValue(samples[i], field)) << kInteropFields[field].name.toStdString();
       }
     }
   }
@@ -205,7 +205,7 @@ TEST_F(InteropTest, TablesTheEngineWritesReadTheSameInDbview) {
     shown.append({columns[0].trimmed(), columns[1].trimmed().at(0).toLatin1(), columns[2].trimmed().toInt(),
                   columns[3].trimmed().toInt()});
   }
-  EXPECT_EQ(shown, kFields);
+  EXPECT_EQ(shown, kInteropFields);
 
   // Every row with its deleted mark, each field as its raw CP949 bytes.
   const ProcessOutput browse = runProcess(dbview, {QStringLiteral("-b"), QStringLiteral("-D"), QStringLiteral("-d"), QStringLiteral("|"), tablePath()});
@@ -213,7 +213,7 @@ TEST_F(InteropTest, TablesTheEngineWritesReadTheSameInDbview) {
   QByteArray expected;
   for (const Sample& sample : kSamples) {
     expected += sample.deleted ? "*|" : " |";
-    for (int field = 0; field < kFields.size(); ++field) expected += cp949::encode(storedText(sample, field)) + '|';
+    for (int field = 0; field < kInteropFields.size(); ++field) expected += cp949::encode(storedText(sample, field)) + '|';
     expected += '\n';
   }
   EXPECT_EQ(cp949::decode(browse.out), cp949::decode(expected));
@@ -224,26 +224,26 @@ TEST_F(InteropTest, TablesPythonDbfWritesReadTheSameInTheEngine) {
   QJsonArray rows;
   for (const Sample& sample : kSamples) {
     QJsonArray values;
-    for (int field = 0; field < kFields.size(); ++field) values.append(jsonValue(sample, field));
+    for (int field = 0; field < kInteropFields.size(); ++field) values.append(jsonValue(sample, field));
     rows.append(QJsonObject{{QStringLiteral("deleted"), sample.deleted}, {QStringLiteral("values"), values}});
   }
   const QJsonObject request{{QStringLiteral("fields"), jsonFields()}, {QStringLiteral("rows"), rows}};
-  const ProcessOutput write = runProcess(kPython, {kPeer, QStringLiteral("write"), tablePath()}, QJsonDocument(request).toJson());
+  const ProcessOutput write = runProcess(kPython, {kInteropPeer, QStringLiteral("write"), tablePath()}, QJsonDocument(request).toJson());
   ASSERT_EQ(write.exitCode, 0) << write.err.toStdString();
 
   std::vector<Sample> samples = kSamples;
   {
     dbf::Table table;
     openHere(table);
-    EXPECT_EQ(table.fields(), kFields);
+    EXPECT_EQ(table.fields(), kInteropFields);
     ASSERT_EQ(table.recordCount(), qint64(samples.size()));
     for (size_t i = 0; i < samples.size(); ++i) {
       SCOPED_TRACE("record " + std::to_string(i + 1));
       const Sample& sample = samples[i];
       table.go(qint64(i + 1));
       EXPECT_EQ(table.isDeleted(), sample.deleted);
-      for (int field = 0; field < kFields.size(); ++field) {
-        EXPECT_EQ(table.text(kFields[field].name), storedText(sample, field)) << kFields[field].name.toStdString();
+      for (int field = 0; field < kInteropFields.size(); ++field) {
+        EXPECT_EQ(table.text(kInteropFields[field].name), storedText(sample, field)) << kInteropFields[field].name.toStdString();
       }
       EXPECT_DOUBLE_EQ(table.number(u"AMT"), sample.amt.value_or(0));
       EXPECT_DOUBLE_EQ(table.number(u"CNT"), sample.cnt.value_or(0));

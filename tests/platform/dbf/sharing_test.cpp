@@ -33,27 +33,26 @@ namespace {
 
 // Generous, for a loaded two-core machine; a healthy run answers in
 // milliseconds.
-constexpr int kAnswerTimeoutMs = 30'000;
 
-using Worker = WorkerProcess;
+using SharingWorker = WorkerProcess;
 
 // A row as the tests write it: which worker, which of its rows, and
 // whether the note made from both is intact.
-struct Row {
+struct SharingRow {
   int worker = 0;
   int seq = 0;
   bool whole = false;
   bool blank = false;
 
-  bool operator==(const Row&) const = default;
+  bool operator==(const SharingRow&) const = default;
 };
 
-void PrintTo(const Row& row, std::ostream* out) {
+void PrintTo(const SharingRow& row, std::ostream* out) {
   *out << "row " << row.worker << "/" << row.seq << (row.whole ? "" : " (note does not match)");
 }
 
-Row currentRow(const dbf::Table& table) {
-  Row row;
+SharingRow currentRow(const dbf::Table& table) {
+  SharingRow row;
   row.worker = int(table.number(u"WORKER"));
   row.seq = int(table.number(u"SEQ"));
   const QString note = table.text(u"NOTE").trimmed();
@@ -62,10 +61,10 @@ Row currentRow(const dbf::Table& table) {
   return row;
 }
 
-Row rowOf(int worker, int seq) { return {worker, seq, true, false}; }
+SharingRow rowOf(int worker, int seq) { return {worker, seq, true, false}; }
 
 // A "row WORKER SEQ RECNO" answer: the row and the record number.
-std::pair<Row, qint64> parseRowAnswer(const QString& line) {
+std::pair<SharingRow, qint64> parseRowAnswer(const QString& line) {
   const QStringList parts = line.split(QLatin1Char(' '));
   if (parts.size() != 4 || parts[0] != u"row") return {};
   return {rowOf(parts[1].toInt(), parts[2].toInt()), parts[3].toLongLong()};
@@ -112,10 +111,10 @@ class SharingTest : public ::testing::Test {
   }
 
   // Every row of the table by record number, deleted or not.
-  std::vector<Row> rowsOnDisk() const {
+  std::vector<SharingRow> rowsOnDisk() const {
     dbf::Table table;
     openHere(table);
-    std::vector<Row> rows;
+    std::vector<SharingRow> rows;
     const qint64 count = table.recordCount();
     for (qint64 recNo = 1; recNo <= count; ++recNo) {
       table.go(recNo);
@@ -139,16 +138,16 @@ quint32 numberFromEnvironment(const char* name, quint32 fallback) {
 TEST_F(SharingTest, RowsAppendedBySeveralProcessesAreEachThereOnce) {
   constexpr int kWorkers = 4;
   constexpr int kRowsEach = 150;
-  std::vector<std::unique_ptr<Worker>> workers;
+  std::vector<std::unique_ptr<SharingWorker>> workers;
   for (int id = 1; id <= kWorkers; ++id) {
-    workers.push_back(std::make_unique<Worker>(tablePath()));
+    workers.push_back(std::make_unique<SharingWorker>(tablePath()));
     ASSERT_EQ(workers.back()->ask(QStringLiteral("open shared")), u"ok");
     ASSERT_EQ(workers.back()->ask(QStringLiteral("timeout 30000")), u"ok");
   }
   // Every worker is open before any starts, so the appends overlap.
   for (int id = 1; id <= kWorkers; ++id) workers[id - 1]->send(QStringLiteral("append %1 %2").arg(id).arg(kRowsEach));
 
-  std::map<qint64, Row> acknowledged;
+  std::map<qint64, SharingRow> acknowledged;
   for (auto& worker : workers) {
     for (QString line = worker->nextLine(); line != u"done"; line = worker->nextLine()) {
       const auto [row, recNo] = parseRowAnswer(line);
@@ -157,11 +156,11 @@ TEST_F(SharingTest, RowsAppendedBySeveralProcessesAreEachThereOnce) {
     }
   }
 
-  const std::vector<Row> rows = rowsOnDisk();
+  const std::vector<SharingRow> rows = rowsOnDisk();
   ASSERT_EQ(rows.size(), size_t(kWorkers * kRowsEach));
   std::set<std::pair<int, int>> seen;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const Row& row = rows[i];
+    const SharingRow& row = rows[i];
     EXPECT_TRUE(row.whole) << "record " << i + 1 << " is not a whole row";
     EXPECT_TRUE(seen.emplace(row.worker, row.seq).second)
         << "row " << row.worker << "/" << row.seq << " is there twice";
@@ -175,8 +174,8 @@ TEST_F(SharingTest, WaitingForARowLockedByAnotherProcessTimesOut) {
     openHere(table);
     sharing::appendRow(table, 1, 1);
   }
-  Worker holder(tablePath());
-  Worker waiter(tablePath());
+  SharingWorker holder(tablePath());
+  SharingWorker waiter(tablePath());
   for (const char* command : {"open shared", "go 1", "lock"}) ASSERT_EQ(holder.ask(QString::fromLatin1(command)), u"ok");
   for (const char* command : {"open shared", "timeout 300", "go 1"}) ASSERT_EQ(waiter.ask(QString::fromLatin1(command)), u"ok");
 
@@ -190,12 +189,12 @@ TEST_F(SharingTest, WaitingForARowLockedByAnotherProcessTimesOut) {
   ASSERT_EQ(waiter.ask(QStringLiteral("set SEQ 2")), u"ok");
   ASSERT_EQ(waiter.ask(QStringLiteral("set NOTE ") + sharing::noteFor(1, 2)), u"ok");
   EXPECT_EQ(parseFailAnswer(waiter.ask(QStringLiteral("commit"))).kind, u"Busy");
-  EXPECT_EQ(rowsOnDisk(), std::vector<Row>{rowOf(1, 1)});
+  EXPECT_EQ(rowsOnDisk(), std::vector<SharingRow>{rowOf(1, 1)});
 
   ASSERT_EQ(holder.ask(QStringLiteral("unlock")), u"ok");
   EXPECT_EQ(waiter.ask(QStringLiteral("commit")), u"ok");
   EXPECT_EQ(waiter.ask(QStringLiteral("lock")), u"ok");
-  EXPECT_EQ(rowsOnDisk(), std::vector<Row>{rowOf(1, 2)});
+  EXPECT_EQ(rowsOnDisk(), std::vector<SharingRow>{rowOf(1, 2)});
 }
 
 TEST_F(SharingTest, OpenModesOfTwoProcessesExcludeEachOtherAtOnce) {
@@ -216,8 +215,8 @@ TEST_F(SharingTest, OpenModesOfTwoProcessesExcludeEachOtherAtOnce) {
     const QString openRequester = QStringLiteral("open ") + QLatin1String(c.requester);
     // Both keep the default lock time-out of a minute: a refusal must not
     // wait for it.
-    Worker holder(tablePath());
-    Worker requester(tablePath());
+    SharingWorker holder(tablePath());
+    SharingWorker requester(tablePath());
     ASSERT_EQ(holder.ask(openHolder), u"ok");
     if (!c.refused) {
       EXPECT_EQ(requester.ask(openRequester), u"ok");
@@ -235,7 +234,7 @@ TEST_F(SharingTest, WritesOfOneProcessAreSeenAtTheOthersNextRead) {
   dbf::Table here;
   openHere(here);
   ASSERT_EQ(here.recordCount(), 0);
-  Worker other(tablePath());
+  SharingWorker other(tablePath());
   ASSERT_EQ(other.ask(QStringLiteral("open shared")), u"ok");
 
   other.send(QStringLiteral("append 7 3"));
@@ -293,7 +292,7 @@ TEST_F(SharingTest, AWriterWaitingForAReaderInsideKeepsNewReadersOutUntilItIsIn)
   inside.l_len = 1;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &inside), 0);
 
-  Worker writer(tablePath());
+  SharingWorker writer(tablePath());
   ASSERT_EQ(writer.ask(QStringLiteral("open shared")), u"ok");
   writer.send(QStringLiteral("append 2 1"));
   QElapsedTimer waited;
@@ -336,7 +335,7 @@ TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole)
   constexpr int kRowsBeforeKill = 40;
   QStringList answers;
   {
-    Worker appender(tablePath());
+    SharingWorker appender(tablePath());
     ASSERT_EQ(appender.ask(QStringLiteral("open shared")), u"ok");
     appender.send(QStringLiteral("append 1 1000000"));
     while (answers.size() < kRowsBeforeKill) {
@@ -356,14 +355,14 @@ TEST_F(SharingTest, AProcessKilledWhileAppendingLeavesEveryAcknowledgedRowWhole)
     openHere(table, true);
     EXPECT_EQ(table.recoveryNote(), QString());
   }
-  const std::vector<Row> rows = rowsOnDisk();
+  const std::vector<SharingRow> rows = rowsOnDisk();
   ASSERT_GE(rows.size(), size_t(acknowledged));
   // At most the row it was busy with when it died: blank, or whole but not
   // yet reported.
   ASSERT_LE(rows.size(), size_t(acknowledged + 1));
   for (qsizetype i = 0; i < acknowledged; ++i) EXPECT_EQ(rows[i], rowOf(1, int(i + 1))) << "record " << i + 1;
   if (rows.size() > size_t(acknowledged)) {
-    const Row& last = rows.back();
+    const SharingRow& last = rows.back();
     EXPECT_TRUE(last.blank || last == rowOf(1, int(acknowledged + 1)))
         << "half a row: " << ::testing::PrintToString(last);
   }
@@ -391,7 +390,7 @@ TEST_F(SharingTest, AProcessKilledWhileBuildingTagsLeavesAnIndexTheNextOpenTrust
   for (int round = 0; round <= kRounds && !HasFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     QFile::remove(indexPath);
-    Worker builder(tablePath());
+    SharingWorker builder(tablePath());
     ASSERT_EQ(builder.ask(QStringLiteral("open exclusive")), u"ok");
     QElapsedTimer timer;
     timer.start();
@@ -430,9 +429,9 @@ TEST_F(SharingTest, SeeksMadeWhileAnotherProcessAppendsLandWhereTheRowsAre) {
     for (int seq = 1; seq <= 500; ++seq) sharing::appendRow(table, 1, seq);
     table.createTags(sharing::tags());
   }
-  Worker reader(tablePath());
-  Worker appender(tablePath());
-  for (Worker* worker : {&reader, &appender}) {
+  SharingWorker reader(tablePath());
+  SharingWorker appender(tablePath());
+  for (SharingWorker* worker : {&reader, &appender}) {
     ASSERT_EQ(worker->ask(QStringLiteral("open shared")), u"ok");
     ASSERT_EQ(worker->ask(QStringLiteral("timeout 30000")), u"ok");
   }
@@ -471,7 +470,7 @@ TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
   std::set<std::pair<int, int>> acknowledged;
   for (int seq = 1; seq <= kRowsBefore; ++seq) acknowledged.emplace(1, seq);
 
-  Worker reader(tablePath());
+  SharingWorker reader(tablePath());
   ASSERT_EQ(reader.ask(QStringLiteral("open shared")), u"ok");
   ASSERT_EQ(reader.ask(QStringLiteral("timeout 30000")), u"ok");
   for (int round = 1; round <= rounds && !HasFailure(); ++round) {
@@ -481,7 +480,7 @@ TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
     reader.send(QStringLiteral("watch 300"));
     QStringList answers;
     {
-      Worker appender(tablePath());
+      SharingWorker appender(tablePath());
       ASSERT_EQ(appender.ask(QStringLiteral("open shared")), u"ok");
       ASSERT_EQ(appender.ask(QStringLiteral("timeout 30000")), u"ok");
       appender.send(QStringLiteral("append %1 1000000").arg(id));
@@ -507,7 +506,7 @@ TEST_F(SharingTest, AppendersKilledAtRandomMomentsLeaveTagsEveryReaderTrusts) {
     // appender was at when it died: blank, or whole but not yet reported.
     std::set<std::pair<int, int>> seen;
     int unreported = 0;
-    for (const std::vector<Row>& rows = rowsOnDisk(); const Row& row : rows) {
+    for (const std::vector<SharingRow>& rows = rowsOnDisk(); const SharingRow& row : rows) {
       if (row.blank || !acknowledged.count({row.worker, row.seq})) {
         ++unreported;
         EXPECT_TRUE(row.blank || row.whole) << "half a row: " << ::testing::PrintToString(row);

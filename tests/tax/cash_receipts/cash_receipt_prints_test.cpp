@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kGolden = QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/cash_receipts/golden/");
+const QString kReceiptGolden = QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/cash_receipts/golden/");
 using Row = QList<std::pair<const char*, QString>>;
 
 class CashReceiptPrintsTest : public CashReceiptFolderTest {
@@ -82,14 +82,14 @@ TEST_F(CashReceiptPrintsTest, BothListsMatchTheGoldenFiles) {
   TSLPrt54 period;
   period.Condition = month;
   const QByteArray periodText = printed(period, QStringLiteral("기간별 발행내역서 ( 월별: 2026.03 )"));
-  EXPECT_EQ(periodText, bytesOf(kGolden + QStringLiteral("period_list.txt"))) << cp949::decode(periodText).toStdString();
+  EXPECT_EQ(periodText, bytesOf(kReceiptGolden + QStringLiteral("period_list.txt"))) << cp949::decode(periodText).toStdString();
 
   // A customer's second row leaves the number out; each customer closes
   // with its subtotal.
   TSLPrt55 perCustomer;
   perCustomer.Condition = month;
   const QByteArray customerText = printed(perCustomer, QStringLiteral("고객별 발행내역서 ( 월별: 2026.03 )"));
-  EXPECT_EQ(customerText, bytesOf(kGolden + QStringLiteral("customer_list.txt")))
+  EXPECT_EQ(customerText, bytesOf(kReceiptGolden + QStringLiteral("customer_list.txt")))
       << cp949::decode(customerText).toStdString();
   EXPECT_EQ(jobs.keysAsked(), (QStringList{"SLPRT#54", "SLPRT#55"}));
 }
@@ -97,7 +97,7 @@ TEST_F(CashReceiptPrintsTest, BothListsMatchTheGoldenFiles) {
 TEST_F(CashReceiptPrintsTest, AReceiptOfTheBookGoesToLpt1) {
   addReceipt("1000-00001", Row{{"SLEC04", "010-1234-5678"}, {"SLEC09", "11000"}});
   QFile::remove(dataFolder() + QStringLiteral("/sys/SLPRT#56.txt"));
-  QFile::copy(kGolden + QStringLiteral("SLPRT#56.TXT"), dataFolder() + QStringLiteral("/sys/SLPRT#56.TXT"));
+  QFile::copy(kReceiptGolden + QStringLiteral("SLPRT#56.TXT"), dataFolder() + QStringLiteral("/sys/SLPRT#56.TXT"));
   writeFile(home() + QStringLiteral("LOG/SLTYPE.INI"), QStringLiteral("[ECASH]\r\nPR1ON=Y\r\nP1Port=LPT1\r\n"));
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nLPT1=") + root() + QStringLiteral("/lpt1\r\n"));
   dbf::Table book;
@@ -106,7 +106,7 @@ TEST_F(CashReceiptPrintsTest, AReceiptOfTheBookGoesToLpt1) {
   TFormSLECashPrint printing;
   printing.DataSet = &book;
   printing.PrintReceipt();
-  EXPECT_EQ(bytesOf(root() + QStringLiteral("/lpt1")), bytesOf(kGolden + QStringLiteral("receipt_lpt1.bin")));
+  EXPECT_EQ(bytesOf(root() + QStringLiteral("/lpt1")), bytesOf(kReceiptGolden + QStringLiteral("receipt_lpt1.bin")));
   EXPECT_TRUE(boxes.shown().isEmpty());
 
   // The test sheet on a serial port that is not there is told.

@@ -22,7 +22,7 @@ TEST_F(CashReceiptRecordsTest, TheTableIsWhatAnotherReaderExpects) {
   EXPECT_EQ(fields.last(2), (QStringList{"SLEC65 C70", "SLEC99 C4"}));
 }
 
-struct NumberCase {
+struct CashReceiptRecordsNumberCase {
   QStringList book;  // numbers in the book; "-" before one marks it deleted
   QString wanted;    // the number asked for; empty: the next free one
   QString given;     // the number stored, trimmed; empty when none
@@ -30,7 +30,7 @@ struct NumberCase {
 };
 
 TEST_F(CashReceiptRecordsTest, ARowIsNumberedUnderTheLockOrRefused) {
-  const QList<NumberCase> cases = {
+  const QList<CashReceiptRecordsNumberCase> cases = {
       {{}, "", "1000-00001"},
       {{"1000-00001", "-1000-00009"}, "", "1000-00010"},  // a deleted row's number stays used
       {{"1000-00003"}, "1000-00003", "", true},
@@ -38,7 +38,7 @@ TEST_F(CashReceiptRecordsTest, ARowIsNumberedUnderTheLockOrRefused) {
       {{"-1000-00003"}, "1000-00003", "1000-00003"},  // only a live row holds a number typed
       {{"1000-99999"}, "", ""},                         // no successor fits in 10 characters
   };
-  for (const NumberCase& c : cases) {
+  for (const CashReceiptRecordsNumberCase& c : cases) {
     SCOPED_TRACE((c.book.join(u' ') + u'/' + c.wanted).toStdString());
     QFile::remove(dataPath("SLECASH.DBF"));
     QFile::remove(dataPath("SLECASH.NSX"));

@@ -160,7 +160,7 @@ TEST_F(CashReceiptScreensTest, MarksCountUpAndDownAndADeleteIsAskedAndAudited) {
   EXPECT_EQ(book->grid()->model()->rowCount(), 2);
 }
 
-struct SearchCase {
+struct CashReceiptScreensSearchCase {
   const char* input;
   int kind;             // 0: the search key, 1: the issue date
   qint64 chosen;        // the record chosen at once; 0 when the dialog stays open
@@ -185,7 +185,7 @@ TEST_F(CashReceiptScreensTest, TheQuickSearchFindsByKeyDateAndCustomerNumber) {
   receipt("1000-00002", "2024.03.20", "5", "800101-1234567", "444555666", "홍길순");
   receipt("1000-00003", "2024.04.01", "6", "123-45-67891", "777888999", "O\"Neil's 상회");
 
-  const QList<SearchCase> cases = {
+  const QList<CashReceiptScreensSearchCase> cases = {
       {"/17", 0, 1, ""},
       {"/ 6", 0, 3, ""},  // blanks go: the number is right-aligned
       {"/99", 0, 0, "고객번호가 없습니다. 찾을 자료를 다시 입력하세요"},
@@ -200,7 +200,7 @@ TEST_F(CashReceiptScreensTest, TheQuickSearchFindsByKeyDateAndCustomerNumber) {
       {"2024.03", 1, 0, "해당자료가 2개 존재합니다."},
       {"2024.04", 1, 3, ""},
   };
-  for (const SearchCase& c : cases) {
+  for (const CashReceiptScreensSearchCase& c : cases) {
     SCOPED_TRACE(c.input);
     TFormSLECashSeek seek;
     QString shown;

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
+QString etaxLinkToday() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
 
 QJsonObject invoiceOf(const QJsonObject& request) { return request[u"args"][u"Invoice"].toObject(); }
 QJsonArray itemsOf(const QJsonObject& request) { return invoiceOf(request)[u"TaxInvoiceTradeLineItems"].toArray(); }
@@ -47,7 +47,7 @@ TEST_F(EtaxLinkTest, RegistersInDetailWithTheStatementStoredAndAttached) {
   const Sent sent = regist(link, sampleRecord());
   EXPECT_TRUE(sent.ok);
   EXPECT_FALSE(link.attachmentFailed());
-  EXPECT_EQ(sent.result, today());
+  EXPECT_EQ(sent.result, etaxLinkToday());
   EXPECT_EQ(sent.date, QStringLiteral("2024.03.05"));
   ASSERT_EQ(sent.key.size(), 17);
   EXPECT_TRUE(sent.key.startsWith(u"pn"));
@@ -205,7 +205,7 @@ TEST_F(EtaxLinkTest, UpdatesUnderTheStoredKeyWithTheHidingSwitches) {
   QString key, result, date;
   EXPECT_TRUE(link.UpdateInvoice(dataFolder(), record, QStringLiteral(" pn240305101010123 "), key, result, date));
   EXPECT_EQ(key, QStringLiteral("pn240305101010123"));
-  EXPECT_EQ(result, today());
+  EXPECT_EQ(result, etaxLinkToday());
   EXPECT_EQ(date, QStringLiteral("2024.03.05"));
   ASSERT_EQ(operations(), (QStringList{"CheckMgtNumIsExists", "UpdateTaxInvoice"}));
   EXPECT_EQ(requests()[0][u"args"][u"MgtKey"].toString(), key);
@@ -234,7 +234,7 @@ TEST_F(EtaxLinkTest, DeletesAndReportsARefusal) {
   QString key, result, date = QStringLiteral("x");
   EXPECT_TRUE(link.DeleteInvoice(dataFolder(), QStringLiteral("pn240305101010123  "), key, result, date));
   EXPECT_EQ(key, QStringLiteral("pn240305101010123"));
-  EXPECT_EQ(result, today());
+  EXPECT_EQ(result, etaxLinkToday());
   EXPECT_EQ(date, QString());
   EXPECT_EQ(requests()[0][u"args"][u"MgtKey"].toString(), key);
   EXPECT_FALSE(link.DeleteInvoice(dataFolder(), key, key, result, date));

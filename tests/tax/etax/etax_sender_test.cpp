@@ -12,7 +12,7 @@
 
 namespace {
 
-QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
+QString etaxSenderToday() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
 
 class EtaxSenderTest : public EtaxFolderTest {
  protected:
@@ -62,7 +62,7 @@ TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
   const QStringList keys = registeredKeys();
   ASSERT_EQ(keys.size(), 2);
   EXPECT_EQ(rows(), (QStringList{
-                        "+0000000001|연동완료|" + today() + "|" + keys[0],
+                        "+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
                         // Registered again under its key; only the statement is missing.
                         QStringLiteral("+0000000002|연동완료|거래명세서 첨부실패: ERR-20|pn240301000000000"),
                         QStringLiteral("+0000000003|연동예정|ERR-11|"),
@@ -86,7 +86,7 @@ TEST_F(EtaxSenderTest, WithoutMarksTheRangeDecides) {
   const QStringList keys = registeredKeys();
   ASSERT_EQ(keys.size(), 1);
   EXPECT_EQ(rows(), (QStringList{QStringLiteral("+0000000001|연동예정||"),
-                                 "+0000000002|연동완료|" + today() + "|" + keys[0],
+                                 "+0000000002|연동완료|" + etaxSenderToday() + "|" + keys[0],
                                  QStringLiteral("+0000000003|발행안함||")}));
 }
 
@@ -108,7 +108,7 @@ TEST_F(EtaxSenderTest, AFaultStopsTheSendAtItsRowKeepingTheKeyItUsed) {
   EXPECT_TRUE(message.contains(QStringLiteral("0000000002"))) << message.toStdString();
   EXPECT_TRUE(message.contains(keys[1])) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("server down"))) << message.toStdString();
-  EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|" + today() + "|" + keys[0],
+  EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
                                  "+0000000002|연동예정||" + keys[1], QStringLiteral("+0000000003|연동예정||")}));
 }
 

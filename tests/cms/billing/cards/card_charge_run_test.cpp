@@ -9,7 +9,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kPeriod = u"202405"_s;
-const QString kToday = u"2024.05.07"_s;
+const QString kCardChargeRunToday = u"2024.05.07"_s;
 
 class CardRunTest : public CardServiceTest {
  protected:
@@ -28,7 +28,7 @@ class CardRunTest : public CardServiceTest {
   }
 
   static CardRunInput input(const QString& lastSequence = {}) {
-    return {dataFolder(), kToday, lastSequence, kPeriod, false, {}, {}};
+    return {dataFolder(), kCardChargeRunToday, lastSequence, kPeriod, false, {}, {}};
   }
 
   // The buckets of the input with the days ticked.
@@ -115,7 +115,7 @@ TEST_F(CardRunTest, AChargeNobodyCanConfirmIsQueriedByTheNextRunInsteadOfCharged
 
 TEST_F(CardRunTest, AChargeTheQuerySaysWasNotMadeIsChargedUnderANewNumber) {
   addCardBill(u"1"_s, u"05"_s, u"15"_s, 10000,
-              {{"BCMS22", kToday}, {"BCMS92", u"000001"_s}, {"BCMS79", u"응답확인필요"_s}});
+              {{"BCMS22", kCardChargeRunToday}, {"BCMS92", u"000001"_s}, {"BCMS79", u"응답확인필요"_s}});
   startCardService({refusing(u"E404"_s, u"승인내역없음"_s), approving()});
   EXPECT_EQ(cardRunSummary(runDays({u"05"_s})), u"성공(1),  실패(0)"_s);
   EXPECT_EQ(request(2).mid(44, 15), QByteArray("N20240507000002"));
@@ -124,11 +124,11 @@ TEST_F(CardRunTest, AChargeTheQuerySaysWasNotMadeIsChargedUnderANewNumber) {
 
 TEST_F(CardRunTest, NumberingContinuesAfterEveryNumberUsedTodayAndASecondRunIsLockedOut) {
   addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
-  addCardBill(u"9"_s, u"07"_s, u"11"_s, 10000, {{"BCMS22", kToday}, {"BCMS92", u"000002"_s}});
+  addCardBill(u"9"_s, u"07"_s, u"11"_s, 10000, {{"BCMS22", kCardChargeRunToday}, {"BCMS92", u"000002"_s}});
   // A charge of another month today, and a cancellation (its discriminator).
-  addRow("SLCMSP.DBF", {{"SLCMSP03", kToday}, {"SLCMSP04", u"11"_s}, {"SLCMSP08", u"000004"_s}, {"SLCMSP51", u"3"_s}});
-  addRow("SLCMSP.DBF", {{"SLCMSP03", kToday}, {"SLCMSP04", u"16"_s}, {"SLCMSP08", u"000009"_s}, {"SLCMSP51", u"3"_s}});
-  EXPECT_EQ(lastCardSequence(dataFolder(), kPeriod, kToday), 4);
+  addRow("SLCMSP.DBF", {{"SLCMSP03", kCardChargeRunToday}, {"SLCMSP04", u"11"_s}, {"SLCMSP08", u"000004"_s}, {"SLCMSP51", u"3"_s}});
+  addRow("SLCMSP.DBF", {{"SLCMSP03", kCardChargeRunToday}, {"SLCMSP04", u"16"_s}, {"SLCMSP08", u"000009"_s}, {"SLCMSP51", u"3"_s}});
+  EXPECT_EQ(lastCardSequence(dataFolder(), kPeriod, kCardChargeRunToday), 4);
 
   startCardService({approving(), refusing(u"E101"_s, u"한도초과"_s), approving()});
   runDays({u"05"_s}, u"000001"_s);
@@ -194,7 +194,7 @@ class CardCancelTest : public CardRunTest, public ::testing::WithParamInterface<
 TEST_P(CardCancelTest, PutsTheBillBackTakesThePaymentOffAndTouchesLastMonthOnlyWithArrears) {
   const int arrears = GetParam();
   addCardBill(u"1"_s, u"05"_s, u"11"_s, 10000,
-              {{"BCMS22", kToday}, {"BCMS92", u"000001"_s}, {"BCMS98", u"10000"_s}, {"BCMS13", QString::number(arrears)}});
+              {{"BCMS22", kCardChargeRunToday}, {"BCMS92", u"000001"_s}, {"BCMS98", u"10000"_s}, {"BCMS13", QString::number(arrears)}});
   addBill(u"202404"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", u"P1"_s}, {"BCMS21", u"10"_s}, {"BCMS51", u"3"_s}});
   Reply reply;
   reply.amount = u"10000"_s;
@@ -208,7 +208,7 @@ TEST_P(CardCancelTest, PutsTheBillBackTakesThePaymentOffAndTouchesLastMonthOnlyW
   cancel.CustomerNo = xPadLeft(u"1", 10);
   cancel.PayerNo = u"P1"_s;
   cancel.Discriminator = u"000001"_s;
-  cancel.ChargeDate = kToday;
+  cancel.ChargeDate = kCardChargeRunToday;
   cancel.Sequence = u"000001"_s;
   ASSERT_TRUE(cancel.CancelBill());
 
@@ -229,7 +229,7 @@ TEST_P(CardCancelTest, PutsTheBillBackTakesThePaymentOffAndTouchesLastMonthOnlyW
 INSTANTIATE_TEST_SUITE_P(Arrears, CardCancelTest, ::testing::Values(0, 5000));
 
 TEST_F(CardRunTest, ACancelTheServiceRefusesWritesNothing) {
-  addCardBill(u"1"_s, u"05"_s, u"11"_s, 10000, {{"BCMS22", kToday}, {"BCMS92", u"000001"_s}});
+  addCardBill(u"1"_s, u"05"_s, u"11"_s, 10000, {{"BCMS22", kCardChargeRunToday}, {"BCMS92", u"000001"_s}});
   startCardService({refusing(u"E404"_s, u"승인내역없음"_s)});
   QStringList shown;
   tSLCardBillCancel cancel(notifier(), [&](const QString& text) { shown.append(text); });
@@ -238,7 +238,7 @@ TEST_F(CardRunTest, ACancelTheServiceRefusesWritesNothing) {
   cancel.CustomerNo = u"1"_s;
   cancel.PayerNo = u"P1"_s;
   cancel.Discriminator = u"000001"_s;
-  cancel.ChargeDate = kToday;
+  cancel.ChargeDate = kCardChargeRunToday;
   cancel.Sequence = u"000001"_s;
   EXPECT_FALSE(cancel.CancelBill());
   EXPECT_EQ(shown, QStringList{u"오류가 발생하였습니다 E404승인내역없음"_s});

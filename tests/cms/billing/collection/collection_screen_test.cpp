@@ -159,9 +159,9 @@ TEST_F(CollectionScreenTest, TheAccountCommandOpensTheMemberScreenOnTheUniqueNum
 }
 
 // Takes or refuses every request, counting them.
-class RecordingHandover : public SmsHandover {
+class TakingHandover : public SmsHandover {
  public:
-  explicit RecordingHandover(bool takes) : m_takes(takes) {}
+  explicit TakingHandover(bool takes) : m_takes(takes) {}
   bool SmsPrepare(const TxSMS&) override {
     ++requests;
     return m_takes;
@@ -296,7 +296,7 @@ TEST_F(CollectionCommandsTest, TheSingleSmsIsLoggedOnlyWhenTheSenderTookIt) {
   show(screen);
   screen.filters(0)->button(5)->click();
   for (const bool takes : {false, true}) {
-    RecordingHandover handover(takes);
+    TakingHandover handover(takes);
     screen.Sms = [&handover] { return &handover; };
     select(screen, "D2");
     screen.SmsClick();

@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kPeriod = u"202405"_s;
+const QString kVirtBillRemindersPeriod = u"202405"_s;
 
 class VirtRemindersTest : public BillingFolderTest {
  protected:
@@ -30,7 +30,7 @@ class VirtRemindersTest : public BillingFolderTest {
   static void addReminded(const QString& customer, const QString& day, const QString& state, const QString& mobile) {
     addMember(customer, {{"SLCMS51", u"2"_s}, {"SLCMS52", u"김하나"_s}, {"SLCMS53", mobile},
                          {"SLCMS63", u"04 국민"_s}, {"SLCMS64", u"123-456"_s}, {"SLCMS65", u"김하나"_s}});
-    addBill(kPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS06", day},
+    addBill(kVirtBillRemindersPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS06", day},
                       {"BCMS21", state}, {"BCMS20", u"1"_s}, {"BCMS51", u"2"_s}, {"BCMS96", u"12000"_s},
                       {"BCMS91", u"U"_s + customer}});
   }
@@ -42,14 +42,14 @@ class VirtRemindersTest : public BillingFolderTest {
       return confirm;
     };
     notices.LoadSettings();
-    DayBuckets buckets = countVirtDays(dataFolder(), kPeriod);
+    DayBuckets buckets = countVirtDays(dataFolder(), kVirtBillRemindersPeriod);
     for (int i = 0; i < kTickableDays; ++i) buckets[i].ticked = buckets[i].day == u"05";
-    return sendVirtReminders(dataFolder(), kPeriod, buckets, notices, {});
+    return sendVirtReminders(dataFolder(), kVirtBillRemindersPeriod, buckets, notices, {});
   }
 };
 
 TEST_F(VirtRemindersTest, RemindsTheUnpaidBillsOfTheTickedDaysWithAUsableMobileAndLogsThem) {
-  const DayBuckets buckets = countVirtDays(dataFolder(), kPeriod);
+  const DayBuckets buckets = countVirtDays(dataFolder(), kVirtBillRemindersPeriod);
   EXPECT_EQ(buckets[kDayTotal].count, 3);
   RecordingHandover handover;
   QStringList questions;

@@ -61,7 +61,7 @@ class ResultImportTest : public BillingFolderTest {
   }
 };
 
-const QStringList kBillFields = {u"BCMS01"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS78"_s, u"BCMS96"_s,
+const QStringList kResultImportBillFields = {u"BCMS01"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS78"_s, u"BCMS96"_s,
                                  u"BCMS97"_s, u"BCMS98"_s, u"BCMS79"_s};
 
 }  // namespace
@@ -74,7 +74,7 @@ TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStr
                                                         " ['999', 1000, '없는사람']]"_s));
   EXPECT_EQ(counts.rows, 4);
   EXPECT_EQ(counts.processed(), 2);
-  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|12|2014.03.26|CMS출금|30000|0|30000|"_s,
+  EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|12|2014.03.26|CMS출금|30000|0|30000|"_s,
                                              u"2|12|2014.03.26|CMS출금|27000|2000|27000|"_s,
                                              u"3|10|||30000|0||"_s}));
   // The blank row is not counted: the stranger is the third.
@@ -89,7 +89,7 @@ TEST_F(ResultImportTest, FailuresNeedAnApprovedMemberAndCountBlankRows) {
                                                         " ['123456', 25000, '김철수', '해지'],"
                                                         " ['777', 1, '무명', 'x']]"_s));
   EXPECT_EQ(counts.processed(), 1);
-  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|15|||35000|5000|0|잔액부족"_s, u"2|10|||25000|0||"_s,
+  EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|15|||35000|5000|0|잔액부족"_s, u"2|10|||25000|0||"_s,
                                              u"3|10|||30000|0||"_s}));
   EXPECT_EQ(errorLines(), (QStringList{u"[회원상태] 003-00000123456  - 김철수               - 해지회원"_s, u""_s,
                                        u"[고객없음] 004-00000000777-무명                "_s, u""_s, u""_s}));
@@ -105,7 +105,7 @@ TEST_F(ResultImportTest, DatedResultsKeepThePayersHyphenAndRewriteTheirHistoryRo
     EXPECT_EQ(history(), (QStringList{u"1|00012345678|2014.03.25|11|32000||2014.03"_s,
                                       u"3|0000123-456|2014.03.25|15|40000|잔액부족|2014.03"_s}));
   }
-  EXPECT_EQ(bills(kBillFields), (QStringList{u"1|11|2014.03.25|CMS출금|32000|2000|32000|"_s,
+  EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|11|2014.03.25|CMS출금|32000|2000|32000|"_s,
                                              u"2|10|||25000|0||"_s,
                                              u"3|15|2014.03.25|CMS출금|40000|10000|0|"_s}));
 }

@@ -7,13 +7,13 @@ using namespace cms_service;
 
 namespace {
 
-const QString kPayer1 = QStringLiteral("20240305001");
-const QString kPayer2 = QStringLiteral("20240305002");
-const QString kPayer3 = QStringLiteral("20240305003");
+const QString kApprovalExchangesPayer1 = QStringLiteral("20240305001");
+const QString kApprovalExchangesPayer2 = QStringLiteral("20240305002");
+const QString kApprovalExchangesPayer3 = QStringLiteral("20240305003");
 
-// A dialogue in which the client sends its start record and records more
+// A approvalExchangesDialogue in which the client sends its start record and records more
 // records, answered by replies and one last frame.
-QJsonArray dialogue(int records, const QStringList& replies) {
+QJsonArray approvalExchangesDialogue(int records, const QStringList& replies) {
   QJsonArray steps{recv(), send(reply('S', 'Y'))};
   if (records > 0) steps.append(recv(records));
   for (const QString& text : replies) steps.append(send(text));
@@ -28,7 +28,7 @@ class ApprovalExchangesTest : public ApprovalTest {
   // The day of a send: customers 1, 2, 3 with payers 1, 2, 3, of the kinds
   // and in the states given, their rows in the row states given.
   void addDay(const QStringList& kinds, const QStringList& memberStates, const QStringList& rowStates) {
-    const QStringList payers{kPayer1, kPayer2, kPayer3};
+    const QStringList payers{kApprovalExchangesPayer1, kApprovalExchangesPayer2, kApprovalExchangesPayer3};
     for (int i = 0; i < 3; ++i) {
       const QString customer = QString::number(i + 1);
       addPlanned(customer, payers[i], memberStates[i]);
@@ -51,7 +51,7 @@ class ApprovalExchangesTest : public ApprovalTest {
 TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
   addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
-  const QString refused = dataReply(QStringLiteral("U"), kPayer2, ' ', QStringLiteral("잔액부족"));
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
   const QString absent = dataReply(QStringLiteral("N"), QStringLiteral("20240305009"), ' ', QStringLiteral("계좌없음"));
   // Five empty reads do not end the list; each is a line of EM.TXT.
   QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(absent), empty(5),
@@ -94,13 +94,13 @@ TEST_F(ApprovalExchangesTest, ResultsNotReadyChangeNothing) {
 }
 
 TEST_F(ApprovalExchangesTest, ReceiptCheckAddsMissingRowsAndCountsTheList) {
-  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N2"));
-  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U2"));
-  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kPayer1}, {"DMEM11", QStringLiteral("23")},
+  addPlanned(QStringLiteral("1"), kApprovalExchangesPayer1, QStringLiteral("N2"));
+  addPlanned(QStringLiteral("2"), kApprovalExchangesPayer2, QStringLiteral("U2"));
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kApprovalExchangesPayer1}, {"DMEM11", QStringLiteral("23")},
              {"DMEM13", QStringLiteral("N")}, {"DMEM07", QStringLiteral("03 기업은행")}});
-  const QString got = dataReply(QStringLiteral("N"), kPayer1, 'Y', QStringLiteral("정상"));
-  const QString missed = dataReply(QStringLiteral("U"), kPayer2, ' ', QStringLiteral("미접수"));
-  startService({dialogue(0, {reply('H', 'Y'), got, missed, reply('T', 'Y')})});
+  const QString got = dataReply(QStringLiteral("N"), kApprovalExchangesPayer1, 'Y', QStringLiteral("정상"));
+  const QString missed = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("미접수"));
+  startService({approvalExchangesDialogue(0, {reply('H', 'Y'), got, missed, reply('T', 'Y')})});
 
   TSLCashBankReceipt receipt(hooks());
   EXPECT_TRUE(receipt.FetchReceipt(kDate));
@@ -126,8 +126,8 @@ TEST_F(ApprovalExchangesTest, ReceiptCheckAddsMissingRowsAndCountsTheList) {
 TEST_F(ApprovalExchangesTest, CancelWhileTheServiceStillHoldsRequestsChangesNothing) {
   addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
-  const QString held = dataReply(QStringLiteral("N"), kPayer1, 'Y', QString());
-  startService({dialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), dialogue(0, {reply('H', 'Y'), held, reply('T', 'Y')})});
+  const QString held = dataReply(QStringLiteral("N"), kApprovalExchangesPayer1, 'Y', QString());
+  startService({approvalExchangesDialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), approvalExchangesDialogue(0, {reply('H', 'Y'), held, reply('T', 'Y')})});
 
   TSLCashBankCancel cancel(hooks());
   cancel.date = kDate;
@@ -149,9 +149,9 @@ TEST_F(ApprovalExchangesTest, CancelWhileTheServiceStillHoldsRequestsChangesNoth
 TEST_F(ApprovalExchangesTest, CancelRevertsOnlyWaitingMembersAndKeepsApprovals) {
   addDay({"N", "U", "D"}, {"11", "U2", "D1"}, {"21", "23", "25"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}});
-  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("1"), 10)}, {"SLCMSP02", kPayer1}, {"SLCMSP03", kDate},
+  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("1"), 10)}, {"SLCMSP02", kApprovalExchangesPayer1}, {"SLCMSP03", kDate},
                         {"SLCMSP04", QStringLiteral("21")}, {"SLCMSP08", QStringLiteral("000000")}});
-  startService({dialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), dialogue(0, {reply('H', 'Y'), reply('T', 'Y')})});
+  startService({approvalExchangesDialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), approvalExchangesDialogue(0, {reply('H', 'Y'), reply('T', 'Y')})});
 
   TSLCashBankCancel cancel(hooks());
   cancel.date = kDate;

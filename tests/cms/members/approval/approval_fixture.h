@@ -4,6 +4,7 @@
 #include "foundation/tables/period_tables.h"
 #include "platform/secret/secret_store.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
+#include "tests/cms/members/link/virtual_service_script.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,15 +15,12 @@
 // 2024.03.05. Widths are CP949 bytes, as on the wire.
 namespace cms_service {
 
-inline QJsonObject recv(int frames = 1) { return {{QStringLiteral("recv"), frames}}; }
-inline QJsonObject empty(int frames) { return {{QStringLiteral("empty"), frames}}; }
-inline QJsonObject send(const QString& text) { return {{QStringLiteral("send"), text}}; }
-
-inline QByteArray script(const QList<QJsonArray>& dialogues) {
-  QJsonArray all;
-  for (const QJsonArray& steps : dialogues) all.append(QJsonObject{{QStringLiteral("steps"), steps}});
-  return QJsonDocument(all).toJson(QJsonDocument::Compact);
-}
+// The script primitives are the virtual-account service's: one peer plays
+// both.
+using virtual_service::empty;
+using virtual_service::recv;
+using virtual_service::script;
+using virtual_service::send;
 
 // A reply: its type, blanks up to position 128, the flag at 129 and the
 // text from 130.

@@ -6,7 +6,7 @@
 
 namespace {
 
-QByteArray cp(const QString& text) { return cp949::encode(text); }
+QByteArray cmsRecordsCp(const QString& text) { return cp949::encode(text); }
 
 // Bytes from position (1-based), count wide.
 QByteArray at(const QByteArray& record, int position, int count) { return record.mid(position - 1, count); }
@@ -35,9 +35,9 @@ TEST(CmsRecordsTest, DataRecordCutsTheNameBeforeASplitLetterAndDropsDashes) {
   };
   const QString eleven = QStringLiteral("가나다라마바사아자차카");  // 22 bytes
   const QList<Case> cases{
-      {"22 bytes: the first 20", eleven, cp(eleven.left(10))},
-      {"23 bytes: the 20th would split a letter", u'A' + eleven, cp(u'A' + eleven.left(9)) + ' '},
-      {"short, padded", QStringLiteral("홍길동"), cp(QStringLiteral("홍길동")) + QByteArray(14, ' ')},
+      {"22 bytes: the first 20", eleven, cmsRecordsCp(eleven.left(10))},
+      {"23 bytes: the 20th would split a letter", u'A' + eleven, cmsRecordsCp(u'A' + eleven.left(9)) + ' '},
+      {"short, padded", QStringLiteral("홍길동"), cmsRecordsCp(QStringLiteral("홍길동")) + QByteArray(14, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -50,13 +50,13 @@ TEST(CmsRecordsTest, DataRecordCutsTheNameBeforeASplitLetterAndDropsDashes) {
     EXPECT_EQ(at(record, 63, 8), QByteArray(8, ' '));
     EXPECT_EQ(at(record, 71, 2), "03");
     EXPECT_EQ(at(record, 73, 15), "12345678       ");
-    EXPECT_EQ(at(record, 88, 20), cp(xPadRight(QStringLiteral("홍길동"), 20)));
+    EXPECT_EQ(at(record, 88, 20), cmsRecordsCp(xPadRight(QStringLiteral("홍길동"), 20)));
     EXPECT_EQ(at(record, 108, 13), "8001011234567");
   }
 }
 
 TEST(CmsRecordsTest, RepliesAreReadAtTheirPositionsAndAShortOneIsNoRefusal) {
-  const QByteArray refused = QByteArray("H") + QByteArray(127, ' ') + 'N' + cp(QStringLiteral("건수 오류")) +
+  const QByteArray refused = QByteArray("H") + QByteArray(127, ' ') + 'N' + cmsRecordsCp(QStringLiteral("건수 오류")) +
                              QByteArray(40, ' ') + "\r\n";
   const CmsReply header(refused);
   EXPECT_EQ(header.type(), 'H');
@@ -65,7 +65,7 @@ TEST(CmsRecordsTest, RepliesAreReadAtTheirPositionsAndAShortOneIsNoRefusal) {
 
   // The text field ends on the first half of a letter: the letter is left out.
   const QByteArray data = QByteArray("DOFFICE7 U20240305001") + QByteArray(107, ' ') + "NE001" +
-                          QByteArray(25, 'x') + cp(QStringLiteral("가"));
+                          QByteArray(25, 'x') + cmsRecordsCp(QStringLiteral("가"));
   const CmsReply line(data);
   EXPECT_EQ(line.kind(), u"U");
   EXPECT_EQ(line.payer(), u"20240305001");

@@ -8,18 +8,16 @@
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
+#include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 
 #include <QFile>
 
 using namespace Qt::StringLiterals;
 
-// Texts in failure reports as they read.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
-
 namespace {
 
-const QDate kToday(2024, 5, 20);
+const QDate kMemberImportersToday(2024, 5, 20);
 
 class MemberImportTest : public CmsMemberFolderTest {
  protected:
@@ -55,7 +53,7 @@ class MemberImportTest : public CmsMemberFolderTest {
     importer.HostTable = QStringLiteral("iLM.DBF");
     importer.HostKeyField = QStringLiteral("ILM01");
     importer.HostSearchField = QStringLiteral("SLM55");
-    importer.Today = kToday;
+    importer.Today = kMemberImportersToday;
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
     const QString answers = run(importer, grid, mode);
     importer.End();
@@ -211,7 +209,7 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
     importer.HostTable = QStringLiteral("CUST.DBF");
     importer.HostKeyField = QStringLiteral("SLM05");
     importer.HostSearchField = QStringLiteral("SLM55");
-    importer.Today = kToday;
+    importer.Today = kMemberImportersToday;
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
     const QString answers = run(importer, grid, QString::fromLatin1(mode));
     importer.End();

@@ -4,6 +4,7 @@
 #include "platform/ini/ini_file.h"
 #include "tests/cms/members/cms_member_fixture.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/support/qstring_printing.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,9 +14,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Texts in failure reports as they read.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
 // A CMS data folder whose program folder holds the bank link's server
 // certificate (XC3/cert.der), and a scripted bank-network peer

@@ -25,9 +25,9 @@ using namespace virtual_service;
 
 namespace {
 
-const QString kHere = QStringLiteral(PLACEON_SOURCE_DIR "/tests/cms/members/member/");
+const QString kMemberScreenHere = QStringLiteral(PLACEON_SOURCE_DIR "/tests/cms/members/member/");
 
-QStringList messagesOf(const ScriptedMessageBoxes& boxes) {
+QStringList memberScreenMessagesOf(const ScriptedMessageBoxes& boxes) {
   QStringList texts;
   for (const ScriptedMessageBoxes::Shown& shown : boxes.shown()) texts.append(shown.message);
   return texts;
@@ -106,7 +106,7 @@ TEST_F(MemberScreenTest, ANewMemberIsSavedWithAPayerNumberAndAStateByItsAccount)
   press(Qt::Key_F12);
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("102"), {QStringLiteral("SLCMS02"), QStringLiteral("SLCMS21")}),
             u"00000000043|00");
-  EXPECT_TRUE(boxes.shown().isEmpty()) << messagesOf(boxes).join(u'\n').toStdString();
+  EXPECT_TRUE(boxes.shown().isEmpty()) << memberScreenMessagesOf(boxes).join(u'\n').toStdString();
 }
 
 TEST_F(MemberScreenTest, AnApprovedAccountChangedIsPlannedAndARemarkAloneIsNot) {
@@ -157,7 +157,7 @@ TEST_F(MemberScreenTest, AMethodChangeOfAnApprovedMemberIsRefused) {
   press(Qt::Key_F3);
   screen->methodBox()->setCurrentIndex(1);
   emit screen->methodBox()->activated(1);
-  EXPECT_EQ(messagesOf(boxes), QStringList{QStringLiteral("자동이체를 해지하고 나서 수납방식 변경이 가능합니다")});
+  EXPECT_EQ(memberScreenMessagesOf(boxes), QStringList{QStringLiteral("자동이체를 해지하고 나서 수납방식 변경이 가능합니다")});
   EXPECT_EQ(screen->methodBox()->currentIndex(), 0);
 }
 
@@ -239,7 +239,7 @@ TEST_F(MemberScreenTest, DeletingTheSelectedEventAsksByItsNumberAndRefills) {
   boxes.queueAnswers({false, true});
   screen->DeleteHistoryRow();  // refused
   screen->DeleteHistoryRow();
-  EXPECT_EQ(messagesOf(boxes), QStringList({QStringLiteral("확실히 삭제하겠습니까 ? (   1)"),
+  EXPECT_EQ(memberScreenMessagesOf(boxes), QStringList({QStringLiteral("확실히 삭제하겠습니까 ? (   1)"),
                                             QStringLiteral("확실히 삭제하겠습니까 ? (   1)")}));
   EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", "SLCMSP07"), QStringList({"-2024.01", "+2024.02"}));
   EXPECT_EQ(rowsAsPeerReads("SLEVENT.DBF", QStringList{"SLEVENT03", "SLEVENT05"}), QStringList({"+CMS|951"}));
@@ -275,7 +275,7 @@ TEST_F(MemberScreenTest, TheAccountSheetMasksNumbersAndPrintsCompletedEventsOnly
   report.Today = QDate(2024, 5, 31);
   EXPECT_TRUE(report.Print());
   const QByteArray printed = bytesOf(job.textFileName);
-  EXPECT_EQ(printed, bytesOf(kHere + QStringLiteral("golden/account_sheet.txt")))
+  EXPECT_EQ(printed, bytesOf(kMemberScreenHere + QStringLiteral("golden/account_sheet.txt")))
       << cp949::decode(printed).toStdString();
 }
 

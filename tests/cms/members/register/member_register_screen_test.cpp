@@ -39,13 +39,13 @@ class RecordingHandover : public SmsHandover {
   QList<TxSMS> requests;
 };
 
-QStringList column(const QTableWidget* grid, int column) {
+QStringList memberRegisterScreenColumn(const QTableWidget* grid, int memberRegisterScreenColumn) {
   QStringList out;
-  for (int row = 0; row < grid->rowCount(); ++row) out << grid->item(row, column)->text().trimmed();
+  for (int row = 0; row < grid->rowCount(); ++row) out << grid->item(row, memberRegisterScreenColumn)->text().trimmed();
   return out;
 }
 
-QStringList messagesOf(const ScriptedMessageBoxes& boxes) {
+QStringList memberRegisterScreenMessagesOf(const ScriptedMessageBoxes& boxes) {
   QStringList texts;
   for (const ScriptedMessageBoxes::Shown& shown : boxes.shown()) texts << shown.message;
   return texts;
@@ -122,7 +122,7 @@ class MemberRegisterScreenTest : public CmsMemberFolderTest {
 
   QTableWidget* grid() const { return reg->grid(reg->tabs()->currentIndex()); }
   int current() const { return grid()->currentRow(); }
-  void select(const char* customer) { grid()->setCurrentCell(column(grid(), 1).indexOf(customer), 1); }
+  void select(const char* customer) { grid()->setCurrentCell(memberRegisterScreenColumn(grid(), 1).indexOf(customer), 1); }
   QStringList captions(int tab, int count) const {
     QStringList out;
     for (int i = 0; i < count; ++i) out << reg->stateButton(tab, i)->text();
@@ -139,23 +139,23 @@ TEST_F(MemberRegisterScreenTest, StateButtonsCountAndListEachStateOnEveryTab) {
   EXPECT_EQ(reg->windowTitle(), s(" CMS계좌관리"));
   EXPECT_EQ(captions(0, 6), QStringList({s("전체회원 ( 5 )"), s("보류회원 ( 0 )"), s("해지회원 ( 0 )"), s("미 승 인 ( 1 )"),
                                          s("승 인 중 ( 1 )"), s("승인완료 ( 3 )")}));
-  EXPECT_EQ(column(grid(), 1), QStringList({"3", "5", "12"}));
-  EXPECT_EQ(column(grid(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"3", "5", "12"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 0), QStringList({"1", "2", "3"}));
   EXPECT_EQ(current(), 2);  // the last row
 
   reg->stateButton(0, 0)->click();  // 전체회원 holds the state no button counts
-  EXPECT_EQ(column(grid(), 1), QStringList({"3", "5", "7", "8", "9", "12"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"3", "5", "7", "8", "9", "12"}));
   reg->stateButton(0, 3)->click();
-  EXPECT_EQ(column(grid(), 1), QStringList({"7"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"7"}));
 
   reg->tabs()->setCurrentIndex(2);
   EXPECT_EQ(captions(2, 4), QStringList({s("전체회원 ( 4 )"), s("보류회원 ( 1 )"), s("해지회원 ( 0 )"), s("승인완료 ( 3 )")}));
   reg->tabs()->setCurrentIndex(3);
   reg->stateButton(3, 1)->click();
-  EXPECT_EQ(column(grid(), 1), QStringList({"42"}));  // the card member whose SLCMS81 is "3" is not here
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"42"}));  // the card member whose SLCMS81 is "3" is not here
   EXPECT_EQ(reg->stateButton(3, 1)->text(), s("보류회원 ( 1 )"));
   reg->tabs()->setCurrentIndex(1);
-  EXPECT_EQ(column(grid(), 1), QStringList({"20"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"20"}));
   EXPECT_EQ(reg->searchLabel()->toolTip(), s("고객명+고객정보+계좌번호+예금주+/관리번호를 입력하고 ENTER를 누르면 됩니다"));
 
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
@@ -186,7 +186,7 @@ TEST_F(MemberRegisterScreenTest, SearchFindsByNumberOrTextAndTurnsTheLabelRedWhe
     EXPECT_EQ(reg->searchLabel()->palette().color(QPalette::WindowText), c.found ? QColor(Qt::black) : QColor(255, 0, 0));
   }
   // Enter searches from the first row, " ▷ " from the row after the current one.
-  reg->searchBox()->setText("U");  // in no searched column of tab 1
+  reg->searchBox()->setText("U");  // in no searched memberRegisterScreenColumn of tab 1
   QTest::keyClick(reg->searchBox(), Qt::Key_Return);
   EXPECT_EQ(current(), 5);
   reg->searchBox()->setText("1");  // customer numbers 12 (row 5) only
@@ -209,15 +209,15 @@ TEST_F(MemberRegisterScreenTest, TheSavedRowOutlivesAReloadAndEachTabKeepsItsSor
 
   reg->tabs()->setCurrentIndex(3);
   reg->stateButton(3, 0)->click();
-  EXPECT_EQ(column(grid(), 1), QStringList({"40", "41", "42"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"40", "41", "42"}));
   grid()->horizontalHeader()->sectionClicked(2);  // by name
-  EXPECT_EQ(column(grid(), 1), QStringList({"41", "42", "40"}));
-  EXPECT_EQ(column(grid(), 0), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"41", "42", "40"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 0), QStringList({"1", "2", "3"}));
   reg->ReloadActiveTab();
-  EXPECT_EQ(column(grid(), 1), QStringList({"41", "42", "40"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"41", "42", "40"}));
   reg->tabs()->setCurrentIndex(2);
   EXPECT_EQ(reg->sortColumn(2), 1);
-  EXPECT_EQ(column(grid(), 1), QStringList({"30", "31", "32"}));
+  EXPECT_EQ(memberRegisterScreenColumn(grid(), 1), QStringList({"30", "31", "32"}));
 
   // A new show starts afresh.
   reg->hide();
@@ -232,7 +232,7 @@ TEST_F(MemberRegisterScreenTest, RowsEndingBeforeThisMonthOrWithoutAnEndAreMarke
   const QColor marked(0xAA, 0xE8, 0xF0);
   QStringList marks;
   for (int row = 0; row < grid()->rowCount(); ++row)
-    marks << column(grid(), 1)[row] + (grid()->item(row, 3)->background().color() == marked ? "*" : "") +
+    marks << memberRegisterScreenColumn(grid(), 1)[row] + (grid()->item(row, 3)->background().color() == marked ? "*" : "") +
                  (grid()->item(row, 0)->background().style() == Qt::NoBrush ? "" : "!");
   EXPECT_EQ(marks, QStringList({"3*", "5*", "12"}));
 }
@@ -249,7 +249,7 @@ TEST_F(MemberRegisterScreenTest, CustomerAndAccountButtonsAskTheHostFirst) {
   reg->BankClick();
   select("3");
   reg->BankClick();  // no account lookup
-  EXPECT_EQ(messagesOf(boxes),
+  EXPECT_EQ(memberRegisterScreenMessagesOf(boxes),
             QStringList({s("관리번호 \"         7\"의 고객원장이 존재하지 않습니다"),
                          s("관리번호 [         7]의 고객원장이 존재하지 않습니다"),
                          s("개인고유번호(SLCMS91)가 공백이라서 처리가 안됩니다.고객지원실(☏1588-0000)로 문의하세요"),
@@ -363,7 +363,7 @@ TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOp
     EXPECT_FALSE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
     boxes.queueAnswers({true});
     menuAction(reg->grid(0), s("&7. 납부총액"))->trigger();
-    EXPECT_EQ(messagesOf(boxes).value(1), s("전체고객의 납부총액을 개인출금내역을 근거로 다시 계산합니다\r\r이 작업을 진행하겠습니까 ? "));
+    EXPECT_EQ(memberRegisterScreenMessagesOf(boxes).value(1), s("전체고객의 납부총액을 개인출금내역을 근거로 다시 계산합니다\r\r이 작업을 진행하겠습니까 ? "));
   }
   EXPECT_TRUE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
   EXPECT_TRUE(reg->tabs()->isEnabled());

@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QDate kToday(2024, 5, 20);
+const QDate kRegisterJobsToday(2024, 5, 20);
 
 class RegisterJobsTest : public BankLinkTest {
  protected:
@@ -97,7 +97,7 @@ TEST_F(RegisterJobsTest, BulkIssueServesApprovedMembersWithoutAnAccount) {
   TVirtComm comm = client();
   qint64 lastVisited = 0;
   const BulkJobResult result =
-      bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kToday, [&](qint64 visited, qint64 total) {
+      bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kRegisterJobsToday, [&](qint64 visited, qint64 total) {
         EXPECT_EQ(total, 6);
         lastVisited = visited;
         return true;
@@ -117,7 +117,7 @@ TEST_F(RegisterJobsTest, AStoppedIssueKeepsWhatItDidAndAnUnreachableServiceEndsI
   startPeer(script({issued(u"11"_s, u"상호"_s, u"79012345678901"_s)}));
   {
     TVirtComm comm = client();
-    const BulkJobResult result = bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kToday,
+    const BulkJobResult result = bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kRegisterJobsToday,
                                                           [](qint64 visited, qint64) { return visited < 2; });
     EXPECT_EQ(result.done, 1);
     EXPECT_TRUE(result.stopped);
@@ -125,7 +125,7 @@ TEST_F(RegisterJobsTest, AStoppedIssueKeepsWhatItDidAndAnUnreachableServiceEndsI
   // No peer any more: the first member fails to connect and the job ends.
   setNh({{"VirtPort", u"1"_s}});
   TVirtComm comm = client();
-  const BulkJobResult result = bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kToday, {});
+  const BulkJobResult result = bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kRegisterJobsToday, {});
   EXPECT_EQ(result.done, 0);
   EXPECT_TRUE(result.stopped);
   EXPECT_EQ(messages.size(), 1);
@@ -142,7 +142,7 @@ TEST_F(RegisterJobsTest, BulkCancelTouchesOnlyAutoTransferMembersHoldingAnAccoun
   startPeer(script({{recv(), send(startAccepted()), recv(), send(requestAccepted())},
                     {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD02"_s, u"거절"_s))}}));
   TVirtComm comm = client();
-  const BulkJobResult result = bulkCancelVirtualAccounts(dataFolder(), comm, kToday, {});
+  const BulkJobResult result = bulkCancelVirtualAccounts(dataFolder(), comm, kRegisterJobsToday, {});
   EXPECT_EQ(result.done, 1);
   EXPECT_EQ(virtualFields(), QStringList({"+1|2|2024.05.20|11 농협|790-123-45678901|상호|",
                                           "+2|1||11 농협|790-123-45678901|상호|",
