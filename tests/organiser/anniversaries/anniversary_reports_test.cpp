@@ -33,7 +33,7 @@ class AnniversaryReportsTest : public AnniversaryFolderTest {
     xOpenSLMS(dataFolder(), table, false, false);
   }
 
-  static QString golden(const char* name) { return QStringLiteral(ORGANISER_GOLDEN_DIR "/") + QLatin1String(name); }
+  static QString golden(const char* name) { return QStringLiteral(ORGANISER_TESTS_DIR "/anniversaries/golden/") + QLatin1String(name); }
 
   QByteArray print(AnniversaryReport& report, const QString& noLine, int linesPerPage, int copies) {
     ReportJobChoice job{QStringLiteral("TXT")};

@@ -24,7 +24,7 @@ class CashPrintsTest : public MoneyFolderTest {
     useShippedTemplates();
   }
 
-  static QString golden(const QString& name) { return QStringLiteral(ORGANISER_GOLDEN_DIR "/") + name; }
+  static QString golden(const QString& name) { return QStringLiteral(ORGANISER_TESTS_DIR "/cash_book/golden/") + name; }
 
   // Compares printed with the golden file name; a differing print is kept
   // beside the build for a look.

@@ -41,7 +41,7 @@ class FrontPrintsTest : public FrontFolderTest {
     openLog(table);
   }
 
-  static QString golden(const char* name) { return QStringLiteral(ORGANISER_GOLDEN_DIR "/") + QLatin1String(name); }
+  static QString golden(const char* name) { return QStringLiteral(ORGANISER_TESTS_DIR "/front/golden/") + QLatin1String(name); }
 
   QByteArray printList(const QString& form, int linesPerPage) {
     ReportJobChoice job{QStringLiteral("TXT")};

@@ -45,7 +45,7 @@ class MoneyPrintsTest : public MoneyFolderTest {
   // Compares printed with the golden file name; a differing print is kept
   // beside the build for a look.
   static void expectGolden(const QByteArray& printed, const QString& name) {
-    const QByteArray expected = bytesOf(QStringLiteral(ORGANISER_GOLDEN_DIR "/") + name);
+    const QByteArray expected = bytesOf(QStringLiteral(ORGANISER_TESTS_DIR "/money_books/golden/") + name);
     EXPECT_EQ(cp949::decode(printed).toStdString(), cp949::decode(expected).toStdString()) << name.toStdString();
     if (printed != expected) {
       QDir().mkpath(QStringLiteral(ORGANISER_ACTUAL_DIR));
