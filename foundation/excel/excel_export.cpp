@@ -194,11 +194,19 @@ QString TFormDBF2Excel::chooseTarget() {
   return chosen;
 }
 
-ExportRun TFormDBF2Excel::buildRows(const RowSink& sink) {
+QList<int> TFormDBF2Excel::chosenSourceColumns() const {
   QStringList texts;
   for (const QComboBox* box : m_boxes) texts.append(box->currentText());
-  const QList<int> chosen = chosenColumns(texts, m_sourceCaptions);
+  return chosenColumns(texts, m_sourceCaptions);
+}
 
+sheet::ColumnKinds TFormDBF2Excel::columnKinds(const QList<int>& chosen) const {
+  if (SourceKind == QLatin1StringView("DBF")) return fieldKinds(Fields, chosen);
+  if (SourceKind == QLatin1StringView("ADV")) return gridColumnKinds(*SourceGrid, chosen);
+  return workFileColumnKinds(m_workCells, chosen);
+}
+
+ExportRun TFormDBF2Excel::buildRows(const QList<int>& chosen, const RowSink& sink) {
   TFormProgressTerm progress;
   progress.show();
   progress.SetTitle(QStringLiteral("셀(Cell)전환작업 진행중"));
@@ -237,19 +245,21 @@ bool TFormDBF2Excel::SaveToExcel() {
     } else {
       QDir().mkpath(QFileInfo(target).absolutePath());
     }
+    // Asked before any row is made: building a large export takes a while.
+    if (QFileInfo::exists(target) &&
+        !xAsk(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target)))
+      return false;
+    const QList<int> chosen = chosenSourceColumns();
     // The rows are written to a temporary file beside the target while they
-    // are made; it takes the target's name only when the user lets it, and
-    // is removed when the export is stopped, refused or fails.
-    std::optional<sheet::ThreadedXlsxWriter> writer(std::in_place, target);
-    const ExportRun run = buildRows([&writer](QStringList row) { writer->addRow(std::move(row)); });
+    // are made; it takes the target's name once complete, and is removed
+    // when the export is stopped or fails.
+    std::optional<sheet::ThreadedXlsxWriter> writer(std::in_place, target, columnKinds(chosen));
+    const ExportRun run = buildRows(chosen, [&writer](QStringList row) { writer->addRow(std::move(row)); });
     if (run.stopped) {
       writer.reset();
       xShowMsg(QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
       return false;
     }
-    if (QFileInfo::exists(target) &&
-        !xAsk(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target)))
-      return false;
 
     TFormProgress progress;
     progress.show();

@@ -34,11 +34,17 @@ class Table;
 //
 // The file is TargetFileName when set (its folder is created), else the one
 // the user picks, proposed as DOC/"PELNOR-" + source + "-YY-MM-DD.xlsx" in
-// the program folder. The sheet is written on a thread of its own, to a
-// temporary file beside the target, while the rows are made; it takes the
-// target's name once the user lets it replace a file standing there. A
-// stopped, refused or failed export writes no file (and leaves an existing
-// one as it was) and never reports success.
+// the program folder. A file standing there is replaced only when the user
+// says so, asked before any row is made. The sheet is written on a thread
+// of its own, to a temporary file beside the target, while the rows are
+// made, and takes the target's name once complete. A stopped, refused or
+// failed export writes no file (and leaves an existing one as it was) and
+// never reports success.
+//
+// Cells are texts, but for amounts: a table's fields say which hold them
+// (ExportField::kind); in a grid or a report, a column whose cells are all
+// amounts shown with thousands separators (gridColumnKinds()) holds them.
+// Amounts are written as number cells.
 //
 // Usual call:
 //   TFormDBF2Excel::exportTable(this, table, fields, QStringLiteral("SLC.DBF"));
@@ -87,7 +93,9 @@ class TFormDBF2Excel : public QDialog {
   void loadSource();
   void writeChoices();
   QString chooseTarget();
-  ExportRun buildRows(const RowSink& sink);
+  QList<int> chosenSourceColumns() const;
+  sheet::ColumnKinds columnKinds(const QList<int>& chosen) const;
+  ExportRun buildRows(const QList<int>& chosen, const RowSink& sink);
 
   QList<QComboBox*> m_boxes;
   QPushButton* m_saveButton = nullptr;

@@ -114,6 +114,9 @@ TFormExcel2DBF::TFormExcel2DBF(QWidget* parent) : QDialog(parent) {
   m_grid->verticalHeader()->setDefaultSectionSize(16);
   m_grid->setWordWrap(true);
   layout->addWidget(m_grid);
+  m_shownNote = new QLabel(this);
+  m_shownNote->hide();
+  layout->addWidget(m_shownNote);
   m_progress = new QProgressBar(this);
   m_progress->hide();
   layout->addWidget(m_progress);
@@ -166,16 +169,32 @@ void TFormExcel2DBF::OpenFile() {
 bool TFormExcel2DBF::LoadFile(const QString& path) {
   try {
     WaitCursor wait;
-    m_rows = sheet::readFirstSheet(path);
+    QList<QStringList> shown;
+    int rowCount = 0;
+    // The whole sheet is read now, so a sheet that cannot be read is refused
+    // before a row of it is imported; only its first rows are kept to show.
+    sheet::forEachRow(path, [&](int row, const QStringList& cells) {
+      if (row < kShownRows) shown.append(cells);
+      rowCount = row + 1;
+      return true;
+    });
+    m_rows = std::move(shown);
+    m_sheetRowCount = rowCount;
+    m_path = path;
     m_model->reload();
     m_grid->resizeColumnsToContents();
+    m_shownNote->setText(QStringLiteral("전체 %1행 중 처음 %2행을 보여줍니다.").arg(rowCount).arg(kShownRows));
+    m_shownNote->setVisible(rowCount > kShownRows);
     m_saveButton->setEnabled(true);
     return true;
   } catch (const Failure& failure) {
     m_rows.clear();
+    m_sheetRowCount = 0;
+    m_path.clear();
     m_model->reload();
+    m_shownNote->hide();
     m_saveButton->setEnabled(false);
-    xShowMsg(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r") + failure.text());
+    xShowMsg(failure.text());
     return false;
   }
 }
@@ -190,7 +209,7 @@ void TFormExcel2DBF::SaveData() {
 }
 
 bool TFormExcel2DBF::confirmInit() {
-  if (m_rows.size() < 2) {
+  if (m_sheetRowCount < 2) {
     xShowMsg(QStringLiteral("저장할 자료가 없어서 기존 자료를 삭제하지 않았습니다."));
     return false;
   }
@@ -203,7 +222,7 @@ ImportCounts TFormExcel2DBF::importReplacing() {
   bool emptied = false;
   try {
     const ImportCounts counts = importRowsReplacing(
-        *TargetTable, m_rows, OnImportRow,
+        *TargetTable, sheetFileRows(m_path), OnImportRow,
         [&emptied] {
           emptied = true;
           xShowMsg(QStringLiteral("관련 자료를 삭제하였습니다"));
@@ -233,9 +252,9 @@ void TFormExcel2DBF::SaveWithMode(const QString& mode) {
     ImportCounts counts;
     {
       WaitCursor wait;
-      m_progress->setRange(0, static_cast<int>(m_rows.size()));
+      m_progress->setRange(0, m_sheetRowCount);
       m_progress->show();
-      counts = init ? importReplacing() : importRows(m_rows, mode, OnImportRow, [this](int row) {
+      counts = init ? importReplacing() : importRows(sheetFileRows(m_path), mode, OnImportRow, [this](int row) {
         QCoreApplication::processEvents();
         m_progress->setValue(row);
       });

@@ -39,10 +39,13 @@ class TFormExcel2Stat : public QDialog {
 };
 
 // " XLS 관리": the one screen through which every importer reads a
-// spreadsheet. It loads the first sheet of an ".xls" or ".xlsx" file into
-// its grid (spreadsheet row 1 in grid row 0, column A in column 0), asks the
-// mode, and hands the rows below the caption row one by one to OnImportRow;
-// then it reports the counts and closes.
+// spreadsheet. It reads the first sheet of an ".xls" or ".xlsx" file whole
+// and shows its first kShownRows rows in its grid (spreadsheet row 1 in grid
+// row 0, column A in column 0), asks the mode, and hands every row below the
+// caption row, read from the file again one at a time, to OnImportRow;
+// then it reports the counts and closes. A sheet of any size the reader
+// takes (every sheet this program exports) is imported whole, and is never
+// held in memory whole.
 //
 // Set before exec(): OnImportRow, Title, TargetTable (the table the
 // importer writes, open shared; emptied in mode "init"), LinkedDataSet
@@ -50,12 +53,16 @@ class TFormExcel2Stat : public QDialog {
 // Neither table is owned. When InitialFile is set, it is loaded on show in
 // place of asking for a file.
 //
-// A sheet that cannot be read leaves the save command disabled. "init"
+// A sheet that cannot be read is refused with the reader's reason and
+// leaves the save command disabled. "init"
 // refuses a sheet without data rows, and an "init" import that fails puts
 // the table back as it was (import_rows.h). Failures are shown at the
 // command and never pass on. User-interface thread only.
 class TFormExcel2DBF : public QDialog {
  public:
+  // Rows of a sheet the grid shows.
+  static constexpr int kShownRows = 1000;
+
   explicit TFormExcel2DBF(QWidget* parent = nullptr);
   ~TFormExcel2DBF() override;
 
@@ -78,7 +85,11 @@ class TFormExcel2DBF : public QDialog {
   // The import in mode ("skip", "over", "init"); "stop" does nothing.
   void SaveWithMode(const QString& mode);
 
+  // The rows the grid shows: the caption row and the rows after it, up to
+  // kShownRows.
   const QList<QStringList>& rows() const { return m_rows; }
+  // The rows of the loaded sheet, the caption row included.
+  int sheetRowCount() const { return m_sheetRowCount; }
   bool saveEnabled() const;
 
  protected:
@@ -93,8 +104,11 @@ class TFormExcel2DBF : public QDialog {
   QLabel* m_title = nullptr;
   QTableView* m_grid = nullptr;
   SheetModel* m_model = nullptr;
+  QLabel* m_shownNote = nullptr;
   QProgressBar* m_progress = nullptr;
   QPushButton* m_saveButton = nullptr;
+  QString m_path;  // the loaded sheet's file
   QList<QStringList> m_rows;
+  int m_sheetRowCount = 0;
   bool m_shown = false;
 };

@@ -71,6 +71,46 @@ ExportRun chosenCellRows(const QStringList& captions, int sourceRows, const QLis
   return run;
 }
 
+using CellText = std::function<QString(int row, int column)>;
+
+// The kinds of the chosen columns of a source of sourceRows rows whose
+// cells cell() gives, as gridColumnKinds() tells them. A column stops
+// being looked at once one of its cells is text.
+sheet::ColumnKinds shownColumnKinds(int sourceRows, const QList<int>& chosen, const CellText& cell) {
+  sheet::ColumnKinds kinds(chosen.size(), sheet::CellKind::Text);
+  QList<bool> undecided(chosen.size(), true);
+  QList<bool> grouped(chosen.size(), false);
+  qsizetype open = chosen.size();
+  for (int row = 0; row < sourceRows && open > 0; ++row) {
+    for (qsizetype i = 0; i < chosen.size(); ++i) {
+      if (!undecided[i]) continue;
+      const QString text = cell(row, chosen[i]).trimmed();
+      bool separators = false;
+      if (text.isEmpty()) continue;
+      if (sheet::isPlainNumber(text, &separators)) {
+        grouped[i] = grouped[i] || separators;
+      } else {
+        undecided[i] = false;
+        --open;
+      }
+    }
+  }
+  for (qsizetype i = 0; i < chosen.size(); ++i)
+    if (undecided[i] && grouped[i]) kinds[i] = sheet::CellKind::Number;
+  return kinds;
+}
+
+// The text of a grid's cell as an export writes it.
+QString gridCellText(const QAbstractItemModel& grid, int row, int column) {
+  return grid.index(row, column).data().toString().trimmed();
+}
+
+// The text of a report's cell (row 0 the first data row) as an export
+// writes it.
+QString workFileCellText(const QList<QStringList>& cells, int row, int column) {
+  return guardReportCell(cells[row + 1].value(column));
+}
+
 // The rows that export gives its sink, collected.
 ExportRows collected(const std::function<ExportRun(const RowSink& sink)>& exportTo) {
   ExportRows result;
@@ -171,6 +211,12 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
   });
 }
 
+sheet::ColumnKinds fieldKinds(const QList<ExportField>& fields, const QList<int>& chosen) {
+  sheet::ColumnKinds kinds;
+  for (int index : chosen) kinds.append(fields.value(index).kind);
+  return kinds;
+}
+
 QStringList gridCaptions(const QAbstractItemModel& grid) {
   QStringList captions;
   for (int c = 0; c < grid.columnCount() && c < kMaxSourceColumns; ++c)
@@ -181,7 +227,12 @@ QStringList gridCaptions(const QAbstractItemModel& grid) {
 ExportRun gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen, const RowProgress& progress,
                          const RowSink& sink) {
   return chosenCellRows(gridCaptions(grid), grid.rowCount(), chosen, progress, sink,
-                        [&grid](int row, int column) { return grid.index(row, column).data().toString().trimmed(); });
+                        [&grid](int row, int column) { return gridCellText(grid, row, column); });
+}
+
+sheet::ColumnKinds gridColumnKinds(const QAbstractItemModel& grid, const QList<int>& chosen) {
+  return shownColumnKinds(grid.rowCount(), chosen,
+                          [&grid](int row, int column) { return gridCellText(grid, row, column); });
 }
 
 ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
@@ -216,9 +267,14 @@ QStringList workFileCaptions(const QList<QStringList>& cells) {
 ExportRun workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
                              const RowProgress& progress, const RowSink& sink) {
   const int sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
-  return chosenCellRows(workFileCaptions(cells), sourceRows, chosen, progress, sink, [&cells](int row, int column) {
-    return guardReportCell(cells[row + 1].value(column));
-  });
+  return chosenCellRows(workFileCaptions(cells), sourceRows, chosen, progress, sink,
+                        [&cells](int row, int column) { return workFileCellText(cells, row, column); });
+}
+
+sheet::ColumnKinds workFileColumnKinds(const QList<QStringList>& cells, const QList<int>& chosen) {
+  const int sourceRows = static_cast<int>(qMax<qsizetype>(cells.size() - 1, 0));
+  return shownColumnKinds(sourceRows, chosen,
+                          [&cells](int row, int column) { return workFileCellText(cells, row, column); });
 }
 
 ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,

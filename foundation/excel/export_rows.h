@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/cell_kind.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -17,10 +19,14 @@ class Table;
 // and the cells of every source row, with the guards every exported cell
 // gets. Plain logic, no windows; the export form shows and saves them.
 
-// One source column of a table export: the field and its caption.
+// One source column of a table export: the field, its caption, and what
+// its cells hold. An amount field (sheet::CellKind::Number) is written as
+// number cells a sheet can sum; every other field (codes, phone numbers,
+// postcodes, dates, names) as texts exactly as stored.
 struct ExportField {
   QString name;
   QString caption;
+  sheet::CellKind kind = sheet::CellKind::Text;
 };
 
 // Fill a column whose field is "UDF-nn": (data folder, nn, dataset, value to
@@ -102,6 +108,10 @@ ExportRows tableExportRows(dbf::Table& table, const QList<ExportField>& fields, 
                            const UdfContext& udf, const RowProgress& progress,
                            int rowLimit = kMaxTableExportRows);
 
+// The kinds of the chosen columns of a table export, as its fields declare
+// them.
+sheet::ColumnKinds fieldKinds(const QList<ExportField>& fields, const QList<int>& chosen);
+
 // The rows of a grid model: captions from its horizontal header, trimmed
 // cells of the chosen columns.
 QStringList gridCaptions(const QAbstractItemModel& grid);
@@ -109,6 +119,11 @@ ExportRun gridExportRows(const QAbstractItemModel& grid, const QList<int>& chose
                          const RowSink& sink);
 ExportRows gridExportRows(const QAbstractItemModel& grid, const QList<int>& chosen,
                           const RowProgress& progress);
+// The kinds of the chosen columns of a grid or a report, which show their
+// amounts with thousands separators: a column is Number when each of its
+// cells is blank or a plain number (sheet::isPlainNumber()) and at least
+// one is written with separators; any other column is Text.
+sheet::ColumnKinds gridColumnKinds(const QAbstractItemModel& grid, const QList<int>& chosen);
 
 // The cells of every record of a report work file in its Excel form,
 // split at "||" (at most kMaxSourceColumns each). Failure(IoError) when the
@@ -121,3 +136,4 @@ ExportRun workFileExportRows(const QList<QStringList>& cells, const QList<int>& 
                              const RowProgress& progress, const RowSink& sink);
 ExportRows workFileExportRows(const QList<QStringList>& cells, const QList<int>& chosen,
                               const RowProgress& progress);
+sheet::ColumnKinds workFileColumnKinds(const QList<QStringList>& cells, const QList<int>& chosen);

@@ -77,9 +77,8 @@ class SetAside {
 
 }  // namespace
 
-ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
-                                 const ImportRowFunction& importRow, const std::function<void()>& emptied,
-                                 const ImportProgress& progress) {
+ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
+                                 const std::function<void()>& emptied, const ImportProgress& progress) {
   const Opening opening(target);
   try {
     opening.reopen(target, true);
@@ -95,7 +94,7 @@ ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& g
     target.zap();
     target.setOrder(opening.order);
     if (emptied) emptied();
-    counts = importRows(grid, QStringLiteral("init"), importRow, progress);
+    counts = importRows(sheet, QStringLiteral("init"), importRow, progress);
   } catch (...) {
     try {
       target.close();
@@ -108,4 +107,10 @@ ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& g
   }
   opening.reopen(target, false);
   return counts;
+}
+
+ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
+                                 const ImportRowFunction& importRow, const std::function<void()>& emptied,
+                                 const ImportProgress& progress) {
+  return importRowsReplacing(target, gridRows(grid), importRow, emptied, progress);
 }

@@ -10,18 +10,30 @@ QStringList importCells(const QStringList& row) {
   return cells;
 }
 
-ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
-                        const ImportRowFunction& importRow, const ImportProgress& progress) {
+SheetRows sheetFileRows(const QString& path) {
+  return [path](const sheet::RowVisitor& visit) { sheet::forEachRow(path, visit); };
+}
+
+SheetRows gridRows(const QList<QStringList>& grid) {
+  return [&grid](const sheet::RowVisitor& visit) {
+    for (qsizetype row = 0; row < grid.size(); ++row)
+      if (!visit(static_cast<int>(row), grid[row])) return;
+  };
+}
+
+ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
+                        const ImportProgress& progress) {
   ImportCounts counts;
-  for (qsizetype row = 1; row < grid.size(); ++row) {
-    if (progress) progress(static_cast<int>(row));
+  sheet([&](int row, const QStringList& sheetCells) {
+    if (row == 0) return true;  // the captions
+    if (progress) progress(row);
     ++counts.rows;
-    const QStringList cells = importCells(grid[row]);
+    const QStringList cells = importCells(sheetCells);
     const bool storable = std::all_of(cells.cbegin(), cells.cend(),
                                       [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
     if (!storable) {
-      counts.refusedRows.append(static_cast<int>(row + 1));
-      continue;
+      counts.refusedRows.append(row + 1);
+      return true;
     }
     const QString result = importRow(mode, cells);
     if (result == QLatin1StringView("E"))
@@ -29,9 +41,15 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
     else if (result.startsWith(u'X'))
-      counts.invalidRows.append({static_cast<int>(row + 1), result.mid(1)});
-  }
+      counts.invalidRows.append({row + 1, result.mid(1)});
+    return true;
+  });
   return counts;
+}
+
+ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
+                        const ImportRowFunction& importRow, const ImportProgress& progress) {
+  return importRows(gridRows(grid), mode, importRow, progress);
 }
 
 QString importReport(const ImportCounts& counts) {

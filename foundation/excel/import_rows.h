@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/sheet_reader.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,10 +48,25 @@ struct ImportCounts {
 // The kImportCells cells passed for a grid row.
 QStringList importCells(const QStringList& row);
 
-// Passes rows 1 to the end of grid (row 0 holds the captions) to
+// The rows of a sheet as they are read: a call gives every row, the
+// caption row (0) first, to visit in order, until visit returns false.
+// Failures of the reading pass on.
+using SheetRows = std::function<void(const sheet::RowVisitor& visit)>;
+
+// The rows of the first sheet of the file at path, read from the file at
+// each call, one at a time (sheet::forEachRow()), so that no sheet is ever
+// held whole, whatever its size.
+SheetRows sheetFileRows(const QString& path);
+// The rows of a grid held whole; grid must outlive the calls.
+SheetRows gridRows(const QList<QStringList>& grid);
+
+// Passes the sheet's rows 1 to the end (row 0 holds the captions) to
 // importRow, in order, and counts the answers. A row with a character CP949
 // cannot hold is counted in refusedRows and not passed. Whatever importRow
-// throws passes on; the rows it wrote before stay.
+// or the reading throws passes on; the rows written before stay.
+ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
+                        const ImportProgress& progress = {});
+// The same for the rows of a grid held whole.
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {});
 
@@ -67,6 +84,8 @@ QString importReport(const ImportCounts& counts);
 // Throws Failure(Busy) when another program or PC has the table open: then
 // nothing was changed. A failure to put the copies back throws
 // Failure(IoError) naming the folder that keeps them.
+ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
+                                 const std::function<void()>& emptied = {}, const ImportProgress& progress = {});
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {},

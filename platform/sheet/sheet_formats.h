@@ -10,21 +10,22 @@
 // what they share. Internal to the spreadsheet layer.
 namespace sheet::detail {
 
+// The binary workbook's first sheet, whole (it holds at most 65,536 rows).
 QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond);
-QList<QStringList> readXlsx(const QString& path, int rowLimit, RowsBeyond beyond);
+// The ".xlsx" workbook's first sheet, row by row, as forEachRow() gives it.
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const RowVisitor& visit);
 
 class XmlPull;
 
-// The parts of a ".xlsx": the shared texts, and the rows of a sheet.
+// The parts of a ".xlsx": the shared texts (escapes decoded), and the rows
+// of a sheet, handed to visit in order.
 QStringList readSharedStrings(XmlPull& xml, const QString& path);
-QList<QStringList> readSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
-                                 RowsBeyond beyond);
+void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit, RowsBeyond beyond,
+                     const RowVisitor& visit);
 
-// Puts text at (row, column) of rows, growing them as needed; cells beyond
-// kMaxColumns are left out. Throws the row-limit failure for a row at or
-// beyond rowLimit.
-void placeCell(QList<QStringList>& rows, qint64 row, qint64 column, const QString& text, const QString& path,
-               int rowLimit);
+// Puts text at column of a row's cells, growing them as needed; an empty
+// text and columns beyond kMaxColumns are left out.
+void placeCell(QStringList& cells, qint64 column, const QString& text);
 
 // The texts of the failures, naming the file.
 [[noreturn]] void throwNotSpreadsheet(const QString& path);

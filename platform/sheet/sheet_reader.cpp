@@ -12,12 +12,8 @@
 namespace sheet {
 namespace detail {
 
-void placeCell(QList<QStringList>& rows, qint64 row, qint64 column, const QString& text, const QString& path,
-               int rowLimit) {
-  if (row >= rowLimit) throwTooManyRows(path, rowLimit);
+void placeCell(QStringList& cells, qint64 column, const QString& text) {
   if (column >= kMaxColumns || text.isEmpty()) return;
-  if (rows.size() <= row) rows.resize(row + 1);
-  QStringList& cells = rows[row];
   while (cells.size() <= column) cells.append(QString());
   cells[column] = text;
 }
@@ -59,7 +55,7 @@ QString numberText(double value) {
 
 }  // namespace detail
 
-QList<QStringList> readFirstSheet(const QString& path, int rowLimit, RowsBeyond beyond) {
+void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {
   QFile file(path);
   if (!file.exists())
     throw Failure(Failure::Kind::NotFound,
@@ -72,9 +68,26 @@ QList<QStringList> readFirstSheet(const QString& path, int rowLimit, RowsBeyond 
   // The binary workbook (and a password-protected ".xlsx", which is stored in
   // the same compound container) starts with the compound-file signature.
   static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  if (magic == kCompound) return detail::readXls(path, rowLimit, beyond);
-  if (magic.startsWith("PK\x03\x04")) return detail::readXlsx(path, rowLimit, beyond);
+  if (magic == kCompound) {
+    const QList<QStringList> rows = detail::readXls(path, rowLimit, beyond);
+    for (qsizetype row = 0; row < rows.size(); ++row)
+      if (!visit(static_cast<int>(row), rows[row])) return;
+    return;
+  }
+  if (magic.startsWith("PK\x03\x04")) return detail::streamXlsx(path, rowLimit, beyond, visit);
   detail::throwNotSpreadsheet(path);
+}
+
+QList<QStringList> readFirstSheet(const QString& path, int rowLimit, RowsBeyond beyond) {
+  QList<QStringList> rows;
+  forEachRow(
+      path,
+      [&rows](int, const QStringList& cells) {
+        rows.append(cells);
+        return true;
+      },
+      rowLimit, beyond);
+  return rows;
 }
 
 }  // namespace sheet

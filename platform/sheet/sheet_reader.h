@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Reads the first sheet of a spreadsheet file into rows of cell texts, the
 // way the import grid shows them: spreadsheet row 1 is rows[0] and column A
 // is rows[r][0]. Rows are as long as their last filled cell (shorter rows
@@ -14,8 +16,9 @@
 // - ".xls" (the binary workbook): texts as stored, numbers as the shortest
 //   text that reads back the same (integers without ".0"), dates and times
 //   as "YYYY-MM-DD", "YYYY-MM-DD hh:mm:ss" and "hh:mm:ss".
-// - ".xlsx": shared and inline texts, numbers exactly as the file writes
-//   them (a date stored as a serial number stays that number), booleans as
+// - ".xlsx": shared and inline texts with the format's escapes decoded
+//   ("_x000D_" is CR), numbers exactly as the file writes them (a date
+//   stored as a serial number stays that number), booleans as
 //   "TRUE"/"FALSE", the cached value of a formula.
 //
 // Cells beyond kMaxColumns columns are left out.
@@ -40,10 +43,13 @@
 // With RowsBeyond::Stop the reading ends at rowLimit rows instead, and the
 // first rowLimit rows are returned.
 //
+// The default row limit is the rows of the largest sheet an ".xlsx" holds,
+// so every sheet this program writes is read whole.
+//
 // Stateless and thread-safe.
 namespace sheet {
 
-constexpr int kDefaultRowLimit = 65536;
+constexpr int kDefaultRowLimit = 1048576;
 constexpr int kMaxColumns = 256;
 constexpr int kMaxCellsPerRow = 16384;
 constexpr int kMaxCellChars = 32767;
@@ -55,5 +61,17 @@ enum class RowsBeyond { Refuse, Stop };
 
 QList<QStringList> readFirstSheet(const QString& path, int rowLimit = kDefaultRowLimit,
                                   RowsBeyond beyond = RowsBeyond::Refuse);
+
+// Takes one row of a sheet: its 0-based number and its cells (as
+// readFirstSheet() gives them); false stops the reading.
+using RowVisitor = std::function<bool(int row, const QStringList& cells)>;
+
+// The rows of the first sheet as readFirstSheet() reads them, handed to
+// visit one at a time in order (rows the sheet leaves out as empty rows),
+// so a large sheet is never held whole: an ".xlsx" is read as it is
+// inflated. The failures are readFirstSheet()'s; one met in the middle of
+// the sheet comes after the rows before it were visited.
+void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit = kDefaultRowLimit,
+                RowsBeyond beyond = RowsBeyond::Refuse);
 
 }  // namespace sheet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sheet/cell_kind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,12 +9,23 @@
 #include <functional>
 
 // Writes rows of cell texts as the first sheet of an ".xlsx" workbook:
-// rows[0] becomes spreadsheet row 1, rows[r][0] column A. Every cell is
-// written as text, so leading zeros, dates and codes stay exactly as given
-// ("007", "2024-01-05", "=A1" are texts, never numbers or formulas). Cells
-// get thin borders; columns are as wide as their widest text (capped).
-// Empty texts leave the cell empty. Control characters other than tab and
-// line breaks, which the format cannot carry, are left out.
+// rows[0] becomes spreadsheet row 1, rows[r][0] column A.
+//
+// A cell is written as text, so leading zeros, dates and codes stay
+// exactly as given ("007", "2024-01-05", "=A1" are texts, never numbers or
+// formulas), unless its column's kind is CellKind::Number and its text is,
+// blanks around it aside, a plain number ("5500", "-20000", "5,500",
+// "3.25"; see isPlainNumber()): then it is a number cell, shown with thousands
+// separators and the text's fraction digits, which a sheet can sum and
+// which reads back as the same amount. Any other text in a number column
+// stays text. Columns beyond the kinds given are text.
+//
+// Line breaks in a text (CR LF, CR or LF) become the cell's own line
+// breaks, shown on several lines. Control characters other than tab, which
+// the format cannot carry, are left out; a text that looks like one of the
+// format's escapes ("_x000D_") reads back as written. Cells get thin
+// borders; columns are as wide as their widest text (capped). Empty texts
+// leave the cell empty.
 //
 // The workbook is written under a temporary name in the target's folder and
 // renamed to path only when complete; an existing file at path is replaced
@@ -37,6 +50,7 @@ constexpr int kMaxWriteColumns = 16384;
 
 using WriteProgress = std::function<void(int rowsWritten)>;
 
-void writeXlsx(const QString& path, const QList<QStringList>& rows, const WriteProgress& progress = {});
+void writeXlsx(const QString& path, const QList<QStringList>& rows, const WriteProgress& progress = {},
+               const ColumnKinds& kinds = {});
 
 }  // namespace sheet

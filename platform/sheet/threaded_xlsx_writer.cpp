@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds kProgressPace{50};
 
 }  // namespace
 
-ThreadedXlsxWriter::ThreadedXlsxWriter(const QString& path)
-    : m_stream(std::make_unique<XlsxStream>(path)), m_thread([this] { run(); }) {
+ThreadedXlsxWriter::ThreadedXlsxWriter(const QString& path, ColumnKinds kinds)
+    : m_stream(std::make_unique<XlsxStream>(path, std::move(kinds))), m_thread([this] { run(); }) {
   m_batch.reserve(kBatchRows);
 }
 

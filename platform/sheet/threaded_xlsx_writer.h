@@ -19,7 +19,7 @@
 // over in batches through a short queue: a caller faster than the writer
 // waits for room, and the rows held at once stay few.
 //
-//   sheet::ThreadedXlsxWriter writer(path);  // IoError at once when path cannot be written
+//   sheet::ThreadedXlsxWriter writer(path, kinds);  // IoError at once when path cannot be written
 //   for (...) writer.addRow(cells);
 //   writer.complete([&](int written) { ...show written... });
 //
@@ -36,7 +36,8 @@ class XlsxStream;
 
 class ThreadedXlsxWriter {
  public:
-  explicit ThreadedXlsxWriter(const QString& path);
+  // The cells are written as XlsxStream writes them for kinds.
+  explicit ThreadedXlsxWriter(const QString& path, ColumnKinds kinds = {});
   ~ThreadedXlsxWriter();
   ThreadedXlsxWriter(const ThreadedXlsxWriter&) = delete;
   ThreadedXlsxWriter& operator=(const ThreadedXlsxWriter&) = delete;

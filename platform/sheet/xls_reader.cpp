@@ -179,7 +179,7 @@ int keepOnlyPipe(int fd) {
 
 // Reads the child's records into rows until the pipe closes or the time is
 // up; false when the child overstayed or sent what it may not.
-bool receiveCells(int fd, QList<QStringList>& rows, const QString& path, int rowLimit) {
+bool receiveCells(int fd, QList<QStringList>& rows, int rowLimit) {
   QDeadlineTimer deadline(std::chrono::seconds(kChildSeconds + 5));
   QByteArray pending;
   char buffer[1 << 16];
@@ -204,7 +204,8 @@ bool receiveCells(int fd, QList<QStringList>& rows, const QString& path, int row
         return false;
       if (pending.size() - at - kRecordHead < qsizetype(length)) break;
       const QString text = QString::fromUtf8(pending.constData() + at + kRecordHead, length);
-      placeCell(rows, row, column, text.left(kMaxCellChars), path, rowLimit);
+      if (rows.size() <= qsizetype(row)) rows.resize(row + 1);
+      placeCell(rows[row], column, text.left(kMaxCellChars));
       at += kRecordHead + length;
     }
     pending.remove(0, at);
@@ -230,7 +231,7 @@ QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond)
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   }
   QList<QStringList> rows;
-  const bool received = receiveCells(pipeEnds[0], rows, path, rowLimit);
+  const bool received = receiveCells(pipeEnds[0], rows, rowLimit);
   ::close(pipeEnds[0]);
   if (!received) ::kill(child, SIGKILL);
   int status = 0;

@@ -1,3 +1,4 @@
+#include "platform/sheet/cell_values.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/xml_pull.h"
@@ -90,14 +91,15 @@ QString xlsxPartsCellText(const QByteArray& type, const QString& value, const QS
     if (!ok || index < 0 || index >= shared.size()) throwDamaged(path);
     return shared[index];
   }
-  if (type == "inlineStr") return inlineText;
+  if (type == "inlineStr") return decodedCellText(inlineText);
   if (type == "b") return value.trimmed() == QLatin1StringView("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+  if (type == "str") return decodedCellText(value);  // a formula's text
   return value;
 }
 
-// The cell just started, placed in rows.
-void readCell(XmlPull& xml, QList<QStringList>& rows, qint64 row, qint64& column, const QStringList& shared,
-              const QString& path, int rowLimit) {
+// The cell just started, placed in the cells of its row.
+void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, const QStringList& shared,
+              const QString& path) {
   qint64 cellRow = row;
   if (!parseReference(xml.attribute("r"), cellRow, column)) ++column;
   if (cellRow != row || row < 0) throwDamaged(path);
@@ -114,7 +116,7 @@ void readCell(XmlPull& xml, QList<QStringList>& rows, qint64 row, qint64& column
     else if (xml.isStart("is"))
       inlineText = stringItem(xml, path);
   }
-  placeCell(rows, row, column, xlsxPartsCellText(type, value, inlineText, shared, path), path, rowLimit);
+  placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, shared, path));
 }
 
 }  // namespace
@@ -126,7 +128,7 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
     if (!xml.isStart("si")) continue;
     if (strings.size() >= kMaxSharedStrings)
       throwTooLarge(path, QStringLiteral("공유 문자열 %1개").arg(countText(kMaxSharedStrings)));
-    strings.append(stringItem(xml, path));
+    strings.append(decodedCellText(stringItem(xml, path)));
     characters += strings.last().size();
     if (characters > kMaxSharedChars)
       throwTooLarge(path, QStringLiteral("공유 문자열 모두 %1자").arg(countText(kMaxSharedChars)));
@@ -134,31 +136,40 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
   return strings;
 }
 
-QList<QStringList> readSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
-                                 RowsBeyond beyond) {
-  QList<QStringList> rows;
-  qint64 row = -1;
+void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
+                     RowsBeyond beyond, const RowVisitor& visit) {
+  qint64 row = -1;      // the row being read
+  qint64 visited = -1;  // the last row handed to visit
   qint64 column = -1;
-  int cells = 0;
+  int cellCount = 0;
+  QStringList cells;
   while (xml.next() != XmlPull::Token::Eof) {
     if (xml.isStart("row")) {
       bool ok = false;
       const qint64 number = xml.attribute("r").toLongLong(&ok);
-      row = ok && number >= 1 ? number - 1 : row + 1;
-      column = -1;
-      cells = 0;
+      row = ok && number >= 1 ? number - 1 : visited + 1;
+      // Rows come in their order; one that goes back cannot be placed.
+      if (row <= visited) throwDamaged(path);
       if (row >= rowLimit) {
-        if (beyond == RowsBeyond::Stop) break;
+        if (beyond == RowsBeyond::Stop) return;
         throwTooManyRows(path, rowLimit);
       }
-      if (rows.size() <= row) rows.resize(row + 1);
+      column = -1;
+      cellCount = 0;
+      cells.clear();
     } else if (xml.isStart("c")) {
-      if (++cells > kMaxCellsPerRow)
+      if (row < 0) throwDamaged(path);
+      if (++cellCount > kMaxCellsPerRow)
         throwTooLarge(path, QStringLiteral("한 행에 %1칸").arg(countText(kMaxCellsPerRow)));
-      readCell(xml, rows, row, column, shared, path, rowLimit);
+      readCell(xml, cells, row, column, shared, path);
+    } else if (xml.isEnd("row") && row > visited) {
+      // Rows the sheet leaves out are empty rows.
+      while (visited + 1 < row)
+        if (!visit(static_cast<int>(++visited), {})) return;
+      visited = row;
+      if (!visit(static_cast<int>(row), cells)) return;
     }
   }
-  return rows;
 }
 
 }  // namespace sheet::detail

@@ -95,7 +95,7 @@ QString firstSheetEntry(const Package& package, const QString& path) {
 
 }  // namespace
 
-QList<QStringList> readXlsx(const QString& path, int rowLimit, RowsBeyond beyond) {
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const RowVisitor& visit) {
   const Package package(path);
   const QStringList shared = package.has(QStringLiteral("xl/sharedStrings.xml"))
                                  ? package.readPart(QStringLiteral("xl/sharedStrings.xml"),
@@ -103,7 +103,7 @@ QList<QStringList> readXlsx(const QString& path, int rowLimit, RowsBeyond beyond
                                  : QStringList();
   const QString entry = firstSheetEntry(package, path);
   if (!package.has(entry)) throwDamaged(path);
-  return package.readPart(entry, [&](XmlPull& xml) { return readSheetRows(xml, shared, path, rowLimit, beyond); });
+  package.readPart(entry, [&](XmlPull& xml) { streamSheetRows(xml, shared, path, rowLimit, beyond, visit); });
 }
 
 }  // namespace sheet::detail

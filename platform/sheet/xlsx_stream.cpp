@@ -1,18 +1,21 @@
 #include "platform/sheet/xlsx_stream.h"
 
 #include "platform/failure.h"
+#include "platform/sheet/cell_values.h"
 #include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace sheet {
 namespace {
@@ -24,24 +27,20 @@ constexpr double kMaxColumnWidth = 60;
   throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 저장할 수 없습니다: %1").arg(path));
 }
 
-bool storable(QChar c) { return c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r'; }
-
-// The cell's text as NUL-terminated UTF-8 in buffer, which is reused from
-// cell to cell (a sheet has millions of them). Tab and line breaks stay;
-// other control characters cannot stand in the file's XML.
-const char* storableUtf8(const QString& text, QStringEncoder& encoder, QByteArray& buffer) {
-  QString clean;
-  QStringView view = text;
-  if (!std::all_of(text.cbegin(), text.cend(), storable)) {
-    clean.reserve(text.size());
-    for (const QChar c : text)
-      if (storable(c)) clean.append(c);
-    view = clean;
-  }
-  buffer.resize(encoder.requiredSpace(view.size()) + 1);
-  char* end = encoder.appendToBuffer(buffer.data(), view);
+// The text as NUL-terminated UTF-8 in buffer, which is reused from cell to
+// cell (a sheet has millions of them).
+const char* utf8(const QString& text, QStringEncoder& encoder, QByteArray& buffer) {
+  buffer.resize(encoder.requiredSpace(text.size()) + 1);
+  char* end = encoder.appendToBuffer(buffer.data(), text);
   *end = '\0';
   return buffer.constData();
+}
+
+// "#,##0", or "#,##0.00" for two fraction digits.
+QByteArray numberFormatCode(int fractionDigits) {
+  QByteArray code("#,##0");
+  if (fractionDigits > 0) code += '.' + QByteArray(fractionDigits, '0');
+  return code;
 }
 
 void checkRow(const QStringList& cells, int rowNumber) {
@@ -65,7 +64,7 @@ void checkRow(const QStringList& cells, int rowNumber) {
 // whatever ends the writing early removes both.
 class XlsxStream::Pending {
  public:
-  explicit Pending(const QString& target) : m_target(target) {
+  Pending(const QString& target, ColumnKinds kinds) : m_target(target), m_kinds(std::move(kinds)) {
     if (!QFileInfo(QFileInfo(target).absolutePath()).isDir()) throwCannotWrite(target);
     QTemporaryFile claim(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
                          QFileInfo(target).fileName() + QStringLiteral(".XXXXXX"));
@@ -79,10 +78,10 @@ class XlsxStream::Pending {
     m_workbook = workbook_new_opt(QFile::encodeName(m_temporary).constData(), &options);
     if (!m_workbook) fail();
     m_sheet = workbook_add_worksheet(m_workbook, nullptr);
-    m_format = workbook_add_format(m_workbook);
-    if (!m_sheet || !m_format) fail();
-    format_set_border(m_format, LXW_BORDER_THIN);
-    format_set_num_format(m_format, "@");  // text, so an edited cell stays text too
+    if (!m_sheet) fail();
+    m_text = addFormat("@");  // text, so an edited cell stays text too
+    m_lines = addFormat("@");
+    format_set_text_wrap(m_lines);  // shows the cell's line breaks
   }
   ~Pending() { abandon(); }
   Pending(const Pending&) = delete;
@@ -96,11 +95,22 @@ class XlsxStream::Pending {
     if (m_widths.size() < cells.size()) m_widths.resize(cells.size(), kMinColumnWidth);
     for (qsizetype c = 0; c < cells.size(); ++c) {
       m_widths[c] = qBound(m_widths[c], static_cast<double>(cp949::byteWidth(cells[c])) + 2, kMaxColumnWidth);
-      const char* text = storableUtf8(cells[c], m_encoder, m_buffer);
-      if (*text == '\0') continue;
-      if (worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_rows), static_cast<lxw_col_t>(c), text,
-                                 m_format) != LXW_NO_ERROR)
-        fail();
+      if (cells[c].isEmpty()) continue;
+      const auto row = static_cast<lxw_row_t>(m_rows);
+      const auto column = static_cast<lxw_col_t>(c);
+      const std::optional<detail::PlainNumber> number =
+          m_kinds.value(c, CellKind::Text) == CellKind::Number ? detail::plainNumber(QStringView(cells[c]).trimmed())
+                                                                : std::nullopt;
+      lxw_error written = LXW_NO_ERROR;
+      if (number) {
+        written = worksheet_write_number(m_sheet, row, column, number->value, numberFormat(number->fractionDigits));
+      } else {
+        const QString text = detail::storedCellText(cells[c]);
+        if (text.isEmpty()) continue;
+        written = worksheet_write_string(m_sheet, row, column, utf8(text, m_encoder, m_buffer),
+                                         text.contains(u'\n') ? m_lines : m_text);
+      }
+      if (written != LXW_NO_ERROR) fail();
     }
     ++m_rows;
   }
@@ -125,6 +135,20 @@ class XlsxStream::Pending {
   }
 
  private:
+  // A format with thin borders and the number format code.
+  lxw_format* addFormat(const QByteArray& code) {
+    lxw_format* format = workbook_add_format(m_workbook);
+    if (!format) fail();
+    format_set_border(format, LXW_BORDER_THIN);
+    format_set_num_format(format, code.constData());
+    return format;
+  }
+  lxw_format* numberFormat(int fractionDigits) {
+    lxw_format*& format = m_numbers[fractionDigits];
+    if (!format) format = addFormat(numberFormatCode(fractionDigits));
+    return format;
+  }
+
   [[noreturn]] void fail() {
     abandon();
     throwCannotWrite(m_target);
@@ -139,15 +163,19 @@ class XlsxStream::Pending {
   QString m_target;
   QString m_temporary;
   lxw_workbook* m_workbook = nullptr;
+  ColumnKinds m_kinds;
   lxw_worksheet* m_sheet = nullptr;
-  lxw_format* m_format = nullptr;
+  lxw_format* m_text = nullptr;
+  lxw_format* m_lines = nullptr;               // text with line breaks
+  QHash<int, lxw_format*> m_numbers;           // by fraction digits
   QList<double> m_widths;
   int m_rows = 0;
   QStringEncoder m_encoder{QStringEncoder::Utf8};
   QByteArray m_buffer;
 };
 
-XlsxStream::XlsxStream(const QString& path) : m_pending(std::make_unique<Pending>(path)) {}
+XlsxStream::XlsxStream(const QString& path, ColumnKinds kinds)
+    : m_pending(std::make_unique<Pending>(path, std::move(kinds))) {}
 
 XlsxStream::~XlsxStream() = default;
 

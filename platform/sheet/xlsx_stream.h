@@ -10,9 +10,9 @@
 
 // Writes the first sheet of an ".xlsx" workbook row by row, so a large
 // export never holds its rows at once: each row is written when given,
-// with the cells as writeXlsx() writes them (texts, thin borders, control
-// characters left out, empty texts left empty; columns as wide as their
-// widest text, capped).
+// with the cells as writeXlsx() writes them for the column kinds given
+// (texts and numbers, line breaks, thin borders, empty texts left empty;
+// columns as wide as their widest text, capped).
 //
 // The rows go to a temporary file in the target's folder, which complete()
 // renames to the target, replacing a file that stood there. A stream
@@ -36,7 +36,7 @@ namespace sheet {
 class XlsxStream {
  public:
   // Claims the temporary file and starts the workbook.
-  explicit XlsxStream(const QString& path);
+  explicit XlsxStream(const QString& path, ColumnKinds kinds = {});
   ~XlsxStream();
   XlsxStream(const XlsxStream&) = delete;
   XlsxStream& operator=(const XlsxStream&) = delete;

@@ -5,6 +5,7 @@
 #include "platform/ini/ini_file.h"
 #include "foundation/print/report_work_file.h"
 #include "platform/sheet/sheet_writer.h"
+#include "platform/sheet/xlsx_stream.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/message_forms.h"
 #include "foundation/widgets/progress_windows.h"
@@ -164,16 +165,19 @@ TEST_F(ExcelForms, AStoppedExportWritesNothingAndReportsNoSuccess) {
   for (const auto& shown : boxes.shown()) EXPECT_FALSE(shown.message.contains(QStringLiteral("정상적으로")));
 }
 
-// The rows are written beside the target while they are made: whatever the
-// user answers, or when the export is stopped, nothing but the target is
-// left in its folder, and it changes only when the user lets it.
+// A file standing at the target is replaced only when the user says so,
+// asked before a single row is made; the rows are written beside the
+// target, so whatever the user answers, or when the export is stopped,
+// nothing but the target is left in its folder.
 TEST_F(ExcelForms, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   writeFile(target(), QStringLiteral("old"));
   const auto docFiles = [this] { return QDir(home() + QStringLiteral("DOC")).entryList(QDir::Files | QDir::Hidden); };
   bool stop = false;
+  int rowsMade = 0;
   ScriptedMessageBoxes boxes;
   TFormDBF2Excel form;
-  form.UdfFunction = [&stop](const QString&, int, dbf::Table&, QString&, int) {
+  form.UdfFunction = [&](const QString&, int, dbf::Table&, QString&, int) {
+    ++rowsMade;
     for (QWidget* window : QApplication::topLevelWidgets())
       if (auto* progress = dynamic_cast<TFormProgressTerm*>(window); progress && stop) progress->close();
   };
@@ -184,7 +188,9 @@ TEST_F(ExcelForms, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   EXPECT_FALSE(form.SaveToExcel());  // the question answered No
   EXPECT_EQ(boxes.shown().last().message,
             QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target()));
+  EXPECT_EQ(rowsMade, 0);
   stop = true;
+  boxes.queueAnswers({true});
   EXPECT_FALSE(form.SaveToExcel());
   EXPECT_EQ(boxes.shown().last().message,
             QStringLiteral("작업을 중단하였으므로 엑셀파일을 저장하지 않았습니다."));
@@ -271,8 +277,8 @@ TEST_F(ExcelForms, ASheetThatCannotBeReadLeavesSavingDisabled) {
   form.InitialFile = fixture("damaged.xlsx");
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown().isEmpty(); }));
-  EXPECT_TRUE(boxes.shown().last().message.startsWith(
-      QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r")));
+  // The refusal names its real reason, and that only.
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("엑셀 파일이 손상되어 읽을 수 없습니다: damaged.xlsx"));
   EXPECT_FALSE(form.saveEnabled());
 
   EXPECT_TRUE(form.LoadFile(fixture("seekers.xls")));
@@ -363,6 +369,129 @@ TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
   EXPECT_TRUE(
       boxes.shown().last().message.endsWith(QStringLiteral("정상적으로 5개의 자료가 처리되었습니다.")));
   EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A sheet of more rows than the old spreadsheets held, as a ledger's export
+// of many records writes it, is read and imported whole; the grid shows
+// its first rows.
+TEST_F(ExcelForms, ALargeExportIsImportedWhole) {
+  constexpr int kRecords = 70000;
+  const QString path = home() + QStringLiteral("large.xlsx");
+  {
+    sheet::XlsxStream stream(path);
+    stream.addRow({QStringLiteral("관리번호"), QStringLiteral("성명")});
+    for (int i = 1; i <= kRecords; ++i) stream.addRow({QString::number(i), QStringLiteral("구직자%1").arg(i)});
+    stream.complete();
+  }
+  TFormExcel2DBF form;
+  int imported = 0;
+  QString last;
+  form.OnImportRow = [&](const QString&, const QStringList& cells) {
+    ++imported;
+    last = cells[0] + u'/' + cells[1];
+    return QStringLiteral("N");
+  };
+  ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(form.LoadFile(path));
+  EXPECT_EQ(form.sheetRowCount(), kRecords + 1);
+  EXPECT_EQ(form.rows().size(), TFormExcel2DBF::kShownRows);
+  EXPECT_EQ(form.rows().first(), (QStringList{QStringLiteral("관리번호"), QStringLiteral("성명")}));
+  form.SaveWithMode(QStringLiteral("skip"));
+  EXPECT_EQ(imported, kRecords);
+  EXPECT_EQ(last, QStringLiteral("70000/구직자70000"));
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("전체 자료갯수 70000중에")));
+  EXPECT_TRUE(boxes.shown()[0].message.endsWith(QStringLiteral("정상적으로 70000개의 자료가 처리되었습니다.")));
+}
+
+// The cells of the first sheet as openpyxl reads them, numbers as numbers.
+QJsonArray openpyxlValues(const QString& path) {
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import json, sys, openpyxl\n"
+                               "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "print(json.dumps([list(r) for r in sheet.iter_rows(values_only=True)]))\n"),
+                path});
+  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// Saves what the form, its source set by setSource, exports to path.
+bool saveExportTo(const QString& path, const std::function<void(TFormDBF2Excel& form)>& setSource) {
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  setSource(form);
+  form.ExportName = QFileInfo(path).baseName();
+  form.TargetFileName = path;
+  form.show();
+  const bool saved = form.SaveToExcel();
+  form.reject();
+  return saved;
+}
+
+// Amounts become number cells a sheet can sum, in each kind of export: the
+// fields a table export declares as amounts, and the columns of a screen
+// grid or a report that show amounts with separators; codes and phone
+// numbers stay text.
+TEST_F(ExcelForms, AmountsAreWrittenAsNumbersAndCodesAsText) {
+  {
+    dbf::Table::create(home() + QStringLiteral("PAY.DBF"), {{QStringLiteral("CODE"), 'C', 5, 0},
+                                                           {QStringLiteral("AMOUNT"), 'C', 12, 0}});
+    dbf::Table pay;
+    pay.setFolder(home());
+    pay.setTableName(QStringLiteral("PAY.DBF"));
+    pay.open();
+    for (const auto& [code, amount] : {std::pair{"007", "5500"}, std::pair{"0100", "-20000"}}) {
+      pay.append();
+      pay.setText(QStringLiteral("CODE"), QString::fromLatin1(code));
+      pay.setText(QStringLiteral("AMOUNT"), QString::fromLatin1(amount));
+      pay.commit();
+    }
+    const QString path = home() + QStringLiteral("DOC/table.xlsx");
+    ASSERT_TRUE(saveExportTo(path, [&pay](TFormDBF2Excel& form) {
+      form.SourceKind = QStringLiteral("DBF");
+      form.Table = &pay;
+      form.Fields = {{QStringLiteral("CODE"), QStringLiteral("코드")},
+                     {QStringLiteral("AMOUNT"), QStringLiteral("금액"), sheet::CellKind::Number}};
+    }));
+    EXPECT_EQ(openpyxlValues(path), QJsonDocument::fromJson(R"([["코드","금액"],["007",5500],["0100",-20000]])").array());
+  }
+  {
+    QStandardItemModel grid(3, 3);
+    grid.setHorizontalHeaderLabels({QStringLiteral("전화"), QStringLiteral("입금액"), QStringLiteral("건수")});
+    const char* cells[3][3] = {{"010-1234-5678", "1,250,000", "3"}, {"0212345678", "", "12"}, {"", "980", "7"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) grid.setItem(r, c, new QStandardItem(QString::fromUtf8(cells[r][c])));
+    const QString path = home() + QStringLiteral("DOC/grid.xlsx");
+    ASSERT_TRUE(saveExportTo(path, [&grid](TFormDBF2Excel& form) {
+      form.SourceKind = QStringLiteral("ADV");
+      form.SourceGrid = &grid;
+    }));
+    EXPECT_EQ(openpyxlValues(path),
+              QJsonDocument::fromJson(R"([["전화","입금액","건수"],["010-1234-5678",1250000,"3"],)"
+                                      R"(["0212345678",null,"12"],[null,980,"7"]])")
+                  .array());
+  }
+  {
+    const QString work = home() + QStringLiteral("DOC/PELNOR.TXT");
+    ReportWorkFileWriter writer;
+    writer.open(work);
+    writer.writeRecord({QStringLiteral("일자||적요||금액||")});
+    writer.writeRecord({QStringLiteral("2025.03.01||교통비||    12,345||")});
+    writer.writeRecord({QStringLiteral("2025.03.02||식대||       900||")});
+    writer.close();
+    const QString path = home() + QStringLiteral("DOC/report.xlsx");
+    ASSERT_TRUE(saveExportTo(path, [&work](TFormDBF2Excel& form) {
+      form.SourceKind = QStringLiteral("SDF");
+      form.WorkFileName = work;
+    }));
+    EXPECT_EQ(openpyxlValues(path),
+              QJsonDocument::fromJson(R"([["일자","적요","금액"],["2025.03.01","교통비",12345],)"
+                                      R"(["2025.03.02","식대",900]])")
+                  .array());
+  }
 }
 
 TEST_F(ExcelForms, TheModeDialogGivesTheCheckedModeOrStop) {

@@ -57,7 +57,7 @@ def parts(kind):
     if kind == 'laughs':
         return None, [LAUGHS]
     if kind == 'rows':
-        return None, pieces(SHEET_HEAD, b'<row><c><v>1</v></c></row>', 70000, SHEET_TAIL)
+        return None, pieces(SHEET_HEAD, b'<row><c><v>1</v></c></row>', 1100000, SHEET_TAIL)
     raise SystemExit('unknown kind: ' + kind)
 
 

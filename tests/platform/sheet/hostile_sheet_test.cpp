@@ -1,7 +1,7 @@
 // Hostile ".xlsx" files, small on disk and huge inflated, are refused as too
 // large (or damaged) while the reader's memory stays bounded: each is read
-// in a child process, which reports the failure and how far its resident
-// memory grew.
+// row by row in a child process, which reports the failure and how far its
+// resident memory grew.
 #include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 
@@ -53,7 +53,7 @@ Outcome readInChild(const QString& path) {
     const qint64 before = statusBytes("VmRSS:");
     Outcome outcome;
     try {
-      sheet::readFirstSheet(path);
+      sheet::forEachRow(path, [](int, const QStringList&) { return true; });
     } catch (const Failure& failure) {
       outcome.kind = int(failure.kind());
       outcome.text = failure.text();
@@ -88,7 +88,7 @@ TEST(HostileSheets, AreRefusedInBoundedMemory) {
       {"giant-string", Failure::Kind::InvalidArgument, "32,767"},
       {"giant-row", Failure::Kind::InvalidArgument, "16,384"},
       {"laughs", Failure::Kind::Corruption, "손상"},
-      {"rows", Failure::Kind::InvalidArgument, "65,536"},
+      {"rows", Failure::Kind::InvalidArgument, "1,048,576"},
   };
   QTemporaryDir folder;
   for (const Case& c : cases) {

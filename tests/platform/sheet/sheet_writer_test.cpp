@@ -84,6 +84,92 @@ TEST(SheetWriter, WideRowsAndMarkupComeBackAsWritten) {
   EXPECT_EQ(sheet::readFirstSheet(path), (QList<QStringList>{{"첫"}, wide, {"", "", "끝"}}));
 }
 
+// The cells of the first sheet as openpyxl reads them, each as [value,
+// number format, wrapped].
+QJsonArray openpyxlCellFormats(const QString& path) {
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import json, sys, openpyxl\n"
+                               "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
+                               "rows = [[[c.value, c.number_format, bool(c.alignment.wrap_text)] for c in r]\n"
+                               "        for r in sheet.iter_rows()]\n"
+                               "sys.stdout.write(json.dumps(rows, ensure_ascii=False))\n"),
+                path});
+  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// An amount column holds numbers a sheet can sum, shown with separators;
+// a text that is no plain amount stays text there, and the other columns
+// (codes, phone numbers) stay text whatever they hold. Each number reads
+// back as the amount written.
+TEST(SheetWriter, NumberColumnsHoldNumbersAndEveryOtherCellText) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("amounts.xlsx"));
+  const struct {
+    const char* text;
+    QJsonValue value;  // as openpyxl reads it
+    const char* format;
+    const char* readBack;
+  } cases[] = {
+      {"5500", 5500, "#,##0", "5500"},
+      {"-20000", -20000, "#,##0", "-20000"},
+      {"0", 0, "#,##0", "0"},
+      {"1,234,567", 1234567, "#,##0", "1234567"},
+      {"3.25", 3.25, "#,##0.00", "3.25"},
+      {"999999999999999", 999999999999999.0, "#,##0", "999999999999999"},
+      // Texts that would not read back as written stay text.
+      {"007", "007", "@", "007"},
+      {"1.50", "1.50", "@", "1.50"},
+      {"-0", "-0", "@", "-0"},
+      {"12,34", "12,34", "@", "12,34"},
+      {"1234567890123456", "1234567890123456", "@", "1234567890123456"},
+      {"1e5", "1e5", "@", "1e5"},
+      {"  5500 ", 5500, "#,##0", "5500"},  // as a report pads it
+      {"오천", "오천", "@", "오천"},
+  };
+  QList<QStringList> rows = {{"코드", "금액", "전화"}};
+  for (const auto& c : cases) rows.append({QStringLiteral("0100"), QString::fromUtf8(c.text), QStringLiteral("0101234567")});
+  sheet::writeXlsx(path, rows, {}, {sheet::CellKind::Text, sheet::CellKind::Number});
+
+  const QJsonArray cells = openpyxlCellFormats(path);
+  ASSERT_EQ(cells.size(), rows.size());
+  EXPECT_EQ(cells[0].toArray()[1].toArray()[0], QJsonValue(QStringLiteral("금액")));
+  const QList<QStringList> readBack = sheet::readFirstSheet(path);
+  for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    const QJsonArray row = cells[i + 1].toArray();
+    EXPECT_EQ(row[0].toArray()[0], QJsonValue(QStringLiteral("0100")));
+    EXPECT_EQ(row[1].toArray()[0], cases[i].value);
+    EXPECT_EQ(row[1].toArray()[1].toString(), QString::fromLatin1(cases[i].format));
+    EXPECT_EQ(row[2].toArray()[0], QJsonValue(QStringLiteral("0101234567")));
+    EXPECT_EQ(readBack[i + 1][1], QString::fromUtf8(cases[i].readBack));
+  }
+}
+
+// Line breaks of every kind are the cell's own (shown on several lines),
+// never the format's escape "_x000D_"; a text that looks like an escape is
+// written escaped, so it reads back as written (openpyxl leaves escapes
+// as they stand; Excel decodes them).
+TEST(SheetWriter, LineBreaksAreTheCellsOwnAndEscapeLookalikesStayText) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("memo.xlsx"));
+  const QStringList written = {"메모 첫줄\r\n둘째줄", "a\rb\n\nc", "한 줄", "_x000D_ 그대로"};
+  sheet::writeXlsx(path, {written});
+
+  const QJsonArray row = openpyxlCellFormats(path)[0].toArray();
+  const QStringList expected = {"메모 첫줄\n둘째줄", "a\nb\n\nc", "한 줄", "_x000D_ 그대로"};
+  for (qsizetype c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(row[c].toArray()[0].toString(), expected[c]);
+    EXPECT_EQ(row[c].toArray()[2].toBool(), expected[c].contains(u'\n'));
+  }
+  EXPECT_EQ(row[3].toArray()[0].toString(), QStringLiteral("_x005F_x000D_ 그대로"));
+  EXPECT_EQ(sheet::readFirstSheet(path), QList<QStringList>{expected});
+}
+
 TEST(SheetWriter, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("old.xlsx"));

@@ -21,8 +21,14 @@ QList<QStringList> rowsOf(const QByteArray& sheetData) {
         return qint64(1);
       },
       QStringLiteral("t.xlsx"));
-  return sheet::detail::readSheetRows(xml, {QStringLiteral("공유")}, QStringLiteral("t.xlsx"), 100,
-                                      sheet::RowsBeyond::Refuse);
+  QList<QStringList> rows;
+  sheet::detail::streamSheetRows(xml, {QStringLiteral("공유")}, QStringLiteral("t.xlsx"), 100,
+                                 sheet::RowsBeyond::Refuse, [&rows](int row, const QStringList& cells) {
+                                   EXPECT_EQ(row, rows.size());
+                                   rows.append(cells);
+                                   return true;
+                                 });
+  return rows;
 }
 
 TEST(SheetXml, ReadsTheFormsWritersUse) {
@@ -39,6 +45,11 @@ TEST(SheetXml, ReadsTheFormsWritersUse) {
       {"<x:row r='1'><x:c r='A1' t='inlineStr'><x:is><x:r><x:t>가</x:t></x:r><x:rPh><x:t>카</x:t></x:rPh>"
        "<x:r><x:t xml:space=\"preserve\"> 나</x:t></x:r></x:is></x:c></x:row>",
        {{"가 나"}}},
+      // The format's escapes: a line break, an escaped underscore, and
+      // texts that only look like escapes.
+      {"<x:row><x:c t=\"inlineStr\"><x:is><x:t>메모_x000D_\n둘째_x005F_x0041_</x:t></x:is></x:c>"
+       "<x:c t=\"str\"><x:v>_x0041__x00_x4_X0042_</x:v></x:c><x:c><x:v>1_x0041_</x:v></x:c></x:row>",
+       {{"메모\r\n둘째_x0041_", "A_x00_x4B", "1_x0041_"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(rowsOf(c.xml), c.rows) << c.xml;
 }
@@ -51,6 +62,7 @@ TEST(SheetXml, RefusesMalformedAndDeclaredXml) {
       "<x:row><x:c r=\"A1\"t=\"s\"><x:v>0</x:v></x:c></x:row>",  // attributes run together
       "<x:row><x:c><x:v>1</x:v></x:c>",                         // cut short
       "<x:c><x:v>1</x:v></x:c>",                                // a cell outside a row
+      "<x:row r=\"2\"/><x:row r=\"1\"/>",                          // rows out of their order
       "<!DOCTYPE x []><x:row/>",                                // a document type
   };
   for (const char* xml : cases) EXPECT_EQ(failureOf([&] { rowsOf(xml); }), Failure::Kind::Corruption) << xml;
