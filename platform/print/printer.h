@@ -19,6 +19,10 @@ class QWidget;
 // are drawn with a fixed-pitch Hangul font in which a Hangul letter is
 // exactly two cells wide, so template columns line up.
 //
+// On CUPS a job keeps its text (embedded TrueType fonts with their text
+// map) on every queue, PostScript queues and PDF printers included, and
+// carries its title as set.
+//
 // User-interface thread only; needs a QGuiApplication.
 
 // The printers of the system, in the system's order (not stable between
