@@ -58,14 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   expectReadOrRefused([&] {
     sheet::detail::XmlPull xml = reader(input, piece);
     const QStringList shared{QStringLiteral("가"), QString(), QStringLiteral("b")};
-    const QList<QStringList> rows =
-        sheet::detail::readSheetRows(xml, shared, kPath, kRowLimit, sheet::RowsBeyond::Refuse);
-    if (rows.size() > kRowLimit) broken("rows beyond the limit");
-    for (const QStringList& row : rows) {
-      if (row.size() > sheet::kMaxColumns) broken("cells beyond the columns kept");
-      for (const QString& cell : row)
-        if (cell.size() > sheet::kMaxCellChars) broken("cell beyond the ceiling");
-    }
+    int rows = 0;
+    sheet::detail::streamSheetRows(xml, shared, kPath, kRowLimit, sheet::RowsBeyond::Refuse,
+                                   [&rows](int row, const QStringList& cells) {
+                                     if (row != rows++) broken("rows out of their order");
+                                     if (rows > kRowLimit) broken("rows beyond the limit");
+                                     if (cells.size() > sheet::kMaxColumns) broken("cells beyond the columns kept");
+                                     for (const QString& cell : cells)
+                                       if (cell.size() > sheet::kMaxCellChars) broken("cell beyond the ceiling");
+                                     return true;
+                                   });
   });
   return 0;
 }
