@@ -29,10 +29,14 @@ QString stored(const QString& text, int width) {
 
 const QList<ExportField>& coinExchangeColumns() {
   static const QList<ExportField> columns = {
-      {QStringLiteral("SLB01"), QStringLiteral("일자")},   {QStringLiteral("SLB02"), QStringLiteral("적요")},
-      {QStringLiteral("SLB03"), QStringLiteral("비고")},   {QStringLiteral("SLB12"), QStringLiteral("지출")},
-      {QStringLiteral("SLB11"), QStringLiteral("수입")},   {QStringLiteral("SLB13"), QStringLiteral("잔액")},
-      {QStringLiteral("SLB14"), QStringLiteral("부가세")}, {QStringLiteral("SLB04"), QStringLiteral("기타사항")},
+      {QStringLiteral("SLB01"), QStringLiteral("일자")},
+      {QStringLiteral("SLB02"), QStringLiteral("적요")},
+      {QStringLiteral("SLB03"), QStringLiteral("비고")},
+      {QStringLiteral("SLB12"), QStringLiteral("지출"), sheet::CellKind::Number},
+      {QStringLiteral("SLB11"), QStringLiteral("수입"), sheet::CellKind::Number},
+      {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
+      {QStringLiteral("SLB14"), QStringLiteral("부가세"), sheet::CellKind::Number},
+      {QStringLiteral("SLB04"), QStringLiteral("기타사항")},
       {QStringLiteral("SLB09"), QStringLiteral("메 모 장")},
   };
   return columns;

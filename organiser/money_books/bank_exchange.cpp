@@ -49,10 +49,14 @@ bool seekSameRow(dbf::Table& table, const QString& key, const QString& bank, con
 
 const QList<ExportField>& bankExchangeColumns() {
   static const QList<ExportField> columns = {
-      {QStringLiteral("SLB01"), QStringLiteral("적요일")},   {QStringLiteral("SLB02"), QStringLiteral("적요")},
-      {QStringLiteral("SLB03"), QStringLiteral("거래은행")}, {QStringLiteral("SLB12"), QStringLiteral("출금액")},
-      {QStringLiteral("SLB11"), QStringLiteral("입금액")},   {QStringLiteral("SLB13"), QStringLiteral("잔액")},
-      {QStringLiteral("SLB04"), QStringLiteral("비고")},     {QStringLiteral("SLB05"), QStringLiteral("기타사항")},
+      {QStringLiteral("SLB01"), QStringLiteral("적요일")},
+      {QStringLiteral("SLB02"), QStringLiteral("적요")},
+      {QStringLiteral("SLB03"), QStringLiteral("거래은행")},
+      {QStringLiteral("SLB12"), QStringLiteral("출금액"), sheet::CellKind::Number},
+      {QStringLiteral("SLB11"), QStringLiteral("입금액"), sheet::CellKind::Number},
+      {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
+      {QStringLiteral("SLB04"), QStringLiteral("비고")},
+      {QStringLiteral("SLB05"), QStringLiteral("기타사항")},
       {QStringLiteral("SLB09"), QStringLiteral("참고사항")},
   };
   return columns;

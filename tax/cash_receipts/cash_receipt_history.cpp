@@ -21,10 +21,22 @@ const QString kCashReceiptHistoryFormKey = QStringLiteral("SLECashPri2");
 TFormSLECashPri* g_cashReceiptHistoryInstance = nullptr;
 
 QList<ExportField> cashReceiptHistoryExportFields() {
-  return {{"SLEC18", "문서번호"}, {"SLEC01", "발행일자"}, {"SLEC02", "년월"},     {"SLEC03", "구분"},
-          {"SLEC04", "신분확인"}, {"SLEC05", "승인번호"}, {"SLEC06", "공급가액"}, {"SLEC07", "부가세"},
-          {"SLEC09", "합계금액"}, {"SLEC10", "승인상태"}, {"SLEC13", "취소사유"}, {"SLEC11", "원거래"},
-          {"SLEC12", "원거래일"}, {"SLEC17", "품목"}};
+  return {
+      {"SLEC18", "문서번호"},
+      {"SLEC01", "발행일자"},
+      {"SLEC02", "년월"},
+      {"SLEC03", "구분"},
+      {"SLEC04", "신분확인"},
+      {"SLEC05", "승인번호"},
+      {"SLEC06", "공급가액", sheet::CellKind::Number},
+      {"SLEC07", "부가세", sheet::CellKind::Number},
+      {"SLEC09", "합계금액", sheet::CellKind::Number},
+      {"SLEC10", "승인상태"},
+      {"SLEC13", "취소사유"},
+      {"SLEC11", "원거래"},
+      {"SLEC12", "원거래일"},
+      {"SLEC17", "품목"},
+  };
 }
 
 }  // namespace

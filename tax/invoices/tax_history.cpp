@@ -40,10 +40,21 @@ QList<dbf::GridColumn> historyColumns() {
 }
 
 QList<ExportField> exportFields() {
-  return {{"SLTAX01", "문서번호"}, {"SLTAX02", "발행일자"}, {"SLTAX29", "발행상태"}, {"SLTAX13", "공급가"},
-          {"SLTAX14", "부가세"},   {"SLTAX15", "합계금액"}, {"SLTAX05", "업체상호"}, {"SLTAX06", "대표자명"},
-          {"SLTAX07", "주소1"},    {"SLTAX08", "주소2"},    {"SLTAX24", "담당자명"}, {"SLTAX25", "휴대폰"},
-          {"SLTAX26", "이메일"}};
+  return {
+      {"SLTAX01", "문서번호"},
+      {"SLTAX02", "발행일자"},
+      {"SLTAX29", "발행상태"},
+      {"SLTAX13", "공급가", sheet::CellKind::Number},
+      {"SLTAX14", "부가세", sheet::CellKind::Number},
+      {"SLTAX15", "합계금액", sheet::CellKind::Number},
+      {"SLTAX05", "업체상호"},
+      {"SLTAX06", "대표자명"},
+      {"SLTAX07", "주소1"},
+      {"SLTAX08", "주소2"},
+      {"SLTAX24", "담당자명"},
+      {"SLTAX25", "휴대폰"},
+      {"SLTAX26", "이메일"},
+  };
 }
 
 }  // namespace
