@@ -113,6 +113,21 @@ TEST_F(CompanyScreenTest, BadInputKeepsTheEditAndItsText) {
   EXPECT_EQ(text("SLM01"), u"잘못된날짜"_s);
 }
 
+// A new company's mobiles start with "01": a whole number typed on entering
+// the field replaces it.
+TEST_F(CompanyScreenTest, TypedMobilesReplaceThePrefill) {
+  screen.run(ScreenCommand::New);
+  for (const char* field : {"SLM12", "SLM13"}) {
+    TxEdit* mobile = screen.fieldEdit(QString::fromLatin1(field));
+    ASSERT_TRUE(mobile->text().startsWith(u"01"_s)) << field;
+    mobile->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(mobile, u"01098765432"_s);
+    QTest::keyClick(mobile, Qt::Key_Tab);
+    EXPECT_EQ(mobile->text().trimmed(), u"010-9876-5432"_s) << field;
+  }
+}
+
 // The postcode edits take the six-digit code with its hyphen and the
 // five-digit road-name code whole; the class code is typed in upper case.
 TEST_F(CompanyScreenTest, PostcodesOfBothFormsAndTheClassCodeAreTakenWhole) {
