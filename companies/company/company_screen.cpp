@@ -216,6 +216,7 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   (site ? m_siteMailing : m_headMailing) = mailing;
   form->addWidget(zip, 0, 0);
   form->addWidget(line1, 0, 1, 1, 3);
+  setTabOrder(zip, line1);  // as laid out: the postcode, then the line it fills
   form->addWidget(line2, 1, 0, 1, 3);
   form->addWidget(road, 1, 3);
   const QString phoneLabel = u"전화번호"_s;
