@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -41,14 +43,16 @@ class TFormExcel2Stat : public QDialog {
 // " XLS 관리": the one screen through which every importer reads a
 // spreadsheet. It loads the first sheet of an ".xls" or ".xlsx" file into
 // its grid (spreadsheet row 1 in grid row 0, column A in column 0), asks the
-// mode, and hands the rows below the caption row one by one to OnImportRow;
-// then it reports the counts and closes.
+// mode, and hands the data rows (those below the caption row) one by one to
+// OnImportRow; then it reports the counts and closes.
 //
 // Set before exec(): OnImportRow, Title, TargetTable (the table the
 // importer writes, open shared; emptied in mode "init"), LinkedDataSet
 // (optional, another cursor over that table, closed while it is emptied).
 // Neither table is owned. When InitialFile is set, it is loaded on show in
-// place of asking for a file.
+// place of asking for a file. FirstRowIsCaptions (optional) decides from
+// its cells whether the sheet's first row is a caption row; without it, it
+// always is.
 //
 // A sheet that cannot be read leaves the save command disabled. "init"
 // refuses a sheet without data rows, and an "init" import that fails puts
@@ -60,6 +64,7 @@ class TFormExcel2DBF : public QDialog {
   ~TFormExcel2DBF() override;
 
   ImportRowFunction OnImportRow;
+  std::function<bool(const QStringList& firstRow)> FirstRowIsCaptions;
   QString Title;
   dbf::Table* LinkedDataSet = nullptr;
   dbf::Table* TargetTable = nullptr;
@@ -80,6 +85,9 @@ class TFormExcel2DBF : public QDialog {
 
   const QList<QStringList>& rows() const { return m_rows; }
   bool saveEnabled() const;
+  // The sheet's own number (1 for its first row) of the row OnImportRow is
+  // being given; 0 outside an import.
+  int importingSheetRow() const { return m_importingSheetRow; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -87,8 +95,10 @@ class TFormExcel2DBF : public QDialog {
  private:
   class SheetModel;
 
+  int firstDataRow() const;
   bool confirmInit();
   ImportCounts importReplacing();
+  void showProgress(int row);
 
   QLabel* m_title = nullptr;
   QTableView* m_grid = nullptr;
@@ -96,5 +106,6 @@ class TFormExcel2DBF : public QDialog {
   QProgressBar* m_progress = nullptr;
   QPushButton* m_saveButton = nullptr;
   QList<QStringList> m_rows;
+  int m_importingSheetRow = 0;
   bool m_shown = false;
 };

@@ -79,7 +79,7 @@ class SetAside {
 
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow, const std::function<void()>& emptied,
-                                 const ImportProgress& progress) {
+                                 const ImportProgress& progress, int firstRow) {
   const Opening opening(target);
   try {
     opening.reopen(target, true);
@@ -95,7 +95,7 @@ ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& g
     target.zap();
     target.setOrder(opening.order);
     if (emptied) emptied();
-    counts = importRows(grid, QStringLiteral("init"), importRow, progress);
+    counts = importRows(grid, QStringLiteral("init"), importRow, progress, firstRow);
   } catch (...) {
     try {
       target.close();

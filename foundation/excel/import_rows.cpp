@@ -11,9 +11,9 @@ QStringList importCells(const QStringList& row) {
 }
 
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
-                        const ImportRowFunction& importRow, const ImportProgress& progress) {
+                        const ImportRowFunction& importRow, const ImportProgress& progress, int firstRow) {
   ImportCounts counts;
-  for (qsizetype row = 1; row < grid.size(); ++row) {
+  for (qsizetype row = firstRow; row < grid.size(); ++row) {
     if (progress) progress(static_cast<int>(row));
     ++counts.rows;
     const QStringList cells = importCells(grid[row]);

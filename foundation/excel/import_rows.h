@@ -26,14 +26,15 @@ constexpr int kImportColumns = 100;
 constexpr int kImportCells = 101;
 
 using ImportRowFunction = std::function<QString(const QString& mode, const QStringList& cells)>;
-// Called before each row with its grid row number (1 for the first data row).
+// Called before each row with its grid row number (the sheet's row number
+// less one: 1 for the row below the caption row).
 using ImportProgress = std::function<void(int row)>;
 
 struct ImportCounts {
   int rows = 0;      // data rows of the sheet
   int empty = 0;     // answered "E"
   int existing = 0;  // answered "D"
-  // Sheet row numbers (1 is the caption row) of rows holding a character
+  // Sheet row numbers (1 is the sheet's first row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
   // Rows the importer refused ("X"): sheet row number and reason.
@@ -46,12 +47,13 @@ struct ImportCounts {
 // The kImportCells cells passed for a grid row.
 QStringList importCells(const QStringList& row);
 
-// Passes rows 1 to the end of grid (row 0 holds the captions) to
-// importRow, in order, and counts the answers. A row with a character CP949
-// cannot hold is counted in refusedRows and not passed. Whatever importRow
-// throws passes on; the rows it wrote before stay.
+// Passes rows firstRow to the end of grid to importRow, in order, and
+// counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
+// sheet has none. A row with a character CP949 cannot hold is counted in
+// refusedRows and not passed. Whatever importRow throws passes on; the rows
+// it wrote before stay.
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
-                        const ImportRowFunction& importRow, const ImportProgress& progress = {});
+                        const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);
 
 // The report of an import for the user; it lists the refused rows (the
 // first 20 of them with their reasons).
@@ -60,7 +62,8 @@ QString importReport(const ImportCounts& counts);
 // An "init" import: empties target and imports into it, or leaves it as it
 // was. target (open, shared) is reopened exclusively for the whole import;
 // its files (table, memo and index) are copied aside, then it is emptied and
-// importRows runs; emptied, when given, is called once the table is empty.
+// importRows runs from firstRow; emptied, when given, is called once the
+// table is empty.
 // When the import fails, the copies are put back before the failure passes
 // on. Either way target ends open shared, in the order and
 // with the filter it had, on its first row.
@@ -70,4 +73,4 @@ QString importReport(const ImportCounts& counts);
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {},
-                                 const ImportProgress& progress = {});
+                                 const ImportProgress& progress = {}, int firstRow = 1);
