@@ -172,6 +172,8 @@ ParserContext SerialCallReceiver::parserContext(int port) {
   context.clock = [this] { return m_clock(); };
   context.call = [this, port](const ParsedCall& call) {
     m_pendingCalls.push_back({port, call.line, QString(), call.dateTimeText, call.number, call.bufferMark, QString()});
+    if (!call.repaired.isEmpty() && m_hooks.status)
+      m_hooks.status(QStringLiteral("COM%1: ").arg(port) + call.repaired);
   };
   context.note = m_hooks.note;
   context.acknowledge = [this] { sendToOpenPorts(kCallStarAcknowledge); };

@@ -36,7 +36,8 @@ struct CallerSettings;
 // a port in use that failed to open, or whose device went away (its device
 // node gone or replaced), is tried again until it opens, which the pane
 // tells. Frames a parser
-// drops are counted per port in the status line. Failures never throw.
+// drops are counted per port in the status line, and what a parser left
+// out of a call it logged is told there. Failures never throw.
 //
 // User-interface thread only.
 class SerialCallReceiver : public CallReceiver {
@@ -46,7 +47,8 @@ class SerialCallReceiver : public CallReceiver {
     // Lines for the call window's left pane; clearNotes empties it.
     std::function<void(const QStringList& lines)> note;
     std::function<void()> clearNotes;
-    // The status line: the frames dropped on a port so far.
+    // The status line: the frames dropped on a port so far, and what was
+    // left out of a call's frame.
     std::function<void(const QString& text)> status;
   };
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -114,12 +115,13 @@ TEST_F(SerialReceiverTest, BytesFromTheBoxesArriveAsCalls) {
        {{1, 1, QStringLiteral("0211112222"), kNowText, {}},
         {1, 2, QStringLiteral("0211112222"), kNowText, {}},
         {2, 3, QStringLiteral("5"), kNowText, {}}}},
-      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02; NUL bytes kept", QStringLiteral("5"),
+      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02 is none; NUL bytes kept",
+       QStringLiteral("5"),
        {{1, QByteArray("\x80") + callKeeperFrame(QByteArray("\x01\x02\x03", 3) + "031")},
         {1, callKeeperFrame(QByteArray("\x01\x07\x00\x05", 4))},
         // The first byte goes out scrambled as NUL.
         {1, callKeeperFrame(QByteArray("\x1A\x02\x0A", 3) + "0317770000")}},
-       {{1, 1, QStringLiteral("0000000000"), kNowText, {}}, {1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
+       {{1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
       {"memory box: a frame split over two writes, a kept call of last year", QStringLiteral("7"),
        {{1, "SI103041"}, {1, "5300317770000E"}, {2, "SM4123123590212345678E"}},
        {{1, 1, QStringLiteral("0317770000"), QStringLiteral("2025.03.04 15:30"), {}},
@@ -312,6 +314,8 @@ TEST_F(SerialReceiverTest, ARestartWhileACallIsRecordedKeepsTheReceiverWorking) 
 }
 
 // The road of a call: the box, the call window's receiver, the call log.
+// Bytes the line damaged are left out of the number and told in the
+// status line; the call is logged.
 TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   createCallerTables();
   ScriptedMessageBoxes boxes;
@@ -319,7 +323,7 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   TFormMainCallmark strip;
   strip.CallerStartUp();
   ASSERT_TRUE(strip.callWindow()->serialReceiver()->isOpen(2));
-  line(2).write("\x02" "1I0317770000        \x03");
+  line(2).write("\x02" "1I031\xff\xfe" "7770000      \x03");
   ASSERT_TRUE(waitUntil([&] { return strip.tables().callLog.recordCount() == 1; }));
   dbf::Table log;
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
@@ -328,6 +332,8 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   EXPECT_EQ(log.text(u"CIDDATA").trimmed(), QStringLiteral("0317770000"));
   EXPECT_EQ(log.text(u"CIDLINE").trimmed(), QStringLiteral("회선2x1"));
   EXPECT_EQ(log.text(u"CIDDATE"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+  EXPECT_TRUE(strip.callWindow()->statusLine()->text().contains(QStringLiteral("COM2: 번호에서 숫자가 아닌 \"\\xff\\xfe\"")))
+      << strip.callWindow()->statusLine()->text().toStdString();
 }
 
 // "설정": a cancelled settings window changes nothing; a saved one restarts
