@@ -87,6 +87,7 @@ void TFormSLCallerMain::ShowCallPopup(const CallPopup& call) {
   else
     setTextColour(newest, Qt::black);
   newest->setPlainText(shownText(paneText));
+  if (call.purpose == u"C" || newest == m_leftPane) m_leftPaneHoldsCall = true;
   announce(call, newest, paneText);
 }
 

@@ -67,7 +67,7 @@ class SerialReceiverTest : public CallmarkTest {
         m_settings,
         SerialCallReceiver::Hooks{[this](const IncomingCall& call) { m_calls.append(call); },
                                   [this](const QStringList& lines) { m_notes += lines; }, [this] { m_notes.clear(); },
-                                  {}});
+                                  [this](const QString& text) { m_status.append(text); }});
     made->setClock([] { return kNow; });
     return made;
   }
@@ -84,6 +84,7 @@ class SerialReceiverTest : public CallmarkTest {
   std::array<std::unique_ptr<SerialLinePair>, 2> m_lines;
   QList<IncomingCall> m_calls;
   QStringList m_notes;
+  QStringList m_status;
 };
 
 struct Expected {
@@ -224,7 +225,8 @@ TEST_F(SerialReceiverTest, APortThatIsNoDeviceIsRefusedWithItsReason) {
 }
 
 // A box that is not there at the start, and one pulled out, are opened
-// again once their device is back, and said so.
+// again once their device is back, and said so in the status line: the
+// call pane keeps the start's notes and the calls.
 TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
   const QString path = root() + QStringLiteral("/back-port");
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nCOM3=") + path + QStringLiteral("\r\n"));
@@ -232,20 +234,23 @@ TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
   const auto serial = receiver();
   serial->start();
   EXPECT_FALSE(serial->isOpen(3));
-  const QString again = QStringLiteral(" 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
+  const QStringList startNotes = m_notes;
+  const QString again = QStringLiteral("COM3: 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
+  const QString lost = QStringLiteral("COM3: 콜스타 버퍼기능 단말기가 연결이 끊어졌습니다. 장치가 다시 연결되면 다시 엽니다.");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     for (const char* end : {"/back-port", "/back-box"}) QFile::remove(root() + QLatin1String(end));
     auto box = std::make_unique<SerialLinePair>(root(), QStringLiteral("back"));
     ASSERT_TRUE(box->ready());
     EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3); }, 3 * SerialCallReceiver::kRetryInterval));
-    EXPECT_EQ(m_notes.count(again), round);
+    EXPECT_EQ(m_status.count(again), round);
     box->write("SI1010210200317770000E");
     EXPECT_TRUE(waitUntil([&] { return m_calls.size() == round; }));
     box.reset();  // pulled out
     EXPECT_TRUE(waitUntil([&] { return !serial->isOpen(3); }));
-    EXPECT_TRUE(m_notes.contains(QStringLiteral(" 콜스타 버퍼기능 단말기가 연결이 끊어졌습니다.")));
+    EXPECT_EQ(m_status.count(lost), round);
   }
+  EXPECT_EQ(m_notes, startNotes);
 }
 
 TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
@@ -423,6 +428,8 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     line(1).write("?V1.0");
     EXPECT_TRUE(waitUntil([&] { return calls->leftPane()->toPlainText().contains(u"부르미 단말기가 시리얼포트 COM1"); }))
         << calls->leftPane()->toPlainText().toStdString();
+    // The device's answer takes the pane from the call that stood there.
+    EXPECT_FALSE(calls->leftPane()->toPlainText().contains(u"수신번호")) << calls->leftPane()->toPlainText().toStdString();
   }
 }
 

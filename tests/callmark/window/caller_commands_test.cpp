@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QLabel>
 
 namespace {
 
@@ -304,6 +306,19 @@ TEST_F(CallerCommandsTest, TheCompanionTestsShowTheSelectedCall) {
   // The record screens the program carries count as work, shown or
   // hidden: the question comes without the note that there is none.
   EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// A notice of the status line is read and goes: it does not stay for the
+// rest of the run.
+TEST_F(CallerCommandsTest, AStatusNoticeGoesAfterAWhile) {
+  TFormSLCallerMain calls;
+  calls.showStatus(QStringLiteral("COM1: 알아볼 수 없는 자료 1건을 버렸습니다"));
+  EXPECT_TRUE(calls.statusLine()->text().contains(u"COM1:"));
+  ASSERT_TRUE(calls.statusTimer()->isActive());
+  EXPECT_EQ(calls.statusTimer()->interval(), TFormSLCallerMain::kStatusShownMs);
+  calls.statusTimer()->start(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return calls.statusLine()->text().isEmpty(); }));
+  EXPECT_TRUE(calls.statusLine()->toolTip().isEmpty());
 }
 
 }  // namespace
