@@ -112,7 +112,8 @@ class TFormSLCallerMain : public QWidget {
   void RepairCallKeys();
   // "크게보기" and "자동닫기": the big caller window and the auto-close
   // question filled with the selected call, as a call fills them; the
-  // question is shown even with no work window open, after saying so.
+  // question is shown even with no work window open, after saying so. The
+  // big window, asked for by the user, comes up with the keyboard.
   void TestBigWindow();
   void TestAutoClose();
   // "엑셀로 저장하기": the grid as shown, through the export form.
