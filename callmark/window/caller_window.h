@@ -116,7 +116,8 @@ class TFormSLCallerMain : public QWidget {
   // big window, asked for by the user, comes up with the keyboard.
   void TestBigWindow();
   void TestAutoClose();
-  // "엑셀로 저장하기": the grid as shown, through the export form.
+  // "엑셀로 저장하기": the grid as shown, through the export form, to
+  // DOC/"PELNOR-발신자-YY-MM-DD.xlsx" of the program folder.
   void ExportGrid();
 
   // "문자": an SMS to the selected caller's mobile number (the first one

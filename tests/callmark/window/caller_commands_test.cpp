@@ -9,11 +9,15 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "tests/support/run_program.h"
+#include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -319,6 +323,30 @@ TEST_F(CallerCommandsTest, AStatusNoticeGoesAfterAWhile) {
   calls.statusTimer()->start(1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return calls.statusLine()->text().isEmpty(); }));
   EXPECT_TRUE(calls.statusLine()->toolTip().isEmpty());
+}
+
+// "엑셀로 저장하기" writes the grid as shown to the day's file of the
+// program's DOC folder, named for the call log.
+TEST_F(CallerCommandsTest, TheGridIsExportedToTheDaysCallerFile) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  onNextDialog([](QDialog& form) {
+    static_cast<TFormDBF2Excel&>(form).SaveToExcel();
+    form.reject();
+  });
+  menuItem(calls, "&a.")->trigger();
+  const QString file = home() + QStringLiteral("DOC/PELNOR-발신자-") +
+                       QDate::currentDate().toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(".xlsx");
+  ASSERT_TRUE(QFileInfo::exists(file)) << QDir(home() + QStringLiteral("DOC")).entryList().join(u' ').toStdString();
+  const QString sheet =
+      programOutput(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, openpyxl\n"
+                                    "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                    "print(ws.max_row, ws.max_column)\n"),
+                     file});
+  EXPECT_EQ(sheet.trimmed(), QStringLiteral("3 %1").arg(calls->callGrid()->columnCount()));
 }
 
 }  // namespace
