@@ -46,8 +46,9 @@ bool TCardComm::CancelCharge(QString& error) {
 bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepReply) {
   QByteArray reply;
   m_outcome = Outcome::NotConnected;
-  awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag&) {
+  awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TCardLib channel(m_notifier);
+    channel.setStop(&stop);
     if (channel.Card_Connect() && channel.Card_Init() && channel.Card_KeyExchange()) {
       m_outcome = Outcome::NotSent;
       if (channel.Card_Send(message)) {
