@@ -1,14 +1,11 @@
 // Fuzz target for the CMS account-approval replies and the exchange files
-// they are kept in: the input is a file of replies. It is read back as the
+// they are kept in: the input is a file of replies. It is read as the
 // exchanges read it, every line as a reply and as a result line. Every
 // text read can be stored (CP949 holds it), a result line names a payer of
 // letters and digits only, and no line read holds a line end.
 #include "cms/members/approval/cms_records.h"
 #include "cms/members/approval/exchange_files.h"
 #include "platform/text/cp949.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -38,22 +35,13 @@ void readCmsReply(const QByteArray& bytes) {
   }
 }
 
-// One file, written afresh for every input.
-QString exchangeFileOfInput() {
-  static QTemporaryDir folder;
-  return folder.filePath(QStringLiteral("20261201EM.TXT"));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   readCmsReply(bytes);
-  QFile file(exchangeFileOfInput());
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) std::abort();
-  file.close();
   int previous = 0;
-  for (const ExchangeLine& line : readNumberedExchangeLines(file.fileName())) {
+  for (const ExchangeLine& line : exchangeLinesOf(bytes)) {
     cmsReplyFuzzCheck(line.number > previous, "line numbers out of order");
     cmsReplyFuzzCheck(!line.bytes.isEmpty() && !line.bytes.contains('\n') && !line.bytes.endsWith('\r'),
                       "a line with its line end");

@@ -39,6 +39,8 @@ struct ExchangeLine {
 };
 // The lines of readExchangeLines() with their numbers.
 QList<ExchangeLine> readNumberedExchangeLines(const QString& path);
+// The same lines of a file's bytes.
+QList<ExchangeLine> exchangeLinesOf(const QByteArray& bytes);
 
 // A reply file written as the replies come: rewritten when opened, each
 // write reaching the file at once, so what came before a failure stays.
