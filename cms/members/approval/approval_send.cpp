@@ -46,8 +46,7 @@ int TSLCashBankSend::Run() {
   WriteRequestFile();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
-            // The dialogue ends on its own after at most six empty reads.
-            [&](const net::StopFlag&) { outcome = Transmit(); });
+            [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
   if (outcome == 0)
     ApplyReplies();
   else if (outcome == -7 || outcome == -8)
@@ -135,8 +134,8 @@ void TSLCashBankSend::WriteRequestFile() {
   writeExchangeLines(m_requestPath, lines);
 }
 
-int TSLCashBankSend::Transmit() {
-  CmsSession session(m_hooks.message, m_login);
+int TSLCashBankSend::Transmit(const net::StopFlag& stop) {
+  CmsSession session(m_hooks.message, m_login, &stop);
   m_hooks.step(kSteps, 4);
   if (!session.connect()) return -1;
 
@@ -176,7 +175,9 @@ int TSLCashBankSend::Transmit() {
     replies.writeLine({});
   });
   int outcome = 0;
-  if (phase.end == CmsSession::PhaseEnd::EmptyReads) {
+  if (phase.end == CmsSession::PhaseEnd::EmptyReads || phase.end == CmsSession::PhaseEnd::TooLong ||
+      phase.end == CmsSession::PhaseEnd::Ended) {
+    // The request went out whole: the service holds it, whatever the replies.
     outcome = -6;
   } else if (phase.end == CmsSession::PhaseEnd::HeaderRefused) {
     m_hooks.show(QStringLiteral("[ 오류2 ] ") + phase.refusal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cms/members/approval/approval_hooks.h"
+#include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ class TSLCashBankSend {
  private:
   void BuildRows();
   void WriteRequestFile();
-  int Transmit();
+  int Transmit(const net::StopFlag& stop);
   void ApplyReplies();
   void RevertRefused();
   void DropSelected();

@@ -3,6 +3,8 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
 
+#include <algorithm>
+
 namespace {
 
 QString pad(const QString& text, int width) { return xPadRight(text.trimmed(), width); }
@@ -46,7 +48,7 @@ QByteArray cmsDataRecord(const QString& userId, const CmsDataFields& fields) {
 
 QByteArray cmsTrailerRecord(const QString& userId) { return cp949::encode(u'T' + pad(userId, 8)); }
 
-QString CmsReply::field(int position, int count) const {
+QString CmsReply::field(int position, int count, bool* replaced) const {
   const qsizetype start = boundaryFrom(m_bytes, position - 1);
   qsizetype end = start;
   const qsizetype limit = qMin<qsizetype>(position - 1 + count, m_bytes.size());
@@ -55,5 +57,17 @@ QString CmsReply::field(int position, int count) const {
     if (next > limit) break;
     end = next;
   }
-  return trimRightSpaceAndControls(cp949::decode(QByteArrayView(m_bytes).sliced(start, end - start)));
+  return trimRightSpaceAndControls(cp949::decodeReplacing(QByteArrayView(m_bytes).sliced(start, end - start), replaced));
+}
+
+std::optional<CmsResultLine> readResultLine(const CmsReply& reply) {
+  CmsResultLine line;
+  bool payerReplaced = false;
+  line.payer = reply.payer(&payerReplaced).trimmed();
+  const bool payerNumber = !line.payer.isEmpty() && std::all_of(line.payer.cbegin(), line.payer.cend(), [](QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+  });
+  if (payerReplaced || !payerNumber) return std::nullopt;
+  line.text = reply.resultText(&line.replaced);
+  return line;
 }

@@ -95,7 +95,7 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
       return true;
     }
     ++result.done;
-    const VirtualAccountLine line = parseAccountLine(reply);
+    const VirtualAccountLine line = parseAccountLine(comm.accountLine());
     const QString bank = virtualBankText(line.bankCode, pool);
     const QString account = dashedVirtualAccount(line.account);
     changeMember(members, [&] {
@@ -104,9 +104,10 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
       members.setText(u"SLCMS63", bank);
       members.setText(u"SLCMS64", account);
       members.setText(u"SLCMS65", line.holder);
-      members.setText(u"SLCMS79", u"");
+      members.setText(u"SLCMS79", line.replaced ? kReplacedCharactersRemark : QString());
     });
-    comm.LogAccountEvent(u"21"_s, uniqueId, members.text(u"SLCMS01"), bank, account, line.holder.trimmed());
+    comm.LogAccountEvent(u"21"_s, uniqueId, members.text(u"SLCMS01"), bank, account, line.holder.trimmed(),
+                         line.replaced ? kReplacedCharactersRemark : QString());
     return true;
   });
 }
