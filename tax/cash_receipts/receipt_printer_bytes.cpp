@@ -1,11 +1,13 @@
 #include "tax/cash_receipts/receipt_printer_bytes.h"
 
-#include "foundation/routines/mask_routines.h"
 #include "platform/dbf/table.h"
 #include "platform/text/cp949.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/cash_receipts/cash_receipt_settings.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -48,7 +50,7 @@ QByteArray textLine(const QString& line, const TemplateEntries& tokens) {
 }
 
 QString receiptPrinterBytesAmount(const dbf::Table& row, const char16_t* field, const char16_t* picture) {
-  return xFormatMask(QString::number(qint64(row.number(field))), picture);
+  return taxAmountText(std::llround(row.number(field)), QString::fromUtf16(picture));
 }
 
 }  // namespace

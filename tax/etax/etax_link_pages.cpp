@@ -7,7 +7,7 @@
 #include "tax/etax/etax_link_screen.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
-#include "tax/etax/statement_tokens.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -227,7 +227,7 @@ void TFormSLTaxBaro::showBalance() {
     awaitService(QStringLiteral("잔액을 조회하는 중입니다..."), [&](const EtaxService& service) {
       balance = readBalance(service, corpNum);
       const auto shown = [&](qint64 answer, const QString& unit) {
-        return answer < 0 ? errorText(service, answer) : amountInMask(answer, QStringLiteral("9,999,999")) + unit;
+        return answer < 0 ? errorText(service, answer) : taxAmountText(answer, QStringLiteral("9,999,999")) + unit;
       };
       balanceText = shown(balance.balance, QStringLiteral(" ( 원 )"));
       invoiceCostText = shown(balance.invoiceCost, QStringLiteral(" ( 세금계산서 )"));

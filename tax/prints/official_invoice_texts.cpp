@@ -18,7 +18,7 @@ const QString kTotalMask = QStringLiteral("99,999,999,999");
 const char* const kRowPrefixes[] = {"Mon", "Day", "Pum", "Unt", "Eas", "Dan", "Gon", "Sae"};
 
 // A masked officialInvoiceTextsAmount; the label aligns it.
-QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return statementAmount(value, mask).trimmed(); }
+QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return taxAmountText(value, mask).trimmed(); }
 
 void addSplit(QList<FormText>& texts, const QString& first, const QString& second, const QString& text) {
   QString head, tail;
