@@ -243,6 +243,7 @@ void TFormSLTaxMain::report(bool byCompany) {
         byCompany);
     TaxReportRequest request;
     request.title = filter.title;
+    request.officeName = m_settings.SGS_FRCOMP;
     request.rowFilter = filter.filter;
     request.rowOrder = documents().order();
     request.withItems = !byCompany && scope.DetailMode == 2;

@@ -147,6 +147,43 @@ TEST_F(InvoicePrintTest, TheOfficialLabelsFollowTheInvoiceAndTheSettings) {
   }
 }
 
+// A registration number box left blank (its hyphens only) prints nothing,
+// and the supplier's whole sub-business number fits its box on one line.
+TEST_F(InvoicePrintTest, RegistrationNumbersPrintWholeOrNotAtAll) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("   -  -     "), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  {
+    dbf::Table table;
+    table.setTableName(dataPath("SLTAX.DBF"));
+    table.open();
+    table.goTop();
+    table.lockRecord();
+    table.setText(u"SLTAX34", u"   -  -     ");
+    table.commit();
+    table.unlockRecord();
+  }
+  openTables();
+  TSGSet settings = invoiceSettings("5");
+  settings.SGS_FRNOJONG = QStringLiteral("000-00-00000");
+  const QMap<QString, QString> shown = labels(QStringLiteral("1000-00001"), settings);
+  EXPECT_EQ(shown.value(QStringLiteral("DOC34")), QString());
+  EXPECT_EQ(shown.value(QStringLiteral("Doc12")).trimmed(), QString());
+  EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QStringLiteral("000-00-00000"));
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = root() + QStringLiteral("/numbers.pdf");
+  printer.setOutputFileName(pdf);
+  TFormSLPrt3SQuick form;
+  form.Headers = &headers;
+  form.Lines = &lines;
+  form.Settings = settings;
+  ASSERT_EQ(form.Print(printer), 1);
+  const QString text = pdfText(pdf);
+  EXPECT_EQ(text.count(QStringLiteral("000-00-00000")), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-\\s+-")))) << text.toStdString();
+}
+
 // Both copies carry every data label under its copy's prefix, and the item
 // rows are found by prefix and row number.
 TEST_F(InvoicePrintTest, BothCopiesOfTheFormCarryTheDataLabels) {
