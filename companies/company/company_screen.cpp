@@ -6,6 +6,7 @@
 #include "office/callbacks/sms_handover.h"
 #include "companies/details/other_details_dialog.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/edit/postcode_mask.h"
 #include "companies/ledger/company_settings_dialog.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "companies/postcode/zip_code.h"
@@ -62,11 +63,6 @@ const QString kCompanyScreenFormKey = u"SLCorpMain"_s;
 const QString kCompanyScreenPhoneMask = u"####-#########"_s;
 const QString kCompanyScreenMobileMask = u"###-##########"_s;
 const QString kDateMask = u"9999.99.99"_s;
-// Seven optional positions that take digits and "-": the six-digit
-// postcode with its hyphen ("135-080") and the five-digit road-name one
-// ("06236") both fit whole, where "###-###" would cut the latter at its
-// literal.
-const QString kZipMask = u"#######"_s;
 const QColor kJumpPhone(216, 228, 248);
 
 // The sort names of the nine orders of xOpenSLC.
@@ -206,7 +202,7 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   TxEdit* line1 = addEdit(names.line1, 40);
   line1->setPlaceholderText(u"주소1"_s);
   line1->setKeyEnter(false);
-  TxEdit* zip = addEdit(names.zip, 7, kZipMask);
+  TxEdit* zip = addEdit(names.zip, 7, kPostcodeMask);
   zip->setPlaceholderText(u"우편번호"_s);
   TxEdit* line2 = addEdit(names.line2, site ? 50 : 40);
   line2->setPlaceholderText(u"주소2"_s);
@@ -353,7 +349,7 @@ void TFormCorpMain::applySettings() {
   for (const CompanyFieldLabel& label : m_settings.labels) {
     if (QLabel* caption = m_labels.value(label.field)) caption->setText(label.caption());
   }
-  const QString zipMask = m_settings.noZip ? QString() : kZipMask;
+  const QString zipMask = m_settings.noZip ? QString() : kPostcodeMask;
   for (const char* zip : {"SLM21", "SLM31"}) m_edits[QString::fromLatin1(zip)]->setTextFormat(zipMask);
   for (auto label = m_labels.begin(); label != m_labels.end(); ++label) {
     const bool checked = m_settings.checksDuplicates(label.key());
