@@ -1,4 +1,5 @@
 // The member, balance and certificate pages of TFormSLTaxBaro.
+#include "foundation/edit/postcode_mask.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
@@ -27,9 +28,10 @@ struct MemberField {
   const char* mask;
   int width;
 };
+// The postcode box takes the mask of every postcode box (kPostcodeMask).
 const MemberField kMemberFields[] = {
     {"NO", u"사업자등록번호", "999-99-99999", 12}, {"COMP", u"업체명", nullptr, 24},
-    {"NAME", u"대표자명", nullptr, 10},            {"POST", u"우편번호", "999-999", 7},
+    {"NAME", u"대표자명", nullptr, 10},            {"POST", u"우편번호", nullptr, 7},
     {"ADDR1", u"사업장주소1", nullptr, 32},        {"ADDR2", u"사업장주소2", nullptr, 32},
     {"UP", u"업태", nullptr, 40},                  {"JONG", u"종목", nullptr, 40},
     {"TEL1", u"전화번호1", nullptr, 14},           {"TEL2", u"전화번호2", nullptr, 14},
@@ -72,6 +74,7 @@ QWidget* TFormSLTaxBaro::buildMemberPage() {
     const QString key = QString::fromLatin1(field.key);
     edit->setObjectName(QStringLiteral("Edit") + key);
     if (field.mask) edit->setInputMask(QString::fromLatin1(field.mask));
+    if (key == u"POST") edit->setInputMask(kPostcodeMask);
     edit->setMaxLength(field.width);
     if (key == u"PW") edit->setEchoMode(QLineEdit::Password);
     m_fields.insert(key, edit);
