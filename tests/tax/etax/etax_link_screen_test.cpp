@@ -12,6 +12,7 @@
 #include "tax/etax/etax_account.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tests/support/next_dialog.h"
 #include "tests/support/url_catcher.h"
 #include "tests/tax/etax/etax_fixture.h"
 
@@ -232,6 +233,44 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
   EXPECT_EQ(violations(), QByteArray());
 }
 
+// A member's update sends the page and, only with "패스워드 변경" ticked,
+// the new password, which then lives in this PC's store alone.
+TEST_F(EtaxLinkScreenTest, AMemberUpdateChangesThePasswordOnlyWhenAskedTo) {
+  startService(R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1", "UpdateUserPWD": "1"})",
+               {{QStringLiteral("MODE"), QStringLiteral("OK")}, {QStringLiteral("COMP"), QStringLiteral("한빛상사")},
+                {QStringLiteral("NAME"), QStringLiteral("김대표")},    {QStringLiteral("POST"), QStringLiteral("06236")},
+                {QStringLiteral("ADDR1"), QStringLiteral("서울시 중구")}, {QStringLiteral("UP"), QStringLiteral("서비스")},
+                {QStringLiteral("JONG"), QStringLiteral("직업소개")}, {QStringLiteral("TEL1"), QStringLiteral("02-123-4567")},
+                {QStringLiteral("CONTACT"), QStringLiteral("박담당")}, {QStringLiteral("JUMIN"), QStringLiteral("800101-1234567")},
+                {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678")}, {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr")}});
+  showScreen();
+  QLineEdit* password = screen->memberField(QStringLiteral("PW"));
+  EXPECT_EQ(screen->memberField(QStringLiteral("POST"))->text(), QStringLiteral("06236"));
+  screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
+  EXPECT_EQ(operations(), (QStringList{QStringLiteral("UpdateCorpInfo"), QStringLiteral("UpdateUserInfo")}));
+  EXPECT_EQ(requests()[0][u"args"][u"PostNum"].toString(), QStringLiteral("06236"));
+  EXPECT_EQ(etax("ADDR2"), QStringLiteral("3층"));
+
+  EXPECT_TRUE(password->isReadOnly());
+  screen->passwordChange()->setChecked(true);
+  EXPECT_FALSE(password->isReadOnly());
+  password->setText(QStringLiteral("n3wpass"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
+  const QJsonObject change = requests().last()[u"args"].toObject();
+  EXPECT_EQ(requests().last()[u"op"].toString(), QStringLiteral("UpdateUserPWD"));
+  EXPECT_EQ(change[u"ID"].toString(), QStringLiteral("member1"));
+  EXPECT_EQ(change[u"newPWD"].toString(), QStringLiteral("n3wpass"));
+  EXPECT_EQ(SecretStore(perPcSettingsFolder()).value(QStringLiteral("EtaxPassword"), QString()),
+            QStringLiteral("n3wpass"));
+  EXPECT_FALSE(bytesOf(etaxSettingsFile(dataFolder())).contains("n3wpass"));
+  EXPECT_TRUE(password->isReadOnly());
+  EXPECT_FALSE(screen->passwordChange()->isChecked());
+  EXPECT_EQ(violations(), QByteArray());
+}
+
 TEST_F(EtaxLinkScreenTest, TheBalanceShowsEveryDigitAndOnlyTheCountsItCanCompute) {
   startService(R"({"GetBalanceCostAmount": ["10000", "5000000000"],
                    "GetChargeUnitCost": ["100", "20", "-3", "20"]})");
@@ -288,7 +327,7 @@ TEST_F(EtaxLinkScreenTest, WithoutAServiceTheCommandsSaySo) {
 }
 
 TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
-  startService(R"({"DeleteTaxInvoice": ["1", "-7"]})");
+  startService(R"({"DeleteTaxInvoice": ["1", "-7", "1", "-7"]})");
   dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
   addTarget("0000000001", "연동완료", "K1");
   addTarget("0000000002", "연동완료", "K2");
@@ -308,6 +347,20 @@ TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
   const QList<QJsonObject> sent = requests();
   ASSERT_EQ(sent.size(), 3);
   EXPECT_EQ(sent[0][u"args"][u"MgtKey"].toString(), QStringLiteral("K1"));
+
+  // A key typed by hand is cancelled at the service; no row changes.
+  for (const char* typed : {" K9 ", "K1"}) {
+    onNextDialog([typed](QDialog& dialog) {
+      QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(typed));
+      QTest::keyClick(&dialog, Qt::Key_F12);
+    });
+    book.cancelLinkByKey();
+  }
+  EXPECT_EQ(requests()[3][u"args"][u"MgtKey"].toString(), QStringLiteral("K9"));
+  EXPECT_EQ(boxes.shown()[boxes.shown().size() - 2].message, QStringLiteral("정상적으로 연동취소 되었습니다"));
+  EXPECT_EQ(lastMessage(), QStringLiteral("연동취소 실패 : ERR-7"));
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX27")}),
+            (QStringList{"+연동취소|" + today(), QStringLiteral("+연동완료|ERR-7")}));
 
   // "전자세금계산서" shows the run's link screen on the book's selection.
   screen->hide();
