@@ -23,6 +23,7 @@
 #include "tax/etax/etax_sender.h"
 #include "tax/etax/etax_service.h"
 #include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -224,6 +225,7 @@ void TFormSLTaxBaro::open() {
   xOpenSLTAX(m_dataFolder, *m_table, true, false);
   selectTag(*m_table, QStringLiteral("SLTAX01"));
   m_model->setColumns(targetColumns());
+  fitTaxAmountColumns(m_grid);
   m_open = true;
   FilterSendTargets();
   {

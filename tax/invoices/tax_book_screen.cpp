@@ -14,6 +14,7 @@
 #include "tax/invoices/tax_book_receivers.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 #include "tax/invoices/tax_item_screen.h"
 #include "tax/invoices/tax_scope_dialogs.h"
 #include "tax/invoices/tax_search_dialogs.h"
@@ -70,6 +71,7 @@ void TFormSLTaxMain::buildGrid() {
               text("SLTAX25", "휴대폰"),      text("SLTAX26", "이메일"),     text("SLTAX28", "연동문서번호"),
               text("SLTAX34", "종사업장")},
              1);
+  fitTaxAmountColumns(grid());
   // Documents not yet issued at the e-tax service are written in blue.
   const int stateColumn = 3;
   setCellColours([this, stateColumn](const QModelIndex& cell) -> std::optional<CellColours> {

@@ -10,6 +10,7 @@
 #include "office/agency/record_keys.h"
 #include "platform/dbf/expression.h"
 #include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 
 #include <QMenu>
 #include <QTableView>
@@ -46,6 +47,7 @@ TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kTaxHistoryF
   setObjectName(QStringLiteral("TFormSLTaxPri"));
   setWindowTitle(QStringLiteral(" 개별 발행이력"));
   setColumns(historyColumns());
+  fitTaxAmountColumns(grid());
   addCommands({}, QString());
   addExportMenu([this] { exportRows(); });
   resize(900, 360);

@@ -139,6 +139,9 @@ TEST_F(EtaxLinkScreenTest, TheSendNamesWhatTheServiceHeldAndListsWhatItSetsAside
   EXPECT_EQ(labelText("LabelSetAside"), QStringLiteral("전송하지 않는 자료 (2건)"));
   const QAbstractItemModel* grid = screen->grid()->model();
   EXPECT_EQ(grid->index(1, 8).data().toString(), QStringLiteral("12,999,999,988"));  // SLTAX15
+  // ... and whole, never elided.
+  const QTableView* view = screen->grid();
+  EXPECT_GT(view->columnWidth(8), view->fontMetrics().horizontalAdvance(QStringLiteral("12,999,999,988")) + 8);
   screenshot("-etax-set-aside.png");
 
   click("BitBtnSend");
