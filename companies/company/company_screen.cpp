@@ -6,6 +6,7 @@
 #include "office/callbacks/sms_handover.h"
 #include "companies/details/other_details_dialog.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/edit/postcode_mask.h"
 #include "companies/ledger/company_settings_dialog.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "companies/postcode/zip_code.h"
