@@ -10,7 +10,6 @@
 #include "companies/ledger/company_settings_dialog.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "companies/postcode/zip_code.h"
-#include "foundation/edit/postcode_mask.h"
 #include "companies/prints/company_card_report.h"
 #include "foundation/records/record_renumbering.h"
 #include "placement/records/record_save.h"
