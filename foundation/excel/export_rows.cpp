@@ -19,17 +19,22 @@ bool isBlankChoice(const QString& text) {
   return trimmed.isEmpty() || trimmed == QLatin1StringView("_");
 }
 
-// The text of a field of the table's row without blanks at either end. A
-// character field's blanks are cut from its bytes before they are decoded,
-// so the cell is made once: an export makes one for every field of every
-// row.
-QString trimmedText(const dbf::Table& table, int field) {
+// The text of a field of the table's row as stored: a character field
+// without the blanks that pad it (cut from its bytes before they are
+// decoded, so the cell is made once: an export makes one for every field of
+// every row), leading blanks kept; a memo whole; a number or date trimmed.
+QString storedText(const dbf::Table& table, int field) {
   const dbf::FieldDef& def = table.fields()[field];
+  if (def.type == 'M') return table.text(field);
   QByteArrayView raw = table.recordBytes().sliced(table.fieldOffset(field), def.width);
-  if (def.type != 'C' || raw.contains('\0')) return table.text(field).trimmed();
-  while (!raw.isEmpty() && raw.front() == ' ') raw = raw.sliced(1);
+  if (def.type != 'C') return table.text(field).trimmed();
+  if (raw.contains('\0')) {
+    QString text = table.text(field);
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return text;
+  }
   while (!raw.isEmpty() && raw.back() == ' ') raw.chop(1);
-  return cp949::decode(raw).trimmed();
+  return cp949::decode(raw);
 }
 
 QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) {
@@ -154,7 +159,7 @@ ExportRun tableExportRows(dbf::Table& table, const QList<ExportField>& fields, c
     cells.reserve(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i) {
       cells.append(guardFormula(columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf).trimmed()
-                                               : trimmedText(table, columns[i])));
+                                               : storedText(table, columns[i])));
     }
     sink(std::move(cells));
     ++result.rows;

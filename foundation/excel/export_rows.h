@@ -89,7 +89,8 @@ struct UdfContext {
 };
 
 // The rows of table in its current order and filter, from its first row,
-// at most rowLimit: the chosen fields' values, guarded and trimmed. The
+// at most rowLimit: the chosen fields' values as stored (a character field
+// without the blanks that pad it, leading blanks kept), guarded. The
 // table's row is put back afterwards. Engine failures throw. The rows are
 // read in runs (dbf::Table::walk()): the UDF functions read the row they
 // are given and do not move the table.

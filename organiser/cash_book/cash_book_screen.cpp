@@ -447,8 +447,9 @@ void TFormCoinMain::ImportMonth() {
     dialog.Title = QStringLiteral(" 엑셀포맷을 지원합니다.");
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
-    dialog.OnImportRow = [this](const QString& mode, const QStringList& cells) {
-      return importCoinRow(table(), mode, cells);
+    TSLCoinImport import(table());
+    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+      return import.ImportRow(mode, cells);
     };
     dialog.exec();
     if (table().isOpen()) table().setOrder(order);
