@@ -340,9 +340,10 @@ bool TFormCoinMain::saveRecord(ScreenMode mode) {
     xShowMsg(tooWide + QStringLiteral(" 금액이 너무 큽니다.\r\r확인 후 다시 입력바랍니다."));
     return false;
   }
+  const QString formerDay = mode == ScreenMode::Insert ? QString() : table().text(u"SLB01");
   if (mode == ScreenMode::Insert) table().append();
   writeCoinEntry(table(), entry);
-  recalcCoinFromCurrent(table());
+  recalcCoinFromCurrent(table(), formerDay);
   return true;
 }
 

@@ -63,6 +63,14 @@ TEST_F(CashBookTest, BalancesRunInDayOrderWithinEachMonth) {
          recalcCoinFromCurrent(t.table);
        },
        {"03|-50000", "02|-20000"}},
+      {"an entry moved to a later day leaves the days it passed over",
+       [](CashBookTest& t) {
+         t.table.go(t.first);
+         const QString formerDay = t.table.text(u"SLB01");
+         writeCoinEntry(t.table, {.day = "07", .item = "매출", .income = 100000});
+         recalcCoinFromCurrent(t.table, formerDay);
+       },
+       {"07|50000", "03|-50000", "02|-20000"}},
       {"a new month starts from 0",
        [](CashBookTest& t) {
          t.table.close();
