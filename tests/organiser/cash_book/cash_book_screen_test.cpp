@@ -220,6 +220,7 @@ TEST_F(YearDataScreenTest, TheFindComparesTheFieldsTogether) {
     onNextDialog([&](QDialog& dialog) {
       auto& find = static_cast<TFormYearFound&>(dialog);
       caption = screen.panel()->title();
+      EXPECT_TRUE(find.substringBox()->isChecked() && !find.caseBox()->isChecked()) << "as the find starts";
       find.searchBox()->setText(QString::fromUtf8(c.text));
       find.caseBox()->setChecked(c.caseMatters);
       find.substringBox()->setChecked(c.substring);
