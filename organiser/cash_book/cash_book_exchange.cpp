@@ -52,7 +52,7 @@ const QList<ExportField>& coinExchangeColumns() {
       {QStringLiteral("SLB03"), QStringLiteral("비고")},   {QStringLiteral("SLB12"), QStringLiteral("지출")},
       {QStringLiteral("SLB11"), QStringLiteral("수입")},   {QStringLiteral("SLB13"), QStringLiteral("잔액")},
       {QStringLiteral("SLB14"), QStringLiteral("부가세")}, {QStringLiteral("SLB04"), QStringLiteral("기타사항")},
-      {QStringLiteral("SLB09"), QStringLiteral("메 모 장")}, {QStringLiteral("SLB05"), QStringLiteral("VAT")},
+      {QStringLiteral("SLB09"), QStringLiteral("메 모 장"), true}, {QStringLiteral("SLB05"), QStringLiteral("VAT")},
   };
   return columns;
 }

@@ -44,12 +44,14 @@ bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row) {
 }  // namespace
 
 const QList<ExportField>& bankExchangeColumns() {
+  // The texts go out as stored: a row comes back only as it was (an item
+  // " 잔액실사 " is not "잔액실사").
   static const QList<ExportField> columns = {
-      {QStringLiteral("SLB01"), QStringLiteral("적요일")},   {QStringLiteral("SLB02"), QStringLiteral("적요")},
-      {QStringLiteral("SLB03"), QStringLiteral("거래은행")}, {QStringLiteral("SLB12"), QStringLiteral("출금액")},
-      {QStringLiteral("SLB11"), QStringLiteral("입금액")},   {QStringLiteral("SLB13"), QStringLiteral("잔액")},
-      {QStringLiteral("SLB04"), QStringLiteral("비고")},     {QStringLiteral("SLB05"), QStringLiteral("기타사항")},
-      {QStringLiteral("SLB09"), QStringLiteral("참고사항")},
+      {QStringLiteral("SLB01"), QStringLiteral("적요일")},         {QStringLiteral("SLB02"), QStringLiteral("적요"), true},
+      {QStringLiteral("SLB03"), QStringLiteral("거래은행"), true}, {QStringLiteral("SLB12"), QStringLiteral("출금액")},
+      {QStringLiteral("SLB11"), QStringLiteral("입금액")},         {QStringLiteral("SLB13"), QStringLiteral("잔액")},
+      {QStringLiteral("SLB04"), QStringLiteral("비고"), true},     {QStringLiteral("SLB05"), QStringLiteral("기타사항"), true},
+      {QStringLiteral("SLB09"), QStringLiteral("참고사항"), true},
   };
   return columns;
 }
