@@ -8,8 +8,11 @@ QString monthlyAmountRefusal(qint64 amount) {
 }
 
 QString wholeAmountText(qint64 amount, const QString& mask) {
-  QString grown = mask;
+  const QString number = QString::number(amount);
+  if (xFitsMask(number, mask)) return xFormatMask(number, mask);
+  // A mask of as many digits as the amount has, in groups of three.
   const qsizetype digits = QString::number(amount < 0 ? -amount : amount).size();
-  while (grown.count(u'9') < digits) grown.prepend(QStringLiteral("999,"));
-  return xFormatMask(QString::number(amount), grown);
+  QString grown;
+  for (qsizetype i = 0; i < digits; ++i) grown.prepend(i > 0 && i % 3 == 0 ? QStringLiteral("9,") : QStringLiteral("9"));
+  return xFormatMask(number, grown);
 }
