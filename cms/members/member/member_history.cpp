@@ -4,7 +4,6 @@
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/reports/cms_report_settings.h"
 #include "foundation/audit/audit_log.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/table_openers.h"

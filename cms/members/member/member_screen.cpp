@@ -15,7 +15,6 @@
 #include "companies/attachments/business_registration_dialog.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/format_routines.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
