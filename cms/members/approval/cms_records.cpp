@@ -7,7 +7,15 @@
 
 namespace {
 
-QString pad(const QString& text, int width) { return xPadRight(text.trimmed(), width); }
+// A record is one line of fixed widths: a control character of a field
+// (a line break above all) is written as a blank.
+QString withoutControls(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+  return text;
+}
+
+QString pad(const QString& text, int width) { return xPadRight(withoutControls(text).trimmed(), width); }
 
 QString withoutDashes(QString text) { return text.remove(u'-').trimmed(); }
 
@@ -16,7 +24,7 @@ QString withoutDashes(QString text) { return text.remove(u'-').trimmed(); }
 QString nameField(const QString& name) {
   QString head;
   QString tail;
-  xSplitAt(name.trimmed(), 1, 20, head, tail);
+  xSplitAt(withoutControls(name).trimmed(), 1, 20, head, tail);
   return xPadRight(head, 20);
 }
 
@@ -42,7 +50,7 @@ QByteArray cmsHeaderRecord(const QString& userId, int count) {
 QByteArray cmsDataRecord(const QString& userId, const CmsDataFields& fields) {
   return cp949::encode(u'D' + pad(userId, 8) + pad(fields.kind, 1) + pad(fields.payer, 20) + nameField(fields.name) +
                        QStringLiteral("01") + pad(QString::number(fields.amount), 10) + xSpaces(8) +
-                       xPadRight(fields.bank.left(2), 2) + pad(withoutDashes(fields.account), 15) +
+                       xPadRight(withoutControls(fields.bank.left(2)), 2) + pad(withoutDashes(fields.account), 15) +
                        pad(fields.holder, 20) + pad(withoutDashes(fields.birth), 13));
 }
 

@@ -40,19 +40,30 @@ void TVirtComm::Init() {
   m_dataFolder = openerDataFolder();
 }
 
+// A request without a member id would name no one, or every member
+// issued the same way: the service's answer for one would be another's.
+bool TVirtComm::refusesBlankId(const QString& uniqueId, QString& out) {
+  if (!uniqueId.trimmed().isEmpty()) return false;
+  out = kBlankMemberIdRefusal;
+  return true;
+}
+
 bool TVirtComm::IssueAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue issue{kVirtualAccountService, kIssueOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
                        2, true, [this](const QByteArray& line, QString& text) { takeAccountLine(line, text); }};
   return exchange(issue, virtualIssueRequest(m_login.userId, uniqueId, bank, depositor), out);
 }
 
 bool TVirtComm::QueryAccount(const QString& uniqueId, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue query{kVirtualAccountService, kQueryOperation, "MsgSend error", "MsgSend error", false, true,
                        6, false, [this](const QByteArray& line, QString& text) { takeAccountLine(line, text); }};
   return exchange(query, virtualQueryRequest(m_login.userId, uniqueId, depositor), out);
 }
 
 bool TVirtComm::CancelAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue cancel{kVirtualAccountService, kCancelOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
                         0, false, {}};
   return exchange(cancel, virtualCancelRequest(m_login.userId, uniqueId, bank, depositor), out);

@@ -27,12 +27,18 @@
 // user-interface thread. Not thread-safe.
 class TVirtComm {
  public:
+  // The out text of a request for a blank unique id, which never goes out.
+  static inline const QString kBlankMemberIdRefusal =
+      QStringLiteral("개인고유번호(SLCMS91)가 공백이라서 요청을 보내지 않았습니다");
+
   // notifier: shows the channel's numbered messages.
   explicit TVirtComm(BankLinkNotifier notifier);
 
   // Takes the data folder and the login (bank_link_settings.h).
   void Init();
 
+  // Issue, query and cancel refuse a blank uniqueId with
+  // kBlankMemberIdRefusal, sending nothing.
   // Requests an account for the member uniqueId at bank ("code name"); the
   // out text is the reply's D line as text, accountLine() its bytes
   // (parseAccountLine).
@@ -84,6 +90,7 @@ class TVirtComm {
 
  private:
   struct Dialogue;
+  static bool refusesBlankId(const QString& uniqueId, QString& out);
   bool exchange(const Dialogue& dialogue, const QByteArray& request, QString& out);
   bool talk(TVirtualLib& channel, const Dialogue& dialogue, const QByteArray& request, QString& out);
   bool readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out);

@@ -285,3 +285,18 @@ TEST_F(VirtualAccountClientTest, APeerThatClosesAfterItsLastLineIsNoError) {
   EXPECT_EQ(comm.depositCount(), 1);
   EXPECT_EQ(messages, QStringList());
 }
+
+// A request without a member id is never sent: it would name no one, and
+// the service's answer for one member would be stored as another's.
+TEST_F(VirtualAccountClientTest, ABlankMemberIdIsRefusedWithoutAConnection) {
+  setNh({{"CmsHost", QString()}});  // a connection attempt would show message 2
+  TVirtComm comm = client();
+  for (const QString& id : {QString(), QStringLiteral("    ")}) {
+    QString issue, query, cancel;
+    EXPECT_FALSE(comm.IssueAccount(id, QStringLiteral("11 농협"), QString(), issue));
+    EXPECT_FALSE(comm.QueryAccount(id, QString(), query));
+    EXPECT_FALSE(comm.CancelAccount(id, QStringLiteral("11 농협"), QString(), cancel));
+    for (const QString& out : {issue, query, cancel}) EXPECT_EQ(out, TVirtComm::kBlankMemberIdRefusal);
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
