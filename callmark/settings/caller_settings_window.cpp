@@ -216,6 +216,6 @@ void TFormSLCallerSet::keyPressEvent(QKeyEvent* event) {
 
 void TFormSLCallerSet::done(int result) {
   m_consoles->close();
-  runShowingFailure([this] { xWritePosition(this, kCallerSettingsWindowPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCallerSettingsWindowPositionKey); });
   QDialog::done(result);
 }

@@ -530,7 +530,7 @@ void TFormSLCallerMain::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCallerMain::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, y(), x());
+  xWritePosition(this, kPositionKey);
   event->accept();  // hidden only: the window lives for the run
 }
 

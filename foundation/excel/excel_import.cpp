@@ -72,7 +72,7 @@ void TFormExcel2Stat::showEvent(QShowEvent* event) {
 }
 
 void TFormExcel2Stat::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kStatPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kStatPositionKey); });
   QDialog::done(result);
 }
 

@@ -224,7 +224,7 @@ void TFormSLMailSend::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  runShowingFailure([this] { xWritePosition(this, kMailSenderScreenPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kMailSenderScreenPositionKey); });
   runShowingFailure([this] { keepOnClose(); });
   QWidget::closeEvent(event);
 }

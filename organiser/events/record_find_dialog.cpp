@@ -126,7 +126,7 @@ void RecordFindDialog::showEvent(QShowEvent* event) {
 }
 
 void RecordFindDialog::done(int result) {
-  xWritePosition(this, m_setup.positionKey, y(), x());
+  xWritePosition(this, m_setup.positionKey);
   QDialog::done(result);
 }
 

@@ -422,6 +422,6 @@ void TFormBankStat::Confirm() {
 }
 
 void TFormBankStat::done(int result) {
-  xWritePosition(this, QStringLiteral("BankStat"), y(), x());
+  xWritePosition(this, QStringLiteral("BankStat"));
   QDialog::done(result);
 }

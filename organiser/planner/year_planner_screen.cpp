@@ -294,7 +294,7 @@ void TFormYearMain::closeEvent(QCloseEvent* event) {
   if (m_memoMode) CancelMemo();
   if (m_year.isOpen()) xSaveGridLayout(kYearPlannerScreenFormKey, m_grid);
   closeTables();
-  xWritePosition(this, kYearPlannerScreenFormKey, 120, 12);
+  xWritePosition(this, kYearPlannerScreenFormKey);
   QWidget::closeEvent(event);
 }
 

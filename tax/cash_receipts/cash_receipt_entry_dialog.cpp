@@ -269,7 +269,7 @@ bool TFormSLECashData::saveChange(const CashReceiptEntry& entry) {
 }
 
 void TFormSLECashData::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCashReceiptEntryDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashReceiptEntryDialogPositionKey); });
   QDialog::done(result);
 }
 

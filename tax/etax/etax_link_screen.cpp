@@ -245,7 +245,7 @@ void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
     m_model->close();
     runShowingFailure([this] { m_table->close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey); });
   QWidget::closeEvent(event);
   if (m_bookRefresh) runShowingFailure(m_bookRefresh);
 }

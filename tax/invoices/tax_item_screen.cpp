@@ -533,6 +533,6 @@ void TFormSLTaxItem::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLTaxItem::done(int result) {
-  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kTaxItemScreenPositionKey, y(), x()); });
+  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kTaxItemScreenPositionKey); });
   QDialog::done(result);
 }

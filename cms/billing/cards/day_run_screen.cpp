@@ -172,7 +172,7 @@ void DayRunScreen::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  xWritePosition(this, m_positionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, m_positionKey);
   QWidget::closeEvent(event);
 }
 

@@ -74,7 +74,7 @@ void BillDialog::showEvent(QShowEvent* event) {
 }
 
 void BillDialog::done(int result) {
-  xWritePosition(this, m_positionKey, 150, 250);
+  xWritePosition(this, m_positionKey);
   QDialog::done(result);
 }
 

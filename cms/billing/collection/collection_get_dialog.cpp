@@ -270,6 +270,6 @@ void TFormSLCashBillGet::pickDate() {
 }
 
 void TFormSLCashBillGet::done(int result) {
-  xWritePosition(this, kCollectionGetDialogPositionKey, kCollectionGetDialogDefaultTop, kCollectionGetDialogDefaultLeft);
+  xWritePosition(this, kCollectionGetDialogPositionKey);
   QDialog::done(result);
 }

@@ -183,7 +183,7 @@ void TFormSLScope06::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLScope06::done(int result) {
-  xWritePosition(this, u"SLScope06"_s, 330, 360);
+  xWritePosition(this, u"SLScope06"_s);
   QDialog::done(result);
 }
 
@@ -244,7 +244,7 @@ void TFormSLCashAll::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashAll::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, u"SLCashAll3"_s, 120, 120);
+  xWritePosition(this, u"SLCashAll3"_s);
   QWidget::closeEvent(event);
 }
 

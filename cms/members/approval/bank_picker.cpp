@@ -80,7 +80,7 @@ void TFormSLCashBankMenu::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCashBankMenu::done(int result) {
-  xWritePosition(this, kBankPickerFormKey, 100, 340);
+  xWritePosition(this, kBankPickerFormKey);
   QDialog::done(result);
 }
 

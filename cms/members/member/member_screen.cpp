@@ -294,7 +294,7 @@ void TFormSLCashData::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashData::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kMemberScreenFormKey, 120, 120);
+  xWritePosition(this, kMemberScreenFormKey);
   runShowingFailure([this] {
     xIniWrite(kMemberScreenFormKey, u"OK_05"_s, m_amountsOnly->isChecked() ? u"Y"_s : u"N"_s);
     xIniWrite(kMemberScreenFormKey, u"OK_04"_s, m_completedOnly->isChecked() ? u"Y"_s : u"N"_s);
