@@ -66,6 +66,6 @@ void MessageBookEditor::Save() {
 }
 
 void MessageBookEditor::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, m_positionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, m_positionKey); });
   QDialog::done(result);
 }

@@ -200,6 +200,6 @@ void MessageBookList::deleteMessage() {
 
 void MessageBookList::done(int result) {
   closeTable();
-  runShowingFailure([this] { xWritePosition(this, m_layoutKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, m_layoutKey); });
   QDialog::done(result);
 }

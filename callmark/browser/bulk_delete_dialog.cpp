@@ -115,6 +115,6 @@ void TFormSLCallerComp::confirm() {
 }
 
 void TFormSLCallerComp::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kBulkDeleteDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBulkDeleteDialogPositionKey); });
   QDialog::done(result);
 }

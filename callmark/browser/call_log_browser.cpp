@@ -93,7 +93,7 @@ void TFormSLCallerAll::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCallerAll::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCallLogBrowserPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCallLogBrowserPositionKey); });
   m_model->close();
   QDialog::done(result);
 }

@@ -35,10 +35,20 @@ QString joinedAddress(const TCallerData& caller) {
   return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
 }
 
+// A character that was dropped, as the status line can show it: a control
+// character as "\xNN", any other by its code ("U+FFFD" for bytes a peer
+// could not decode, which would show as a blank box).
+QString droppedCharacter(QStringView character) {
+  const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
+                                              : char32_t(character.front().unicode());
+  if (code < 0x20 || code == 0x7F) return QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+  return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
 // text without the characters the log cannot hold and the control
-// characters but CR, LF and tab; what went is added to dropped (control
-// characters as "\xNN").
-QString withoutUnusable(const QString& text, QString* dropped) {
+// characters but CR, LF and tab; what went is added to dropped, each as
+// droppedCharacter() shows it, separated by blanks.
+QString withoutUnusable(const QString& text, QStringList* dropped) {
   QString kept;
   kept.reserve(text.size());
   for (qsizetype at = 0; at < text.size();) {
@@ -48,8 +58,7 @@ QString withoutUnusable(const QString& text, QString* dropped) {
     const bool lineEnd = first == u'\r' || first == u'\n' || first == u'\t';
     const bool control = first < 0x20 || first == 0x7F;
     if ((control && !lineEnd) || cp949::firstUnencodable(character) >= 0) {
-      if (dropped)
-        *dropped += control ? QStringLiteral("\\x%1").arg(int(first), 2, 16, QLatin1Char('0')) : character.toString();
+      if (dropped) dropped->append(droppedCharacter(character));
     } else {
       kept += character;
     }
@@ -254,10 +263,10 @@ QList<qint64> CallRecorder::takeNewRecords() {
 }
 
 QString CallRecorder::usable(const QString& text, const QString& what) {
-  QString dropped;
+  QStringList dropped;
   const QString kept = withoutUnusable(text, &dropped);
   if (!dropped.isEmpty() && unusableText)
-    unusableText(what + QStringLiteral("에서 저장할 수 없는 문자를 뺐습니다: ") + dropped);
+    unusableText(what + QStringLiteral("에서 저장할 수 없는 문자를 뺐습니다: ") + dropped.join(u' '));
   return kept;
 }
 

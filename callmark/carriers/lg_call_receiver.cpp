@@ -70,10 +70,10 @@ void LgCallReceiver::start() {
   }
   m_wanted = true;
   m_backOff.reset();
-  logInLines();
+  logInLines(true);
 }
 
-bool LgCallReceiver::logInLines() {
+bool LgCallReceiver::logInLines(bool starting) {
   // A login under way (its wait runs the event loop) is not doubled.
   if (m_loggingIn) return false;
   bool all = true;
@@ -91,7 +91,9 @@ bool LgCallReceiver::logInLines() {
       continue;
     }
     m_loggedIn[line - 1] = true;
-    if (m_hooks.note) m_hooks.note({QStringLiteral("LG U+ 로그인 성공함 전화번호(") + m_labels[line - 1] + u')'});
+    // The pane tells how the start went, its lines led by a blank.
+    if (starting && m_hooks.note)
+      m_hooks.note({u' ' + QStringLiteral("LG U+ 로그인 성공함 전화번호(") + m_labels[line - 1] + u')'});
   }
   return all;
 }
@@ -99,9 +101,8 @@ bool LgCallReceiver::logInLines() {
 void LgCallReceiver::connectionLost(int line) {
   if (!m_wanted || !m_loggedIn[line - 1]) return;
   m_loggedIn[line - 1] = false;
-  const QString text = QStringLiteral("LG U+ 연결이 끊어졌습니다. 다시 연결합니다. 전화번호(") + m_labels[line - 1] + u')';
-  if (m_hooks.note) m_hooks.note({text});
-  if (m_hooks.lineState) m_hooks.lineState(text);
+  if (m_hooks.lineState)
+    m_hooks.lineState(QStringLiteral("LG U+ 연결이 끊어졌습니다. 다시 연결합니다. 전화번호(") + m_labels[line - 1] + u')');
   if (!m_retry->isActive()) m_retry->start(m_backOff.next());
 }
 
@@ -110,7 +111,7 @@ void LgCallReceiver::connectionLost(int line) {
 // the longest wait, as the bridge cannot tell the two apart.
 void LgCallReceiver::retry() {
   if (!m_wanted) return;
-  if (logInLines()) {
+  if (logInLines(false)) {
     m_backOff.reset();
     if (m_hooks.lineState) m_hooks.lineState(QString());
   } else if (m_wanted) {

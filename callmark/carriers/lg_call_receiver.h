@@ -21,13 +21,13 @@ class QTimer;
 // (lg_open_api.h), logged in for every line the settings mark as used when
 // the lines are used. A ring whose ISDIAL item is "0" (a call coming in)
 // is handed to the record slot with the line's number as its label; every
-// other event text is ignored. Lines that log in are told in the call
-// pane; one refused stays silent.
+// other event text is ignored. Lines that log in at the start are told in
+// the call pane; one refused stays silent.
 //
 // The controls live and talk to their bridge on a thread of their own
-// (control_thread.h). A line whose connection is lost is told in the call
-// pane and the status, and logged in again, after ReconnectBackOff's
-// waits, until the bridge answers.
+// (control_thread.h). A line whose connection is lost is told to lineState
+// (the status line and the strip), and logged in again, after
+// ReconnectBackOff's waits, until the bridge answers.
 //
 // User-interface thread only.
 class LgCallReceiver : public CallReceiver {
@@ -59,8 +59,9 @@ class LgCallReceiver : public CallReceiver {
 
  private:
   void ensureControls(const QString& address);
-  // Logs in the lines in use that are not; true when every one is.
-  bool logInLines();
+  // Logs in the lines in use not logged in; the start's logins are told in
+  // the call pane. True when every one is in.
+  bool logInLines(bool starting);
   void connectionLost(int line);
   void retry();
   void ring(int line, const QString& text);

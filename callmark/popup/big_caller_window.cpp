@@ -4,6 +4,7 @@
 #include "companies/attachments/record_picture_file.h"
 #include "foundation/forms/form_memory.h"
 #include "callmark/popup/big_caller_text.h"
+#include "callmark/popup/window_frame.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -33,6 +35,9 @@ constexpr int kRightShownAtLeast = 500;
 constexpr int kPictureHeight = 465;
 constexpr int kPictureShownAtLeast = 400;
 constexpr int kClockHeight = 76;
+// How often and how long a window just shown looks for its frame.
+constexpr int kFramingCheckMs = 50;
+constexpr int kFramingChecks = 40;
 
 const QString kInfoBox = QStringLiteral("고객정보");
 const QString kClockBox = QStringLiteral("현재시간");
@@ -83,6 +88,9 @@ TFormSLCallerBig::TFormSLCallerBig(QWidget* parent) : QWidget(parent, Qt::Window
   m_clock = new QTimer(this);
   m_clock->setInterval(1000);
   connect(m_clock, &QTimer::timeout, this, [this] { m_clockLine->setText(clockText()); });
+  m_framing = new QTimer(this);
+  m_framing->setInterval(kFramingCheckMs);
+  connect(m_framing, &QTimer::timeout, this, &TFormSLCallerBig::checkFrameOnceFramed);
 
   auto* left = new QWidget(this);
   m_right = new QWidget(this);
@@ -191,6 +199,8 @@ void TFormSLCallerBig::showEvent(QShowEvent* event) {
   runShowingFailure([this] { m_settings = readBigWindowSettings(m_dataFolder); });
   applySettings();
   QWidget::showEvent(event);
+  m_framingChecks = 0;
+  m_framing->start();
 }
 
 void TFormSLCallerBig::applySettings() {
@@ -210,14 +220,30 @@ void TFormSLCallerBig::applySettings() {
   m_caller->setMinimumWidth(callerMetrics.horizontalAdvance(QStringLiteral("0000-0000-0000")) +
                             2 * (int(m_caller->document()->documentMargin()) + m_caller->frameWidth()) + 8);
   layout()->activate();
-  const QRect wanted(m_settings.geometry.topLeft(), m_settings.geometry.size().expandedTo(layout()->minimumSize()));
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  // The stored top and left are the frame's, the size the window's own.
-  const QRect place = clampToScreen(wanted, screen->availableGeometry());
-  move(place.topLeft());
-  resize(place.size());
+  placeInsideWorkArea();
   setFormColor(m_memo, palette().color(QPalette::Window));
   showClock();
+}
+
+QRect TFormSLCallerBig::workArea() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  return screen->availableGeometry();
+}
+
+void TFormSLCallerBig::placeInsideWorkArea() {
+  // The stored top and left are the frame's, the size the window's own.
+  const QRect wanted(m_settings.geometry.topLeft(), m_settings.geometry.size().expandedTo(layout()->minimumSize()));
+  setGeometry(clampToScreen(wanted, workArea(), expectedFrameMargins(this)));
+}
+
+// Shown for the first time, the window learns its frame only once the
+// window manager has put one around it: then its title bar and buttons are
+// brought inside the work area if the frame took it past an edge.
+void TFormSLCallerBig::checkFrameOnceFramed() {
+  const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+  if (!framed && ++m_framingChecks < kFramingChecks) return;
+  m_framing->stop();
+  if (isVisible() && !workArea().contains(frameGeometry())) placeInsideWorkArea();
 }
 
 void TFormSLCallerBig::showClock() {

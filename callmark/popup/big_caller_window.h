@@ -99,6 +99,9 @@ class TFormSLCallerBig : public QWidget {
   void buildRight(QWidget* right);
   void buildBottomBar(QWidget* bar);
   void applySettings();
+  QRect workArea() const;
+  void placeInsideWorkArea();
+  void checkFrameOnceFramed();
   void showClock();
   void startMemoEdit(bool placeCaret);
   void endMemoEdit();
@@ -110,6 +113,8 @@ class TFormSLCallerBig : public QWidget {
   QString m_details;
   QString m_pictureKey;
   QTimer* m_clock = nullptr;
+  QTimer* m_framing = nullptr;
+  int m_framingChecks = 0;
   QLabel* m_clockLine = nullptr;
   QTextEdit* m_caller = nullptr;
   QWidget* m_right = nullptr;

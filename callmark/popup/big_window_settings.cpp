@@ -64,9 +64,9 @@ void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& 
   ini::writeValues(bigWindowSettingsFile(dataFolder), bigKeys(settings));
 }
 
-QRect clampToScreen(const QRect& stored, const QRect& available) {
-  QRect place(stored.topLeft(), stored.size().boundedTo(available.size()));
+QRect clampToScreen(const QRect& stored, const QRect& available, const QMargins& frame) {
+  QRect place(stored.topLeft(), stored.size().grownBy(frame).boundedTo(available.size()));
   place.moveLeft(std::clamp(place.left(), available.left(), available.left() + available.width() - place.width()));
   place.moveTop(std::clamp(place.top(), available.top(), available.top() + available.height() - place.height()));
-  return place;
+  return place.marginsRemoved(frame);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -27,8 +28,10 @@ BigWindowSettings readBigWindowSettings(const QString& dataFolder);
 // Writes every key. Failure(IoError) when the file cannot be written.
 void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& settings);
 
-// The stored place within the screen's available area: a window taller
-// than it takes its height at its top edge, one wider its width at its left
-// edge; one that would reach past an edge (its title bar above the top, its
-// buttons below the bottom) is moved back inside.
-QRect clampToScreen(const QRect& stored, const QRect& available);
+// The window's own place for a stored one (the frame's top-left, the
+// window's own size) whose frame, of the given margins, lies within the
+// screen's available area: a window taller than it takes its height at its
+// top edge, one wider its width at its left edge; one that would reach past
+// an edge (its title bar above the top, its buttons below the bottom) is
+// moved back inside.
+QRect clampToScreen(const QRect& stored, const QRect& available, const QMargins& frame = QMargins());

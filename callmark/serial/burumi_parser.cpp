@@ -25,13 +25,25 @@ void BurumiParser::take(unsigned char byte) {
   }
   Slot& slot = m_lines[line - 1];
   if (value == 0x10) {
-    slot.started = true;
-    slot.number.clear();
+    slot = Slot{true, {}, false};
   } else if (value == 0x1F) {
-    if (slot.started) report({line, QString::fromLatin1(slot.number), clockText(), QString()});
-    slot.started = false;
-    slot.number.clear();
-  } else if (slot.started) {
-    slot.number.append(char(value));
+    if (slot.started) numberEnded(line, slot);
+    slot = Slot{};
+  } else if (value >= '0' && value <= '9') {
+    if (slot.started) slot.number.append(char(value));
+  } else {
+    // The box sends nothing else: every number under way is line noise.
+    for (Slot& open : m_lines)
+      if (open.started) open.damaged = true;
   }
+}
+
+// The box sends starts, digits and ends only, so a number is digits through
+// and through, and one with a stray byte before its end (in its band or in
+// another line's) is not the box's; nor is an end right after a start.
+void BurumiParser::numberEnded(int line, const Slot& slot) {
+  if (slot.damaged || slot.number.isEmpty())
+    drop(QStringLiteral("회선%1에 숫자가 아닌 바이트, 또는 빈 번호").arg(line));
+  else
+    report({line, QString::fromLatin1(slot.number), clockText(), QString()});
 }

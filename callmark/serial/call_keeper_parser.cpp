@@ -8,7 +8,6 @@ constexpr int kKeyLength = 5;
 constexpr int kNumberMarker = 0x02;
 constexpr int kLongestNumber = 15;
 constexpr unsigned char kCheckAnswerEnd = 0x20;
-const QString kNoNumber = QStringLiteral("0000000000");
 
 }  // namespace
 
@@ -51,17 +50,20 @@ void CallKeeperParser::frameComplete() {
     noteStatus(QStringLiteral(" 콜키퍼(Call Keeper) 단말기가"));
     m_checkFlag = false;
   } else if (m_length != 1) {
-    report({1, DescrambleCallKeeper(m_payload, m_key), clockText(), QString()});
+    if (const std::optional<QString> number = DescrambleCallKeeper(m_payload, m_key))
+      report({1, *number, clockText(), QString()});
+    else
+      drop(QStringLiteral("콜키퍼 틀에 번호가 없음"));
   }
 }
 
-QString DescrambleCallKeeper(QByteArrayView payload, QByteArrayView key) {
+std::optional<QString> DescrambleCallKeeper(QByteArrayView payload, QByteArrayView key) {
   QByteArray plain(payload.data(), payload.size());
   for (qsizetype i = 0; i < plain.size(); ++i) plain[i] = char(plain[i] ^ key[i % kKeyLength]);
   const qsizetype marker = plain.indexOf(char(kNumberMarker));
-  if (marker < 0 || marker + 1 >= plain.size()) return kNoNumber;
+  if (marker < 0 || marker + 1 >= plain.size()) return std::nullopt;
   const int length = static_cast<unsigned char>(plain[marker + 1]);
-  if (length > kLongestNumber) return kNoNumber;
+  if (length > kLongestNumber) return std::nullopt;
   return QString::fromLatin1(plain.mid(marker + 2, length));
 }
 

@@ -1,8 +1,10 @@
 #include "callmark/serial/call_star_parser.h"
 
-#include "callmark/calls/date_time_text.h"
+namespace {
 
-#include <algorithm>
+constexpr int kTimeEnd = 10;  // type, line digit and "mmddhhnn": the number follows
+
+}  // namespace
 
 CallStarParser::CallStarParser(ParserContext context, bool deviceClock)
     : FramedParser(std::move(context), 'S', 'E'), m_deviceClock(deviceClock) {}
@@ -22,17 +24,18 @@ void CallStarParser::frameEnded(const QByteArray& frame) {
   const int line = text.size() > 1 && text[1].isDigit() ? text[1].digitValue() : 0;
   if (line < 1 || line > 4) return;
 
+  if (text.size() < kTimeEnd) {
+    drop(QStringLiteral("콜스타 틀이 짧음 \"") + shownFrameText(text) + u'"');
+    return;
+  }
   const QDate today = now().date();
-  QString time = text.mid(2, 8).leftJustified(8, u' ');  // "mmddhhnn"
+  QString time = text.mid(2, 8);  // "mmddhhnn"
   int year = today.year();
   if (type == u'I' && m_deviceClock) time = now().toString(QStringLiteral("MMddHHmm"));
   if (type == u'M' && time.left(4) > today.toString(QStringLiteral("MMdd"))) --year;
-  QString dateTime = QStringLiteral("%1.").arg(year, 4, 10, QLatin1Char('0')) + time.left(2) + u'.' +
-                     time.mid(2, 2) + u' ' + time.mid(4, 2) + u':' + time.mid(6, 2);
-  // A box whose clock was never set sends digits of no real time: the
-  // call takes the PC's. A time that is not digits at all is a damaged
-  // frame, dropped with it.
-  const bool digits = std::all_of(time.cbegin(), time.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-  if (digits && !isRealDateTimeText(dateTime)) dateTime = clockText();
-  report({line, text.mid(10, 15), dateTime, type == u'M' ? QStringLiteral("B") : QString()});
+  // A box whose clock was never set, or a damaged time, gives no real
+  // date and time: the call takes the PC's (report()).
+  const QString dateTime = QStringLiteral("%1.").arg(year, 4, 10, QLatin1Char('0')) + time.left(2) + u'.' +
+                           time.mid(2, 2) + u' ' + time.mid(4, 2) + u':' + time.mid(6, 2);
+  report({line, text.mid(kTimeEnd, 15), dateTime, type == u'M' ? QStringLiteral("B") : QString()});
 }

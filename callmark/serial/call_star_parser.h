@@ -11,7 +11,10 @@
 //   current year unless its month and day lie after today's, then in the
 //   year before; logged with the buffer mark "B";
 // - "B" the answer to a status query: noted in the left pane.
-// Calls on lines other than 1 to 4 are dropped. Every "E" asks for an
+// Calls on lines other than 1 to 4 are dropped, and so is a call frame too
+// short to hold its time. A time that is no real date and time gives way to
+// the PC's clock, and characters of the number that are no digits are left
+// out: the call is logged all the same. Every "E" asks for an
 // acknowledgement ("SIE") on every port, before the frame is looked at.
 class CallStarParser : public FramedParser {
  public:

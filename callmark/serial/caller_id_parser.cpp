@@ -8,13 +8,48 @@ QString CallerIdParser::clockText() const { return now().toString(QStringLiteral
 
 namespace {
 
-bool isDigits(QStringView text) {
+bool isWithheldField(const QString& number) { return number.isEmpty() || number == u"?"; }
+
+}  // namespace
+
+void CallerIdParser::report(ParsedCall call) const {
+  QStringList repairs;
+  const QString field = call.number.trimmed();
+  if (!isWithheldField(field) && !isAsciiDigits(field)) {
+    QString digits;
+    QString left;
+    for (const QChar c : field) (c >= u'0' && c <= u'9' ? digits : left) += c;
+    repairs.append(QStringLiteral("번호에서 숫자가 아닌 \"") + shownFrameText(left) + QStringLiteral("\"를 뺐습니다"));
+    call.number = digits;
+  } else {
+    call.number = field;
+  }
+  if (!isRealDateTimeText(call.dateTimeText)) {
+    const QString now = clockText();
+    repairs.append(QStringLiteral("수신일시 \"") + shownFrameText(call.dateTimeText.left(24)) +
+                   QStringLiteral("\" 대신 이 PC의 시각(") + now + QStringLiteral(")으로 기록했습니다"));
+    call.dateTimeText = now;
+  }
+  call.repaired = repairs.join(QStringLiteral(", "));
+  if (m_context.call) m_context.call(call);
+}
+
+void CallerIdParser::drop(const QString& why) const {
+  if (m_context.dropped) m_context.dropped(why);
+}
+
+void CallerIdParser::noteStatus(const QString& deviceText) const {
+  if (!m_context.note) return;
+  m_context.note({QString(), QStringLiteral(" 현재시간: ") + now().toString(QStringLiteral("HH:mm:ss")),
+                  deviceText + QStringLiteral(" 시리얼포트 COM") + QString::number(m_context.port),
+                  QStringLiteral(" 에서 정상적으로 동작하고 있습니다.")});
+}
+
+bool isAsciiDigits(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// A text of the frame as it may be shown: its bytes beyond printable ASCII
-// as "\xNN".
-QString shown(const QString& text) {
+QString shownFrameText(const QString& text) {
   QString result;
   for (const QChar c : text) {
     if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
@@ -23,30 +58,6 @@ QString shown(const QString& text) {
       result += QStringLiteral("\\x%1").arg(int(c.unicode()), 2, 16, QLatin1Char('0'));
   }
   return result;
-}
-
-}  // namespace
-
-void CallerIdParser::report(const ParsedCall& call) const {
-  const QString number = call.number.trimmed();
-  const bool withheld = number.isEmpty() || number == u"?";
-  QString why;
-  if (!withheld && !isDigits(number))
-    why = QStringLiteral("번호가 숫자가 아님 \"") + shown(number.left(24)) + u'"';
-  else if (!isRealDateTimeText(call.dateTimeText))
-    why = QStringLiteral("수신일시가 올바르지 않음 \"") + shown(call.dateTimeText.left(24)) + u'"';
-  if (why.isEmpty()) {
-    if (m_context.call) m_context.call(call);
-  } else if (m_context.dropped) {
-    m_context.dropped(why);
-  }
-}
-
-void CallerIdParser::noteStatus(const QString& deviceText) const {
-  if (!m_context.note) return;
-  m_context.note({QString(), QStringLiteral(" 현재시간: ") + now().toString(QStringLiteral("HH:mm:ss")),
-                  deviceText + QStringLiteral(" 시리얼포트 COM") + QString::number(m_context.port),
-                  QStringLiteral(" 에서 정상적으로 동작하고 있습니다.")});
 }
 
 int leadingNumber(QStringView text) {

@@ -13,6 +13,9 @@ struct ParsedCall {
   QString number;
   QString dateTimeText;  // "YYYY.MM.DD HH:MM"
   QString bufferMark;    // "B": a call the device kept in its memory, logged only
+  // What of the frame was left out to log it (characters of the number
+  // that are no digits, a time that is none); empty for a sound frame.
+  QString repaired;
 };
 
 // Where a parser's findings go, and the PC's clock it reads. Every slot may
@@ -25,9 +28,8 @@ struct ParserContext {
   std::function<void(const QStringList& lines)> note;
   // The device wants every frame answered on every port ("SIE").
   std::function<void()> acknowledge;
-  // A frame that was dropped, and why: its number is not digits, or its
-  // date and time are not a real date and time (line noise, a damaged
-  // frame). It never reaches call.
+  // Bytes that looked like a frame but lack the device's structure (line
+  // noise), and why. They never reach call.
   std::function<void(const QString& why)> dropped;
 };
 
@@ -50,10 +52,14 @@ class CallerIdParser {
   QDateTime now() const { return m_context.clock(); }
   // "YYYY.MM.DD HH:MM" of the PC's clock.
   QString clockText() const;
-  // Hands call on when it is one: its number, trimmed, is ASCII digits or
-  // withheld (empty or "?"), and its date-time text a real date and time;
-  // otherwise the frame is dropped.
-  void report(const ParsedCall& call) const;
+  // Hands on the call of a frame that has the device's structure: its
+  // number field, trimmed, keeps its ASCII digits ("?" and an empty field
+  // stay: withheld), and a date-time text that is not a real date and time
+  // gives way to the PC's clock. What was left out is told in
+  // call.repaired.
+  void report(ParsedCall call) const;
+  // Drops bytes that lack the device's structure, telling why.
+  void drop(const QString& why) const;
   // The device's answer to a status query, for the left pane: an empty
   // line, the time, deviceText + " 시리얼포트 COM" + port and " 에서 정상적으로
   // 동작하고 있습니다.".
@@ -66,3 +72,10 @@ class CallerIdParser {
 // The integer value of text, as the devices' line fields are read: the
 // leading digits after blanks; 0 when there are none.
 int leadingNumber(QStringView text);
+
+// Whether text is ASCII digits only (an empty text is).
+bool isAsciiDigits(QStringView text);
+
+// A text of a frame as it may be shown: printable ASCII as it is, every
+// other byte as "\xNN".
+QString shownFrameText(const QString& text);

@@ -17,6 +17,9 @@ namespace {
 
 QString portLine(int port) { return QStringLiteral(" 통신포트 COM") + QString::number(port); }
 
+// A port as the status line names it: "COM1:".
+QString portName(int port) { return QStringLiteral("COM%1:").arg(port); }
+
 const QString kNoRights = QStringLiteral("열 권한이 없습니다 (이 사용자를 dialout 그룹에 넣으십시오)");
 
 // Why path cannot be a serial port before it is opened; empty when it may
@@ -103,7 +106,7 @@ void SerialCallReceiver::watchPorts() {
 void SerialCallReceiver::frameDropped(int port, const QString& why) {
   const int count = ++m_dropped[port - 1];
   if (m_hooks.status)
-    m_hooks.status(QStringLiteral("COM%1: 알아볼 수 없는 자료 %2건을 버렸습니다 (마지막: %3)").arg(port).arg(count).arg(why));
+    m_hooks.status(portName(port) + QStringLiteral(" 알아볼 수 없는 자료 %1건을 버렸습니다 (마지막: %2)").arg(count).arg(why));
 }
 
 // The port may be in the middle of telling its read (a failure message
@@ -138,9 +141,7 @@ bool SerialCallReceiver::openPort(int port, bool again) {
                     QStringLiteral(" 장치가 준비되면 다시 엽니다.")});
     return false;
   }
-  QStringList lines{QString(), portLine(port),
-                    device.nameText + (again ? QStringLiteral(" 다시 연결되어 정상적으로 준비되었습니다.")
-                                             : QStringLiteral(" 정상적으로 준비되었습니다."))};
+  QStringList lines{QString(), portLine(port), device.nameText + QStringLiteral(" 정상적으로 준비되었습니다.")};
   // A pseudo-terminal or an adapter without modem lines refuses them; the
   // data lines work all the same.
   const bool dtrSet = serial->setDataTerminalReady(device.dtr);
@@ -150,7 +151,11 @@ bool SerialCallReceiver::openPort(int port, bool again) {
   const std::optional<QByteArray> key = callKeeperKeyBytes(m_settings.callKeeperKey);
   if (device.code == u"5" && !key)
     lines.append(QStringLiteral(" 콜키퍼 암호키(CKKEY)가 16진수 10자리가 아닙니다."));
-  if (m_hooks.note) m_hooks.note(lines);
+  // The pane tells how the start went; a device back later is news of the
+  // line, for the status line.
+  if (!again && m_hooks.note) m_hooks.note(lines);
+  if (again && m_hooks.status)
+    m_hooks.status(portName(port) + device.nameText + QStringLiteral(" 다시 연결되어 정상적으로 준비되었습니다."));
 
   QSerialPort* opened = serial.get();
   QObject::connect(opened, &QSerialPort::readyRead, opened, [this, port] { received(port); });
@@ -172,6 +177,8 @@ ParserContext SerialCallReceiver::parserContext(int port) {
   context.clock = [this] { return m_clock(); };
   context.call = [this, port](const ParsedCall& call) {
     m_pendingCalls.push_back({port, call.line, QString(), call.dateTimeText, call.number, call.bufferMark, QString()});
+    if (!call.repaired.isEmpty() && m_hooks.status)
+      m_hooks.status(portName(port) + u' ' + call.repaired);
   };
   context.note = m_hooks.note;
   context.acknowledge = [this] { sendToOpenPorts(kCallStarAcknowledge); };
@@ -196,9 +203,9 @@ void SerialCallReceiver::received(int port) {
 // does not report the same error on and on.
 void SerialCallReceiver::portFailed(int port) {
   closePort(port);
-  if (m_hooks.note)
-    m_hooks.note({QString(), portLine(port), m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다."),
-                  QStringLiteral(" 장치가 다시 연결되면 다시 엽니다.")});
+  if (m_hooks.status)
+    m_hooks.status(portName(port) + m_device->nameText +
+                   QStringLiteral(" 연결이 끊어졌습니다. 장치가 다시 연결되면 다시 엽니다."));
 }
 
 void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {

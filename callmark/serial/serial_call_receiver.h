@@ -34,9 +34,10 @@ struct CallerSettings;
 // group), and one whose modem lines (DTR, RTS) cannot be set (a
 // pseudo-terminal has none) is noted and stays open. Every kRetryInterval
 // a port in use that failed to open, or whose device went away (its device
-// node gone or replaced), is tried again until it opens, which the pane
-// tells. Frames a parser
-// drops are counted per port in the status line. Failures never throw.
+// node gone or replaced), is tried again until it opens. What happens to a
+// port after the start (its device lost, back again), the frames a parser
+// drops, counted per port, and what a parser left out of a call it logged
+// go to the status line. Failures never throw.
 //
 // User-interface thread only.
 class SerialCallReceiver : public CallReceiver {
@@ -46,7 +47,8 @@ class SerialCallReceiver : public CallReceiver {
     // Lines for the call window's left pane; clearNotes empties it.
     std::function<void(const QStringList& lines)> note;
     std::function<void()> clearNotes;
-    // The status line: the frames dropped on a port so far.
+    // The status line: a port lost or back, the frames dropped on a port so
+    // far, what was left out of a call's frame.
     std::function<void(const QString& text)> status;
   };
 

@@ -51,3 +51,5 @@ CallerSettings loadCallerSettings() {
   settings.announceNetworkCalls = flag("CIDSH");
   return settings;
 }
+
+bool isAwayNumberCharacter(QChar c) { return (c >= u'0' && c <= u'9') || c == u'-'; }

@@ -24,7 +24,7 @@ struct CallerSettings {
   // The away notifier: every announced call goes by SMS to the user's own
   // mobile.
   bool awayNotifier = false;                    // OKCALL
-  QString ownMobile = QStringLiteral("010-");  // MYCALL
+  QString ownMobile = QStringLiteral("010-");  // MYCALL: digits and hyphens
 
   // Which calls stay out of the call log.
   bool ignoreWithheld = false;  // NOBAL: calls without a number
@@ -61,6 +61,10 @@ struct CallerSettings {
   bool lastCallOnStrip = true;      // TopOn: the strip's button shows the last call
   bool announceNetworkCalls = true; // CIDSH: calls another PC logged are announced too
 };
+
+// Whether c may stand in the away notifier's number, which goes to the SMS
+// provider as it is: a digit or a hyphen.
+bool isAwayNumberCharacter(QChar c);
 
 // Reads the settings. Failure(IoError) when the file exists but cannot be
 // read.

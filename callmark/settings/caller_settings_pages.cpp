@@ -1,5 +1,6 @@
 #include "callmark/settings/caller_settings_pages.h"
 
+#include "callmark/settings/caller_settings.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/settings/device_ports.h"
 #include "foundation/widgets/command_button.h"
@@ -340,7 +341,9 @@ QWidget* buildAwayPage(SettingsControls& controls, QWidget* parent) {
       widget));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("알림 받을 휴대폰 번호"), widget));
-  row->addWidget(keyedEdit(controls, QStringLiteral("MYCALL"), QStringLiteral("xEditMyCall"), kNameBytes, widget));
+  TxEdit* mobile = keyedEdit(controls, QStringLiteral("MYCALL"), QStringLiteral("xEditMyCall"), kNameBytes, widget);
+  mobile->setCharacterRule(isAwayNumberCharacter);
+  row->addWidget(mobile);
   row->addStretch(1);
   column(widget)->addLayout(row);
   column(widget)->addWidget(

@@ -5,6 +5,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "callmark/settings/caller_set_section.h"
+#include "callmark/settings/caller_settings.h"
 #include "callmark/settings/carrier_consoles.h"
 #include "callmark/settings/line_names_window.h"
 #include "foundation/widgets/dialog_open.h"
@@ -163,10 +164,8 @@ CarrierPasswords TFormSLCallerSet::typedPasswords() const {
 
 bool TFormSLCallerSet::SaveSettings() {
   return runShowingFailure([this] {
-    // The away notifier's number goes to the SMS provider as it is.
-    const QString ownMobile = m_controls.texts.value(QStringLiteral("MYCALL"))->text();
-    if (!std::all_of(ownMobile.cbegin(), ownMobile.cend(),
-                     [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'-' || c == u' '; }))
+    const QString ownMobile = m_controls.texts.value(QStringLiteral("MYCALL"))->text().trimmed();
+    if (!std::all_of(ownMobile.cbegin(), ownMobile.cend(), isAwayNumberCharacter))
       throw Failure(Failure::Kind::InvalidArgument,
                     QStringLiteral("알림이 휴대폰 번호에는 숫자와 '-'만 입력할 수 있습니다."));
     // The accounts first: an id that cannot be stored stops the save
@@ -217,6 +216,6 @@ void TFormSLCallerSet::keyPressEvent(QKeyEvent* event) {
 
 void TFormSLCallerSet::done(int result) {
   m_consoles->close();
-  runShowingFailure([this] { xWritePosition(this, kCallerSettingsWindowPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCallerSettingsWindowPositionKey); });
   QDialog::done(result);
 }

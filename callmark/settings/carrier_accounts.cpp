@@ -1,6 +1,7 @@
 #include "callmark/settings/carrier_accounts.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 #include "callmark/settings/changed_values.h"
 #include "callmark/settings/raised_text.h"
@@ -67,15 +68,10 @@ QList<PasswordKey> passwordKeys() {
 
 // Earlier versions kept the passwords in the file in their stored form.
 void movePasswordsToStore() {
-  static const QString kMissing = QStringLiteral("\x01");  // a value no file holds
-  std::optional<SecretStore> store;
-  for (const PasswordKey& key : passwordKeys()) {
-    const QString stored = readSettingInFolder(perPcSettingsFolder(), kCarrierAccountsFile, key.section, key.iniKey, kMissing);
-    if (stored == kMissing) continue;
-    if (!store) store.emplace(perPcSettingsFolder());
-    if (!stored.isEmpty() && stored != kUnset) store->setValue(key.secretKey, loweredText(stored));
-    ini::removeValue(iniPath(), key.section, key.iniKey);
-  }
+  SecretStore store(perPcSettingsFolder());
+  for (const PasswordKey& key : passwordKeys())
+    moveClearSecret(iniPath(), {key.section, key.iniKey, key.secretKey}, store,
+                    [](const QString& stored) { return stored == kUnset ? QString() : loweredText(stored); });
 }
 
 QString flagText(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }

@@ -80,6 +80,6 @@ void TFormSLCallerPortSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCallerPortSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kLineNamesWindowPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kLineNamesWindowPositionKey); });
   QDialog::done(result);
 }

@@ -147,7 +147,7 @@ void TFormSLCallerSum::fillGrid() {
 }
 
 void TFormSLCallerSum::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kCallStatisticsWindowPositionKey, y(), x());
+  xWritePosition(this, kCallStatisticsWindowPositionKey);
   QDialog::closeEvent(event);
 }
 

@@ -10,7 +10,9 @@
 #include "callmark/carriers/lg_call_receiver.h"
 #include "platform/dbf/table.h"
 #include "foundation/excel/excel_export.h"
+#include "foundation/excel/export_rows.h"
 #include "foundation/grids/grid_rows.h"
+#include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "callmark/statistics/call_statistics_window.h"
 #include "foundation/widgets/help_pages.h"
@@ -20,6 +22,7 @@
 #include "callmark/window/caller_window.h"
 
 #include <QAction>
+#include <QDate>
 #include <QMenu>
 #include <QTableView>
 
@@ -143,6 +146,10 @@ void TFormSLCallerMain::RepairCallKeys() {
 }
 
 void TFormSLCallerMain::ExportGrid() {
-  TFormDBF2Excel::exportGrid(this, m_gridModel, QStringLiteral("발신자"));
+  // Straight to the day's file of the program's DOC folder, with the
+  // column choice of the call log's layout.
+  const QString target = programFolder() + QStringLiteral("DOC/") +
+                         defaultExportFileName(QStringLiteral("발신자"), QDate::currentDate());
+  TFormDBF2Excel::exportGrid(this, m_gridModel, QStringLiteral("SLCID"), target);
   takeBackKeyboard();
 }

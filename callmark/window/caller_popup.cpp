@@ -9,6 +9,7 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/popup/call_announcement.h"
+#include "callmark/popup/news_windows.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/widgets/message_boxes.h"
@@ -87,6 +88,7 @@ void TFormSLCallerMain::ShowCallPopup(const CallPopup& call) {
   else
     setTextColour(newest, Qt::black);
   newest->setPlainText(shownText(paneText));
+  if (call.purpose == u"C" || newest == m_leftPane) m_leftPaneHoldsCall = true;
   announce(call, newest, paneText);
 }
 
@@ -94,10 +96,7 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
   for (const AnnouncementStep step : announcementSteps(call, m_settings)) {
     switch (step) {
       case AnnouncementStep::BringForward:
-        if (isMinimized()) showNormal();
-        show();
-        raise();
-        activateWindow();
+        showWithoutKeyboard(this);
         break;
       case AnnouncementStep::AlternateColour:
         setTextColour(pane, pane->palette().color(QPalette::Text) == QColor(Qt::blue) ? Qt::red : Qt::blue);
@@ -133,14 +132,12 @@ void TFormSLCallerMain::showAutoClose(const CallPopup& call, const QString& pane
   m_autoClose->LineLabel = call.lineLabel;
   m_autoClose->CallSerial = call.callKey;
   m_autoClose->OnOpenRecord = m_hooks.openRecord;
-  m_autoClose->show();
-  m_autoClose->raise();
+  showWithoutKeyboard(m_autoClose);
 }
 
 void TFormSLCallerMain::showBigWindow(const CallPopup& call) {
   if (!m_big) return;
-  m_big->show();
-  m_big->raise();
+  showWithoutKeyboard(m_big);
   m_big->MemoAtTop = m_settings.memoAtTop;
   m_big->CallerNumber = call.displayedNumber;
   m_big->CallerAddress = call.address;
@@ -160,7 +157,11 @@ void TFormSLCallerMain::showBigWindow(const CallPopup& call) {
 
 void TFormSLCallerMain::TestBigWindow() {
   const QModelIndex current = m_grid->currentIndex();
-  if (current.isValid()) showBigWindow(m_gridModel->popup(current.row(), QStringLiteral("D")));
+  if (!current.isValid() || !m_big) return;
+  showBigWindow(m_gridModel->popup(current.row(), QStringLiteral("D")));
+  // The user asked for it: it comes to the front with the keyboard.
+  m_big->raise();
+  m_big->activateWindow();
 }
 
 void TFormSLCallerMain::TestAutoClose() {

@@ -117,7 +117,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   auto serial = std::make_unique<SerialCallReceiver>(
       m_settings, SerialCallReceiver::Hooks{
                       [this](const IncomingCall& call) { recordFromReceiver([&] { RecordIncomingCall(call); }); },
-                      [this](const QStringList& lines) { addNote(lines); }, [this] { m_leftPane->clear(); },
+                      [this](const QStringList& lines) { addNote(lines); }, [this] { clearNotes(); },
                       [this](const QString& text) { showStatus(text); }});
   m_serial = serial.get();
   addReceiver(std::move(serial));
@@ -153,7 +153,12 @@ void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) 
 }
 
 void TFormSLCallerMain::lineStateChanged(const QString& text) {
-  if (!text.isEmpty()) showStatus(text);
+  if (!text.isEmpty()) {
+    showStatus(text);
+    m_lineNotice = text;
+  } else if (!m_lineNotice.isEmpty() && m_statusLine->toolTip() == m_lineNotice) {
+    clearStatus();
+  }
   if (m_showLineState) m_showLineState(text);
 }
 
@@ -165,6 +170,13 @@ void TFormSLCallerMain::showStatus(const QString& text) {
   qCWarning(callEvents).noquote() << text;
   m_statusLine->setText(u' ' + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + u' ' + text);
   m_statusLine->setToolTip(text);
+  m_statusTimer->start();
+}
+
+void TFormSLCallerMain::clearStatus() {
+  m_statusTimer->stop();
+  m_statusLine->clear();
+  m_statusLine->setToolTip(QString());
 }
 
 void TFormSLCallerMain::buildButtonBars() {
@@ -237,6 +249,10 @@ void TFormSLCallerMain::buildGrid() {
   m_grid->horizontalHeader()->setHighlightSections(false);
   m_statusLine = new QLabel(m_gridArea);
   m_statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_statusTimer = new QTimer(this);
+  m_statusTimer->setSingleShot(true);
+  m_statusTimer->setInterval(kStatusShownMs);
+  connect(m_statusTimer, &QTimer::timeout, this, &TFormSLCallerMain::clearStatus);
   auto* strips = new QVBoxLayout(m_gridArea);
   strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
   strips->setSpacing(1);
@@ -398,6 +414,7 @@ void TFormSLCallerMain::CheckDevice() {
 }
 
 void TFormSLCallerMain::addNote(const QStringList& lines) {
+  if (m_leftPaneHoldsCall) clearNotes();
   m_pages->setCurrentIndex(0);
   // An empty pane already holds one empty line, which appending would fill.
   if (m_leftPane->document()->isEmpty())
@@ -407,6 +424,11 @@ void TFormSLCallerMain::addNote(const QStringList& lines) {
   // The newest note is the one to read, wherever the pane was scrolled.
   m_leftPane->moveCursor(QTextCursor::End);
   m_leftPane->ensureCursorVisible();
+}
+
+void TFormSLCallerMain::clearNotes() {
+  m_leftPane->clear();
+  m_leftPaneHoldsCall = false;
 }
 
 void TFormSLCallerMain::InitReceivers(bool startUp) {
@@ -508,7 +530,7 @@ void TFormSLCallerMain::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCallerMain::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, y(), x());
+  xWritePosition(this, kPositionKey);
   event->accept();  // hidden only: the window lives for the run
 }
 

@@ -112,10 +112,12 @@ class TFormSLCallerMain : public QWidget {
   void RepairCallKeys();
   // "크게보기" and "자동닫기": the big caller window and the auto-close
   // question filled with the selected call, as a call fills them; the
-  // question is shown even with no work window open, after saying so.
+  // question is shown even with no work window open, after saying so. The
+  // big window, asked for by the user, comes up with the keyboard.
   void TestBigWindow();
   void TestAutoClose();
-  // "엑셀로 저장하기": the grid as shown, through the export form.
+  // "엑셀로 저장하기": the grid as shown, through the export form, to
+  // DOC/"PELNOR-발신자-YY-MM-DD.xlsx" of the program folder.
   void ExportGrid();
 
   // "문자": an SMS to the selected caller's mobile number (the first one
@@ -174,9 +176,13 @@ class TFormSLCallerMain : public QWidget {
 
   // The status line under the grid: what went wrong with a call that came
   // in (a text it could not hold, a recording that failed, frames a device
-  // sent that were dropped), also written to the event log. A call is
-  // never held by a message box.
+  // sent that were dropped) and the news of the lines (a port or a carrier
+  // line lost or back), also written to the event log. A call is never held
+  // by a message box. A notice stays kStatusShownMs, then the line clears;
+  // a line's lost connection goes as soon as the line is back.
+  static constexpr int kStatusShownMs = 60'000;
   QLabel* statusLine() const { return m_statusLine; }
+  QTimer* statusTimer() const { return m_statusTimer; }
   void showStatus(const QString& text);
   // Told when a carrier line's connection is lost (the text) and when it
   // is back (empty), for the strip.
@@ -222,8 +228,11 @@ class TFormSLCallerMain : public QWidget {
   void updateCommandStates();
   bool commandAvailable(Command command) const;
   void runCommand(Command command);
-  // Adds lines to the left call pane and brings its page to the front.
+  // Adds lines to the left call pane and brings its page to the front; a
+  // call's text there gives way to them, so the pane never mixes the two.
   void addNote(const QStringList& lines);
+  void clearNotes();
+  void clearStatus();
   void addCarrierReceivers();
   // Records a call or message from a receiver; a failure goes to the
   // status line, never to a box that would hold the receiver.
@@ -286,6 +295,9 @@ class TFormSLCallerMain : public QWidget {
   QTableView* m_grid = nullptr;
   CallGridModel* m_gridModel = nullptr;
   QLabel* m_statusLine = nullptr;
+  QTimer* m_statusTimer = nullptr;
+  QString m_lineNotice;  // the lost connection the status line tells
+  bool m_leftPaneHoldsCall = false;
   QList<QPushButton*> m_wideButtons;    // by Command
   QList<QPushButton*> m_narrowButtons;  // by Command
 };

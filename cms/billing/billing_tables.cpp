@@ -1,5 +1,8 @@
 #include "cms/billing/billing_tables.h"
 
+#include "cms/members/imports/bank_aliases.h"
+#include "foundation/tables/initial_rows.h"
+
 QList<TableLayout> cmsBillingTableLayouts() {
   return {
       {QStringLiteral("SLCMSB.DBF"),
@@ -9,4 +12,21 @@ QList<TableLayout> cmsBillingTableLayouts() {
   };
 }
 
-void registerCmsBillingTables() { registerTableLayouts(cmsBillingTableLayouts()); }
+QList<InitialRow> cmsBankTableRows() {
+  QList<InitialRow> rows;
+  for (const auto& [code, name] : memberImportBanks()) {
+    // Securities firms take auto-transfers only; the office corrects the
+    // flags in the bank table screen where its contract differs.
+    const QString virtualAccounts = name.endsWith(u"증권") ? QStringLiteral("0") : QStringLiteral("1");
+    rows.append({{QStringLiteral("CMSBK01"), code},
+                 {QStringLiteral("CMSBK02"), name},
+                 {QStringLiteral("CMSBK11"), QStringLiteral("1")},
+                 {QStringLiteral("CMSBK12"), virtualAccounts}});
+  }
+  return rows;
+}
+
+void registerCmsBillingTables() {
+  registerTableLayouts(cmsBillingTableLayouts());
+  registerInitialRows(QStringLiteral("SLCMSBK.DBF"), cmsBankTableRows());
+}

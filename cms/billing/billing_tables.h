@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/tables/initial_rows.h"
 #include "foundation/tables/table_layouts.h"
 
 #include <QList>
@@ -20,7 +21,11 @@
 
 // Their layouts, for the layout registry.
 QList<TableLayout> cmsBillingTableLayouts();
+// The rows SLCMSBK.DBF starts with.
+QList<InitialRow> cmsBankTableRows();
 
-// Registers those layouts. Harmless when called again. User-interface
-// thread only.
+// Registers those layouts, and the banks a new bank table starts with:
+// those the member imports know (memberImportBanks), all for
+// auto-transfer, the banks also for virtual accounts. Harmless when called
+// again. User-interface thread only.
 void registerCmsBillingTables();

@@ -160,7 +160,7 @@ void TFormSLSaup::open() {
 }
 
 void TFormSLSaup::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kBusinessRegistrationDialogFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kBusinessRegistrationDialogFormKey); });
   QDialog::done(result);
 }
 

@@ -84,7 +84,7 @@ void TFormSLDocPath::showEvent(QShowEvent* event) {
 }
 
 void TFormSLDocPath::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kDocumentPathDialogFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kDocumentPathDialogFormKey); });
   QDialog::done(result);
 }
 

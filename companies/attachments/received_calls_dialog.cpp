@@ -114,6 +114,6 @@ bool TFormSLTel::exportCalls() {
 }
 
 void TFormSLTel::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kReceivedCallsDialogFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kReceivedCallsDialogFormKey); });
   QDialog::done(result);
 }

@@ -149,7 +149,7 @@ void TFormSLDoc::open() {
 }
 
 void TFormSLDoc::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kRecordDocumentsDialogFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kRecordDocumentsDialogFormKey); });
   QDialog::done(result);
 }
 

@@ -114,7 +114,7 @@ void TFormSLMemo::done(int result) {
   if (m_shown)
     runShowingFailure([this] {
       setMemoShownAsAppPage(m_sync->isChecked());
-      xWritePosition(this, kRecordMemoDialogFormKey, y(), x());
+      xWritePosition(this, kRecordMemoDialogFormKey);
     });
   QDialog::done(result);
 }

@@ -268,7 +268,7 @@ bool TFormSLImage::savePicture() {
     if (m_edited) file.save(pngOf(m_picture));
     m_edited = false;
     file.setFitsWindow(m_fitBox->isChecked());
-    xWritePosition(this, kRecordPictureWindowFormKey, y(), x());
+    xWritePosition(this, kRecordPictureWindowFormKey);
   });
   if (saved) {
     hide();

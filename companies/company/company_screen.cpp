@@ -6,6 +6,7 @@
 #include "office/callbacks/sms_handover.h"
 #include "companies/details/other_details_dialog.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/edit/postcode_mask.h"
 #include "companies/ledger/company_settings_dialog.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "companies/postcode/zip_code.h"
@@ -62,11 +63,7 @@ const QString kCompanyScreenFormKey = u"SLCorpMain"_s;
 const QString kCompanyScreenPhoneMask = u"####-#########"_s;
 const QString kCompanyScreenMobileMask = u"###-##########"_s;
 const QString kDateMask = u"9999.99.99"_s;
-// Seven optional positions that take digits and "-": the six-digit
-// postcode with its hyphen ("135-080") and the five-digit road-name one
-// ("06236") both fit whole, where "###-###" would cut the latter at its
-// literal.
-const QString kZipMask = u"#######"_s;
+const QString kZipMask = QString::fromLatin1(kPostcodeMask);
 const QColor kJumpPhone(216, 228, 248);
 
 // The sort names of the nine orders of xOpenSLC.
@@ -219,6 +216,7 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   (site ? m_siteMailing : m_headMailing) = mailing;
   form->addWidget(zip, 0, 0);
   form->addWidget(line1, 0, 1, 1, 3);
+  setTabOrder(zip, line1);  // as laid out: the postcode, then the line it fills
   form->addWidget(line2, 1, 0, 1, 3);
   form->addWidget(road, 1, 3);
   const QString phoneLabel = u"전화번호"_s;
@@ -702,7 +700,9 @@ bool TFormCorpMain::eventFilter(QObject* watched, QEvent* event) {
       if (field == u"SLM05") edit->setText(xPadLeft(edit->text().trimmed(), 10));
     }
     if (edit && event->type() == QEvent::FocusIn) {
-      if (isMobile(field)) QTimer::singleShot(0, edit, [edit] { edit->setSelection(2, 12); });
+      // All of the mobile, the new record's "01" included: a whole number
+      // typed replaces it rather than following it.
+      if (isMobile(field)) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
       if (isTelephone(field) && !edit->QLineEdit::text().startsWith(u' '))
         QTimer::singleShot(0, edit, [edit] { edit->setSelection(5, 10); });
       if ((field == u"SLM23" || field == u"SLM33") && edit->text().trimmed().startsWith(u'('))

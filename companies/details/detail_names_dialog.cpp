@@ -62,7 +62,7 @@ void TFormSLComSet::showEvent(QShowEvent* event) {
 void TFormSLComSet::done(int result) {
   if (m_open) {
     m_open = false;
-    runShowingFailure([this] { xWritePosition(this, kDetailNamesDialogFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kDetailNamesDialogFormKey); });
   }
   QDialog::done(result);
 }

@@ -96,7 +96,7 @@ void TFormSLCom::done(int result) {
   if (m_open) {
     m_open = false;
     m_details.close();
-    runShowingFailure([this] { xWritePosition(this, kOtherDetailsDialogFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kOtherDetailsDialogFormKey); });
   }
   QDialog::done(result);
 }

@@ -89,7 +89,7 @@ void TFormSLComMenu::done(int result) {
     m_open = false;
     runShowingFailure([this] {
       xSaveGridLayout(kPickListMenuFormKey, m_grid);
-      xWritePosition(this, kPickListMenuFormKey, y(), x());
+      xWritePosition(this, kPickListMenuFormKey);
     });
     m_model->close();
     m_table.close();

@@ -33,8 +33,8 @@ class TxZipCode {
   // True when the user chose a row: every result field is the dialog's.
   bool SeekAddress(const QString& word, const QString& detail, bool roadMode);
 
-  // From a host's postcode edit (a "999-999" mask, so an empty edit reads
-  // "   -   "). zipText is trimmed: blank or "-" opens the dialog without a
+  // From a host's postcode edit (an empty one reads blanks, or "   -   "
+  // under a "999-999" mask). zipText is trimmed: blank or "-" opens the dialog without a
   // search; 7 characters are looked up in the book directly, without a
   // window (false, and nothing said, when no live row has the code); any
   // other text opens the dialog preset with it. On true, Detail is detail

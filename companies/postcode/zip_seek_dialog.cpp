@@ -177,7 +177,7 @@ void TFormZipSeek::showEvent(QShowEvent* event) {
 }
 
 void TFormZipSeek::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kZipSeekDialogFormKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kZipSeekDialogFormKey); });
   QDialog::done(result);
 }
 

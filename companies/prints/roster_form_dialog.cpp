@@ -68,7 +68,7 @@ void TFormCorpRepForm::done(int result) {
   if (m_shown) {
     m_shown = false;
     storeChoice();
-    runShowingFailure([this] { xWritePosition(this, kRosterFormDialogPositionKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kRosterFormDialogPositionKey); });
   }
   QDialog::done(result == Rejected ? Accepted : result);
 }

@@ -158,7 +158,7 @@ void TFormSLMemoScan::showEvent(QShowEvent* event) {
 }
 
 void TFormSLMemoScan::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }
 

@@ -215,9 +215,10 @@ bool TFormSLRelMain::isPhone(QObject* watched) const {
 
 void TFormSLRelMain::phoneEntered(TxEdit* phone) {
   // After the edit's own focus handling has placed its caret: the mobile
-  // past its "01", the others past their area code when they have one.
+  // whole, its "01" included, so a whole number typed replaces it; the
+  // others past their area code when they have one.
   if (phone == edit(QStringLiteral("SLREL12")))
-    QTimer::singleShot(0, phone, [phone] { phone->setSelection(2, 12); });
+    QTimer::singleShot(0, phone, [phone] { phone->selectAll(); });
   else if (!phone->QLineEdit::text().startsWith(u' '))
     QTimer::singleShot(0, phone, [phone] { phone->setSelection(5, 10); });
 }

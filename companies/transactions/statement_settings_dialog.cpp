@@ -112,6 +112,6 @@ void TFormSLLstSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLLstSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kStatementSettingsDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kStatementSettingsDialogPositionKey); });
   QDialog::done(result);
 }

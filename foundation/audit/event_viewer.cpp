@@ -146,7 +146,7 @@ void TFormSLEvent::openLog() {
 void TFormSLEvent::done(int result) {
   if (m_open) {
     runShowingFailure([this] {
-      xWritePosition(this, kFormKey, y(), x());
+      xWritePosition(this, kFormKey);
       xSaveGridLayout(kFormKey, m_grid);
     });
     m_model->close();

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -116,7 +118,9 @@ bool TxEdit::accepts(const QString& display) const {
   switch (m_mode) {
     case EditMode::Mask: return m_mask.holds(display);
     case EditMode::Number: return acceptsNumberText(display, m_mask.text(), limit);
-    case EditMode::Plain: return acceptsPlainText(display, limit);
+    case EditMode::Plain:
+      return acceptsPlainText(display, limit) &&
+             (!m_characterRule || std::all_of(display.cbegin(), display.cend(), m_characterRule));
   }
   return false;
 }

@@ -42,7 +42,8 @@
 // "-" (acceptsNumberText); its text is formatted on every setText() and when
 // the focus leaves.
 //
-// Plain mode: at most maxLength() bytes (0: no limit).
+// Plain mode: at most maxLength() bytes (0: no limit), and, with a
+// character rule, only the characters it allows.
 //
 // User-interface thread only. The edit checks input with a validator of its
 // own: do not install another.
@@ -80,6 +81,11 @@ class TxEdit : public QLineEdit {
   // position count, and setMaxLength() changes nothing.
   int maxLength() const { return m_maxLength; }
   void setMaxLength(int bytes);
+
+  // Plain mode: the characters the user may put in the field; null (the
+  // default) lets every character CP949 holds in.
+  using CharacterRule = bool (*)(QChar);
+  void setCharacterRule(CharacterRule allowed) { m_characterRule = allowed; }
 
   // The value: in mask mode the display read through the mask
   // (EditMask::read); otherwise the display as it stands.
@@ -147,6 +153,7 @@ class TxEdit : public QLineEdit {
   EditMode m_mode = EditMode::Plain;
   EditMask m_mask;        // the text format read as a mask
   int m_maxLength = 0;
+  CharacterRule m_characterRule = nullptr;
   QString m_oldText;      // what revert() shows again
   QString m_shownText;    // the display before the change being validated
   bool m_entered = false;     // between the entry into the field and the exit

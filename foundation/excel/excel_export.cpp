@@ -164,7 +164,7 @@ void TFormDBF2Excel::loadSource() {
 void TFormDBF2Excel::done(int result) {
   runShowingFailure([this] {
     writeChoices();
-    xWritePosition(this, kPositionKey, y(), x());
+    xWritePosition(this, kPositionKey);
   });
   QDialog::done(result);
 }

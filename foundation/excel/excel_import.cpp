@@ -72,7 +72,7 @@ void TFormExcel2Stat::showEvent(QShowEvent* event) {
 }
 
 void TFormExcel2Stat::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kStatPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kStatPositionKey); });
   QDialog::done(result);
 }
 
@@ -208,8 +208,18 @@ void TFormExcel2DBF::SaveData() {
   SaveWithMode(stat.ImportMode);
 }
 
+int TFormExcel2DBF::firstDataRow() const {
+  return !m_rows.isEmpty() && FirstRowIsCaptions && !FirstRowIsCaptions(importCells(m_rows.first())) ? 0 : 1;
+}
+
+void TFormExcel2DBF::showProgress(int row) {
+  m_importingSheetRow = row + 1;
+  QCoreApplication::processEvents();
+  m_progress->setValue(row);
+}
+
 bool TFormExcel2DBF::confirmInit() {
-  if (m_sheetRowCount < 2) {
+  if (m_sheetRowCount <= firstDataRow()) {
     xShowMsg(QStringLiteral("저장할 자료가 없어서 기존 자료를 삭제하지 않았습니다."));
     return false;
   }
@@ -227,10 +237,7 @@ ImportCounts TFormExcel2DBF::importReplacing() {
           emptied = true;
           xShowMsg(QStringLiteral("관련 자료를 삭제하였습니다"));
         },
-        [this](int row) {
-          QCoreApplication::processEvents();
-          m_progress->setValue(row);
-        });
+        [this](int row) { showProgress(row); }, firstDataRow());
     if (linkedOpen) LinkedDataSet->open();
     return counts;
   } catch (const Failure& failure) {
@@ -254,15 +261,16 @@ void TFormExcel2DBF::SaveWithMode(const QString& mode) {
       WaitCursor wait;
       m_progress->setRange(0, m_sheetRowCount);
       m_progress->show();
-      counts = init ? importReplacing() : importRows(sheetFileRows(m_path), mode, OnImportRow, [this](int row) {
-        QCoreApplication::processEvents();
-        m_progress->setValue(row);
-      });
+      counts = init ? importReplacing()
+                    : importRows(sheetFileRows(m_path), mode, OnImportRow, [this](int row) { showProgress(row); },
+                                 firstDataRow());
+      m_importingSheetRow = 0;
       m_progress->hide();
     }
     xShowMsg(importReport(counts));
     accept();
   } catch (const Failure& failure) {
+    m_importingSheetRow = 0;
     m_progress->hide();
     xShowMsg(failure.text());
   }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -41,17 +43,19 @@ class TFormExcel2Stat : public QDialog {
 // " XLS 관리": the one screen through which every importer reads a
 // spreadsheet. It reads the first sheet of an ".xls" or ".xlsx" file whole
 // and shows its first kShownRows rows in its grid (spreadsheet row 1 in grid
-// row 0, column A in column 0), asks the mode, and hands every row below the
-// caption row, read from the file again one at a time, to OnImportRow;
-// then it reports the counts and closes. A sheet of any size the reader
-// takes (every sheet this program exports) is imported whole, and is never
-// held in memory whole.
+// row 0, column A in column 0), asks the mode, and hands every data row
+// (those below the caption row), read from the file again one at a time, to
+// OnImportRow; then it reports the counts and closes. A sheet of any size
+// the reader takes (every sheet this program exports) is imported whole,
+// and is never held in memory whole.
 //
 // Set before exec(): OnImportRow, Title, TargetTable (the table the
 // importer writes, open shared; emptied in mode "init"), LinkedDataSet
 // (optional, another cursor over that table, closed while it is emptied).
 // Neither table is owned. When InitialFile is set, it is loaded on show in
-// place of asking for a file.
+// place of asking for a file. FirstRowIsCaptions (optional) decides from
+// its cells whether the sheet's first row is a caption row; without it, it
+// always is.
 //
 // A sheet that cannot be read is refused with the reader's reason and
 // leaves the save command disabled. "init"
@@ -67,6 +71,7 @@ class TFormExcel2DBF : public QDialog {
   ~TFormExcel2DBF() override;
 
   ImportRowFunction OnImportRow;
+  std::function<bool(const QStringList& firstRow)> FirstRowIsCaptions;
   QString Title;
   dbf::Table* LinkedDataSet = nullptr;
   dbf::Table* TargetTable = nullptr;
@@ -85,12 +90,14 @@ class TFormExcel2DBF : public QDialog {
   // The import in mode ("skip", "over", "init"); "stop" does nothing.
   void SaveWithMode(const QString& mode);
 
-  // The rows the grid shows: the caption row and the rows after it, up to
-  // kShownRows.
+  // The rows the grid shows: the sheet's first rows, up to kShownRows.
   const QList<QStringList>& rows() const { return m_rows; }
   // The rows of the loaded sheet, the caption row included.
   int sheetRowCount() const { return m_sheetRowCount; }
   bool saveEnabled() const;
+  // The sheet's own number (1 for its first row) of the row OnImportRow is
+  // being given; 0 outside an import.
+  int importingSheetRow() const { return m_importingSheetRow; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -98,8 +105,10 @@ class TFormExcel2DBF : public QDialog {
  private:
   class SheetModel;
 
+  int firstDataRow() const;
   bool confirmInit();
   ImportCounts importReplacing();
+  void showProgress(int row);
 
   QLabel* m_title = nullptr;
   QTableView* m_grid = nullptr;
@@ -110,5 +119,6 @@ class TFormExcel2DBF : public QDialog {
   QString m_path;  // the loaded sheet's file
   QList<QStringList> m_rows;
   int m_sheetRowCount = 0;
+  int m_importingSheetRow = 0;
   bool m_shown = false;
 };

@@ -19,17 +19,21 @@ bool isBlankChoice(const QString& text) {
   return trimmed.isEmpty() || trimmed == QLatin1StringView("_");
 }
 
-// The text of a field of the table's row without blanks at either end. A
-// character field's blanks are cut from its bytes before they are decoded,
-// so the cell is made once: an export makes one for every field of every
-// row.
-QString trimmedText(const dbf::Table& table, int field) {
+// The text of a field of the table's row without blanks at either end, or,
+// asStored, as stored: a character field without the blanks that pad it
+// (its leading blanks kept), a memo whole. A character field's blanks are
+// cut from its bytes before they are decoded, so the cell is made once: an
+// export makes one for every field of every row.
+QString fieldCell(const dbf::Table& table, int field, bool asStored) {
   const dbf::FieldDef& def = table.fields()[field];
   QByteArrayView raw = table.recordBytes().sliced(table.fieldOffset(field), def.width);
+  if (asStored && def.type == 'M') return table.text(field);
   if (def.type != 'C' || raw.contains('\0')) return table.text(field).trimmed();
-  while (!raw.isEmpty() && raw.front() == ' ') raw = raw.sliced(1);
+  if (!asStored)
+    while (!raw.isEmpty() && raw.front() == ' ') raw = raw.sliced(1);
   while (!raw.isEmpty() && raw.back() == ' ') raw.chop(1);
-  return cp949::decode(raw).trimmed();
+  const QString text = cp949::decode(raw);
+  return asStored ? text : text.trimmed();
 }
 
 QString udfValue(dbf::Table& table, const QString& name, const UdfContext& udf) {
@@ -194,7 +198,7 @@ ExportRun tableExportRows(dbf::Table& table, const QList<ExportField>& fields, c
     cells.reserve(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i) {
       cells.append(guardFormula(columns[i] < 0 ? udfValue(table, fields[chosen[i]].name, udf).trimmed()
-                                               : trimmedText(table, columns[i])));
+                                               : fieldCell(table, columns[i], fields[chosen[i]].asStored)));
     }
     sink(std::move(cells));
     ++result.rows;

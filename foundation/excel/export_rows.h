@@ -27,6 +27,9 @@ struct ExportField {
   QString name;
   QString caption;
   sheet::CellKind kind = sheet::CellKind::Text;
+  // The value as stored, not trimmed: a character field without the blanks
+  // that pad it, a memo whole. For a column an import compares as it stands.
+  bool asStored = false;
 };
 
 // Fill a column whose field is "UDF-nn": (data folder, nn, dataset, value to
@@ -95,7 +98,8 @@ struct UdfContext {
 };
 
 // The rows of table in its current order and filter, from its first row,
-// at most rowLimit: the chosen fields' values, guarded and trimmed. The
+// at most rowLimit: the chosen fields' values, guarded and trimmed (a field
+// marked asStored keeps its leading blanks, a memo its every line). The
 // table's row is put back afterwards. Engine failures throw. The rows are
 // read in runs (dbf::Table::walk()): the UDF functions read the row they
 // are given and do not move the table.

@@ -78,7 +78,7 @@ class SetAside {
 }  // namespace
 
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
-                                 const std::function<void()>& emptied, const ImportProgress& progress) {
+                                 const std::function<void()>& emptied, const ImportProgress& progress, int firstRow) {
   const Opening opening(target);
   try {
     opening.reopen(target, true);
@@ -94,7 +94,7 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
     target.zap();
     target.setOrder(opening.order);
     if (emptied) emptied();
-    counts = importRows(sheet, QStringLiteral("init"), importRow, progress);
+    counts = importRows(sheet, QStringLiteral("init"), importRow, progress, firstRow);
   } catch (...) {
     try {
       target.close();
@@ -111,6 +111,6 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
 
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow, const std::function<void()>& emptied,
-                                 const ImportProgress& progress) {
-  return importRowsReplacing(target, gridRows(grid), importRow, emptied, progress);
+                                 const ImportProgress& progress, int firstRow) {
+  return importRowsReplacing(target, gridRows(grid), importRow, emptied, progress, firstRow);
 }

@@ -22,10 +22,10 @@ SheetRows gridRows(const QList<QStringList>& grid) {
 }
 
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
-                        const ImportProgress& progress) {
+                        const ImportProgress& progress, int firstRow) {
   ImportCounts counts;
   sheet([&](int row, const QStringList& sheetCells) {
-    if (row == 0) return true;  // the captions
+    if (row < firstRow) return true;  // the caption row
     if (progress) progress(row);
     ++counts.rows;
     const QStringList cells = importCells(sheetCells);
@@ -48,8 +48,8 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
 }
 
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
-                        const ImportRowFunction& importRow, const ImportProgress& progress) {
-  return importRows(gridRows(grid), mode, importRow, progress);
+                        const ImportRowFunction& importRow, const ImportProgress& progress, int firstRow) {
+  return importRows(gridRows(grid), mode, importRow, progress, firstRow);
 }
 
 QString importReport(const ImportCounts& counts) {

@@ -28,14 +28,15 @@ constexpr int kImportColumns = 100;
 constexpr int kImportCells = 101;
 
 using ImportRowFunction = std::function<QString(const QString& mode, const QStringList& cells)>;
-// Called before each row with its grid row number (1 for the first data row).
+// Called before each row with its grid row number (the sheet's row number
+// less one: 1 for the row below the caption row).
 using ImportProgress = std::function<void(int row)>;
 
 struct ImportCounts {
   int rows = 0;      // data rows of the sheet
   int empty = 0;     // answered "E"
   int existing = 0;  // answered "D"
-  // Sheet row numbers (1 is the caption row) of rows holding a character
+  // Sheet row numbers (1 is the sheet's first row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
   // Rows the importer refused ("X"): sheet row number and reason.
@@ -49,7 +50,7 @@ struct ImportCounts {
 QStringList importCells(const QStringList& row);
 
 // The rows of a sheet as they are read: a call gives every row, the
-// caption row (0) first, to visit in order, until visit returns false.
+// sheet's first row (0) first, to visit in order, until visit returns false.
 // Failures of the reading pass on.
 using SheetRows = std::function<void(const sheet::RowVisitor& visit)>;
 
@@ -60,15 +61,16 @@ SheetRows sheetFileRows(const QString& path);
 // The rows of a grid held whole; grid must outlive the calls.
 SheetRows gridRows(const QList<QStringList>& grid);
 
-// Passes the sheet's rows 1 to the end (row 0 holds the captions) to
-// importRow, in order, and counts the answers. A row with a character CP949
-// cannot hold is counted in refusedRows and not passed. Whatever importRow
-// or the reading throws passes on; the rows written before stay.
+// Passes the sheet's rows firstRow to the end to importRow, in order, and
+// counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
+// sheet has none. A row with a character CP949 cannot hold is counted in
+// refusedRows and not passed. Whatever importRow or the reading throws
+// passes on; the rows written before stay.
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
-                        const ImportProgress& progress = {});
+                        const ImportProgress& progress = {}, int firstRow = 1);
 // The same for the rows of a grid held whole.
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
-                        const ImportRowFunction& importRow, const ImportProgress& progress = {});
+                        const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);
 
 // The report of an import for the user; it lists the refused rows (the
 // first 20 of them with their reasons).
@@ -77,7 +79,8 @@ QString importReport(const ImportCounts& counts);
 // An "init" import: empties target and imports into it, or leaves it as it
 // was. target (open, shared) is reopened exclusively for the whole import;
 // its files (table, memo and index) are copied aside, then it is emptied and
-// importRows runs; emptied, when given, is called once the table is empty.
+// importRows runs from firstRow; emptied, when given, is called once the
+// table is empty.
 // When the import fails, the copies are put back before the failure passes
 // on. Either way target ends open shared, in the order and
 // with the filter it had, on its first row.
@@ -85,8 +88,9 @@ QString importReport(const ImportCounts& counts);
 // nothing was changed. A failure to put the copies back throws
 // Failure(IoError) naming the folder that keeps them.
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
-                                 const std::function<void()>& emptied = {}, const ImportProgress& progress = {});
+                                 const std::function<void()>& emptied = {}, const ImportProgress& progress = {},
+                                 int firstRow = 1);
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {},
-                                 const ImportProgress& progress = {});
+                                 const ImportProgress& progress = {}, int firstRow = 1);

@@ -33,9 +33,10 @@ class QWidget;
 // stored; when form is resizable (its minimum and maximum sizes differ) also
 // HEIGHT and WIDTH, or 640 by 1022 when not stored, never below the
 // minimum its layout needs; a fixed form keeps the size showing gives it.
-// At a resizable form's first opening (nothing stored), the default size
-// shrinks to the free area of the screen it opens on, and the corner moves
-// in until the window fits.
+// At a resizable form's first opening (nothing stored), a dialog takes the
+// size its content needs instead of the default; the default size shrinks to
+// the free area of the screen it opens on, and the corner moves in until the
+// window fits.
 // When the settings folder does not exist, form is placed at top, left and
 // keeps its size. Stored values are read leniently (xToInt); one beyond the
 // integer range counts as not stored. A position that would leave the
@@ -47,11 +48,11 @@ class QWidget;
 // whether or not the window manager has framed it yet.
 bool xReadPosition(QWidget* form, const QString& key, int top, int left);
 
-// Stores the corner of form's client area, given the corner of its frame
-// as top and left (the form's y() and x()), and the current client height
-// and width of form under key, creating the settings folder when missing.
-// Returns true.
-bool xWritePosition(QWidget* form, const QString& key, int top, int left);
+// Stores where form stands now under key: the corner, height and width of
+// its client area, creating the settings folder when missing. Returns true.
+// A form stores its own place, never a corner its owner passes: a default
+// corner stored would forget where the user moved it.
+bool xWritePosition(QWidget* form, const QString& key);
 
 // The top-left corner at which a window stored at topLeft opens, given the
 // geometries of the screens (primary first). It stays where it is when one

@@ -4,6 +4,7 @@
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/settings.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +32,8 @@ struct Bounds {
 };
 
 bool isResizable(const QWidget* form) { return form->minimumSize() != form->maximumSize(); }
+
+bool isDialogForm(const QWidget* form) { return qobject_cast<const QDialog*>(form) || form->windowType() == Qt::Dialog; }
 
 // The stored value of key, or nothing when it is not stored.
 std::optional<int> storedValue(const QString& file, const QString& section, const QString& key) {
@@ -104,6 +107,12 @@ bool xReadPosition(QWidget* form, const QString& key, int top, int left) {
     if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
     size = form->size();
   }
+  if (isResizable(form) && bounds.firstOpening && isDialogForm(form)) {
+    // The default size is a screen's: a dialog opens first at the size its
+    // content needs.
+    form->adjustSize();
+    size = form->size();
+  }
   QRect window(corner, size);
   if (isResizable(form) && bounds.firstOpening) window = fittedToScreen(window, form->minimumSizeHint());
   // The client area, never the frame: a window not yet framed by the window
@@ -113,14 +122,14 @@ bool xReadPosition(QWidget* form, const QString& key, int top, int left) {
   return true;
 }
 
-bool xWritePosition(QWidget* form, const QString& key, int top, int left) {
-  // The frame's corner passed in, moved by the frame's own margins to the
-  // client area's: what xReadPosition restores.
-  const QPoint margin = form->geometry().topLeft() - form->pos();
+bool xWritePosition(QWidget* form, const QString& key) {
+  // The client area's corner, as xReadPosition restores it; the frame's
+  // corner would bring the window back lower by the title bar's height.
+  const QRect client = form->geometry();
   const QString file = form_memory::settingsFile(kPositionFile);
-  ini::writeValue(file, key, QStringLiteral("TOP"), QString::number(top + margin.y()));
-  ini::writeValue(file, key, QStringLiteral("LEFT"), QString::number(left + margin.x()));
-  ini::writeValue(file, key, QStringLiteral("HEIGHT"), QString::number(form->height()));
-  ini::writeValue(file, key, QStringLiteral("WIDTH"), QString::number(form->width()));
+  ini::writeValue(file, key, QStringLiteral("TOP"), QString::number(client.top()));
+  ini::writeValue(file, key, QStringLiteral("LEFT"), QString::number(client.left()));
+  ini::writeValue(file, key, QStringLiteral("HEIGHT"), QString::number(client.height()));
+  ini::writeValue(file, key, QStringLiteral("WIDTH"), QString::number(client.width()));
   return true;
 }

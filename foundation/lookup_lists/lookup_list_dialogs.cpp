@@ -137,7 +137,7 @@ void TFormSLTable::showEvent(QShowEvent* event) {
 
 void TFormSLTable::done(int result) {
   runShowingFailure([this] {
-    xWritePosition(this, kPickerKey, y(), x());
+    xWritePosition(this, kPickerKey);
     xIniWrite(kPickerKey, kNoSeekKey, m_prefixOnly->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
   });
   QDialog::done(result);

@@ -141,7 +141,7 @@ bool TFormSLTableImport::saveToTable() {
 }
 
 void TFormSLTableImport::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kLookupListImportFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kLookupListImportFormKey); });
   QDialog::done(result);
 }
 

@@ -114,7 +114,7 @@ void TFormSLTableData::showEvent(QShowEvent* event) {
 
 void TFormSLTableData::done(int result) {
   if (m_open) {
-    runShowingFailure([this] { xWritePosition(this, kLookupListMaintenanceFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kLookupListMaintenanceFormKey); });
     m_model->close();
     m_table.close();
     m_open = false;

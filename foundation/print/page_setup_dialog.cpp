@@ -362,7 +362,7 @@ void TFormPrtPageSetUp::done(int result) {
     ReadControls();
     ComputePage();
     SaveSettings();
-    xWritePosition(this, m_key, y(), x());
+    xWritePosition(this, m_key);
     const PrintSettings& s = m_settings;
     m_result.Scope = s.TargetMode;
     m_result.PrinterName = m_printerName->text();

@@ -1,6 +1,7 @@
 #include "foundation/print/report_engine_run.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -80,6 +81,11 @@ void ReportJob::openPrintJob() {
 
 void ReportJob::runWithStatus(bool ownOutput, const std::function<void()>& body) {
   PrtOn->PageNo = 1;
+  // The work file only carries the run to its preview or export: once they
+  // are done, or the run failed, nothing is left behind in DOC.
+  const auto removeWorkFile = qScopeGuard([this, ownOutput] {
+    if (!ownOutput) QFile::remove(WorkFileName);
+  });
   if (!ownOutput) PrtOn->OpenTarget(Title, WorkFileName);
   m_status = std::make_unique<ReportStatusWindow>(PrtOn->Printer ? PrtOn->Printer->title() : QString());
   {

@@ -61,7 +61,8 @@ class ReportJob {
 
   // One body run: the page number restarted, the print target opened
   // unless ownOutput, the status window up while body runs, the target
-  // finished afterwards (printed, previewed, saved or exported).
+  // finished afterwards (printed, previewed, saved or exported); the work
+  // file it opened is removed then, and when the run fails.
   void runWithStatus(bool ownOutput, const std::function<void()>& body);
   // Whether the status window's stop was pressed during the body run.
   bool stopped() const;

@@ -156,7 +156,7 @@ void TFormChangeNo::confirm() {
 void TFormChangeNo::done(int result) {
   runShowingFailure([this] {
     xFoundWrite(kChangeNoKey, moveToNext() ? 1 : 0);
-    xWritePosition(this, kChangeNoKey, y(), x());
+    xWritePosition(this, kChangeNoKey);
   });
   QDialog::done(result);
 }
@@ -226,6 +226,6 @@ void TFormChangeNoAuto::confirm() {
 }
 
 void TFormChangeNoAuto::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kChangeNoAutoKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kChangeNoAutoKey); });
   QDialog::done(result);
 }

@@ -389,7 +389,7 @@ void DataScreen::closeEvent(QCloseEvent* event) {
     m_mode = ScreenMode::Browse;
     m_panel->setTitle(m_setup.captions.of(m_mode));
   }
-  attempt(failures, [this] { xWritePosition(this, m_setup.formKey, y(), x()); });
+  attempt(failures, [this] { xWritePosition(this, m_setup.formKey); });
   showFailures(failures);
   QWidget::closeEvent(event);
   if (m_modalLoop) m_modalLoop->quit();

@@ -239,7 +239,7 @@ void RegisterScreen::done(int result) {
     runShowingFailure([this] {
       if (m_table->isOpen()) xIniWrite(m_layoutKey, kSortKey, QString::number(m_table->order()));
       xSaveGridLayout(m_layoutKey, m_grid);
-      xWritePosition(this, m_layoutKey, y(), x());
+      xWritePosition(this, m_layoutKey);
     });
     m_model->close();
     runShowingFailure([this] { closeTables(); });

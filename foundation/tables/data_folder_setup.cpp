@@ -5,6 +5,7 @@
 #include "platform/fs/path_case.h"
 #include "foundation/print/shipped_templates.h"
 #include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/initial_rows.h"
 #include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
 
@@ -42,12 +43,27 @@ QStringList filesNotThere(const QString& folder, const QString& fileName) {
   return paths;
 }
 
+void appendInitialRows(dbf::Table& table, const QList<InitialRow>& rows) {
+  for (const InitialRow& row : rows) {
+    table.append();
+    for (const auto& [field, text] : row) table.setText(field, text);
+    table.commit();
+    table.unlockRecord();
+  }
+}
+
 void createWithIndex(const QString& folder, const TableLayout& layout) {
   dbf::Table::create(pathIn(folder, layout.name), layout.fields);
+  const QList<InitialRow> rows = initialRowsOf(layout.name);
+  dbf::Table table;
   if (const std::optional<CatalogueRow> row = findCatalogueRow(layout.name)) {
-    dbf::Table table;
     openCatalogued(*row, folder, table, false, false);
+  } else if (!rows.isEmpty()) {
+    table.setFolder(folder);
+    table.setTableName(layout.name);
+    table.open();
   }
+  appendInitialRows(table, rows);
 }
 
 }  // namespace

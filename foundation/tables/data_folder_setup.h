@@ -8,7 +8,8 @@
 // A new, empty data folder. The system's tables come with the data folder;
 // where a data folder holds none of them, the program offers to make a new
 // one there: every table whose layout is registered (table_layouts.h),
-// with the index of its catalogue row (table_catalogue.h). Period tables
+// with the index of its catalogue row (table_catalogue.h) and the rows it
+// starts with (initial_rows.h). Period tables
 // are made later, when their period is first opened. Where the folder holds
 // some of the tables (a folder of an earlier version lacks the tables of
 // books added since), the user is asked, naming the missing files, since

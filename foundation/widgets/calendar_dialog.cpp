@@ -130,7 +130,7 @@ void TFormSLCalendar::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCalendar::done(int result) {
-  if (isVisible()) xWritePosition(this, kCalendarDialogPositionKey, y(), x());
+  if (isVisible()) xWritePosition(this, kCalendarDialogPositionKey);
   QDialog::done(result);
 }
 

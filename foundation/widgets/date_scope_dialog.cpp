@@ -65,6 +65,6 @@ void DateScopeDialog::confirm() {
 
 void DateScopeDialog::done(int result) {
   if (result != Accepted) ScopeMode = 0;
-  runShowingFailure([this] { xWritePosition(this, m_positionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, m_positionKey); });
   QDialog::done(result);
 }

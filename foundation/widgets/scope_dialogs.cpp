@@ -165,6 +165,6 @@ void TFormSLScope94::confirm() {
 }
 
 void TFormSLScope94::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kScope94Key, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kScope94Key); });
   QDialog::done(result);
 }

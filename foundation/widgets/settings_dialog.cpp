@@ -48,7 +48,7 @@ void SettingsDialog::keyPressEvent(QKeyEvent* event) {
 void SettingsDialog::done(int result) {
   if (m_placed) {
     m_placed = false;
-    runShowingFailure([this] { xWritePosition(this, m_positionKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, m_positionKey); });
   }
   QDialog::done(result);
 }

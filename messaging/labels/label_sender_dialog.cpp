@@ -84,6 +84,6 @@ void TFormSLDMSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLDMSet::done(int result) {
-  if (m_shown) runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  if (m_shown) runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }

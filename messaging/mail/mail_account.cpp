@@ -4,6 +4,7 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/net/smtp_client.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 
 #include <QDir>
@@ -21,21 +22,12 @@ QString read(const QString& key, const QString& defaultValue) {
   return readSettingInFolder(perPcSettingsFolder(), kUserIni, kSection, key, defaultValue);
 }
 
-// Earlier versions kept the password in clear in SLUSER.INI.
-void moveClearPassword(SecretStore& store) {
-  // A value no one types: tells a missing key from an empty one.
-  static const QString kMissing = QStringLiteral("\x01");
-  const QString clear = read(kPassKey, kMissing);
-  if (clear == kMissing) return;
-  if (store.value(kMailPasswordKey, kMissing) == kMissing) store.setValue(kMailPasswordKey, clear);
-  ini::removeValue(iniPath(), kSection, kPassKey);
-}
-
 }  // namespace
 
 MailAccount readMailAccount() {
   SecretStore store(perPcSettingsFolder());
-  moveClearPassword(store);
+  // Earlier versions kept the password in clear in SLUSER.INI.
+  moveClearSecret(iniPath(), {kSection, kPassKey, kMailPasswordKey}, store);
   MailAccount account;
   account.Site = read(QStringLiteral("Site"), QString());
   account.Port = read(QStringLiteral("Port"), QStringLiteral("25"));

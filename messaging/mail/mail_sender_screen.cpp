@@ -101,6 +101,7 @@ void TFormSLMailSend::buildLayout() {
   MyGrid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed);
   MyGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  MyGrid->setTabKeyNavigation(false);  // Tab leaves the list for the other fields; the arrows walk it
   MyGrid->setMinimumWidth(480);
 
   SpeedButtonHelp = button(QStringLiteral("SpeedButtonHelp"), QStringLiteral("환경설정"), this);
@@ -223,7 +224,7 @@ void TFormSLMailSend::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  runShowingFailure([this] { xWritePosition(this, kMailSenderScreenPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kMailSenderScreenPositionKey); });
   runShowingFailure([this] { keepOnClose(); });
   QWidget::closeEvent(event);
 }

@@ -88,6 +88,6 @@ bool TFormSLSMSExcel::LoadFile(const QString& path) {
 
 void TFormSLSMSExcel::done(int result) {
   if (result != QDialog::Accepted) Loaded = false;
-  runShowingFailure([this] { xWritePosition(this, kSpreadsheetListDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kSpreadsheetListDialogPositionKey); });
   QDialog::done(result);
 }

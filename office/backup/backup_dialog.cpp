@@ -127,7 +127,7 @@ void TFormSLBackDisk::done(int result) {
     m_closed = true;
     runShowingFailure([this] {
       closeHistory();
-      xWritePosition(this, kBackupDialogFormKey, y(), x());
+      xWritePosition(this, kBackupDialogFormKey);
       xIniWrite(kBackupDialogFormKey, QStringLiteral("SKIP"), m_skip->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
       xIniWrite(kBackupDialogFormKey, QStringLiteral("WEB"), m_web->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
     });

@@ -2,7 +2,7 @@
 
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
-#include "office/backup/pc_own_settings.h"
+#include "office/backup/restore_kept_settings.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "foundation/tables/data_folder_setup.h"
@@ -108,12 +108,20 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
   return moves;
 }
 
-// This PC's keys of the archive's SLUSER.INI take this PC's values.
-QStringList keepPcOwnKeys(const QList<FileSwap::Move>& moves) {
-  for (const FileSwap::Move& move : moves)
-    if (fs::sameNameIgnoringCase(move.name, QStringLiteral("LOG/") + pcOwnSettingsFileName()))
-      return keepPcOwnSettings(move.staged, move.target);
-  return {};
+// The guarded keys of the archive's settings files take the office's
+// values; returns them as "LOG/FILE.INI [SECTION] Key".
+QStringList keepGuardedKeys(const QList<FileSwap::Move>& moves) {
+  QStringList kept;
+  for (const FileSwap::Move& move : moves) {
+    const qsizetype slash = move.name.indexOf(u'/');
+    const QString fileName = move.name.mid(slash + 1);
+    if (slash < 0 || !fs::sameNameIgnoringCase(move.name.left(slash), QStringLiteral("LOG")) ||
+        !holdsGuardedSettings(fileName))
+      continue;
+    for (const QString& key : keepGuardedSettings(fileName, move.staged, move.target))
+      kept.append(move.name + u' ' + key);
+  }
+  return kept;
 }
 
 // Removes what the swap leaves in the data folder once it is settled: the
@@ -126,7 +134,7 @@ void clearSwap(QTemporaryDir& staging, const QString& dataFolder) {
 
 RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount) {
   const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
-  const QStringList keptSettings = keepPcOwnKeys(moves);
+  const QStringList keptSettings = keepGuardedKeys(moves);
   FileSwap swap(staging.filePath(QStringLiteral("old")));
   swap.keepJournal(dataFolder, staging.path());
   const FileSwap::Result swapped = swap.run(moves);

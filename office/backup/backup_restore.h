@@ -22,8 +22,10 @@
 //   its bytes counted as they are inflated against a ceiling that no real
 //   data folder reaches (restoreCeiling); the staging folder goes whatever
 //   the end;
-// - the keys of SLUSER.INI that are this PC's (pc_own_settings.h) keep this
-//   PC's values, and the restore names the ones it left out;
+// - the settings keys that say where the program sends data and what it
+//   trusts, the secrets earlier versions kept in clear and this PC's own
+//   keys (restore_kept_settings.h) keep the office's values, and the
+//   restore names the ones it left out;
 // - the data folder's files are then replaced all or nothing (file_swap.h):
 //   it ends wholly restored or exactly as before, and a journal of the swap
 //   in the data folder lets the next start (or the next restore) settle a
@@ -57,7 +59,7 @@ struct RestoreResult {
   QString entryName;               // the entry that refused the archive, passed the ceiling or could not be put in place
   QString detail;                  // the case twins; the file system's reason; the ceiling in bytes
   QList<LeftOutEntry> leftOut;     // names of the archive not taken
-  QStringList keptSettings;        // "[SECTION] Key" of SLUSER.INI whose archive value was left out
+  QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value was left out
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept

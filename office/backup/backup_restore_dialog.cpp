@@ -98,7 +98,7 @@ void TFormSLBackHard::showEvent(QShowEvent* event) {
 }
 
 void TFormSLBackHard::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kBackupRestoreDialogFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBackupRestoreDialogFormKey); });
   QDialog::done(result);
 }
 

@@ -1,6 +1,5 @@
 #include "office/backup/restore_messages.h"
 
-#include "office/backup/pc_own_settings.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 
@@ -8,8 +7,10 @@
 
 namespace {
 
-// The left-out names a message lists before it counts the rest.
-constexpr qsizetype kNamedAtMost = 10;
+// The left-out files and the kept settings a message lists before it counts
+// the rest.
+constexpr qsizetype kFilesNamedAtMost = 10;
+constexpr qsizetype kSettingsNamedAtMost = 30;
 
 QString restoreMessagesSlashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -32,13 +33,19 @@ QString kindText(BackupEntryKind kind) {
   return QStringLiteral("백업에 들어가지 않는 파일");
 }
 
-QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
+// The names, one a line, up to the most a message lists, then the count of
+// the rest.
+QString namedLines(const QStringList& names, qsizetype atMost) {
   QStringList lines;
-  for (qsizetype i = 0; i < leftOut.size() && i < kNamedAtMost; ++i)
-    lines.append(QStringLiteral("  ") + leftOut[i].name + QStringLiteral(" (") + kindText(leftOut[i].kind) +
-                 QLatin1Char(')'));
-  if (leftOut.size() > kNamedAtMost) lines.append(QStringLiteral("  외 %1개").arg(leftOut.size() - kNamedAtMost));
+  for (qsizetype i = 0; i < names.size() && i < atMost; ++i) lines.append(QStringLiteral("  ") + names[i]);
+  if (names.size() > atMost) lines.append(QStringLiteral("  외 %1개").arg(names.size() - atMost));
   return lines.join(QLatin1Char('\r'));
+}
+
+QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
+  QStringList names;
+  for (const LeftOutEntry& entry : leftOut) names.append(entry.name + QStringLiteral(" (") + kindText(entry.kind) + u')');
+  return namedLines(names, kFilesNamedAtMost);
 }
 
 QString indentedLines(const QStringList& names) {
@@ -97,9 +104,9 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
         text += QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
                 leftOutLines(result.leftOut);
       if (!result.keptSettings.isEmpty())
-        text += QStringLiteral("\r다음 설정은 이 PC의 것이어서 백업파일의 값을 쓰지 않았습니다 (LOG/%1).\r")
-                    .arg(pcOwnSettingsFileName()) +
-                indentedLines(result.keptSettings);
+        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호 또는 이 PC의 것이어서 백업파일의 값을 "
+                               "쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
+                namedLines(result.keptSettings, kSettingsNamedAtMost);
       return text;
     }
     case RestoreOutcome::Running:

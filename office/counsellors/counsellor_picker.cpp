@@ -200,6 +200,6 @@ void TFormIKDriverTable::done(int result) {
     runShowingFailure([this] { m_table.close(); });
     runShowingFailure([this] { writePickerNameOrder(m_nameOrder->isChecked()); });
   }
-  runShowingFailure([this] { xWritePosition(this, kCounsellorPickerFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCounsellorPickerFormKey); });
   QDialog::done(result);
 }

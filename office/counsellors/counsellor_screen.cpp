@@ -1,5 +1,6 @@
 #include "office/counsellors/counsellor_screen.h"
 
+#include "foundation/edit/postcode_mask.h"
 #include "office/agency/job_agency_openers.h"
 #include "office/callbacks/postcode_lookup.h"
 #include "office/counsellors/counsellor_list_print.h"
@@ -76,7 +77,7 @@ void TFormIKDriver::buildPanel() {
   m_number = newTxEdit(box, 10);
   m_registered = newTxEdit(box, 0, QStringLiteral("9999.99.99"));
   m_name = newTxEdit(box, 10);
-  m_zip = newTxEdit(box, 0, QStringLiteral("999-999"));
+  m_zip = newTxEdit(box, 0, QString::fromLatin1(kPostcodeMask));
   m_address = newTxEdit(box, 40);
   m_detail = newTxEdit(box, 40);
   m_phone = newTxEdit(box, 0, QStringLiteral("####-#########"));

@@ -68,6 +68,6 @@ void TFormIKDriverSort::keyPressEvent(QKeyEvent* event) {
 
 void TFormIKDriverSort::done(int result) {
   Q_UNUSED(result);
-  runShowingFailure([this] { xWritePosition(this, kCounsellorSortDialogFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCounsellorSortDialogFormKey); });
   QDialog::done(QDialog::Accepted);
 }

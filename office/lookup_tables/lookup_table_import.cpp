@@ -131,6 +131,6 @@ void TFormILTableImport::save() {
 }
 
 void TFormILTableImport::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kFormKey); });
   QDialog::done(result);
 }

@@ -174,7 +174,7 @@ void TFormIKItem::PopUpTable() {
 void TFormIKItem::done(int result) {
   runShowingFailure([this] {
     closeList();
-    xWritePosition(this, m_member.pickerKey(), y(), x());
+    xWritePosition(this, m_member.pickerKey());
   });
   QDialog::done(result);
 }

@@ -164,7 +164,7 @@ void TFormSLMyIP::showEvent(QShowEvent* event) {
 
 void TFormSLMyIP::closeEvent(QCloseEvent* event) {
   try {
-    xWritePosition(this, kPositionKey, y(), x());
+    xWritePosition(this, kPositionKey);
   } catch (const Failure&) {
     // The position is a convenience: the window closes all the same.
   }

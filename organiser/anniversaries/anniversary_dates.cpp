@@ -1,5 +1,6 @@
 #include "organiser/anniversaries/anniversary_dates.h"
 
+#include "organiser/calendar_days.h"
 #include "foundation/routines/lunar_calendar.h"
 
 #include <QDate>
@@ -16,13 +17,6 @@ QString convert(const QString& date, const QString& mode) {
 
 QString anniversaryDatesYearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')); }
 
-// The solar month and day ("MM.DD") in year: 29 February falls on the 28th
-// in a common year, which has no 29th.
-QString solarMonthDayIn(int year, const QString& monthDay) {
-  if (monthDay == u"02.29" && !QDate::isLeapYear(year)) return QStringLiteral("02.28");
-  return monthDay;
-}
-
 }  // namespace
 
 AnniversaryDates anniversaryDatesIn(int year, const QString& entered, const QString& calendar, const QString& repeat) {
@@ -33,13 +27,13 @@ AnniversaryDates anniversaryDatesIn(int year, const QString& entered, const QStr
   }
   const QString monthDay = entered.mid(5, 5);
   if (solar) {
-    const QString date = anniversaryDatesYearText(year) + u'.' + solarMonthDayIn(year, monthDay);
+    const QString date = solarDayInYear(year, monthDay);
     return {date, convert(date, kSolarToLunar)};
   }
-  QString lunar = anniversaryDatesYearText(year) + u'.' + monthDay;
+  QString lunar = lunarDayThatExists(anniversaryDatesYearText(year) + u'.' + monthDay);
   QString solarDate = convert(lunar, kLunarToSolar);
   if (solarDate.left(4).toInt() > year) {
-    lunar = anniversaryDatesYearText(year - 1) + u'.' + monthDay;
+    lunar = lunarDayThatExists(anniversaryDatesYearText(year - 1) + u'.' + monthDay);
     solarDate = convert(lunar, kLunarToSolar);
   }
   return {solarDate, lunar};

@@ -100,6 +100,6 @@ void TFormDMMakePSet::confirm() {
 }
 
 void TFormDMMakePSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }

@@ -238,6 +238,6 @@ void TFormDMSeek::done(int result) {
     m_model->close();
     runShowingFailure([this] { m_table.close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, kAnniversarySeekDialogFormKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kAnniversarySeekDialogFormKey); });
   QDialog::done(result);
 }

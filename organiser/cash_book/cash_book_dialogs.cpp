@@ -108,7 +108,7 @@ void TFormCoinBefore::done(int result) {
   if (m_model->isOpen()) runShowingFailure([this] { xSaveGridLayout(kBeforeKey, m_grid); });
   m_model->close();
   m_table.close();
-  xWritePosition(this, kBeforeKey, y(), x());
+  xWritePosition(this, kBeforeKey);
   QDialog::done(result);
 }
 
@@ -219,6 +219,6 @@ void TFormSLScope93::done(int result) {
                           .itemBox = m_item->text(),
                           .remarkBox = m_remark->text()});
   });
-  xWritePosition(this, kScopeKey, y(), x());
+  xWritePosition(this, kScopeKey);
   QDialog::done(result);
 }

@@ -6,6 +6,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
+#include "organiser/exchange/sheet_cells.h"
 
 #include <QScopeGuard>
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-enum Cell { kDay, kItem, kRemark, kExpense, kIncome, kBalance, kVat, kOther, kNote };
+enum Cell { kDay, kItem, kRemark, kExpense, kIncome, kBalance, kVat, kOther, kNote, kVatMark };
+constexpr int kCashBookExchangeAmounts = 4;
 
 int cashBookExchangeWidthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
@@ -23,6 +25,23 @@ int cashBookExchangeWidthOf(const dbf::Table& table, QStringView field) {
 QString stored(const QString& text, int width) {
   const QString cut = cp949::cutToWidth(text, width);
   return cut + QString(width - xByteLen(cut), u' ');
+}
+
+// One sheet row as the month stores it.
+struct CoinSheetRow {
+  QString day, item, remark, other, note, vatMark;
+  qint64 amounts[kCashBookExchangeAmounts] = {};
+};
+
+// The amount columns: cell, field.
+constexpr std::pair<Cell, const char16_t*> kCoinAmountCells[kCashBookExchangeAmounts] = {
+    {kExpense, u"SLB12"}, {kIncome, u"SLB11"}, {kBalance, u"SLB13"}, {kVat, u"SLB14"}};
+
+bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row) {
+  for (int i = 0; i < kCashBookExchangeAmounts; ++i)
+    if (static_cast<qint64>(table.number(kCoinAmountCells[i].second)) != row.amounts[i]) return false;
+  return table.text(u"SLB04").trimmed() == row.other.trimmed() && table.text(u"SLB09") == row.note &&
+         table.text(u"SLB05").trimmed() == row.vatMark;
 }
 
 }  // namespace
@@ -37,54 +56,55 @@ const QList<ExportField>& coinExchangeColumns() {
       {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
       {QStringLiteral("SLB14"), QStringLiteral("부가세"), sheet::CellKind::Number},
       {QStringLiteral("SLB04"), QStringLiteral("기타사항")},
-      {QStringLiteral("SLB09"), QStringLiteral("메 모 장")},
+      {.name = QStringLiteral("SLB09"), .caption = QStringLiteral("메 모 장"), .asStored = true},
+      {QStringLiteral("SLB05"), QStringLiteral("VAT")},
   };
   return columns;
 }
 
-QString importCoinRow(dbf::Table& table, const QString& mode, const QStringList& cells) {
+QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& cells) {
   const auto cell = [&cells](Cell at) { return cells.value(at); };
   if ((cell(kDay) + cell(kItem)).trimmed().isEmpty()) return QStringLiteral("E");
 
-  const std::pair<Cell, QStringView> amountCells[] = {
-      {kExpense, u"SLB12"}, {kIncome, u"SLB11"}, {kBalance, u"SLB13"}, {kVat, u"SLB14"}};
-  qint64 amounts[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    const auto& [at, field] = amountCells[i];
-    try {
-      amounts[i] = xToInt(cell(at));
-    } catch (const Failure&) {
-      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 너무 큽니다");
-    }
-    if (!xIntFitsWidth(amounts[i], cashBookExchangeWidthOf(table, field)))
-      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 %1자리를 넘습니다").arg(cashBookExchangeWidthOf(table, field));
+  CoinSheetRow row;
+  for (int i = 0; i < kCashBookExchangeAmounts; ++i) {
+    const auto& [at, field] = kCoinAmountCells[i];
+    const std::optional<qint64> amount = sheetAmount(cell(at));
+    if (!amount) return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 아닙니다");
+    if (!xIntFitsWidth(*amount, cashBookExchangeWidthOf(Table, field)))
+      return QStringLiteral("X") + cell(at).trimmed() +
+             QStringLiteral(": 금액이 %1자리를 넘습니다").arg(cashBookExchangeWidthOf(Table, field));
+    row.amounts[i] = *amount;
   }
+  row.day = coinDay(cell(kDay));
+  row.item = stored(cell(kItem).trimmed(), cashBookExchangeWidthOf(Table, u"SLB02"));
+  row.remark = stored(cell(kRemark), cashBookExchangeWidthOf(Table, u"SLB03"));
+  row.other = cell(kOther);
+  row.note = cell(kNote);
+  row.note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  row.vatMark = cell(kVatMark).trimmed().compare(u"VAT", Qt::CaseInsensitive) == 0 ? QStringLiteral("VAT") : QString();
 
-  const QString day = coinDay(cell(kDay));
-  const QString item = stored(cell(kItem).trimmed(), cashBookExchangeWidthOf(table, u"SLB02"));
-  const QString key = item + stored(cell(kRemark), cashBookExchangeWidthOf(table, u"SLB03")) + day;
-  const bool exists = mode != u"init" && table.seek(key);
+  const QString key = row.item + row.remark + row.day;
+  const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB03") + Table.text(u"SLB01") == key; };
+  const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, [this, &row] { return holdsCoinRow(Table, row); });
   if (exists && mode == u"skip") return QStringLiteral("D");
-  if (!exists) table.append(); else table.lockRecord();
+  if (!exists) Table.append(); else Table.lockRecord();
 
-  const auto release = qScopeGuard([&table] {
+  const auto release = qScopeGuard([this] {
     if (std::uncaught_exceptions() > 0) {
-      table.cancel();
-      table.unlockRecord();
+      Table.cancel();
+      Table.unlockRecord();
     }
   });
-  QString note = cell(kNote);
-  note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-  table.setText(u"SLB01", day);
-  table.setText(u"SLB02", item);
-  table.setText(u"SLB03", cell(kRemark));
-  table.setNumber(u"SLB12", static_cast<double>(amounts[0]));
-  table.setNumber(u"SLB11", static_cast<double>(amounts[1]));
-  table.setNumber(u"SLB13", static_cast<double>(amounts[2]));
-  table.setNumber(u"SLB14", static_cast<double>(amounts[3]));
-  table.setText(u"SLB04", cell(kOther));
-  table.setText(u"SLB09", note);
-  table.unlockRecord();
-  table.commit();
+  Table.setText(u"SLB01", row.day);
+  Table.setText(u"SLB02", row.item);
+  Table.setText(u"SLB03", row.remark);
+  for (int i = 0; i < kCashBookExchangeAmounts; ++i)
+    Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
+  Table.setText(u"SLB04", row.other);
+  Table.setText(u"SLB05", row.vatMark);
+  Table.setText(u"SLB09", row.note);
+  Table.unlockRecord();
+  Table.commit();
   return QStringLiteral("N");
 }

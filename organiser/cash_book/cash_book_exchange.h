@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/excel/export_rows.h"
+#include "organiser/exchange/existing_rows.h"
 
 #include <QList>
 #include <QString>
@@ -12,19 +13,33 @@ class Table;
 
 // The spreadsheet exchange of a cash-book month: the columns the export
 // writes (field and caption) and the import reads in the same order: day,
-// item, remark, expense, income, balance, VAT, other, note.
+// item, remark, expense, income, balance, VAT, other, note, VAT mark.
 const QList<ExportField>& coinExchangeColumns();
 
-// Writes one sheet row into the month's table (open shared, in the order
-// of tag SLB02), answering as the import screen expects (import_rows.h):
+// TSLCoinImport: writes the rows of one import into the month's table
+// (open shared, in the order of tag SLB02), answering as the import screen
+// expects (import_rows.h):
 // - "E" when the day and item cells are both blank;
-// - "X" and the reason when an amount is not a number of its field's width;
-// - "D" in mode "skip" when an entry of that item, remark and day exists;
+// - "X" and the reason when an amount is not a whole number of its
+//   field's width;
+// - "D" in mode "skip" when the entry exists: one that was in the month
+//   before the import began and holds every column the export writes
+//   (texts without their blanks), each such entry standing for one row;
 // - "N" otherwise, after overwriting that entry (mode "over") or appending
 //   one (mode "init", or no such entry): the day padded with "0" to two,
 //   the item trimmed, the note with CR LF line ends, the amounts and the
-//   balance as the sheet has them. Balances are not recomputed.
-// The duplicate key is the item and the remark padded to their widths and
-// the day, as tag SLB02 holds them. Each row is written under its own lock
-// and committed; engine failures throw Failure.
-QString importCoinRow(dbf::Table& table, const QString& mode, const QStringList& cells);
+//   balance as the sheet has them, the VAT mark "VAT" or blank. Balances
+//   are not recomputed.
+// Each row is written under its own lock and committed; engine failures
+// throw Failure.
+class TSLCoinImport {
+ public:
+  explicit TSLCoinImport(dbf::Table& table) : Table(table) {}
+
+  dbf::Table& Table;
+
+  QString ImportRow(const QString& mode, const QStringList& cells);
+
+ private:
+  ExistingRows m_existing;
+};

@@ -77,9 +77,14 @@ void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month
   xOpenCoinDB(dataFolder, table, true, false, month.period());
 }
 
-void recalcCoinFromCurrent(dbf::Table& table) {
-  inDayOrder(table, [&table] {
+void recalcCoinFromCurrent(dbf::Table& table, const QString& formerDay) {
+  inDayOrder(table, [&table, &formerDay] {
     if (table.eof()) table.goBottom();
+    const QString earlierDay = formerDay.trimmed().isEmpty() ? QString() : coinDay(formerDay);
+    if (!table.eof() && !earlierDay.isEmpty() && earlierDay < table.text(u"SLB01")) {
+      table.goTop();
+      while (!table.eof() && table.text(u"SLB01") < earlierDay) table.skip();
+    }
     table.skip(-1);
     qint64 balance = 0;
     if (table.bof() || table.eof()) {

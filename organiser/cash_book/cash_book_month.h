@@ -42,8 +42,11 @@ void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month
 
 // From the entry before the cursor's in day order to the end of the month:
 // after a save or a delete of the cursor's entry. A cursor at the end (a
-// deleted last entry) recomputes from the last entry.
-void recalcCoinFromCurrent(dbf::Table& table);
+// deleted last entry) recomputes from the last entry. formerDay is the day
+// a saved entry held before ("" for a new one): moved to a later day, the
+// walk starts at the first entry of formerDay, so the entries it passed
+// over lose its amounts.
+void recalcCoinFromCurrent(dbf::Table& table, const QString& formerDay = {});
 // Every balance of the month from 0.
 void recalcCoinMonth(dbf::Table& table);
 

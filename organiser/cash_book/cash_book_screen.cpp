@@ -340,9 +340,10 @@ bool TFormCoinMain::saveRecord(ScreenMode mode) {
     xShowMsg(tooWide + QStringLiteral(" 금액이 너무 큽니다.\r\r확인 후 다시 입력바랍니다."));
     return false;
   }
+  const QString formerDay = mode == ScreenMode::Insert ? QString() : table().text(u"SLB01");
   if (mode == ScreenMode::Insert) table().append();
   writeCoinEntry(table(), entry);
-  recalcCoinFromCurrent(table());
+  recalcCoinFromCurrent(table(), formerDay);
   return true;
 }
 
@@ -447,8 +448,9 @@ void TFormCoinMain::ImportMonth() {
     dialog.Title = QStringLiteral(" 엑셀포맷을 지원합니다.");
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
-    dialog.OnImportRow = [this](const QString& mode, const QStringList& cells) {
-      return importCoinRow(table(), mode, cells);
+    TSLCoinImport import(table());
+    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+      return import.ImportRow(mode, cells);
     };
     dialog.exec();
     if (table().isOpen()) table().setOrder(order);

@@ -24,7 +24,7 @@ class TxEdit;
 // cancel. A save or delete recomputes the balances from the entry before
 // it; an amount that does not fit its field is refused with a message, the
 // panel staying open. The grid's menu exports the month to a spreadsheet,
-// imports one (importCoinRow; balances are not recomputed), and sets the
+// imports one (TSLCoinImport; balances are not recomputed), and sets the
 // grid's font and layout. The program creates it at start and shows it
 // without waiting; it stays on top. Position and grid layout "CoinMain".
 // User-interface thread only.

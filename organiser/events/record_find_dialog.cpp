@@ -65,6 +65,7 @@ RecordFindDialog::RecordFindDialog(RecordFindSetup setup, dbf::Table& table, QWi
   layout->addLayout(line);
   auto* options = new QHBoxLayout;
   options->addWidget(m_case);
+  m_substring->setChecked(true);
   options->addWidget(m_substring);
   auto* scope = new QGroupBox(QStringLiteral("검색범위"), this);
   auto* scopes = new QHBoxLayout(scope);
@@ -125,7 +126,7 @@ void RecordFindDialog::showEvent(QShowEvent* event) {
 }
 
 void RecordFindDialog::done(int result) {
-  xWritePosition(this, m_setup.positionKey, y(), x());
+  xWritePosition(this, m_setup.positionKey);
   QDialog::done(result);
 }
 

@@ -28,9 +28,10 @@ struct RecordFindSetup {
 };
 
 // " 자료찾기": finds rows of the host's table (not owned, open, in the
-// host's order and filter) by what the user types. "대소문자구분" off
-// ignores letter case; "중간문자검색" on looks for the text anywhere in the
-// compared fields, off for all of them equal to it; "검색범위" starts at
+// host's order and filter) by what the user types. "대소문자구분" (off at
+// start) ignores letter case while off; "중간문자검색" (on at start) looks
+// for the text anywhere in the compared fields, off for all of them equal
+// to it; "검색범위" starts at
 // "처음부터" (the first row) or "현재부터" (the row after the cursor's).
 // Typing sets the scope to "처음부터"; Enter in the box or "▷" searches; F8
 // selects the text. A match names the row on the result line and the

@@ -57,9 +57,13 @@ TFormYearData::TFormYearData(QWidget* parent) : DataScreen(yearDataScreenSetup()
   m_remark = newTxEdit(box, 10);
   m_reference = newTxEdit(box, 16);
   m_mark->setKeyEnter(false);
+  // Enter in an empty mark opens the chooser and stays; in a filled one it
+  // moves on.
   connect(m_mark, &QLineEdit::returnPressed, this, [this] {
-    if (m_mark->text().trimmed().isEmpty()) pickMark();
-    focusNextChild();
+    if (m_mark->text().trimmed().isEmpty())
+      pickMark();
+    else
+      focusNextChild();
   });
   auto* markLabel = new QPushButton(QStringLiteral("*양/음"), box);
   markLabel->setFlat(true);
@@ -104,7 +108,7 @@ void TFormYearData::loadRecord() {
 }
 
 void TFormYearData::prepareNew() {
-  for (TxEdit* edit : {m_date, m_mark, m_text, m_remark, m_reference}) edit->setText(QStringLiteral(" "));
+  for (TxEdit* edit : {m_date, m_mark, m_text, m_remark, m_reference}) edit->clear();
   m_date->setFocus();
   m_date->selectAll();
 }

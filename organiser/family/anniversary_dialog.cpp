@@ -82,9 +82,15 @@ TFormSLDays::TFormSLDays(QWidget* parent) : DataScreen(anniversaryDialogScreenSe
   connect(textAid, &QPushButton::clicked, this, [this] { pickText(); });
   for (TxEdit* edit : {m_mark, m_text}) {
     edit->setKeyEnter(false);
+    // Enter in an empty box opens its chooser and stays; in a filled one it
+    // moves on.
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] {
-      if (edit->text().trimmed().isEmpty()) edit == m_mark ? pickMark() : pickText();
-      focusNextChild();
+      if (!edit->text().trimmed().isEmpty())
+        focusNextChild();
+      else if (edit == m_mark)
+        pickMark();
+      else
+        pickText();
     });
   }
   auto* form = new QGridLayout(box);

@@ -47,7 +47,7 @@ void TFormSLStatYang::showEvent(QShowEvent* event) {
 }
 
 void TFormSLStatYang::done(int result) {
-  xWritePosition(this, kCalendarMarkDialogFormKey, 200, 200);
+  xWritePosition(this, kCalendarMarkDialogFormKey);
   QDialog::done(result);
 }
 

@@ -93,7 +93,7 @@ void TFormSLFam::showEvent(QShowEvent* event) {
 }
 
 void TFormSLFam::done(int result) {
-  if (m_family.isOpen()) xWritePosition(this, kFormKey, 120, 300);
+  if (m_family.isOpen()) xWritePosition(this, kFormKey);
   closeTables();
   QDialog::done(result);
 }

@@ -69,7 +69,7 @@ void TFormSLFrontComp::showEvent(QShowEvent* event) {
 }
 
 void TFormSLFrontComp::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, QStringLiteral("SLFrontComp"), y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, QStringLiteral("SLFrontComp")); });
   QDialog::done(result);
 }
 
@@ -118,7 +118,7 @@ void TFormSLFrontSet::showEvent(QShowEvent* event) {
 }
 
 void TFormSLFrontSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, QStringLiteral("SLFrontSet"), y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, QStringLiteral("SLFrontSet")); });
   QDialog::done(result);
 }
 

@@ -6,6 +6,9 @@
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "organiser/exchange/sheet_cells.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,17 +16,16 @@ constexpr int kColumns = 18;
 enum Column { Date, Time, Counsellor, CustomerNo, Customer, Phone, Mobile, Subject, Further1 };
 constexpr int kDoneDate = 13, kDoneTime = 14, kHandler = 15, kDoneMark = 16, kFrontExchangeMemo = 17;
 
-QString timeCell(const QString& cell) { return cell.startsWith(u'"') ? cell.mid(1, 5) : cell; }
-
 QString withCrLf(const QString& memo) {
-  if (memo.contains(QStringLiteral("\r\n"))) return memo;
   QString text = memo;
-  return text.replace(u'\n', QStringLiteral("\r\n"));
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 }
 
-QString rowKey(const QStringList& cells) {
-  return xPadRight(xNormalizeDate(cells[Date].trimmed()), 10) + xPadRight(cells[Time].trimmed(), 5) +
-         xPadRight(cells[Counsellor].trimmed(), 10);
+// A stored date or time as its cell comes back: "" when it holds no digit
+// (the blank of a date edit is "    .  .  ").
+QString frontStoredMoment(const QString& stored) {
+  const bool empty = std::none_of(stored.cbegin(), stored.cend(), [](QChar c) { return c.isDigit(); });
+  return empty ? QString() : stored.trimmed();
 }
 
 }  // namespace
@@ -65,33 +67,60 @@ QStringList FrontRowImporter::mapped(const QStringList& cells) const {
     const int sheet = m_columns.isEmpty() ? column : m_columns[column];
     if (sheet >= 0) row[column] = cells.value(sheet);
   }
-  row[Time] = timeCell(row[Time]);
-  row[kDoneTime] = timeCell(row[kDoneTime]);
   return row;
+}
+
+bool FrontRowImporter::brought(int column) const { return m_columns.isEmpty() || m_columns[column] >= 0; }
+
+std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) {
+  QStringList values(kColumns);
+  for (int column = 0; column < kColumns; ++column) values[column] = cells[column].trimmed();
+  for (const int column : {int(Date), kDoneDate}) {
+    const std::optional<QString> date = sheetDate(cells[column]);
+    if (!date) {
+      refusal = cells[column].trimmed() + QStringLiteral(": 날짜가 아닙니다");
+      return std::nullopt;
+    }
+    values[column] = *date;
+  }
+  values[Time] = sheetTime(cells[Time]);
+  values[kDoneTime] = sheetTime(cells[kDoneTime]);
+  values[CustomerNo] = xPadLeft(values[CustomerNo], 10);
+  values[Phone] = xFormatPhone(values[Phone]);
+  values[Mobile] = xFormatPhone(values[Mobile]);
+  values[kFrontExchangeMemo] = withCrLf(cells[kFrontExchangeMemo]);
+  return values;
+}
+
+bool FrontRowImporter::holds(const QStringList& values, int column) const {
+  const QString& field = frontExchangeColumns()[column].name;
+  const QString stored = Table->text(field);
+  if (column == Date || column == Time || column == kDoneDate || column == kDoneTime)
+    return frontStoredMoment(stored) == values[column];
+  return stored.trimmed() == values[column].trimmed();
 }
 
 QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = mapped(sheetCells);
   if ((cells[Date] + cells[Time]).trimmed().isEmpty()) return QStringLiteral("E");
+  QString refusal;
+  const std::optional<QStringList> values = storedValues(cells, refusal);
+  if (!values) return u'X' + refusal;
+
   dbf::Table& table = *Table;
-  const bool exists = table.seek(rowKey(cells));
+  const QString key = xPadRight((*values)[Date], 10) + xPadRight((*values)[Time], 5) + xPadRight((*values)[Counsellor], 10);
+  const auto holdsKey = [this, &values] { return holds(*values, Date) && holds(*values, Time) && holds(*values, Counsellor); };
+  const auto holdsRow = [this, &values] {
+    for (int column = 0; column < kColumns; ++column)
+      if (brought(column) && !holds(*values, column)) return false;
+    return true;
+  };
+  const bool exists = m_existing.take(table, key, holdsKey, holdsRow);
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
 
-  const auto write = [&table, &cells] {
-    table.setText(u"SLFRONT01", xNormalizeDate(cells[Date].trimmed()));
-    table.setText(u"SLFRONT02", cells[Time]);
-    table.setText(u"SLFRONT03", cells[Counsellor].trimmed());
-    table.setText(u"SLFRONT10", xPadLeft(cells[CustomerNo].trimmed(), 10));
-    table.setText(u"SLFRONT04", cells[Customer].trimmed());
-    table.setText(u"SLFRONT05", xFormatPhone(cells[Phone].trimmed()));
-    table.setText(u"SLFRONT12", xFormatPhone(cells[Mobile].trimmed()));
-    table.setText(u"SLFRONT06", cells[Subject].trimmed());
-    for (int i = 0; i < 5; ++i) table.setText(frontFurtherFields()[i], cells[Further1 + i].trimmed());
-    table.setText(u"SLFRONT07", xNormalizeDate(cells[kDoneDate].trimmed()));
-    table.setText(u"SLFRONT08", cells[kDoneTime]);
-    table.setText(u"SLFRONT09", cells[kHandler].trimmed());
-    table.setText(u"SLFRONT77", cells[kDoneMark].trimmed());
-    table.setText(u"SLFRONT88", withCrLf(cells[kFrontExchangeMemo]));
+  const auto write = [&table, &values] {
+    for (int column = 0; column < kColumns; ++column)
+      table.setText(frontExchangeColumns()[column].name, (*values)[column]);
     table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                                table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));
   };

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "foundation/excel/export_rows.h"
+#include "organiser/exchange/existing_rows.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace dbf {
 class Table;
@@ -29,14 +32,17 @@ const QList<ExportField>& frontExchangeColumns();
 //
 // ImportRow answers as the import screen expects (import_rows.h):
 // - "E" when the date and time cells are both blank;
-// - "D" in modes "skip" and "init" when a row of that date, time and
-//   counsellor exists;
+// - "X" and the reason when the date or the handling date is not a day of
+//   the calendar;
+// - "D" in modes "skip" and "init" when the row exists: a row that was in
+//   the log before the import began and holds every column the sheet
+//   brings (dates and times compared as their cells come back, texts
+//   without their blanks), each such row standing for one sheet row;
 // - "N" otherwise, after overwriting that row or appending one: the dates
-//   through xNormalizeDate, the customer number right-aligned in 10, phone
-//   and mobile with dashes (xFormatPhone), the texts trimmed, the memo with
-//   CR LF line ends, and the search key SLFRONT65 as a save on the log
-//   writes it. A time cell that begins with a double quote keeps the five
-//   characters after it.
+//   as sheetDate reads them (an empty one stays empty), the times as
+//   sheetTime, the customer number right-aligned in 10, phone and mobile
+//   with dashes (xFormatPhone), the texts trimmed, the memo with CR LF line
+//   ends, and the search key SLFRONT65 as a save on the log writes it.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.
 class FrontRowImporter {
@@ -48,6 +54,11 @@ class FrontRowImporter {
 
  private:
   QStringList mapped(const QStringList& cells) const;
+  bool brought(int column) const;
+  static std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal);
+  // Whether the current row holds values[column].
+  bool holds(const QStringList& values, int column) const;
 
+  ExistingRows m_existing;
   QList<int> m_columns;  // the sheet column of each map column; empty: by position
 };

@@ -171,7 +171,7 @@ void TFormSLFrontSeek::done(int result) {
     m_model->close();
     m_table.close();
     xFoundWrite(kKey, scope());
-    xWritePosition(this, kKey, y(), x());
+    xWritePosition(this, kKey);
   });
   QDialog::done(result);
 }

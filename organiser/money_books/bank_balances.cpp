@@ -1,5 +1,6 @@
 #include "organiser/money_books/bank_balances.h"
 
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/routines/text_routines.h"
@@ -78,10 +79,17 @@ void recalcBankBalances(const QString& dataFolder, const QString& bank) {
   });
 }
 
-void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo) {
-  inDateOrder(dataFolder, [recNo](dbf::Table& book) {
+void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo, const QString& formerDate) {
+  inDateOrder(dataFolder, [recNo, &formerDate](dbf::Table& book) {
     book.go(recNo);
     if (book.eof()) book.goBottom();
+    if (!book.eof() && !formerDate.trimmed().isEmpty() && formerDate < book.text(u"SLB01")) {
+      const bool soft = dbf::Environment::softSeek();
+      dbf::Environment::setSoftSeek(true);
+      book.seek(formerDate);  // the first row of that date, or of the next one
+      dbf::Environment::setSoftSeek(soft);
+      if (book.eof()) book.go(recNo);
+    }
     book.skip(-1);
     if (book.bof() || book.eof()) {
       book.goTop();

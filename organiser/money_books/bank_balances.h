@@ -21,8 +21,11 @@ void recalcBankBalances(const QString& dataFolder, const QString& bank);
 
 // Overall: from row recNo's place in date order (the row may be deleted: a
 // delete goes on from the row before it) to the last row, starting from the
-// balance of the row before it.
-void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo);
+// balance of the row before it. formerDate is the date a saved row held
+// before ("" for a new or deleted one): moved to a later date, the walk
+// starts at the first row of formerDate, so the rows it passed over lose
+// its amounts.
+void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo, const QString& formerDate = {});
 
 // Overall: every row from the first.
 void recalcAllBalances(const QString& dataFolder);

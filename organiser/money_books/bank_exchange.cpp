@@ -3,6 +3,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "organiser/exchange/sheet_cells.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -25,39 +26,36 @@ QString bankExchangeStored(const QString& text, int width) {
   return cut + QString(width - xByteLen(cut), u' ');
 }
 
-struct Amounts {
-  qint64 withdrawal = 0;
-  qint64 deposit = 0;
-  qint64 balance = 0;
+// One sheet row as the bank book stores it.
+struct BankSheetRow {
+  QString date, item, bank, remark, other, memo;
+  qint64 amounts[3] = {};  // withdrawal, deposit, balance
 };
 
-// Moves the cursor to the row of key (item and date, tag SLB02) with the
-// same bank and amounts; false when there is none.
-bool seekSameRow(dbf::Table& table, const QString& key, const QString& bank, const Amounts& amounts) {
-  if (!table.seek(key)) return false;
-  const QString wantedBank = bank.trimmed();
-  for (; !table.eof() && table.text(u"SLB02") + table.text(u"SLB01") == key; table.skip()) {
-    if (table.text(u"SLB03").trimmed() == wantedBank &&
-        static_cast<qint64>(table.number(u"SLB12")) == amounts.withdrawal &&
-        static_cast<qint64>(table.number(u"SLB11")) == amounts.deposit)
-      return true;
-  }
-  return false;
+constexpr const char16_t* kBankAmountFields[3] = {u"SLB12", u"SLB11", u"SLB13"};
+
+bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row) {
+  for (int i = 0; i < 3; ++i)
+    if (static_cast<qint64>(table.number(kBankAmountFields[i])) != row.amounts[i]) return false;
+  return table.text(u"SLB03").trimmed() == row.bank.trimmed() && table.text(u"SLB04").trimmed() == row.remark.trimmed() &&
+         table.text(u"SLB05").trimmed() == row.other.trimmed() && table.text(u"SLB09") == row.memo;
 }
 
 }  // namespace
 
 const QList<ExportField>& bankExchangeColumns() {
+  // The texts go out as stored: a row comes back only as it was (an item
+  // " 잔액실사 " is not "잔액실사").
   static const QList<ExportField> columns = {
       {QStringLiteral("SLB01"), QStringLiteral("적요일")},
-      {QStringLiteral("SLB02"), QStringLiteral("적요")},
-      {QStringLiteral("SLB03"), QStringLiteral("거래은행")},
+      {.name = QStringLiteral("SLB02"), .caption = QStringLiteral("적요"), .asStored = true},
+      {.name = QStringLiteral("SLB03"), .caption = QStringLiteral("거래은행"), .asStored = true},
       {QStringLiteral("SLB12"), QStringLiteral("출금액"), sheet::CellKind::Number},
       {QStringLiteral("SLB11"), QStringLiteral("입금액"), sheet::CellKind::Number},
       {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
-      {QStringLiteral("SLB04"), QStringLiteral("비고")},
-      {QStringLiteral("SLB05"), QStringLiteral("기타사항")},
-      {QStringLiteral("SLB09"), QStringLiteral("참고사항")},
+      {.name = QStringLiteral("SLB04"), .caption = QStringLiteral("비고"), .asStored = true},
+      {.name = QStringLiteral("SLB05"), .caption = QStringLiteral("기타사항"), .asStored = true},
+      {.name = QStringLiteral("SLB09"), .caption = QStringLiteral("참고사항"), .asStored = true},
   };
   return columns;
 }
@@ -66,24 +64,29 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) 
   const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
   if (xIsBlank(cell(kBankExchangeDate))) return QStringLiteral("E");
 
-  const std::pair<BankExchangeCell, QStringView> amountCells[] = {{kWithdrawal, u"SLB12"}, {kDeposit, u"SLB11"}, {kBankExchangeBalance, u"SLB13"}};
-  qint64 values[3] = {};
+  BankSheetRow row;
+  const std::optional<QString> date = sheetDate(cell(kBankExchangeDate));
+  if (!date || date->isEmpty()) return QStringLiteral("X") + cell(kBankExchangeDate).trimmed() + QStringLiteral(": 날짜가 아닙니다");
+  row.date = *date;
+  const BankExchangeCell amountCells[] = {kWithdrawal, kDeposit, kBankExchangeBalance};
   for (int i = 0; i < 3; ++i) {
-    const auto& [at, field] = amountCells[i];
-    try {
-      values[i] = xToInt(cell(at));
-    } catch (const Failure&) {
-      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 너무 큽니다");
-    }
-    if (!xIntFitsWidth(values[i], bankExchangeWidthOf(Table, field)))
-      return QStringLiteral("X") + cell(at).trimmed() +
-             QStringLiteral(": 금액이 %1자리를 넘습니다").arg(bankExchangeWidthOf(Table, field));
+    const QString text = cell(amountCells[i]).trimmed();
+    const std::optional<qint64> amount = sheetAmount(text);
+    if (!amount) return QStringLiteral("X") + text + QStringLiteral(": 금액이 아닙니다");
+    const int width = bankExchangeWidthOf(Table, kBankAmountFields[i]);
+    if (!xIntFitsWidth(*amount, width)) return QStringLiteral("X") + text + QStringLiteral(": 금액이 %1자리를 넘습니다").arg(width);
+    row.amounts[i] = *amount;
   }
-  const Amounts amounts{values[0], values[1], values[2]};
+  row.item = bankExchangeStored(cell(kBankExchangeItem), bankExchangeWidthOf(Table, u"SLB02"));
+  row.bank = cell(kBank);
+  row.remark = cell(kBankExchangeRemark);
+  row.other = cell(kBankExchangeOther);
+  row.memo = cell(kMemo);
+  row.memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
 
-  const QString date = xNormalizeDate(cell(kBankExchangeDate).trimmed());
-  const QString item = bankExchangeStored(cell(kBankExchangeItem), bankExchangeWidthOf(Table, u"SLB02"));
-  const bool exists = seekSameRow(Table, item + date, cell(kBank), amounts);
+  const QString key = row.item + row.date;
+  const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB01") == key; };
+  const bool exists = m_existing.take(Table, key, inKey, [this, &row] { return holdsBankRow(Table, row); });
   if (exists && mode != u"over") return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
 
@@ -93,17 +96,13 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) 
       Table.unlockRecord();
     }
   });
-  QString memo = cell(kMemo);
-  memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-  Table.setText(u"SLB01", date);
-  Table.setText(u"SLB02", item);
-  Table.setText(u"SLB03", cell(kBank));
-  Table.setNumber(u"SLB12", static_cast<double>(amounts.withdrawal));
-  Table.setNumber(u"SLB11", static_cast<double>(amounts.deposit));
-  Table.setNumber(u"SLB13", static_cast<double>(amounts.balance));
-  Table.setText(u"SLB04", cell(kBankExchangeRemark));
-  Table.setText(u"SLB05", cell(kBankExchangeOther));
-  Table.setText(u"SLB09", memo);
+  Table.setText(u"SLB01", row.date);
+  Table.setText(u"SLB02", row.item);
+  Table.setText(u"SLB03", row.bank);
+  for (int i = 0; i < 3; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
+  Table.setText(u"SLB04", row.remark);
+  Table.setText(u"SLB05", row.other);
+  Table.setText(u"SLB09", row.memo);
   Table.unlockRecord();
   Table.commit();
   return QStringLiteral("N");

@@ -38,7 +38,8 @@ MoneyPanelField trimmed(MoneyPanelField f) {
 }
 
 const char* kDate = "9999.99.99";
-const char* kMoney = "999,999,999";
+// Every amount field of the three books holds ten digits, and so do its boxes.
+const char* kMoney = "9,999,999,999";
 
 }  // namespace
 

@@ -153,11 +153,13 @@ bool MoneyBookScreen::saveRecord(ScreenMode mode) {
     return false;
   }
   QStringList keys;
+  QString formerDate;
   if (mode == ScreenMode::Insert) {
     table().append();
   } else {
     table().lockRecord();
     keys << table().text(u"SLB03");
+    formerDate = table().text(u"SLB01");
   }
   m_panel->write(table());
   table().setText(u"SLB09", m_memo->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
@@ -166,7 +168,7 @@ bool MoneyBookScreen::saveRecord(ScreenMode mode) {
   keys.prepend(table().text(u"SLB03"));
   keys.removeDuplicates();
   const qint64 recNo = table().recNo();
-  rowChanged(keys, recNo);
+  rowChanged(keys, recNo, formerDate);
   table().go(recNo);
   return true;
 }
@@ -180,12 +182,13 @@ void MoneyBookScreen::deleteRecord() {
   const QString key = table().text(u"SLB03");
   const qint64 recNo = table().recNo();
   DataScreen::deleteRecord();
-  rowChanged({key}, recNo);
+  rowChanged({key}, recNo, {});
 }
 
-void MoneyBookScreen::rowChanged(const QStringList& keys, qint64 recNo) {
+void MoneyBookScreen::rowChanged(const QStringList& keys, qint64 recNo, const QString& formerDate) {
   Q_UNUSED(keys);
   Q_UNUSED(recNo);
+  Q_UNUSED(formerDate);
 }
 
 void MoneyBookScreen::modeChanged(ScreenMode mode) {
@@ -265,14 +268,14 @@ TFormBankMain::TFormBankMain(QWidget* parent) : MoneyBookScreen(bankBook(), pare
   frameLayout()->insertWidget(1, rule);
 }
 
-void TFormBankMain::rowChanged(const QStringList& keys, qint64 recNo) {
+void TFormBankMain::rowChanged(const QStringList& keys, qint64 recNo, const QString& formerDate) {
   const BankSettings settings = readBankSettings();
   if (!settings.automatic) return;
   WaitCursor wait;
   if (settings.perBank) {
     for (const QString& bank : keys) recalcBankBalances(xDataPath(), bank);
   } else {
-    recalcAllBalancesFrom(xDataPath(), recNo);
+    recalcAllBalancesFrom(xDataPath(), recNo, formerDate);
   }
 }
 
@@ -419,6 +422,6 @@ void TFormBankStat::Confirm() {
 }
 
 void TFormBankStat::done(int result) {
-  xWritePosition(this, QStringLiteral("BankStat"), y(), x());
+  xWritePosition(this, QStringLiteral("BankStat"));
   QDialog::done(result);
 }

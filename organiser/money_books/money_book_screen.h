@@ -71,8 +71,9 @@ class MoneyBookScreen : public DataScreen {
 
   // Called after row recNo was saved or deleted: keys holds its list key
   // (SLB03) as saved and, when a change moved it, the one it had before;
-  // here nothing.
-  virtual void rowChanged(const QStringList& keys, qint64 recNo);
+  // formerDate the date (SLB01) a saved row had before ("" for a new or
+  // deleted row); here nothing.
+  virtual void rowChanged(const QStringList& keys, qint64 recNo, const QString& formerDate);
   // A button of the screen's own, in the row above the frame's buttons
   // after those added before, on key (none when key is 0), enabled while
   // browsing when allowed says so.
@@ -121,7 +122,7 @@ class TFormBankMain : public MoneyBookScreen {
   void ImportRows();
 
  protected:
-  void rowChanged(const QStringList& keys, qint64 recNo) override;
+  void rowChanged(const QStringList& keys, qint64 recNo, const QString& formerDate) override;
 };
 
 // TFormLentMain (" 대출관리") and TFormCardMain (" 카드관리").

@@ -145,7 +145,7 @@ void MoneyListPicker::done(int result) {
   if (m_model->isOpen()) runShowingFailure([this] { xSaveGridLayout(m_list.pickerKey, m_grid); });
   m_model->close();
   m_table.close();
-  xWritePosition(this, m_list.pickerKey, y(), x());
+  xWritePosition(this, m_list.pickerKey);
   QDialog::done(result);
 }
 

@@ -117,6 +117,6 @@ void TFormYearMonth::showEvent(QShowEvent* event) {
 }
 
 void TFormYearMonth::done(int result) {
-  xWritePosition(this, QStringLiteral("YearMonth"), 300, 360);
+  xWritePosition(this, QStringLiteral("YearMonth"));
   QDialog::done(result);
 }

@@ -1,5 +1,6 @@
 #include "organiser/planner/planner_events.h"
 
+#include "organiser/calendar_days.h"
 #include "organiser/planner/planner_memo.h"
 #include "organiser/planner/year_file.h"
 #include "foundation/routines/date_routines.h"
@@ -28,20 +29,21 @@ bool postYearly(dbf::Table& yearFile, int year, const YearlyRow& row) {
     PostEvent(yearFile, date, lunar, row.note, row.name, row.text);
   };
   if (row.mark.trimmed() == u"양") {
-    const QString date = plannerEventsYearText(year) + u'.' + row.monthDay;
+    const QString date = solarDayInYear(year, row.monthDay);
     post(date, plannerLunarOf(date));
     return true;
   }
-  QString lunar = plannerEventsYearText(year) + u'.' + row.monthDay;
+  // A 30th of a lunar month that has 29 days this year falls on the 29th.
+  QString lunar = lunarDayThatExists(plannerEventsYearText(year) + u'.' + row.monthDay);
   QString date = solarOf(lunar);
   if (date.left(4) > plannerEventsYearText(year)) {
-    lunar = plannerEventsYearText(year - 1) + u'.' + row.monthDay;
+    lunar = lunarDayThatExists(plannerEventsYearText(year - 1) + u'.' + row.monthDay);
     date = solarOf(lunar);
   }
   if (!converted(date)) return false;
   post(date, lunar);
   // The lunar year before may fall in January or February of year too.
-  const QString earlierLunar = plannerEventsYearText(year - 1) + u'.' + row.monthDay;
+  const QString earlierLunar = lunarDayThatExists(plannerEventsYearText(year - 1) + u'.' + row.monthDay);
   const QString earlier = solarOf(earlierLunar);
   if (earlier.left(4) == plannerEventsYearText(year)) post(earlier, earlierLunar);
   return true;

@@ -1,5 +1,6 @@
 #include "organiser/planner/planner_posting.h"
 
+#include "organiser/calendar_days.h"
 #include "organiser/planner/planner_memo.h"
 #include "organiser/planner/year_file.h"
 #include "foundation/routines/lunar_calendar.h"
@@ -26,9 +27,12 @@ void PostToPlanner(const QString& dataFolder, const QString& mode, const QString
                    const QString& note, const QString& name, const QString& mark) {
   QString solar = date.trimmed();
   if (mark.trimmed() == u"음") {
-    bool leap = false;
-    solar = xConvertLunar(solar, leap, u"R");
+    solar = solarOfLunarDay(solar);
     if (solar == QStringView(kNoLunarDate)) return;
+  } else {
+    bool numbered = false;
+    const int year = solar.left(4).toInt(&numbered);
+    if (numbered && solar.size() == 10) solar = solarDayInYear(year, solar.mid(5));
   }
   // The file of the solar day, so a lunar date that falls in the next
   // January is shown in the year it falls in.

@@ -7,7 +7,10 @@
 // day, in the year file of the day's solar date (TIME/SL<yyyy>.DBF of
 // dataFolder, created when missing). The line is anniversaryPlannerLine(text,
 // note, name); with mark "음" date is lunar and goes to its solar date
-// first. A date that is no day of the calendar goes, as it is, to this
+// first (solarOfLunarDay: a 30th of a month of 29 days is its 29th); a
+// solar 29 February of a common year goes to the 28th (solarDayInYear), as
+// the anniversary list shows it. A date that is no day of the calendar
+// goes, as it is, to this
 // year's file. A lunar date the converter
 // cannot convert posts nothing. A day whose memo is left blank is deleted.
 // Opens and closes the year file itself; failures of the engine throw

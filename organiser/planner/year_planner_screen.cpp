@@ -20,7 +20,9 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -292,7 +294,7 @@ void TFormYearMain::closeEvent(QCloseEvent* event) {
   if (m_memoMode) CancelMemo();
   if (m_year.isOpen()) xSaveGridLayout(kYearPlannerScreenFormKey, m_grid);
   closeTables();
-  xWritePosition(this, kYearPlannerScreenFormKey, 120, 12);
+  xWritePosition(this, kYearPlannerScreenFormKey);
   QWidget::closeEvent(event);
 }
 
@@ -362,8 +364,37 @@ void TFormYearMain::showDay() {
   m_filling = false;
 }
 
+// Whether event is the user entering the memo: a click, Tab into it, or a
+// key that edits it. The keyboard coming back to it by itself (a message
+// box or another window closing, the planner shown again) is none.
+bool TFormYearMain::entersMemo(const QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FocusIn:
+      switch (static_cast<const QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+          return true;
+        default:
+          return false;
+      }
+    case QEvent::MouseButtonPress:
+      return true;
+    case QEvent::KeyPress: {
+      const auto* key = static_cast<const QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Paste) || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+          key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return true;
+      return !key->text().isEmpty() && key->text().front().isPrint();
+    }
+    default:
+      return false;
+  }
+}
+
 bool TFormYearMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && watched == m_memo && !m_memoMode && onDay()) setMemoMode(true);
+  if (watched == m_memo && !m_memoMode && onDay() && entersMemo(event)) setMemoMode(true);
   if (event->type() == QEvent::FocusOut && !m_filling && onDay() && !m_memoMode) {
     // Leaving the window (a message, another program) is no exit of a box.
     const auto reason = static_cast<QFocusEvent*>(event)->reason();

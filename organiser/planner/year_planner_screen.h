@@ -27,8 +27,10 @@ class TableModel;
 // Leaving a time box writes the thirty slots in time order (the blank time
 // "  :  " last) and puts the focus on the text box of the slot that now
 // holds the time left; leaving a text box writes the thirty texts.
-// Entering the memo starts memo mode (grid and commands off until
-// "메모저장" writes the memo and its summary or "저장취소" drops it).
+// Entering the memo (a click, Tab, or typing in it; not the keyboard
+// coming back to it when a box or window closes) starts memo mode (grid
+// and commands off until "메모저장" writes the memo and its summary or
+// "저장취소" drops it).
 // The navigator moves through the days (first, prior, next, last) and
 // reads the day again. Commands: "이전해", "올해", "다음해", "달력", "일자추가[F2]" (TFormDateAdd),
 // "일자삭제[F4]" (asks first), "행사등록" (the yearly copy), "월간행사"
@@ -76,6 +78,7 @@ class TFormYearMain : public QWidget {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  static bool entersMemo(const QEvent* event);
 
  private:
   void buildGrid();

@@ -176,7 +176,7 @@ void BrowseAllDialog::done(int result) {
   if (m_open) {
     m_open = false;
     runShowingFailure([this] {
-      if (!m_setup.positionKey.isEmpty()) xWritePosition(this, m_setup.positionKey, y(), x());
+      if (!m_setup.positionKey.isEmpty()) xWritePosition(this, m_setup.positionKey);
       xSaveGridLayout(m_setup.layoutKey, m_grid);
     });
     m_model->close();

@@ -44,7 +44,7 @@ int SortOrderDialog::selectedItem() const { return m_items->checkedId(); }
 QRadioButton* SortOrderDialog::item(int index) const { return static_cast<QRadioButton*>(m_items->button(index)); }
 
 void SortOrderDialog::done(int result) {
-  if (isVisible()) runShowingFailure([this] { xWritePosition(this, m_ledger.positionKey, y(), x()); });
+  if (isVisible()) runShowingFailure([this] { xWritePosition(this, m_ledger.positionKey); });
   QDialog::done(result);
 }
 

@@ -193,7 +193,7 @@ void ScopeDialog::done(int result) {
   }
   runShowingFailure([&] { writeScopeValues(m_scope, values); });
   ScopeFilter = expression;
-  runShowingFailure([this] { xWritePosition(this, positionKey(), y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, positionKey()); });
   QDialog::done(result);
 }
 

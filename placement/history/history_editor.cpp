@@ -159,7 +159,7 @@ void TFormIKSerHisData::closeEvent(QCloseEvent* event) {
   if (m_open) {
     m_open = false;
     runShowingFailure([this] { m_table.close(); });
-    runShowingFailure([this] { xWritePosition(this, kFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kFormKey); });
   }
   QWidget::closeEvent(event);
 }

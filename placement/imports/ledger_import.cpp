@@ -145,7 +145,9 @@ void writeColumns(const LedgerImport& import, dbf::Table& table, const QStringLi
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
     const ImportColumn& column = import.columns[i];
     if (column.treatment == ImportTreatment::Ignored) continue;
-    table.setText(column.field, importedValue(column.treatment, cells.value(i)));
+    QString value = importedValue(column.treatment, cells.value(i));
+    if (column.treatment == ImportTreatment::RightAligned) value = xPadLeft(value, fieldWidth(table, column.field));
+    table.setText(column.field, value);
   }
   import.writeKeys(table);
 }
@@ -193,7 +195,7 @@ const LedgerImport& seekerImport() {
                  {"ILM10", AsIs},  {"ILM11", AsIs},  {"ILM12", Phone}, {"ILM14", Phone}, {"ILM13", Phone},
                  {"ILM50", AsIs},  {"ILM51", AsIs},  {"ILM43", AsIs},  {"ILM44", AsIs},  {"ILM17", AsIs},
                  {"ILM41", AsIs},  {"ILM42", AsIs},  {"ILM25", AsIs},  {"ILM24", AsIs},  {"ILM21", AsIs},
-                 {"ILM22", AsIs},  {"ILM20", AsIs},  {"ILM26", AsIs}}),
+                 {"ILM22", AsIs},  {"ILM20", AsIs},  {"ILM26", RightAligned}}),
       writeSeekerKeys, seekerExportFields()};
   return import;
 }
@@ -226,6 +228,9 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
     case ImportTreatment::AsIs:
       // A cell may hold line breaks; the fields hold one line.
       return QString(cell).replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    case ImportTreatment::RightAligned:
+      // Padded to the field's width as it is written (writeColumns).
+      return importedValue(ImportTreatment::AsIs, cell).trimmed();
     case ImportTreatment::Code:
       return xPadLeft(cell.trimmed(), kLedgerImportCodeWidth);
     case ImportTreatment::Date:

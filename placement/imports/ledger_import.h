@@ -25,6 +25,7 @@ class Table;
 // How a cell becomes the value of its field.
 enum class ImportTreatment {
   AsIs,     // as the cell holds it, line breaks made blanks
+  RightAligned,  // as AsIs, trimmed and right-aligned with blanks to the field's width
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
   Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings; a day of the calendar
   Phone,    // xFormatPhone

@@ -139,7 +139,7 @@ void TFormIKCliSet::save() {
 void TFormIKCliSet::done(int result) {
   if (m_open) {
     m_open = false;
-    runShowingFailure([this] { xWritePosition(this, QStringLiteral("iKCliSet"), y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, QStringLiteral("iKCliSet")); });
   }
   QDialog::done(result);
 }

@@ -2,6 +2,7 @@
 // the duplicate checks of a new entry.
 #include "placement/offers/offer_screen.h"
 
+#include "foundation/edit/postcode_mask.h"
 #include "office/callbacks/postcode_lookup.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
@@ -50,7 +51,7 @@ const OfferScreenPanelEditSpec kOfferScreenPanelEdits[] = {
     {"ILY10", 0, "####-#########", false}, {"ILY13", 0, "####-#########", false},
     {"ILY14", 0, "####-#########", false}, {"ILY15", 0, "###-##########", false},
     {"ILY20", 10, "", false},       {"ILY21", 40, "", false},          {"SLM18", 40, "", false},
-    {"ILY22", 40, "", false},       {"ILY31", 0, "999-999", false},    {"ILY32", 40, "", false},
+    {"ILY22", 40, "", false},       {"ILY31", 0, kPostcodeMask, false},    {"ILY32", 40, "", false},
     {"ILY33", 40, "", false},       {"SLM04", 10, "", false},
 };
 
@@ -180,8 +181,10 @@ bool TFormIKCliMain::eventFilter(QObject* watched, QEvent* event) {
 void TFormIKCliMain::fieldEntered(TxEdit* edit) {
   const QString field = edit->objectName();
   // After the edit's own focus handling has placed its caret.
+  // The mobiles whole, the new record's "01" included: a whole number typed
+  // replaces it rather than following it.
   if (field == u"ILY15" || field == u"ILY10")
-    QTimer::singleShot(0, edit, [edit] { edit->setSelection(2, 12); });
+    QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
   else if ((field == u"ILY13" || field == u"ILY14") && !edit->QLineEdit::text().startsWith(u' '))
     QTimer::singleShot(0, edit, [edit] { edit->setSelection(5, 10); });
 }

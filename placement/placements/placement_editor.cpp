@@ -196,7 +196,7 @@ void TFormIKSerData::closeEvent(QCloseEvent* event) {
     m_historyModel->close();
     runShowingFailure([this] { m_history.close(); });
     runShowingFailure([this] { m_table.close(); });
-    runShowingFailure([this] { xWritePosition(this, kPlacementEditorFormKey, y(), x()); });
+    runShowingFailure([this] { xWritePosition(this, kPlacementEditorFormKey); });
   }
   QWidget::closeEvent(event);
 }

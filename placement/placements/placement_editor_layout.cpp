@@ -2,6 +2,7 @@
 // buttons.
 #include "placement/placements/placement_editor.h"
 
+#include "foundation/edit/postcode_mask.h"
 #include "placement/history/history_records.h"
 
 #include "platform/dbf/table_model.h"
@@ -39,7 +40,7 @@ constexpr EditSpec kEdits[] = {
     {"ILS51", 10, nullptr},              {"ILS11", 10, nullptr},     {"ILS55", 0, "9999.99.99"},
     {"ILS56", 0, "99:99"},               {"ILS54", 10, nullptr},     {"ILS12", 20, nullptr},
     {"ILS34", 0, "###-##########"},      {"ILS35", 0, "###-##########"},
-    {"ILS31", 0, "999-999"},             {"ILS32", 40, nullptr},     {"ILS33", 40, nullptr},
+    {"ILS31", 0, kPostcodeMask},             {"ILS32", 40, nullptr},     {"ILS33", 40, nullptr},
     {"ILS43", 30, nullptr},              {"ILS17", 30, nullptr},     {"ILS45", 30, nullptr},
     {"ILS13", 30, nullptr},              {"ILS42", 30, nullptr},     {"ILS46", 30, nullptr},
     {"ILS04", 0, "9999.99.99"},          {"ILS44", 30, nullptr},     {"ILS47", 18, nullptr},

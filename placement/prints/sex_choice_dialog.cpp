@@ -59,7 +59,7 @@ void TFormSLStatSex::accept() {
 }
 
 void TFormSLStatSex::done(int result) {
-  if (isVisible()) runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  if (isVisible()) runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }
 

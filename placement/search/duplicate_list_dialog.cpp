@@ -87,7 +87,7 @@ void DuplicateListDialog::done(int result) {
   if (m_open) {
     m_open = false;
     runShowingFailure([this] {
-      xWritePosition(this, m_setup.positionKey, y(), x());
+      xWritePosition(this, m_setup.positionKey);
       xSaveGridLayout(m_setup.layoutKey, m_grid);
     });
     m_model->close();

@@ -197,7 +197,7 @@ void QuickSearchDialog::done(int result) {
     runShowingFailure([this] {
       xSaveGridLayout(m_ledger.dialogKey, m_grid);
       if (m_ledger.keepsState) writeQuickSearchState(m_ledger, m_state);
-      xWritePosition(this, m_ledger.dialogKey, y(), x());
+      xWritePosition(this, m_ledger.dialogKey);
     });
     m_model->close();
     m_dataset.close();

@@ -90,7 +90,7 @@ void TFormIKSupDupe::keyPressEvent(QKeyEvent* event) {
 
 void TFormIKSupDupe::done(int result) {
   xSaveGridLayout(kKey, m_grid);
-  xWritePosition(this, kKey, y(), x());
+  xWritePosition(this, kKey);
   m_model->close();
   QDialog::done(result);
 }

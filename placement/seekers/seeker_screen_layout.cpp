@@ -2,6 +2,7 @@
 // fields, the photo and memo beside them and the two grids below.
 #include "placement/seekers/seeker_screen.h"
 
+#include "foundation/edit/postcode_mask.h"
 #include "platform/dbf/table_model.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/grids/grid_model_adapter.h"
@@ -43,7 +44,7 @@ const FieldSpec kPersonal[] = {
     {"ILM16", "*종    교", 10, nullptr, 7},       {"ILM23", "*특기", 10, nullptr, 8},
     {"ILM48", "*애완동물", 10, nullptr, 9},       {"ILM49", "*결혼", 10, nullptr, 10},
     {"SLM18", "메일", 40, nullptr, 0},            {"ILM30", "기타1", 40, nullptr, 0},
-    {"ILM31", "기타2", 40, nullptr, 0},           {"ILM09", "우편번호", 7, "###-###", 0},
+    {"ILM31", "기타2", 40, nullptr, 0},           {"ILM09", "우편번호", 7, kPostcodeMask, 0},
     {"ILM10", "주    소", 40, nullptr, 0},        {"ILM11", "상세주소", 40, nullptr, 0},
     {"ILM12", "☏", 14, "####-#########", 0},     {"ILM14", "휴대폰", 14, "###-#########", 0},
     {"ILM51", "계좌번호", 34, nullptr, 0},        {"ILM13", "비상전화", 14, "####-#########", 0},

@@ -120,6 +120,6 @@ void TFormIKSupSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormIKSupSet::done(int result) {
-  xWritePosition(this, kSeekerSettingsDialogKey, y(), x());
+  xWritePosition(this, kSeekerSettingsDialogKey);
   QDialog::done(result);
 }

@@ -105,7 +105,7 @@ void RowListWindow::closeEvent(QCloseEvent* event) {
     m_model->close();
     runShowingFailure([this] { m_table.close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, m_formKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, m_formKey); });
   QWidget::closeEvent(event);
 }
 

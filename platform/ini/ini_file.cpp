@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <utility>
+
 // Lines are parsed on their CP949 bytes, so a line that does not decode
 // cleanly is still kept byte for byte. That is safe because the bytes the
 // format cares about ('[', ']', '=', ';' and blanks) never occur as the
@@ -169,10 +171,22 @@ QString stored(const QString& value) {
   return trimmedOnRead || isQuoted(value) ? u'"' + value + u'"' : value;
 }
 
+ReadWatcher& installedReadWatcher() {
+  static ReadWatcher watcher;
+  return watcher;
+}
+
+void tellReadWatcher(const QString& file, const QString& section, const QString& key) {
+  if (const ReadWatcher& watcher = installedReadWatcher()) watcher(file, section, key);
+}
+
 }  // namespace
+
+ReadWatcher watchReads(ReadWatcher watcher) { return std::exchange(installedReadWatcher(), std::move(watcher)); }
 
 QString readValue(const QString& file, const QString& section, const QString& key,
                   const QString& defaultValue) {
+  tellReadWatcher(file, section, key);
   const QList<Line> lines = splitLines(load(fs::resolveCase(file)));
   const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
   return place.key < 0 ? defaultValue : valueOf(lines[place.key].text);
@@ -219,6 +233,7 @@ QStringList readValues(const QString& file, const QList<Assignment>& keys) {
   const QList<Line> lines = splitLines(load(fs::resolveCase(file)));
   QStringList values;
   for (const Assignment& key : keys) {
+    tellReadWatcher(file, key.section, key.key);
     const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
     values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
   }

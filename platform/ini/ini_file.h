@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Settings files in the Windows INI format, read and written the way the
 // Windows profile functions do, so that files copied from or shared with
 // Windows PCs keep working.
@@ -81,5 +83,15 @@ QStringList readValues(const QString& file, const QList<Assignment>& keys);
 // Throws Failure(IoError) naming the file when it cannot be read or written,
 // leaving it as it was.
 void removeValue(const QString& file, const QString& section, const QString& key);
+
+// Told of every key that readValue() and readValues() look up: the file as
+// the caller named it, the section and the key, whether the file holds the
+// key or not. A check of which keys the settings readers read installs one
+// while it runs them.
+using ReadWatcher = std::function<void(const QString& file, const QString& section, const QString& key)>;
+
+// Installs watcher for the whole process (empty: none) and returns the one
+// it replaces. REQUIRES: no other thread reads settings meanwhile.
+ReadWatcher watchReads(ReadWatcher watcher);
 
 }  // namespace ini

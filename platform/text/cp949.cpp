@@ -119,6 +119,16 @@ QString decode(QByteArrayView bytes) {
   return out;
 }
 
+QString decodeReplacing(QByteArrayView bytes, bool* replaced) {
+  QString text = decode(bytes);
+  for (QChar& ch : text) {
+    if (ch.unicode() < 0x80 || codeOf(ch.unicode()) != 0) continue;
+    ch = u'?';
+    if (replaced) *replaced = true;
+  }
+  return text;
+}
+
 qsizetype unitsAt(QStringView text, qsizetype at) {
   return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
 }

@@ -32,6 +32,13 @@ QByteArray encode(QStringView text);
 // CR keeps the CR), as the EUC-KR decoder of the encoding standard does.
 QString decode(QByteArrayView bytes);
 
+// The text of bytes as decode() gives it, with every character CP949 cannot
+// hold (what stands for bytes that are not CP949) turned into '?', so that it
+// can be written again. For bytes a peer sent that must not be lost for a
+// bad character (an account a bank issued); replaced, when given, is set
+// when a character was turned.
+QString decodeReplacing(QByteArrayView bytes, bool* replaced = nullptr);
+
 // The number of UTF-16 units of the character that starts at index at of
 // text: 2 for a surrogate pair (a character outside the Basic Multilingual
 // Plane, such as an emoji), else 1. REQUIRES: 0 <= at < text.size().

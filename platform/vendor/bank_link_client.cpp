@@ -32,9 +32,13 @@ QByteArray readSmallFile(const QString& path, qint64 ceiling, bool& ok) {
   return ok ? file.read(ceiling) : QByteArray();
 }
 
+// The slice of a wait after which the stop flag is looked at again.
+constexpr int kStopLookMs = 100;
+
 class TlsBankLinkClient final : public BankLinkClient {
  public:
-  explicit TlsBankLinkClient(std::chrono::milliseconds readWait) : m_readWait(readWait) {}
+  TlsBankLinkClient(std::chrono::milliseconds readWait, const net::StopFlag* stop)
+      : m_readWait(readWait), m_stop(stop) {}
 
   int XC_CLNTSOCK_INIT() override {
     if (QSslSocket::supportsSsl()) return 0;
@@ -53,6 +57,7 @@ class TlsBankLinkClient final : public BankLinkClient {
       return -1;
     }
     m_socket->connectToHost(QString::fromLatin1(address), quint16(port));
+    // Not in slices: a connect that times out is given up by the socket.
     if (!m_socket->waitForConnected(m_connectWait)) {
       m_socketError = m_socket->error();
       m_socket.reset();
@@ -100,14 +105,18 @@ class TlsBankLinkClient final : public BankLinkClient {
   int XC_SEND(int socket, QByteArrayView bytes) override {
     if (!usable(socket)) return -1;
     if (m_socket->write(bytes.data(), bytes.size()) != bytes.size()) return socketFailure();
-    while (m_socket->bytesToWrite() > 0)
-      if (!m_socket->waitForBytesWritten(m_connectWait)) return socketFailure();
+    const auto written = [this] { return m_socket->bytesToWrite() == 0; };
+    if (!written() && !waitUntil(m_connectWait, [this] { return m_socket->waitForBytesWritten(kStopLookMs); }, written))
+      return socketFailure();
     return int(bytes.size());
   }
 
   int XC_RECV(int socket, char* buffer, int count) override {
     if (!usable(socket)) return -1;
-    if (m_socket->bytesAvailable() == 0 && !m_socket->waitForReadyRead(int(m_readWait.count()))) return 0;
+    const auto arrived = [this] { return m_socket->bytesAvailable() > 0; };
+    if (!arrived() &&
+        !waitUntil(int(m_readWait.count()), [this] { return m_socket->waitForReadyRead(kStopLookMs); }, arrived))
+      return 0;
     const qint64 got = m_socket->read(buffer, count);
     return got < 0 ? socketFailure() : int(got);
   }
@@ -128,6 +137,21 @@ class TlsBankLinkClient final : public BankLinkClient {
     return -1;
   }
 
+  bool stopped() const { return m_stop && m_stop->load(); }
+
+  // Waits at most ms for done(), a slice at a time (waitSlice waits one and
+  // says whether it ended the wait), giving up at a stop or once the
+  // connection is gone.
+  template <typename Slice, typename Done>
+  bool waitUntil(int ms, Slice waitSlice, Done done) {
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+      if (stopped() || deadline.hasExpired()) return false;
+      if (!waitSlice() && m_socket->state() == QAbstractSocket::UnconnectedState) return done();
+    }
+    return true;
+  }
+
   bool usable(int socket) {
     if (socket == kHandle && m_socket) return true;
     m_socketError = QAbstractSocket::OperationError;
@@ -144,7 +168,8 @@ class TlsBankLinkClient final : public BankLinkClient {
     });
     m_socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
     m_socket->startClientEncryption();
-    if (!m_socket->waitForEncrypted(m_connectWait))
+    if (!waitUntil(m_connectWait, [this] { return m_socket->waitForEncrypted(kStopLookMs); },
+                   [this] { return m_socket->isEncrypted(); }))
       return fail(QStringLiteral("보안 연결에 실패하였습니다: ") + m_socket->errorString());
     if (m_socket->peerCertificate() != m_pinned) {
       m_socket->abort();
@@ -154,6 +179,7 @@ class TlsBankLinkClient final : public BankLinkClient {
   }
 
   std::chrono::milliseconds m_readWait;
+  const net::StopFlag* m_stop;
   int m_connectWait = 10000;
   std::unique_ptr<QSslSocket> m_socket;
   QSslCertificate m_pinned;
@@ -163,8 +189,8 @@ class TlsBankLinkClient final : public BankLinkClient {
 
 }  // namespace
 
-std::unique_ptr<BankLinkClient> makeBankLinkClient(std::chrono::milliseconds readWait) {
-  return std::make_unique<TlsBankLinkClient>(readWait);
+std::unique_ptr<BankLinkClient> makeBankLinkClient(std::chrono::milliseconds readWait, const net::StopFlag* stop) {
+  return std::make_unique<TlsBankLinkClient>(readWait, stop);
 }
 
 }  // namespace vendor

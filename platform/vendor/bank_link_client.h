@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/peer_failure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -60,6 +62,10 @@ inline constexpr QByteArrayView kBankLinkKeyAccept = "XC-KEY-ACCEPT";
 // certificate, mode or a missing file fails XC_INIT. Inside the TLS layer
 // the data blocks pass unchanged, and the key exchange is one request and
 // one reply starting with kBankLinkKeyAccept. readWait bounds each XC_RECV.
-std::unique_ptr<BankLinkClient> makeBankLinkClient(std::chrono::milliseconds readWait = std::chrono::seconds(10));
+// Once stop (not owned; may be null) turns true, a wait for the handshake or
+// for bytes under way gives up within a tenth of a second as if nothing had
+// come, and so does every later one (a connect still takes its own wait).
+std::unique_ptr<BankLinkClient> makeBankLinkClient(std::chrono::milliseconds readWait = std::chrono::seconds(10),
+                                                   const net::StopFlag* stop = nullptr);
 
 }  // namespace vendor

@@ -99,14 +99,9 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
     QByteArray read;
     const qsizetype ceiling = kCodeCeiling + 1 + replySize;
     for (;;) {
-      const qsizetype tab = read.indexOf('\t');
-      if (tab >= 0 && read.size() >= tab + 1 + replySize) {
-        bool ok = false;
-        const qint32 code = read.left(tab).trimmed().toInt(&ok);
-        if (!ok) return {kCashApprovalSendError, {}};
-        return {code, read.mid(tab + 1, replySize)};
-      }
-      if (tab < 0 && read.size() > kCodeCeiling) return {kCashApprovalSendError, {}};
+      const CashApprovalAnswer answer = readCashApprovalAnswer(read, replySize);
+      if (answer.state == CashApprovalAnswer::State::Complete) return {answer.code, answer.reply};
+      if (answer.state == CashApprovalAnswer::State::Broken) return {kCashApprovalSendError, {}};
       if (deadline.hasExpired()) return {kCashApprovalTimeout, {}};
       if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
         if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
@@ -139,6 +134,17 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
 };
 
 }  // namespace
+
+CashApprovalAnswer readCashApprovalAnswer(QByteArrayView received, int replySize) {
+  const qsizetype tab = received.indexOf('\t');
+  if (tab < 0 || tab > kCodeCeiling)
+    return {received.size() > kCodeCeiling ? CashApprovalAnswer::State::Broken : CashApprovalAnswer::State::Incomplete};
+  if (received.size() < tab + 1 + replySize) return {};
+  bool ok = false;
+  const qint32 code = received.first(tab).trimmed().toInt(&ok);
+  if (!ok) return {CashApprovalAnswer::State::Broken};
+  return {CashApprovalAnswer::State::Complete, code, received.sliced(tab + 1, replySize).toByteArray()};
+}
 
 std::unique_ptr<CashApprovalLibrary> newCashApprovalLibrary(const QString& caFile) {
   return std::make_unique<TlsCashApprovalLibrary>(caFile);

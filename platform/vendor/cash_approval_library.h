@@ -88,4 +88,18 @@ class CashApprovalLibrary {
 // identification number.
 std::unique_ptr<CashApprovalLibrary> newCashApprovalLibrary(const QString& caFile);
 
+// The server's answer as far as it has come: the return code as text, a
+// TAB and the reply of exactly replySize bytes (what follows is not read).
+struct CashApprovalAnswer {
+  enum class State {
+    Incomplete,  // more bytes are needed
+    Complete,    // code and reply are read
+    Broken,      // no answer can come of it: no TAB in the first bytes, or a code that is no number
+  };
+  State state = State::Incomplete;
+  qint32 code = 0;
+  QByteArray reply;
+};
+CashApprovalAnswer readCashApprovalAnswer(QByteArrayView received, int replySize);
+
 }  // namespace vendor

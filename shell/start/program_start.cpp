@@ -11,8 +11,10 @@
 
 std::unique_ptr<TFormMainIK> startPlaceon() {
   QCoreApplication::setApplicationName(kProgramTitle);
-  prepareDataFolderAtStart();
+  // A restore cut short is settled before the data folder is looked at: the
+  // folder may lack its tables only until the swap is rolled back.
   for (const QString& message : runStartChecks()) xShowMsg(message);
+  prepareDataFolderAtStart();
   if (!logIn(nullptr)) return nullptr;
   auto mainWindow = std::make_unique<TFormMainIK>();
   mainWindow->show();

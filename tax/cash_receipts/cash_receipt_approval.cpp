@@ -4,6 +4,7 @@
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/settings.h"
+#include "office/settings/trusted_files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/cp949.h"
 #include "platform/vendor/cash_approval_library.h"
@@ -70,7 +71,9 @@ CashReceiptApprovalLink::CashReceiptApprovalLink(QString dataFolder) : m_dataFol
   bool ok = false;
   const int port = read(m_dataFolder, "PORT", QStringLiteral("5500")).trimmed().toInt(&ok);
   if (ok && port > 0 && port < 65536) m_port = port;
-  m_library = vendor::newCashApprovalLibrary(read(m_dataFolder, "CERTFILE", QString()).trimmed());
+  const QString certFile = read(m_dataFolder, "CERTFILE", QString()).trimmed();
+  m_refusal = trustedFileRefusal(certFile, m_dataFolder, QStringLiteral("SLECASH.INI [ECASH] CERTFILE"));
+  m_library = vendor::newCashApprovalLibrary(m_refusal.isEmpty() ? certFile : QString());
 }
 
 CashReceiptApprovalLink::CashReceiptApprovalLink() : CashReceiptApprovalLink(xDataPath()) {}
@@ -166,9 +169,9 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 // fails without a request.
 bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
                                    QString& message) {
-  if (args.idNo.isEmpty()) {
+  if (args.idNo.isEmpty() || !m_refusal.isEmpty()) {
     approvalNo.clear();
-    message = kNoIdNumberMessage;
+    message = m_refusal.isEmpty() ? kNoIdNumberMessage : m_refusal;
     return false;
   }
   QByteArray reply;
@@ -176,6 +179,7 @@ bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalReque
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
+  if (!m_refusal.isEmpty()) return QStringLiteral("오류: ") + m_refusal;
   prepare(xDigitsOnly(typed, false), true);
   QByteArray reply(vendor::CashApprovalLibrary::kRegistrationReplySize, ' ');
   qint32 sent = 0;

@@ -21,8 +21,11 @@ struct CashApprovalRequest;
 // missing): NO, the merchant's business number as typed ("000-00-00000");
 // SERVER, the service's address (empty: every request answers -1
 // "송신에러" at once); PORT (5500); CERTFILE, a file of the authorities
-// that vouch for the server (empty: the system's). The library logs to
-// "TEST.TXT" in the program's DOC folder.
+// that vouch for the server (empty: the system's). A CERTFILE inside the
+// data folder, where any PC or restored archive can put a file, is refused
+// (trusted_files.h): every request then fails at once with the message
+// naming the setting, and nothing is sent. The library logs to "TEST.TXT" in
+// the program's DOC folder.
 //
 // Requests block the calling thread for up to 10 seconds each; they run
 // through awaitPeer (foundation/net/peer_wait.h), so a program with windows
@@ -87,5 +90,6 @@ class CashReceiptApprovalLink {
   QString m_dataFolder;
   QString m_server;
   int m_port = 5500;
+  QString m_refusal;  // why the settings are not used; empty when they are
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
 };

@@ -161,7 +161,7 @@ void TFormSLECashKT::done(int result) {
     xSaveGridLayout(kFormKey, m_grid);
     m_model->close();
   }
-  xWritePosition(this, kFormKey, 190, 280);
+  xWritePosition(this, kFormKey);
   QDialog::done(result);
 }
 

@@ -109,7 +109,7 @@ void TFormSLECashCancel::confirm() {
 }
 
 void TFormSLECashCancel::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCancelPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCancelPositionKey); });
   QDialog::done(result);
 }
 

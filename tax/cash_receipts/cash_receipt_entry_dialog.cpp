@@ -33,7 +33,9 @@ TFormSLECashData::TFormSLECashData(QWidget* parent)
       m_item(addEdit("xEditItem", 20)),
       m_supply(addEdit("xEditSupply", 0, QStringLiteral("999,999,999"))),
       m_vat(addEdit("xEditVat", 0, QStringLiteral("99,999,999"))),
-      m_total(addEdit("xEditTotal", 0, QStringLiteral("999,999,999"))),
+      // The total is the sum of the two boxes above: it shows every digit
+      // of it, and the save refuses one past nine digits.
+      m_total(addEdit("xEditTotal", 0, QStringLiteral("9,999,999,999"))),
       m_name(addEdit("xEditName", 30)),
       m_customerNo(addEdit("xEditCustomerNo", 10)),
       m_numberLabel(new QLabel(kCustomerNumber, this)),
@@ -227,6 +229,10 @@ void TFormSLECashData::save() {
       focusNumber();
       return;
     }
+    if (const QString problem = cashReceiptAmountProblem(typed); !problem.isEmpty()) {
+      xShowMsg(problem + QStringLiteral("\r\r저장할 수 없습니다."));
+      return;
+    }
     m_save->setEnabled(false);
     saved = Mode == kChangeMode ? saveChange(typed) : saveNew(typed);
   });
@@ -263,7 +269,7 @@ bool TFormSLECashData::saveChange(const CashReceiptEntry& entry) {
 }
 
 void TFormSLECashData::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCashReceiptEntryDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashReceiptEntryDialogPositionKey); });
   QDialog::done(result);
 }
 

@@ -6,7 +6,6 @@
 #include "foundation/widgets/message_boxes.h"
 #include "placement/prints/template_card_report.h"
 #include "platform/dbf/table.h"
-#include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/cash_receipts/receipt_printer_port.h"
 
 namespace {
@@ -19,18 +18,15 @@ void tell(ReceiptPortResult result) {
   if (result != ReceiptPortResult::Sent) xShowMsg(receiptPortMessage(result));
 }
 
-// One receipt on paper: the template's lines up to ".EOF", a line holding
-// ".현금영수증" standing for the heading of the receipt's kind in the
-// large face and a blank line.
+// One receipt on paper: the template's lines up to ".EOF", the heading
+// line (isReceiptHeadingLine) in the large face and a blank line.
 void paperReceipt(const CardPage& page, const QString& kind) {
   TxPrtOn& out = page.prtOn;
   for (int i = 0; i <= kHighestLine && i < page.lines.size(); ++i) {
     const QString& line = page.lines[i];
     if (line.contains(u".EOF")) break;
-    if (line.contains(QStringLiteral(".현금영수증"))) {
-      out.PrintLine(out.CurrentRow(), 1,
-                    kind == cash_receipt::kPersonal ? QStringLiteral("#F20 현금영수증(소득공제)#L")
-                                                    : QStringLiteral("#F20 현금영수증(지출증빙)#L"));
+    if (isReceiptHeadingLine(line)) {
+      out.PrintLine(out.CurrentRow(), 1, QStringLiteral("#F20 ") + receiptHeading(kind) + QStringLiteral("#L"));
       out.PrintLine(out.CurrentRow() + 2, 1, QString());
       continue;
     }
@@ -54,7 +50,8 @@ void TFormSLECashPrint::PrintReceipt() {
 
 void TFormSLECashPrint::PrintOnReceiptPrinter(const QStringList& lines) {
   if (!DataSet || DataSet->eof()) return;
-  const QByteArray bytes = receiptPrinterBytes(lines, receiptTokens(*DataSet, false), isReceiptLptPort(Settings.Port));
+  const QByteArray bytes = receiptPrinterBytes(lines, receiptTokens(*DataSet, false), DataSet->text(u"SLEC03"),
+                                               isReceiptLptPort(Settings.Port));
   tell(sendToReceiptPrinter(Settings.Port, Settings.Baud, bytes));
 }
 
@@ -66,7 +63,7 @@ void TFormSLECashPrint::PrintOnPaper() {
   card.loadedLines = kHighestLine + 1;
   card.tokens = [this] { return receiptTokens(*DataSet, false); };
   card.memoName = [] { return QString(); };
-  card.layout = [this](const CardPage& page) { paperReceipt(page, DataSet->text(u"SLEC03").trimmed()); };
+  card.layout = [this](const CardPage& page) { paperReceipt(page, DataSet->text(u"SLEC03")); };
   printTemplateCards(card, kTitle);
 }
 

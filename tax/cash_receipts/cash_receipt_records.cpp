@@ -7,6 +7,7 @@
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
+#include "tax/invoices/tax_amounts.h"
 
 namespace {
 
@@ -46,6 +47,16 @@ void writeDetails(dbf::Table& row, const CashReceiptEntry& entry) {
 QString cashReceiptSearchKey(const QString& number, const QString& idNo, const QString& approvalNo,
                              const QString& name) {
   return withoutBlanksAndDashes(number + u',' + idNo + u',' + approvalNo + u',' + name);
+}
+
+QString cashReceiptAmountProblem(const CashReceiptEntry& entry) {
+  constexpr qint64 kNineDigits = 999'999'999;
+  constexpr qint64 kEightDigits = 99'999'999;
+  for (const QString& problem : {taxAmountLimitProblem(QStringLiteral("공급가액"), entry.supply, kNineDigits),
+                                 taxAmountLimitProblem(QStringLiteral("부가세"), entry.vat, kEightDigits),
+                                 taxAmountLimitProblem(QStringLiteral("합계금액"), entry.total, kNineDigits)})
+    if (!problem.isEmpty()) return problem;
+  return QString();
 }
 
 QString cashReceiptKindOf(const QString& idNo) {

@@ -50,6 +50,11 @@ struct CashReceiptEntry {
   bool company = false;  // SLEC16 "C": customerNo is a company's number, else a customer's ("P")
 };
 
+// Why entry cannot be kept whole (taxAmountLimitProblem), or empty: the
+// supply and the total take nine digits and the VAT eight, as the entry
+// dialog's boxes and the receipt's printed cells take them.
+QString cashReceiptAmountProblem(const CashReceiptEntry& entry);
+
 // SLEC65: the receipt number, identification number, approval number and
 // customer name joined with "," in that order, every blank and "-" removed.
 QString cashReceiptSearchKey(const QString& number, const QString& idNo, const QString& approvalNo,

@@ -1,12 +1,12 @@
 #include "tax/cash_receipts/cash_receipt_reports.h"
 
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "placement/prints/template_list_report.h"
 #include "platform/dbf/table.h"
 #include "tax/cash_receipts/receipt_printer_bytes.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <functional>
 
@@ -26,7 +26,8 @@ struct Sums {
   }
 };
 
-QString money(qint64 value, const char16_t* picture) { return xFormatMask(QString::number(value), picture); }
+// A sum of many receipts may outgrow its picture: it widens, never cut.
+QString money(qint64 value, const char16_t* picture) { return taxAmountText(value, QString::fromUtf16(picture)); }
 
 // The tokens of sums under prefix (".Tot", ".Sum").
 TemplateEntries sumTokens(const QString& prefix, const Sums& sums) {

@@ -179,7 +179,7 @@ void TFormSLECashSet::changeTemplate() {
 }
 
 void TFormSLECashSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCashReceiptSettingsDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashReceiptSettingsDialogPositionKey); });
   QDialog::done(result);
 }
 

@@ -1,11 +1,13 @@
 #include "tax/cash_receipts/receipt_printer_bytes.h"
 
-#include "foundation/routines/mask_routines.h"
 #include "platform/dbf/table.h"
 #include "platform/text/cp949.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/cash_receipts/cash_receipt_settings.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +43,8 @@ constexpr std::array<SizeWord, 4> kSizeWords{{
     {".R1C1", "1d2100", u"정상크기"},
 }};
 
+const QString kHeadingWord = QStringLiteral(".현금영수증");
+
 QByteArray textLine(const QString& line, const TemplateEntries& tokens) {
   QByteArray bytes = cp949::encode(xFillTemplate(line, tokens, false));
   for (const SizeWord& size : kSizeWords) bytes.replace(size.word, QByteArray::fromHex(size.hex));
@@ -48,7 +52,7 @@ QByteArray textLine(const QString& line, const TemplateEntries& tokens) {
 }
 
 QString receiptPrinterBytesAmount(const dbf::Table& row, const char16_t* field, const char16_t* picture) {
-  return xFormatMask(QString::number(qint64(row.number(field))), picture);
+  return taxAmountText(std::llround(row.number(field)), QString::fromUtf16(picture));
 }
 
 }  // namespace
@@ -115,11 +119,24 @@ TemplateEntries receiptTokens(const dbf::Table& row, bool idAsStored) {
   };
 }
 
-QByteArray receiptPrinterBytes(const QStringList& templateLines, const TemplateEntries& tokens, bool lpt) {
+bool isReceiptHeadingLine(const QString& line) { return line.contains(kHeadingWord); }
+
+QString receiptHeading(const QString& kind) {
+  return kind.trimmed() == cash_receipt::kPersonal ? QStringLiteral("현금영수증(소득공제)")
+                                                    : QStringLiteral("현금영수증(지출증빙)");
+}
+
+QByteArray receiptPrinterBytes(const QStringList& templateLines, const TemplateEntries& tokens, const QString& kind,
+                               bool lpt) {
   QByteArray out = kStart;
   for (int i = 0; i < kTemplateLines; ++i) {
     const QString line = templateLines.value(i);
     if (line.contains(u".EOF")) break;
+    if (isReceiptHeadingLine(line)) {
+      out += QByteArray::fromHex(kSizeWords[0].hex) + cp949::encode(receiptHeading(kind)) +
+             QByteArray::fromHex(kSizeWords[3].hex) + kLineEnd + kLineEnd;
+      continue;
+    }
     const ControlWord* control = nullptr;
     for (const ControlWord& word : kControlWords) {
       if (!line.contains(QLatin1String(word.word))) continue;

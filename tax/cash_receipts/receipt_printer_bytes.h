@@ -41,12 +41,21 @@ QString maskedIdentification(const QString& idNo);
 // idAsStored. Captions are the list reports' spreadsheet headings.
 TemplateEntries receiptTokens(const dbf::Table& row, bool idAsStored);
 
+// A template line holding ".현금영수증" stands for the receipt's heading,
+// on paper and on a receipt printer alike: "현금영수증(소득공제)" for the
+// kind (SLEC03) "개인", else "현금영수증(지출증빙)", in the large size and
+// followed by an empty line.
+bool isReceiptHeadingLine(const QString& line);
+QString receiptHeading(const QString& kind);
+
 // The bytes of a receipt from template (its lines 1 to 99, missing ones
 // empty) filled with tokens: the start bytes, each line up to the one
-// holding ".EOF" (a control word's bytes, or the filled text with its size
-// words as bytes and CR LF), five CR LF and the end cut. ".BARCO" prints a
-// bar code on the printer port (lpt) and stays text on a serial port.
-QByteArray receiptPrinterBytes(const QStringList& templateLines, const TemplateEntries& tokens, bool lpt);
+// holding ".EOF" (a control word's bytes, the heading of kind in double
+// size, or the filled text with its size words as bytes and CR LF), five
+// CR LF and the end cut. ".BARCO" prints a bar code on the printer port
+// (lpt) and stays text on a serial port.
+QByteArray receiptPrinterBytes(const QStringList& templateLines, const TemplateEntries& tokens, const QString& kind,
+                               bool lpt);
 
 // The test sheet: the four character sizes, each named.
 QByteArray receiptTestSheetBytes();

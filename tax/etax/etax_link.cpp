@@ -59,9 +59,9 @@ EtaxService EtaxLink::service() const {
 }
 
 bool EtaxLink::serviceSet(QString& result) const {
-  if (!m_settings.SERVICE.isEmpty()) return true;
-  result = QString::fromUtf16(kNoEtaxServiceText);
-  return false;
+  result = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
+                                        : etaxServiceRefusal(m_settings.SERVICE);
+  return result.isEmpty();
 }
 
 QString EtaxLink::resultOf(qint64 answer) const {

@@ -1,4 +1,5 @@
 // The member, balance and certificate pages of TFormSLTaxBaro.
+#include "foundation/edit/postcode_mask.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
@@ -7,7 +8,7 @@
 #include "tax/etax/etax_link_screen.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
-#include "tax/etax/statement_tokens.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,9 +28,10 @@ struct MemberField {
   const char* mask;
   int width;
 };
+// The postcode box takes the mask of every postcode box (kPostcodeMask).
 const MemberField kMemberFields[] = {
     {"NO", u"사업자등록번호", "999-99-99999", 12}, {"COMP", u"업체명", nullptr, 24},
-    {"NAME", u"대표자명", nullptr, 10},            {"POST", u"우편번호", "999-999", 7},
+    {"NAME", u"대표자명", nullptr, 10},            {"POST", u"우편번호", nullptr, 7},
     {"ADDR1", u"사업장주소1", nullptr, 32},        {"ADDR2", u"사업장주소2", nullptr, 32},
     {"UP", u"업태", nullptr, 40},                  {"JONG", u"종목", nullptr, 40},
     {"TEL1", u"전화번호1", nullptr, 14},           {"TEL2", u"전화번호2", nullptr, 14},
@@ -72,6 +74,7 @@ QWidget* TFormSLTaxBaro::buildMemberPage() {
     const QString key = QString::fromLatin1(field.key);
     edit->setObjectName(QStringLiteral("Edit") + key);
     if (field.mask) edit->setInputMask(QString::fromLatin1(field.mask));
+    if (key == u"POST") edit->setInputMask(QString::fromLatin1(kPostcodeMask));
     edit->setMaxLength(field.width);
     if (key == u"PW") edit->setEchoMode(QLineEdit::Password);
     m_fields.insert(key, edit);
@@ -227,7 +230,7 @@ void TFormSLTaxBaro::showBalance() {
     awaitService(QStringLiteral("잔액을 조회하는 중입니다..."), [&](const EtaxService& service) {
       balance = readBalance(service, corpNum);
       const auto shown = [&](qint64 answer, const QString& unit) {
-        return answer < 0 ? errorText(service, answer) : amountInMask(answer, QStringLiteral("9,999,999")) + unit;
+        return answer < 0 ? errorText(service, answer) : taxAmountText(answer, QStringLiteral("9,999,999")) + unit;
       };
       balanceText = shown(balance.balance, QStringLiteral(" ( 원 )"));
       invoiceCostText = shown(balance.invoiceCost, QStringLiteral(" ( 세금계산서 )"));

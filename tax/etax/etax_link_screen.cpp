@@ -22,6 +22,8 @@
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_sender.h"
 #include "tax/etax/etax_service.h"
+#include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -50,14 +53,14 @@ QList<dbf::GridColumn> targetColumns() {
                                                                                         Qt::AlignVCenter) {
     return dbf::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), alignment);
   };
-  const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+  const auto amount = taxAmountColumn;
   return {column("SLTAX01", "영수증번호"), column("SLTAX02", "발행일자"),  column("SLTAX29", "발행상태", Qt::AlignCenter),
           column("SLTAX27", "전송결과"),   column("SLTAX21", " 발행", Qt::AlignCenter),
           column("SLTAX03", "업체번호"),   column("SLTAX04", "사업자번호"), column("SLTAX05", "업체상호"),
-          column("SLTAX15", "합계금액", right), column("SLTAX06", "대표자명"),
-          column("SLTAX13", "공급가", right),   column("SLTAX14", "부가세", right),
-          column("SLTAX16", "이전미수", right), column("SLTAX17", "입금금액", right),
-          column("SLTAX18", "결제잔액", right), column("SLTAX09", "업태"), column("SLTAX10", "종목"),
+          amount("SLTAX15", "합계금액"),   column("SLTAX06", "대표자명"),
+          amount("SLTAX13", "공급가"),     amount("SLTAX14", "부가세"),
+          amount("SLTAX16", "이전미수"),   amount("SLTAX17", "입금금액"),
+          amount("SLTAX18", "결제잔액"),   column("SLTAX09", "업태"), column("SLTAX10", "종목"),
           column("SLTAX08", "주소2"),      column("SLTAX07", "주소1"),      column("SLTAX19", "기타사항1"),
           column("SLTAX20", "기타사항2"),  column("SLTAX23", "결제", Qt::AlignCenter),
           column("SLTAX24", "담당자명"),   column("SLTAX25", "휴대폰"),     column("SLTAX26", "이메일"),
@@ -156,9 +159,18 @@ QWidget* TFormSLTaxBaro::buildSendPage() {
   QPushButton* close = addButton(page, "BitBtnClose", QStringLiteral("닫기[Esc]"), [this] { this->close(); });
   buttons->addWidget(close);
 
+  // The rows of the selection that wait in a state to send but are no
+  // send target, each with its reason.
+  m_setAside = new QListWidget(page);
+  m_setAside->setObjectName(QStringLiteral("ListSetAside"));
+  m_setAside->setFocusPolicy(Qt::NoFocus);
+  m_setAside->setMaximumHeight(fontMetrics().height() * 5);
+
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(top);
-  layout->addWidget(m_grid);
+  layout->addWidget(m_grid, 1);
+  layout->addWidget(addLabel(page, "LabelSetAside", QStringLiteral("전송하지 않는 자료")));
+  layout->addWidget(m_setAside);
   layout->addLayout(buttons);
   return page;
 }
@@ -213,6 +225,7 @@ void TFormSLTaxBaro::open() {
   xOpenSLTAX(m_dataFolder, *m_table, true, false);
   selectTag(*m_table, QStringLiteral("SLTAX01"));
   m_model->setColumns(targetColumns());
+  fitTaxAmountColumns(m_grid);
   m_open = true;
   FilterSendTargets();
   {
@@ -232,7 +245,7 @@ void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
     m_model->close();
     runShowingFailure([this] { m_table->close(); });
   }
-  runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey); });
   QWidget::closeEvent(event);
   if (m_bookRefresh) runShowingFailure(m_bookRefresh);
 }
@@ -282,6 +295,7 @@ void TFormSLTaxBaro::FilterSendTargets() {
   label(QStringLiteral("LabelCaption"))->setText(QStringLiteral("전송대상은 다음과 같습니다"));
   label(QStringLiteral("LabelCount"))->setText(QString::number(m_model->rowCount()));
   selectGridRow(m_grid, 0);
+  listSetAside();
 }
 
 void TFormSLTaxBaro::refreshGrid() {
@@ -289,6 +303,15 @@ void TFormSLTaxBaro::refreshGrid() {
   m_model->refresh();
   label(QStringLiteral("LabelCount"))->setText(QString::number(m_model->rowCount()));
   selectGridRow(m_grid, std::min(row < 0 ? 0 : row, m_model->rowCount() - 1));
+  listSetAside();
+}
+
+void TFormSLTaxBaro::listSetAside() {
+  m_setAside->clear();
+  for (const EtaxSetAside& row : setAsideRows(m_dataFolder, setAsideQuery(m_selection)))
+    m_setAside->addItem(QStringLiteral("%1  %2  - %3").arg(row.number, row.company, row.reason));
+  label(QStringLiteral("LabelSetAside"))
+      ->setText(QStringLiteral("전송하지 않는 자료 (%1건)").arg(m_setAside->count()));
 }
 
 void TFormSLTaxBaro::sendTargets() {
@@ -309,6 +332,9 @@ void TFormSLTaxBaro::sendTargets() {
     refreshGrid();
     label(QStringLiteral("LabelCaption"))
         ->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(count.done).arg(count.failed));
+    if (!count.alreadyHeld.isEmpty())
+      xShowMsg(QStringLiteral("다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r") +
+               count.alreadyHeld.join(u'\r'));
   });
 }
 

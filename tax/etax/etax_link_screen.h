@@ -14,6 +14,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -28,8 +29,10 @@ class TableModel;
 // TFormSLTaxBaro (" 전자세금계산서"): the window from which the tax-invoice
 // book's pending invoices go to the e-tax service. Six pages:
 //  1. the send targets (FilterSendTargets) in a grid (layout and place
-//     "SLTaxBaro4"), "바로빌로 전송[F5]", the linked-document and sales
-//     boxes (F6, F7), "상태확인[F8]" and the pop-up command "발행안함";
+//     "SLTaxBaro4"), under it the rows set aside from the send with their
+//     reasons, "바로빌로 전송[F5]", the linked-document and sales boxes
+//     (F6, F7), "상태확인[F8]" and the pop-up command "발행안함"; a send
+//     names the documents the service held already;
 //  2. the member page: membership check, sign-up, member update and the
 //     password change; the password goes to this PC's secret store;
 //  3. the balance, the unit costs and the sends they allow, the top-up and
@@ -78,6 +81,7 @@ class TFormSLTaxBaro : public QWidget {
 
   QTabWidget* pages() const { return m_pages; }
   QTableView* grid() const { return m_grid; }
+  QListWidget* setAsideList() const { return m_setAside; }
   QLineEdit* memberField(const QString& key) const { return m_fields.value(key); }
   QCheckBox* passwordChange() const { return m_passwordChange; }
   QCheckBox* option(const QString& key) const { return m_options.value(key); }
@@ -100,6 +104,8 @@ class TFormSLTaxBaro : public QWidget {
   QLabel* addLabel(QWidget* page, const char* name, const QString& text);
   void open();
   void refreshGrid();
+  // Lists the rows of the selection set aside from the send, with why.
+  void listSetAside();
   // The member page's texts as settings (PW the password field's).
   EtaxSettings memberPage() const;
   void setPasswordEditable(bool editable);
@@ -121,6 +127,7 @@ class TFormSLTaxBaro : public QWidget {
   dbf::TableModel* m_model = nullptr;
   GridModelAdapter* m_adapter = nullptr;
   QTableView* m_grid = nullptr;
+  QListWidget* m_setAside = nullptr;
   QHash<QString, QLineEdit*> m_fields;
   QHash<QString, QCheckBox*> m_options;
   QCheckBox* m_passwordChange = nullptr;

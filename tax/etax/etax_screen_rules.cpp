@@ -5,7 +5,14 @@
 #include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_book_services.h"
 
-QString sendTargetQuery(const TaxBookSelection& selection) {
+#include <algorithm>
+
+namespace {
+
+const QString kStatementOnly = QStringLiteral("제외");
+
+// The rows in either state to send within the selection.
+QString pendingInSelection(const TaxBookSelection& selection) {
   QString query = QStringLiteral("( ( SLTAX29 = \"%1\" ) .or. ( SLTAX29 = \"%2\" ) )")
                       .arg(QStringView(kEtaxToRegister), QStringView(kEtaxToUpdate));
   if (selection.markedCount > 0)
@@ -14,6 +21,41 @@ QString sendTargetQuery(const TaxBookSelection& selection) {
     query += QStringLiteral(" .and. ( ") + selection.rangeCondition + QStringLiteral(" )");
   return query;
 }
+
+// A row whose issue kind is "제외" or whose business number has no digit:
+// the number's three groups as the entry box lays them out ("999-99-99999"),
+// or the first ten characters of one stored without hyphens.
+QString setAsideCondition() {
+  return QStringLiteral("( ( SLTAX21 = \"%1\" ) .or. "
+                        "EMPTY( SUBSTR(SLTAX04,1,3) + SUBSTR(SLTAX04,5,2) + SUBSTR(SLTAX04,8,5) ) )")
+      .arg(kStatementOnly);
+}
+
+bool isRoadNamePostcode(const QString& text) {
+  const QString trimmed = text.trimmed();
+  return trimmed.size() == 5 &&
+         std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+}  // namespace
+
+QString sendTargetQuery(const TaxBookSelection& selection) {
+  return pendingInSelection(selection) + QStringLiteral(" .and. .not. ") + setAsideCondition();
+}
+
+QString setAsideQuery(const TaxBookSelection& selection) {
+  return pendingInSelection(selection) + QStringLiteral(" .and. ") + setAsideCondition();
+}
+
+QString setAsideReason(const QString& issueKind, const QString& businessNo) {
+  if (issueKind.trimmed() == kStatementOnly) return QStringLiteral("발행구분이 제외(거래명세서만 발행)인 자료입니다");
+  // The same groups as setAsideCondition reads.
+  const QString groups = businessNo.mid(0, 3) + businessNo.mid(4, 2) + businessNo.mid(7, 5);
+  if (groups.trimmed().isEmpty()) return QStringLiteral("공급받는자의 사업자번호가 없습니다");
+  return QString();
+}
+
+bool isHeldState(qint64 state) { return state >= 1000 && state <= 3999; }
 
 QString invoiceStateText(qint64 state, const QDate& today) {
   static const char16_t* const kNames[] = {u"임시저장", u"발행진행", u"발행완료", u"발행거부", u"발행취소"};
@@ -49,9 +91,12 @@ QString memberInputProblem(const EtaxSettings& page) {
       {page.JUMIN, 4, u"담당자주민번호"}, {page.MOBILE, 4, u"담당자휴대폰"}, {page.EMAIL, 4, u"담당자이메일"},
       {page.ID, 4, u"아이다"},         {page.PW, 4, u"패스워드"},
   };
-  for (const Check& check : checks)
+  for (const Check& check : checks) {
+    // A five-digit road-name postcode is as whole as a "135-080".
+    if (&check.text == &page.POST && isRoadNamePostcode(page.POST)) continue;
     if (xByteLen(check.text.trimmed()) < check.shortest)
       return QStringLiteral("오류: ") + QString::fromUtf16(check.field);
+  }
   return QString();
 }
 

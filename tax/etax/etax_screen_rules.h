@@ -21,11 +21,25 @@ inline constexpr char16_t kEtaxIssued[] = u"발행완료";
 inline constexpr char16_t kEtaxNotToIssue[] = u"발행안함";
 
 // The xBase query of the send targets within the book's selection: the
-// rows in either state to send, restricted to the selection's mark (as a
-// literal, quoteLiteral) when rows are marked, else to its range
-// condition when one is set. Failure(InvalidArgument) for a mark that
-// cannot be quoted.
+// rows in either state to send that are tax invoices of a buyer with a
+// business number (neither "제외", a statement only, nor a number box left
+// blank), restricted to the selection's mark (as a literal, quoteLiteral)
+// when rows are marked, else to its range condition when one is set.
+// Failure(InvalidArgument) for a mark that cannot be quoted.
 QString sendTargetQuery(const TaxBookSelection& selection);
+
+// The query of the rows in either state to send within the selection that
+// are no send target: "제외" or without a business number.
+QString setAsideQuery(const TaxBookSelection& selection);
+
+// Why a row in a state to send is no send target (issue kind SLTAX21,
+// business number SLTAX04 as stored), or empty when it is one.
+QString setAsideReason(const QString& issueKind, const QString& businessNo);
+
+// Whether the service's state of an invoice says it holds the invoice
+// registered or issued (1000 to 3999: saved, in progress, issued), so that
+// its document is never registered under another key.
+bool isHeldState(qint64 state);
 
 // InvoiceStateText: today as "YYYY.MM.DD", then the name the state's first
 // decimal digit gives ("1" 임시저장, "2" 발행진행, "3" 발행완료, "4"
@@ -42,7 +56,8 @@ EtaxSettings sentMemberValues(const EtaxSettings& page);
 // CheckMemberInput: the message of the first member field that is too
 // short in CP949 bytes (the texts trimmed, a masked field's separators
 // counted), "오류: 사업자등록번호" ... "오류: 패스워드"; empty when all
-// pass.
+// pass. A postcode passes with its hyphen ("135-080") or as the five digits
+// of a road-name one ("06236").
 QString memberInputProblem(const EtaxSettings& page);
 
 // What the balance allows: the number of sends of each kind, each only

@@ -40,6 +40,36 @@ void awaitLink(const QString& what, EtaxLink& link, const std::function<void()>&
   });
 }
 
+// The service's state of the invoice under key; nullopt when it gives none
+// (or no service is set).
+std::optional<qint64> stateAtService(EtaxLink& link, const QString& key) {
+  if (link.settings().SERVICE.isEmpty()) return std::nullopt;
+  std::optional<qint64> state;
+  awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
+            [&] { state = invoiceState(link.service(), link.settings().corpNum(), key); });
+  return state;
+}
+
+// Whether the row the cursor stands on is held by the service under its
+// stored key in a way that forbids its send (see sendEtaxRows); if so the
+// row records that state and count names it.
+bool heldAlready(dbf::Table& headers, qint64 recNo, bool update, EtaxLink& link, const QDate& today,
+                 EtaxSendCount& count) {
+  const QString key = headers.text(u"SLTAX28").trimmed();
+  if (key.isEmpty()) return false;
+  const std::optional<qint64> state = stateAtService(link, key);
+  if (!state || !isHeldState(*state) || (update && !isIssuedState(*state))) return false;
+  const QString stateText = invoiceStateText(*state, today);
+  headers.go(recNo);
+  RowLock lock(headers);
+  headers.setText(u"SLTAX29", isIssuedState(*state) ? kEtaxIssued : kEtaxRegistered);
+  headers.setText(u"SLTAX27", stateText);
+  headers.commit();
+  count.alreadyHeld.append(QStringLiteral("%1 (연동문서번호 %2): %3")
+                               .arg(headers.text(u"SLTAX01").trimmed(), key, stateText));
+  return true;
+}
+
 }  // namespace
 
 TTaxBaro taxBaroOfRow(const dbf::Table& headers) {
@@ -65,16 +95,19 @@ TTaxBaro taxBaroOfRow(const dbf::Table& headers) {
   return record;
 }
 
-EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link) {
+EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   selectTag(headers, QStringLiteral("SLTAX01"));
+  link.LoadEtaxSettings(dataFolder);
   EtaxSendCount count;
   for (const qint64 recNo : rowsOf(headers, query)) {
     headers.go(recNo);
     TTaxBaro record = taxBaroOfRow(headers);
     const bool update = record.linkState == QStringView(kEtaxToUpdate);
     if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
+    if (heldAlready(headers, recNo, update, link, today, count)) continue;
+    headers.go(recNo);
     link.LoadItemLines(dataFolder, record);
     const QString storedKey = headers.text(u"SLTAX28");
 
@@ -144,4 +177,16 @@ void markNotToIssue(const QString& dataFolder, qint64 recNo) {
   RowLock lock(headers);
   headers.setText(u"SLTAX29", kEtaxNotToIssue);
   headers.commit();
+}
+
+QList<EtaxSetAside> setAsideRows(const QString& dataFolder, const QString& query) {
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, false, false);
+  selectTag(headers, QStringLiteral("SLTAX01"));
+  headers.setFilter(query);
+  QList<EtaxSetAside> rows;
+  for (headers.goTop(); !headers.eof(); headers.skip())
+    rows.append({headers.text(u"SLTAX01").trimmed(), headers.text(u"SLTAX05").trimmed(),
+                 setAsideReason(headers.text(u"SLTAX21"), headers.text(u"SLTAX04"))});
+  return rows;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class EtaxLink;
 struct TTaxBaro;
@@ -28,6 +30,9 @@ TTaxBaro taxBaroOfRow(const dbf::Table& headers);
 struct EtaxSendCount {
   int done = 0;
   int failed = 0;
+  // The documents not sent because the service holds them under their
+  // stored keys already: "<number> (연동문서번호 <key>): <state text>".
+  QStringList alreadyHeld;
 };
 
 // Sends every row that query (sendTargetQuery) selects, in document-number
@@ -36,11 +41,31 @@ struct EtaxSendCount {
 // text (which says so when only the statement could not be attached),
 // SLTAX28 the key, SLTAX29 "연동완료". Refused: SLTAX27 the reason, the
 // state kept.
+//
+// Nothing is registered twice: a row that holds a key (a send whose answer
+// was lost stored it) is first looked up at the service (GetTaxInvoiceState).
+// A "연동예정" row the service holds (isHeldState) is not registered again,
+// and a "수정예정" row the service has issued is not sent as an update (an
+// issued invoice is changed only at the service); either takes the state
+// ("연동완료", or "발행완료" for an issued one) and its text in SLTAX27, keeps
+// its key and is named in alreadyHeld. A key the service does not hold
+// leaves the row to be registered under a new one.
+//
 // A call that fails ends the run at its row: the key the link used is
 // stored in SLTAX28 of that row (so it can be looked up at the service
 // before the row is sent again) and Failure(IoError) names the document,
 // that key and the failure.
-EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link);
+EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link,
+                           const QDate& today = QDate::currentDate());
+
+// A row in a state to send that is no send target, and why (setAsideReason).
+struct EtaxSetAside {
+  QString number;   // SLTAX01 trimmed
+  QString company;  // SLTAX05 trimmed
+  QString reason;
+};
+// The rows that query (setAsideQuery) selects, in document-number order.
+QList<EtaxSetAside> setAsideRows(const QString& dataFolder, const QString& query);
 
 // CheckInvoiceStates: asks the service the state of every "연동완료" row;
 // SLTAX27 takes invoiceStateText, and a state from 3000 to 3999 turns the

@@ -1,5 +1,6 @@
 #include "tax/etax/etax_service.h"
 
+#include "tax/etax/etax_settings.h"
 #include "platform/failure.h"
 #include "platform/net/http_client.h"
 
@@ -21,6 +22,8 @@ SoapAnswer EtaxService::call(const QString& operation, const QList<SoapArgument>
   if (!known || known->parameters.size() != arguments.size() + 1)
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("전자세금계산서 서비스에 없는 호출입니다: %1").arg(operation));
+  if (const QString refusal = etaxServiceRefusal(m_root); !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
   QList<SoapArgument> all{m_certKey};
   all.append(arguments);
   net::HttpOptions options;

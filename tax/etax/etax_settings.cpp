@@ -1,17 +1,22 @@
 #include "tax/etax/etax_settings.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 
 #include <QDir>
+#include <QHostAddress>
+#include <QUrl>
 #include <QUrl>
 
 namespace {
 
 const QString kEtaxSettingsSection = QStringLiteral("ETAX");
 const QString kPasswordKey = QStringLiteral("EtaxPassword");
+const QString kJuminKey = QStringLiteral("EtaxJumin");
 const QString kCertKeyKey = QStringLiteral("EtaxCertKey");
 const QString kDefaultPassword = QStringLiteral("5870");
+const QString kDefaultJumin = QStringLiteral("000000-0000000");
 
 // The keys of the file with their defaults, in the order of EtaxSettings.
 struct Key {
@@ -31,7 +36,6 @@ const Key kKeys[] = {
     {"UP", u"업태", &EtaxSettings::UP, true},
     {"JONG", u"종목", &EtaxSettings::JONG, true},
     {"CONTACT", u"담당자명", &EtaxSettings::CONTACT, true},
-    {"JUMIN", u"000000-0000000", &EtaxSettings::JUMIN, false},
     {"TEL1", u"대표전화1", &EtaxSettings::TEL1, true},
     {"TEL2", u"대표전화2", &EtaxSettings::TEL2, false},
     {"MOBILE", u"휴대폰", &EtaxSettings::MOBILE, true},
@@ -42,17 +46,24 @@ const Key kKeys[] = {
     {"ETC2", u"N", &EtaxSettings::ETC2, false},
 };
 
-// Older versions kept the password in the shared file in clear.
-void moveClearPassword(const QString& file, SecretStore& store) {
-  const QString clear = ini::readValue(file, kEtaxSettingsSection, QStringLiteral("PW"), QString()).trimmed();
-  if (clear.isEmpty()) return;
-  store.setValue(kPasswordKey, clear);
-  ini::writeValue(file, kEtaxSettingsSection, QStringLiteral("PW"), QString());
+// Older versions kept the password and the contact's resident number in
+// the shared file in clear.
+void moveClearSecrets(const QString& file, SecretStore& store) {
+  moveClearSecret(file, {kEtaxSettingsSection, QStringLiteral("PW"), kPasswordKey}, store);
+  moveClearSecret(file, {kEtaxSettingsSection, QStringLiteral("JUMIN"), kJuminKey}, store);
 }
 
 }  // namespace
 
 QString EtaxSettings::corpNum() const { return QString(NO).remove(u'-'); }
+
+QString etaxServiceRefusal(const QString& service) {
+  const QUrl url(service);
+  if (url.scheme() == u"https" && !url.host().isEmpty()) return {};
+  if (url.scheme() == u"http" && (QHostAddress(url.host()).isLoopback() || url.host() == u"localhost")) return {};
+  return QStringLiteral("전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)는 보안 연결(https://) 주소여야 합니다: %1")
+      .arg(service);
+}
 
 QString etaxSettingsFile(const QString& dataFolder) {
   const QString folder = QDir(dataFolder).filePath(QStringLiteral("LOG"));
@@ -63,7 +74,7 @@ QString etaxSettingsFile(const QString& dataFolder) {
 EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder) {
   const QString file = etaxSettingsFile(dataFolder);
   SecretStore store(secretFolder);
-  moveClearPassword(file, store);
+  moveClearSecrets(file, store);
 
   QList<ini::Assignment> wanted;
   for (const Key& key : kKeys)
@@ -86,6 +97,7 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
   const int port = values[i++].trimmed().toInt(&ok);
   settings.FTPPORT = ok && port > 0 && port < 65536 ? port : 9030;
   settings.PW = store.value(kPasswordKey, kDefaultPassword).trimmed();
+  settings.JUMIN = store.value(kJuminKey, kDefaultJumin);
   settings.CERTKEY = store.value(kCertKeyKey, QString::fromLatin1(kDefaultCertKey)).trimmed();
   return settings;
 }
@@ -108,10 +120,11 @@ void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, co
   add("TEL1", page.TEL1);
   add("TEL2", page.TEL2);
   add("CONTACT", page.CONTACT);
-  add("JUMIN", page.JUMIN);
   add("MOBILE", page.MOBILE);
   add("EMAIL", page.EMAIL);
   add("ID", page.ID);
   ini::writeValues(etaxSettingsFile(dataFolder), values);
-  SecretStore(secretFolder).setValue(kPasswordKey, page.PW);
+  SecretStore store(secretFolder);
+  store.setValue(kPasswordKey, page.PW);
+  store.setValue(kJuminKey, page.JUMIN);
 }

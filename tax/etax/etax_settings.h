@@ -10,13 +10,17 @@
 // and FTPPORT name the service:
 //  - SERVICE: the service's root address, ending in "/" ("https://host/"),
 //    which is also the namespace of its messages; requests go to SERVICE +
-//    "TI.asmx". Empty (the default): the link calls nothing.
+//    "TI.asmx". Empty (the default): the link calls nothing. The service
+//    takes the member's password and data, so it is spoken to over TLS
+//    only ("https://"); any other address is refused with a message
+//    (etaxServiceRefusal).
 //  - FTPHOST: the host that takes statement files; default the host of
 //    SERVICE. FTPPORT: its port, default 9030.
-// The service password (PW, default "5870") and the partner key (CERTKEY)
-// live in the secret store, never in the shared file: a PW found there
-// (written by an older version) moves into this PC's store and the key is
-// blanked.
+// The service password (PW, default "5870"), the contact's resident number
+// (JUMIN, default "000000-0000000") and the partner key (CERTKEY) live in
+// this PC's secret store, never in the shared file: a PW or JUMIN an older
+// version wrote there leaves the file, and goes into the store only while
+// the store has none (clear_secret.h).
 //
 // Read afresh at every call; user-interface thread or one worker at a time
 // (the secret store is not thread-safe).
@@ -43,19 +47,24 @@ inline constexpr char kDefaultCertKey[] = "C3E81B04-6A2D-4B9E-8D17-0F5C29A6E3BD"
 // What the link and its screen say when SERVICE names no service.
 inline constexpr char16_t kNoEtaxServiceText[] = u"전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다";
 
+// Why the link must not call service: empty when it may. Plain "http://" is
+// taken only to this PC itself (the loopback address), where nothing
+// crosses a network; an empty service is the caller's to tell.
+QString etaxServiceRefusal(const QString& service);
+
 // <dataFolder>/LOG/SLETAX.INI, creating the LOG folder when missing.
 QString etaxSettingsFile(const QString& dataFolder);
 
 // The settings of dataFolder, each missing key with its default (MODE "NO",
 // NO "000-00-00000", COMP "회사명" ..., FILE, ETC1 and ETC2 "N"); moves a
-// clear PW out of the file first. secretFolder: the per-PC settings folder
+// clear PW and JUMIN out of the file first. secretFolder: the per-PC settings folder
 // that holds the store's file. Throws Failure(IoError) when the file or the
 // store cannot be read, or the moved password cannot be stored.
 EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder);
 
 // Writes the member data: MODE "OK" first when setMode, then NO, COMP,
-// NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, JUMIN, MOBILE,
-// EMAIL and ID as given; PW goes to the secret store. SERVICE, FTPHOST,
+// NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE, EMAIL and
+// ID as given; PW and JUMIN go to the secret store. SERVICE, FTPHOST,
 // FTPPORT and the options are not written. Throws Failure(InvalidArgument)
 // for a text the file cannot hold, Failure(IoError) when it cannot be
 // written (the file then stays as it was).

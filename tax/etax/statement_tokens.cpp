@@ -1,9 +1,9 @@
 #include "tax/etax/statement_tokens.h"
 
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "tax/etax/invoice_record.h"
+#include "tax/invoices/tax_amounts.h"
 #include "tax/invoices/tax_settings.h"
 
 namespace {
@@ -11,17 +11,6 @@ namespace {
 constexpr int kNameWidth = 23;
 
 }  // namespace
-
-QString amountInMask(qint64 value, const QString& mask) {
-  const QString digits = QString::number(value < 0 ? -value : value);
-  if (digits.size() <= mask.count(u'9')) return xFormatMask(QString::number(value), mask);
-  QString wider;
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && i % 3 == 0) wider.prepend(u',');
-    wider.prepend(u'9');
-  }
-  return xFormatMask(QString::number(value), wider);
-}
 
 namespace {
 
@@ -42,7 +31,8 @@ void addLine(TemplateEntries& entries, QChar letter, const QList<QString>& value
 
 }  // namespace
 
-TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book, StatementAmountFormat amount) {
+TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book) {
+  const auto amount = taxAmountText;
   TemplateEntries entries;
   const QString& date = sheet.issueDate;
   add(entries, QStringLiteral(".PYYYY"), u' ' + date.mid(0, 4));
@@ -107,5 +97,5 @@ TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book) {
   for (const TTaxBaroLine* line : lines)
     sheet.lines.append({line->date.mid(4, 4), line->item, line->standard, line->quantity, line->supply,
                         line->unitPrice, line->vat});
-  return statementTokens(sheet, book, amountInMask);
+  return statementTokens(sheet, book);
 }

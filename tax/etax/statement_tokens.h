@@ -49,17 +49,11 @@ struct StatementSheet {
   QList<StatementSlot> lines;
 };
 
-// How an amount is shown in its token's mask.
-using StatementAmountFormat = QString (*)(qint64 value, const QString& mask);
-
-TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book, StatementAmountFormat amount);
+// The tokens of sheet; an amount that outgrows its token's mask gets a
+// wider one rather than losing digits (taxAmountText).
+TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book);
 
 // The statement file of the e-tax link: the record's item entries, or its
 // summary entry alone for a summary-only record; the names cut to 23
-// bytes; amounts that outgrow their mask get a wider one rather than losing
-// digits.
+// bytes.
 TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book);
-
-// value in mask (xFormatMask); a value with more digits than the mask's
-// "9"s gets a mask of its own width grouped by three, so no digit is lost.
-QString amountInMask(qint64 value, const QString& mask);

@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_amounts.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "tax/invoices/tax_settings.h"
@@ -9,6 +10,22 @@ namespace {
 constexpr int kTaxAmountsNumberWidth = 10;
 
 }  // namespace
+
+QString taxAmountText(qint64 value, const QString& mask) {
+  const QString text = QString::number(value);
+  QString wide = mask;
+  // One place more at a time, a comma before each fourth, until every digit
+  // and the sign fit.
+  for (qsizetype places = mask.count(u'9'); !xFitsMask(text, wide); ++places)
+    wide.prepend(places % 3 == 0 ? QStringLiteral("9,") : QStringLiteral("9"));
+  return xFormatMask(text, wide);
+}
+
+QString taxAmountLimitProblem(const QString& what, qint64 value, qint64 limit) {
+  if (value >= -limit && value <= limit) return QString();
+  const auto won = [](qint64 amount) { return formatFloat(double(amount), u"###,###,##0") + u'원'; };
+  return QStringLiteral("%1의 최대범위(%2)를 넘어섰습니다: %3").arg(what, won(limit), won(value));
+}
 
 QString taxLineCode(int n) { return taxLineCodes().at(n - 1); }
 

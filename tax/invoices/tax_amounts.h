@@ -7,11 +7,36 @@
 struct TSGSet;
 
 // The rules every writer and reader of the tax-invoice book applies to a
-// document's lines and amounts. Amounts are whole won in 64 bits (a header
-// amount holds up to 9,999,999,999). Pure functions; thread-safe.
+// document's lines and amounts. Amounts are whole won in 64 bits. Pure
+// functions; thread-safe.
 
 // A document has at most this many item lines.
 inline constexpr int kTaxLineCount = 20;
+
+// The largest amounts a document keeps, so that the entry screen, the
+// tables, the lists, every print and the e-tax request show each one whole
+// (the same bounds hold for negative amounts):
+// - a header amount (SLTAX13 to SLTAX18): ten digits, as its entry box, its
+//   field and the ten supply cells of the tax-invoice forms take them;
+// - the VAT total: nine digits, the VAT cells of the tax-invoice forms;
+// - a line's unit price and amount: the entry screen's limit of 21억;
+// - a line's VAT: nine digits, its entry box and its print cells.
+inline constexpr qint64 kTaxHeaderAmountLimit = 9'999'999'999;
+inline constexpr qint64 kTaxVatTotalLimit = 999'999'999;
+inline constexpr qint64 kTaxLineAmountLimit = 2'140'000'000;
+inline constexpr qint64 kTaxLineVatLimit = 999'999'999;
+
+// An amount as a print or a file shows it in a number mask such as
+// "999,999,999" (xFormatMask): an amount whose digits and sign do not fit
+// gets the mask widened on the left by digit places (and their commas)
+// until they do, so no digit is ever lost; the text is then wider than the
+// mask. REQUIRES: mask is a number mask (it holds ",999").
+QString taxAmountText(qint64 value, const QString& mask);
+
+// The message that refuses to keep value as what (a caption such as
+// "공급가 합계") because it passes limit: "<what>의 최대범위(<limit>원)를
+// 넘어섰습니다: <value>원"; empty when -limit <= value <= limit.
+QString taxAmountLimitProblem(const QString& what, qint64 value, qint64 limit);
 
 // The code of line n (1 to 20): "1" to "9", then "A" to "K". REQUIRES:
 // 1 <= n <= kTaxLineCount.

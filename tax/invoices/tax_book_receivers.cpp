@@ -44,15 +44,18 @@ void printStatements(QWidget*, const TaxPrintRequest& request) {
 void printReport(QWidget*, const TaxReportRequest& request) {
   if (request.byCompany) {
     TSLPrt52 report;
+    report.OfficeName = request.officeName;
     report.RowFilter = request.rowFilter;
     report.Print(request.title);
   } else if (request.withItems) {
     TSLPrt53 report;
+    report.OfficeName = request.officeName;
     report.RowOrder = request.rowOrder;
     report.RowFilter = request.rowFilter;
     report.Print(request.title);
   } else {
     TSLPrt51 report;
+    report.OfficeName = request.officeName;
     report.RowOrder = request.rowOrder;
     report.RowFilter = request.rowFilter;
     report.Print(request.title);

@@ -6,9 +6,15 @@
 #include "tax/invoices/tax_amounts.h"
 
 QString taxDeleteRefusal(const dbf::Table& headers) {
-  if (headers.text(u"SLTAX29").trimmed() != QStringView(kTaxLinkedState)) return QString();
-  return QStringLiteral("전자세금계산서로 연동완료된 자료는 삭제할 수 없습니다.\r\r"
-                        "마우스 우측버튼의 [1. 연동취소]로 연동을 취소한 후 삭제하세요.");
+  const QString state = headers.text(u"SLTAX29").trimmed();
+  if (state == QStringView(kTaxLinkedState))
+    return QStringLiteral("전자세금계산서로 연동완료된 자료는 삭제할 수 없습니다.\r\r"
+                          "마우스 우측버튼의 [1. 연동취소]로 연동을 취소한 후 삭제하세요.");
+  if (state == u"수정예정" || state == u"발행완료")
+    return QStringLiteral("전자세금계산서 서비스에 %1 자료는 삭제할 수 없습니다.\r\r"
+                          "먼저 전자세금계산서 서비스에서 취소한 후 삭제하세요.")
+        .arg(state == u"발행완료" ? QStringLiteral("발행된") : QStringLiteral("등록된"));
+  return QString();
 }
 
 void deleteTaxDocument(dbf::Table& headers, dbf::Table& lines, dbf::Table& audit) {

@@ -15,8 +15,9 @@ class Table;
 inline constexpr char16_t kTaxLinkedState[] = u"연동완료";
 
 // Why the current document cannot be deleted, or empty when it can: a
-// document registered at the e-tax service ("연동완료") is cancelled there
-// first, through the link cancel of the book's pop-up menu.
+// document the e-tax service holds, registered ("연동완료", "수정예정") or
+// issued ("발행완료"), is cancelled there first, so the buyer never keeps an
+// invoice the book no longer has.
 QString taxDeleteRefusal(const dbf::Table& headers);
 
 // Deletes the document the header cursor stands on: the audit row (kind

@@ -2,7 +2,6 @@
 
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
@@ -14,6 +13,8 @@
 #include "tax/invoices/tax_book_conditions.h"
 #include "tax/invoices/tax_book_receivers.h"
 #include "tax/invoices/tax_book_rows.h"
+#include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 #include "tax/invoices/tax_item_screen.h"
 #include "tax/invoices/tax_scope_dialogs.h"
 #include "tax/invoices/tax_search_dialogs.h"
@@ -33,11 +34,6 @@ const QString kIssued = QStringLiteral("발행완료");
 const QString kEmptyMessage = QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.");
 const QColor kPendingText(0, 0, 255);          // blue: not yet issued
 const QColor kPendingSelected(0x80, 0xFF, 0xFF);  // light cyan on the selection
-
-QString amountText(const QString& stored) {
-  const QString trimmed = stored.trimmed();
-  return trimmed.isEmpty() ? QString() : formatFloat(trimmed.toDouble(), u"###,###,##0");
-}
 
 }  // namespace
 
@@ -63,10 +59,7 @@ void TFormSLTaxMain::buildGrid() {
   const auto centred = [](const char* field, const char* title) {
     return GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignCenter);
   };
-  const auto amount = [](const char* field, const char* title) {
-    return GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignRight | Qt::AlignVCenter,
-                      amountText);
-  };
+  const auto amount = taxAmountColumn;
   setColumns({markColumn(),         text("SLTAX01", "영수증번호"), text("SLTAX02", "발행일자"),
               centred("SLTAX29", "발행상태"), text("SLTAX27", "전송결과"), centred("SLTAX21", " 발행"),
               text("SLTAX03", "업체번호"),    text("SLTAX04", "사업자번호"), text("SLTAX05", "업체상호"),
@@ -78,6 +71,7 @@ void TFormSLTaxMain::buildGrid() {
               text("SLTAX25", "휴대폰"),      text("SLTAX26", "이메일"),     text("SLTAX28", "연동문서번호"),
               text("SLTAX34", "종사업장")},
              1);
+  fitTaxAmountColumns(grid());
   // Documents not yet issued at the e-tax service are written in blue.
   const int stateColumn = 3;
   setCellColours([this, stateColumn](const QModelIndex& cell) -> std::optional<CellColours> {
@@ -251,6 +245,7 @@ void TFormSLTaxMain::report(bool byCompany) {
         byCompany);
     TaxReportRequest request;
     request.title = filter.title;
+    request.officeName = m_settings.SGS_FRCOMP;
     request.rowFilter = filter.filter;
     request.rowOrder = documents().order();
     request.withItems = !byCompany && scope.DetailMode == 2;

@@ -46,6 +46,7 @@ struct TaxPrintRequest {
 // list of one company.
 struct TaxReportRequest {
   QString title;
+  QString officeName;  // the supplier's trade name of the book's settings, printed at each page foot
   QString rowFilter;
   int rowOrder = 1;
   bool withItems = false;

@@ -4,6 +4,7 @@
 #include "placement/records/write_guards.h"
 #include "tax/invoices/tax_numbering.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 namespace {
 
@@ -98,6 +99,41 @@ TaxTotals storedRowTotals(const QList<TaxItemRow>& rows) {
   return taxTotals(amounts);
 }
 
+TaxDocument withStoredTotals(TaxDocument document) {
+  const TaxTotals totals = storedRowTotals(document.rows);
+  auto& amounts = document.amounts;
+  amounts[QStringLiteral("SLTAX13")] = totals.supply;
+  amounts[QStringLiteral("SLTAX14")] = totals.vat;
+  amounts[QStringLiteral("SLTAX15")] = totals.total;
+  amounts[QStringLiteral("SLTAX18")] = taxBalance(totals.total, amounts.value(QStringLiteral("SLTAX16")),
+                                                  amounts.value(QStringLiteral("SLTAX17")),
+                                                  amounts.value(QStringLiteral("SLTAX18")));
+  return document;
+}
+
+QString taxDocumentAmountProblem(const TaxDocument& document) {
+  for (int n = 1; n <= document.rows.size(); ++n) {
+    const TaxItemRow& row = document.rows[n - 1];
+    if (!row.stored()) continue;
+    const QString line = QStringLiteral("%1번째 품목 ").arg(n);
+    const QString problems[] = {
+        taxAmountLimitProblem(line + QStringLiteral("단가"), row.price, kTaxLineAmountLimit),
+        taxAmountLimitProblem(line + QStringLiteral("공급가액"), row.amount, kTaxLineAmountLimit),
+        taxAmountLimitProblem(line + QStringLiteral("부가세액"), row.vat, kTaxLineVatLimit)};
+    for (const QString& problem : problems)
+      if (!problem.isEmpty()) return problem;
+  }
+  static const char16_t* const kCaptions[] = {u"공급가 합계", u"부가세 합계", u"합계금액",
+                                              u"이전미수",    u"입금금액",    u"결제잔액"};
+  for (int i = 0; i < taxHeaderAmountFields().size(); ++i) {
+    const QString& field = taxHeaderAmountFields()[i];
+    const qint64 limit = field == u"SLTAX14" ? kTaxVatTotalLimit : kTaxHeaderAmountLimit;
+    const QString problem = taxAmountLimitProblem(QString::fromUtf16(kCaptions[i]), document.amount(field), limit);
+    if (!problem.isEmpty()) return problem;
+  }
+  return QString();
+}
+
 void writeTaxHeader(dbf::Table& headers, const TaxDocument& document, const QString& number) {
   for (const QString& field : taxHeaderTextFields()) {
     if (field == u"SLTAX01") continue;
@@ -141,8 +177,11 @@ void writeTaxLines(dbf::Table& lines, const QString& oldNumber, const QString& n
   }
 }
 
-bool saveTaxDocument(dbf::Table& headers, dbf::Table& lines, const TaxDocument& document, qint64 recNo,
+bool saveTaxDocument(dbf::Table& headers, dbf::Table& lines, const TaxDocument& typed, qint64 recNo,
                      const QString& oldNumber, const QString& number) {
+  const TaxDocument document = withStoredTotals(typed);
+  if (const QString problem = taxDocumentAmountProblem(document); !problem.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, problem);
   const QString padded = xPadRight(number.trimmed(), kTaxDocumentNumberWidth);
   if (recNo <= 0) {
     if (!appendTaxDocumentAs(headers, padded, [&](dbf::Table& row) { writeTaxHeader(row, document, padded); }))

@@ -63,6 +63,16 @@ TaxDocument readTaxDocument(dbf::Table& headers, dbf::Table& lines);
 // no line of the document, so it counts in no total).
 TaxTotals storedRowTotals(const QList<TaxItemRow>& rows);
 
+// document as it is stored: its header totals (SLTAX13 to SLTAX15) the sums
+// of the rows that will be stored, whatever the boxes held, and its balance
+// SLTAX18 by the balance rule over that grand total.
+TaxDocument withStoredTotals(TaxDocument document);
+
+// Why document cannot be kept whole (taxAmountLimitProblem of the first
+// amount past its limit: a stored row's unit price, amount or VAT, then the
+// header amounts, the VAT total), or empty.
+QString taxDocumentAmountProblem(const TaxDocument& document);
+
 // Writes the header fields of document into the row the cursor stands on
 // (locked by the caller): SLTAX01 number, the texts as typed (SLTAX03 right-
 // aligned in 10), the amounts and the search key SLTAX65. SLTAX27, SLTAX28
@@ -77,11 +87,14 @@ void writeTaxHeader(dbf::Table& headers, const TaxDocument& document, const QStr
 void writeTaxLines(dbf::Table& lines, const QString& oldNumber, const QString& newNumber,
                    const QList<TaxItemRow>& rows);
 
-// TFormSLTaxItem.SaveInvoice: a new document (recNo 0) is appended under
-// number by appendTaxDocumentAs, and false is returned, with nothing
-// written, when a live row holds number by then; otherwise the header row
-// recNo is rewritten. Then the lines move from oldNumber (the number the
-// document had when it was read; ignored for a new one) to number. The
-// header cursor ends on the document. Engine failures throw Failure.
+// TFormSLTaxItem.SaveInvoice: the document withStoredTotals is kept. A new
+// document (recNo 0) is appended under number by appendTaxDocumentAs, and
+// false is returned, with nothing written, when a live row holds number by
+// then; otherwise the header row recNo is rewritten. Then the lines move
+// from oldNumber (the number the document had when it was read; ignored for
+// a new one) to number. The header cursor ends on the document. A document
+// with an amount past its limit (taxDocumentAmountProblem) throws
+// Failure(InvalidArgument) with that message before anything is written;
+// engine failures throw Failure.
 bool saveTaxDocument(dbf::Table& headers, dbf::Table& lines, const TaxDocument& document, qint64 recNo,
                      const QString& oldNumber, const QString& number);

@@ -3,13 +3,14 @@
 #include "foundation/excel/excel_export.h"
 #include "foundation/excel/export_rows.h"
 #include "foundation/grids/grid_menu.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/expression.h"
+#include "tax/invoices/tax_columns.h"
+#include "tax/invoices/tax_grid_widths.h"
 
 #include <QMenu>
 #include <QTableView>
@@ -25,13 +26,7 @@ QList<dbf::GridColumn> historyColumns() {
   const auto text = [](const char* field, const char* title) {
     return dbf::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title));
   };
-  const auto amount = [](const char* field, const char* title) {
-    return dbf::GridColumn(QString::fromLatin1(field), QString::fromUtf8(title), Qt::AlignRight | Qt::AlignVCenter,
-                           [](const QString& stored) {
-                             const QString trimmed = stored.trimmed();
-                             return trimmed.isEmpty() ? QString() : formatFloat(trimmed.toDouble(), u"###,###,##0");
-                           });
-  };
+  const auto amount = taxAmountColumn;
   return {text("SLTAX01", "문서번호"), text("SLTAX02", "발행일자"), text("SLTAX29", "발행상태"),
           amount("SLTAX13", "공급가"), amount("SLTAX14", "부가세"),  amount("SLTAX15", "합계금액"),
           text("SLTAX05", "업체상호"), text("SLTAX06", "대표자명"), text("SLTAX07", "주소1"),
@@ -63,6 +58,7 @@ TFormSLTaxPri::TFormSLTaxPri(QWidget* owner) : RowListWindow(owner, kTaxHistoryF
   setObjectName(QStringLiteral("TFormSLTaxPri"));
   setWindowTitle(QStringLiteral(" 개별 발행이력"));
   setColumns(historyColumns());
+  fitTaxAmountColumns(grid());
   addCommands({}, QString());
   addExportMenu([this] { exportRows(); });
   resize(900, 360);

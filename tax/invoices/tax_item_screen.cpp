@@ -12,6 +12,7 @@
 #include "tax/invoices/tax_numbering.h"
 #include "tax/invoices/tax_search_dialogs.h"
 #include "tax/invoices/tax_searches.h"
+#include "tax/prints/print_cell_limits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,11 +34,8 @@ const QString kBuyerKind = QStringLiteral("SLTAX22");
 const QString kCompanyCaption = QStringLiteral("업체번호");
 const QString kPersonCaption = QStringLiteral("관리번호");
 const QString kTaxItemScreenBizNoError = QStringLiteral("사업자등록번호에 오류가 있습니다");
-const QString kAmountMask = QStringLiteral("9,999,999,999");
 const QString kBlankDate = QStringLiteral("    .  .  ");
-constexpr qint64 kPriceLimit = 2140000000;
 constexpr qint64 kQuantityLimit = 9999999;
-constexpr qint64 kAmountLimit = 2140000000;
 
 // The header's boxes: caption, field, bytes (0: by the mask), mask.
 struct HeaderBox {
@@ -55,17 +53,22 @@ constexpr HeaderBox kHeaderBoxes[] = {
     {"종목", "SLTAX10", 32, ""},            {"기타1", "SLTAX19", 42, ""},
     {"기타2", "SLTAX20", 42, ""},           {"담당자명", "SLTAX24", 30, ""},
     {"휴대폰", "SLTAX25", 20, ""},          {"이메일", "SLTAX26", 40, ""},
-    {"공급가", "SLTAX13", 0, "9,999,999,999"}, {"부가세", "SLTAX14", 0, "9,999,999,999"},
-    {"합계", "SLTAX15", 0, "9,999,999,999"},   {"이전미수", "SLTAX16", 0, "9,999,999,999"},
-    {"입금금액", "SLTAX17", 0, "9,999,999,999"}, {"결제잔액", "SLTAX18", 0, "9,999,999,999"},
+    // The totals and the balance are computed: their boxes show every digit
+    // a sum can reach, and the save refuses one past its limit.
+    {"공급가", "SLTAX13", 0, "99,999,999,999"}, {"부가세", "SLTAX14", 0, "99,999,999,999"},
+    {"합계", "SLTAX15", 0, "99,999,999,999"},   {"이전미수", "SLTAX16", 0, "9,999,999,999"},
+    {"입금금액", "SLTAX17", 0, "9,999,999,999"}, {"결제잔액", "SLTAX18", 0, "99,999,999,999"},
 };
 
-// The item rows' columns: caption, field, bytes, mask.
+// The item rows' columns: caption, field, bytes, mask. The unit price and
+// the VAT take ten digits, so that a price up to its limit of 21억 can be
+// typed and a stored amount always shows whole; the save refuses a VAT past
+// its limit.
 constexpr HeaderBox kRowBoxes[] = {
     {"거래일자", "SLTAXB03", 0, "9999.99.99"},  {"품      목", "SLTAXB04", 20, ""},
-    {"규   격", "SLTAXB05", 12, ""},           {"단   가", "SLTAXB06", 0, "999,999,999"},
+    {"규   격", "SLTAXB05", 12, ""},           {"단   가", "SLTAXB06", 0, "9,999,999,999"},
     {"수  량", "SLTAXB07", 0, "9,999,999"},    {"단 위", "SLTAXB11", 12, ""},
-    {"공급가액", "SLTAXB08", 0, "9,999,999,999"}, {"부가세액", "SLTAXB10", 0, "999,999,999"},
+    {"공급가액", "SLTAXB08", 0, "9,999,999,999"}, {"부가세액", "SLTAXB10", 0, "9,999,999,999"},
 };
 
 struct ListBox {
@@ -326,7 +329,7 @@ void TFormSLTaxItem::leaveBox(TxEdit* box) {
   const int row = box->property("row").toInt();
   const QString field = row > 0 ? box->property("field").toString() : box->objectName();
   if (row > 0 && (field == u"SLTAXB06" || field == u"SLTAXB07")) {
-    if (field == u"SLTAXB06" && amountOf(box) > kPriceLimit) {
+    if (field == u"SLTAXB06" && amountOf(box) > kTaxLineAmountLimit) {
       xShowMsg(QStringLiteral("단가의 최대범위(21억)를 넘어섰습니다."));
       box->setText(QStringLiteral("0"));
     }
@@ -338,6 +341,9 @@ void TFormSLTaxItem::leaveBox(TxEdit* box) {
   } else if (row > 0 && field == u"SLTAXB04") {
     TxEdit* date = rowBox(row, QStringLiteral("SLTAXB03"));
     if (!xIsBlank(box->text()) && date->text() < QStringLiteral("0000.00.00")) date->setText(this->box(kDate)->text());
+    CalcTotals();  // a row blanked or filled leaves or joins the totals
+  } else if (row > 0 && field == u"SLTAXB10") {
+    CalcTotals();
   } else if (field == u"SLTAX15" || field == u"SLTAX16" || field == u"SLTAX17") {
     applyBalance();
   } else if (m_bizNoErrors.contains(box)) {
@@ -349,7 +355,7 @@ void TFormSLTaxItem::leaveBox(TxEdit* box) {
 
 void TFormSLTaxItem::computeAmount(int row) {
   const qint64 amount = amountOf(rowBox(row, QStringLiteral("SLTAXB06"))) * amountOf(rowBox(row, QStringLiteral("SLTAXB07")));
-  if (amount > kAmountLimit) {
+  if (amount > kTaxLineAmountLimit) {
     xShowMsg(QStringLiteral("공급가액의 최대범위(21억)를 넘어섰습니다."));
     setAmount(rowBox(row, QStringLiteral("SLTAXB08")), 1);
   } else {
@@ -475,6 +481,17 @@ bool TFormSLTaxItem::save() {
       refuseNumber(QStringLiteral("문서번호가\r공백이면 안됩니다.!"));
       return;
     }
+    // The header keeps the sums of the lines it stores; the boxes show
+    // them before the amounts are checked.
+    CalcTotals();
+    applyBalance();
+    const TaxDocument stored = withStoredTotals(document());
+    QString problem = taxDocumentAmountProblem(stored);
+    if (problem.isEmpty()) problem = taxPrintCellProblem(stored, Settings);
+    if (!problem.isEmpty()) {
+      xShowMsg(problem + QStringLiteral("\r\r저장할 수 없습니다."));
+      return;
+    }
     // Another PC may store the number between the check and the append:
     // the save then finds it taken and the question comes again.
     while (!saved) {
@@ -516,6 +533,6 @@ void TFormSLTaxItem::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLTaxItem::done(int result) {
-  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kTaxItemScreenPositionKey, y(), x()); });
+  if (m_loaded) runShowingFailure([this] { xWritePosition(this, kTaxItemScreenPositionKey); });
   QDialog::done(result);
 }

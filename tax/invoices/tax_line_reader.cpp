@@ -33,7 +33,7 @@ TaxDocumentLines TaxLineReader::read(const QString& number) const {
                    amountOf(m_lines, u"SLTAXB08"),
                    amountOf(m_lines, u"SLTAXB10"),
                    m_lines.text(u"SLTAXB09").trimmed() == u"Y"};
-    const TaxLine line = applied(stored);
+    const TaxLine line = printedTaxLine(stored, m_orgdan, m_newdan);
     document.totals.supply += line.supply;
     document.totals.vat += line.vat;
     document.lines.append(line);
@@ -42,11 +42,11 @@ TaxDocumentLines TaxLineReader::read(const QString& number) const {
   return document;
 }
 
-TaxLine TaxLineReader::applied(TaxLine line) const {
+TaxLine printedTaxLine(TaxLine line, bool orgdan, bool newdan) {
   if (line.gross) {
     line.supply -= line.vat;
-    if (m_orgdan && line.quantity != 0) line.unitPrice = divideHalfEven(line.supply, line.quantity);
+    if (orgdan && line.quantity != 0) line.unitPrice = divideHalfEven(line.supply, line.quantity);
   }
-  if (m_newdan && line.quantity != 0) line.unitPrice = (line.supply + line.vat) / line.quantity;
+  if (newdan && line.quantity != 0) line.unitPrice = (line.supply + line.vat) / line.quantity;
   return line;
 }

@@ -31,6 +31,9 @@ struct TaxLine {
   bool gross = false;
 };
 
+// The rules above applied to one line as stored (supply = SLTAXB08).
+TaxLine printedTaxLine(TaxLine stored, bool orgdan, bool newdan);
+
 struct TaxDocumentLines {
   QList<TaxLine> lines;  // packed, in code order; missing codes are skipped
   TaxTotals totals;      // over the lines read: supply, VAT, their sum
@@ -46,9 +49,6 @@ class TaxLineReader {
   // number + code looked up in turn in the tag SLTAXB01. The table's order
   // becomes SLTAXB01. Engine failures throw Failure.
   TaxDocumentLines read(const QString& number) const;
-
-  // The rules above applied to one line as stored (supply = SLTAXB08).
-  TaxLine applied(TaxLine stored) const;
 
  private:
   dbf::Table& m_lines;

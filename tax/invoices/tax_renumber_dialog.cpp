@@ -98,7 +98,7 @@ void TFormSLTaxChange::run() {
 }
 
 void TFormSLTaxChange::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kTaxRenumberDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kTaxRenumberDialogPositionKey); });
   QDialog::done(result == Rejected ? kTaxRenumberDialogCancelled : result);
 }
 

@@ -234,7 +234,7 @@ void TFormSLTaxSet::save() {
 }
 
 void TFormSLTaxSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }
 

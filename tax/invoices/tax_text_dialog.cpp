@@ -56,7 +56,7 @@ void TFormSLStatGet::confirm() {
 }
 
 void TFormSLStatGet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kTaxTextDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kTaxTextDialogPositionKey); });
   QDialog::done(result == Rejected ? kCancelled : result);
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/routines/text_routines.h"
 #include "placement/records/code_order.h"
 #include "placement/records/write_guards.h"
-#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 
 namespace {
@@ -18,10 +17,9 @@ BookNumberResult refused(const QString& number) {
                          .arg(number)};
 }
 
-// The next free number over every row, deleted ones included. The table
-// stands in number order without filter (CodeOrder) while this runs.
+// The next number no live row holds. The table stands in number order
+// without filter (CodeOrder) while this runs.
 BookNumberResult nextFreeNumber(dbf::Table& book, const QString& numberField) {
-  dbf::ShowDeletedRows everyRow;
   book.goBottom();
   // A row without a number (an append that failed before its number was
   // written) gives none: blanks sort first, so it is the last row only

@@ -9,12 +9,12 @@ class Table;
 }
 
 // Numbers of the books of subsystem 6 (the tax-invoice book's documents,
-// the cash-receipt book's receipts): a new row takes the greatest number in
-// the book's number field with its trailing digits counted up (xNextCode;
-// an empty book starts at 1000-00001), stored padded to 10. Every number
-// ever given is counted, deleted rows' included, so a row the system check
-// recalls never shares its number with a newer one; a number that is taken
-// already (text order puts "A-100" before "A-99") is passed over.
+// the cash-receipt book's receipts): a new row takes the greatest number of
+// the live rows in the book's number field with its trailing digits counted
+// up (xNextCode; a book without live rows starts at 1000-00001), stored
+// padded to 10. Deleted rows are hidden here as from every reader, so the
+// number of a deleted last row is given again; a number that a live row
+// holds already (text order puts "A-100" before "A-99") is passed over.
 //
 // A number that no longer fits the 10 characters of the field
 // ("1000-99999" has no successor) is refused, never cut: a cut number would

@@ -2,6 +2,7 @@
 
 #include "foundation/print/line_printer.h"
 #include "foundation/routines/text_routines.h"
+#include "tax/invoices/tax_amounts.h"
 
 #include <QMap>
 
@@ -62,6 +63,27 @@ void CellSheet::place(int row, int column, const QString& text, double rowFracti
 
 void CellSheet::placeAt(int row, int column, const QString& text, int offsetY, int offsetX) {
   m_cells.append({row, qMax(1, column), text, 0, 0, false, true, offsetY, offsetX});
+}
+
+namespace {
+
+// The amount's text and the column it starts at for a mask placed at column.
+std::pair<QString, int> amountCell(int column, qint64 value, const QString& mask) {
+  const QString text = taxAmountText(value, mask);
+  return {text, column - int(text.size() - mask.size())};
+}
+
+}  // namespace
+
+void CellSheet::placeAmount(int row, int column, qint64 value, const QString& mask, double rowFraction,
+                            double columnFraction) {
+  const auto [text, from] = amountCell(column, value, mask);
+  place(row, from, text, rowFraction, columnFraction);
+}
+
+void CellSheet::placeAmountAt(int row, int column, qint64 value, const QString& mask, int offsetY, int offsetX) {
+  const auto [text, from] = amountCell(column, value, mask);
+  placeAt(row, from, text, offsetY, offsetX);
 }
 
 void CellSheet::send() {

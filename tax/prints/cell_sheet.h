@@ -25,6 +25,13 @@ class CellSheet {
              bool small = false);
   // Moved by printer pixels instead; inline codes are not interpreted.
   void placeAt(int row, int column, const QString& text, int offsetY = 0, int offsetX = 0);
+  // An amount in the number mask the form gives for its cell, placed as
+  // place() and placeAt() place it; an amount with more digits than the
+  // mask (taxAmountText) reaches further left, so its last digit stays
+  // where the form has it and no digit is lost.
+  void placeAmount(int row, int column, qint64 value, const QString& mask, double rowFraction = 0,
+                   double columnFraction = 0);
+  void placeAmountAt(int row, int column, qint64 value, const QString& mask, int offsetY = 0, int offsetX = 0);
   void send();
 
  private:

@@ -97,6 +97,10 @@ class ListRun {
   int m_page = 1;
 };
 
+TemplateEntries officeTokens(const QString& officeName) {
+  return {{QStringLiteral(".FRCOMP"), officeName.trimmed(), {}}};
+}
+
 struct IssueListReportsSums {
   qint64 supply = 0;
   qint64 vat = 0;
@@ -133,7 +137,7 @@ void TSLPrt51::Print(const QString& title) {
     sums.add(documents);
     return invoiceListTokens(documents, QString::asprintf("%3d", row));
   };
-  tokens.footer = [&](bool) { return sums.tokens(QStringLiteral(".Tot")); };
+  tokens.footer = [&](bool) { return sums.tokens(QStringLiteral(".Tot")) + officeTokens(OfficeName); };
   TemplateListReport report(layout, tokens);
   report.Today = Today;
   report.FromStartOnly = PrintStartFlag == 0;
@@ -186,6 +190,7 @@ void TSLPrt52::Print(const QString& title) {
         TemplateEntries entries = companyTokens();
         entries += all.tokens(QStringLiteral(".Tot"));
         entries.append({QStringLiteral(".TotSeq"), xIntToStrPad(all.count, 4), {}});
+        entries += officeTokens(OfficeName);
         for (int n = documents.eof() ? 9 : 13; n <= 14; ++n) run.print(n, entries);
       });
 }
@@ -230,6 +235,6 @@ void TSLPrt53::Print(const QString& title) {
       [&] {
         if (documents.eof())
           for (int n = 12; n <= 13; ++n) run.print(n, sums.tokens(QStringLiteral(".Tot")));
-        for (int n = 14; n <= 15; ++n) run.print(n, {});
+        for (int n = 14; n <= 15; ++n) run.print(n, officeTokens(OfficeName));
       });
 }

@@ -14,8 +14,9 @@
 //           and count;
 //  TSLPrt53 (SLPRT#53) as TSLPrt51 with the item lines of each document.
 // Page header lines 1 to 6 (".TITLE" centred in line 4's width, ".DATE",
-// ".PG"), 8 rows kept free at each page foot. Sums are whole won in 64
-// bits; amounts too wide for their mask print as "#"s.
+// ".PG"), 8 rows kept free at each page foot, where ".FRCOMP" is the
+// office's own trade name (OfficeName). Sums are whole won in 64 bits; an
+// amount wider than its mask widens it (taxAmountText).
 //
 // The caller sets the fields, calls Print and frees the object. A missing
 // template is told by the loader and nothing prints; an empty list still
@@ -28,6 +29,7 @@ class TSLPrt51 {
   int RowOrder = 1;        // the order of the book's cursor
   QString RowFilter;       // xBase condition on SLTAX.DBF
   QDate Today;             // ".DATE"; invalid: the clock's
+  QString OfficeName;      // ".FRCOMP": the supplier's trade name of the book's settings
 
   void Print(const QString& title);
 };
@@ -37,6 +39,7 @@ class TSLPrt52 {
   int PrintStartFlag = 0;
   QString RowFilter;
   QDate Today;
+  QString OfficeName;
 
   void Print(const QString& title);
 };
@@ -47,6 +50,7 @@ class TSLPrt53 {
   int RowOrder = 1;
   QString RowFilter;
   QDate Today;
+  QString OfficeName;
 
   void Print(const QString& title);
 };

@@ -11,7 +11,7 @@ const QString kAmountMask = QStringLiteral("99,999,999,999");
 
 qint64 issueListTokensAmountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
-QString issueListTokensAmount(qint64 value) { return statementAmount(value, kAmountMask); }
+QString issueListTokensAmount(qint64 value) { return taxAmountText(value, kAmountMask); }
 
 // Texts print without the blanks that fill their field, so the columns
 // after them keep their place.
@@ -60,7 +60,7 @@ TemplateEntries itemListTokens(const dbf::Table* line) {
     item = shown(line->text(u"SLTAXB04"));
     standard = shown(line->text(u"SLTAXB05"));
     price = issueListTokensAmount(issueListTokensAmountOf(*line, u"SLTAXB06"));
-    quantity = statementAmount(issueListTokensAmountOf(*line, u"SLTAXB07"), QStringLiteral("9,999,999"));
+    quantity = taxAmountText(issueListTokensAmountOf(*line, u"SLTAXB07"), QStringLiteral("9,999,999"));
     supply = issueListTokensAmount(gross ? stored - tax : stored);
     vat = issueListTokensAmount(tax);
     total = issueListTokensAmount(gross ? stored : stored + tax);

@@ -134,7 +134,8 @@ const Caption kPartyCaptions[] = {
 
 const PartyField kPartyFields[] = {
     {{18, kPartyLines[0], 49, 8}, "FrNo", "Doc12", 11},
-    {{76, kPartyLines[0], 19, 8}, "FrNoJong", "DOC34", 10},
+    // 9 points: a whole "000-00-00000" on one line of the narrow box.
+    {{76, kPartyLines[0], 19, 8}, "FrNoJong", "DOC34", 9},
     {{18, kPartyLines[1], 39, 9}, "FrComp", "Doc03", 10},
     {{63, kPartyLines[1], 32, 9}, "FrName", "Doc04", 10},
     {{18, kPartyLines[2] + 0.3, 77, 4.5}, "FrAddr1", "Doc05", 9},

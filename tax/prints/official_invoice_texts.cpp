@@ -18,7 +18,7 @@ const QString kTotalMask = QStringLiteral("99,999,999,999");
 const char* const kRowPrefixes[] = {"Mon", "Day", "Pum", "Unt", "Eas", "Dan", "Gon", "Sae"};
 
 // A masked officialInvoiceTextsAmount; the label aligns it.
-QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return statementAmount(value, mask).trimmed(); }
+QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return taxAmountText(value, mask).trimmed(); }
 
 void addSplit(QList<FormText>& texts, const QString& first, const QString& second, const QString& text) {
   QString head, tail;
@@ -70,13 +70,13 @@ QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& sett
       {QStringLiteral("Page"), QString()},
       {QStringLiteral("Doc01"), rules.serial(page)},
       {QStringLiteral("FrNo"), spacedNumber(settings.SGS_FRNO)},
-      {QStringLiteral("FrNoJong"), settings.SGS_FRNOJONG},
+      {QStringLiteral("FrNoJong"), registrationNumber(settings.SGS_FRNOJONG)},
       {QStringLiteral("FrComp"), settings.SGS_FRCOMP},
       {QStringLiteral("FrName"), settings.SGS_FRNAME},
       {QStringLiteral("FrAddr1"), settings.SGS_FRADDR1},
       {QStringLiteral("FrAddr2"), settings.SGS_FRADDR2},
       {QStringLiteral("Doc12"), spacedNumber(page.businessNo)},
-      {QStringLiteral("DOC34"), page.branchNo},
+      {QStringLiteral("DOC34"), registrationNumber(page.branchNo)},
       {QStringLiteral("Doc03"), page.company},
       {QStringLiteral("Doc04"), page.ceo},
       {QStringLiteral("Doc05"), page.address1},

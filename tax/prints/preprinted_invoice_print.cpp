@@ -18,7 +18,6 @@ constexpr int kNameBytes = 14;   // the first line of a company name on form 3
 
 QString at(const QString& text, int position) { return text.mid(position - 1, 1); }
 
-QString masked(qint64 value, const char* mask) { return statementAmount(value, QString::fromLatin1(mask)); }
 
 // A quantity right-aligned in the three cells of form 3, "###" when wider.
 QString threeCells(qint64 value) {
@@ -147,13 +146,14 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
     if (xIsBlank(row.item + row.standard)) continue;
     c.place(line, 14, rules.itemText(row), y, x);
     c.place(line, 39, row.unit, y, x);
-    if (rules.showsUnitValue(row, row.quantity)) c.place(line, 44, masked(row.quantity, "999,999"), y, x);
-    if (rules.showsUnitValue(row, row.unitPrice)) c.place(line, 51, masked(row.unitPrice, "999,999,999"), y, x - 0.4);
-    if (rules.showsSupply(row)) c.place(line, 61, masked(row.supply, "9,999,999,999"), y, x);
-    if (rules.showsVat(row)) c.place(line, 74, masked(row.vat, "999,999,999"), y, x);
+    if (rules.showsUnitValue(row, row.quantity)) c.placeAmount(line, 44, row.quantity, QStringLiteral("999,999"), y, x);
+    if (rules.showsUnitValue(row, row.unitPrice))
+      c.placeAmount(line, 51, row.unitPrice, QStringLiteral("999,999,999"), y, x - 0.4);
+    if (rules.showsSupply(row)) c.placeAmount(line, 61, row.supply, QStringLiteral("9,999,999,999"), y, x);
+    if (rules.showsVat(row)) c.placeAmount(line, 74, row.vat, QStringLiteral("999,999,999"), y, x);
   }
 
-  if (totals) c.place(r + 25, 8, masked(page.grandTotal, "99,999,999,999"), y + 0.2, x);
+  if (totals) c.placeAmount(r + 25, 8, page.grandTotal, QStringLiteral("99,999,999,999"), y + 0.2, x);
   c.place(r + 25, 77, page.receiptOrClaim, y - 0.4, x);
   c.place(r + 27, 9, rules.bottomLine(), y + 0.5, x);
   c.send();
@@ -233,13 +233,14 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
     c.placeAt(line, 12, row.item, dy);
     c.placeAt(line, 33, row.standard, dy);
     if (rules.showsUnitValue(row, row.quantity, true)) c.placeAt(line, 44, threeCells(row.quantity), dy);
-    if (rules.showsUnitValue(row, row.unitPrice, true)) c.placeAt(line, 48, masked(row.unitPrice, "99,999,999"), dy);
-    if (rules.showsSupply(row)) c.placeAt(line, 59, masked(row.supply, "99,999,999,999"), dy);
-    if (rules.showsVat(row)) c.placeAt(line, 74, masked(row.vat, "9,999,999,999"), dy);
+    if (rules.showsUnitValue(row, row.unitPrice, true))
+      c.placeAmountAt(line, 48, row.unitPrice, QStringLiteral("99,999,999"), dy);
+    if (rules.showsSupply(row)) c.placeAmountAt(line, 59, row.supply, QStringLiteral("99,999,999,999"), dy);
+    if (rules.showsVat(row)) c.placeAmountAt(line, 74, row.vat, QStringLiteral("9,999,999,999"), dy);
   }
 
   c.placeAt(r + 23, 87, page.receiptOrClaim);
-  c.placeAt(r + 23, 5, masked(page.grandTotal, "99,999,999,999"), 40);
+  c.placeAmountAt(r + 23, 5, page.grandTotal, QStringLiteral("99,999,999,999"), 40);
   c.send();
 }
 
@@ -302,17 +303,18 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
     c.place(line, 11, row.day, y, x);
     c.place(line, 14, row.item, y, x);
     c.place(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.standard, y, x);
-    if (rules.showsUnitValue(row, row.quantity, true)) c.place(line, 36, masked(row.quantity, "999,999"), y, x - 0.2);
+    if (rules.showsUnitValue(row, row.quantity, true))
+      c.placeAmount(line, 36, row.quantity, QStringLiteral("999,999"), y, x - 0.2);
     if (rules.showsUnitValue(row, row.unitPrice, true))
-      c.place(line, 42, masked(row.unitPrice, "99,999,999"), y, x - 0.4);
-    if (rules.showsSupply(row)) c.place(line, 51, masked(row.supply, "99,999,999,999"), y, x);
-    if (rules.showsVat(row)) c.place(line, 64, masked(row.vat, "9,999,999,999"), y, x);
+      c.placeAmount(line, 42, row.unitPrice, QStringLiteral("99,999,999"), y, x - 0.4);
+    if (rules.showsSupply(row)) c.placeAmount(line, 51, row.supply, QStringLiteral("99,999,999,999"), y, x);
+    if (rules.showsVat(row)) c.placeAmount(line, 64, row.vat, QStringLiteral("9,999,999,999"), y, x);
   }
 
   if (totals) {
     const bool receipt = page.receiptOrClaim.trimmed() == u"영수";
     c.place(r + 23, 73, receipt ? QStringLiteral("○") : QStringLiteral("  "), y - 0.4, x);
-    c.place(r + 24, 7, masked(page.grandTotal, "99,999,999,999"), y - 0.4, x);
+    c.placeAmount(r + 24, 7, page.grandTotal, QStringLiteral("99,999,999,999"), y - 0.4, x);
     c.place(r + 24, 73, receipt ? QStringLiteral("  ") : QStringLiteral("○"), y, x);
   } else {
     c.place(r + 24, 0, QString(), y, x);

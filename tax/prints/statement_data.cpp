@@ -1,11 +1,11 @@
 #include "tax/prints/statement_data.h"
 
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 const QString kStatementEndMarker = QStringLiteral("       --- 이하여백 ---");
@@ -49,8 +49,13 @@ Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGS
   return s;
 }
 
+QString registrationNumber(const QString& number) {
+  const bool digits = std::any_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return digits ? number : QString();
+}
+
 QString spacedNumber(const QString& number) {
-  const QString twelve = xPadRight(number, 12);
+  const QString twelve = xPadRight(registrationNumber(number), 12);
   QString spaced;
   for (const QChar c : twelve) {
     spaced += c;
@@ -61,4 +66,3 @@ QString spacedNumber(const QString& number) {
 
 int statementPages(int records, int perPage) { return records <= 0 ? 0 : (records + perPage - 1) / perPage; }
 
-QString statementAmount(qint64 value, const QString& mask) { return xFormatMaskFit(QString::number(value), mask); }

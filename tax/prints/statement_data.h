@@ -59,14 +59,15 @@ extern const QString kStatementEndMarker;
 // failures throw Failure.
 Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGSet& settings);
 
-// A number as the statement shows it: each of its first 12 characters
-// (blank-padded) followed by one blank.
+// A registration number as the prints show it: as stored, or empty when it
+// holds no digit (a box left blank keeps its hyphens, "   -  -     ").
+QString registrationNumber(const QString& number);
+
+// A number as the statement shows it: each of the first 12 characters of
+// registrationNumber (blank-padded) followed by one blank.
 QString spacedNumber(const QString& number);
 
 // The pages a statement of records line records takes at perPage records a
 // page: the quotient raised to the next whole number (0 records: 0 pages).
 int statementPages(int records, int perPage);
 
-// The text of a number in a print mask; "#"s over the mask when it does
-// not fit (xFormatMaskFit).
-QString statementAmount(qint64 value, const QString& mask);

@@ -161,26 +161,26 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
       c.place(row, 28, line.standard.trimmed(), dy, x);
     }
     if (set.SGS_NODANS == u"N") {
-      c.place(row, 38, statementAmount(line.quantity, QStringLiteral("9,999,999")), dy, x);
-      c.place(row, 46, statementAmount(line.unitPrice, QStringLiteral("999,999,999")), dy, x);
+      c.placeAmount(row, 38, line.quantity, QStringLiteral("9,999,999"), dy, x);
+      c.placeAmount(row, 46, line.unitPrice, QStringLiteral("999,999,999"), dy, x);
     }
     c.place(row, 56, line.unit, dy, x);
-    c.place(row, 61, statementAmount(line.supply, kStatementPrintTotalMask), dy, x + 0.2);
-    if (set.SGS_BUGAOK == u"Y") c.place(row, 72, statementAmount(line.vat, QStringLiteral("9,999,999,999")), dy, x + 0.4);
+    c.placeAmount(row, 61, line.supply, kStatementPrintTotalMask, dy, x + 0.2);
+    if (set.SGS_BUGAOK == u"Y") c.placeAmount(row, 72, line.vat, QStringLiteral("9,999,999,999"), dy, x + 0.4);
   }
 
   const bool balanceMode = set.SGS_GMISMODE == u"2" || set.SGS_GMISMODE == u"4";
-  c.place(r + 36, 12, statementAmount(s.totals.supply, kStatementPrintTotalMask), y - 0.4, x);
-  if (set.SGS_BUGAOK == u"Y") c.place(r + 36, 31, statementAmount(s.totals.vat, kStatementPrintTotalMask), y - 0.4, x);
-  c.place(r + 36, 52, statementAmount(balanceMode ? s.balance : s.totals.total, kStatementPrintTotalMask), y - 0.4, x);
+  c.placeAmount(r + 36, 12, s.totals.supply, kStatementPrintTotalMask, y - 0.4, x);
+  if (set.SGS_BUGAOK == u"Y") c.placeAmount(r + 36, 31, s.totals.vat, kStatementPrintTotalMask, y - 0.4, x);
+  c.placeAmount(r + 36, 52, balanceMode ? s.balance : s.totals.total, kStatementPrintTotalMask, y - 0.4, x);
   if (page == pages) {
     if (set.SGS_GMISMODE == u"1" || set.SGS_GMISMODE == u"2") {
       c.place(r + 38, 5, QStringLiteral("이전미수"), y - 0.4, x + 0.4);
-      c.place(r + 38, 12, statementAmount(s.arrears, kArrearsMask), y - 0.4, x);
+      c.placeAmount(r + 38, 12, s.arrears, kArrearsMask, y - 0.4, x);
     }
     if (set.SGS_GMISMODE == u"1") {
       c.place(r + 38, 24, QStringLiteral("결제잔액"), y - 0.4, x + 0.2);
-      c.place(r + 38, 31, statementAmount(s.balance, kArrearsMask), y - 0.4, x);
+      c.placeAmount(r + 38, 31, s.balance, kArrearsMask, y - 0.4, x);
     }
     if (set.SGS_GLINEOK == u"Y") c.place(r + 38, 45, set.SGS_GLINE, y - 0.4, x);
   }
@@ -201,7 +201,7 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
   c.place(r + 10, 46, s.address2);
   c.place(r + 12, 46, cut(s.businessKind, 14));
   c.place(r + 12, 61, s.businessItem);
-  c.place(r + 12, 74, statementAmount(s.totals.total, kStatementPrintTotalMask));
+  c.placeAmount(r + 12, 74, s.totals.total, kStatementPrintTotalMask);
   for (int i = 1; i <= kFormLines; ++i) {
     const int index = firstLine + i - 2;
     if (index >= s.records.size()) break;
@@ -216,14 +216,14 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
     c.place(row, 4, line.day);
     c.place(row, 7, line.item);
     c.place(row, 26, line.standard);
-    c.place(row, 35, statementAmount(line.quantity, QStringLiteral("99,999,999")));
-    c.place(row, 46, statementAmount(line.unitPrice, QStringLiteral("999,999")));
-    c.place(row, 55, statementAmount(line.supply, QStringLiteral("9,999,999,999")));
-    if (vat) c.place(row, 69, statementAmount(line.vat, QStringLiteral("999,999,999")));
+    c.placeAmount(row, 35, line.quantity, QStringLiteral("99,999,999"));
+    c.placeAmount(row, 46, line.unitPrice, QStringLiteral("999,999"));
+    c.placeAmount(row, 55, line.supply, QStringLiteral("9,999,999,999"));
+    if (vat) c.placeAmount(row, 69, line.vat, QStringLiteral("999,999,999"));
   }
   if (page == pages) {
-    c.place(r + 37, 54, statementAmount(s.totals.supply, kStatementPrintTotalMask));
-    if (vat) c.place(r + 37, 67, statementAmount(s.totals.vat, QStringLiteral("9,999,999,999")));
+    c.placeAmount(r + 37, 54, s.totals.supply, kStatementPrintTotalMask);
+    if (vat) c.placeAmount(r + 37, 67, s.totals.vat, QStringLiteral("9,999,999,999"));
   }
   c.place(r + 44, 0, QString());
   c.send();
@@ -256,7 +256,7 @@ void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int fi
                         line.isMarker()};
     sheet.lines.append(shown);
   }
-  const TemplateEntries tokens = statementTokens(sheet, Settings, statementAmount);
+  const TemplateEntries tokens = statementTokens(sheet, Settings);
   for (int i = 1; i <= kTemplatePrinted; ++i) {
     const QString line = m_template.value(i - 1);
     if (line.contains(QStringLiteral(".EOF"))) break;

@@ -1,8 +1,10 @@
 // Fuzz target for the serial caller-ID devices' parsers: the first byte
 // chooses the device, the second the size of the reads; the rest is the
 // line's bytes, fed read by read. Every call the parser reports must have a
-// line the device has. A crash, a sanitizer report, an exception or a hang
-// is a fault.
+// line the device has, a number of digits (or withheld) and a real date
+// and time: what is left of a damaged frame is a call the log can hold. A
+// crash, a sanitizer report, an exception or a hang is a fault.
+#include "callmark/calls/date_time_text.h"
 #include "callmark/serial/caller_id_devices.h"
 
 #include <cstdint>
@@ -26,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   context.call = [](const ParsedCall& call) {
     if (call.line < 0 || call.line > 999) {  // the widest line field, the key phone's, has 3 digits
       std::fprintf(stderr, "a call on line %d\n", call.line);
+      std::abort();
+    }
+    if (call.number != u"?" && !isAsciiDigits(call.number)) {
+      std::fprintf(stderr, "a number that is not digits: %s\n", qPrintable(shownFrameText(call.number)));
+      std::abort();
+    }
+    if (!isRealDateTimeText(call.dateTimeText)) {
+      std::fprintf(stderr, "a time that is none: %s\n", qPrintable(shownFrameText(call.dateTimeText)));
       std::abort();
     }
   };

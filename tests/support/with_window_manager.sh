@@ -1,10 +1,11 @@
 #!/bin/sh
 # with_window_manager.sh COMMAND [ARGS...]: runs COMMAND on an X display of
-# its own (Xvfb, 1280x1024) managed by openbox, with Qt on that display;
-# both are ended afterwards. The exit status is COMMAND's.
+# its own (Xvfb, 1280x1024, or the size SCREEN_SIZE names, such as 800x600)
+# managed by openbox, with Qt on that display; both are ended afterwards.
+# The exit status is COMMAND's.
 set -u
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
 wm=
 trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT

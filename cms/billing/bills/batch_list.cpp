@@ -1,14 +1,14 @@
 #include "cms/billing/bills/batch_list.h"
 
-#include "foundation/routines/mask_routines.h"
+#include "cms/billing/bill_amounts.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 
 namespace {
 
 QString amountAndCount(const dbf::Table& batches, QStringView amount, QStringView count) {
-  const auto digits = [&](QStringView name) { return QString::number(static_cast<qint64>(batches.number(name))); };
-  return xFormatMask(digits(amount), u"999,999,999") + QStringLiteral(" ( ") + xFormatMask(digits(count), u"9,999") +
+  const auto value = [&](QStringView name) { return static_cast<qint64>(batches.number(name)); };
+  return amountInMask(value(amount), u"999,999,999") + QStringLiteral(" ( ") + amountInMask(value(count), u"9,999") +
          QStringLiteral(" )");
 }
 

@@ -21,20 +21,10 @@ QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6
 
 QString monthOf(const QString& period) { return period.left(4) + u'.' + period.mid(4, 2); }
 
-// What a query of an earlier charge tells.
-enum class Charged { Yes, No, Unknown };
-
-Charged queryCharge(const BankLinkNotifier& notifier, const QString& date, const QString& sequence) {
-  TCardComm query(notifier);
-  query.Init();
-  query.Date = date;
-  query.Sequence = sequence;
-  QString error;
-  if (query.QueryApproval(error)) return Charged::Yes;
-  return query.outcome() == TCardComm::Outcome::Refused ? Charged::No : Charged::Unknown;
-}
-
 }  // namespace
+
+// What a query of an earlier charge tells.
+enum class CardChargeRun::Charged { Yes, No, Unknown };
 
 // The bill row under the run's cursor and its member.
 struct CardChargeRun::Bill {
@@ -164,7 +154,8 @@ void CardRunLock::noteHandedOut(const QString& date, int sequence) {
 }
 
 QString cardRunSummary(const CardRunResult& result) {
-  return QStringLiteral("성공(%1),  실패(%2)").arg(result.successes).arg(result.failures);
+  const QString counts = QStringLiteral("성공(%1),  실패(%2)").arg(result.successes).arg(result.failures);
+  return result.noChannel ? counts + u"  - 카드결제 서비스에 연결할 수 없어 출금을 멈추었습니다"_s : counts;
 }
 
 CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
@@ -185,7 +176,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   const qint64 total = bills.recordCount();
   qint64 done = 0;
   for (bills.goTop(); !bills.eof(); bills.skip()) {
-    if (Progress && !Progress(done, total)) {
+    if (m_stopAsked || (Progress && !Progress(done, total))) {
       result.stopped = true;
       break;
     }
@@ -193,8 +184,29 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
     if (!isChargeableCardBill(bills) || !buckets.isTicked(bills.text(u"BCMS06"))) continue;
     Bill bill{bills, members, comm};
     chargeBill(bill, result);
+    if (m_noChannel) {
+      result.noChannel = true;
+      break;
+    }
   }
   return result;
+}
+
+void CardChargeRun::noteExchange(const TCardComm& comm) {
+  m_stopAsked = m_stopAsked || comm.stopAsked();
+  m_noChannel = m_noChannel || comm.outcome() == TCardComm::Outcome::NotConnected;
+}
+
+CardChargeRun::Charged CardChargeRun::queryCharge(const QString& date, const QString& sequence) {
+  TCardComm query(m_notifier);
+  query.Init();
+  query.Date = date;
+  query.Sequence = sequence;
+  QString error;
+  const bool approved = query.QueryApproval(error);
+  noteExchange(query);
+  if (approved) return Charged::Yes;
+  return query.outcome() == TCardComm::Outcome::Refused ? Charged::No : Charged::Unknown;
 }
 
 void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
@@ -207,18 +219,22 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
   m_lock->noteHandedOut(date, m_sequence);
   bill.fill(date, sequence, monthOf(m_input.period));
   QString error;
-  if (bill.comm.RequestCharge(error)) {
+  const bool charged = bill.comm.RequestCharge(error);
+  noteExchange(bill.comm);
+  if (charged) {
     bill.writeCharged(date, sequence, m_input.chargeDate);
     ++result.successes;
     return;
   }
   switch (bill.comm.outcome()) {
+    case TCardComm::Outcome::Stopped:
+      return;  // nothing went out: the bill stays as it was
     case TCardComm::Outcome::NotConnected:
       error = QString::fromUtf16(kCardNoConnection);
       break;
     case TCardComm::Outcome::NoReply:
       // The service may have charged the card: ask it before writing.
-      switch (queryCharge(m_notifier, date, sequence)) {
+      switch (queryCharge(date, sequence)) {
         case Charged::Yes:
           bill.writeCharged(date, sequence, m_input.chargeDate);
           ++result.successes;
@@ -242,7 +258,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
 void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
   const QString date = fieldText(bill.bills, u"BCMS22");
   const QString sequence = fieldText(bill.bills, u"BCMS92");
-  switch (queryCharge(m_notifier, date, sequence)) {
+  switch (queryCharge(date, sequence)) {
     case Charged::Yes:
       bill.fill(date, sequence, monthOf(m_input.period));
       bill.comm.NormalizeCharge();
@@ -255,6 +271,7 @@ void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
     case Charged::No:
       break;
   }
+  if (m_stopAsked) return;
   bill.bills.lockRecord();
   bill.bills.setText(u"BCMS79", u"");
   bill.bills.unlockRecord();

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class TCardComm;
+
 // The agreed-day charge run of the card members: the month's chargeable
 // card bills of the ticked days charged one by one through TCardComm, each
 // result written into the bill, the member and the payment history.
@@ -76,10 +78,12 @@ class CardRunLock {
 struct CardRunResult {
   int successes = 0;
   int failures = 0;
-  bool stopped = false;
+  bool stopped = false;    // by the user, between two bills
+  bool noChannel = false;  // the card channel could not be opened
 };
 
-// The run's closing line: "성공(2),  실패(1)".
+// The run's closing line: "성공(2),  실패(1)", and why it ended early when
+// the card channel could not be opened.
 QString cardRunSummary(const CardRunResult& result);
 
 class CardChargeRun {
@@ -92,16 +96,25 @@ class CardChargeRun {
   std::function<bool(qint64 done, qint64 total)> Progress;
 
   // Charges the chargeable bills of the ticked days. REQUIRES: lock is
-  // held on the data folder.
+  // held on the data folder. The run ends before the next bill when
+  // Progress says so or the user stopped the wait for the service, and at
+  // once when the card channel cannot be opened: the channel has shown its
+  // message for that bill, and it is not shown again for every other one.
   CardRunResult run(const DayBuckets& buckets, CardRunLock& lock);
 
  private:
   struct Bill;
+  enum class Charged;
   void chargeBill(Bill& bill, CardRunResult& result);
   void settleUnknown(Bill& bill, CardRunResult& result);
+  Charged queryCharge(const QString& date, const QString& sequence);
+  // Takes note of how an exchange ended: a stop asked for, no channel.
+  void noteExchange(const TCardComm& comm);
 
   CardRunInput m_input;
   BankLinkNotifier m_notifier;
   CardRunLock* m_lock = nullptr;
   int m_sequence = 0;
+  bool m_stopAsked = false;
+  bool m_noChannel = false;
 };

@@ -46,18 +46,30 @@ bool TCardComm::CancelCharge(QString& error) {
 bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepReply) {
   QByteArray reply;
   m_outcome = Outcome::NotConnected;
-  awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag&) {
+  m_stopAsked = false;
+  awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TCardLib channel(m_notifier);
     if (channel.Card_Connect() && channel.Card_Init() && channel.Card_KeyExchange()) {
-      m_outcome = Outcome::NotSent;
-      if (channel.Card_Send(message)) {
-        m_outcome = Outcome::NoReply;
-        channel.Card_Recv(reply);
+      // Once the message is out the service may act on it: its answer is
+      // awaited even when a stop comes.
+      if (stop) {
+        m_outcome = Outcome::Stopped;
+      } else {
+        m_outcome = Outcome::NotSent;
+        if (channel.Card_Send(message)) {
+          m_outcome = Outcome::NoReply;
+          channel.Card_Recv(reply);
+        }
       }
     }
     channel.Card_Close();
+    m_stopAsked = stop;
   });
   if (m_outcome == Outcome::NotConnected) return false;
+  if (m_outcome == Outcome::Stopped) {
+    error = QStringLiteral("작업을 중단하였습니다");
+    return false;
+  }
   if (m_outcome == Outcome::NotSent) {
     error = QStringLiteral("MsgSend error(S)");
     return false;

@@ -9,15 +9,18 @@
 // one connection through a TCardLib, sends one message, checks the one
 // reply and closes the connection; nothing is retried. The wait goes
 // through awaitPeer (foundation/net/peer_wait.h), so a window stays
-// responsive while the service answers. The channel's numbered failure
+// responsive while the service answers; a stop asked for in that wait
+// before the message goes out sends nothing, one asked for later lets the
+// exchange end (stopAsked() tells either). The channel's numbered failure
 // messages go to the notifier.
 //
 // Use: a fresh object (or one per run), Init, fill the request fields, one
 // operation. Operations return true when the service approved; otherwise
 // the error text says why ("MsgSend error(S)", "Length error:" and the
-// reply's length, the service's code and message), or is left as the
-// caller gave it when the connection could not be opened (the channel has
-// shown its message); outcome() tells these apart. Operations normalise
+// reply's length, the service's code and message, "작업을 중단하였습니다"
+// for a stop before sending), or is left as the caller gave it when the
+// connection could not be opened (the channel has shown its message);
+// outcome() tells these apart. Operations normalise
 // the request fields in place (dots, dashes, commas removed) before
 // sending. Table operations throw Failure on engine errors. User-interface
 // thread; not thread-safe.
@@ -70,6 +73,7 @@ class TCardComm {
   // How the last operation ended.
   enum class Outcome {
     NotConnected,  // the connection could not be opened; nothing went out
+    Stopped,       // the user stopped the wait before the message went out
     NotSent,       // the message did not go out
     NoReply,       // the message went out but no valid reply came: the
                    // service may have acted on it
@@ -77,6 +81,8 @@ class TCardComm {
     Approved,
   };
   Outcome outcome() const { return m_outcome; }
+  // Whether the user asked to stop while the last operation waited.
+  bool stopAsked() const { return m_stopAsked; }
 
  private:
   CardCharge charge() const;
@@ -86,4 +92,5 @@ class TCardComm {
   CardLogin m_login;
   QString m_dataFolder;
   Outcome m_outcome = Outcome::NotConnected;
+  bool m_stopAsked = false;
 };

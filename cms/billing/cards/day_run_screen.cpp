@@ -1,7 +1,7 @@
 #include "cms/billing/cards/day_run_screen.h"
 
+#include "cms/billing/bill_amounts.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/settings/session_rights.h"
 
 #include <QCheckBox>
@@ -95,8 +95,8 @@ QWidget* DayRunScreen::dayTable() {
 
 void DayRunScreen::showBucket(int index, const DayBucket& bucket) {
   const bool shown = bucket.count > 0 || index == kDayTotal;
-  m_counts[index]->setText(shown ? xFormatMask(QString::number(bucket.count), u"99,999") : QString());
-  m_costs[index]->setText(shown ? xFormatMask(QString::number(bucket.total), u"999,999,999") : QString());
+  m_counts[index]->setText(shown ? amountInMask(bucket.count, u"99,999") : QString());
+  m_costs[index]->setText(shown ? amountInMask(bucket.total, u"999,999,999") : QString());
   if (index >= kTickableDays) return;
   QCheckBox* box = m_boxes[index];
   box->setEnabled(bucket.count > 0);
@@ -172,7 +172,7 @@ void DayRunScreen::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  xWritePosition(this, m_positionKey, kDefaultTop, kDefaultLeft);
+  xWritePosition(this, m_positionKey);
   QWidget::closeEvent(event);
 }
 

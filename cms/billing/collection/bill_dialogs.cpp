@@ -1,9 +1,9 @@
 #include "cms/billing/collection/bill_dialogs.h"
 
+#include "cms/billing/collection/bill_amount_box.h"
+#include "cms/billing/bill_amounts.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/routines/mask_routines.h"
-#include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -21,7 +21,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString billDialogsMoney(qint64 value) { return xFormatMask(QString::number(value), u"9,999,999").trimmed(); }
+// Runs a save that may refuse the amounts with a message; true when saved.
+bool saveShowingRefusal(const std::function<bool(QString& refusal)>& save) {
+  QString refusal;
+  const bool saved = save(refusal);
+  if (!refusal.isEmpty()) xShowMsg(refusal);
+  return saved;
+}
 
 TxEdit* memoField() {
   auto* memo = new TxEdit;
@@ -68,7 +74,7 @@ void BillDialog::showEvent(QShowEvent* event) {
 }
 
 void BillDialog::done(int result) {
-  xWritePosition(this, m_positionKey, 150, 250);
+  xWritePosition(this, m_positionKey);
   QDialog::done(result);
 }
 
@@ -84,9 +90,8 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
     : BillDialog(u"SLCashBillZoe"_s, parent),
       m_amounts(new QLabel),
       m_due(new QLabel),
-      m_adjustment(new TxEdit),
+      m_adjustment(new BillAmountBox),
       m_memo(memoField()) {
-  m_adjustment->setTextFormat(u"9,999,999"_s);
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
   form->addRow(m_amounts);
@@ -97,22 +102,26 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
   connect(m_adjustment, &QLineEdit::editingFinished, this, [this] { showDue(); });
   build(page, [this] {
     showDue();
-    return saveBillAdjustment(Bill, xToInt(m_adjustment->text()), m_memo->text());
+    return saveShowingRefusal([this](QString& refusal) {
+      return saveBillAdjustment(Bill, m_adjustment->amount(), m_memo->text(), refusal);
+    });
   });
 }
 
 bool TFormSLCashBillZoe::load(const EditedBill& bill) {
   m_group->setTitle(u" 조정금액 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_bill = bill;
-  m_amounts->setText(u"월납입액 "_s + billDialogsMoney(bill.monthly) + u"   전월미수 "_s + billDialogsMoney(bill.arrears));
+  m_amounts->setText(u"월납입액 "_s + wholeAmountText(bill.monthly) + u"   전월미수 "_s + wholeAmountText(bill.arrears));
   m_adjustment->setText(QString::number(bill.adjustment));
   m_memo->setText(bill.memo);
   showDue();
+  m_adjustment->setFocus();
+  m_adjustment->selectAll();
   return true;
 }
 
 void TFormSLCashBillZoe::showDue() {
-  m_due->setText(billDialogsMoney(m_bill.monthly + m_bill.arrears + xToInt(m_adjustment->text())));
+  m_due->setText(wholeAmountText(m_bill.monthly + m_bill.arrears + m_adjustment->amount()));
 }
 
 TFormSLCashBillMemo::TFormSLCashBillMemo(QWidget* parent)
@@ -127,15 +136,16 @@ bool TFormSLCashBillMemo::load(const EditedBill& bill) {
 }
 
 TFormSLCashBillAdd::TFormSLCashBillAdd(QWidget* parent)
-    : BillDialog(u"SLCashBillAdd"_s, parent), m_amount(new TxEdit), m_memo(memoField()) {
-  m_amount->setTextFormat(u"9,999,999"_s);
+    : BillDialog(u"SLCashBillAdd"_s, parent), m_amount(new BillAmountBox), m_memo(memoField()) {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
   form->addRow(u"추가출금액"_s, m_amount);
   form->addRow(u"참고사항"_s, m_memo);
   build(page, [this] {
-    return saveExtraWithdrawal(Bill, Method, Mode == u"REP", xToInt(m_amount->text()), m_memo->text(),
-                               QTime::currentTime());
+    return saveShowingRefusal([this](QString& refusal) {
+      return saveExtraWithdrawal(Bill, Method, Mode == u"REP", m_amount->amount(), m_memo->text(),
+                                 QTime::currentTime(), refusal);
+    });
   });
 }
 
@@ -169,7 +179,7 @@ TFormSLCashBillSum::TFormSLCashBillSum(const QString& dataFolder, const QString&
     table->addWidget(new QLabel(groups[column].first), 0, column + 1);
     const qint64 values[] = {group.monthly, group.arrears, group.adjustment, group.due};
     for (int row = 0; row < 4; ++row)
-      table->addWidget(new QLabel(xFormatMask(QString::number(values[row]), u"999,999,999")), row + 1, column + 1,
+      table->addWidget(new QLabel(amountInMask(values[row], u"999,999,999")), row + 1, column + 1,
                        Qt::AlignRight);
   }
   layout->addLayout(table);

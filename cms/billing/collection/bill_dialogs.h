@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class BillAmountBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -39,11 +40,14 @@ class BillDialog : public QDialog {
   QPushButton* m_save = nullptr;
 };
 
-// TFormSLCashBillZoe: the adjustment of a bill, the due following it.
+// TFormSLCashBillZoe: the adjustment of a bill, the due following it. It
+// opens with the adjustment selected, so a negative one is typed from its
+// first key; an adjustment or due the bill cannot hold is refused with its
+// range and the dialog stays open.
 class TFormSLCashBillZoe : public BillDialog {
  public:
   explicit TFormSLCashBillZoe(QWidget* parent = nullptr);
-  TxEdit* adjustmentEdit() const { return m_adjustment; }
+  BillAmountBox* adjustmentEdit() const { return m_adjustment; }
   TxEdit* memoEdit() const { return m_memo; }
   QLabel* dueLabel() const { return m_due; }
 
@@ -55,7 +59,7 @@ class TFormSLCashBillZoe : public BillDialog {
   EditedBill m_bill;
   QLabel* m_amounts;
   QLabel* m_due;
-  TxEdit* m_adjustment;
+  BillAmountBox* m_adjustment;
   TxEdit* m_memo;
 };
 
@@ -74,20 +78,21 @@ class TFormSLCashBillMemo : public BillDialog {
 
 // TFormSLCashBillAdd: adds (Mode "ADD") an extra withdrawal beside the bill
 // or changes (Mode "REP") the extra withdrawal that the bill is, for the
-// collection method Method.
+// collection method Method. An amount the bill cannot hold is refused with
+// its range.
 class TFormSLCashBillAdd : public BillDialog {
  public:
   explicit TFormSLCashBillAdd(QWidget* parent = nullptr);
   QString Mode;
   QString Method;
-  TxEdit* amountEdit() const { return m_amount; }
+  BillAmountBox* amountEdit() const { return m_amount; }
   TxEdit* memoEdit() const { return m_memo; }
 
  protected:
   bool load(const EditedBill& bill) override;
 
  private:
-  TxEdit* m_amount;
+  BillAmountBox* m_amount;
   TxEdit* m_memo;
 };
 

@@ -1,7 +1,7 @@
 #include "cms/billing/collection/bill_edits.h"
 
+#include "cms/billing/bill_amounts.h"
 #include "cms/billing/field_values.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -24,7 +24,7 @@ bool takesPart(const QString& memberState, const QString& billState) {
   return settled;
 }
 
-QString money(qint64 value) { return xFormatMask(QString::number(value), u"999,999,999"); }
+QString money(qint64 value) { return amountInMask(value, u"999,999,999"); }
 
 struct CollectionDayBucket {
   QString day;
@@ -41,11 +41,15 @@ bool readEditedBill(const BillKeyOf& key, EditedBill& bill) {
   return true;
 }
 
-bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo) {
+bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
-  bills.lockRecord();
+  const AmountRange range = billAmountRange();
   const qint64 due = fieldAmount(bills, u"BCMS13") + fieldAmount(bills, u"BCMS07") + adjustment;
+  if (!range.holds(adjustment)) refusal = amountRangeRefusal(u"조정금액은"_s, range);
+  else if (!range.holds(due)) refusal = amountRangeRefusal(u"납기내금액은"_s, range);
+  if (!refusal.isEmpty()) return false;
+  bills.lockRecord();
   bills.setText(u"BCMS78", memo);
   bills.setNumber(u"BCMS97", double(adjustment));
   bills.setNumber(u"BCMS96", double(due));
@@ -73,9 +77,13 @@ bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
 }
 
 bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
-                         const QString& memo, QTime now) {
+                         const QString& memo, QTime now, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  if (const AmountRange range = billAmountRange(); !range.holds(amount)) {
+    refusal = amountRangeRefusal(u"추가출금액은"_s, range);
+    return false;
+  }
   QList<std::pair<const char16_t*, QString>> copied;
   for (const char16_t* field : {u"BCMS01", u"BCMS02", u"BCMS06", u"BCMS31", u"BCMS52", u"BCMS91"})
     copied.append({field, fieldText(bills, field)});

@@ -24,8 +24,10 @@ struct EditedBill {
 bool readEditedBill(const BillKeyOf& key, EditedBill& bill);
 
 // BCMS78 := memo, BCMS97 := adjustment, BCMS96 := arrears + monthly +
-// adjustment; a due of 0 or less also excludes the bill (BCMS20 "0").
-bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo);
+// adjustment; a due of 0 or less also excludes the bill (BCMS20 "0"). An
+// adjustment or a due the bill cannot hold writes nothing: refusal then
+// names the amount and its range.
+bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo, QString& refusal);
 
 // BCMS20 := "0" when excluded from the withdrawal, else "1".
 bool saveBillExclusion(const BillKeyOf& key, bool excluded);
@@ -37,9 +39,10 @@ bool saveBillMemo(const BillKeyOf& key, const QString& memo);
 // as an extra withdrawal of amount: the bill's customer, payer, agreed day,
 // start month, receipt kind and unique number; planned ("10"), included,
 // marked (BCMS32 "1"), a new discriminator now as "hhmmss", method, memo,
-// due and adjustment amount.
+// due and adjustment amount. An amount the bill cannot hold writes nothing:
+// refusal then names its range.
 bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
-                         const QString& memo, QTime now);
+                         const QString& memo, QTime now, QString& refusal);
 
 // Takes an extra withdrawal out of the month: BCMS21 := "99".
 bool deleteExtraWithdrawal(const BillKeyOf& key);

@@ -56,7 +56,7 @@ QList<CollectionMenuItem> collectionMenu(int tab) {
 }
 
 QStringList collectionImportItems() {
-  return {u"1. 수납관리 엑셀파일을 불러옵니다"_s, u"2. 납기내금액 엑섹파일을 불러옵니다"_s};
+  return {u"&1. 수납관리 엑셀파일을 불러옵니다"_s, u"&2. 납기내금액 엑섹파일을 불러옵니다"_s};
 }
 
 QString adjustRefusal(const QString& word) {

@@ -40,8 +40,8 @@ struct CollectionMenuItem {
 // The pop-up menu of tab (0 to 3), in menu order.
 QList<CollectionMenuItem> collectionMenu(int tab);
 
-// The two sub-items of the import item: the result sheet, then the due
-// amounts.
+// The two sub-items of the import item, with their accelerators "&1. "
+// and "&2. ": the result sheet, then the due amounts.
 QStringList collectionImportItems();
 
 // Why a command refuses a row showing the state word word; "" when it

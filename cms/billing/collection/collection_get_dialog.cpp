@@ -1,10 +1,10 @@
 #include "cms/billing/collection/collection_get_dialog.h"
 
+#include "cms/billing/collection/bill_amount_box.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/mask_routines.h"
-#include "foundation/routines/number_routines.h"
 #include "foundation/widgets/calendar_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -102,9 +102,7 @@ QWidget* TFormSLCashBillGet::collectTab() {
   m_date = new TxEdit;
   m_date->setTextFormat(u"9999.99.99"_s);
   m_date->installEventFilter(this);
-  m_amount = new TxEdit;
-  m_amount->setTextFormat(u"99,999,999"_s);
-  m_amount->installEventFilter(this);
+  m_amount = new BillAmountBox;
   m_due = new QPushButton;
   m_collectMemo = memoEdit();
   auto* visit = new QPushButton(u"방문수금"_s);
@@ -225,8 +223,16 @@ void TFormSLCashBillGet::Save() {
   }
   const int month = (collect ? m_collectMonth : m_cancelMonth)->checkedId();
   if (month <= 0) return;
-  const ManualCollectionEntry entry{m_date->text().trimmed(), collect ? xToInt(m_amount->text()) : 0, memo};
   const bool previous = month == kPrevMonth;
+  const ManualCollectionEntry entry{m_date->text().trimmed(), collect ? m_amount->amount() : 0, memo};
+  if (collect) {
+    const QString tooLarge = manualCollectionAmountRefusal(
+        m_bills, previous ? CollectionMonth::Previous : CollectionMonth::This, entry.amount);
+    if (!tooLarge.isEmpty()) {
+      m_message->setText(tooLarge);
+      return;
+    }
+  }
   bool done = false;
   const bool ran = runShowingFailure([&] {
     done = collect ? (previous ? CollectPrevMonth(Target, entry) : CollectThisMonth(Target, entry))
@@ -255,7 +261,6 @@ bool TFormSLCashBillGet::eventFilter(QObject* watched, QEvent* event) {
     pickDate();
     return true;
   }
-  if (watched == m_amount && event->type() == QEvent::MouseButtonRelease) m_amount->selectAll();
   return QDialog::eventFilter(watched, event);
 }
 
@@ -265,6 +270,6 @@ void TFormSLCashBillGet::pickDate() {
 }
 
 void TFormSLCashBillGet::done(int result) {
-  xWritePosition(this, kCollectionGetDialogPositionKey, kCollectionGetDialogDefaultTop, kCollectionGetDialogDefaultLeft);
+  xWritePosition(this, kCollectionGetDialogPositionKey);
   QDialog::done(result);
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class BillAmountBox;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -16,7 +17,8 @@ class TxEdit;
 // fields, then shows it modally; it opens on " 1.수금처리 " for Mode "YES"
 // and on " 2.수금취소 " for "NO". " 저장[F12]" runs the chosen operation and
 // closes with OK; a blank memo keeps the dialog open with
-// "참고사항을 입력하셔야 합니다". Position key "SLCashBillGet".
+// "참고사항을 입력하셔야 합니다", an amount the bills cannot hold with its
+// range. Position key "SLCashBillGet".
 class TFormSLCashBillGet : public QDialog {
   Q_OBJECT
  public:
@@ -32,7 +34,7 @@ class TFormSLCashBillGet : public QDialog {
 
   QTabWidget* tabs() const { return m_tabs; }
   TxEdit* dateEdit() const { return m_date; }
-  TxEdit* amountEdit() const { return m_amount; }
+  BillAmountBox* amountEdit() const { return m_amount; }
   TxEdit* collectMemo() const { return m_collectMemo; }
   TxEdit* cancelMemo() const { return m_cancelMemo; }
   QButtonGroup* collectChoice() const { return m_collectMonth; }
@@ -62,7 +64,7 @@ class TFormSLCashBillGet : public QDialog {
   QLabel* m_thisTitle = nullptr;
   QLabel* m_prevTitle = nullptr;
   TxEdit* m_date = nullptr;
-  TxEdit* m_amount = nullptr;
+  BillAmountBox* m_amount = nullptr;
   QPushButton* m_due = nullptr;
   QLabel* m_dateLabel = nullptr;
   TxEdit* m_collectMemo = nullptr;

@@ -389,7 +389,7 @@ void TFormSLCashBill::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashBill::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kCollectionScreenPositionKey, kCollectionScreenDefaultTop, kCollectionScreenDefaultLeft);
+  xWritePosition(this, kCollectionScreenPositionKey);
   QWidget::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/manual_collection.h"
 
+#include "cms/billing/bill_amounts.h"
 #include "cms/billing/field_values.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -190,6 +191,17 @@ CollectionChoice collectionChoice(const CollectionBills& bills, bool collect) {
 
 QString manualCollectionRefusal(const QString& memo) {
   return memo.trimmed().isEmpty() ? u"참고사항을 입력하셔야 합니다"_s : QString();
+}
+
+QString manualCollectionAmountRefusal(const CollectionBills& bills, CollectionMonth month, qint64 amount) {
+  const AmountRange range = billAmountRange();
+  if (!range.holds(amount)) return amountRangeRefusal(u"수금액은"_s, range);
+  if (month != CollectionMonth::Previous) return {};
+  const qint64 rest = bills.prevMonth.due - amount;
+  const CollectionBill& bill = bills.thisMonth;
+  if (!range.holds(rest) || !range.holds(rest + bill.monthly + bill.adjustment))
+    return amountRangeRefusal(u"금월의 전월미수와 납기내금액은"_s, range);
+  return {};
 }
 
 bool CollectThisMonth(const ManualCollectionTarget& target, const ManualCollectionEntry& entry) {

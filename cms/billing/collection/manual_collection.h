@@ -58,6 +58,12 @@ CollectionChoice collectionChoice(const CollectionBills& bills, bool collect);
 // The refusal of a save with this memo, or an empty text when it may run.
 QString manualCollectionRefusal(const QString& memo);
 
+// The refusal of collecting amount on the month chosen, as the bills were
+// loaded, when they cannot hold what it writes: the amount withdrawn and,
+// on the month before, the arrears and the due it leaves in the collection
+// month; "" when they can (bill_amounts.h).
+QString manualCollectionAmountRefusal(const CollectionBills& bills, CollectionMonth month, qint64 amount);
+
 // What a collection or cancellation writes besides the target.
 struct ManualCollectionEntry {
   QString date;     // "yyyy.mm.dd" (collections only)

@@ -71,7 +71,7 @@ void TFormSLCashPri::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashPri::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, u"SLCashPrix4"_s, 120, 120);
+  xWritePosition(this, u"SLCashPrix4"_s);
   runShowingFailure([this] {
     xIniWrite(kSection, u"OK_05"_s, m_amounts->isChecked() ? u"Y"_s : u"N"_s);
     xIniWrite(kSection, u"OK_04"_s, m_completed->isChecked() ? u"Y"_s : u"N"_s);

@@ -1,10 +1,10 @@
 #include "cms/billing/collection/payment_history_screen.h"
 
+#include "cms/billing/bill_amounts.h"
 #include "cms/billing/collection/collection_tabs.h"
 #include "cms/billing/collection/grid_export.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -50,7 +50,7 @@ QString PaymentHistoryModel::cellText(int r, int column) const {
     case 0: return xPadLeft(QString::number(r + 1), 5);
     case 1: return row.month;
     case 2: return paymentHistoryWord(row.state, m_accounts);
-    case 3: return xFormatMask(QString::number(row.amount), u"99,999,999");
+    case 3: return amountInMask(row.amount, u"99,999,999");
     case 4: return row.date;
     case 5: return row.customerNo;
     case 6: return row.name;
@@ -183,7 +183,7 @@ void TFormSLScope06::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLScope06::done(int result) {
-  xWritePosition(this, u"SLScope06"_s, 330, 360);
+  xWritePosition(this, u"SLScope06"_s);
   QDialog::done(result);
 }
 
@@ -244,7 +244,7 @@ void TFormSLCashAll::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashAll::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, u"SLCashAll3"_s, 120, 120);
+  xWritePosition(this, u"SLCashAll3"_s);
   QWidget::closeEvent(event);
 }
 

@@ -90,7 +90,7 @@ void TFormSLVirtGet::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLVirtGet::done(int result) {
-  xWritePosition(this, kGetKey, kDialogTop, kDialogLeft);
+  xWritePosition(this, kGetKey);
   QDialog::done(result);
 }
 
@@ -153,6 +153,6 @@ void TFormSLVirtHandy::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLVirtHandy::done(int result) {
-  xWritePosition(this, kHandyKey, kDialogTop, kDialogLeft);
+  xWritePosition(this, kHandyKey);
   QDialog::done(result);
 }

@@ -161,7 +161,7 @@ void TFormSLVirtStat::showEvent(QShowEvent* event) {
 }
 
 void TFormSLVirtStat::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kDepositScreenPositionKey, kDepositScreenDefaultTop, kDepositScreenDefaultLeft);
+  xWritePosition(this, kDepositScreenPositionKey);
   QWidget::closeEvent(event);
 }
 

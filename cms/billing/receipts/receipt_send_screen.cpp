@@ -135,7 +135,7 @@ void TFormSLCashSend::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashSend::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPositionKey, kReceiptSendScreenDefaultTop, kReceiptSendScreenDefaultLeft);
+  xWritePosition(this, kPositionKey);
   QWidget::closeEvent(event);
 }
 

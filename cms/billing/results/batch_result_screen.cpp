@@ -125,7 +125,7 @@ void TFormSLCashBillShow::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashBillShow::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kPlace, 100, 100);
+  xWritePosition(this, kPlace);
   if (BatchForm && BatchForm->isVisible()) BatchForm->ReloadBatches();
   QWidget::closeEvent(event);
 }

@@ -59,7 +59,7 @@ void TFormSLCashBillAuto::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashBillAuto::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kBatchScreenPlace, 100, 100);
+  xWritePosition(this, kBatchScreenPlace);
   QWidget::closeEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cms/billing/results/result_rows.h"
 #include "platform/dbf/table.h"
 
 #include <QDate>
@@ -11,30 +12,35 @@ class QWidget;
 
 // Results and due amounts that arrive as a spreadsheet, pasted into the
 // month's bills (BILL/M<yyyymm>.DBF) through the import screen
-// (TFormExcel2DBF), one sheet row at a time. Rows that cannot be applied
-// are listed in the batch error list (batchErrorListPath), which every
-// import rewrites and which is not opened for the user. The import screen
-// never offers its mode that empties its table, the month's bills.
+// (TFormExcel2DBF), one sheet row at a time. Every row of the sheet is
+// data unless the first one is its caption row (isResultCaptionRow). Rows
+// that cannot be applied are listed, under the sheet's own row numbers, in
+// the batch error list (batchErrorListPath), which every import rewrites
+// and which is not opened for the user; the import screen's closing
+// message names them as well. The import screen never offers its mode that
+// empties its table, the month's bills.
 //
-// The row routines answer as the import screen counts rows: "E" left out
-// (a blank first cell, or an error line written), "N" processed. Each
-// changed row is locked, written, committed and released on its own.
+// ImportRow answers as the import screen counts rows: "E" the row's key
+// cell is blank, "N" applied, "X" and the reason when the row was read but
+// not applied (nothing of it written). A row is applied only to the bill
+// whose payer (or customer) number is the row's, whole; no amount of 0 or
+// less pays a bill, and an amount a bill field cannot hold refuses the row.
+// Each changed row is locked, written, committed and released on its own.
 // Failures of the engine pass on. User-interface thread only.
 
 // "DOC/PNERR.TXT" in the program folder.
 QString batchErrorListPath();
 
-// The row number of an error line: three digits with leading zeros.
+// The row number of an error line: at least three digits, leading zeros.
 QString errorRowNumber(int row);
 
-// TSLCashBILLimport: collection results in one of five cell layouts.
-//   "1" payer number, amount, name: successful withdrawals (collected today)
-//   "2" payer number, requested amount, name, failure reason: failures
-//   "3" payer number, name, date, amount, state text, bank: both, with the
-//       payment history
-//   "4" payer number, name, last date, total paid: the history only
-//   "5" customer number, amount
-// Any other layout is read as "1".
+// TSLCashBILLimport: collection results in one of five cell layouts
+// (result_rows.h), chosen by Layout "1" to "5" (any other is read as "1"):
+//   "1" successful withdrawals, collected on Today;
+//   "2" failed withdrawals, of members whose account is approved;
+//   "3" successes and failures with their date, with the payment history;
+//   "4" the total paid, into the payment history only;
+//   "5" customer number and amount.
 class TSLCashBILLimport {
  public:
   QString Layout;  // "1" to "5"
@@ -49,28 +55,34 @@ class TSLCashBILLimport {
   void Open(const QString& dataFolder);
   void Close();
   QString Title() const;
-  // The routine of the layout.
-  QString ImportRow(const QString& mode, const QStringList& cells);
+  // The cells of sheet row sheetRow, read and applied by the layout.
+  QString ImportRow(int sheetRow, const QStringList& cells);
 
-  QString ImportSuccess(const QString& mode, const QStringList& cells);
-  QString ImportFailure(const QString& mode, const QStringList& cells);
-  QString ImportResult(const QString& mode, const QStringList& cells);
-  QString ImportTotal(const QString& mode, const QStringList& cells);
-  QString ImportByCustomer(const QString& mode, const QStringList& cells);
+  // The routines of the layouts, on a row read at the door; each returns
+  // ImportRow's answer.
+  QString ImportSuccess(const ResultSheetRow& row);
+  QString ImportFailure(const ResultSheetRow& row);
+  QString ImportResult(const ResultSheetRow& row);
+  QString ImportTotal(const ResultSheetRow& row);
+  QString ImportByCustomer(const ResultSheetRow& row);
 
   dbf::Table& Bills() { return m_bills; }
-  int RowNumber() const { return m_row; }
 
  private:
-  // Seeks the first bill of the payer (11 characters) in order BCMS02.
-  bool seekPayer(const QString& payer);
-  void writeHistory(const QString& payer, const QString& date, const QString& state, qint64 amount,
-                    const QString& memo, const QString& month);
-  QString error(const QString& line);
+  // Moves to the first bill (lowest discriminator) of the payer, whose
+  // payer number is payerNo whole; false when there is none.
+  bool seekPayer(const QString& payerNo);
+  // The history row of payer and date, appended when absent, locked and
+  // filled; the caller adds the customer number and commits.
+  void writeHistory(const ResultSheetRow& row, const QString& state, const QString& memo, const QString& month);
+  // Writes line into the error list; answers "X" and reason.
+  QString refuse(const QString& line, const QString& reason);
+  // The refusal of a row whose bill amounts would leave their range.
+  QString refuseAmounts(const ResultSheetRow& row);
 
+  ResultSheet m_sheet = ResultSheet::Success;
   dbf::Table m_bills, m_history, m_members;
   QFile m_errors;
-  int m_row = 0;
 };
 
 // TSLCashBillNapImport: due amounts (customer number, due) of the month.
@@ -84,7 +96,9 @@ class TSLCashBillNapImport {
 
   void Open(const QString& dataFolder);
   void Close();
-  QString ImportDue(const QString& mode, const QStringList& cells);
+  // The cells of sheet row sheetRow: BCMS96 the due, BCMS97 what makes it
+  // up, the bill included. Answers as TSLCashBILLimport::ImportRow.
+  QString ImportDue(int sheetRow, const QStringList& cells);
   // "<rows> 자료중에 <missing>건이 누락되었습니다".
   QString Summary() const;
 
@@ -93,6 +107,8 @@ class TSLCashBillNapImport {
   int Missing() const { return m_missing; }
 
  private:
+  QString refuse(const QString& line, const QString& reason);
+
   dbf::Table m_bills;
   QFile m_errors;
   int m_rows = 0;

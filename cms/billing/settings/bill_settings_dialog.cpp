@@ -185,7 +185,7 @@ void TFormSLCashBillSet::SaveSettings() {
 }
 
 void TFormSLCashBillSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kBillSettingsDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kBillSettingsDialogPositionKey); });
   QDialog::done(result);
 }
 

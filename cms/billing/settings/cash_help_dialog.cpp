@@ -247,7 +247,7 @@ void TFormSLCashHelp::SaveSettings() {
 }
 
 void TFormSLCashHelp::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kCashHelpDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kCashHelpDialogPositionKey); });
   QDialog::done(result);
 }
 

@@ -3,6 +3,7 @@
 #include "cms/billing/settings/collection_settings.h"
 #include "foundation/settings/settings.h"
 #include "platform/ini/ini_file.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 
 #include <QFileInfo>
@@ -81,11 +82,7 @@ CmsLinkSettings loadCmsLinkSettings() {
   const QString file = cmsPerPcSettingsFile();
   SecretStore store = secrets();
   // An earlier version kept the password here in clear.
-  const QString clear = ini::readValue(file, kNH, QStringLiteral("UserPW"), QString());
-  if (!clear.isEmpty()) {
-    store.setValue(QString::fromLatin1(kCmsPasswordKey), clear);
-    ini::removeValue(file, kNH, QStringLiteral("UserPW"));
-  }
+  moveClearSecret(file, {kNH, QStringLiteral("UserPW"), QString::fromLatin1(kCmsPasswordKey)}, store);
   CmsLinkSettings settings;
   readCmsLinkSettings(file, settings);
   settings.UserPW = store.value(QString::fromLatin1(kCmsPasswordKey), QString::fromLatin1(kCmsDefaultPassword));

@@ -25,11 +25,11 @@ int TSLCashBankCancel::Run() {
   const BankLinkLogin stored = bankLinkLogin();
   const CmsLogin login{stored.userId, stored.password, stored.credential};
   bool cleared = false;
-  awaitPeer(QStringLiteral("CMS 계좌승인 접수를 취소하는 중입니다..."), [&](const net::StopFlag&) {
+  awaitPeer(QStringLiteral("CMS 계좌승인 접수를 취소하는 중입니다..."), [&](const net::StopFlag& stop) {
     m_hooks.step(kApprovalCancelSteps, 2);
-    if (!SendEmptyRequest(login)) return;
+    if (!SendEmptyRequest(login, stop)) return;
     m_hooks.step(kApprovalCancelSteps, 4);
-    cleared = CheckReceipt(login);
+    cleared = CheckReceipt(login, stop);
   });
   if (!cleared) return 0;
   m_hooks.step(kApprovalCancelSteps, 5);
@@ -37,8 +37,8 @@ int TSLCashBankCancel::Run() {
   return 0;
 }
 
-bool TSLCashBankCancel::SendEmptyRequest(const CmsLogin& login) {
-  CmsSession session(m_hooks.message, login);
+bool TSLCashBankCancel::SendEmptyRequest(const CmsLogin& login, const net::StopFlag& stop) {
+  CmsSession session(m_hooks.message, login, &stop);
   if (!session.connect()) return false;
   QString refusal;
   const CmsSession::Start start = session.start('A', compactDate(date), refusal);
@@ -54,8 +54,8 @@ bool TSLCashBankCancel::SendEmptyRequest(const CmsLogin& login) {
   return phase.end == CmsSession::PhaseEnd::Done;
 }
 
-bool TSLCashBankCancel::CheckReceipt(const CmsLogin& login) {
-  CmsSession session(m_hooks.message, login);
+bool TSLCashBankCancel::CheckReceipt(const CmsLogin& login, const net::StopFlag& stop) {
+  CmsSession session(m_hooks.message, login, &stop);
   if (!session.connect()) return false;
   QString refusal;
   const CmsSession::Start start = session.start('S', compactDate(date), refusal);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cms/members/approval/approval_hooks.h"
+#include "platform/net/peer_failure.h"
 
 #include <QString>
 
@@ -26,8 +27,8 @@ class TSLCashBankCancel {
   int Run();
 
  private:
-  bool SendEmptyRequest(const CmsLogin& login);
-  bool CheckReceipt(const CmsLogin& login);
+  bool SendEmptyRequest(const CmsLogin& login, const net::StopFlag& stop);
+  bool CheckReceipt(const CmsLogin& login, const net::StopFlag& stop);
   void RevertRows();
 
   ApprovalHooks m_hooks;

@@ -32,8 +32,8 @@ bool TSLCashBankReceipt::FetchReceipt(const QString& date) {
   const BankLinkLogin login = bankLinkLogin();
   bool whole = false;
   QList<CmsReply> replies;
-  awaitPeer(QStringLiteral("CMS 접수내역을 받는 중입니다..."), [&](const net::StopFlag&) {
-    CmsSession session(m_hooks.message, {login.userId, login.password, login.credential});
+  awaitPeer(QStringLiteral("CMS 접수내역을 받는 중입니다..."), [&](const net::StopFlag& stop) {
+    CmsSession session(m_hooks.message, {login.userId, login.password, login.credential}, &stop);
     const bool connected = session.connect([this](int step) {
       m_hooks.showStatus(QStringLiteral("%1/%1 연결중입니다...").arg(step));
     });

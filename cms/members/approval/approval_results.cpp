@@ -8,6 +8,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 
+#include <QDir>
 #include <QSet>
 
 using namespace approval;
@@ -34,8 +35,8 @@ bool TSLCashBankRQuery::FetchResults() {
   m_resultPath = exchangeFilePath(m_dataFolder, date, ExchangeFile::Results);
   const BankLinkLogin login = bankLinkLogin();
   bool fetched = false;
-  awaitPeer(QStringLiteral("CMS 계좌승인 결과를 받는 중입니다..."), [&](const net::StopFlag&) {
-    CmsSession session(m_hooks.message, {login.userId, login.password, login.credential});
+  awaitPeer(QStringLiteral("CMS 계좌승인 결과를 받는 중입니다..."), [&](const net::StopFlag& stop) {
+    CmsSession session(m_hooks.message, {login.userId, login.password, login.credential}, &stop);
     if (!session.connect()) return;
     QString refusal;
     const CmsSession::Start start = session.start('R', compactDate(date), refusal);
@@ -59,22 +60,35 @@ bool TSLCashBankRQuery::FetchResults() {
 }
 
 void TSLCashBankRQuery::markRefused(dbf::Table& day) {
-  for (const QByteArray& line : readExchangeLines(m_resultPath)) {
-    if (line.startsWith('T')) break;
-    if (!line.startsWith('D')) continue;
-    const CmsReply reply(line);
-    const QString payer = reply.payer();
+  m_unusableLines.clear();
+  for (const ExchangeLine& numbered : readNumberedExchangeLines(m_resultPath)) {
+    const QByteArray& bytes = numbered.bytes;
+    if (bytes.startsWith('T')) break;
+    if (!bytes.startsWith('D')) continue;
+    const CmsReply reply(bytes);
+    const std::optional<CmsResultLine> line = readResultLine(reply);
+    if (!line) {
+      m_unusableLines.append(QStringLiteral("%1번째 줄: 납부자번호를 읽을 수 없어 반영하지 않았습니다 (%2)")
+                                 .arg(numbered.number)
+                                 .arg(reply.payer()));
+      continue;
+    }
+    if (line->replaced)
+      m_unusableLines.append(QStringLiteral("%1번째 줄(%2): 결과내용의 쓸 수 없는 글자를 '?'로 바꾸었습니다")
+                                 .arg(numbered.number)
+                                 .arg(line->payer));
     // The request of the date, not an approval an earlier result gave.
-    const bool found = seekDayRow(day, payer, [&] { return day.text(u"DMEM11") != kApproved; }) ||
-                       seekDayRow(day, payer, [] { return true; });
+    const bool found = seekDayRow(day, line->payer, [&] { return day.text(u"DMEM11") != kApproved; }) ||
+                       seekDayRow(day, line->payer, [] { return true; });
+    // Every text is read and storable by now: no row is left half written.
     if (!found) {
       day.append();
-      day.setText(u"DMEM02", payer);
+      day.setText(u"DMEM02", line->payer);
       day.setText(u"DMEM03", u"< 자료손실 >");
     }
     writeRow(day, [&] {
       day.setText(u"DMEM11", kRefused);
-      day.setText(u"DMEM12", reply.resultText());
+      day.setText(u"DMEM12", line->text);
     });
   }
 }
@@ -143,6 +157,10 @@ void TSLCashBankRQuery::ApplyResults() {
     requests.setText(u"SLCMSH09", minuteNow());
   });
   m_hooks.reload();
+  if (!m_unusableLines.isEmpty())
+    m_hooks.show(QStringLiteral("결과 파일 %1 의 다음 줄에 쓸 수 없는 글자가 있었습니다. 나머지 결과는 반영하였습니다.\r")
+                     .arg(QDir::toNativeSeparators(m_resultPath)) +
+                 m_unusableLines.join(u'\r'));
   if (showMessages)
     m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(m_refusedLines) +
                  QStringLiteral(" 건이 실패하였습니다."));

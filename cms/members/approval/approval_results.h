@@ -3,6 +3,7 @@
 #include "cms/members/approval/approval_hooks.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace dbf {
 class Table;
@@ -15,7 +16,10 @@ class Table;
 // send (SLCMS20 "0"); approved ones become "11" ("12" with the termination
 // date for a termination). History rows "21" or "25"; the request history
 // "완료" with its counts. Rows approved by an earlier result of the date are
-// counted but not applied again.
+// counted but not applied again. A D line whose payer cannot be read (bytes
+// CP949 cannot hold, or no payer number) is named and left out, one whose
+// text holds such bytes is applied with them turned into '?' and named; the
+// other lines are applied all the same, and no row is left half written.
 //
 // Run once per object. Table and file failures throw Failure.
 // User-interface thread; the dialogue runs through awaitPeer.
@@ -41,5 +45,6 @@ class TSLCashBankRQuery {
   ApprovalHooks m_hooks;
   QString m_dataFolder;
   QString m_resultPath;
+  QStringList m_unusableLines;  // what tells the user of the lines not read whole
   int m_refusedLines = 0;
 };

@@ -142,7 +142,7 @@ void TFormSLCashBankQuery::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashBankQuery::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kApprovalScreenFormKey, 100, 280);
+  xWritePosition(this, kApprovalScreenFormKey);
   QWidget::closeEvent(event);
   if (FocusRegister) FocusRegister();
 }

@@ -4,6 +4,7 @@
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
+#include "cms/members/records/member_amounts.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
@@ -42,12 +43,13 @@ int TSLCashBankSend::Run() {
   m_dataFolder = openerDataFolder();
   m_hooks.step(kSteps, 2);
   BuildRows();
+  if (!m_leftOut.isEmpty())
+    m_hooks.show(QStringLiteral("다음 회원은 신청하지 못하여 제외하였습니다:\r") + m_leftOut.join(u'\r'));
   m_hooks.step(kSteps, 3);
   WriteRequestFile();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
-            // The dialogue ends on its own after at most six empty reads.
-            [&](const net::StopFlag&) { outcome = Transmit(); });
+            [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
   if (outcome == 0)
     ApplyReplies();
   else if (outcome == -7 || outcome == -8)
@@ -71,6 +73,13 @@ void TSLCashBankSend::BuildRows() {
     members.go(row);
     const QString state = members.text(u"SLCMS21");
     if (members.text(u"SLCMS51") != u"1" || !isPlanned(state) || members.text(u"SLCMS20") == u"0") continue;
+    // A member the request record cannot carry is named and left out; the
+    // others go.
+    if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
+      m_leftOut.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() +
+                       QStringLiteral(": ") + refusal);
+      continue;
+    }
     // A refusal stays beside the new request until the replies are applied;
     // an approval of an earlier result of the date stays for good.
     const bool reuse = seekDayRow(day, members.text(u"SLCMS02"), [&] {
@@ -135,8 +144,8 @@ void TSLCashBankSend::WriteRequestFile() {
   writeExchangeLines(m_requestPath, lines);
 }
 
-int TSLCashBankSend::Transmit() {
-  CmsSession session(m_hooks.message, m_login);
+int TSLCashBankSend::Transmit(const net::StopFlag& stop) {
+  CmsSession session(m_hooks.message, m_login, &stop);
   m_hooks.step(kSteps, 4);
   if (!session.connect()) return -1;
 
@@ -176,7 +185,9 @@ int TSLCashBankSend::Transmit() {
     replies.writeLine({});
   });
   int outcome = 0;
-  if (phase.end == CmsSession::PhaseEnd::EmptyReads) {
+  if (phase.end == CmsSession::PhaseEnd::EmptyReads || phase.end == CmsSession::PhaseEnd::TooLong ||
+      phase.end == CmsSession::PhaseEnd::Ended) {
+    // The request went out whole: the service holds it, whatever the replies.
     outcome = -6;
   } else if (phase.end == CmsSession::PhaseEnd::HeaderRefused) {
     m_hooks.show(QStringLiteral("[ 오류2 ] ") + phase.refusal);

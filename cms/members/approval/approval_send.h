@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cms/members/approval/approval_hooks.h"
+#include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace dbf {
 class Table;
@@ -22,6 +24,9 @@ class Table;
 //  - no transmission (connection, a record not sent, the start refused, the
 //    service never confirming the file): the rows of this send are dropped,
 //    members and histories untouched.
+// A planned member the request record cannot carry (a monthly amount over
+// its seven digits) is left out, named in leftOut() and in a message before
+// the dialogue; the others go.
 // Rows already approved ("21") by an earlier result of the same date stay
 // as they are, with their members and history rows.
 //
@@ -41,11 +46,13 @@ class TSLCashBankSend {
 
   int rowsToSend() const { return m_rowsToSend; }
   int refusedCount() const { return m_refusedCount; }
+  // "customer name: reason" of each member left out of the request.
+  const QStringList& leftOut() const { return m_leftOut; }
 
  private:
   void BuildRows();
   void WriteRequestFile();
-  int Transmit();
+  int Transmit(const net::StopFlag& stop);
   void ApplyReplies();
   void RevertRefused();
   void DropSelected();
@@ -64,4 +71,5 @@ class TSLCashBankSend {
   QString m_replyPath;
   int m_rowsToSend = 0;
   int m_refusedCount = 0;
+  QStringList m_leftOut;
 };

@@ -19,6 +19,13 @@ const QString kBankPickerFormKey = QStringLiteral("SLCashBankMenu");
 
 }  // namespace
 
+QString emptyBankPickerMessage(bool virtualOnly) {
+  return (virtualOnly ? QStringLiteral("가상계좌를 지원하는 은행이 등록되어 있지 않습니다.")
+                      : QStringLiteral("등록된 은행이 없습니다.")) +
+         QStringLiteral("\r\r은행은 메인메뉴의 [CMS 거래은행 테이블관리]에서 추가합니다") +
+         (virtualOnly ? QStringLiteral(" (가상계좌 지원을 체크하세요).") : QStringLiteral("."));
+}
+
 TFormSLCashBankMenu::TFormSLCashBankMenu(QWidget* parent)
     : QDialog(parent),
       m_grid(approvalGrid(QStringLiteral("AdvStringGrid1"),
@@ -73,11 +80,18 @@ void TFormSLCashBankMenu::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCashBankMenu::done(int result) {
-  xWritePosition(this, kBankPickerFormKey, 100, 340);
+  xWritePosition(this, kBankPickerFormKey);
   QDialog::done(result);
 }
 
 std::optional<QString> pickCmsBank(QWidget* parent, const QString& mode) {
+  const bool virtualOnly = mode == u"VIRT";
+  bool none = false;
+  if (!runShowingFailure([&] { none = loadCmsBanks(xDataPath(), virtualOnly).isEmpty(); })) return std::nullopt;
+  if (none) {
+    xShowMsg(emptyBankPickerMessage(virtualOnly));
+    return std::nullopt;
+  }
   TFormSLCashBankMenu picker(parent);
   picker.ListMode = mode;
   if (picker.exec() != QDialog::Accepted) return std::nullopt;

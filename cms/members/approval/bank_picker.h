@@ -38,4 +38,9 @@ class TFormSLCashBankMenu : public QDialog {
 
 // Shows the picker in mode ("VIRT" or "CASH") over parent; the bank chosen
 // as callers store it, code + " " + name, or none when it was cancelled.
+// When the mode lists no bank, no empty picker is shown: a message says
+// where banks are added (emptyBankPickerMessage), and none is chosen.
 std::optional<QString> pickCmsBank(QWidget* parent, const QString& mode);
+
+// What the picker says when it would list no bank.
+QString emptyBankPickerMessage(bool virtualOnly);

@@ -3,9 +3,19 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
 
+#include <algorithm>
+
 namespace {
 
-QString pad(const QString& text, int width) { return xPadRight(text.trimmed(), width); }
+// A record is one line of fixed widths: a control character of a field
+// (a line break above all) is written as a blank.
+QString withoutControls(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+  return text;
+}
+
+QString pad(const QString& text, int width) { return xPadRight(withoutControls(text).trimmed(), width); }
 
 QString withoutDashes(QString text) { return text.remove(u'-').trimmed(); }
 
@@ -14,7 +24,7 @@ QString withoutDashes(QString text) { return text.remove(u'-').trimmed(); }
 QString nameField(const QString& name) {
   QString head;
   QString tail;
-  xSplitAt(name.trimmed(), 1, 20, head, tail);
+  xSplitAt(withoutControls(name).trimmed(), 1, 20, head, tail);
   return xPadRight(head, 20);
 }
 
@@ -40,13 +50,13 @@ QByteArray cmsHeaderRecord(const QString& userId, int count) {
 QByteArray cmsDataRecord(const QString& userId, const CmsDataFields& fields) {
   return cp949::encode(u'D' + pad(userId, 8) + pad(fields.kind, 1) + pad(fields.payer, 20) + nameField(fields.name) +
                        QStringLiteral("01") + pad(QString::number(fields.amount), 10) + xSpaces(8) +
-                       xPadRight(fields.bank.left(2), 2) + pad(withoutDashes(fields.account), 15) +
+                       xPadRight(withoutControls(fields.bank.left(2)), 2) + pad(withoutDashes(fields.account), 15) +
                        pad(fields.holder, 20) + pad(withoutDashes(fields.birth), 13));
 }
 
 QByteArray cmsTrailerRecord(const QString& userId) { return cp949::encode(u'T' + pad(userId, 8)); }
 
-QString CmsReply::field(int position, int count) const {
+QString CmsReply::field(int position, int count, bool* replaced) const {
   const qsizetype start = boundaryFrom(m_bytes, position - 1);
   qsizetype end = start;
   const qsizetype limit = qMin<qsizetype>(position - 1 + count, m_bytes.size());
@@ -55,5 +65,17 @@ QString CmsReply::field(int position, int count) const {
     if (next > limit) break;
     end = next;
   }
-  return trimRightSpaceAndControls(cp949::decode(QByteArrayView(m_bytes).sliced(start, end - start)));
+  return trimRightSpaceAndControls(cp949::decodeReplacing(QByteArrayView(m_bytes).sliced(start, end - start), replaced));
+}
+
+std::optional<CmsResultLine> readResultLine(const CmsReply& reply) {
+  CmsResultLine line;
+  bool payerReplaced = false;
+  line.payer = reply.payer(&payerReplaced).trimmed();
+  const bool payerNumber = !line.payer.isEmpty() && std::all_of(line.payer.cbegin(), line.payer.cend(), [](QChar c) {
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+  });
+  if (payerReplaced || !payerNumber) return std::nullopt;
+  line.text = reply.resultText(&line.replaced);
+  return line;
 }

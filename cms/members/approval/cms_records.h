@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The fixed-width records of the CMS account-approval dialogue, as CP949
 // bytes. Positions are 1-based byte positions; every field is left-aligned
 // and blank-padded (cut to its width without splitting a two-byte
@@ -47,7 +49,9 @@ QByteArray cmsDataRecord(const QString& userId, const CmsDataFields& fields);
 // The trailer record: "T", user ID.
 QByteArray cmsTrailerRecord(const QString& userId);
 
-// A reply as the exchanges read it.
+// A reply as the exchanges read it. Its texts never hold a character CP949
+// cannot hold: one the service sent (bytes that are not CP949) is turned
+// into '?', so that every text can be stored.
 class CmsReply {
  public:
   explicit CmsReply(QByteArray bytes) : m_bytes(std::move(bytes)) {}
@@ -61,22 +65,37 @@ class CmsReply {
   bool received() const { return at(129) == 'Y'; }
   // Position 10: the request kind of a D reply.
   QString kind() const { return field(10, 1); }
-  // Positions 11-21: the payer number of a D reply.
-  QString payer() const { return field(11, 11); }
+  // Positions 11-21: the payer number of a D reply. replaced, when given,
+  // is set when a character was turned into '?' (so for the texts below).
+  QString payer(bool* replaced = nullptr) const { return field(11, 11, replaced); }
   // Positions 130-169: the refusal text of a start reply.
   QString startRefusal() const { return field(130, 40); }
   // Positions 130-159: the refusal text of an H or T reply.
   QString refusal() const { return field(130, 30); }
   // Positions 134-159: the result text of a D reply.
-  QString resultText() const { return field(134, 26); }
+  QString resultText(bool* replaced = nullptr) const { return field(134, 26, replaced); }
 
   const QByteArray& bytes() const { return m_bytes; }
 
  private:
   char at(int position) const { return m_bytes.size() >= position ? m_bytes.at(position - 1) : '\0'; }
   // The bytes from position, count wide, decoded and trimmed on the right;
-  // a two-byte character cut at either end is left out.
-  QString field(int position, int count) const;
+  // a two-byte character cut at either end is left out. replaced, when
+  // given, is set when a character was turned into '?'.
+  QString field(int position, int count, bool* replaced = nullptr) const;
 
   QByteArray m_bytes;
 };
+
+// A D line of the results (and of the replies to a send) as it is applied:
+// the payer whose request the service refused, and its text.
+struct CmsResultLine {
+  QString payer;          // positions 11-21, trimmed: letters and digits only
+  QString text;           // positions 134-159
+  bool replaced = false;  // the text held characters CP949 cannot hold, now '?'
+};
+
+// The payer and text of a D reply; none when its payer is no payer number
+// (empty, or holding anything but ASCII letters and digits): such a line
+// names no request.
+std::optional<CmsResultLine> readResultLine(const CmsReply& reply);

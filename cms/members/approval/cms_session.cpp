@@ -1,8 +1,14 @@
 #include "cms/members/approval/cms_session.h"
 
+#include "cms/members/approval/exchange_files.h"
+#include "cms/members/link/peer_lists.h"
+
 namespace {
 
 constexpr int kEmptyReadLimit = 6;
+// What a reply file holds beyond the replies of its phase: line ends, the
+// empty line and the frame read after the phase.
+constexpr qint64 kReplyFileRoom = 64 << 10;
 
 }  // namespace
 
@@ -11,8 +17,12 @@ QString cmsNoAnswerMessage() {
                         "장애가 계속 발생하면 고객지원실로 문의바랍니다.\r\r");
 }
 
-CmsSession::CmsSession(BankLinkNotifier notifier, CmsLogin login)
-    : m_notifier(std::move(notifier)), m_login(std::move(login)), m_channel(m_notifier) {}
+CmsSession::CmsSession(BankLinkNotifier notifier, CmsLogin login, const net::StopFlag* stop,
+                       const BankLinkWaits& waits)
+    : m_notifier(std::move(notifier)), m_login(std::move(login)), m_channel(m_notifier) {
+  m_channel.setStop(stop);
+  m_channel.setWaits(waits);
+}
 
 CmsSession::~CmsSession() { m_channel.Cash_Close(); }
 
@@ -47,8 +57,15 @@ QByteArray CmsSession::receive() {
 
 CmsSession::Phase CmsSession::readReplies(const std::function<void(const CmsReply& reply)>& onRead) {
   int emptyReads = 0;
+  // Each reply is written with a line end of its own, an empty read as one.
+  PeerListTally tally(kMostPeerListLines, kExchangeFileCeiling - kReplyFileRoom);
   for (;;) {
     const CmsReply reply(receive());
+    if (m_channel.end() != BankLinkEnd::Open) return {PhaseEnd::Ended, {}};
+    if (!tally.take(reply.bytes().size() + 2)) {
+      if (m_notifier) m_notifier(tally.overflowText(QStringLiteral("CMS 서버")));
+      return {PhaseEnd::TooLong, {}};
+    }
     onRead(reply);
     if (reply.isEmpty()) {
       if (++emptyReads < kEmptyReadLimit) continue;

@@ -146,7 +146,7 @@ void TFormSLCashBankShow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFormSLCashBankShow::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kFormKey, 100, 20);
+  xWritePosition(this, kFormKey);
   QWidget::closeEvent(event);
   if (FocusOwner) FocusOwner();
 }

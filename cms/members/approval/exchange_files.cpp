@@ -31,14 +31,26 @@ void writeExchangeLines(const QString& path, const QList<QByteArray>& lines) {
   fs::writeRecordFile(path, bytes);
 }
 
-QList<QByteArray> readExchangeLines(const QString& path) {
+QList<ExchangeLine> exchangeLinesOf(const QByteArray& bytes) {
+  QList<ExchangeLine> lines;
+  int number = 0;
+  for (QByteArray line : bytes.split('\n')) {
+    ++number;
+    while (line.endsWith('\r')) line.chop(1);
+    if (!line.isEmpty()) lines.append({number, line});
+  }
+  return lines;
+}
+
+QList<ExchangeLine> readNumberedExchangeLines(const QString& path) {
   const std::optional<QByteArray> bytes = fs::readRecordFile(path, kExchangeFileCeiling);
   if (!bytes) fail(path, QStringLiteral("찾을 수 없습니다"));
+  return exchangeLinesOf(*bytes);
+}
+
+QList<QByteArray> readExchangeLines(const QString& path) {
   QList<QByteArray> lines;
-  for (QByteArray line : bytes->split('\n')) {
-    while (line.endsWith('\r')) line.chop(1);
-    if (!line.isEmpty()) lines.append(line);
-  }
+  for (const ExchangeLine& line : readNumberedExchangeLines(path)) lines.append(line.bytes);
   return lines;
 }
 

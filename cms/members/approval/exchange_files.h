@@ -32,6 +32,16 @@ void writeExchangeLines(const QString& path, const QList<QByteArray>& lines);
 // Failure(IoError) when the file is missing or larger than the ceiling.
 QList<QByteArray> readExchangeLines(const QString& path);
 
+// A non-empty line of an exchange file and its number in the file (from 1).
+struct ExchangeLine {
+  int number = 0;
+  QByteArray bytes;
+};
+// The lines of readExchangeLines() with their numbers.
+QList<ExchangeLine> readNumberedExchangeLines(const QString& path);
+// The same lines of a file's bytes.
+QList<ExchangeLine> exchangeLinesOf(const QByteArray& bytes);
+
 // A reply file written as the replies come: rewritten when opened, each
 // write reaching the file at once, so what came before a failure stays.
 class ExchangeFileWriter {

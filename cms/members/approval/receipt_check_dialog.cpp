@@ -113,6 +113,6 @@ void TFormSLCashBankCQuery::keyPressEvent(QKeyEvent* event) {
 
 void TFormSLCashBankCQuery::done(int result) {
   if (result != QDialog::Accepted) ResultCount = -1;
-  xWritePosition(this, kReceiptCheckDialogFormKey, 100, 280);
+  xWritePosition(this, kReceiptCheckDialogFormKey);
   QDialog::done(result);
 }

@@ -1,5 +1,7 @@
 #include "cms/members/imports/bank_aliases.h"
 
+#include <algorithm>
+
 namespace {
 
 struct BankAlias {
@@ -95,4 +97,14 @@ QString memberBankText(const QString& text) {
     if (text.contains(QStringView(row.alias)))
       return QString::fromUtf16(row.code) + u' ' + QString::fromUtf16(row.name);
   return {};
+}
+
+QList<std::pair<QString, QString>> memberImportBanks() {
+  QList<std::pair<QString, QString>> banks;
+  for (const BankAlias& row : kAliases) {
+    const std::pair<QString, QString> bank{QString::fromUtf16(row.code), QString::fromUtf16(row.name)};
+    if (!banks.contains(bank)) banks.append(bank);
+  }
+  std::stable_sort(banks.begin(), banks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return banks;
 }

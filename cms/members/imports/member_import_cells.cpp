@@ -3,6 +3,9 @@
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +57,42 @@ QString layout1EndMonth(QString cell, const QString& startMonth, int contractMon
   return cell.replace(u'-', u'.');
 }
 
-QString importedPayerNumber(QString cell) { return xPadLeft(cell.remove(u'"').trimmed(), 11, u'0'); }
+QString importedPayerNumber(QString cell, QString* refusal) {
+  static const QRegularExpression kPayerDigits(u"^[0-9]{0,11}$"_s);
+  static const QRegularExpression kDailyPayer(u"^[0-9]{6}-[0-9]{4}$"_s);
+  const QString text = cell.remove(u'"').trimmed();
+  if (kPayerDigits.match(text).hasMatch() || kDailyPayer.match(text).hasMatch()) return xPadLeft(text, 11, u'0');
+  if (refusal) *refusal = u"납부자번호는 11자리까지의 숫자만 받습니다"_s;
+  return {};
+}
+
+QString importRowRefusal(const QStringList& cells) {
+  for (qsizetype i = 0; i < cells.size(); ++i)
+    if (cp949::firstUnencodable(cells[i]) >= 0)
+      return QString::number(i + 1) + u"번째 칸에 저장할 수 없는 글자가 있습니다"_s;
+  return {};
+}
+
+QStringList importedCells(QStringList cells) {
+  for (QString& cell : cells)
+    for (QChar& c : cell)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
+  return cells;
+}
+
+bool importedAmount(const QString& cell, qint64 max, qint64& amount) {
+  QString t = cell.trimmed();
+  if (const qsizetype dot = t.indexOf(u'.'); dot >= 0) t.truncate(dot);
+  QString kept;
+  for (qsizetype i = 0; i < t.size(); ++i)
+    if ((t[i] >= u'0' && t[i] <= u'9') || (i == 0 && t[i] == u'-')) kept += t[i];
+  if (kept.isEmpty() || kept == u"-") {
+    amount = 0;
+    return true;
+  }
+  bool ok = false;
+  amount = kept.toLongLong(&ok);
+  return ok && amount >= -max && amount <= max;
+}
 
 bool isNoPayerNumber(const QString& payer) { return payer == u"00000000000"; }

@@ -21,9 +21,24 @@ QString layout1StartMonth(QString cell, QDate today);
 QString layout1EndMonth(QString cell, const QString& startMonth, int contractMonths, QDate today);
 
 // The payer number of a cell: right-aligned in 11 with "0"; eleven zeros
-// (a blank cell or "0") stand for none.
-QString importedPayerNumber(QString cell);
+// (a blank cell or "0") stand for none. A cell that holds anything but up
+// to 11 digits, or a payer number of the form "YYMMDD-NNNN", gives "" and
+// refusal says why (quotes and blanks around it are dropped first).
+QString importedPayerNumber(QString cell, QString* refusal = nullptr);
 bool isNoPayerNumber(const QString& payer);
+
+// Why a row cannot be imported at all: a cell holding a character CP949
+// cannot hold (the first such cell named by its column); empty when it can.
+QString importRowRefusal(const QStringList& cells);
+
+// The cells with every control character (line breaks, tabs, NUL) made a
+// blank: no imported text reaches a table or an exchange file with one.
+QStringList importedCells(QStringList cells);
+
+// An amount cell read as xToInt reads it ("1,234" gives 1234, blank 0);
+// false when it is not within -max..max. The monthly amount is refused
+// further by monthlyAmountRefusal.
+bool importedAmount(const QString& cell, qint64 max, qint64& amount);
 
 // The start month advanced count - 1 times by a month.
 QString advanceMonths(QString month, int count, QDate today);

@@ -2,6 +2,8 @@
 
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
+#include "cms/members/records/cms_codes.h"
+#include "cms/members/records/member_amounts.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/address_routines.h"
 #include "foundation/routines/date_routines.h"
@@ -49,6 +51,41 @@ void setIfField(dbf::Table& table, QStringView field, QStringView value) {
   if (table.fieldIndex(field) >= 0) table.setText(field, value);
 }
 
+// The widest amount the member table's other amount fields (N12) hold.
+constexpr qint64 kMostStoredAmount = 99'999'999'999;
+
+// The amounts of a row, read before anything is written.
+struct ImportedAmounts {
+  qint64 monthly = 0;   // SLCMS07
+  qint64 arrears = 0;   // SLCMS13
+  qint64 maturity = 0;  // SLCMS15
+  qint64 paid = 0;      // SLCMS16
+};
+
+// Reads the amounts from the cells given (-1: none); the refusal of the
+// first that cannot be stored, naming it, or empty.
+QString readImportedAmounts(const QStringList& cells, int monthly, int arrears, int maturity, int paid,
+                            ImportedAmounts& out) {
+  if (!importedAmount(cells.value(monthly), kMostStoredAmount, out.monthly)) return monthlyAmountRefusal(-1);
+  if (QString refusal = monthlyAmountRefusal(out.monthly); !refusal.isEmpty()) return refusal;
+  const struct {
+    int cell;
+    qint64* value;
+    const char16_t* label;
+  } others[] = {{arrears, &out.arrears, u"미수금"}, {maturity, &out.maturity, u"만기금액"}, {paid, &out.paid, u"납부총액"}};
+  for (const auto& other : others)
+    if (other.cell >= 0 && !importedAmount(cells.value(other.cell), kMostStoredAmount, *other.value))
+      return QString::fromUtf16(other.label) + u" 칸의 금액을 저장할 수 없습니다"_s;
+  return {};
+}
+
+// An import never replaces the payer number of a member the CMS service
+// knows by it: that would break the member's link with the bank.
+bool replacesKnownPayer(const dbf::Table& members, const QString& payer) {
+  const QString stored = members.text(u"SLCMS02").trimmed();
+  return cmsServiceKnowsPayer(members.text(u"SLCMS21")) && !stored.isEmpty() && stored != payer.trimmed();
+}
+
 }  // namespace
 
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
@@ -94,7 +131,16 @@ void TSLCashGuestimport::listFailure(const QString& text) {
   m_list.Add(xIntToStrPad(m_failures, 4) + text);
 }
 
-QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& cells) {
+void TSLCashGuestimport::listKnownPayer(const QString& reference, const QString& name, const QString& payer) {
+  listFailure(u"  [승인회원] "_s + reference + u" - "_s + xPadRight(name, 16) + u" - "_s +
+              m_members.text(u"SLCMS02").trimmed() + u" -> "_s + payer + u" (납부자번호 유지)"_s);
+}
+
+QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
+  // Every cell is checked before anything is written: a row is stored
+  // whole or not at all.
+  if (QString refusal = importRowRefusal(sheetCells); !refusal.isEmpty()) return u"X"_s + refusal;
+  const QStringList cells = importedCells(sheetCells);
   if (Layout == u"2") return ImportRow2(mode, cells);
   if (Layout == u"3") return ImportRow3(mode, cells);
   return ImportRow1(mode, cells);
@@ -119,6 +165,11 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   const QString holder = QString(cell(cells, 10)).remove(u'?');
   const QString birth = QString(cell(cells, 11)).remove(u'"');
   const QString state = cell(cells, 14).contains(u"해지"_s) || cell(cells, 14).contains(u"보류"_s) ? u"12"_s : u"N1"_s;
+  ImportedAmounts amounts;
+  if (QString refusal = readImportedAmounts(cells, 3, 5, 15, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  QString payerRefusal;
+  QString payer = importedPayerNumber(cell(cells, 13), &payerRefusal);
+  if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   const auto write = [&](dbf::Table& members, const QString& payer) {
     editMember(members, customer);
     members.setText(u"SLCMS21", state);
@@ -126,10 +177,10 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     members.setText(u"SLCMS02", payer);
     members.setText(u"SLCMS03", name);
     members.setText(u"SLCMS11", contract);
-    members.setNumber(u"SLCMS07", xToInt(cell(cells, 3)));
+    members.setNumber(u"SLCMS07", double(amounts.monthly));
     members.setText(u"SLCMS06", day);
-    members.setNumber(u"SLCMS13", xToInt(cell(cells, 5)));
-    members.setNumber(u"SLCMS15", xToInt(cell(cells, 15)));
+    members.setNumber(u"SLCMS13", double(amounts.arrears));
+    members.setNumber(u"SLCMS15", double(amounts.maturity));
     members.setText(u"SLCMS31", start);
     members.setText(u"SLCMS32", end);
     members.setText(u"SLCMS42", bank);
@@ -139,10 +190,13 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     members.setText(u"SLCMS22", cell(cells, 12));
     finishRow(members);
   };
-  QString payer = importedPayerNumber(cell(cells, 13));
   // A member rewritten without a payer number keeps the one it has.
   if (isNoPayerNumber(payer) && m_members.seek(customer) && !xIsBlank(m_members.text(u"SLCMS02")))
     payer = m_members.text(u"SLCMS02");
+  if (m_members.seek(customer) && replacesKnownPayer(m_members, payer)) {
+    listKnownPayer(cell(cells, 0), name, payer);
+    return u"D"_s;
+  }
   if (!isNoPayerNumber(payer)) {
     write(m_members, payer);
     return u"N"_s;
@@ -153,7 +207,8 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
 }
 
 QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringList& cells) {
-  const QString payer = xPadLeft(cell(cells, 1).trimmed(), 11, u'0');
+  QString payerRefusal;
+  const QString payer = importedPayerNumber(cell(cells, 1), &payerRefusal);
   const QString name = QString(cell(cells, 2)).remove(u'"');
   const QString account = QString(cell(cells, 4)).remove(u'"');
   const QString birth = QString(cell(cells, 6)).remove(u'"');
@@ -173,6 +228,10 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   const QString stateText = cell(cells, 13);
   ++m_rows;
   if (xIsBlank(cell(cells, 1))) return u"E"_s;
+  if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
+  ImportedAmounts amounts;
+  if (QString refusal = readImportedAmounts(cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
+    return u"X"_s + refusal;
 
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   if (m_members.seek(payer)) {
@@ -190,6 +249,11 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
                   xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
     return u"E"_s;
   }
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  if (m_members.seek(key) && replacesKnownPayer(m_members, payer)) {
+    listKnownPayer(cell(cells, 0), name, payer);
+    return u"D"_s;
+  }
   editMember(m_members, key);
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
@@ -203,10 +267,10 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   m_members.setText(u"SLCMS31", start);
   m_members.setText(u"SLCMS32", end);
   m_members.setText(u"SLCMS06", day);
-  m_members.setNumber(u"SLCMS07", xToInt(cell(cells, 11)));
-  m_members.setNumber(u"SLCMS13", xToInt(cell(cells, 12)));
-  m_members.setNumber(u"SLCMS15", xToInt(cell(cells, 14)));
-  m_members.setNumber(u"SLCMS16", xToInt(cell(cells, 15)));
+  m_members.setNumber(u"SLCMS07", double(amounts.monthly));
+  m_members.setNumber(u"SLCMS13", double(amounts.arrears));
+  m_members.setNumber(u"SLCMS15", double(amounts.maturity));
+  m_members.setNumber(u"SLCMS16", double(amounts.paid));
   m_members.setText(u"SLCMS14", manager);
   const QString state = m_members.text(u"SLCMS21").trimmed();
   if (state != u"11" && state != u"N2") m_members.setText(u"SLCMS21", stateText.contains(u"정상"_s) ? u"N1"_s : u"12"_s);
@@ -222,7 +286,11 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
   // The sheet's key is the payer number: the member holding it is the one
   // the row updates.
-  const QString payer = importedPayerNumber(cell(cells, 0));
+  QString payerRefusal;
+  const QString payer = importedPayerNumber(cell(cells, 0), &payerRefusal);
+  if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
+  ImportedAmounts amounts;
+  if (QString refusal = readImportedAmounts(cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   const bool exists = m_members.seek(payer);
   if (exists && skipsExisting(mode)) return u"D"_s;
@@ -243,7 +311,7 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   m_members.setText(u"SLCMS03", name);
   m_members.setText(u"SLCMS44", name);
   m_members.setText(u"SLCMS06", start.mid(8, 2));
-  m_members.setNumber(u"SLCMS07", xToInt(cell(cells, 7)));
+  m_members.setNumber(u"SLCMS07", double(amounts.monthly));
   m_members.setText(u"SLCMS11", registered);
   m_members.setText(u"SLCMS22", registered);
   m_members.setNumber(u"SLCMS13", 0);
@@ -275,26 +343,26 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
 }
 
 QString TSLCashGuestimport::findHost(const QString& text) {
+  // The substring test narrows the search; a customer is found only when
+  // one whole entry of its search field is text, so a number never matches
+  // inside a longer one.
   m_host.setFilter(dbf::quoteLiteral(text) + u" $ "_s + HostSearchField);
-  QString key = kNoHost;
-  m_host.goTop();
-  if (!m_host.eof()) {
-    const QString found = m_host.text(HostKeyField);
-    const qint64 row = m_host.recNo();
-    m_host.skip();
-    if (m_host.eof()) {
-      m_host.setFilter(QString());
-      m_host.go(row);
-      if (m_host.fieldIndex(u"WEM98") >= 0) {
-        m_host.lockRecord();
-        m_host.setText(u"WEM98", u"CMS");
-        finishRow(m_host);
-      }
-      key = found;
-    }
+  qint64 found = 0;
+  int matches = 0;
+  for (m_host.goTop(); !m_host.eof() && matches < 2; m_host.skip()) {
+    if (!m_host.text(HostSearchField).toUpper().split(u',').contains(text.toUpper())) continue;
+    found = m_host.recNo();
+    ++matches;
   }
   m_host.setFilter(QString());
-  return key;
+  if (matches != 1) return kNoHost;
+  m_host.go(found);
+  if (m_host.fieldIndex(u"WEM98") >= 0) {
+    m_host.lockRecord();
+    m_host.setText(u"WEM98", u"CMS");
+    finishRow(m_host);
+  }
+  return m_host.text(HostKeyField);
 }
 
 QString TSLCashGuestimport::FindHostByPhone(const QString& phone) {

@@ -23,7 +23,12 @@ class QWidget;
 // ImportRow. Without a window, Begin opens the same and End closes them;
 // between the two ImportRow takes (mode, cells) and answers as the import
 // screen counts: "E" a blank key (nothing written), "D" the row exists and
-// was skipped, "N" handled. Engine failures throw Failure and end the
+// was skipped, "N" handled, "X" and the reason: a cell cannot be stored
+// (a character CP949 cannot hold, a payer number that is not digits, an
+// amount the member table or the bank cannot take), nothing written.
+// Control characters of the cells become blanks. A row that would replace
+// the payer number of a member the CMS service knows by it is listed
+// "[승인회원]" in the failure list and answers "D". Engine failures throw Failure and end the
 // import; rows handled before stay written. Mode "init" empties target()
 // (the import screen's work): the contract-data and on-hold imports only
 // update members and name no table (target() null), so "init" is not
@@ -57,8 +62,8 @@ class TSLCashGuestimport {
   QString ImportRow2(const QString& mode, const QStringList& cells);
   QString ImportRow3(const QString& mode, const QStringList& cells);
 
-  // The host customer whose search field holds the digits of phone, when
-  // exactly one does: its key, else "xx". FindHostByName the same with a
+  // The host customer one of whose search-field entries (parted by ",") is
+  // the digits of phone, when exactly one is: its key, else "xx". FindHostByName the same with a
   // name of more than 4 characters (blanks and "-" left out).
   QString FindHostByPhone(const QString& phone);
   QString FindHostByName(const QString& name);
@@ -72,6 +77,8 @@ class TSLCashGuestimport {
   QString findHost(const QString& text);
   QString layout3Refusal() const;
   void listFailure(const QString& text);
+  // Lists the row that would replace the payer number of the current member.
+  void listKnownPayer(const QString& reference, const QString& name, const QString& payer);
 
   dbf::Table m_host;
   dbf::Table m_members;

@@ -37,9 +37,7 @@ QString xc3Folder() { return programFolder() + QStringLiteral("XC3"); }
 
 BankLinkChannel::BankLinkChannel(BankService service, BankLinkNotifier notifier,
                                  std::unique_ptr<vendor::BankLinkClient> client)
-    : m_service(service),
-      m_notifier(std::move(notifier)),
-      m_client(client ? std::move(client) : vendor::makeBankLinkClient()) {}
+    : m_service(service), m_notifier(std::move(notifier)), m_client(std::move(client)) {}
 
 BankLinkChannel::~BankLinkChannel() = default;
 
@@ -49,6 +47,28 @@ TVirtualLib::TVirtualLib(BankLinkNotifier notifier, std::unique_ptr<vendor::Bank
     : BankLinkChannel(BankService::Virtual, std::move(notifier), std::move(client)) {}
 TCardLib::TCardLib(BankLinkNotifier notifier, std::unique_ptr<vendor::BankLinkClient> client)
     : BankLinkChannel(BankService::Card, std::move(notifier), std::move(client)) {}
+
+// This build's client is made at the first call, so that it gets the stop.
+vendor::BankLinkClient& BankLinkChannel::client() {
+  if (!m_client) m_client = vendor::makeBankLinkClient(std::chrono::seconds(10), m_stop);
+  return *m_client;
+}
+
+bool BankLinkChannel::goesOn(const QDeadlineTimer& frameDeadline) {
+  if (m_end != BankLinkEnd::Open) return false;
+  if (m_stop && m_stop->load()) {
+    m_end = BankLinkEnd::Stopped;
+    return false;
+  }
+  if (!m_exchangeDeadline.hasExpired() && !frameDeadline.hasExpired()) return true;
+  m_end = BankLinkEnd::TimedOut;
+  show(QStringLiteral("은행 서버의 응답이 정해진 시간 안에 끝나지 않아 연결을 끊었습니다 (%1: 한 전문 %2초, 전체 %3초).\r"
+                      "잠시 후 다시 시도하십시오. 장애가 계속 발생하면 고객지원실로 문의바랍니다.")
+           .arg(suffix("Recv"))
+           .arg(m_waits.frame.count() / 1000)
+           .arg(m_waits.exchange.count() / 1000));
+  return false;
+}
 
 void BankLinkChannel::show(const QString& text) const {
   if (m_notifier) m_notifier(text);
@@ -60,7 +80,9 @@ QString BankLinkChannel::suffix(const char* operation) const {
 }
 
 bool BankLinkChannel::Connect() {
-  if (m_client->XC_CLNTSOCK_INIT() < 0) {
+  m_exchangeDeadline = QDeadlineTimer(m_waits.exchange);
+  if (!goesOn(QDeadlineTimer::Forever)) return false;  // stopped before it began
+  if (client().XC_CLNTSOCK_INIT() < 0) {
     show(numbered("1.초기화에 실패하였습니다.", QString::number(m_client->XC_GETSOCKERR())));
     return false;
   }
@@ -88,18 +110,18 @@ void BankLinkChannel::WriteConf() {
 
 bool BankLinkChannel::Init() {
   WriteConf();
-  if (m_client->XC_INIT(0, xc3Folder() + QStringLiteral("/conf/XC_CONF.INI"), 1) >= 0) return true;
+  if (client().XC_INIT(0, xc3Folder() + QStringLiteral("/conf/XC_CONF.INI"), 1) >= 0) return true;
   show(numbered("3.라이브러리 초기화에 실패하였습니다.", m_client->XC_GETERR()));
   return false;
 }
 
 bool BankLinkChannel::KeyExchange() {
   QByteArray request;
-  if (m_client->XC_ENCODE(0, &request, kBlockSize, {}, 10) < 0) {
+  if (client().XC_ENCODE(0, &request, kBlockSize, {}, 10) < 0) {
     show(numbered("4.Key Encoding Error", m_client->XC_GETERR()));
     return false;
   }
-  if (!DataSend(request, kKeyFrame)) return false;
+  if (!DataSend(request, kKeyFrame, false)) return false;
   QByteArray reply;
   if (DataRecv(reply, kBlockSize) <= 0) return false;
   if (m_client->XC_DECODE(0, nullptr, 0, reply) >= 0) return true;
@@ -107,7 +129,12 @@ bool BankLinkChannel::KeyExchange() {
   return false;
 }
 
-bool BankLinkChannel::Send(QByteArrayView message) {
+bool BankLinkChannel::Send(QByteArrayView message) { return send(message, false); }
+
+bool BankLinkChannel::SendQuietly(QByteArrayView message) { return send(message, true); }
+
+bool BankLinkChannel::send(QByteArrayView message, bool quietly) {
+  if (!goesOn(QDeadlineTimer::Forever)) return false;
   QByteArray plain = message.toByteArray();
   if (m_service == BankService::Cash) {
     plain = plain.left(kCmsRecordWidth).leftJustified(kCmsRecordWidth, ' ');
@@ -115,11 +142,11 @@ bool BankLinkChannel::Send(QByteArrayView message) {
   }
   if (plain.size() > kBlockSize) return false;
   QByteArray block;
-  if (m_client->XC_ENCODE(0, &block, kBlockSize, plain, 20) < 0) {
+  if (client().XC_ENCODE(0, &block, kBlockSize, plain, 20) < 0) {
     show(dataMessage("Data Encoding Error", m_client->XC_GETERR()));
     return false;
   }
-  return DataSend(block, kDataFrame);
+  return DataSend(block, kDataFrame, quietly);
 }
 
 void BankLinkChannel::Recv(QByteArray& text) {
@@ -127,27 +154,29 @@ void BankLinkChannel::Recv(QByteArray& text) {
   QByteArray block;
   const int count = DataRecv(block, kReceiveSize);
   if (count <= 0) return;
-  if (m_client->XC_DECODE(0, &text, kReceiveSize, block) < 0) {
+  if (client().XC_DECODE(0, &text, kReceiveSize, block) < 0) {
     text.clear();
     show(dataMessage("Data Decoding Error", m_client->XC_GETERR()));
   }
 }
 
 bool BankLinkChannel::Close() {
-  m_client->XC_CLOSESOCK(m_socket);
+  client().XC_CLOSESOCK(m_socket);
   return true;
 }
 
-bool BankLinkChannel::DataSend(QByteArrayView block, int type) {
+bool BankLinkChannel::DataSend(QByteArrayView block, int type, bool quietly) {
   if (block.size() > 0xFFFF) return false;
   const char header[3] = {char(type), char(block.size() / 256), char(block.size() % 256)};
-  if (m_client->XC_SEND(m_socket, QByteArrayView(header, 3)) < 0) {
+  if (client().XC_SEND(m_socket, QByteArrayView(header, 3)) < 0) {
+    if (quietly) return false;
     show(QStringLiteral("Data Header Send Error\r") + kRetry +
          QStringLiteral("장애가 계속 발생하면 고객지원실로 문의바랍니다:.\r\r") +
          QString::number(m_client->XC_GETSOCKERR()) + QStringLiteral("\r\r"));
     return false;
   }
   if (m_client->XC_SEND(m_socket, block) >= 0) return true;
+  if (quietly) return false;
   show(QStringLiteral("Data Send Error\r") + kRetry + QStringLiteral("장애가 계속 발생하면 고객지원로 문의바랍니다:") +
        suffix("DataSend") + QStringLiteral("\r\r"));
   return false;
@@ -155,19 +184,22 @@ bool BankLinkChannel::DataSend(QByteArrayView block, int type) {
 
 int BankLinkChannel::DataRecv(QByteArray& buffer, int capacity) {
   buffer.clear();
+  const QDeadlineTimer frameDeadline(m_waits.frame);
   char header[3];
-  if (!readFully(header, 3)) return -1;
+  if (!readFully(header, 3, frameDeadline)) return -1;
   const int length = (uchar(header[1]) << 8) | uchar(header[2]);
   if (length > capacity) return -1;
   buffer.resize(length);
-  return readFully(buffer.data(), length) ? length : -1;
+  return readFully(buffer.data(), length, frameDeadline) ? length : -1;
 }
 
 // The library hands out what has arrived, which may be part of a frame that
-// the peer wrote in pieces or that the network split.
-bool BankLinkChannel::readFully(char* into, int count) {
+// the peer wrote in pieces or that the network split; the frame must come
+// whole in its time all the same.
+bool BankLinkChannel::readFully(char* into, int count, const QDeadlineTimer& frameDeadline) {
   for (int done = 0; done < count;) {
-    const int got = m_client->XC_RECV(m_socket, into + done, count - done);
+    if (!goesOn(frameDeadline)) return false;
+    const int got = client().XC_RECV(m_socket, into + done, count - done);
     if (got <= 0) return false;
     done += got;
   }

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/settings.h"
 #include "platform/ini/ini_file.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 
 namespace {
@@ -32,7 +33,10 @@ BankLinkEndpoint bankLinkEndpoint(BankService service) {
 }
 
 BankLinkLogin bankLinkLogin() {
-  const SecretStore secrets(perPcSettingsFolder());
+  SecretStore secrets(perPcSettingsFolder());
+  // An earlier version kept the password in clear beside the user ID.
+  moveClearSecret(perPcSettingsFile(QStringLiteral("SLUSER.INI")),
+                  {QStringLiteral("NH"), QStringLiteral("UserPW"), QStringLiteral("CmsPassword")}, secrets);
   return {nhValue("UserID", QStringLiteral("pelnor")),
           secrets.value(QStringLiteral("CmsPassword"), QStringLiteral("pelnor")),
           secrets.value(QStringLiteral("CmsCredential"), QStringLiteral("vandul38"))};

@@ -1,5 +1,7 @@
 #include "cms/members/link/virtual_account_client.h"
 
+#include "cms/members/link/peer_lists.h"
+#include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "platform/text/cp949.h"
 
@@ -8,6 +10,12 @@
 namespace {
 
 constexpr int kStartReplyLength = 135;
+
+// The out text of a dialogue the channel gave up.
+QString endText(BankLinkEnd end) {
+  return end == BankLinkEnd::Stopped ? QStringLiteral("작업을 중단하였습니다")
+                                     : QStringLiteral("은행 서버의 응답 시간이 지났습니다");
+}
 
 }  // namespace
 
@@ -32,19 +40,30 @@ void TVirtComm::Init() {
   m_dataFolder = openerDataFolder();
 }
 
+// A request without a member id would name no one, or every member
+// issued the same way: the service's answer for one would be another's.
+bool TVirtComm::refusesBlankId(const QString& uniqueId, QString& out) {
+  if (!uniqueId.trimmed().isEmpty()) return false;
+  out = kBlankMemberIdRefusal;
+  return true;
+}
+
 bool TVirtComm::IssueAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue issue{kVirtualAccountService, kIssueOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
-                       2, true, [](const QByteArray& line, QString& text) { text = cp949::decode(line); }};
+                       2, true, [this](const QByteArray& line, QString& text) { takeAccountLine(line, text); }};
   return exchange(issue, virtualIssueRequest(m_login.userId, uniqueId, bank, depositor), out);
 }
 
 bool TVirtComm::QueryAccount(const QString& uniqueId, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue query{kVirtualAccountService, kQueryOperation, "MsgSend error", "MsgSend error", false, true,
-                       6, false, [](const QByteArray& line, QString& text) { text = cp949::decode(line); }};
+                       6, false, [this](const QByteArray& line, QString& text) { takeAccountLine(line, text); }};
   return exchange(query, virtualQueryRequest(m_login.userId, uniqueId, depositor), out);
 }
 
 bool TVirtComm::CancelAccount(const QString& uniqueId, const QString& bank, const QString& depositor, QString& out) {
+  if (refusesBlankId(uniqueId, out)) return false;
   const Dialogue cancel{kVirtualAccountService, kCancelOperation, "MsgSend error(S)", "MsgSend error(R)", false, false,
                         0, false, {}};
   return exchange(cancel, virtualCancelRequest(m_login.userId, uniqueId, bank, depositor), out);
@@ -57,16 +76,30 @@ bool TVirtComm::QueryDeposits(const QString& date, QString& out) {
   return exchange(list, depositListRequest(m_login.userId, date), out);
 }
 
+void TVirtComm::takeAccountLine(const QByteArray& line, QString& out) {
+  m_accountLine = line;
+  out = cp949::decodeReplacing(line);
+}
+
 bool TVirtComm::exchange(const Dialogue& dialogue, const QByteArray& request, QString& out) {
-  TVirtualLib channel(m_notifier);
+  m_accountLine.clear();
   bool accepted = false;
-  if (channel.Virtual_Connect() && channel.Virtual_Init() && channel.Virtual_KeyExchange()) {
-    accepted = talk(channel, dialogue, request, out);
-    // The closing message is a courtesy to the service; a failure to send it
-    // has been shown by the channel and changes nothing here.
-    channel.Virtual_Send(virtualClosingMessage(m_login.userId, dialogue.service));
-  }
-  channel.Virtual_Close();
+  awaitPeer(QStringLiteral("가상계좌 서버의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
+    TVirtualLib channel(m_notifier);
+    channel.setStop(&stop);
+    channel.setWaits(m_waits);
+    if (channel.Virtual_Connect() && channel.Virtual_Init() && channel.Virtual_KeyExchange()) {
+      accepted = talk(channel, dialogue, request, out);
+      // The closing message is a courtesy: a peer that has sent its last and
+      // closed the connection never takes it, and that is no failure.
+      channel.Virtual_SendQuietly(virtualClosingMessage(m_login.userId, dialogue.service));
+    }
+    channel.Virtual_Close();
+    if (channel.end() != BankLinkEnd::Open) {
+      accepted = false;
+      out = endText(channel.end());
+    }
+  });
   return accepted;
 }
 
@@ -101,19 +134,29 @@ bool TVirtComm::talk(TVirtualLib& channel, const Dialogue& dialogue, const QByte
 
 bool TVirtComm::readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out) {
   int emptyReads = 0;
+  PeerListTally tally;
   QByteArray line;
   for (;;) {
     channel.Virtual_Recv(line);
+    if (channel.end() != BankLinkEnd::Open) return false;
     if (line.isEmpty()) {
       if (++emptyReads < dialogue.emptyReadLimit) continue;
       out = QStringLiteral("MsgRead errCount");
       return false;
     }
+    if (!tally.take(line.size())) {
+      // Not acknowledged: the service keeps the list for a later request.
+      out = tally.overflowText(QStringLiteral("가상계좌 서버"));
+      return false;
+    }
     if (line.startsWith('D')) {
       dialogue.onLine(line, out);
     } else if (line.startsWith('T')) {
+      // The list came whole; a peer that closes at once never takes the
+      // acknowledgement, and then lists the deposits again, which are
+      // stored once.
       if (dialogue.acknowledge)
-        channel.Virtual_Send(virtualAcknowledgement(m_login.userId, dialogue.service, dialogue.operation));
+        channel.Virtual_SendQuietly(virtualAcknowledgement(m_login.userId, dialogue.service, dialogue.operation));
       return true;
     }
   }

@@ -2,6 +2,10 @@
 
 #include "platform/text/cp949.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 namespace {
 
 QByteArray field(const QString& text, int width) {
@@ -23,9 +27,28 @@ QByteArray accountPart(const QString& uniqueId, const QString& bankCode, const Q
 
 QString virtualAccountMessagesBankCodeOf(const QString& bank) { return bank.left(2); }
 
-QString cut(QByteArrayView line, int position, int width) {
-  return cp949::decode(line.sliced(qMin<qsizetype>(position - 1, line.size())).first(
-      qMin<qsizetype>(width, qMax<qsizetype>(0, line.size() - (position - 1)))));
+// Bytes [position, position + width) of line (1-based), as far as it
+// reaches.
+QByteArrayView virtualLineBytes(QByteArrayView line, int position, int width) {
+  const qsizetype from = qMin<qsizetype>(position - 1, line.size());
+  return line.sliced(from, qMin<qsizetype>(width, line.size() - from));
+}
+
+// A text field of a line; replaced is set when a character was turned.
+QString virtualLineText(QByteArrayView line, int position, int width, bool& replaced) {
+  return cp949::decodeReplacing(virtualLineBytes(line, position, width), &replaced);
+}
+
+// An amount field: digits after an optional sign and blanks.
+std::optional<qint64> virtualLineAmount(QByteArrayView line, int position, int width) {
+  QByteArrayView text = virtualLineBytes(line, position, width).trimmed();
+  const bool negative = text.startsWith('-');
+  if (negative || text.startsWith('+')) text = text.sliced(1).trimmed();
+  if (text.isEmpty() || text.size() > 15 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  const qint64 amount = text.toLongLong();
+  return negative ? -amount : amount;
 }
 
 }  // namespace
@@ -65,11 +88,26 @@ QByteArray virtualClosingMessage(const QString& userId, const char* service) {
 }
 
 VirtualDeposit parseDepositLine(QByteArrayView line) {
-  return {cut(line, 17, 20), cut(line, 37, 1),  cut(line, 38, 8),  cut(line, 46, 2),
-          cut(line, 48, 15), cut(line, 63, 12), cut(line, 75, 10), cut(line, 85, 20)};
+  VirtualDeposit deposit;
+  bool& replaced = deposit.replaced;
+  deposit.uniqueId = virtualLineText(line, 17, 20, replaced);
+  deposit.cancellation = virtualLineBytes(line, 37, 1) != "D";
+  deposit.date = virtualLineText(line, 38, 8, replaced);
+  deposit.bankCode = virtualLineText(line, 46, 2, replaced);
+  deposit.account = virtualLineText(line, 48, 15, replaced);
+  const std::optional<qint64> amount = virtualLineAmount(line, 63, 12);
+  deposit.amountRead = amount.has_value();
+  // A cancellation takes money back, whatever sign the line gives it.
+  deposit.amount = deposit.cancellation ? -std::abs(amount.value_or(0)) : amount.value_or(0);
+  deposit.sequence = virtualLineText(line, 75, 10, replaced);
+  deposit.depositor = virtualLineText(line, 85, 20, replaced);
+  return deposit;
 }
 
-VirtualAccountLine parseAccountLine(const QString& line) {
-  const QByteArray bytes = cp949::encode(line);
-  return {cut(bytes, 37, 2), cut(bytes, 39, 20), cut(bytes, 59, 15)};
+VirtualAccountLine parseAccountLine(QByteArrayView line) {
+  VirtualAccountLine account;
+  account.bankCode = virtualLineText(line, 37, 2, account.replaced);
+  account.holder = virtualLineText(line, 39, 20, account.replaced);
+  account.account = virtualLineText(line, 59, 15, account.replaced);
+  return account;
 }

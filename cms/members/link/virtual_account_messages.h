@@ -41,24 +41,40 @@ QByteArray virtualAcknowledgement(const QString& userId, const char* service, co
 // Closing message E (135 bytes).
 QByteArray virtualClosingMessage(const QString& userId, const char* service);
 
-// One deposit of the deposit list, cut from its D line.
+// What the lines a peer sends are read into: every text field with the
+// characters CP949 cannot hold turned into '?' (cp949::decodeReplacing), so
+// a deposit or an account the bank sent is never lost for a bad character;
+// replaced tells that one was.
+
+// One deposit of the deposit list, read from its D line.
 struct VirtualDeposit {
-  QString uniqueId;   // 20
-  QString kind;       // "D" deposit, "C" cancellation of a deposit
-  QString date;       // yyyymmdd
-  QString bankCode;   // 2
-  QString account;    // 15
-  QString amount;     // 12, decimal
+  QString uniqueId;           // 20
+  bool cancellation = false;  // kind "C" (any kind but "D"): a deposit taken back
+  QString date;               // yyyymmdd
+  QString bankCode;           // 2
+  QString account;            // 15
+  // In won: the line's amount, whatever its sign, made negative for a
+  // cancellation; 0 when the line's amount is no number (amountRead false).
+  qint64 amount = 0;
+  bool amountRead = true;
   QString sequence;   // 10, as received
   QString depositor;  // 20
+  bool replaced = false;
 };
 VirtualDeposit parseDepositLine(QByteArrayView line);
 
 // The account of a D line of the issue and query replies (positions 37-38,
-// 39-58, 59-73), from the line as the operations hand it out.
+// 39-58, 59-73).
 struct VirtualAccountLine {
   QString bankCode;
   QString holder;
   QString account;
+  bool replaced = false;
 };
-VirtualAccountLine parseAccountLine(const QString& line);
+VirtualAccountLine parseAccountLine(QByteArrayView line);
+
+// The remark of a history row whose line held characters CP949 cannot hold,
+// and the message that tells the user the account was stored all the same.
+inline const QString kReplacedCharactersRemark = QStringLiteral("<글자대체>");
+inline const QString kReplacedAccountMessage =
+    QStringLiteral("은행이 보낸 계좌정보에 쓸 수 없는 글자가 있어 '?'로 바꾸어 저장하였습니다.");

@@ -3,7 +3,6 @@
 #include "cms/members/link/virtual_account_client.h"
 
 #include "foundation/routines/date_routines.h"
-#include "foundation/routines/number_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/fs/path_case.h"
@@ -75,13 +74,20 @@ BillMonth openBillMonth(const QString& dataFolder, const QString& yyyymm) {
   return month;
 }
 
+// The remark of a stored deposit: what the office must know of it.
+QString depositRemark(const VirtualDeposit& deposit) {
+  if (deposit.cancellation) return QStringLiteral("<입금취소>");
+  if (!deposit.amountRead) return QStringLiteral("<금액오류>");
+  return deposit.replaced ? kReplacedCharactersRemark : QString();
+}
+
 // Pays the customer's first bill of the month when it is open and its due
-// amount is the deposit's.
-bool payBill(dbf::Table& bills, const QString& customer, int amount, const QString& date, const QString& sequence) {
+// amount is the deposit's. REQUIRES: amount > 0.
+bool payBill(dbf::Table& bills, const QString& customer, qint64 amount, const QString& date, const QString& sequence) {
   if (customer.trimmed().isEmpty() || !bills.seek(customer) || bills.text(u"BCMS01") != customer) return false;
   static const QStringList kClosed{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
                                    QStringLiteral("18"), QStringLiteral("19")};
-  if (int(bills.number(u"BCMS96")) != amount || kClosed.contains(bills.text(u"BCMS21"))) return false;
+  if (qint64(bills.number(u"BCMS96")) != amount || kClosed.contains(bills.text(u"BCMS21"))) return false;
   bills.setText(u"BCMS21", u"12");
   bills.setText(u"BCMS22", date);
   bills.setText(u"BCMS92", sequence);
@@ -104,18 +110,17 @@ void TVirtComm::StoreDeposits() {
   for (const VirtualDeposit& deposit : m_deposits) {
     const QString date = dateText(deposit.date);
     const QString sequence = deposit.sequence.trimmed();
-    const bool cancellation = deposit.kind == u"C";
-    if (anyStored(history, date, sequence, [&] { return !cancellation || history.number(u"SLCMSP05") < 0; }))
+    if (anyStored(history, date, sequence,
+                  [&] { return !deposit.cancellation || history.number(u"SLCMSP05") < 0; }))
       continue;
     const bool member = findMember(members, deposit.uniqueId);
-    const int amount = xToInt(deposit.amount);
     history.append();
     history.setText(u"SLCMSP01", member ? members.text(u"SLCMS01") : QString());
     history.setText(u"SLCMSP02", member ? members.text(u"SLCMS02") : QString());
     history.setText(u"SLCMSP03", date);
     history.setText(u"SLCMSP04", kDepositReceived);
-    history.setNumber(u"SLCMSP05", deposit.kind == u"D" ? amount : -amount);
-    if (deposit.kind != u"D") history.setText(u"SLCMSP06", u"<입금취소>");
+    history.setNumber(u"SLCMSP05", double(deposit.amount));
+    history.setText(u"SLCMSP06", depositRemark(deposit));
     const QString bankCode = deposit.bankCode.trimmed();
     history.setText(u"SLCMSP11", banks.contains(bankCode) ? bankCode + u' ' + banks.value(bankCode) : QString());
     history.setText(u"SLCMSP12", accountText(deposit.account));
@@ -128,7 +133,8 @@ void TVirtComm::StoreDeposits() {
 }
 
 void TVirtComm::LogAccountEvent(const QString& state, const QString& uniqueId, const QString& customer,
-                                const QString& bank, const QString& account, const QString& holder) {
+                                const QString& bank, const QString& account, const QString& holder,
+                                const QString& remark) {
   const QDate today = QDate::currentDate();
   dbf::Table history;
   xOpenSLCMSP(m_dataFolder, history, true, false);
@@ -136,6 +142,7 @@ void TVirtComm::LogAccountEvent(const QString& state, const QString& uniqueId, c
   history.setText(u"SLCMSP01", customer);
   history.setText(u"SLCMSP03", xDateToStr(today));
   history.setText(u"SLCMSP04", state);
+  history.setText(u"SLCMSP06", remark);
   history.setText(u"SLCMSP07", today.toString(QStringLiteral("yyyy.MM")));
   history.setText(u"SLCMSP08", u"000000");
   history.setText(u"SLCMSP11", bank);
@@ -168,7 +175,7 @@ void TVirtComm::ApplyDeposits() {
     history.go(row);
     const QString date = history.text(u"SLCMSP03").trimmed();
     const QString sequence = history.text(u"SLCMSP08").trimmed();
-    const int amount = int(history.number(u"SLCMSP05"));
+    const qint64 amount = qint64(history.number(u"SLCMSP05"));
     if (amount < 0) {
       if (anyStored(lookup, date, sequence, [&] {
             return lookup.text(u"SLCMSP04") == kApplied && lookup.text(u"SLCMSP51") == kVirtualMethod &&
@@ -177,6 +184,7 @@ void TVirtComm::ApplyDeposits() {
         ++m_cancelledAppliedCount;
       continue;
     }
+    if (amount == 0) continue;  // pays nothing, whatever a bill is due
     for (BillMonth& month : months) {
       if (!month.bills || !payBill(*month.bills, history.text(u"SLCMSP01"), amount, date, sequence)) continue;
       history.setText(u"SLCMSP04", kApplied);

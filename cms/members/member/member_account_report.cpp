@@ -100,12 +100,12 @@ TemplateEntries eventTokens(const dbf::Table& h, int number) {
           {u".P07"_s, text(u"SLCMSP07"), u"해당년월"_s},
           {u".P51"_s, cmsMethodWord(text(u"SLCMSP51")), u"수납방식"_s},
           {u".P04"_s, cmsHistoryWord(text(u"SLCMSP04")), u"상태"_s},
-          {u".P05"_s, xFormatMask(QString::number(qint64(h.number(u"SLCMSP05"))), u"99,999,999"), u"금액"_s},
+          {u".P05"_s, xFormatMaskFit(QString::number(qint64(h.number(u"SLCMSP05"))), u"99,999,999"), u"금액"_s},
           {u".P03"_s, text(u"SLCMSP03"), u"처리일자"_s},
           {u".P02"_s, text(u"SLCMSP02"), u"납부자번호"_s},
-          {u".P06"_s, text(u"SLCMSP06"), u"참고사항"_s},
-          {u".P11"_s, text(u"SLCMSP11"), u"은행명"_s},
-          {u".P13"_s, text(u"SLCMSP13"), u"예금주"_s}};
+          {u".P06"_s, text(u"SLCMSP06").trimmed(), u"참고사항"_s},
+          {u".P11"_s, text(u"SLCMSP11").trimmed(), u"은행명"_s},
+          {u".P13"_s, text(u"SLCMSP13").trimmed(), u"예금주"_s}};
 }
 
 // The member's events, found by seeking the customer number on SLCMSP01,
@@ -141,7 +141,10 @@ bool TSLPrt61::Print() {
                                   .rowTo = 17,
                                   .closingLines = {},
                                   .footerLines = {18, 19},
-                                  .footerReserve = 9};
+                                  .footerReserve = 9,
+                                  // A remark, bank or depositor is cut to its column: the
+                                  // history lines keep to the page.
+                                  .cutToColumns = true};
   QTemporaryDir work;
   if (!work.isValid()) throw Failure(Failure::Kind::IoError, u"작업 폴더를 만들 수 없습니다"_s);
   dbf::Table history;

@@ -1,6 +1,8 @@
 #include "cms/members/member/member_record.h"
 
+#include "cms/members/member/member_pictures.h"
 #include "cms/members/records/cms_codes.h"
+#include "cms/members/records/member_ids.h"
 #include "cms/members/records/member_states.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/date_routines.h"
@@ -28,6 +30,7 @@ QString amountText(const dbf::Table& members, QStringView field) {
 void readStored(const dbf::Table& m, MemberEntry& e) {
   const auto text = [&m](QStringView field) { return m.text(field).trimmed(); };
   e.stored = true;
+  e.uniqueId = text(u"SLCMS91");
   const QString method = m.text(u"SLCMS51");
   if (!cmsMethodWord(method).isEmpty()) e.method = method;
   e.contractDate = text(u"SLCMS11");
@@ -134,9 +137,11 @@ void writeEntry(dbf::Table& m, const MemberCaller& caller, const MemberEntry& e,
   m.setText(u"SLCMS52", e.noticeName);
   m.setText(u"SLCMS53", e.noticeMobile);
   m.setText(u"SLCMS54", e.noticeMail);
+  if (xIsBlank(m.text(u"SLCMS91"))) m.setText(u"SLCMS91", e.uniqueId);
+  // A bank chosen before the account is issued is the bank it is issued at.
+  m.setText(u"SLCMS63", e.virtBank);
+  m.setText(u"SLCMS65", e.virtHolder);
   if (!xIsBlank(e.virtAccount)) {
-    m.setText(u"SLCMS63", e.virtBank);
-    m.setText(u"SLCMS65", e.virtHolder);
     m.setText(u"SLCMS64", e.virtAccount);
     m.setText(u"SLCMS62", e.virtDate);
     m.setText(u"SLCMS61", e.virtStateWord == kApprovedWord       ? QStringLiteral("1")
@@ -168,6 +173,7 @@ MemberEntry loadMemberEntry(const QString& dataFolder, const MemberCaller& calle
     else
       newMemberDefaults(caller, virtDefault, today, entry);
   }
+  entry.uniqueId = memberIdToKeep(entry.uniqueId, caller.uniqueId, caller.customerNo);
   if (entry.noticeName.isEmpty()) entry.noticeName = caller.memberName.trimmed();
   if (entry.noticeMobile.isEmpty() || entry.noticeMobile == u"-") entry.noticeMobile = caller.mobile.trimmed();
   if (entry.noticeMail.isEmpty()) entry.noticeMail = caller.mail.trimmed();
@@ -201,8 +207,6 @@ bool accountEditable(const MemberEntry& entry) {
 
 bool virtualBankEditable(const MemberEntry& entry) { return entry.virtStateWord != kApprovedWord; }
 
-QString normalizedMonth(const QString& typed) { return normalizeStartMonth(typed); }
-
 QString normalizedDay(const QString& typed) {
   const QString day = typed.trimmed();
   return day.isEmpty() ? QString() : xPadLeft(day, 2, u'0');
@@ -214,7 +218,15 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
   xOpenSLCMS(dataFolder, members, true, false);
   const QString customer = xPadLeft(caller.customerNo.trimmed(), 10);
   std::optional<StoredMember> before;
-  if (seekCustomer(members, customer)) before = storedMember(members);
+  std::optional<MemberEntry> stored;
+  if (seekCustomer(members, customer)) {
+    before = storedMember(members);
+    readStored(members, stored.emplace());
+  }
+  result.refusal = memberEntryRefusal(entry, stored ? &*stored : nullptr);
+  if (!result.ok()) return result;
+  const QString handed = xIsBlank(entry.uniqueId) ? caller.uniqueId : entry.uniqueId;
+  entry.uniqueId = memberIdToKeep(stored ? stored->uniqueId : QString(), handed, customer);
 
   // The row exists, keyed and numbered, before its fields are written.
   auto keyRow = [&](dbf::Table& table, const QString& number) {
@@ -228,7 +240,7 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
     AppendedRow row(table);
     table.setText(u"SLCMS01", customer);
     table.setText(u"SLCMS02", number);
-    table.setText(u"SLCMS91", caller.uniqueId);
+    table.setText(u"SLCMS91", entry.uniqueId);
     table.commit();
     table.unlockRecord();
     row.written();

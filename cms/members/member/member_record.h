@@ -24,6 +24,9 @@ struct MemberCaller {
 // Every field as the screen shows it, texts trimmed.
 struct MemberEntry {
   bool stored = false;  // a live member row was found
+  // SLCMS91: as stored; for a member without one, the id handed in by the
+  // caller or else the one its customer number gives (member_ids.h).
+  QString uniqueId;
   // Collection.
   QString method = QStringLiteral("1");  // SLCMS51, "1" to "4"
   QString contractDate, monthly, agreedDay, maturity, totalPaid, startMonth, endMonth, arrears, remark;
@@ -73,10 +76,6 @@ bool accountEditable(const MemberEntry& entry);
 // is issued.
 bool virtualBankEditable(const MemberEntry& entry);
 
-// The "YYYY.MM" a month field takes when it is left: characters 1-4, "."
-// and characters 6-7 right-aligned in 2 with "0". An empty field stays
-// empty.
-QString normalizedMonth(const QString& typed);
 // The agreed day as it is left: right-aligned in 2 with "0"; empty stays
 // empty.
 QString normalizedDay(const QString& typed);
@@ -84,17 +83,21 @@ QString normalizedDay(const QString& typed);
 struct MemberSave {
   QString state;        // SLCMS21 written
   QString payerNumber;  // SLCMS02 as stored after the save
-  QString refusal;      // no payer number could be had; nothing written
+  QString refusal;      // the entry cannot be saved or no payer number could be had; nothing written
   bool ok() const { return refusal.isEmpty(); }
 };
 
-// Writes entry as the member of caller: a blank payer number of a member
+// Writes entry as the member of caller. A typed field that does not fit
+// its picture or limit (memberEntryRefusal) refuses the save, nothing
+// written. A blank payer number of a member
 // whose account is not approved takes the next one in SLCMS02 order (into
 // entry too); a customer without a live row gets a new row keyed by its
-// customer number, payer number and unique id. The auto-transfer state
+// customer number, payer number and unique id (entry.uniqueId, which a
+// stored member without one takes too). The auto-transfer state
 // becomes "N1" (new or unregistered member with bank, account, holder and
 // birth all given), "U1" (approved or held member whose account changed),
 // "00" (new member without them) or stays. A cash/other member, or a card
 // member with a card number, whose own state is blank becomes active "1".
-// The virtual account is written only when it has a number.
+// The virtual-account bank and depositor are written as typed; its number,
+// date and state only when it has a number.
 MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller, MemberEntry& entry);

@@ -8,12 +8,13 @@
 #include "cms/members/member/member_opener.h"
 #include "cms/members/notices/notice_history_screen.h"
 #include "cms/members/notices/notice_sender.h"
+#include "cms/members/member/member_pictures.h"
 #include "cms/members/records/cms_codes.h"
+#include "cms/members/records/member_amounts.h"
 #include "cms/members/register/member_state_dialogs.h"
 #include "companies/attachments/business_registration_dialog.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/format_routines.h"
-#include "foundation/routines/mask_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
@@ -54,8 +55,8 @@ struct MemberField {
   int width;
 };
 constexpr MemberField kFields[] = {
-    {"xEditCMS11", 10}, {"xEditCMS07", 10}, {"xEditCMS06", 2},  {"xEditCMS15", 12}, {"xEditCMS16", 12},
-    {"xEditCMS31", 7},  {"xEditCMS32", 7},  {"xEditCMS13", 12}, {"xEditCMS12", 10}, {"xEditCMS25", 10},
+    {"xEditCMS11", 10}, {"xEditCMS07", 10}, {"xEditCMS06", 2},  {"xEditCMS15", 15}, {"xEditCMS16", 15},
+    {"xEditCMS31", 7},  {"xEditCMS32", 7},  {"xEditCMS13", 15}, {"xEditCMS12", 10}, {"xEditCMS25", 10},
     {"xEditCMS24", 4},  {"xEditCMS52", 14}, {"xEditCMS53", 14}, {"xEditCMS54", 36}, {"xEditCMS42", 20},
     {"xEditCMS43", 20}, {"xEditCMS44", 20}, {"xEditCMS45", 14}, {"xEditCMS22", 10}, {"xEditCMS21", 8},
     {"xEditCMS02", 11}, {"xEditCMS63", 20}, {"xEditCMS65", 20}, {"xEditCMS64", 20}, {"xEditCMS62", 10},
@@ -73,7 +74,9 @@ constexpr const char* kVirtualTyped[] = {"xEditCMS63", "xEditCMS65"};
 
 constexpr int kKeys[] = {Qt::Key_F3, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F12, Qt::Key_Escape, 0};
 
-QString amountShown(const QString& amount) { return xFormatMask(amount, u"99,999,999").trimmed(); }
+QString amountShown(const QString& amount) {
+  return wholeAmountText(amount.toLongLong(), u"99,999,999"_s).trimmed();
+}
 
 void setLocked(QLineEdit* edit, bool locked) {
   edit->setReadOnly(locked);
@@ -262,8 +265,12 @@ QPushButton* TFormSLCashData::button(int key) const {
 
 HistoryView TFormSLCashData::view() const { return HistoryView(qMax(0, m_tabs->currentIndex())); }
 
+QString TFormSLCashData::memberKey() const {
+  return m_shown.uniqueId.trimmed().isEmpty() ? UniqueId : m_shown.uniqueId;
+}
+
 MemberCaller TFormSLCashData::caller() const {
-  return {UniqueId, CustomerNo, MemberName, CustomerInfo, ManagerName, Address1, Address2, Mobile, Mail};
+  return {memberKey(), CustomerNo, MemberName, CustomerInfo, ManagerName, Address1, Address2, Mobile, Mail};
 }
 
 void TFormSLCashData::showEvent(QShowEvent* event) {
@@ -287,7 +294,7 @@ void TFormSLCashData::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashData::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kMemberScreenFormKey, 120, 120);
+  xWritePosition(this, kMemberScreenFormKey);
   runShowingFailure([this] {
     xIniWrite(kMemberScreenFormKey, u"OK_05"_s, m_amountsOnly->isChecked() ? u"Y"_s : u"N"_s);
     xIniWrite(kMemberScreenFormKey, u"OK_04"_s, m_completedOnly->isChecked() ? u"Y"_s : u"N"_s);
@@ -345,8 +352,12 @@ void TFormSLCashData::fieldLeft(QLineEdit* edit) {
   const QString name = edit->objectName();
   if (name == u"xEditCMS06")
     edit->setText(normalizedDay(edit->text()));
+  else if (name == u"xEditCMS11")
+    edit->setText(appliedPicture(edit->text(), kMemberDatePicture));
   else if (name == u"xEditCMS31" || name == u"xEditCMS32" || name == u"xEditCMS74")
-    edit->setText(normalizedMonth(edit->text()));
+    edit->setText(appliedPicture(edit->text(), kMemberMonthPicture));
+  else if (name == u"xEditCMS73")
+    edit->setText(appliedPicture(edit->text(), kMemberCardPicture));
   else if (name == u"xEditCMS53")
     edit->setText(xFormatPhone(edit->text()));
   else if (name == u"xEditCMS65")
@@ -366,6 +377,8 @@ void TFormSLCashData::ShowMember() {
 }
 
 void TFormSLCashData::LoadMember() {
+  // The member read decides the id; nothing of the one shown before stays.
+  m_shown = MemberEntry{};
   runShowingFailure([this] { showEntry(loadMemberEntry(xDataPath(), caller(), m_virtDefault)); });
 }
 
@@ -477,6 +490,12 @@ void TFormSLCashData::methodChosen(int index) {
 
 void TFormSLCashData::SaveClick() {
   if (!m_editing) return;
+  // Refused before anything goes to the bank; the fields stay open to mend.
+  if (const QString refusal = memberEntryRefusal(typedEntry(), m_shown.stored ? &m_shown : nullptr);
+      !refusal.isEmpty()) {
+    xShowMsg(refusal);
+    return;
+  }
   browseButtons();
   MemberEntry entry = typedEntry();
   if (m_virtual->isChecked()) {
@@ -654,7 +673,7 @@ void TFormSLCashData::BusinessClick() {
 void TFormSLCashData::NoticeClick() {
   runShowingFailure([this] {
     TTransComm notice(Sms ? Sms() : nullptr);
-    notice.MemberKey = UniqueId;
+    notice.MemberKey = memberKey();
     notice.CustomerCode = CustomerNo;
     notice.CustomerInfo = CustomerInfo;
     notice.CustomerName = field("xEditCMS52")->text();
@@ -671,7 +690,7 @@ void TFormSLCashData::NoticeClick() {
 void TFormSLCashData::SmsHistoryClick() {
   TFormSLTrans dialog(this);
   dialog.MemberTitle = MemberName;
-  dialog.MemberKey = UniqueId;
+  dialog.MemberKey = memberKey();
   dialog.exec();
 }
 

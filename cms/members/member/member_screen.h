@@ -88,6 +88,10 @@ class TFormSLCashData : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The member's unique id: as read (stored, or the one a new member will
+  // be saved with), else the one handed in.
+  QString memberKey() const;
+  // What the member is read and saved with; its unique id is memberKey().
   MemberCaller caller() const;
   MemberEntry typedEntry() const;
   void showEntry(const MemberEntry& entry);

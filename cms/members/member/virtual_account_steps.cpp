@@ -46,15 +46,15 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
   if (code.size() < 2 || code < u"01" || code > u"98") return u"등록되지 않은 은행코드입니다"_s;
   QString reply;
   if (!comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply)) return reply;
-  const VirtualAccountLine line = parseAccountLine(reply);
+  const VirtualAccountLine line = parseAccountLine(comm.accountLine());
   entry.virtBank = virtualBankText(line.bankCode, banks);
   entry.virtHolder = line.holder.trimmed();
   entry.virtAccount = dashedVirtualAccount(line.account);
   entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
   entry.virtStateWord = u"승인완료"_s;
   comm.LogAccountEvent(u"21"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
-                       entry.virtHolder);
-  return {};
+                       entry.virtHolder, line.replaced ? kReplacedCharactersRemark : QString());
+  return line.replaced ? kReplacedAccountMessage : QString();
 }
 
 QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry, QDate today) {
@@ -76,7 +76,7 @@ QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, Member
 QString checkVirtualAccount(TVirtComm& comm, const MemberCaller& caller, const MemberEntry& entry) {
   QString reply;
   if (!comm.QueryAccount(caller.uniqueId, QString(), reply)) return reply;
-  const VirtualAccountLine line = parseAccountLine(reply);
+  const VirtualAccountLine line = parseAccountLine(comm.accountLine());
   const QString code = line.bankCode.trimmed(), holder = line.holder.trimmed(), account = line.account.trimmed();
   const QString ownCode = virtualAccountStepsBankCodeOf(entry.virtBank), ownHolder = entry.virtHolder.trimmed();
   const QString ownAccount = QString(entry.virtAccount).remove(u'-').trimmed();

@@ -34,7 +34,10 @@ QString dashedVirtualAccount(const QString& account);
 // entry.virtHolder. A bank code outside "01" to "98" contacts no service.
 // On success the entry takes bank ("code name", the name from banks),
 // depositor, account ("xxx-xxx-rest"), today and "승인완료", and a "21"
-// event is logged. Returns the message line: empty on success, else why.
+// event is logged. An account the bank issued is never lost: characters of
+// its reply that CP949 cannot hold are turned into '?', and the event's
+// remark and the message line say so. Returns the message line: empty on
+// success (or that note), else why.
 QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry,
                             const QList<VirtualBank>& banks, QDate today = QDate::currentDate());
 

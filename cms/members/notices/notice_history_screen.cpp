@@ -59,6 +59,6 @@ void TFormSLTrans::ExportClick() {
 }
 
 void TFormSLTrans::done(int result) {
-  xWritePosition(this, kNoticeHistoryScreenFormKey, 100, 280);
+  xWritePosition(this, kNoticeHistoryScreenFormKey);
   QDialog::done(result);
 }

@@ -59,3 +59,9 @@ QString cmsLatestResultWord(const QString& code) {
                                        {QStringLiteral("15"), QStringLiteral("실패")}};
   return wordIn(words, code, QStringLiteral("기타"));
 }
+
+bool cmsServiceKnowsPayer(const QString& code) {
+  static const QStringList known{QStringLiteral("N2"), QStringLiteral("11"), QStringLiteral("13"), QStringLiteral("U1"),
+                                 QStringLiteral("U2"), QStringLiteral("D1"), QStringLiteral("D2")};
+  return known.contains(code.trimmed());
+}

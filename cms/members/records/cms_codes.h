@@ -24,6 +24,12 @@ QString cmsMethodWord(const QString& code);
 // none ("00", "99", blank, anything unknown). Words as xCmsStatus gives them.
 QString cmsBankStateWord(const QString& code);
 
+// Whether the CMS service knows the member's payer number in auto-transfer
+// state code: sent ("N2"), approved ("11"), on hold ("13") or under a change
+// or termination of the approved account ("U1", "U2", "D1", "D2"). Such a
+// payer number is never replaced by an import.
+bool cmsServiceKnowsPayer(const QString& code);
+
 // Virtual-account state (SLCMS61): "1" 승인완료, "2" 해지회원, "3" "미 등 록";
 // any other stored value is shown unchanged.
 QString cmsVirtualStateWord(const QString& code);

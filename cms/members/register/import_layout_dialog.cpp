@@ -117,7 +117,7 @@ void TFormSLCashGuestSet::save() {
 }
 
 void TFormSLCashGuestSet::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kImportLayoutDialogPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kImportLayoutDialogPositionKey); });
   QDialog::done(result);
 }
 

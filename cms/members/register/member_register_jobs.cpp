@@ -22,6 +22,21 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The members a bulk job left out for a blank unique id, for its closing
+// message (the first 20 named).
+QString blankIdNote(const BulkJobResult& result) {
+  if (result.blankIds.isEmpty()) return {};
+  constexpr qsizetype kNamed = 20;
+  QString note = u"\r\r개인고유번호(SLCMS91)가 공백이라서 제외된 회원 "_s + QString::number(result.blankIds.size()) + u"명:"_s;
+  for (const QString& member : result.blankIds.mid(0, kNamed)) note += u"\r  "_s + member;
+  if (result.blankIds.size() > kNamed) note += u"\r  ..."_s;
+  return note;
+}
+
+}  // namespace
+
 void TFormSLCashGuestRep::ImportClick(int which) {
   switch (which) {
     case 0: {
@@ -97,7 +112,7 @@ void TFormSLCashGuestRep::AdvSmoothButton1VirtClick() {
     comm.Init();
     result = bulkIssueVirtualAccounts(openerDataFolder(), comm, settings, pool, QDate::currentDate(), step);
   });
-  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 발급되었습니다"_s);
+  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 발급되었습니다"_s + blankIdNote(result));
   LoadTab(0);
 }
 
@@ -110,7 +125,7 @@ void TFormSLCashGuestRep::PopUp1ClearClick() {
     comm.Init();
     result = bulkCancelVirtualAccounts(openerDataFolder(), comm, QDate::currentDate(), step);
   });
-  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 해지되었습니다"_s);
+  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 해지되었습니다"_s + blankIdNote(result));
   LoadTab(0);
 }
 

@@ -304,7 +304,7 @@ void TFormSLCashGuestRep::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCashGuestRep::closeEvent(QCloseEvent* event) {
-  xWritePosition(this, kMemberRegisterScreenFormKey, 100, 2);
+  xWritePosition(this, kMemberRegisterScreenFormKey);
   QWidget::closeEvent(event);
 }
 

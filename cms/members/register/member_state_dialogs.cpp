@@ -147,7 +147,7 @@ void MemberStateDialog::save() {
 }
 
 void MemberStateDialog::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, m_positionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, m_positionKey); });
   QDialog::done(result);
 }
 

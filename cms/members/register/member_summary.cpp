@@ -1,6 +1,6 @@
 #include "cms/members/register/member_summary.h"
 
-#include "foundation/routines/mask_routines.h"
+#include "cms/members/records/member_amounts.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 
@@ -29,14 +29,6 @@ MemberSummary::DaySlot& daySlot(MemberSummary& summary, const QString& day) {
   return summary.days[kOther];
 }
 
-// The display mask, grown by thousands groups where the value has more
-// digits than it, so that a large sum never loses its leading digits.
-QString widened(qint64 value, QString mask) {
-  const qsizetype digits = QString::number(value < 0 ? -value : value).size();
-  while (mask.count(u'9') < digits) mask.prepend(QStringLiteral("999,"));
-  return mask;
-}
-
 }  // namespace
 
 MemberSummary summarizeMembers(dbf::Table& members) {
@@ -58,11 +50,11 @@ MemberSummary summarizeMembers(dbf::Table& members) {
 }
 
 QString summaryAmountText(qint64 amount) {
-  return xFormatMask(QString::number(amount), widened(amount, QStringLiteral("999,999,999")));
+  return wholeAmountText(amount, QStringLiteral("999,999,999"));
 }
 
 QString summaryCountText(int count) {
-  return xFormatMask(QString::number(count), widened(count, QStringLiteral("999,999")));
+  return wholeAmountText(count, QStringLiteral("999,999"));
 }
 
 QStringList summaryDayLines(const MemberSummary& summary) {

@@ -105,6 +105,6 @@ void TFormSLCashGuestSum::fill() {
 }
 
 void TFormSLCashGuestSum::done(int result) {
-  runShowingFailure([this] { xWritePosition(this, kPositionKey, y(), x()); });
+  runShowingFailure([this] { xWritePosition(this, kPositionKey); });
   QDialog::done(result);
 }

@@ -1,7 +1,7 @@
 #include "cms/members/register/register_tabs.h"
 
 #include "cms/members/records/cms_codes.h"
-#include "foundation/routines/mask_routines.h"
+#include "cms/members/records/member_amounts.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
@@ -96,7 +96,9 @@ class Cells {
   explicit Cells(const dbf::Table& members) : m_members(members) {}
   QString raw(const char* field) const { return m_members.text(QString::fromLatin1(field)); }
   QString trimmed(const char* field) const { return trimSpaceAndControls(raw(field)); }
-  QString amount(const char* field) const { return xFormatMask(raw(field), u"9,999,999"); }
+  QString amount(const char* field) const {
+    return wholeAmountText(qint64(m_members.number(QString::fromLatin1(field))), QStringLiteral("9,999,999"));
+  }
   // One blank and the first six characters (a birth date).
   QString birth(const char* field) const { return u' ' + raw(field).left(6); }
   // A virtual account's field, shown only while it is issued.

@@ -80,6 +80,17 @@ QString chooseIssueBank(const VirtualIssueSettings& settings, const QString& mem
   return inPool(bank, pool) ? bank : kFallbackBank;
 }
 
+namespace {
+
+// A member without a unique id is named and left out: a request never
+// goes out without one.
+bool listBlankId(const dbf::Table& members, BulkJobResult& result) {
+  result.blankIds.append((members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03")).trimmed());
+  return true;
+}
+
+}  // namespace
+
 BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& comm, const VirtualIssueSettings& settings,
                                        const QList<VirtualBank>& pool, QDate today, const BulkJobStep& step) {
   const QString date = today.toString(u"yyyy.MM.dd"_s);
@@ -88,6 +99,7 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
         members.text(u"SLCMS21") != u"11")
       return true;
     const QString uniqueId = members.text(u"SLCMS91").trimmed();
+    if (uniqueId.isEmpty()) return listBlankId(members, result);
     QString reply;
     if (!comm.IssueAccount(uniqueId, chooseIssueBank(settings, members.text(u"SLCMS42"), pool), QString(), reply)) {
       if (reply.isEmpty()) return false;
@@ -95,7 +107,7 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
       return true;
     }
     ++result.done;
-    const VirtualAccountLine line = parseAccountLine(reply);
+    const VirtualAccountLine line = parseAccountLine(comm.accountLine());
     const QString bank = virtualBankText(line.bankCode, pool);
     const QString account = dashedVirtualAccount(line.account);
     changeMember(members, [&] {
@@ -104,9 +116,10 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
       members.setText(u"SLCMS63", bank);
       members.setText(u"SLCMS64", account);
       members.setText(u"SLCMS65", line.holder);
-      members.setText(u"SLCMS79", u"");
+      members.setText(u"SLCMS79", line.replaced ? kReplacedCharactersRemark : QString());
     });
-    comm.LogAccountEvent(u"21"_s, uniqueId, members.text(u"SLCMS01"), bank, account, line.holder.trimmed());
+    comm.LogAccountEvent(u"21"_s, uniqueId, members.text(u"SLCMS01"), bank, account, line.holder.trimmed(),
+                         line.replaced ? kReplacedCharactersRemark : QString());
     return true;
   });
 }
@@ -117,6 +130,7 @@ BulkJobResult bulkCancelVirtualAccounts(const QString& dataFolder, TVirtComm& co
   return eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
     if (members.text(u"SLCMS51") != u"1" || members.text(u"SLCMS61") != u"1") return true;
     const QString uniqueId = members.text(u"SLCMS91").trimmed();
+    if (uniqueId.isEmpty()) return listBlankId(members, result);
     QString reply;
     if (!comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), reply)) {
       if (reply.isEmpty()) return false;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -42,8 +43,11 @@ QString chooseIssueBank(const VirtualIssueSettings& settings, const QString& mem
 struct BulkJobResult {
   int done = 0;          // members issued or cancelled
   bool stopped = false;  // by step, or because the service could not be reached
+  QStringList blankIds;  // "customer name" of each member left out for a blank unique id
 };
 
+// Both bulk jobs leave out, and list in blankIds, the members whose
+// unique id is blank.
 // Issues an account, named after the subscriber (empty depositor), to
 // every approved auto-transfer member (SLCMS51 "1", SLCMS21 "11") without
 // one (SLCMS61 not "1"); logs a "21" event for each. A refusal goes into the

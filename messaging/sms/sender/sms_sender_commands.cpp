@@ -118,6 +118,10 @@ void SmsSenderScreen::prepareShowing() {
   if (!m_keepFromRight && m_fromRight->text().trimmed().isEmpty()) m_fromRight->setText(m_kept.readSenderRight());
   m_pages->setCurrentWidget(m_list);
   m_list->setCurrentIndex(m_model->index(0));
+  // Every showing starts where the message is typed, not on whatever held
+  // the keyboard when the screen was last closed (a Space there would press
+  // it, the close key among them).
+  m_message->setFocus();
 }
 
 void SmsSenderScreen::closeEvent(QCloseEvent* event) {

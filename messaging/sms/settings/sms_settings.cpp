@@ -1,6 +1,7 @@
 #include "messaging/sms/settings/sms_settings.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 #include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/settings.h"
@@ -11,8 +12,6 @@ namespace {
 
 const QString kSmsSettingsSection = QStringLiteral("SMS");
 const QString kUnset = QStringLiteral("_");
-// No value read from a file holds a line break: it marks a missing key.
-const QString kMissing = QStringLiteral("\n");
 
 struct AccountKeys {
   const char* id;
@@ -81,15 +80,11 @@ QString SmsSettings::accountId(int provider) const {
 }
 
 QString SmsSettings::password(int provider) const {
-  const QString oldKey = QLatin1String(keysOf(provider).password);
-  const QString inFile = value(oldKey, kMissing);
-  if (inFile != kMissing) {
-    // Kept in the store first, so a failure leaves the password where it was.
-    secrets().setValue(secretKeyOf(provider), inFile);
-    ini::removeValue(smsSettingsFile(), kSmsSettingsSection, oldKey);
-    return inFile;
-  }
-  return secrets().value(secretKeyOf(provider), kUnset);
+  // Earlier versions kept the password in SLUSER.INI.
+  SecretStore store = secrets();
+  moveClearSecret(smsSettingsFile(), {kSmsSettingsSection, QLatin1String(keysOf(provider).password), secretKeyOf(provider)},
+                  store);
+  return store.value(secretKeyOf(provider), kUnset);
 }
 
 bool SmsSettings::hasPassword(int provider) const { return password(provider) != kUnset; }

@@ -199,6 +199,8 @@ TEST_F(CallRecorderTest, OutsideTextsTheLogCannotHoldNeverStopACall) {
        {{"CIDDATA", "0212345678"}, {"CIDLINE", "대표"}}},
       {"only control characters", {0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("\x01\x02"), {}, {}},
        {{"CIDTELE", "발신자표시제한"}, {"CIDDATA", ""}}},
+      {"bytes a bridge could not decode", {0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("010\uFFFD\uFFFD7770001"), {}, {}},
+       {{"CIDDATA", "0107770001"}}},
       {"a line label of another script", {0, 0, QStringLiteral("대표") + thai, kDateTime, QStringLiteral("0212345678"), {}, {}},
        {{"CIDLINE", "대표"}}},
       {"month 13", {0, 0, QStringLiteral("대표"), QStringLiteral("2026.13.32 99:99"), QStringLiteral("0212345678"), {}, {}},
@@ -220,6 +222,13 @@ TEST_F(CallRecorderTest, OutsideTextsTheLogCannotHoldNeverStopACall) {
     SCOPED_TRACE(cases[i].what);
     for (auto field = cases[i].row.begin(); field != cases[i].row.end(); ++field)
       EXPECT_EQ(rows[i].toObject()[field.key()], field.value()) << field.key().toStdString();
+  }
+  // What went is told in a form the status line shows: by its code, not as
+  // the replacement character's blank boxes.
+  for (const auto& [c, shown] : {std::pair{cases[2], u": U+FFFD U+FFFD"}, std::pair{cases[0], u": U+1F600"}}) {
+    told.clear();
+    m_recorder.RecordIncomingCall(c.call);
+    EXPECT_TRUE(told.value(0).endsWith(shown)) << told.value(0).toStdString();
   }
   // A message keeps its line ends and loses only what the log cannot hold.
   told.clear();

@@ -238,10 +238,10 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   const QList<QStringList> logins = m_lg.received(QStringLiteral("LOGIN"));
   ASSERT_EQ(logins.size(), 2);
   EXPECT_EQ(logins[0], (QStringList{"LOGIN", "07012340001", "lg1", "0"}));
-  QStringList panes;
-  for (const QPlainTextEdit* pane : calls->findChildren<QPlainTextEdit*>()) panes << pane->toPlainText();
-  EXPECT_TRUE(panes.join(u'\n').contains(QStringLiteral("LG U+ 로그인 성공함 전화번호(070-1234-0001)")))
-      << panes.join(u'\n').toStdString();
+  // Led by a blank, as every line of the pane.
+  EXPECT_TRUE(calls->leftPane()->toPlainText().split(u'\n').contains(
+      QStringLiteral(" LG U+ 로그인 성공함 전화번호(070-1234-0001)")))
+      << calls->leftPane()->toPlainText().toStdString();
 
   const QString number = QStringLiteral("07012340001");
   m_lg.event({"RING", "CHANNEL:SIP/1|ISDIAL:1|CALLERID:0215550000"}, number);
@@ -330,6 +330,7 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   ASSERT_TRUE(waitUntil([calls] { return calls->ktReceiver()->isLoggedIn(); }, 10000));
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
   EXPECT_EQ(strip.windowTitle(), kStripTitle);
+  EXPECT_TRUE(calls->statusLine()->text().isEmpty()) << calls->statusLine()->text().toStdString();
   m_kt.event({"CID", "0317770000", "0212345678", "200", "78", "0"});
   ASSERT_TRUE(waitUntil([] { return logRows().size() == 1; }));
   EXPECT_EQ(logRows()[0].key, QStringLiteral("q78"));

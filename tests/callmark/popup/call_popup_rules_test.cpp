@@ -148,10 +148,12 @@ TEST(CallerPictureKey, CompaniesAndOffersTakeTheirOwnKeySeekersFallBackToP) {
 TEST(ClampToScreen, AStoredPlaceBeyondTheScreenComesBackOnIt) {
   const QRect screen(0, 0, 1280, 1024);
   const QRect belowPanel(0, 28, 1280, 996);  // a panel along the top edge
+  const QMargins frame(1, 21, 1, 1);  // a title bar and thin borders
   struct Case {
     QRect stored;
     QRect available;
     QRect placed;
+    QMargins frame;
   } cases[] = {
       {{10, 10, 800, 600}, screen, {10, 10, 800, 600}},
       {{-5, -20, 800, 600}, screen, {0, 0, 800, 600}},
@@ -159,8 +161,14 @@ TEST(ClampToScreen, AStoredPlaceBeyondTheScreenComesBackOnIt) {
       {{300, 50, 2000, 600}, screen, {0, 50, 1280, 600}},
       {{10, 10, 800, 600}, belowPanel, {10, 28, 800, 600}},
       {{900, 700, 800, 600}, screen, {480, 424, 800, 600}},
+      // The frame's top-left is stored; the title bar stays on the screen.
+      {{10, 10, 800, 600}, screen, {11, 31, 800, 600}, frame},
+      {{-5, -20, 800, 600}, screen, {1, 21, 800, 600}, frame},
+      {{0, 0, 800, 600}, QRect(0, 0, 800, 600), {1, 21, 798, 578}, frame},
+      {{900, 700, 800, 600}, belowPanel, {479, 423, 800, 600}, frame},
   };
-  for (const Case& c : cases) EXPECT_EQ(clampToScreen(c.stored, c.available), c.placed) << c.stored.x();
+  for (const Case& c : cases)
+    EXPECT_EQ(clampToScreen(c.stored, c.available, c.frame), c.placed) << c.stored.x() << "," << c.stored.y();
 }
 
 class BigWindowSettingsTest : public CallmarkTest {};

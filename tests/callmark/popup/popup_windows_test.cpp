@@ -238,7 +238,7 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   big.show();
   big.ShowCaller(QStringLiteral("031 -555-0000"), QStringLiteral("고객성명 : 이구직\r\n"));
   EXPECT_EQ(big.pos(), QPoint(0, 0));
-  EXPECT_EQ(big.height(), screen.height());
+  EXPECT_EQ(big.frameGeometry().height(), screen.height());
   EXPECT_GE(big.width(), 700);
   EXPECT_EQ(big.bigText(), QStringLiteral("031 -555-0000\n이구직\n서울 중구"));
   EXPECT_EQ(big.pictureKey(), QStringLiteral("P8"));

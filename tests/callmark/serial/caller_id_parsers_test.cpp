@@ -127,10 +127,6 @@ TEST(CallerIdParsers, FramesGiveTheirCallsHoweverTheReadsFall) {
       {"one-line box: 0x80 0x80 0x81 is no frame start", QStringLiteral("5"),
        {QByteArray("\x80") + callKeeperCall("0317770000"), callKeeperCall("0101234567")},
        {{1, QStringLiteral("0101234567"), kNow, {}}}},
-      {"one-line box: no 0x02, a length of 16, a frame of one byte", QStringLiteral("5"),
-       {callKeeperFrame("\x01\x07\x05\x31\x32"),
-        callKeeperFrame(QByteArray("\x01\x02\x10") + QByteArray(16, '1')), callKeeperFrame("\x02")},
-       {{1, QStringLiteral("0000000000"), kNow, {}}, {1, QStringLiteral("0000000000"), kNow, {}}}},
       {"one-line box: while checking, a frame ending in 0x20 is the answer", QStringLiteral("5"),
        {QByteArray("\x80\x81\x03\x55\x66\x20"), callKeeperCall("0317770000")},
        {{1, QStringLiteral("0317770000"), kNow, {}}},
@@ -184,30 +180,90 @@ TEST(CallerIdParsers, FramesGiveTheirCallsHoweverTheReadsFall) {
   }
 }
 
-// Line noise and damaged frames never become calls: a number that is not
-// digits, or a time that is not digits, drops the frame (and says so); a
-// box clock of digits but no real time gives the call the PC's clock.
-TEST(CallerIdParsers, DamagedFramesAreDroppedAndAnImpossibleBoxTimeTakesThePcClock) {
+// A frame of the device's shape is a call: characters of its number that
+// are no digits are left out and a time that is none gives way to the PC's
+// clock, both told with the call. The same characters come from a bridge
+// cleaned and logged; a device's line must not lose them either.
+TEST(CallerIdParsers, AFrameOfTheDevicesShapeIsLoggedWithoutWhatIsUnusable) {
   const QByteArray stx("\x02"), etx("\x03");
-  QByteArray noise = burumiNumber(1, QByteArray("\x01\x0d", 2)) + burumiNumber(2, "02A11");
-  Case boxNoise{"two-line box: control bytes in the numbers", QStringLiteral("4"), {noise}};
-  boxNoise.dropped = 2;
-  Case highTime{"memory box: a high byte in the time", QStringLiteral("7"), {"SI10304\xB5" "5300317770000E"}};
-  highTime.acknowledgements = 1;
-  highTime.dropped = 1;
-  Case impossible{"memory box: month 13, day 32, 99:99", QStringLiteral("7"), {"SI1133299990317770000E"}};
-  impossible.acknowledgements = 1;
-  impossible.calls = {{1, QStringLiteral("0317770000"), kNow, {}}};
-  Case usbLetters{"USB box: letters in the number", QStringLiteral("8"), {stx + "1I03177x0000        " + etx}};
-  usbLetters.dropped = 1;
-  Case keyPhone{"key phone: a blank inside the number; withheld kept", QStringLiteral("9"),
-                {"\a 012   0317 70000   \r\n\a 013   ?\r\n"}};
-  keyPhone.calls = {{13, QStringLiteral("?"), kNow, {}}};
-  keyPhone.dropped = 1;
-  Case oneLine{"one-line box: a high byte in the number", QStringLiteral("5"), {callKeeperCall("031\xA1\xA2" "7770000")}};
-  oneLine.dropped = 1;
-  for (const Case& c : {boxNoise, highTime, impossible, usbLetters, keyPhone, oneLine}) {
-    SCOPED_TRACE(c.what);
+  struct Repair {
+    const char* what;
+    QString device;
+    QByteArray bytes;
+    QList<ParsedCall> calls;  // repaired: what the note must name
+    int acknowledgements = 0;
+  };
+  const QList<Repair> cases{
+      {"memory box: bad bytes in the number", QStringLiteral("7"), "SI103041530010\xff\xfe" "7770001E",
+       {{1, QStringLiteral("0107770001"), QStringLiteral("2024.03.04 15:30"), {}, QStringLiteral("\\xff\\xfe")}},
+       1},
+      {"memory box: letters in the time", QStringLiteral("7"), "SI1ab12cd340317770000E",
+       {{1, QStringLiteral("0317770000"), kNow, {}, QStringLiteral("2024.ab.12 cd:34")}},
+       1},
+      {"memory box: a high byte in the time of a kept call", QStringLiteral("7"), "SM20304\xB5" "5300317770000E",
+       {{2, QStringLiteral("0317770000"), kNow, QStringLiteral("B"), QStringLiteral("\\xb5")}},
+       1},
+      {"memory box: month 13, day 32, 99:99", QStringLiteral("7"), "SI1133299990317770000E",
+       {{1, QStringLiteral("0317770000"), kNow, {}, QStringLiteral("2024.13.32 99:99")}},
+       1},
+      {"memory box: nothing but bad bytes in the number", QStringLiteral("7"), "SI103041530\x80\x81" "E",
+       {{1, QString(), QStringLiteral("2024.03.04 15:30"), {}, QStringLiteral("\\x80\\x81")}},
+       1},
+      {"USB box: a letter in the number", QStringLiteral("8"), stx + "1I03177x0000        " + etx,
+       {{1, QStringLiteral("031770000"), kNow, {}, QStringLiteral("\"x\"")}}},
+      {"key phone: a blank inside the number; withheld kept", QStringLiteral("9"),
+       "\a 012   0317 70000   \r\n\a 013   ?\r\n",
+       {{12, QStringLiteral("031770000"), kNow, {}, QStringLiteral("\" \"")}, {13, QStringLiteral("?"), kNow, {}, {}}}},
+      {"one-line box: high bytes in the number; a number of length 0", QStringLiteral("5"),
+       callKeeperCall("031\xA1\xA2" "7770000") + callKeeperCall(QByteArray()),
+       {{1, QStringLiteral("0317770000"), kNow, {}, QStringLiteral("\\xa1\\xa2")}, {1, QString(), kNow, {}, {}}}},
+  };
+  for (const Repair& r : cases) {
+    SCOPED_TRACE(r.what);
+    Case c{r.what, r.device, {r.bytes}};
+    c.acknowledgements = r.acknowledgements;
+    c.calls = r.calls;
+    const Found found = run(c, c.chunks);
+    expectFound(c, found);
+    for (qsizetype i = 0; i < found.calls.size() && i < r.calls.size(); ++i) {
+      if (r.calls[i].repaired.isEmpty())
+        EXPECT_TRUE(found.calls[i].repaired.isEmpty()) << found.calls[i].repaired.toStdString();
+      else
+        EXPECT_TRUE(found.calls[i].repaired.contains(r.calls[i].repaired)) << found.calls[i].repaired.toStdString();
+    }
+  }
+}
+
+// Bytes without the device's framing log nothing: no withheld call from an
+// empty or blank number of the two-line box or a key-phone line that is no
+// line, no "0000000000" from a one-line frame without a number (its zero
+// key turns zero bytes into zero bytes).
+TEST(CallerIdParsers, BytesWithoutTheDevicesFramingLogNothing) {
+  const QByteArray stx("\x02"), etx("\x03");
+  struct Noise {
+    const char* what;
+    QString device;
+    QByteArray bytes;
+    int dropped;
+  };
+  const QList<Noise> cases{
+      {"two-line box: empty and blank numbers, a stray byte among digits", QStringLiteral("4"),
+       QByteArray("\x10\x1F\x50\x60\x60\x5F\x90\xBF\x9F\x10\x31\xE5\x32\x1F"), 4},
+      {"two-line box: control bytes in a number", QStringLiteral("4"), burumiNumber(1, QByteArray("\x01\x0d", 2)), 1},
+      {"one-line box: no 0x02, a length of 16, a frame of one byte, a payload of zeros", QStringLiteral("5"),
+       callKeeperFrame("\x01\x07\x05\x31\x32") + callKeeperFrame(QByteArray("\x01\x02\x10") + QByteArray(16, '1')) +
+           callKeeperFrame("\x02") + callKeeperFrame(QByteArray(8, '\0')),
+       3},
+      {"memory box: a frame too short for its time", QStringLiteral("7"), "SI10304E", 1},
+      {"key phone: lines whose line field is no number", QStringLiteral("9"),
+       QByteArray("\a\n\a  \r\n\a?\n\a\xff\xfe 0317770000\n\aab1   0317770000\n"), 5},
+      {"USB box: no line digit, no type", QStringLiteral("8"), stx + "xI0317770000" + etx + stx + etx, 0},
+  };
+  for (const Noise& n : cases) {
+    SCOPED_TRACE(n.what);
+    Case c{n.what, n.device, {n.bytes}};
+    c.dropped = n.dropped;
+    c.acknowledgements = n.device == u"7" ? int(n.bytes.count('E')) : 0;
     expectFound(c, run(c, c.chunks));
   }
 }

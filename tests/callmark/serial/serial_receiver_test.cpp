@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -66,7 +67,7 @@ class SerialReceiverTest : public CallmarkTest {
         m_settings,
         SerialCallReceiver::Hooks{[this](const IncomingCall& call) { m_calls.append(call); },
                                   [this](const QStringList& lines) { m_notes += lines; }, [this] { m_notes.clear(); },
-                                  {}});
+                                  [this](const QString& text) { m_status.append(text); }});
     made->setClock([] { return kNow; });
     return made;
   }
@@ -83,6 +84,7 @@ class SerialReceiverTest : public CallmarkTest {
   std::array<std::unique_ptr<SerialLinePair>, 2> m_lines;
   QList<IncomingCall> m_calls;
   QStringList m_notes;
+  QStringList m_status;
 };
 
 struct Expected {
@@ -114,12 +116,13 @@ TEST_F(SerialReceiverTest, BytesFromTheBoxesArriveAsCalls) {
        {{1, 1, QStringLiteral("0211112222"), kNowText, {}},
         {1, 2, QStringLiteral("0211112222"), kNowText, {}},
         {2, 3, QStringLiteral("5"), kNowText, {}}}},
-      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02; NUL bytes kept", QStringLiteral("5"),
+      {"one-line box: 0x80 0x80 0x81 starts nothing; a payload without 0x02 is none; NUL bytes kept",
+       QStringLiteral("5"),
        {{1, QByteArray("\x80") + callKeeperFrame(QByteArray("\x01\x02\x03", 3) + "031")},
         {1, callKeeperFrame(QByteArray("\x01\x07\x00\x05", 4))},
         // The first byte goes out scrambled as NUL.
         {1, callKeeperFrame(QByteArray("\x1A\x02\x0A", 3) + "0317770000")}},
-       {{1, 1, QStringLiteral("0000000000"), kNowText, {}}, {1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
+       {{1, 1, QStringLiteral("0317770000"), kNowText, {}}}},
       {"memory box: a frame split over two writes, a kept call of last year", QStringLiteral("7"),
        {{1, "SI103041"}, {1, "5300317770000E"}, {2, "SM4123123590212345678E"}},
        {{1, 1, QStringLiteral("0317770000"), QStringLiteral("2025.03.04 15:30"), {}},
@@ -222,7 +225,8 @@ TEST_F(SerialReceiverTest, APortThatIsNoDeviceIsRefusedWithItsReason) {
 }
 
 // A box that is not there at the start, and one pulled out, are opened
-// again once their device is back, and said so.
+// again once their device is back, and said so in the status line: the
+// call pane keeps the start's notes and the calls.
 TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
   const QString path = root() + QStringLiteral("/back-port");
   writeFile(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[PORTS]\r\nCOM3=") + path + QStringLiteral("\r\n"));
@@ -230,20 +234,23 @@ TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
   const auto serial = receiver();
   serial->start();
   EXPECT_FALSE(serial->isOpen(3));
-  const QString again = QStringLiteral(" 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
+  const QStringList startNotes = m_notes;
+  const QString again = QStringLiteral("COM3: 콜스타 버퍼기능 단말기가 다시 연결되어 정상적으로 준비되었습니다.");
+  const QString lost = QStringLiteral("COM3: 콜스타 버퍼기능 단말기가 연결이 끊어졌습니다. 장치가 다시 연결되면 다시 엽니다.");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     for (const char* end : {"/back-port", "/back-box"}) QFile::remove(root() + QLatin1String(end));
     auto box = std::make_unique<SerialLinePair>(root(), QStringLiteral("back"));
     ASSERT_TRUE(box->ready());
     EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3); }, 3 * SerialCallReceiver::kRetryInterval));
-    EXPECT_EQ(m_notes.count(again), round);
+    EXPECT_EQ(m_status.count(again), round);
     box->write("SI1010210200317770000E");
     EXPECT_TRUE(waitUntil([&] { return m_calls.size() == round; }));
     box.reset();  // pulled out
     EXPECT_TRUE(waitUntil([&] { return !serial->isOpen(3); }));
-    EXPECT_TRUE(m_notes.contains(QStringLiteral(" 콜스타 버퍼기능 단말기가 연결이 끊어졌습니다.")));
+    EXPECT_EQ(m_status.count(lost), round);
   }
+  EXPECT_EQ(m_notes, startNotes);
 }
 
 TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
@@ -312,6 +319,8 @@ TEST_F(SerialReceiverTest, ARestartWhileACallIsRecordedKeepsTheReceiverWorking) 
 }
 
 // The road of a call: the box, the call window's receiver, the call log.
+// Bytes the line damaged are left out of the number and told in the
+// status line; the call is logged.
 TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   createCallerTables();
   ScriptedMessageBoxes boxes;
@@ -319,7 +328,7 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   TFormMainCallmark strip;
   strip.CallerStartUp();
   ASSERT_TRUE(strip.callWindow()->serialReceiver()->isOpen(2));
-  line(2).write("\x02" "1I0317770000        \x03");
+  line(2).write("\x02" "1I031\xff\xfe" "7770000      \x03");
   ASSERT_TRUE(waitUntil([&] { return strip.tables().callLog.recordCount() == 1; }));
   dbf::Table log;
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
@@ -328,6 +337,8 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   EXPECT_EQ(log.text(u"CIDDATA").trimmed(), QStringLiteral("0317770000"));
   EXPECT_EQ(log.text(u"CIDLINE").trimmed(), QStringLiteral("회선2x1"));
   EXPECT_EQ(log.text(u"CIDDATE"), QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+  EXPECT_TRUE(strip.callWindow()->statusLine()->text().contains(QStringLiteral("COM2: 번호에서 숫자가 아닌 \"\\xff\\xfe\"")))
+      << strip.callWindow()->statusLine()->text().toStdString();
 }
 
 // "설정": a cancelled settings window changes nothing; a saved one restarts
@@ -417,6 +428,8 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     line(1).write("?V1.0");
     EXPECT_TRUE(waitUntil([&] { return calls->leftPane()->toPlainText().contains(u"부르미 단말기가 시리얼포트 COM1"); }))
         << calls->leftPane()->toPlainText().toStdString();
+    // The device's answer takes the pane from the call that stood there.
+    EXPECT_FALSE(calls->leftPane()->toPlainText().contains(u"수신번호")) << calls->leftPane()->toPlainText().toStdString();
   }
 }
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 
 namespace {
@@ -168,6 +170,22 @@ TEST_F(SettingsWindowTest, AKtKeyOrAnAwayNumberThatCannotBeIsRefused) {
     EXPECT_EQ(ktAuthKey(), QString());
     EXPECT_FALSE(QFile::exists(perPc("SLUSER.INI")) && bytesOf(perPc("SLUSER.INI")).contains("UserID"));
   }
+}
+
+// The away notifier's number box takes digits and hyphens only: what else
+// is typed stays out.
+TEST_F(SettingsWindowTest, TheAwayNumberBoxTakesDigitsAndHyphensOnly) {
+  TFormSLCallerSet window;
+  window.show();
+  auto* mobile = child<TxEdit>(window, "xEditMyCall");
+  mobile->setFocus();
+  mobile->selectAll();
+  QTest::keyClicks(mobile, QStringLiteral("010-ab"));
+  QInputMethodEvent composed;
+  composed.setCommitString(QStringLiteral("가"));
+  QApplication::sendEvent(mobile, &composed);
+  QTest::keyClicks(mobile, QStringLiteral("1234 "));
+  EXPECT_EQ(mobile->text(), QStringLiteral("010-1234"));
 }
 
 TEST_F(SettingsWindowTest, ClickedBoxesExcludeEachOther) {

@@ -9,11 +9,15 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "tests/support/run_program.h"
+#include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +28,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QLabel>
 
 namespace {
 
@@ -304,6 +310,43 @@ TEST_F(CallerCommandsTest, TheCompanionTestsShowTheSelectedCall) {
   // The record screens the program carries count as work, shown or
   // hidden: the question comes without the note that there is none.
   EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// A notice of the status line is read and goes: it does not stay for the
+// rest of the run.
+TEST_F(CallerCommandsTest, AStatusNoticeGoesAfterAWhile) {
+  TFormSLCallerMain calls;
+  calls.showStatus(QStringLiteral("COM1: 알아볼 수 없는 자료 1건을 버렸습니다"));
+  EXPECT_TRUE(calls.statusLine()->text().contains(u"COM1:"));
+  ASSERT_TRUE(calls.statusTimer()->isActive());
+  EXPECT_EQ(calls.statusTimer()->interval(), TFormSLCallerMain::kStatusShownMs);
+  calls.statusTimer()->start(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return calls.statusLine()->text().isEmpty(); }));
+  EXPECT_TRUE(calls.statusLine()->toolTip().isEmpty());
+}
+
+// "엑셀로 저장하기" writes the grid as shown to the day's file of the
+// program's DOC folder, named for the call log.
+TEST_F(CallerCommandsTest, TheGridIsExportedToTheDaysCallerFile) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  onNextDialog([](QDialog& form) {
+    static_cast<TFormDBF2Excel&>(form).SaveToExcel();
+    form.reject();
+  });
+  menuItem(calls, "&a.")->trigger();
+  const QString file = home() + QStringLiteral("DOC/PELNOR-발신자-") +
+                       QDate::currentDate().toString(QStringLiteral("yy-MM-dd")) + QStringLiteral(".xlsx");
+  ASSERT_TRUE(QFileInfo::exists(file)) << QDir(home() + QStringLiteral("DOC")).entryList().join(u' ').toStdString();
+  const QString sheet =
+      programOutput(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sys, openpyxl\n"
+                                    "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                    "print(ws.max_row, ws.max_column)\n"),
+                     file});
+  EXPECT_EQ(sheet.trimmed(), QStringLiteral("3 %1").arg(calls->callGrid()->columnCount()));
 }
 
 }  // namespace

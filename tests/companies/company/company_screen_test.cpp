@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,6 +113,33 @@ TEST_F(CompanyScreenTest, BadInputKeepsTheEditAndItsText) {
   boxes.queueAnswers({false});
   screen.run(ScreenCommand::Cancel);
   EXPECT_EQ(text("SLM01"), u"잘못된날짜"_s);
+}
+
+// A new company's mobiles start with "01": a whole number typed on entering
+// the field replaces it.
+TEST_F(CompanyScreenTest, TypedMobilesReplaceThePrefill) {
+  screen.run(ScreenCommand::New);
+  for (const char* field : {"SLM12", "SLM13"}) {
+    TxEdit* mobile = screen.fieldEdit(QString::fromLatin1(field));
+    ASSERT_TRUE(mobile->text().startsWith(u"01"_s)) << field;
+    mobile->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(mobile, u"01098765432"_s);
+    QTest::keyClick(mobile, Qt::Key_Tab);
+    EXPECT_EQ(mobile->text().trimmed(), u"010-9876-5432"_s) << field;
+  }
+}
+
+// Tab walks each address block as it is laid out: postcode, line 1, line 2.
+TEST_F(CompanyScreenTest, TabWalksTheAddressBlocksAsLaidOut) {
+  screen.run(ScreenCommand::New);
+  for (const auto& block : {std::array{"SLM21", "SLM22", "SLM23"}, std::array{"SLM31", "SLM32", "SLM33"}}) {
+    screen.fieldEdit(QString::fromLatin1(block[0]))->setFocus();
+    for (const char* next : {block[1], block[2]}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), screen.fieldEdit(QString::fromLatin1(next))) << next;
+    }
+  }
 }
 
 // The postcode edits take the six-digit code with its hyphen and the

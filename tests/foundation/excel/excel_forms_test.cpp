@@ -494,6 +494,35 @@ TEST_F(ExcelForms, AmountsAreWrittenAsNumbersAndCodesAsText) {
   }
 }
 
+// An importer that decides the first row is data gets it as the sheet's
+// row 1; every row comes with its own sheet row number.
+TEST_F(ExcelForms, AFirstRowThatIsNoCaptionRowIsImportedUnderItsOwnNumber) {
+  for (const bool captions : {true, false}) {
+    SCOPED_TRACE(captions);
+    TFormExcel2DBF form;
+    QList<int> sheetRows;
+    QStringList firstSeen;
+    form.FirstRowIsCaptions = [&](const QStringList& first) {
+      firstSeen = first.mid(0, 2);
+      return captions;
+    };
+    form.OnImportRow = [&](const QString&, const QStringList&) {
+      sheetRows.append(form.importingSheetRow());
+      return QStringLiteral("N");
+    };
+    ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+    form.SaveWithMode(QStringLiteral("skip"));
+    EXPECT_EQ(firstSeen, form.rows().first().mid(0, 2));
+    ASSERT_EQ(sheetRows.size(), form.rows().size() - (captions ? 1 : 0));
+    EXPECT_EQ(sheetRows.first(), captions ? 2 : 1);
+    EXPECT_EQ(sheetRows.last(), form.rows().size());
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(
+        QStringLiteral("전체 자료갯수 %1중에").arg(sheetRows.size())));
+    EXPECT_EQ(form.importingSheetRow(), 0);
+  }
+}
+
 TEST_F(ExcelForms, TheModeDialogGivesTheCheckedModeOrStop) {
   TFormExcel2Stat stat;
   stat.show();

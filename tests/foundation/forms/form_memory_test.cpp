@@ -3,7 +3,11 @@
 #include "platform/ini/ini_file.h"
 #include "tests/support/program_folder_fixture.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStandardItemModel>
@@ -47,12 +51,22 @@ TEST_F(FormMemoryTest, FirstStartOpensAtTheCallersCorner) {
   EXPECT_EQ(sizeable.y(), 120) << "a corner the window fits from stays";
   EXPECT_EQ(dialog.pos(), QPoint(130, 120));
   EXPECT_EQ(dialog.size(), QSize(300, 200));
+
+  // A dialog that may be resized opens at the size its content needs, not
+  // at a screen's default size.
+  QDialog small;
+  auto* rows = new QVBoxLayout(&small);
+  rows->addWidget(new QLabel(QStringLiteral("취소사유")));
+  rows->addWidget(new QPushButton(QStringLiteral("확인")));
+  xReadPosition(&small, QStringLiteral("uSmall"), 120, 130);
+  EXPECT_EQ(small.size(), small.sizeHint());
+  EXPECT_EQ(small.pos(), QPoint(130, 120));
 }
 
 TEST_F(FormMemoryTest, PositionRoundTripsThroughTheSettingsFile) {
   QWidget closing;
-  closing.resize(700, 500);
-  EXPECT_TRUE(xWritePosition(&closing, QStringLiteral("uSLEvent"), 40, 30));
+  closing.setGeometry(30, 40, 700, 500);
+  EXPECT_TRUE(xWritePosition(&closing, QStringLiteral("uSLEvent")));
   EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), QStringLiteral("uSLEvent"), QStringLiteral("TOP")), u"40");
   EXPECT_EQ(logValue(QStringLiteral("SLPOSITION.INI"), QStringLiteral("uSLEvent"), QStringLiteral("WIDTH")), u"700");
 

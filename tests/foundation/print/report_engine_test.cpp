@@ -294,6 +294,8 @@ TEST_F(ListReportTest, PreviewWorkFileHoldsThePagesWithMarkers) {
   expected.append(QStringLiteral(".EndPage"));
   EXPECT_EQ(lines, expected);
   EXPECT_TRUE(QFileInfo(preview.workFileName).path().endsWith(QStringLiteral("/DOC")));
+  // Its print done, the work file does not stay behind.
+  EXPECT_FALSE(QFileInfo::exists(preview.workFileName));
 }
 
 TEST_F(ListReportTest, SummaryReplacesTheFooterAtBreaksAndAtTheEnd) {
@@ -353,6 +355,7 @@ TEST_F(ListReportTest, SpreadsheetTargetHandsOverCaptionAndValueRows) {
   ASSERT_EQ(jobs.handed().size(), 1);
   EXPECT_EQ(jobs.handed()[0].what, QStringLiteral("excel"));
   EXPECT_EQ(jobs.handed()[0].key, QStringLiteral("TSTPRT#01"));
+  EXPECT_FALSE(QFileInfo::exists(jobs.handed()[0].workFileName));
   QStringList rows;
   for (const QStringList& record : readWorkRecords(jobs.handed()[0].bytes)) rows << record.join(QString());
   EXPECT_EQ(rows, (QStringList{QStringLiteral("코드||이름||금액||"), QStringLiteral("0001||김철수||  1500||"),

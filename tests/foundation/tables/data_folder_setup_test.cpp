@@ -1,7 +1,10 @@
 #include "foundation/tables/data_folder_setup.h"
 
 #include "foundation/audit/audit_log.h"
+#include "foundation/tables/initial_rows.h"
 #include "tests/support/catalogue_fixture.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -105,6 +108,36 @@ TEST_F(DataFolderSetupTest, UnreachableOrUnwritableFoldersFailClearlyAndLeaveNot
   EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::Empty);
   EXPECT_EQ(failureOf([&] { createDataFolderTables(dataFolder()); }), Failure::Kind::IoError);
   EXPECT_EQ(filesOf(dataFolder()), QStringList{QStringLiteral("SLWITH.DBF")});
+}
+
+}  // namespace
+
+namespace {
+
+// Rows a module ships as data reach a new table, indexed or not, and only a
+// new one.
+TEST_F(DataFolderSetupTest, ANewTableStartsWithTheRowsRegisteredForIt) {
+  registerInitialRows(QStringLiteral("slevent.dbf"), {{{QStringLiteral("SLEVENT01"), QStringLiteral("2024.01.01")}},
+                                                      {{QStringLiteral("SLEVENT01"), QStringLiteral("2023.12.31")}}});
+  registerInitialRows(QStringLiteral("SLWITH.DBF"), {{{QStringLiteral("APTETC"), QStringLiteral("처음")}}});
+  const auto unregister = qScopeGuard([] {
+    registerInitialRows(QStringLiteral("SLEVENT.DBF"), {});
+    registerInitialRows(QStringLiteral("SLWITH.DBF"), {});
+  });
+  ASSERT_TRUE(prepareDataFolder(dataFolder(), [](const QString&) { return true; }));
+
+  dbf::Table audit;
+  xOpenSLEVENT(dataFolder(), audit, false, false);  // in the order of its index
+  QStringList dates;
+  for (audit.goTop(); !audit.eof(); audit.skip()) dates.append(audit.text(u"SLEVENT01").trimmed());
+  EXPECT_EQ(dates, (QStringList{QStringLiteral("2023.12.31"), QStringLiteral("2024.01.01")}));
+  dbf::Table lists;
+  lists.setFolder(dataFolder());
+  lists.setTableName(QStringLiteral("SLWITH.DBF"));
+  lists.open();
+  ASSERT_EQ(lists.recordCount(), 1);
+  lists.goTop();
+  EXPECT_EQ(lists.text(u"APTETC").trimmed(), u"처음");
 }
 
 }  // namespace

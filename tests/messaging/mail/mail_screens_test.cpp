@@ -158,6 +158,18 @@ TEST_F(MailScreenTest, FailuresOpenTheFailureListAndAnAccountThatCannotSendSends
   EXPECT_TRUE(m_sender->isVisible());
 }
 
+// Tab leaves the address list, so the keyboard reaches the title again.
+TEST_F(MailScreenTest, TabLeavesTheAddressListForTheTitle) {
+  m_sender->show();
+  auto* list = m_sender->findChild<QTableView*>(QStringLiteral("MyGrid"));
+  auto* title = m_sender->findChild<QWidget*>(QStringLiteral("xEditTitle"));
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 1));
+  for (int presses = 0; presses < 20 && m_sender->focusWidget() != title; ++presses)
+    QTest::keyClick(m_sender->focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(m_sender->focusWidget(), title);
+}
+
 TEST_F(MailScreenTest, TheMailProgramGetsAtMost90AddressesInALinkThatParsesBack) {
   OpenedLinks opened;
   writeMailAccount({{}, QStringLiteral("25"), {}, {}, QStringLiteral("office@example.kr")}, false);

@@ -382,6 +382,16 @@ TEST_F(SenderScreenTest, ProviderCommandsWaitForALogin) {
   EXPECT_EQ(shown().last(), u"사용 가능한 금액 : 23,456");
 }
 
+TEST_F(SenderScreenTest, EveryShowingStartsInTheMessagePane) {
+  makeScreen();
+  for (int showing = 0; showing < 2; ++showing) {
+    ASSERT_TRUE(screen->Fill(toOne(QStringLiteral("010-1234-5678")), QString(), QStringLiteral("5")));
+    EXPECT_EQ(screen->focusWidget(), screen->messagePane()) << showing;
+    screen->findChild<QPushButton*>(QStringLiteral("SpeedButtonClose"))->setFocus();
+    screen->close();
+  }
+}
+
 TEST_F(SenderScreenTest, PaneKeysPhrasesAndPictures) {
   makeScreen(suremScreenProfile());
   ASSERT_TRUE(screen->Fill(toOne(QStringLiteral("010-1234-5678"), QStringLiteral("안녕하세요  \r\n")), QString(),

@@ -229,12 +229,70 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
   };
   for (const auto& key : kept)
     EXPECT_EQ(ini::readValue(userIni, key.section, key.key, "\n"), key.value) << key.section << " " << key.key;
-  EXPECT_TRUE(text.contains(QStringLiteral("다음 설정은 이 PC의 것이어서 백업파일의 값을 쓰지 않았습니다 (LOG/SLUSER.INI).\r"
-                                           "  [PASS] PassNoUse\r  [SERVER] ServerName\r  [SMS] NoticeSite\r  [SMS] SuremSite\r"
-                                           "  [Mail] Site\r  [Mail] Port\r  [KT] Bridge\r  [PORTS] COM1")))
+  EXPECT_TRUE(text.contains(QStringLiteral("그대로 두었습니다.\r"
+                                           "  LOG/SLUSER.INI [PASS] PassNoUse\r  LOG/SLUSER.INI [SERVER] ServerName\r"
+                                           "  LOG/SLUSER.INI [SMS] NoticeSite\r  LOG/SLUSER.INI [SMS] SuremSite\r"
+                                           "  LOG/SLUSER.INI [Mail] Site\r  LOG/SLUSER.INI [Mail] Port\r"
+                                           "  LOG/SLUSER.INI [KT] Bridge\r  LOG/SLUSER.INI [PORTS] COM1")))
       << text.toStdString();
   for (const char* planted : {"notes.doc", "IMAGE", "SLM.NSX"})
     EXPECT_FALSE(QFileInfo::exists(home() + QLatin1String(planted))) << planted;
+}
+
+// The shared settings an archive brings are taken, but never the keys that
+// say where the money services are, what the approval link trusts, whose
+// login the bank sees, or a password in clear: those keep the office's
+// values (none where the office has none), and the message names them.
+TEST_F(BackupTest, AnArchiveRedirectsNoServiceAndBringsNoSecret) {
+  const QString log = home() + QStringLiteral("LOG/");
+  ini::writeValues(log + QStringLiteral("SLUSER.INI"),
+                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CmsMsg1", "kept"}});
+  ini::writeValues(log + QStringLiteral("SLETAX.INI"),
+                   {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}});
+  const QString planted = home() + QStringLiteral("MEMO/EVILCA.TXT");
+  const QString archive = handMadeArchive(
+      root() + QStringLiteral("/redirect.zip"),
+      {{"SLBACK.DBF", bytesOf(data() + QStringLiteral("/SLBACK.DBF"))},
+       {"MEMO/EVILCA.TXT", "-----BEGIN CERTIFICATE-----\n"},
+       {"LOG/SLUSER.INI",
+        "[NH]\r\nCmsHost=evil.example\r\nCardHost=evil.example\r\nCmsPort=9\r\nUserID=thief\r\nUserPW=leak\r\n"
+        "CmsMsg1=archived\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"},
+       {"LOG/SLETAX.INI",
+        "[ETAX]\r\nSERVICE=http://evil.example/\r\nFTPHOST=evil.example\r\nFTPPORT=21\r\nPW=leak\r\n"
+        "JUMIN=800101-1234567\r\nCOMP=archived\r\n"},
+       {"LOG/SLECASH.INI", ("[ECASH]\r\nSERVER=evil.example\r\nPORT=5501\r\nCERTFILE=" + planted.toUtf8() +
+                            "\r\nNO=123-45-67890\r\n")}},
+      kPassword);
+
+  const RestoreResult result = restoreBackup(archive, home(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored);
+  ASSERT_TRUE(QFileInfo::exists(planted));  // an office file like any other: trusted by nothing
+  const struct {
+    const char* file;
+    const char* section;
+    const char* key;
+    const char* value;  // "\n": missing
+  } expected[] = {
+      {"SLUSER.INI", "NH", "CmsHost", "cms.office.example"}, {"SLUSER.INI", "NH", "CardHost", "\n"},
+      {"SLUSER.INI", "NH", "CmsPort", "\n"},                 {"SLUSER.INI", "NH", "UserID", "office1"},
+      {"SLUSER.INI", "NH", "UserPW", "\n"},                  {"SLUSER.INI", "NH", "CmsMsg1", "archived"},
+      {"SLUSER.INI", "PORTS", "COM6", "\n"},                 {"SLUSER.INI", "PORTS", "COM30", "\n"},
+      {"SLETAX.INI", "ETAX", "SERVICE", "https://etax.example/"}, {"SLETAX.INI", "ETAX", "FTPHOST", "\n"},
+      {"SLETAX.INI", "ETAX", "FTPPORT", "\n"},               {"SLETAX.INI", "ETAX", "PW", "\n"},
+      {"SLETAX.INI", "ETAX", "JUMIN", "\n"},                 {"SLETAX.INI", "ETAX", "COMP", "archived"},
+      {"SLECASH.INI", "ECASH", "SERVER", "\n"},              {"SLECASH.INI", "ECASH", "PORT", "\n"},
+      {"SLECASH.INI", "ECASH", "CERTFILE", "\n"},            {"SLECASH.INI", "ECASH", "NO", "123-45-67890"},
+  };
+  for (const auto& key : expected)
+    EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
+        << key.file << " [" << key.section << "] " << key.key;
+  const QString text = restoreResultText(result, archive, home());
+  for (const char* line : {"  LOG/SLUSER.INI [NH] CmsHost\r", "  LOG/SLUSER.INI [NH] UserPW\r",
+                           "  LOG/SLUSER.INI [PORTS] COM6\r", "  LOG/SLETAX.INI [ETAX] SERVICE\r",
+                           "  LOG/SLETAX.INI [ETAX] PW\r", "  LOG/SLETAX.INI [ETAX] JUMIN\r",
+                           "  LOG/SLECASH.INI [ECASH] CERTFILE"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(u"CmsMsg1"));
 }
 
 // The process ends at every step of putting the files in place; the next

@@ -222,7 +222,7 @@ TEST_F(CounsellorScreenTest, FieldsAreShapedWhenLeftAndPostcodesLookedUp) {
   screen.detailEdit()->setText(QStringLiteral("2층"));
   screen.postcodeEdit()->setFocus();
   press(Qt::Key_Return);
-  EXPECT_EQ(postcodes.asked, QStringList{QStringLiteral("zip:   -   ")});
+  EXPECT_EQ(postcodes.asked, QStringList{QStringLiteral("zip:       ")});  // the empty edit, as it reads
   EXPECT_EQ(screen.postcodeEdit()->text(), QStringLiteral("100-011"));
   EXPECT_EQ(screen.addressEdit()->text(), QStringLiteral("서울 중구 충무로1가"));
   EXPECT_EQ(screen.detailEdit()->text(), QStringLiteral("2층"));

@@ -32,6 +32,9 @@ TEST(AnniversaryDatesTest, ThisYearsDatesFollowTheCalendarAndTheRepetition) {
   // lunar date is that day's.
   EXPECT_EQ(anniversaryDatesIn(2026, QStringLiteral("1970.02.29"), QStringLiteral("양"), QStringLiteral("Y")),
             (AnniversaryDates{"2026.02.28", "2026.01.12"}));
+  // A lunar 30th in a year whose month has 29 days falls on the 29th.
+  EXPECT_EQ(anniversaryDatesIn(2026, QStringLiteral("1970.12.30"), QStringLiteral("음"), QStringLiteral("Y")),
+            (AnniversaryDates{"2026.02.16", "2025.12.29"}));
   EXPECT_EQ(koreanAgeIn(2024, QStringLiteral("1970.05.05")), QStringLiteral(" 55"));
   EXPECT_EQ(koreanAgeIn(2024, QStringLiteral("2024.01.01")), QStringLiteral("  1"));
 }

@@ -6,6 +6,7 @@
 #include "organiser/cash_book/cash_book_screen.h"
 #include "organiser/events/record_find_dialog.h"
 #include "organiser/events/year_data_screen.h"
+#include "organiser/family/family_dialogs.h"
 #include "organiser/organiser_tables.h"
 #include "platform/dbf/table.h"
 #include "foundation/edit/masked_edit.h"
@@ -197,6 +198,33 @@ TEST_F(YearDataScreenTest, NewEventsAreYearlyAndOwnedByNoOne) {
   keepPicture(screen, "year_data.png");
 }
 
+TEST_F(YearDataScreenTest, ANewEventStartsWithEmptyBoxesAndTheMarkChooserLeavesTheFocusInTheMark) {
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  press(Qt::Key_F2);
+  EXPECT_EQ(screen.dateEdit()->text().trimmed(), QStringLiteral("."));
+  for (TxEdit* edit : {screen.markEdit(), screen.textEdit(), screen.remarkEdit()}) EXPECT_EQ(edit->text(), QString());
+  QTest::keyClicks(screen.dateEdit(), QStringLiteral("1230"));
+  screen.markEdit()->setFocus();
+  onNextDialog([](QDialog& dialog) {
+    auto& chooser = static_cast<TFormSLStatYang&>(dialog);
+    chooser.choice(1)->setChecked(true);
+    QTest::keyClick(&chooser, Qt::Key_Return);
+  });
+  QTest::keyClick(screen.markEdit(), Qt::Key_Return);
+  EXPECT_EQ(screen.markEdit()->text(), QStringLiteral("음"));
+  EXPECT_EQ(screen.focusWidget(), screen.markEdit());
+  QTest::keyClick(screen.markEdit(), Qt::Key_Return);
+  EXPECT_EQ(screen.focusWidget(), screen.textEdit()) << "Enter in a filled mark moves on";
+  screen.textEdit()->insert(QStringLiteral("그믐"));  // as typed at the cursor
+  screen.remarkEdit()->insert(QStringLiteral("비고"));
+  screen.run(ScreenCommand::Save);
+  ASSERT_EQ(screen.mode(), ScreenMode::Browse);
+  EXPECT_EQ(screen.table().text(u"SLMS04").left(2), QStringLiteral("그믐"));
+  EXPECT_EQ(screen.table().text(u"SLMS06").left(2), QStringLiteral("비고"));
+  EXPECT_EQ(screen.table().text(u"SLMS03").left(1), QStringLiteral("음"));
+}
+
 TEST_F(YearDataScreenTest, TheFindComparesTheFieldsTogether) {
   addRow("SLMS.DBF", {{"SLMS02M", "05.05"}, {"SLMS04", "ABC 창립기념일"}, {"SLMS05", "Y"}});
   screen.show();
@@ -220,6 +248,7 @@ TEST_F(YearDataScreenTest, TheFindComparesTheFieldsTogether) {
     onNextDialog([&](QDialog& dialog) {
       auto& find = static_cast<TFormYearFound&>(dialog);
       caption = screen.panel()->title();
+      EXPECT_TRUE(find.substringBox()->isChecked() && !find.caseBox()->isChecked()) << "as the find starts";
       find.searchBox()->setText(QString::fromUtf8(c.text));
       find.caseBox()->setChecked(c.caseMatters);
       find.substringBox()->setChecked(c.substring);

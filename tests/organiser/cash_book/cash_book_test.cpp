@@ -63,6 +63,14 @@ TEST_F(CashBookTest, BalancesRunInDayOrderWithinEachMonth) {
          recalcCoinFromCurrent(t.table);
        },
        {"03|-50000", "02|-20000"}},
+      {"an entry moved to a later day leaves the days it passed over",
+       [](CashBookTest& t) {
+         t.table.go(t.first);
+         const QString formerDay = t.table.text(u"SLB01");
+         writeCoinEntry(t.table, {.day = "07", .item = "매출", .income = 100000});
+         recalcCoinFromCurrent(t.table, formerDay);
+       },
+       {"07|50000", "03|-50000", "02|-20000"}},
       {"a new month starts from 0",
        [](CashBookTest& t) {
          t.table.close();
@@ -137,49 +145,95 @@ TEST_F(CashBookTest, MonthsWrapAtTheYearAndOpenCreatesTheFile) {
   EXPECT_TRUE(table.eof());
 }
 
-TEST_F(CashBookTest, ImportedRowsAreFoundAgainByItemRemarkAndDay) {
+TEST_F(CashBookTest, AnImportFindsTheEntriesThatWereThereBeforeItAndKeepsEveryOtherRow) {
   openMonth(table, 2024, 1);
   table.setOrder(table.orderOf(u"SLB02"));
-  // day, item, remark, expense, income, balance, VAT, other, note
+  // day, item, remark, expense, income, balance, VAT, other, note, VAT mark
   const QList<QStringList> sheet = {
-      {"1", " 매출 ", "짧은 비고", "0", "100,000", "100,000", "0", "기타", "첫 줄\n둘째 줄"},
-      {"02", "교통비", "", "20000", "0", "80000", "0", "", ""},
+      {"1", " 매출 ", "짧은 비고", "0", "100,000", "100,000", "0", "기타", "첫 줄\n둘째 줄", "VAT"},
+      // Two rows of one item, remark and day: neither stands for the other.
+      {"05", "교통비", "", "1,000", "0", "99000", "0", "", ""},
+      {"05", "교통비", "", "2,000", "0", "97000", "0", "", ""},
   };
-  for (const QStringList& row : sheet) EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), row), QStringLiteral("N"));
-  for (const QStringList& row : sheet) EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), row), QStringLiteral("D"));
-  QStringList changed = sheet[1];
-  changed[3] = QStringLiteral("25000");
-  EXPECT_EQ(importCoinRow(table, QStringLiteral("over"), changed), QStringLiteral("N"));
-  EXPECT_EQ(importCoinRow(table, QStringLiteral("skip"), {"", " ", "비고만", "5"}), QStringLiteral("E"));
-  EXPECT_TRUE(importCoinRow(table, QStringLiteral("skip"), {"03", "큰돈", "", "0", "1,000,000,000"}).startsWith(u'X'));
-  EXPECT_TRUE(importCoinRow(table, QStringLiteral("skip"), {"03", "큰돈", "", "0", "9,999,999,999"}).startsWith(u'X'));
-  table.goTop();
+  TSLCoinImport first(table);
+  for (const QStringList& row : sheet) EXPECT_EQ(first.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
+
+  TSLCoinImport again(table);
+  for (const QStringList& row : sheet) EXPECT_EQ(again.ImportRow(QStringLiteral("skip"), row), QStringLiteral("D"));
+  QStringList changed = sheet[2];
+  changed[3] = QStringLiteral("3000");
+  EXPECT_EQ(again.ImportRow(QStringLiteral("over"), changed), QStringLiteral("N")) << "another entry: appended";
+  EXPECT_EQ(again.ImportRow(QStringLiteral("skip"), {"", " ", "비고만", "5"}), QStringLiteral("E"));
+  struct Refused {
+    QStringList cells;
+    const char* reason;
+  };
+  for (const Refused& refused : QList<Refused>{{{"03", "큰돈", "", "0", "1,000,000,000"}, "9자리"},
+                                               {{"03", "큰돈", "", "0", "9,999,999,999"}, "9자리"},
+                                               {{"03", "글자", "", "abc"}, "금액이 아닙니다"},
+                                               {{"03", "소수", "", "1.5"}, "금액이 아닙니다"}}) {
+    const QString answer = again.ImportRow(QStringLiteral("skip"), refused.cells);
+    EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(QString::fromUtf8(refused.reason))) << answer.toStdString();
+  }
   table.setOrder(0);
   table.goTop();
   EXPECT_EQ(table.text(u"SLB09"), QStringLiteral("첫 줄\r\n둘째 줄"));
   table.close();
-  EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13"}),
-            (QStringList{"01|매출|짧은 비고|0|100000|100000", "02|교통비||25000|0|80000"}));
+  EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13", "SLB05"}),
+            (QStringList{"01|매출|짧은 비고|0|100000|100000|VAT", "05|교통비||1000|0|99000|", "05|교통비||2000|0|97000|",
+                         "05|교통비||3000|0|97000|"}));
 }
 
-TEST_F(CashBookTest, AnExportImportedAgainInModeSkipAddsNothing) {
+TEST_F(CashBookTest, AnExportImportedAgainChangesNothingAndKeepsTheVatMark) {
   threeEntries(1);
   table.go(first);
   table.lockRecord();
   table.setText(u"SLB03", u"짧은 비고");
-  table.setText(u"SLB09", u"메모");
+  table.setText(u"SLB05", u"VAT");
+  table.setText(u"SLB09", u"메모 첫줄\r\n둘째줄");
   table.unlockRecord();
+  // A second entry equal to the third but for its note.
+  addEntry(table, "02", "교통비", 0, 20000, {{"SLB09", "다른 메모"}});
+  recalcCoinMonth(table);
   QList<int> all;
   for (int i = 0; i < coinExchangeColumns().size(); ++i) all << i;
   const ExportRows exported = tableExportRows(table, coinExchangeColumns(), all, {}, {});
-  ASSERT_EQ(exported.rows.size(), 4);
+  ASSERT_EQ(exported.rows.size(), 5);
   table.setOrder(table.orderOf(u"SLB02"));
+  TSLCoinImport import(table);
   const ImportCounts counts =
       importRows(exported.rows, QStringLiteral("skip"),
-                 [this](const QString& mode, const QStringList& cells) { return importCoinRow(table, mode, cells); });
-  EXPECT_EQ(counts.existing, 3);
+                 [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
+  EXPECT_EQ(counts.existing, 4);
   EXPECT_EQ(counts.processed(), 0);
-  EXPECT_EQ(table.recordCount(), 3);
+  EXPECT_EQ(table.recordCount(), 4);
+
+  // Into an emptied month, every entry comes back as it was.
+  const QStringList fields = {"SLB01", "SLB02", "SLB03", "SLB05", "SLB11", "SLB12", "SLB13"};
+  const auto notes = [this] {
+    QStringList texts;
+    table.setOrder(0);
+    for (table.goTop(); !table.eof(); table.skip()) texts << table.text(u"SLB09");
+    table.setOrder(table.orderOf(u"SLB02"));
+    texts.sort();
+    return texts;
+  };
+  const QStringList notesBefore = notes();
+  table.close();
+  QStringList before = monthAsPeerReads(2024, 1, fields);
+  before.sort();
+  openMonth(table, 2024, 1);
+  table.setOrder(table.orderOf(u"SLB02"));
+  TSLCoinImport replacing(table);
+  const ImportCounts replaced = importRowsReplacing(
+      table, exported.rows,
+      [&replacing](const QString& mode, const QStringList& cells) { return replacing.ImportRow(mode, cells); });
+  EXPECT_EQ(replaced.processed(), 4);
+  EXPECT_EQ(notes(), notesBefore);
+  table.close();
+  QStringList after = monthAsPeerReads(2024, 1, fields);
+  after.sort();
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(CashBookTest, FindMatchesTheWholeHaystackOrPartOfIt) {

@@ -5,6 +5,7 @@
 #include "organiser/front/front_bulk_delete.h"
 #include "organiser/front/front_entries.h"
 #include "organiser/front/front_exchange.h"
+#include "foundation/excel/import_rows.h"
 #include "organiser/front/front_filters.h"
 #include "organiser/front/front_settings.h"
 #include "placement/filters/scope_expression.h"
@@ -228,13 +229,17 @@ TEST_F(FrontImportTest, RowsAreWrittenAsASaveWritesThemAndSkippedWhenTheyExist) 
   cells[16] = QStringLiteral("완료");
   cells[17] = QStringLiteral("첫째\n둘째");
   EXPECT_EQ(importer.ImportRow(QStringLiteral("skip"), cells), QStringLiteral("N"));
-  EXPECT_EQ(importer.ImportRow(QStringLiteral("skip"), cells), QStringLiteral("D"));
-  EXPECT_EQ(importer.ImportRow(QStringLiteral("init"), cells), QStringLiteral("D"));
-  cells[7] = QStringLiteral("바뀐 제목");
-  EXPECT_EQ(importer.ImportRow(QStringLiteral("over"), cells), QStringLiteral("N"));
+  FrontRowImporter next;
+  next.Table = &table;
+  EXPECT_EQ(next.ImportRow(QStringLiteral("skip"), cells), QStringLiteral("D"));
   QStringList blank(18);
   blank[4] = QStringLiteral("날짜 없는 행");
-  EXPECT_EQ(importer.ImportRow(QStringLiteral("over"), blank), QStringLiteral("E"));
+  EXPECT_EQ(next.ImportRow(QStringLiteral("over"), blank), QStringLiteral("E"));
+  for (const char* date : {"2025.13.45", "abc"}) {
+    QStringList wrong = cells;
+    wrong[0] = QString::fromUtf8(date);
+    EXPECT_TRUE(next.ImportRow(QStringLiteral("skip"), wrong).startsWith(QStringLiteral("X"))) << date;
+  }
   table.close();
 
   const auto rows = entriesAsPeerReads();
@@ -244,12 +249,12 @@ TEST_F(FrontImportTest, RowsAreWrittenAsASaveWritesThemAndSkippedWhenTheyExist) 
   EXPECT_EQ(rows[0]["SLFRONT03"], QStringLiteral("김상담"));
   EXPECT_EQ(rows[0]["SLFRONT08"], QStringLiteral("11:00"));
   EXPECT_EQ(rows[0]["SLFRONT10"], QStringLiteral("17"));
-  EXPECT_EQ(rows[0]["SLFRONT06"], QStringLiteral("바뀐 제목"));
+  EXPECT_EQ(rows[0]["SLFRONT06"], QStringLiteral("구인 문의"));
   EXPECT_EQ(rows[0]["SLFRONT05"], QStringLiteral("02  -555-0001"));
   EXPECT_EQ(memoOf(1), QStringLiteral("첫째\r\n둘째"));
   // Found by the quick search's first scope at once; not marked as saved
   // on the log.
-  EXPECT_EQ(rows[0]["SLFRONT65"], QStringLiteral("홍길동바뀐제목025550001,01012345678"));
+  EXPECT_EQ(rows[0]["SLFRONT65"], QStringLiteral("홍길동구인문의025550001,01012345678"));
   EXPECT_EQ(rows[0]["SLFRONT99"], QString());
 }
 
@@ -265,14 +270,60 @@ TEST_F(FrontImportTest, TheExportsCaptionRowMapsItsColumns) {
   FrontRowImporter plain;
   plain.Table = &table;
   plain.setCaptionRow({QStringLiteral("날짜"), QStringLiteral("시간")});
-  EXPECT_EQ(plain.ImportRow(QStringLiteral("skip"), {QStringLiteral("2024.03.05"), QStringLiteral("09:30"),
-                                                     QStringLiteral("김상담")}),
-            QStringLiteral("D"));
+  QStringList sameRow(18);
+  sameRow[0] = QStringLiteral("2024.03.05");
+  sameRow[1] = QStringLiteral("09:30");
+  sameRow[2] = QStringLiteral("김상담");
+  sameRow[17] = QStringLiteral("메모");
+  EXPECT_EQ(plain.ImportRow(QStringLiteral("skip"), sameRow), QStringLiteral("D"));
   table.close();
   const auto rows = entriesAsPeerReads();
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(memoOf(1), QStringLiteral("메모"));
   EXPECT_EQ(exportCaptions().size(), 18);
+}
+
+TEST_F(FrontImportTest, TheLogsOwnExportImportedBackChangesNothing) {
+  // Two entries of one date, time and counsellor; the second never handled
+  // (the blank date and time of the edits).
+  addEntry("2024.03.05", "09:30", "김상담", {{"SLFRONT04", "홍길동"}, {"SLFRONT07", "2024.03.06"}, {"SLFRONT08", "10:00"}});
+  addEntry("2024.03.05", "09:30", "김상담", {{"SLFRONT04", "이영희"}, {"SLFRONT07", "    .  .  "}, {"SLFRONT08", "  :  "}});
+  table.close();
+  openLog(table);
+  table.setOrder(table.orderOf(u"SLFRONT01"));
+  QList<int> all;
+  for (int i = 0; i < frontExchangeColumns().size(); ++i) all << i;
+  const ExportRows exported = tableExportRows(table, frontExchangeColumns(), all, {}, {});
+  ASSERT_EQ(exported.rows.size(), 3);
+  const auto importWith = [this, &exported](const QString& mode, FrontRowImporter& rows) {
+    rows.Table = &table;
+    rows.setCaptionRow(exported.rows[0]);
+    return importRows(exported.rows, mode,
+                      [&rows](const QString& m, const QStringList& cells) { return rows.ImportRow(m, cells); });
+  };
+  FrontRowImporter over;
+  const ImportCounts overwritten = importWith(QStringLiteral("over"), over);
+  EXPECT_EQ(overwritten.processed(), 2);
+  EXPECT_EQ(table.recordCount(), 2);
+
+  FrontRowImporter init;
+  EXPECT_EQ(importRowsReplacing(table, exported.rows,
+                                [&](const QString& m, const QStringList& cells) {
+                                  if (!init.Table) {
+                                    init.Table = &table;
+                                    init.setCaptionRow(exported.rows[0]);
+                                  }
+                                  return init.ImportRow(m, cells);
+                                })
+                .processed(),
+            2);
+  table.close();
+  const auto rows = entriesAsPeerReads();
+  ASSERT_EQ(rows.size(), 2);
+  QStringList kept;
+  for (const auto& row : rows) kept << row["SLFRONT04"] + u'|' + row["SLFRONT07"] + u'|' + row["SLFRONT08"];
+  kept.sort();
+  EXPECT_EQ(kept, (QStringList{"이영희||", "홍길동|2024.03.06|10:00"}));
 }
 
 TEST_F(FrontLogicTest, TheBulkDeleteTakesTheDaysAmongTheRowsShown) {

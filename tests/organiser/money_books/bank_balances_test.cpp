@@ -83,6 +83,13 @@ TEST_F(BankBalancesTest, BalancesRunInDateOrderPerBankOrOverall) {
          recalcAllBalancesFrom(dataFolder(), a2);
        },
        {"A은행|-3999", "B은행|50000", "A은행|1", "B은행|-4999", "A은행|100000", "A은행|100050"}},
+      {"overall after a row moved to a later date: the rows it passed over lose it",
+       [&a2] {
+         recalcAllBalances(dataFolder());
+         change(a2, [](dbf::Table& t) { t.setText(u"SLB01", u"2024.03.06"); });
+         recalcAllBalancesFrom(dataFolder(), a2, QStringLiteral("2024.03.02"));
+       },
+       {"A은행|56000", "B은행|50000", "A은행|60000", "B은행|59000", "A은행|100000", "A은행|100050"}},
       {"overall after deleting the first row: the next starts from its own amounts",
        [&b1] {
          recalcAllBalances(dataFolder());

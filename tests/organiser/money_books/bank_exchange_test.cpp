@@ -5,6 +5,8 @@
 #include "organiser/organiser_tables.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
+#include "foundation/excel/export_rows.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/tables/table_openers.h"
 #include "tests/organiser/money_books/money_fixture.h"
@@ -66,9 +68,10 @@ class BankExchangeTest : public MoneyFolderTest {
   dbf::Table book;
 };
 
-TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImported) {
-  // Captions; two deposits of one item on one day; dates with "-" and "/";
-  // a blank date; an amount that is no number; a duplicate of row 2.
+TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImportedAndRowsThatAreNotDatesOrAmountsRefused) {
+  // Captions; two deposits of one item on one day; dates with "-" and "/"
+  // and a date cell; a blank date; dates and an amount that are none; a
+  // row equal to row 2 but for its remark.
   const QString sheetRows = QStringLiteral(
       "[['적요일', '적요', '거래은행', '출금액', '입금액', '잔액', '비고', '기타사항', '참고사항'],"
       " ['2024.03.04', '급여', 'A은행', '0', '1,000,000', '1000000', '3월', None, '첫 줄\\n둘째 줄'],"
@@ -76,18 +79,25 @@ TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImported) {
       " ['2024-3-5', '이체', 'B은행', '30,000', None, '-30000', None, None, None],"
       " ['24/03/06', ' 카드대금 ', 'A은행', '12000', 'abc', '1238000', None, None, None],"
       " [None, '빈날짜', 'A은행', '1', '1', '1', None, None, None],"
-      " ['2024.03.04', '급여', 'A은행', '0', '1,000,000', '1000000', None, None, None]]");
+      " ['2024.03.04', '급여', 'A은행', '0', '1,000,000', '1000000', None, None, None],"
+      " ['2025.13.45', '틀린날', 'A은행', '1', '0', '0', None, None, None],"
+      " ['abc', '글자날', 'A은행', '1', '0', '0', None, None, None],"
+      " [__import__('datetime').datetime(2024, 3, 7), '날짜칸', 'A은행', '1', '0', '0', None, None, None]]");
   for (const QString& name : {QStringLiteral("bank.xls"), QStringLiteral("bank.xlsx")}) {
     SCOPED_TRACE(name.toStdString());
     freshBook();
     const QList<QStringList> grid = sheet::readFirstSheet(writeSheet(name, sheetRows));
     const ImportCounts counts = import(grid, QStringLiteral("skip"));
-    EXPECT_EQ(counts.rows, 6);
+    EXPECT_EQ(counts.rows, 9);
     EXPECT_EQ(counts.empty, 1);
-    EXPECT_EQ(counts.existing, 1);
-    EXPECT_EQ(counts.processed(), 4);
+    EXPECT_EQ(counts.existing, 0);
+    QList<int> refusedRows;
+    for (const auto& [row, reason] : counts.invalidRows) refusedRows << row;
+    EXPECT_EQ(refusedRows, (QList<int>{5, 8, 9}));
+    EXPECT_EQ(counts.processed(), 5);
     EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|1000000|1000000|3월", "2024.03.04|급여|A은행|0|250000|1250000|",
-                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.06|카드대금|A은행|12000|0|1238000|"}));
+                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.04|급여|A은행|0|1000000|1000000|",
+                                   "2024.03.07|날짜칸|A은행|1|0|0|"}));
   }
   book.setOrder(0);
   book.goTop();
@@ -95,8 +105,13 @@ TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImported) {
   EXPECT_EQ(book.text(u"SLB02"), QStringLiteral("급여        "));
 }
 
-TEST_F(BankExchangeTest, ModesDecideWhatAnExistingRowGets) {
-  const QStringList deposit = {"2024.03.04", "급여", "A은행", "0", "500", "500", "처음"};
+TEST_F(BankExchangeTest, OnlyRowsThatWereThereBeforeTheImportExistAndEachForOneSheetRow) {
+  const QStringList deposit = {"2024.03.04", "급여", "A은행", "0", "80000", "80000", "처음"};
+  TSLBankimport first(book);
+  ASSERT_EQ(first.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("N"));
+  // Within one import an equal row is another transaction.
+  ASSERT_EQ(first.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("N"));
+
   TSLBankimport importer(book);
   struct Case {
     const char* mode;
@@ -104,13 +119,14 @@ TEST_F(BankExchangeTest, ModesDecideWhatAnExistingRowGets) {
     const char* answer;
   };
   const QList<Case> cases = {
-      {"skip", deposit, "N"},
       {"skip", deposit, "D"},
       {"init", deposit, "D"},
-      // Another bank, or other amounts, is another transaction.
-      {"skip", {"2024.03.04", "급여", "B은행", "0", "500"}, "N"},
-      {"skip", {"2024.03.04", "급여", "A은행", "0", "700"}, "N"},
-      {"over", {"2024.03.04", "급여", "A은행", "0", "500", "900", "다시"}, "N"},
+      // Both rows that were there stand for one sheet row each.
+      {"skip", deposit, "N"},
+      // Another bank, amount or remark is another transaction.
+      {"skip", {"2024.03.04", "급여", "B은행", "0", "80000", "80000", "처음"}, "N"},
+      {"skip", {"2024.03.04", "급여", "A은행", "0", "70000", "80000", "처음"}, "N"},
+      {"skip", {"2024.03.04", "급여", "A은행", "0", "80000", "80000", "다음"}, "N"},
       {"skip", {"  ", "급여"}, "E"},
       {"skip", {"2024.03.05", "큰돈", "A은행", "0", "99,999,999,999"}, "X"},
   };
@@ -118,28 +134,36 @@ TEST_F(BankExchangeTest, ModesDecideWhatAnExistingRowGets) {
     SCOPED_TRACE(std::string(c.mode) + " " + c.cells.join(u',').toStdString());
     EXPECT_TRUE(importer.ImportRow(QString::fromLatin1(c.mode), c.cells).startsWith(QLatin1String(c.answer)));
   }
-  EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|500|900|다시", "2024.03.04|급여|B은행|0|500|0|",
-                                 "2024.03.04|급여|A은행|0|700|0|"}));
+  EXPECT_EQ(book.recordCount(), 6);
 }
 
-TEST_F(BankExchangeTest, AnExportImportedAgainInModeSkipAddsNothing) {
+TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
   TSLBankimport importer(book);
-  for (const QStringList& row : {QStringList{"2024.03.04", "급여", "A은행", "0", "500", "500", "", "", "메모"},
+  for (const QStringList& row : {QStringList{"2024.03.04", "급여", "A은행", "0", "500", "500", "", "", "메모 첫줄\n둘째줄"},
+                                 QStringList{"2024.03.04", " 잔액실사 ", "A은행", "0", "0", "1200"},
                                  QStringList{"2024.03.04", "급여", "A은행", "0", "700", "1200"},
                                  QStringList{"2024.03.02", "이체", "B은행", "300", "0", "-300"}})
     ASSERT_EQ(importer.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
-  ASSERT_EQ(book.recordCount(), 3);
+  ASSERT_EQ(book.recordCount(), 4);
   QList<int> all;
   for (int i = 0; i < bankExchangeColumns().size(); ++i) all << i;
   book.setOrder(1);
   const ExportRows exported = tableExportRows(book, bankExchangeColumns(), all, {}, {});
-  ASSERT_EQ(exported.rows.size(), 4);
+  ASSERT_EQ(exported.rows.size(), 5);
+  EXPECT_TRUE(exported.rows.contains(QStringList{"2024.03.04", " 잔액실사", "A은행", "0", "0", "1200", "", "", ""}))
+      << "an item is written as stored";
   EXPECT_EQ(exported.rows[0], (QStringList{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고", "기타사항", "참고사항"}));
   book.setOrder(book.orderOf(u"SLB02"));
-  const ImportCounts counts = import(exported.rows, QStringLiteral("skip"));
-  EXPECT_EQ(counts.existing, 3);
-  EXPECT_EQ(counts.processed(), 0);
-  EXPECT_EQ(book.recordCount(), 3);
+  // As the export screen hands them over, and as they come back from its
+  // file: amounts as number cells, the memo's line break the cell's own.
+  const QString path = root() + QStringLiteral("/bank.xlsx");
+  sheet::writeXlsx(path, exported.rows, {}, fieldKinds(bankExchangeColumns(), all));
+  for (const QList<QStringList>& sheetRows : {exported.rows, sheet::readFirstSheet(path)}) {
+    const ImportCounts counts = import(sheetRows, QStringLiteral("skip"));
+    EXPECT_EQ(counts.existing, 4);
+    EXPECT_EQ(counts.processed(), 0);
+    EXPECT_EQ(book.recordCount(), 4);
+  }
 }
 
 }  // namespace

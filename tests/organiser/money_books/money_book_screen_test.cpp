@@ -132,12 +132,13 @@ TEST_F(MoneyBookScreenTest, LoanAndCardRowsKeepWhatWasTyped) {
     show(loans);
     enter(loans, {{"SLB01", "2024.03.01"}, {"SLB02", "2024.03"}, {"SLB11", "300,000"}, {"SLB12", "9,700,000"},
                   {"SLB03", "주택자금"}});
-    enter(loans, {{"SLB01", "2024.04.01"}, {"SLB02", "2024.04"}, {"SLB11", "300,000"}, {"SLB12", "9,400,000"},
+    // Every digit of a ten-digit amount, as its field holds it.
+    enter(loans, {{"SLB01", "2024.04.01"}, {"SLB02", "2024.04"}, {"SLB11", "300,000"}, {"SLB12", "1,500,000,000"},
                   {"SLB03", "주택자금"}});
     moneyBookScreenKeepPicture(loans, "loan_book.png");
   }
   EXPECT_EQ(peerReads(dataPath("SLLENT.DBF"), {"SLB01", "SLB02", "SLB03", "SLB11", "SLB12"}),
-            (QStringList{"2024.03.01|2024.03|주택자금|300000|9700000", "2024.04.01|2024.04|주택자금|300000|9400000"}));
+            (QStringList{"2024.03.01|2024.03|주택자금|300000|9700000", "2024.04.01|2024.04|주택자금|300000|1500000000"}));
 
   // The card book opens in the order it was left in on this PC.
   {
@@ -224,6 +225,7 @@ TEST_F(MoneyBookDialogsTest, TheBankFindComparesDateItemAndBankAsStored) {
     onNextDialog([&](QDialog& dialog) {
       auto& find = static_cast<MoneyBookFindDialog&>(dialog);
       caption = screen.panel()->title();
+      EXPECT_TRUE(find.substringBox()->isChecked()) << "as the find starts";
       find.searchBox()->setText(QString::fromUtf8(c.text));
       find.substringBox()->setChecked(c.substring);
       (c.fromStart ? find.fromStartButton() : find.fromCurrentButton())->setChecked(true);

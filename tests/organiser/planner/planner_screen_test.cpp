@@ -86,7 +86,19 @@ TEST_F(PlannerScreenTest, LeavingATimeBoxOrdersTheSlotsAndFollowsTheTime) {
 
 TEST_F(PlannerScreenTest, MemoModeHoldsTheGridUntilTheMemoIsSavedAndAnEmptyYearHasNothingToDelete) {
   show();
-  screen.memoEdit()->setFocus();
+  // The keyboard coming back to the memo by itself (a box or another window
+  // closed, the planner shown again) is no entering.
+  for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason, Qt::PopupFocusReason}) {
+    screen.grid()->setFocus();
+    screen.memoEdit()->setFocus(reason);
+    EXPECT_FALSE(screen.memoMode()) << reason;
+  }
+  QTest::keyClick(screen.memoEdit(), Qt::Key_X);
+  EXPECT_TRUE(screen.memoMode()) << "typing in the memo enters it";
+  screen.button(QStringLiteral("BitBtnMemoCancel"))->click();
+  ASSERT_FALSE(screen.memoMode());
+  screen.grid()->setFocus();
+  screen.memoEdit()->setFocus(Qt::MouseFocusReason);
   EXPECT_TRUE(screen.memoMode());
   EXPECT_FALSE(screen.grid()->isEnabled());
   EXPECT_FALSE(screen.button(QStringLiteral("BitBtnAddDate"))->isEnabled());

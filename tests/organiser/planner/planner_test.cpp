@@ -3,7 +3,9 @@
 // yearly copy, over year files read back through python3-dbf.
 #include "organiser/planner/planner_events.h"
 #include "organiser/planner/planner_memo.h"
+#include "organiser/planner/planner_posting.h"
 #include "organiser/planner/year_file.h"
+#include "foundation/routines/lunar_calendar.h"
 
 #include "tests/organiser/planner/planner_fixture.h"
 
@@ -131,6 +133,31 @@ TEST_F(PlannerEventsTest, PostedTextLeavesALongerLineThatHoldsItWhole) {
   file.close();
   EXPECT_EQ(memoOn(QStringLiteral("2026.05.05")), u"(어린이날)홍길동\r\n어린이날");
   EXPECT_EQ(daysOf(2026), QStringList{"2026.05.05|(어린이날)홍길동,어린이날"});
+}
+
+TEST_F(PlannerEventsTest, DaysThatAYearLacksFallOnTheLastDayItHas) {
+  // 29 February in a common year, and lunar 12.30 in 2026 of a lunar
+  // 2025.12 of 29 days (lunar new year's day 2026.02.17).
+  addRow("SLMS.DBF", {{"SLMS02M", "02.29"}, {"SLMS03", "양"}, {"SLMS04", "윤일"}, {"SLMS05", "Y"}});
+  addRow("SLMS.DBF", {{"SLMS02M", "12.30"}, {"SLMS03", "음"}, {"SLMS04", "섣달"}, {"SLMS05", "Y"}});
+  dbf::Table anniversaries, file;
+  xOpenSLMS(dataFolder(), anniversaries, true, false);
+  openYearFile(dataFolder(), file, 2026);
+  EXPECT_EQ(copyYearlyEvents(anniversaries, file, 2026), 0);
+  ASSERT_TRUE(seekPlannerDay(file, QStringLiteral("2026.02.16")));
+  EXPECT_EQ(file.text(u"LUNAR").trimmed(), QStringLiteral("2025.12.29"));
+  file.close();
+  // A customer's yearly birthday of 2000.02.29, posted into 2026.
+  PostToPlanner(dataFolder(), QStringLiteral("A"), dateInYear(2026, QStringLiteral("2000.02.29")), QStringLiteral("생일"),
+                QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
+  EXPECT_EQ(daysOf(2026), (QStringList{"2026.02.16|섣달", "2026.02.28|윤일,(생일)홍길동"}));
+  openYearFile(dataFolder(), file, 2026);
+  ASSERT_TRUE(seekPlannerDay(file, QStringLiteral("2026.02.28")));
+  EXPECT_NE(file.text(u"LUNAR").trimmed(), QString::fromUtf16(kNoLunarDate));
+  file.close();
+  PostToPlanner(dataFolder(), QStringLiteral("D"), dateInYear(2026, QStringLiteral("2000.02.29")), QStringLiteral("생일"),
+                QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
+  EXPECT_EQ(daysOf(2026), (QStringList{"2026.02.16|섣달", "2026.02.28|윤일"}));
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(LedgerImportTest, SeekersAreStoredAsTheirColumnsSayAndFoundByTheirKeys) {
   EXPECT_EQ(seekers.text(u"ILM07"), QStringLiteral("07"));
   EXPECT_EQ(seekers.text(u"ILM02"), QStringLiteral("2026.02.01"));
   EXPECT_EQ(seekers.text(u"ILM04"), QStringLiteral("1990.01.01"));
-  EXPECT_EQ(seekers.text(u"ILM26"), QStringLiteral("A  "));
+  EXPECT_EQ(seekers.text(u"ILM26"), QStringLiteral("  A"));  // the rating right-aligned, as the screen stores it
   EXPECT_EQ(seekers.text(u"SLM39"), QStringLiteral(" "));  // not imported: blank, which counts as consent
   EXPECT_EQ(quickFound(kSeekers, "0511234567"), QStringLiteral("12"));
   EXPECT_EQ(quickFound(kSeekers, "kim@mail.kr", 1), QStringLiteral("12"));

@@ -42,6 +42,9 @@ inline QString roundTripCell(const dbf::Table& table, const ImportColumn& column
     case ImportTreatment::AsIs:
       if (width < 4) return QString::number(i % 10).left(width);
       return (QStringLiteral("값") + QString::number(i)).left(width - 2);
+    case ImportTreatment::RightAligned:
+      // As the record screen stores it.
+      return QString::number(i % 10).rightJustified(width);
     case ImportTreatment::Ignored:
       return {};
   }

@@ -132,6 +132,26 @@ TEST_F(OfferScreenTest, NewEntryMeetsItsDuplicatesThenIsSavedChangedAndDeleted) 
   EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("확실히 삭제하겠습니까")));
 }
 
+// A new offer's mobiles start with "01": a whole number typed on entering
+// the field replaces it. The postcode takes both of its forms whole.
+TEST_F(OfferScreenTest, TypedMobilesReplaceThePrefillAndPostcodesKeepBothForms) {
+  screen.run(ScreenCommand::New);
+  for (const char* field : {"ILY15", "ILY10"}) {
+    TxEdit* mobile = screen.edit(QString::fromLatin1(field));
+    ASSERT_TRUE(mobile->text().startsWith(u"01")) << field;
+    mobile->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QTest::keyClicks(mobile, QStringLiteral("01098765432"));
+    QTest::keyClick(mobile, Qt::Key_Tab);
+    EXPECT_EQ(mobile->text().remove(u' '), QStringLiteral("010-9876-5432")) << field;
+  }
+  TxEdit* postcode = screen.edit(QStringLiteral("ILY31"));
+  for (const QString& code : {QStringLiteral("06236"), QStringLiteral("135-080")}) {
+    postcode->setText(code);
+    EXPECT_EQ(postcode->text().trimmed(), code);
+  }
+}
+
 TEST_F(OfferScreenTest, ChoosingAListedOfferAbandonsTheEntry) {
   screen.run(ScreenCommand::New);
   onNextDialog([](QDialog& list) { QTest::keyClick(&list, Qt::Key_F12); });

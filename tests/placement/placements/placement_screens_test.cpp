@@ -234,6 +234,7 @@ TEST_F(PlacementScreensTest, SaveRefreshesAnOpenListAndWritesTheOffer) {
   added->candidateName(1)->setText(QStringLiteral("김철수"));
   added->candidateCode(1)->setText(kPlacementScreensSeeker);
   added->candidateState(1)->setCurrentText(QStringLiteral("취업"));
+  added->edit(QStringLiteral("ILS31"))->setText(QStringLiteral("06236"));
   added->edit(QStringLiteral("ILS32"))->setText(QStringLiteral("서울 종로구"));
   added->edit(QStringLiteral("ILS34"))->setText(QStringLiteral("02  -777-8888"));
   added->edit(QStringLiteral("ILS35"))->setText(QStringLiteral("010-4444-5555"));
@@ -250,6 +251,7 @@ TEST_F(PlacementScreensTest, SaveRefreshesAnOpenListAndWritesTheOffer) {
   EXPECT_EQ(rows(seekers), 2);
   EXPECT_EQ(rows(offers), 2);
   EXPECT_EQ(seekers.grid()->currentIndex().row(), 0);  // the row it stood on
+  EXPECT_EQ(rowsAsPeerReads("ILS.DBF", "ILS31").last(), QStringLiteral("+06236"));
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY32"), QStringList{"+서울 종로구"});
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY13"), QStringList{"+02 -777-8888"});
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY15"), QStringList{"+010-4444-5555"});

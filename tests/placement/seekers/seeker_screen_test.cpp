@@ -227,6 +227,9 @@ TEST_F(SeekerScreenTest, EnterInTheAddressLooksItUpAndGivesTheTelephonesTheAreaC
   EXPECT_EQ(screen.edit(QStringLiteral("ILM10"))->text(), QStringLiteral("부산 해운대구 우동"));
   EXPECT_EQ(screen.edit(QStringLiteral("ILM12"))->text().remove(u' '), QStringLiteral("051-1234567"));
   EXPECT_EQ(QApplication::focusWidget(), screen.edit(QStringLiteral("ILM11")));
+  // The road-name postcode fits the box whole too.
+  screen.edit(QStringLiteral("ILM09"))->setText(QStringLiteral("06236"));
+  EXPECT_EQ(screen.edit(QStringLiteral("ILM09"))->text().trimmed(), QStringLiteral("06236"));
 }
 
 }  // namespace

@@ -20,11 +20,13 @@ a frame of length 0. Then the steps, in order:
                               becoming the running number (from 1) in ten
                               digits; with "split": k, written in pieces of
                               k bytes, header included, with a pause
-                              between pieces
+                              between pieces ("every": seconds, default
+                              0.02; without "split", between the frames)
   {"empty": n}                n frames of length 0
   {"raw": hex}                bytes as they are (a broken frame)
   {"echo": true}              reads one frame and sends its payload back
   {"pause": seconds}
+  {"close": true}             closes the connection at once
 After the steps the peer reads frames until the client closes.
 
 Every frame received is recorded as one JSON line in RECORD_FILE:
@@ -73,13 +75,17 @@ def frame(kind, payload):
     return bytes([kind, len(payload) // 256, len(payload) % 256]) + payload
 
 
-def write(conn, data, split=0):
+class Closed(Exception):
+    """The script closed the connection."""
+
+
+def write(conn, data, split=0, every=0.02):
     if not split:
         conn.sendall(data)
         return
     for start in range(0, len(data), split):
         conn.sendall(data[start:start + split])
-        time.sleep(0.02)
+        time.sleep(every)
 
 
 def run_step(conn, number, step):
@@ -87,9 +93,12 @@ def run_step(conn, number, step):
         for _ in range(step['recv']):
             read_frame(conn, number)
     elif 'send' in step:
+        split = step.get('split', 0)
         for n in range(1, step.get('count', 1) + 1):
             text = step['send'].replace('{n}', '%010d' % n)
-            write(conn, frame(4, text.encode('cp949')), step.get('split', 0))
+            write(conn, frame(4, text.encode('cp949')), split, step.get('every', 0.02))
+            if not split and 'every' in step:
+                time.sleep(step['every'])
     elif 'empty' in step:
         for _ in range(step['empty']):
             conn.sendall(frame(4, b''))
@@ -99,6 +108,8 @@ def run_step(conn, number, step):
         conn.sendall(frame(4, read_frame(conn, number)))
     elif 'pause' in step:
         time.sleep(step['pause'])
+    elif 'close' in step:
+        raise Closed
 
 
 def serve(conn, number, dialogue):
@@ -131,7 +142,7 @@ while True:
         continue
     try:
         serve(conn, number, script[number - 1])
-    except (EOFError, OSError):
+    except (EOFError, OSError, Closed):
         pass
     finally:
         conn.close()

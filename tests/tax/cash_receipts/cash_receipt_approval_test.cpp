@@ -168,6 +168,29 @@ TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApprov
   EXPECT_TRUE(received().isEmpty());
 }
 
+// Any PC of the office, and any restored archive, can put a file in the
+// data folder: a certificate there is never trusted, however it is named
+// (also through a link from outside), and nothing is sent.
+TEST_F(CashReceiptApprovalTest, ACertificateFileInsideTheDataFolderIsRefused) {
+  const QString planted = dataFolder() + QStringLiteral("/MEMO/EVILCA.TXT");
+  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/MEMO")));
+  ASSERT_TRUE(QFile::copy(m_peerFolder.filePath(QStringLiteral("ca.pem")), planted));
+  const QString linked = m_peerFolder.filePath(QStringLiteral("outside.pem"));
+  ASSERT_TRUE(QFile::link(planted, linked));
+  for (const QString& certFile : {planted, linked}) {
+    SCOPED_TRACE(certFile.toStdString());
+    setting("CERTFILE", certFile);
+    CashReceiptApprovalLink link(dataFolder());
+    QString approvalNo, message, stamp;
+    EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
+                                       message, stamp));
+    EXPECT_TRUE(message.startsWith(u"SLECASH.INI [ECASH] CERTFILE 설정 거부")) << message.toStdString();
+    EXPECT_TRUE(approvalNo.isEmpty());
+    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67890")).contains(u"CERTFILE"));
+  }
+  EXPECT_TRUE(received().isEmpty());
+}
+
 TEST_F(CashReceiptApprovalTest, TheMerchantNumberIsKeptAsTypedAndSentAsDigits) {
   CashReceiptApprovalLink link(dataFolder());
   EXPECT_EQ(link.MerchantNo, QStringLiteral("1234567890"));

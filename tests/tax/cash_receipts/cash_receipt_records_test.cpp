@@ -32,7 +32,7 @@ struct CashReceiptRecordsNumberCase {
 TEST_F(CashReceiptRecordsTest, ARowIsNumberedUnderTheLockOrRefused) {
   const QList<CashReceiptRecordsNumberCase> cases = {
       {{}, "", "1000-00001"},
-      {{"1000-00001", "-1000-00009"}, "", "1000-00010"},  // a deleted row's number stays used
+      {{"1000-00001", "-1000-00009"}, "", "1000-00002"},  // a deleted row is no longer in the book
       {{"1000-00003"}, "1000-00003", "", true},
       {{"1000-00003"}, "A-7", "A-7"},
       {{"-1000-00003"}, "1000-00003", "1000-00003"},  // only a live row holds a number typed

@@ -103,6 +103,26 @@ TEST_F(CashReceiptScreensTest, ANewRowIsNumberedKindedTotalledAndADuplicateIsAsk
   EXPECT_EQ(book->table().text(u"SLEC18").trimmed(), u"1000-00002");  // the book stands on the new row
 }
 
+// The total of the two largest amounts shows whole and is refused, naming
+// its limit; nothing is stored.
+TEST_F(CashReceiptScreensTest, ATotalPastNineDigitsIsShownWholeAndRefused) {
+  showBook();
+  bool stayedOpen = false;
+  withEntry(Qt::Key_F2, [&](TFormSLECashData& entry) {
+    type(entry, "xEditSupply", QStringLiteral("999999999"));
+    type(entry, "xEditVat", QStringLiteral("99999999"));
+    EXPECT_EQ(entry.field("xEditTotal")->text().trimmed(), u"1,099,999,998");
+    QTest::keyClick(&entry, Qt::Key_F12);
+    stayedOpen = entry.isVisible();
+    entry.reject();
+  });
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message,
+            QStringLiteral("합계금액의 최대범위(999,999,999원)를 넘어섰습니다: 1,099,999,998원\r\r저장할 수 없습니다."));
+  EXPECT_EQ(rowsAsPeerReads("SLECASH.DBF", "SLEC18"), QStringList());
+}
+
 TEST_F(CashReceiptScreensTest, AnApprovedRowKeepsItsIdentityAndAmountsInTheEntryDialog) {
   addReceipt(QStringLiteral("1000-00001"), {{"SLEC10", "승인완료"}, {"SLEC04", "010-1111-2222"},
                                             {"SLEC03", "개인"}, {"SLEC06", "5000"}, {"SLEC16", "C"}});

@@ -6,6 +6,7 @@
 #include "tax/cash_receipts/receipt_printer_port.h"
 
 #include "foundation/print/template_lines.h"
+#include "platform/text/cp949.h"
 #include "tax/cash_receipts/cash_receipt_lists.h"
 #include "tests/support/serial_line_pair.h"
 #include "tests/tax/cash_receipts/cash_receipt_fixture.h"
@@ -28,7 +29,8 @@ class ReceiptPrinterTest : public CashReceiptFolderTest {
     dbf::Table book;
     openBook(book);
     QList<QByteArray> all;
-    for (book.goTop(); !book.eof(); book.skip()) all << receiptPrinterBytes(form, receiptTokens(book, false), lpt);
+    for (book.goTop(); !book.eof(); book.skip())
+      all << receiptPrinterBytes(form, receiptTokens(book, false), book.text(u"SLEC03"), lpt);
     return all;
   }
 
@@ -101,10 +103,26 @@ TEST_F(ReceiptPrinterTest, AnUnreachablePrinterIsTold) {
 }
 
 TEST(ReceiptBytesTest, ATemplateWithoutEndSendsNinetyNineLines) {
-  const QByteArray bytes = receiptPrinterBytes({QStringLiteral("A .EC01")}, {{".EC01", "2026.01.02", {}}}, false);
+  const QByteArray bytes =
+      receiptPrinterBytes({QStringLiteral("A .EC01")}, {{".EC01", "2026.01.02", {}}}, QString(), false);
   const QByteArray lines = QByteArray("A 2026.01.02\r\n") + QByteArray("\r\n").repeated(98);
   EXPECT_EQ(bytes, QByteArray::fromHex("1b47011b4d30") + lines + QByteArray("\r\n").repeated(5) +
                        QByteArray::fromHex("1d5601"));
+}
+
+// The shipped template's heading line prints the heading of the receipt's
+// kind in double size on the receipt printer, as on paper, never the word
+// that stands for it.
+TEST(ReceiptBytesTest, TheShippedHeadingLineIsTheHeadingOfTheKind) {
+  const QStringList form = *readTemplateLines(QStringLiteral(PLACEON_SOURCE_DIR "/sys/SLPRT#56.txt"), 98);
+  const QByteArray start = QByteArray::fromHex("1b47011b4d30") + "\r\n";
+  for (const auto& [kind, heading] : {std::pair{"개인", "현금영수증(소득공제)"}, std::pair{"사업", "현금영수증(지출증빙)"}}) {
+    const QByteArray bytes = receiptPrinterBytes(form, {}, QString::fromUtf8(kind), false);
+    EXPECT_TRUE(bytes.startsWith(start + QByteArray::fromHex("1d2112") + cp949::encode(QString::fromUtf8(heading)) +
+                                 QByteArray::fromHex("1d2100") + "\r\n\r\n"))
+        << kind;
+    EXPECT_FALSE(bytes.contains(cp949::encode(QStringLiteral(".현금영수증")))) << kind;
+  }
 }
 
 TEST(CashReceiptListTest, TheRangeBecomesTitleAndCondition) {

@@ -12,6 +12,7 @@
 #include "tax/etax/etax_account.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tests/support/next_dialog.h"
 #include "tests/support/url_catcher.h"
 #include "tests/tax/etax/etax_fixture.h"
 
@@ -19,6 +20,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -40,9 +42,12 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
     EtaxFolderTest::TearDown();
   }
 
-  static void addTarget(const char* number, const char* state, const char* key = "") {
+  static void addTarget(const char* number, const char* state, const char* key = "", const char* kind = "영수",
+                        const char* businessNo = "211-86-12345") {
     addDocument(QString::fromLatin1(number), {{"SLTAX02", QStringLiteral("2024.03.05")},
-                                              {"SLTAX21", QStringLiteral("영수")},
+                                              {"SLTAX04", QString::fromLatin1(businessNo)},
+                                              {"SLTAX05", QStringLiteral("한빛상사")},
+                                              {"SLTAX21", QString::fromUtf8(kind)},
                                               {"SLTAX29", QString::fromUtf8(state)},
                                               {"SLTAX28", QString::fromLatin1(key)},
                                               {"SLTAX99", QStringLiteral("1234")}});
@@ -74,8 +79,12 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
 };
 
 TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
+  // The update's key is looked up first (held, not issued: sent), then
+  // both registered rows are polled on closing.
   startService(R"({"RegistTaxInvoice": ["1", "-11"],
-                   "GetTaxInvoiceState": {"fields": {"BarobillState": "3014"}}})",
+                   "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}},
+                                          {"fields": {"BarobillState": "3014"}},
+                                          {"fields": {"BarobillState": "3014"}}]})",
                {{QStringLiteral("MODE"), QStringLiteral("OK")}});
   addTarget("0000000001", "연동예정");
   addTarget("0000000002", "수정예정", "pn240301000000000");
@@ -102,11 +111,45 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
             (QStringList{"+0000000001|발행완료|" + today() + "발행완료", "+0000000002|발행완료|" + today() + "발행완료",
                          QStringLiteral("+0000000003|발행안함|ERR-11"),
                          QStringLiteral("+0000000004|발행완료|")}));
-  EXPECT_EQ(operations().count(QStringLiteral("GetTaxInvoiceState")), 2);
+  EXPECT_EQ(operations().count(QStringLiteral("GetTaxInvoiceState")), 3);
   EXPECT_EQ(etax("ETC1"), QStringLiteral("Y"));
   EXPECT_EQ(etax("ETC2"), QStringLiteral("N"));
   EXPECT_EQ(etax("FILE"), QStringLiteral("N"));
   EXPECT_GE(bookRefreshes, 1);
+}
+
+// A document the service held under its stored key is named after the
+// send; statements only and buyers without a business number are listed
+// apart with their reasons; amounts show with their separators.
+TEST_F(EtaxLinkScreenTest, TheSendNamesWhatTheServiceHeldAndListsWhatItSetsAside) {
+  startService(R"({"GetTaxInvoiceState": {"fields": {"BarobillState": "1000"}}})");
+  addTarget("0000000001", "연동예정", "pn241214101010123");
+  addTarget("0000000002", "연동예정", "", "제외");
+  addTarget("0000000003", "수정예정", "pn241214101010124", "청구", "   -  -     ");
+  addDocument(QStringLiteral("0000000004"), {{"SLTAX04", QStringLiteral("211-86-12345")},
+                                             {"SLTAX29", QStringLiteral("연동예정")},
+                                             {"SLTAX15", QStringLiteral("12999999988")}});
+  showScreen();
+  EXPECT_EQ(screen->grid()->model()->rowCount(), 2);
+  ASSERT_EQ(screen->setAsideList()->count(), 2);
+  EXPECT_EQ(screen->setAsideList()->item(0)->text(),
+            QStringLiteral("0000000002  한빛상사  - 발행구분이 제외(거래명세서만 발행)인 자료입니다"));
+  EXPECT_EQ(screen->setAsideList()->item(1)->text(),
+            QStringLiteral("0000000003  한빛상사  - 공급받는자의 사업자번호가 없습니다"));
+  EXPECT_EQ(labelText("LabelSetAside"), QStringLiteral("전송하지 않는 자료 (2건)"));
+  const QAbstractItemModel* grid = screen->grid()->model();
+  EXPECT_EQ(grid->index(1, 8).data().toString(), QStringLiteral("12,999,999,988"));  // SLTAX15
+  // ... and whole, never elided.
+  const QTableView* view = screen->grid();
+  EXPECT_GT(view->columnWidth(8), view->fontMetrics().horizontalAdvance(QStringLiteral("12,999,999,988")) + 8);
+  screenshot("-etax-set-aside.png");
+
+  click("BitBtnSend");
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(lastMessage(), "다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r"
+                           "0000000001 (연동문서번호 pn241214101010123): " + today() + "임시저장");
+  EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);  // the fourth row only
+  EXPECT_EQ(violations(), QByteArray());
 }
 
 TEST_F(EtaxLinkScreenTest, AFaultEndsTheSendWithAMessageNamingTheDocumentAndItsKey) {
@@ -132,11 +175,17 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
     const char* key;
     const char16_t* value;
   } page[] = {{"NO", u"123-45-67890"}, {"COMP", u"한빛상사"},      {"NAME", u"김대표"},
-              {"POST", u"100-101"},    {"ADDR1", u"서울시 중구"}, {"UP", u"서비스"},
+              {"ADDR1", u"서울시 중구"}, {"UP", u"서비스"},
               {"JONG", u"직업소개"},   {"TEL1", u"02-123-4567"},  {"CONTACT", u"박담당"},
               {"JUMIN", u"800101-1234567"}, {"MOBILE", u"010-1234-5678"}, {"EMAIL", u"a@b.kr"}};
   for (const auto& field : page)
     screen->memberField(QString::fromLatin1(field.key))->setText(QString::fromUtf16(field.value));
+  // A road-name postcode typed whole, as the company screen's box takes it.
+  QLineEdit* postcode = screen->memberField(QStringLiteral("POST"));
+  postcode->setFocus();
+  postcode->selectAll();
+  QTest::keyClicks(postcode, QStringLiteral("06236"));
+  EXPECT_EQ(postcode->text(), QStringLiteral("06236"));
   QLineEdit* id = screen->memberField(QStringLiteral("ID"));
   QLineEdit* password = screen->memberField(QStringLiteral("PW"));
   EXPECT_TRUE(id->isReadOnly());
@@ -179,10 +228,49 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
 
   const QJsonObject regist = requests().last()[u"args"].toObject();
   EXPECT_EQ(regist[u"CorpNum"].toString(), QStringLiteral("1234567890"));
+  EXPECT_EQ(regist[u"PostNum"].toString(), QStringLiteral("06236"));
   EXPECT_EQ(regist[u"JuminNum"].toString(), QStringLiteral("8001011234567"));
   EXPECT_EQ(regist[u"ID"].toString(), QStringLiteral("member2"));
   EXPECT_EQ(regist[u"PWD"].toString(), QStringLiteral("s3cret"));
   EXPECT_EQ(regist[u"Grade"].toString(), QStringLiteral("담당자"));
+  EXPECT_EQ(violations(), QByteArray());
+}
+
+// A member's update sends the page and, only with "패스워드 변경" ticked,
+// the new password, which then lives in this PC's store alone.
+TEST_F(EtaxLinkScreenTest, AMemberUpdateChangesThePasswordOnlyWhenAskedTo) {
+  startService(R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1", "UpdateUserPWD": "1"})",
+               {{QStringLiteral("MODE"), QStringLiteral("OK")}, {QStringLiteral("COMP"), QStringLiteral("한빛상사")},
+                {QStringLiteral("NAME"), QStringLiteral("김대표")},    {QStringLiteral("POST"), QStringLiteral("06236")},
+                {QStringLiteral("ADDR1"), QStringLiteral("서울시 중구")}, {QStringLiteral("UP"), QStringLiteral("서비스")},
+                {QStringLiteral("JONG"), QStringLiteral("직업소개")}, {QStringLiteral("TEL1"), QStringLiteral("02-123-4567")},
+                {QStringLiteral("CONTACT"), QStringLiteral("박담당")}, {QStringLiteral("JUMIN"), QStringLiteral("800101-1234567")},
+                {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678")}, {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr")}});
+  showScreen();
+  QLineEdit* password = screen->memberField(QStringLiteral("PW"));
+  EXPECT_EQ(screen->memberField(QStringLiteral("POST"))->text(), QStringLiteral("06236"));
+  screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
+  EXPECT_EQ(operations(), (QStringList{QStringLiteral("UpdateCorpInfo"), QStringLiteral("UpdateUserInfo")}));
+  EXPECT_EQ(requests()[0][u"args"][u"PostNum"].toString(), QStringLiteral("06236"));
+  EXPECT_EQ(etax("ADDR2"), QStringLiteral("3층"));
+
+  EXPECT_TRUE(password->isReadOnly());
+  screen->passwordChange()->setChecked(true);
+  EXPECT_FALSE(password->isReadOnly());
+  password->setText(QStringLiteral("n3wpass"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
+  const QJsonObject change = requests().last()[u"args"].toObject();
+  EXPECT_EQ(requests().last()[u"op"].toString(), QStringLiteral("UpdateUserPWD"));
+  EXPECT_EQ(change[u"ID"].toString(), QStringLiteral("member1"));
+  EXPECT_EQ(change[u"newPWD"].toString(), QStringLiteral("n3wpass"));
+  EXPECT_EQ(SecretStore(perPcSettingsFolder()).value(QStringLiteral("EtaxPassword"), QString()),
+            QStringLiteral("n3wpass"));
+  EXPECT_FALSE(bytesOf(etaxSettingsFile(dataFolder())).contains("n3wpass"));
+  EXPECT_TRUE(password->isReadOnly());
+  EXPECT_FALSE(screen->passwordChange()->isChecked());
   EXPECT_EQ(violations(), QByteArray());
 }
 
@@ -242,7 +330,7 @@ TEST_F(EtaxLinkScreenTest, WithoutAServiceTheCommandsSaySo) {
 }
 
 TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
-  startService(R"({"DeleteTaxInvoice": ["1", "-7"]})");
+  startService(R"({"DeleteTaxInvoice": ["1", "-7", "1", "-7"]})");
   dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
   addTarget("0000000001", "연동완료", "K1");
   addTarget("0000000002", "연동완료", "K2");
@@ -262,6 +350,20 @@ TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
   const QList<QJsonObject> sent = requests();
   ASSERT_EQ(sent.size(), 3);
   EXPECT_EQ(sent[0][u"args"][u"MgtKey"].toString(), QStringLiteral("K1"));
+
+  // A key typed by hand is cancelled at the service; no row changes.
+  for (const char* typed : {" K9 ", "K1"}) {
+    onNextDialog([typed](QDialog& dialog) {
+      QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(typed));
+      QTest::keyClick(&dialog, Qt::Key_F12);
+    });
+    book.cancelLinkByKey();
+  }
+  EXPECT_EQ(requests()[3][u"args"][u"MgtKey"].toString(), QStringLiteral("K9"));
+  EXPECT_EQ(boxes.shown()[boxes.shown().size() - 2].message, QStringLiteral("정상적으로 연동취소 되었습니다"));
+  EXPECT_EQ(lastMessage(), QStringLiteral("연동취소 실패 : ERR-7"));
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX27")}),
+            (QStringList{"+연동취소|" + today(), QStringLiteral("+연동완료|ERR-7")}));
 
   // "전자세금계산서" shows the run's link screen on the book's selection.
   screen->hide();

@@ -253,6 +253,24 @@ TEST_F(EtaxLinkTest, WithoutAServiceAddressNothingIsCalled) {
   EXPECT_TRUE(requests().isEmpty());
 }
 
+// The service takes the member's password and data: over TLS only, plain
+// http to this PC itself alone.
+TEST_F(EtaxLinkTest, AServiceAddressWithoutTlsIsRefusedWithAMessage) {
+  startService();
+  for (const QString& service : {QStringLiteral("http://etax.example/"), QStringLiteral("ftp://etax.example/"),
+                                 QStringLiteral("etax.example/"), QStringLiteral("http://127.0.0.1.evil.example/")}) {
+    SCOPED_TRACE(service.toStdString());
+    setEtax(QStringLiteral("SERVICE"), service);
+    EtaxLink link;
+    QString key, result, date;
+    EXPECT_FALSE(link.RegistInvoice(dataFolder(), sampleRecord(), key, result, date));
+    EXPECT_TRUE(result.contains(u"https://") && result.contains(service)) << result.toStdString();
+  }
+  EXPECT_TRUE(requests().isEmpty());
+  EXPECT_EQ(etaxServiceRefusal(QStringLiteral("https://etax.example/")), QString());
+  EXPECT_EQ(etaxServiceRefusal(QStringLiteral("http://localhost:9/")), QString());
+}
+
 TEST_F(EtaxLinkTest, APasswordInTheSharedFileMovesIntoThisPcsStore) {
   setEtax(QStringLiteral("PW"), QStringLiteral(" 9911 "));
   setEtax(QStringLiteral("SERVICE"), QStringLiteral("https://etax.example/"));
@@ -263,7 +281,8 @@ TEST_F(EtaxLinkTest, APasswordInTheSharedFileMovesIntoThisPcsStore) {
   EXPECT_EQ(link.settings().FTPPORT, 9030);
   EXPECT_EQ(link.settings().CERTKEY, QString::fromLatin1(kDefaultCertKey));
   const QString file = etaxSettingsFile(dataFolder());
-  EXPECT_EQ(ini::readValue(file, QStringLiteral("ETAX"), QStringLiteral("PW"), QStringLiteral("missing")), QString());
+  EXPECT_EQ(ini::readValue(file, QStringLiteral("ETAX"), QStringLiteral("PW"), QStringLiteral("missing")),
+            QStringLiteral("missing"));
   link.LoadEtaxSettings(dataFolder());
   EXPECT_EQ(link.settings().PW, QStringLiteral("9911"));
   EXPECT_FALSE(bytesOf(file).contains("9911"));
@@ -279,6 +298,38 @@ TEST_F(EtaxLinkTest, APasswordInTheSharedFileMovesIntoThisPcsStore) {
   EXPECT_EQ(link.settings().corpNum(), QStringLiteral("1234567890"));
   EXPECT_EQ(link.settings().PW, QStringLiteral("new-pw"));
   EXPECT_FALSE(bytesOf(file).contains("new-pw"));
+}
+
+// A password or resident number found in the shared file (a restored one,
+// another PC's) never replaces what this PC's store keeps; it leaves the
+// file all the same. The resident number is kept in the store like the
+// password.
+TEST_F(EtaxLinkTest, ClearSecretsOfTheSharedFileNeverReplaceThisPcsOwn) {
+  EtaxLink link;
+  EtaxSettings page;
+  page.NO = QStringLiteral("123-45-67890");
+  page.PW = QStringLiteral("mine");
+  page.JUMIN = QStringLiteral("700101-1000000");
+  link.SaveEtaxSettings(dataFolder(), page, true);
+  const QString file = etaxSettingsFile(dataFolder());
+  EXPECT_FALSE(bytesOf(file).contains("700101"));
+  setEtax(QStringLiteral("PW"), QStringLiteral("leak"));
+  setEtax(QStringLiteral("JUMIN"), QStringLiteral("800101-2222222"));
+  link.LoadEtaxSettings(dataFolder());
+  EXPECT_EQ(link.settings().PW, QStringLiteral("mine"));
+  EXPECT_EQ(link.settings().JUMIN, QStringLiteral("700101-1000000"));
+  EXPECT_FALSE(bytesOf(file).contains("leak"));
+  EXPECT_FALSE(bytesOf(file).contains("800101"));
+}
+
+TEST_F(EtaxLinkTest, AResidentNumberOfAnEarlierVersionMovesIntoAnEmptyStore) {
+  setEtax(QStringLiteral("JUMIN"), QStringLiteral("800101-1234567"));
+  EtaxLink link;
+  link.LoadEtaxSettings(dataFolder());
+  EXPECT_EQ(link.settings().JUMIN, QStringLiteral("800101-1234567"));
+  EXPECT_FALSE(bytesOf(etaxSettingsFile(dataFolder())).contains("800101"));
+  link.LoadEtaxSettings(dataFolder());
+  EXPECT_EQ(link.settings().JUMIN, QStringLiteral("800101-1234567"));
 }
 
 }  // namespace

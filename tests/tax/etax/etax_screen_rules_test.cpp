@@ -70,6 +70,9 @@ TEST(EtaxScreenRulesTest, MemberInputIsMeasuredInBytesOfTheTrimmedTexts) {
       {&EtaxSettings::NAME, u"abc", u"오류: 대표자명"},
       {&EtaxSettings::POST, u"123-45", u"오류: 우편번호"},
       {&EtaxSettings::POST, u"123-456", u""},
+      {&EtaxSettings::POST, u" 06236 ", u""},  // a road-name postcode
+      {&EtaxSettings::POST, u"0623", u"오류: 우편번호"},
+      {&EtaxSettings::POST, u"0623a", u"오류: 우편번호"},
       {&EtaxSettings::ADDR1, u"", u"오류: 사업장주소1"},
       {&EtaxSettings::UP, u"업", u"오류: 업태"},
       {&EtaxSettings::JONG, u"종", u"오류: 종목"},

@@ -18,12 +18,15 @@ class EtaxSenderTest : public EtaxFolderTest {
  protected:
   // A document of one line in state, with more fields.
   static void addTarget(const QString& number, const QString& state,
-                        QList<std::pair<const char*, QString>> more = {}) {
-    more.append({{"SLTAX29", state}, {"SLTAX21", QStringLiteral("영수")}, {"SLTAX05", QStringLiteral("한빛상사")},
-                 {"SLTAX04", QStringLiteral("211-86-12345")}});
-    if (std::none_of(more.begin(), more.end(), [](const auto& value) { return qstrcmp(value.first, "SLTAX02") == 0; }))
-      more.append({"SLTAX02", QStringLiteral("2024.03.05")});
-    addDocument(number, more);
+                        const QList<std::pair<const char*, QString>>& more = {}) {
+    // The fields of more are written last, over these.
+    QList<std::pair<const char*, QString>> values{{"SLTAX29", state},
+                                                  {"SLTAX21", QStringLiteral("영수")},
+                                                  {"SLTAX05", QStringLiteral("한빛상사")},
+                                                  {"SLTAX04", QStringLiteral("211-86-12345")},
+                                                  {"SLTAX02", QStringLiteral("2024.03.05")}};
+    values.append(more);
+    addDocument(number, values);
     addLine(number, {QStringLiteral("1"), 10000, false, 1000, 1, 10000});
   }
 
@@ -110,6 +113,61 @@ TEST_F(EtaxSenderTest, AFaultStopsTheSendAtItsRowKeepingTheKeyItUsed) {
   EXPECT_TRUE(message.contains(QStringLiteral("server down"))) << message.toStdString();
   EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
                                  "+0000000002|연동예정||" + keys[1], QStringLiteral("+0000000003|연동예정||")}));
+}
+
+// The answer to a registration was lost, so the row kept its key: the next
+// send asks the service about that key first and registers nothing twice;
+// a key the service does not hold is replaced by a new registration, and
+// an update of an invoice the service has issued is not sent.
+TEST_F(EtaxSenderTest, AKeyTheServiceHoldsIsNeverRegisteredAgain) {
+  startService(R"({"RegistTaxInvoice": [{"fault": "connection lost"}],
+                   "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}}, {"empty": true},
+                                          {"fields": {"BarobillState": "3014"}}]})");
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"));
+  addTarget(QStringLiteral("0000000002"), QStringLiteral("연동예정"), {{"SLTAX28", QStringLiteral("pn-unknown")}});
+  addTarget(QStringLiteral("0000000003"), QStringLiteral("수정예정"), {{"SLTAX28", QStringLiteral("pn-issued")}});
+  EtaxLink link;
+  EXPECT_THROW(sendEtaxRows(dataFolder(), sendTargetQuery({}), link), Failure);
+  const QString lost = registeredKeys().value(0);
+  ASSERT_FALSE(lost.isEmpty());
+
+  const EtaxSendCount count = sendEtaxRows(dataFolder(), sendTargetQuery({}), link, QDate(2024, 3, 7));
+  const QStringList keys = registeredKeys();
+  ASSERT_EQ(keys.size(), 2);  // the lost one, then the second row's new one
+  EXPECT_EQ(count.done, 1);
+  EXPECT_EQ(count.alreadyHeld, (QStringList{"0000000001 (연동문서번호 " + lost + "): 2024.03.07임시저장",
+                                            QStringLiteral("0000000003 (연동문서번호 pn-issued): 2024.03.07발행완료")}));
+  EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|2024.03.07임시저장|" + lost,
+                                 "+0000000002|연동완료|" + etaxSenderToday() + "|" + keys[1],
+                                 QStringLiteral("+0000000003|발행완료|2024.03.07발행완료|pn-issued")}));
+  EXPECT_EQ(operations().count(QStringLiteral("UpdateTaxInvoice")), 0);
+  EXPECT_EQ(operations().count(QStringLiteral("GetTaxInvoiceState")), 3);
+  EXPECT_EQ(violations(), QByteArray());
+}
+
+// A statement only ("제외") and a buyer without a business number are no
+// send targets: they are listed apart with the reason.
+TEST_F(EtaxSenderTest, StatementsOnlyAndBuyersWithoutANumberAreSetAside) {
+  startService();
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX21", QStringLiteral("제외")}});
+  addTarget(QStringLiteral("0000000002"), QStringLiteral("수정예정"), {{"SLTAX04", QStringLiteral("   -  -     ")}});
+  addTarget(QStringLiteral("0000000003"), QStringLiteral("연동예정"), {{"SLTAX04", QString()}});
+  addTarget(QStringLiteral("0000000004"), QStringLiteral("연동예정"), {{"SLTAX04", QStringLiteral("2118612345")}});
+  addTarget(QStringLiteral("0000000005"), QStringLiteral("발행안함"), {{"SLTAX21", QStringLiteral("제외")}});
+  const QList<EtaxSetAside> aside = setAsideRows(dataFolder(), setAsideQuery({}));
+  QStringList listed;
+  for (const EtaxSetAside& row : aside) listed << row.number + u'|' + row.reason;
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("0000000001|발행구분이 제외(거래명세서만 발행)인 자료입니다"),
+                                 QStringLiteral("0000000002|공급받는자의 사업자번호가 없습니다"),
+                                 QStringLiteral("0000000003|공급받는자의 사업자번호가 없습니다")}));
+  EtaxLink link;
+  const EtaxSendCount count = sendEtaxRows(dataFolder(), sendTargetQuery({}), link);
+  EXPECT_EQ(count.done, 1);
+  const QList<QJsonObject> sent = requests();
+  EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);
+  for (const QJsonObject& request : sent)
+    if (request[u"op"].toString() == u"RegistTaxInvoice")
+      EXPECT_EQ(request[u"args"][u"Invoice"][u"InvoiceeParty"][u"CorpNum"].toString(), QStringLiteral("2118612345"));
 }
 
 TEST_F(EtaxSenderTest, TheStateCheckTurnsIssuedRowsAndNamesEveryState) {

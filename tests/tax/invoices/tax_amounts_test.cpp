@@ -82,6 +82,25 @@ TEST(TaxAmountsTest, TheBalanceFollowsThePreviousBalanceOnlyWhenAboveZero) {
   EXPECT_EQ(taxBalance(1100, -5, 600, 77), 77);
 }
 
+// A print mask never loses a digit: an amount wider than its mask gets the
+// mask widened on the left.
+TEST(TaxAmountsTest, AnAmountInAPrintMaskKeepsEveryDigit) {
+  const struct {
+    qint64 value;
+    const char* mask;
+    const char* text;
+  } cases[] = {
+      {1234, "999,999,999", "      1,234"},
+      {999'999'999, "999,999,999", "999,999,999"},
+      {9'876'543'210, "999,999,999", "9,876,543,210"},
+      {12'345'678, "9,999,999", "12,345,678"},
+      {-1'234'567, "999,999", "-1,234,567"},
+      {8'978'675'645, "9999,999,999", "8978,675,645"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(taxAmountText(c.value, QString::fromLatin1(c.mask)), QString::fromLatin1(c.text)) << c.value;
+}
+
 TEST(TaxAmountsTest, TheSearchKeyHasNoBlanksOrDashesAndKeepsTheCase) {
   EXPECT_EQ(taxSearchKey(QStringLiteral("1000-00001"), QStringLiteral("000-00-00000"), QStringLiteral("가나 다")),
             u"100000001,0000000000,가나다");

@@ -99,6 +99,14 @@ TEST_F(TaxBookRowsTest, DeleteRefusesARegisteredDocumentAndTracesEveryOther) {
   xOpenSLEVENT(dataFolder(), audit, true, false);
   ASSERT_TRUE(headers.seek(u"2"));
   EXPECT_TRUE(taxDeleteRefusal(headers).contains(u"연동취소"));
+  // Held by the service in any other way: cancelled there first.
+  for (const char* state : {"발행완료", "수정예정"}) {
+    headers.lockRecord();
+    headers.setText(u"SLTAX29", QString::fromUtf8(state));
+    headers.commit();
+    headers.unlockRecord();
+    EXPECT_TRUE(taxDeleteRefusal(headers).contains(u"먼저 전자세금계산서 서비스에서 취소한 후")) << state;
+  }
   ASSERT_TRUE(headers.seek(u"1"));
   ASSERT_TRUE(taxDeleteRefusal(headers).isEmpty());
   deleteTaxDocument(headers, lines, audit);

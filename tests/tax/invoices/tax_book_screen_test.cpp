@@ -168,6 +168,10 @@ TEST_F(TaxBookScreenTest, DeleteRefusesALinkedDocumentAndTracesEveryDelete) {
   book->deleteDocument();
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_TRUE(boxes.shown()[0].message.contains(u"연동취소"));
+  goTo("3");  // issued: Ctrl+D refuses it without the question
+  QTest::keyClick(book->grid(), Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"전자세금계산서 서비스에 발행된 자료는 삭제할 수 없습니다."));
   goTo("1");
   boxes.queueAnswers({false, true});
   book->deleteDocument();  // No: nothing

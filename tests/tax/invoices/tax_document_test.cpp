@@ -3,6 +3,7 @@
 // between the check and the save. Tables read back with python3-dbf.
 #include "tax/invoices/tax_document.h"
 
+#include "platform/failure.h"
 #include "tax/invoices/tax_numbering.h"
 #include "tests/tax/tax_fixture.h"
 
@@ -37,6 +38,14 @@ class TaxDocumentTest : public TaxFolderTest {
     document.rows[4] = row(QStringLiteral("다"), 3000, 300);
     EXPECT_TRUE(saveTaxDocument(headers, lines, document, 0, QString(), number));
     return document;
+  }
+
+  // SLTAX13 to SLTAX18 of the first header row, as python3-dbf reads them.
+  static QList<double> storedHeaderAmounts() {
+    const QJsonDocument dump = peerDump("SLTAX.DBF");
+    QList<double> amounts;
+    for (int column = 10; column <= 15; ++column) amounts.append(dump["rows"][0]["values"][column].toDouble());
+    return amounts;
   }
 
   dbf::Table headers;
@@ -87,6 +96,75 @@ TEST_F(TaxDocumentTest, TotalsCoverOnlyTheRowsThatAreStored) {
   EXPECT_EQ(totals.supply, 10000 + 1005);
   EXPECT_EQ(totals.vat, 1100);
   EXPECT_EQ(totals.total, 12105);
+}
+
+// The header keeps the sums of the lines it stores, whatever its boxes
+// said: a row blanked since the totals were shown, a VAT typed by hand.
+TEST_F(TaxDocumentTest, TheHeaderKeepsTheSumsOfTheLinesItStores) {
+  addDocument(QStringLiteral("1000-00001"), {{"SLTAX13", "801"}, {"SLTAX14", "80"}, {"SLTAX15", "881"},
+                                             {"SLTAX16", "100"}, {"SLTAX17", "300"}, {"SLTAX18", "681"}});
+  addLine(QStringLiteral("1000-00001"), {QStringLiteral("1"), 100, false, 10});
+  addLine(QStringLiteral("1000-00001"), {QStringLiteral("2"), 200, false, 20});
+  addLine(QStringLiteral("1000-00001"), {QStringLiteral("3"), 300, false, 30});
+  addLine(QStringLiteral("1000-00001"), {QStringLiteral("4"), 201, false, 20});
+  headers.goTop();
+  TaxDocument read = readTaxDocument(headers, lines);
+  read.rows[1].item.clear();
+  ASSERT_TRUE(saveTaxDocument(headers, lines, read, headers.recNo(), QStringLiteral("1000-00001"),
+                              QStringLiteral("1000-00001")));
+  EXPECT_EQ(storedHeaderAmounts(), (QList<double>{601, 60, 661, 100, 300, 461}));
+
+  headers.goTop();
+  read = readTaxDocument(headers, lines);
+  read.rows[0].vat = 150;  // typed by hand; the header still says 60
+  ASSERT_TRUE(saveTaxDocument(headers, lines, read, headers.recNo(), QStringLiteral("1000-00001"),
+                              QStringLiteral("1000-00001")));
+  EXPECT_EQ(storedHeaderAmounts(), (QList<double>{601, 200, 801, 100, 300, 601}));
+}
+
+// An amount past what the fields and the forms hold is refused whole,
+// naming the limit; nothing is written.
+TEST_F(TaxDocumentTest, AnAmountPastItsLimitIsRefusedNotCut) {
+  const auto lineOf = [](qint64 price, qint64 quantity, qint64 vat) {
+    TaxItemRow r = row(QStringLiteral("대형"), price * quantity, vat);
+    r.price = price;
+    r.quantity = quantity;
+    return r;
+  };
+  struct Case {
+    const char* what;
+    QList<TaxItemRow> rows;
+    QString problem;  // empty: kept
+  };
+  const QList<Case> cases = {
+      {"six lines of 999,999,999 x 2", QList<TaxItemRow>(6, lineOf(999'999'999, 2, 200'000'000)),
+       QStringLiteral("공급가 합계의 최대범위(9,999,999,999원)를 넘어섰습니다: 11,999,999,988원")},
+      {"a VAT total past the nine VAT cells",
+       QList<TaxItemRow>(5, lineOf(1'999'999'998, 1, 200'000'000)),
+       QStringLiteral("부가세 합계의 최대범위(999,999,999원)를 넘어섰습니다: 1,000,000,000원")},
+      {"a line VAT typed past its box", {lineOf(1000, 1, 1'000'000'000)},
+       QStringLiteral("1번째 품목 부가세액의 최대범위(999,999,999원)를 넘어섰습니다: 1,000,000,000원")},
+      {"the largest document kept", QList<TaxItemRow>(4, lineOf(2'000'000'000, 1, 200'000'000)), QString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TaxDocument document = blankTaxDocument();
+    for (int n = 0; n < c.rows.size(); ++n) document.rows[n] = c.rows[n];
+    EXPECT_EQ(taxDocumentAmountProblem(withStoredTotals(document)), c.problem);
+    const qint64 rows = headers.recordCount();
+    if (c.problem.isEmpty()) {
+      EXPECT_TRUE(saveTaxDocument(headers, lines, document, 0, QString(), QStringLiteral("9000-1")));
+      EXPECT_EQ(headers.number(u"SLTAX15"), 8'800'000'000.0);
+      continue;
+    }
+    try {
+      saveTaxDocument(headers, lines, document, 0, QString(), QStringLiteral("9000-2"));
+      ADD_FAILURE() << "saved";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.text(), c.problem);
+    }
+    EXPECT_EQ(headers.recordCount(), rows);
+  }
 }
 
 TEST_F(TaxDocumentTest, ANumberAnotherPCTookMeanwhileIsNotSavedTwice) {

@@ -179,6 +179,31 @@ TEST_F(TaxItemScreenTest, TheAmountLimitAndARowWithoutItemStayOutOfTheTotals) {
   EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|대형|11000")});
 }
 
+// Six lines of 999,999,999 x 2: the totals show whole and the save is
+// refused with the limit, nothing stored; a blanked row leaves the totals
+// at once.
+TEST_F(TaxItemScreenTest, TotalsShowWholeAndAreRefusedPastTheirLimit) {
+  open(TFormSLTaxItem::kNew);
+  for (int n = 1; n <= 6; ++n) typeRow(n, QStringLiteral("대형"), 999'999'999, 2);
+  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 11'999'999'988);
+  EXPECT_EQ(amount(QStringLiteral("SLTAX15")), 13'199'999'988);
+  EXPECT_FALSE(entry->save());
+  EXPECT_EQ(boxes.shown().last().message,
+            QStringLiteral("공급가 합계의 최대범위(9,999,999,999원)를 넘어섰습니다: 11,999,999,988원\r\r저장할 수 없습니다."));
+  EXPECT_TRUE(entry->isVisible());
+  EXPECT_EQ(headers.recordCount(), 0);
+  type(entry->rowBox(6, QStringLiteral("SLTAXB04")), QString());
+  type(entry->rowBox(5, QStringLiteral("SLTAXB04")), QString());
+  type(entry->rowBox(4, QStringLiteral("SLTAXB04")), QString());
+  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 5'999'999'994);
+  ASSERT_TRUE(entry->save());
+  closeTables();
+  const QJsonDocument header = peerDump("SLTAX.DBF");
+  EXPECT_EQ(header["rows"][0]["values"][10].toDouble(), 5'999'999'994.0);  // SLTAX13
+  EXPECT_EQ(header["rows"][0]["values"][11].toDouble(), 600'000'000.0);    // SLTAX14
+  EXPECT_EQ(header["rows"][0]["values"][12].toDouble(), 6'599'999'994.0);  // SLTAX15
+}
+
 TEST_F(TaxItemScreenTest, TheBusinessLookupMakesTheBuyerAManagedBusiness) {
   open(TFormSLTaxItem::kNew);
   EXPECT_FALSE(entry->button(QStringLiteral("BitBtnSaup"))->isEnabled());

@@ -36,7 +36,6 @@ struct PriceCase {
 };
 
 TEST(TaxLineRulesTest, UnitPricesFollowTheGrossAndPriceRules) {
-  dbf::Table unused;
   // stored: code, date, item, standard, unit, quantity, price, amount, VAT, gross
   const auto line = [](qint64 quantity, qint64 price, qint64 amount, qint64 vat, bool gross) {
     return TaxLine{"1", {}, {}, {}, {}, quantity, price, amount, vat, gross};
@@ -55,7 +54,7 @@ TEST(TaxLineRulesTest, UnitPricesFollowTheGrossAndPriceRules) {
   };
   for (const PriceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const TaxLine out = TaxLineReader(unused, c.orgdan, c.newdan).applied(c.stored);
+    const TaxLine out = printedTaxLine(c.stored, c.orgdan, c.newdan);
     EXPECT_EQ(out.unitPrice, c.price);
     EXPECT_EQ(out.supply, c.supply);
     EXPECT_EQ(out.vat, c.stored.vat);

@@ -18,12 +18,14 @@ struct NumberCase {
   QString next;      // the number given, trimmed; empty when refused
 };
 
-TEST_F(TaxNumberingTest, TheNextNumberFollowsTheGreatestEverGivenAndRefusesOneTooLong) {
+TEST_F(TaxNumberingTest, TheNextNumberFollowsTheGreatestLiveOneAndRefusesOneTooLong) {
   const QList<NumberCase> cases = {
       {{}, "1000-00001"},
       {{"1000-00001", "1000-00009"}, "1000-00010"},
       {{"A-99"}, "A-100"},
-      {{"1000-00007", "-1000-00008"}, "1000-00009"},  // a deleted document's number stays used
+      {{"1000-00007", "-1000-00008"}, "1000-00008"},  // a deleted document is no longer in the book
+      {{"9999-99998", "-9999-99999"}, "9999-99999"},  // a deleted last number blocks nothing
+      {{"-1000-00001"}, "1000-00001"},
       {{"A-100", "A-99", "A-101"}, "A-102"},           // text order: numbers taken already are passed over
       {{"1000-99999"}, ""},                            // no successor fits in 10 characters
   };

@@ -134,8 +134,8 @@ TEST_F(InvoicePrintTest, TheOfficialLabelsFollowTheInvoiceAndTheSettings) {
         {"Gon01", none}}},
       {"no VAT digits without SGS_BUGAOK", "1000-00001", [](TSGSet& s) { s.SGS_BUGAOK = QStringLiteral("N"); },
        {{"Saes10", none}, {"Sae01", none}, {"Gong10", "0"}}},
-      {"quantities keep every digit or show #", "1000-00005", {},
-       {{"Eas01", "1,234,567"}, {"Eas02", "#########"}}},
+      {"quantities keep every digit", "1000-00005", {},
+       {{"Eas01", "1,234,567"}, {"Eas02", "99,999,999"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,6 +145,43 @@ TEST_F(InvoicePrintTest, TheOfficialLabelsFollowTheInvoiceAndTheSettings) {
     for (const auto& [name, text] : c.expected)
       EXPECT_EQ(shown.value(QString::fromLatin1(name)), text) << name;
   }
+}
+
+// A registration number box left blank (its hyphens only) prints nothing,
+// and the supplier's whole sub-business number fits its box on one line.
+TEST_F(InvoicePrintTest, RegistrationNumbersPrintWholeOrNotAtAll) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("   -  -     "), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  {
+    dbf::Table table;
+    table.setTableName(dataPath("SLTAX.DBF"));
+    table.open();
+    table.goTop();
+    table.lockRecord();
+    table.setText(u"SLTAX34", u"   -  -     ");
+    table.commit();
+    table.unlockRecord();
+  }
+  openTables();
+  TSGSet settings = invoiceSettings("5");
+  settings.SGS_FRNOJONG = QStringLiteral("000-00-00000");
+  const QMap<QString, QString> shown = labels(QStringLiteral("1000-00001"), settings);
+  EXPECT_EQ(shown.value(QStringLiteral("DOC34")), QString());
+  EXPECT_EQ(shown.value(QStringLiteral("Doc12")).trimmed(), QString());
+  EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QStringLiteral("000-00-00000"));
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = root() + QStringLiteral("/numbers.pdf");
+  printer.setOutputFileName(pdf);
+  TFormSLPrt3SQuick form;
+  form.Headers = &headers;
+  form.Lines = &lines;
+  form.Settings = settings;
+  ASSERT_EQ(form.Print(printer), 1);
+  const QString text = pdfText(pdf);
+  EXPECT_EQ(text.count(QStringLiteral("000-00-00000")), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-\\s+-")))) << text.toStdString();
 }
 
 // Both copies carry every data label under its copy's prefix, and the item
@@ -226,12 +263,13 @@ TEST_F(InvoicePrintTest, TheOfficialLayoutPrintsOnePagePerInvoice) {
 // split at 16 bytes in two copies, form 2 in one copy with the whole
 // lines, form 3 with the 14-byte name split and a quantity too wide for
 // its three cells, form 4 with the buyer's number cell by cell and "○"
-// beside the kind of issue.
+// beside the kind of issue. A unit price wider than its cell's mask
+// prints whole, ending where the cell ends.
 TEST_F(InvoicePrintTest, ThePrePrintedFormsPlaceTheirValues) {
   addStatement(QStringLiteral("1000-00007"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사AB"),
                QStringLiteral("2024.03.05"),
                {{"1", "2024.03.05", QStringLiteral("복사용지"), 1250, 1000, 1'250'000, 125'000},
-                {"3", "2024.03.06", QStringLiteral("토너"), 3, 5500, 16'500, 1'650}});
+                {"3", "2024.03.06", QStringLiteral("토너"), 1, 1'500'000'000, 1'500'000'000, 150'000'000}});
   openTables();
   TSGSet settings;
   const struct {

@@ -174,7 +174,9 @@ TEST_F(TaxPrintTest, ThePeriodListInTheBooksOrder) {
   expectGolden(printedList(report, QStringLiteral("기간별 발행내역서")), QStringLiteral("list_by_period.txt"));
 }
 
-// The templates the program ships fill every token they hold.
+// The templates the program ships fill every token they hold, the lists
+// with the office's own name at their foot and a blank between a number of
+// ten characters and the date after it.
 TEST_F(TaxPrintTest, TheShippedTemplatesLeaveNoTokenUnfilled) {
   copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
   addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
@@ -187,12 +189,23 @@ TEST_F(TaxPrintTest, TheShippedTemplatesLeaveNoTokenUnfilled) {
     EXPECT_TRUE(text.contains(QStringLiteral("한빛상사"))) << what;
     EXPECT_FALSE(text.contains(token)) << what << "\n" << text.toStdString();
   };
+  const QString office = QStringLiteral("새봄직업소개소");
+  const auto expectListed = [&](const QByteArray& bytes, const char* what) {
+    expectFilled(bytes, what);
+    const QString text = cp949::decode(bytes);
+    EXPECT_TRUE(text.contains(office)) << what;
+    EXPECT_FALSE(text.contains(QStringLiteral("우리직업소개소"))) << what;
+    EXPECT_FALSE(text.contains(QStringLiteral("1000-000012024"))) << what << "\n" << text.toStdString();
+  };
   TSLPrt51 period;
-  expectFilled(printedList(period, QStringLiteral("기간별")), "SLPRT#51");
+  period.OfficeName = office;
+  expectListed(printedList(period, QStringLiteral("기간별")), "SLPRT#51");
   TSLPrt52 byCompany;
-  expectFilled(printedList(byCompany, QStringLiteral("업체별")), "SLPRT#52");
+  byCompany.OfficeName = office;
+  expectListed(printedList(byCompany, QStringLiteral("업체별")), "SLPRT#52");
   TSLPrt53 withItems;
-  expectFilled(printedList(withItems, QStringLiteral("기간별")), "SLPRT#53");
+  withItems.OfficeName = office;
+  expectListed(printedList(withItems, QStringLiteral("기간별")), "SLPRT#53");
   for (const char* form : {"3", "4"}) expectFilled(printedStatement(QStringLiteral("1000-00001"), supplier(form)), form);
 }
 

@@ -3,7 +3,9 @@
 #include "cms/billing/bank_codes/bank_table_screen.h"
 #include "tests/cms/billing/billing_fixture.h"
 
+#include "cms/members/approval/approval_lists.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/tables/data_folder_setup.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QCheckBox>
@@ -78,6 +80,26 @@ TEST_F(BankTableTest, CommandsFollowTheSessionRights) {
   EXPECT_TRUE(boxes.shown().isEmpty());
   EXPECT_EQ(banks().size(), 1);
   screen.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A new office's bank table is not empty: both bank pickers of the member
+// screen list the banks the member imports know, the virtual-account one
+// the banks without the securities firms.
+TEST_F(BankTableTest, ANewDataFolderStartsWithTheKnownBanks) {
+  const QString fresh = dataFolder() + QStringLiteral("/NEW");
+  ASSERT_TRUE(QDir().mkpath(fresh));
+  ASSERT_TRUE(prepareDataFolder(fresh, [](const QString&) { return true; }));
+  const QList<CmsBank> all = loadCmsBanks(fresh, false);
+  const QList<CmsBank> virtualBanks = loadCmsBanks(fresh, true);
+  ASSERT_EQ(all.size(), 21);
+  EXPECT_EQ(all.first().code, u"03");
+  EXPECT_EQ(all.first().name, u"기업은행");
+  EXPECT_EQ(virtualBanks.size(), 19);
+  for (const CmsBank& bank : virtualBanks) EXPECT_FALSE(bank.name.endsWith(u"증권")) << bank.name.toStdString();
 }
 
 }  // namespace

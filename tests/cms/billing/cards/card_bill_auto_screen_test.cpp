@@ -62,6 +62,36 @@ TEST_F(CardScreenTest, TheCardFormCountsTheDaysAsksForOneAndRunsTheTickedOnes) {
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A card channel that cannot start shows its message once, whatever the
+// number of bills, while the run's progress is on view; the message line
+// says why the run ended.
+TEST_F(CardScreenTest, AChannelThatCannotStartShowsOneMessageAndEndsTheRun) {
+  for (int customer = 1; customer <= 5; ++customer) addDayBill(QString::number(customer), u"3"_s, u"05"_s, 1000);
+  startCardService({approving(), approving(), approving(), approving(), approving()});
+  ASSERT_TRUE(QFile::remove(home() + u"XC3/cert.der"_s));
+  TFormSLCardBillAuto form;
+  form.ChargeDate = u"2024.05.07"_s;
+  form.Period = u"202405"_s;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  QStringList shown;
+  bool progressShown = false;
+  const MessageBoxAnswerer before = installMessageBoxAnswerer([&](MessageBoxKind, const QString& message) {
+    shown.append(message);
+    progressShown = form.progressBar()->isVisible() && form.stopButton()->isVisible();
+    return true;
+  });
+  form.dayBox(0)->setChecked(true);
+  form.runButton()->click();
+  installMessageBoxAnswerer(before);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith(u"3.라이브러리 초기화에 실패하였습니다."_s));
+  EXPECT_TRUE(progressShown);
+  EXPECT_EQ(form.messageLine()->text(), u"성공(0),  실패(1)  - 카드결제 서비스에 연결할 수 없어 출금을 멈추었습니다"_s);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202405"_s), {u"BCMS21"_s}),
+            (QStringList{u"15"_s, u"10"_s, u"10"_s, u"10"_s, u"10"_s}));
+}
+
 TEST_F(CardScreenTest, ASingleMemberStartsTickedAndARunOfAnotherPcIsRefused) {
   addDayBill(u"1"_s, u"3"_s, u"05"_s, 10000);
   addDayBill(u"2"_s, u"3"_s, u"07"_s, 20000);

@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
+#include "foundation/net/peer_wait.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -156,18 +157,61 @@ TEST_F(CardRunTest, NumberingContinuesAfterEveryNumberUsedTodayAndASecondRunIsLo
   EXPECT_TRUE(CardRunLock(dataFolder()).isHeld());
 }
 
-TEST_F(CardRunTest, StopLeavesTheRestUntouchedAndNoConnectionIsWrittenAsSuch) {
+TEST_F(CardRunTest, StopLeavesTheRestUntouched) {
   addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
   addCardBill(u"2"_s, u"05"_s, u"10"_s, 20000);
-  setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", u"1"_s}});
+  startCardService({approving(), approving()});
   CardRunLock lock(dataFolder());
   CardChargeRun run(input(), notifier());
   run.Progress = [](qint64 done, qint64) { return done < 1; };
   const CardRunResult result = run.run(ticked(input(), {u"05"_s}), lock);
   EXPECT_TRUE(result.stopped);
-  EXPECT_EQ(cardRunSummary(result), u"성공(0),  실패(1)"_s);
-  EXPECT_EQ(bills(), (QStringList{u"P1|15|2024.05.07|000001|통신오류|"_s, u"P2|10||||"_s}));
+  EXPECT_EQ(cardRunSummary(result), u"성공(1),  실패(0)"_s);
+  EXPECT_EQ(bills(), (QStringList{u"P1|11|2024.05.07|000001||10000"_s, u"P2|10||||"_s}));
+}
+
+// A card service nobody listens on: the bill says why it was not charged.
+TEST_F(CardRunTest, NoConnectionIsWrittenAsSuch) {
+  addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
+  setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", u"1"_s}});
+  const CardRunResult result = runDays({u"05"_s});
+  EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|000001|통신오류|"_s});
   EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(result.noChannel);
+}
+
+// A card channel that cannot start (its certificate is missing) ends the
+// run at its first bill with the channel's one message; the other bills
+// stay as they were.
+TEST_F(CardRunTest, AChannelThatCannotStartEndsTheRunAtOnceWithOneMessage) {
+  for (const char* customer : {"1", "2", "3"}) addCardBill(QString::fromLatin1(customer), u"05"_s, u"10"_s, 10000);
+  startCardService({approving(), approving(), approving()});
+  ASSERT_TRUE(QFile::remove(home() + u"XC3/cert.der"_s));
+  const CardRunResult result = runDays({u"05"_s});
+  EXPECT_TRUE(result.noChannel);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(u"3.라이브러리 초기화에 실패하였습니다."_s));
+  EXPECT_EQ(bills(), (QStringList{u"P1|15|2024.05.07|000001|통신오류|"_s, u"P2|10||||"_s, u"P3|10||||"_s}));
+  EXPECT_EQ(cardRunSummary(result), u"성공(0),  실패(1)  - 카드결제 서비스에 연결할 수 없어 출금을 멈추었습니다"_s);
+}
+
+// A stop asked for while the run waits for the service sends nothing more:
+// the bill of that wait and the rest stay as they were.
+TEST_F(CardRunTest, AStopInTheWaitForTheServiceEndsTheRunBeforeTheMessageGoesOut) {
+  addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
+  addCardBill(u"2"_s, u"05"_s, u"10"_s, 20000);
+  startCardService({approving(), approving()});
+  const PeerWaiter before = installPeerWaiter([](const QString&, const PeerCall& call) {
+    net::StopFlag stopped{true};
+    call(stopped);
+  });
+  const CardRunResult result = runDays({u"05"_s});
+  installPeerWaiter(before);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(cardRunSummary(result), u"성공(0),  실패(0)"_s);
+  EXPECT_EQ(bills(), (QStringList{u"P1|10||||"_s, u"P2|10||||"_s}));
+  EXPECT_EQ(frames(1).size(), 1);  // the key exchange only
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(CardRunTest, DaysBeyondTheTwentiethAreUnassignedAndTheSingleMemberFilterTakesAnyPayerNumber) {

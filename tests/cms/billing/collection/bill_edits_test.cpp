@@ -33,21 +33,26 @@ TEST_F(BillEditsTest, AnAdjustmentSetsTheDueAndANilDueExcludesTheBill) {
   for (const Case& c : {Case{5000, "5000|55000|1|조정"}, Case{-50000, "-50000|0|0|조정"}, Case{-60000, "-60000|-10000|0|조정"}}) {
     freshMonth();
     addBaseBill();
-    EXPECT_TRUE(saveBillAdjustment(key, c.adjustment, u"조정"_s));
+    QString refusal;
+    EXPECT_TRUE(saveBillAdjustment(key, c.adjustment, u"조정"_s, refusal));
+    EXPECT_TRUE(refusal.isEmpty());
     EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), fields), QStringList{QString::fromUtf8(c.row)}) << c.adjustment;
   }
   BillKeyOf missing = key;
   missing.discriminator = u"000002"_s;
-  EXPECT_FALSE(saveBillAdjustment(missing, 0, u"조정"_s));
+  QString refusal;
+  EXPECT_FALSE(saveBillAdjustment(missing, 0, u"조정"_s, refusal));
   EXPECT_FALSE(saveBillMemo(missing, u"x"_s));
-  EXPECT_FALSE(saveExtraWithdrawal(missing, u"1"_s, false, 10000, u"<추가출금>"_s, QTime(9, 8, 7)));
+  EXPECT_FALSE(saveExtraWithdrawal(missing, u"1"_s, false, 10000, u"<추가출금>"_s, QTime(9, 8, 7), refusal));
+  EXPECT_TRUE(refusal.isEmpty());
   EXPECT_TRUE(saveBillMemo(key, u"새 메모"_s));
   EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS78"_s}), QStringList{u"새 메모"_s});
 }
 
 TEST_F(BillEditsTest, AnExtraWithdrawalIsASecondPlannedRowOfTheCustomer) {
   addBaseBill();
-  EXPECT_TRUE(saveExtraWithdrawal(key, u"1"_s, false, 10000, u"<추가출금>"_s, QTime(9, 8, 7)));
+  QString refusal;
+  EXPECT_TRUE(saveExtraWithdrawal(key, u"1"_s, false, 10000, u"<추가출금>"_s, QTime(9, 8, 7), refusal));
   const QStringList fields = {u"BCMS01"_s, u"BCMS02"_s, u"BCMS06"_s, u"BCMS31"_s, u"BCMS52"_s, u"BCMS91"_s,
                               u"BCMS20"_s, u"BCMS21"_s, u"BCMS23"_s, u"BCMS32"_s, u"BCMS51"_s, u"BCMS78"_s,
                               u"BCMS07"_s, u"BCMS13"_s, u"BCMS96"_s, u"BCMS97"_s};
@@ -58,9 +63,30 @@ TEST_F(BillEditsTest, AnExtraWithdrawalIsASecondPlannedRowOfTheCustomer) {
   // Changing it gives it a new discriminator and plans it again.
   BillKeyOf extra = key;
   extra.discriminator = u"090807"_s;
-  EXPECT_TRUE(saveExtraWithdrawal(extra, u"1"_s, true, 12000, u"<추가출금>변경"_s, QTime(10, 0, 0)));
+  EXPECT_TRUE(saveExtraWithdrawal(extra, u"1"_s, true, 12000, u"<추가출금>변경"_s, QTime(10, 0, 0), refusal));
   EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), fields).at(1),
             u"1|P0001|05|2014.01|1|U1|1|10|100000|1|1|<추가출금>변경|||12000|12000"_s);
+}
+
+// An amount the bill cannot hold is refused with its range, whole: the bill
+// keeps what it had.
+TEST_F(BillEditsTest, AmountsBeyondTheBillsRangeAreRefusedWithTheRange) {
+  addBaseBill();
+  const QStringList fields = {u"BCMS97"_s, u"BCMS96"_s, u"BCMS78"_s};
+  struct Case {
+    qint64 adjustment;
+    QString refusal;
+  };
+  for (const Case& c : {Case{-1000000, u"조정금액은 -999,999원부터 9,999,999원까지입니다"_s},
+                        Case{9990000, u"납기내금액은 -999,999원부터 9,999,999원까지입니다"_s}}) {
+    QString refusal;
+    EXPECT_FALSE(saveBillAdjustment(key, c.adjustment, u"조정"_s, refusal));
+    EXPECT_EQ(refusal, c.refusal);
+  }
+  QString refusal;
+  EXPECT_FALSE(saveExtraWithdrawal(key, u"1"_s, false, 12345678, u"<추가출금>"_s, QTime(9, 8, 7), refusal));
+  EXPECT_EQ(refusal, u"추가출금액은 -999,999원부터 9,999,999원까지입니다"_s);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), fields), QStringList{u"0|50000|메모"_s});
 }
 
 TEST_F(BillEditsTest, TheSummaryCountsTheBillsThatTakePartByGroupAndByDay) {

@@ -1,7 +1,9 @@
+#include "cms/billing/collection/bill_amount_box.h"
 #include "cms/billing/collection/bill_dialogs.h"
 #include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/manager_code_dialog.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/billing_fixture.h"
 
 #include <QAbstractButton>
@@ -94,6 +96,40 @@ TEST_F(CollectionGetDialogTest, TheSummaryShowsTwelveDaysAndTheAdjustmentExclude
   EXPECT_EQ(adjust.dueLabel()->text(), u"0"_s);
   EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS02"_s, u"BCMS96"_s, u"BCMS20"_s}).at(2),
             u"P3|0|0"_s);
+}
+
+// A click selects the adjustment, so what is typed replaces it whole: a
+// minus sign first makes it negative, and an amount the bill cannot hold
+// is refused with its range instead of losing a digit.
+TEST_F(CollectionGetDialogTest, AClickSelectsTheAdjustmentAndANegativeOneIsTypedAsWritten) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1", 10)}, {"BCMS02", "P1"}, {"BCMS21", "10"}, {"BCMS20", "1"},
+                        {"BCMS07", "60000"}, {"BCMS13", "0"}, {"BCMS97", "0"}, {"BCMS96", "60000"}});
+  struct Case {
+    QString typed;
+    QString saved;  // BCMS97|BCMS96, or "" when refused
+  };
+  for (const Case& c : {Case{u"-60000"_s, u"-60000|0"_s}, Case{u"-7"_s, u"-7|59993"_s},
+                        Case{u"12345678"_s, QString()}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    TFormSLCashBillZoe adjust;
+    adjust.Bill = {dataFolder(), u"2014.03"_s, u"P1"_s, QString()};
+    adjust.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&adjust));
+    QTest::mouseClick(adjust.adjustmentEdit(), Qt::LeftButton, {}, adjust.adjustmentEdit()->rect().center());
+    EXPECT_EQ(adjust.adjustmentEdit()->selectedText().trimmed(), adjust.adjustmentEdit()->QLineEdit::text().trimmed());
+    QTest::keyClicks(adjust.adjustmentEdit(), c.typed);
+    ScriptedMessageBoxes boxes;
+    QTest::keyClick(&adjust, Qt::Key_F12);
+    if (c.saved.isEmpty()) {
+      EXPECT_TRUE(adjust.isVisible());
+      ASSERT_EQ(boxes.shown().size(), 1);
+      EXPECT_EQ(boxes.shown()[0].message, u"조정금액은 -999,999원부터 9,999,999원까지입니다"_s);
+      EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS97"_s, u"BCMS96"_s}), QStringList{u"-7|59993"_s});
+      continue;
+    }
+    EXPECT_EQ(adjust.result(), QDialog::Accepted);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS97"_s, u"BCMS96"_s}), QStringList{c.saved});
+  }
 }
 
 TEST_F(CollectionGetDialogTest, AnExtraWithdrawalOfTenThousandIsASecondPlannedRow) {

@@ -406,3 +406,29 @@ TEST_F(CollectionCommandsTest, EveryTabsKeysRunTheButtonsTheirCaptionsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The transfer tab's pop-up menu is worked by its keys: "7" opens the two
+// imports, whose own keys are "1" and "2".
+TEST_F(CollectionScreenTest, TheImportsAreReachedByTheirKeys) {
+  TFormSLCashBill screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(screen.editable());
+  QMenu* menu = screen.menu(0);
+  menu->popup(screen.mapToGlobal(QPoint(40, 40)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+  QMenu* imports = screen.menuAction(0, CollectionCommand::Import)->menu();
+  ASSERT_NE(imports, nullptr);
+  QTest::keyClick(menu, Qt::Key_7);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return imports->isVisible(); }, 2000));
+  EXPECT_TRUE(menu->isVisible());
+  QStringList keys;
+  for (QAction* action : imports->actions()) keys.append(QKeySequence::mnemonic(action->text()).toString());
+  EXPECT_EQ(keys, (QStringList{u"Alt+1"_s, u"Alt+2"_s}));
+  imports->close();
+  menu->close();
+}
+
+}  // namespace

@@ -54,6 +54,20 @@ TEST(ManualCollectionChoice, TheMonthBeforeWinsAndClosedBillsAreRefused) {
   EXPECT_EQ(collectionStateWord(u"99"_s), u"기타"_s);
 }
 
+// A collection the bills cannot hold is refused with the range: the amount
+// itself, or on the month before the arrears and due it leaves behind.
+TEST(ManualCollectionAmounts, WhatTheBillsCannotHoldIsRefusedWithTheRange) {
+  CollectionBills bills;
+  bills.thisMonth = {true, 9000000, 0, 900000, 9900000, 0, {}, u"10"_s};
+  bills.prevMonth = {true, 9000000, 0, 0, 9000000, 0, {}, u"15"_s};
+  EXPECT_EQ(manualCollectionAmountRefusal(bills, CollectionMonth::This, 9999999), QString());
+  EXPECT_EQ(manualCollectionAmountRefusal(bills, CollectionMonth::This, 12345678),
+            u"수금액은 -999,999원부터 9,999,999원까지입니다"_s);
+  EXPECT_EQ(manualCollectionAmountRefusal(bills, CollectionMonth::Previous, 9000000), QString());
+  EXPECT_EQ(manualCollectionAmountRefusal(bills, CollectionMonth::Previous, 8000000),
+            u"금월의 전월미수와 납기내금액은 -999,999원부터 9,999,999원까지입니다"_s);
+}
+
 class ManualCollectionTest : public BillingFolderTest {
  protected:
   // A member paid 100,000 so far; its regular bill of the month before

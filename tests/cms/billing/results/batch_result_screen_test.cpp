@@ -234,3 +234,52 @@ TEST_F(BatchResultScreenTest, TheDueImportRunsThroughTheImportScreenWithoutItsEm
   ASSERT_FALSE(boxes.shown().isEmpty());
   EXPECT_EQ(boxes.shown().last().message, u"2 자료중에 1건이 누락되었습니다"_s);
 }
+
+// A result sheet without a caption row, through the import screen: its
+// first row is applied like the second, counted, and named by its own row.
+TEST_F(BatchResultScreenTest, AResultSheetWithoutCaptionsIsImportedWhole) {
+  struct Case {
+    QString layout, rows;
+  };
+  const Case cases[] = {
+      {u"1"_s, u"[['1008', '60,000', '가'], ['1010', 62000, '나'], ['77', 1000, '다']]"_s},
+      {u"3"_s, u"[['1008', '가', '2014-03-25', 60000, '출금'], ['1010', '나', '2014-03-25', 62000, '출금'],"
+               " ['77', '다', '2014-03-25', 1000, '출금']]"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout.toStdString());
+    QFile::remove(dataPath("BILL/M201403.DBF"));
+    QFile::remove(dataPath("BILL/M201403.NSX"));
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1008", 10)}, {"BCMS02", u"00000001008"_s}, {"BCMS21", u"10"_s},
+                          {"BCMS07", u"60000"_s}, {"BCMS96", u"60000"_s}});
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"1010", 10)}, {"BCMS02", u"00000001010"_s}, {"BCMS21", u"10"_s},
+                          {"BCMS07", u"62000"_s}, {"BCMS96", u"62000"_s}});
+    const QString sheet = writeResultSheet(root() + u"/results.xlsx"_s, c.rows);
+    ScriptedMessageBoxes boxes;
+    std::function<void(QDialog&)> answer = [&](QDialog& dialog) {
+      if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+        files->reject();
+        onNextDialog([&](QDialog& frameDialog) {
+          auto& frame = static_cast<TFormExcel2DBF&>(frameDialog);
+          ASSERT_TRUE(frame.LoadFile(sheet));
+          frame.SaveWithMode(u"skip"_s);
+        }, files);
+        return;
+      }
+      onNextDialog(answer, &dialog);
+    };
+    onNextDialog(answer);
+    TSLCashBILLimport importer;
+    importer.Layout = c.layout;
+    importer.Month = u"2014.03"_s;
+    importer.Run(nullptr);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS01"_s, u"BCMS98"_s}),
+              (QStringList{u"1008|60000"_s, u"1010|62000"_s}));
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"전체 자료갯수 3중에"_s)) << boxes.shown()[0].message.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].message.contains(u"엑셀 3행 [미확인] 00000000077"_s));
+    QFile errors(batchErrorListPath());
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(errors.readAll().startsWith("[\xb9\xcc\xc8\xae\xc0\xce] 003-00000000077"));
+  }
+}

@@ -36,15 +36,24 @@ class ResultImportTest : public BillingFolderTest {
     return sheet::readFirstSheet(writeResultSheet(root() + u"/results.xlsx"_s, rowsExpression));
   }
 
+  // The rows of grid handed over as the import screen hands them: from the
+  // first row unless it is the caption row, each with its sheet row number.
+  static ImportCounts handOver(const QList<QStringList>& grid,
+                               const std::function<QString(int, const QStringList&)>& importRow) {
+    int sheetRow = 0;
+    return importRows(
+        grid, u"skip"_s, [&](const QString&, const QStringList& cells) { return importRow(sheetRow, cells); },
+        [&](int row) { sheetRow = row + 1; }, isResultCaptionRow(grid.value(0)) ? 1 : 0);
+  }
+
   ImportCounts importSheet(const QString& layout, const QList<QStringList>& grid) {
     TSLCashBILLimport importer;
     importer.Layout = layout;
     importer.Month = u"2014.03"_s;
     importer.Today = QDate(2014, 3, 26);
     importer.Open(dataFolder());
-    const ImportCounts counts = importRows(grid, u"skip"_s, [&](const QString& mode, const QStringList& cells) {
-      return importer.ImportRow(mode, cells);
-    });
+    const ImportCounts counts =
+        handOver(grid, [&](int sheetRow, const QStringList& cells) { return importer.ImportRow(sheetRow, cells); });
     importer.Close();
     return counts;
   }
@@ -74,15 +83,16 @@ TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStr
                                                         " ['999', 1000, '없는사람']]"_s));
   EXPECT_EQ(counts.rows, 4);
   EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{5, u"[미확인] 00000000999"_s}}));
   EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|12|2014.03.26|CMS출금|30000|0|30000|"_s,
                                              u"2|12|2014.03.26|CMS출금|27000|2000|27000|"_s,
                                              u"3|10|||30000|0||"_s}));
-  // The blank row is not counted: the stranger is the third.
-  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 003-00000000999 - 없는사람            "_s, u""_s, u""_s}));
+  // Lines name the sheet's own rows: the stranger is on its fifth.
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 005-00000000999 - 없는사람            "_s, u""_s, u""_s}));
   EXPECT_TRUE(history().isEmpty());
 }
 
-TEST_F(ResultImportTest, FailuresNeedAnApprovedMemberAndCountBlankRows) {
+TEST_F(ResultImportTest, FailuresNeedAnApprovedMember) {
   const ImportCounts counts = importSheet(u"2"_s, sheet(u"[['납부자번호', '출금신청액', '고객명', '사유'],"
                                                         " [None, 1, '빈칸', None],"
                                                         " ['12345678', 35000, '홍길동', ' 잔액부족 '],"
@@ -91,8 +101,8 @@ TEST_F(ResultImportTest, FailuresNeedAnApprovedMemberAndCountBlankRows) {
   EXPECT_EQ(counts.processed(), 1);
   EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|15|||35000|5000|0|잔액부족"_s, u"2|10|||25000|0||"_s,
                                              u"3|10|||30000|0||"_s}));
-  EXPECT_EQ(errorLines(), (QStringList{u"[회원상태] 003-00000123456  - 김철수               - 해지회원"_s, u""_s,
-                                       u"[고객없음] 004-00000000777-무명                "_s, u""_s, u""_s}));
+  EXPECT_EQ(errorLines(), (QStringList{u"[회원상태] 004-00000123456  - 김철수               - 해지회원"_s, u""_s,
+                                       u"[고객없음] 005-00000000777-무명                "_s, u""_s, u""_s}));
 }
 
 TEST_F(ResultImportTest, DatedResultsKeepThePayersHyphenAndRewriteTheirHistoryRowsWhenRunAgain) {
@@ -119,7 +129,7 @@ TEST_F(ResultImportTest, TotalsGoToTheHistoryOnlyAndCustomerAmountsAdjustByTheBi
   // The first is not yet withdrawn: the adjustment takes the amount less the
   // monthly amount; once withdrawn, the amount comes off it.
   EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s}).first(), u"11|30000|-25000"_s);
-  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 003-        99"_s, u""_s, u""_s}));
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 004-        99"_s, u""_s, u""_s}));
 }
 
 TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {
@@ -127,11 +137,77 @@ TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {
   importer.Month = u"2014.03"_s;
   importer.Open(dataFolder());
   const ImportCounts counts =
-      importRows(sheet(u"[['관리번호', '납기내금액'], ['2', 45000], [None, 1], ['55', 1]]"_s), u"skip"_s,
-                 [&](const QString& mode, const QStringList& cells) { return importer.ImportDue(mode, cells); });
+      handOver(sheet(u"[['관리번호', '납기내금액'], ['2', 45000], [None, 1], ['55', 1]]"_s),
+               [&](int sheetRow, const QStringList& cells) { return importer.ImportDue(sheetRow, cells); });
   importer.Close();
-  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(counts.processed(), 1);
   EXPECT_EQ(importer.Summary(), u"2 자료중에 1건이 누락되었습니다"_s);
   EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS20"_s})[1], u"2|45000|20000|1"_s);
-  EXPECT_EQ(errorLines(), (QStringList{u"[누락]         55"_s, u""_s, u""_s}));
+  EXPECT_EQ(errorLines(), (QStringList{u"[누락] 004-        55"_s, u""_s, u""_s}));
+}
+
+// A sheet is data from its first row unless that row is its caption row:
+// none of its rows is lost, and the error lines count from the sheet's top.
+TEST_F(ResultImportTest, SheetsWithoutACaptionRowLoseNoRow) {
+  EXPECT_TRUE(isResultCaptionRow({u"납부자번호"_s, u"납입액"_s}));
+  EXPECT_TRUE(isResultCaptionRow({u" 고객번호 "_s, u"12"_s}));
+  EXPECT_FALSE(isResultCaptionRow({u"1008"_s, u"60,000"_s}));
+  EXPECT_FALSE(isResultCaptionRow({u"0000123-456"_s}));
+  EXPECT_FALSE(isResultCaptionRow({u""_s, u"출금액"_s}));
+
+  ImportCounts counts = importSheet(u"1"_s, sheet(u"[['12345678', 30000, '홍길동'], ['999', 1, '없는사람'],"
+                                                   " ['123456', 25000, '김철수']]"_s));
+  EXPECT_EQ(counts.rows, 3);
+  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 002-00000000999 - 없는사람            "_s, u""_s, u""_s}));
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS98"_s}), (QStringList{u"12|30000"_s, u"12|25000"_s, u"10|"_s}));
+
+  counts = importSheet(u"3"_s, sheet(u"[['0000123-456', '박영희', '2014.03.25', 30000, '출금성공', 'B은행']]"_s));
+  EXPECT_EQ(counts.processed(), 1);
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS98"_s})[2], u"11|30000"_s);
+}
+
+// A payer number is matched whole: a longer one is refused, never cut to
+// another payer's. No amount of 0 or less, nor one a bill cannot hold,
+// pays a bill; each refusal names its row and why.
+TEST_F(ResultImportTest, RowsThatWouldPayTheWrongBillOrAmountAreRefused) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS02", u"00000000123"_s}, {"BCMS23", u"999000"_s},
+                        {"BCMS21", u"10"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}});
+  const QString tooLong = u"납부자번호가 11자리를 넘습니다"_s;
+  const QString notAbove0 = u"출금액은 1원부터 9,999,999원까지입니다"_s;
+  for (const QString& layout : {u"1"_s, u"3"_s}) {
+    SCOPED_TRACE(layout.toStdString());
+    // Layout 1: payer, amount, name; layout 3: payer, name, date, amount, state.
+    const QString row = layout == u"1" ? u"['%1', %2, '홍길동']"_s : u"['%1', '홍길동', '2014.03.25', %2, '출금성공']"_s;
+    const ImportCounts counts =
+        importSheet(layout, sheet(u"["_s + row.arg(u"00000000123999"_s, u"10000"_s) + u", "_s +
+                                  row.arg(u"00000000123"_s, u"0"_s) + u", "_s + row.arg(u"00000000123"_s, u"-5000"_s) +
+                                  u", "_s + row.arg(u"00000000123"_s, u"'5천원'"_s) + u", "_s +
+                                  row.arg(u"00000000123"_s, u"12345678"_s) + u"]"_s));
+    EXPECT_EQ(counts.processed(), 0);
+    EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{1, tooLong},
+                                                                  {2, notAbove0},
+                                                                  {3, notAbove0},
+                                                                  {4, u"금액 '5천원'을(를) 읽을 수 없습니다"_s},
+                                                                  {5, notAbove0}}));
+    EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s})[3], u"4|10|"_s);
+    EXPECT_TRUE(history().isEmpty());
+    EXPECT_EQ(errorLines().first(), u"[자료오류] 001-00000000123999 - "_s + tooLong);
+  }
+
+  const ImportCounts counts = importSheet(u"5"_s, sheet(u"[['4', 0], ['4', -5000]]"_s));
+  EXPECT_EQ(counts.invalidRows.size(), 2);
+  EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS97"_s})[3], u"4|10|"_s);
+}
+
+// A result whose adjustment a bill cannot hold is refused with the range,
+// and the bill keeps its amounts.
+TEST_F(ResultImportTest, AnAdjustmentBeyondTheBillsRangeIsRefused) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS02", u"00000000044"_s}, {"BCMS23", u"000001"_s},
+                        {"BCMS21", u"10"_s}, {"BCMS07", u"3000000"_s}, {"BCMS96", u"3000000"_s}});
+  const ImportCounts counts = importSheet(u"1"_s, sheet(u"[['44', 1000000, '큰손']]"_s));
+  const QString range = u"청구서의 금액은 -999,999원부터 9,999,999원까지입니다"_s;
+  EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{1, range}}));
+  EXPECT_EQ(errorLines().first(), u"[금액범위] 001-00000000044 - 큰손                 - "_s + range);
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s})[3], u"10|3000000||"_s);
 }

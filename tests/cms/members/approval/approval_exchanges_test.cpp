@@ -1,6 +1,7 @@
 #include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
+#include "cms/members/approval/exchange_files.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
 using namespace cms_service;
@@ -78,6 +79,59 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
   EXPECT_EQ(fileText("EM.TXT"), reply('H', 'Y') + QStringLiteral("\r\n") + refused + QStringLiteral("\r\n") + absent +
                                     QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n") + reply('T', 'Y') + QStringLiteral("\r\n\r\n") +
                                     reply('E') + QStringLiteral("\r\n"));
+}
+
+// A result line with bytes CP949 cannot hold: in its text the line is
+// applied with them turned; in its payer it is named and left out. The
+// other lines are applied, no blank row is written, and the request
+// history is completed.
+TEST_F(ApprovalExchangesTest, ResultLinesWithBytesCp949CannotHoldAreNamedAndTheOthersApplied) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const auto rawFrame = [](QByteArray bytes, int at, const QByteArray& bad) {
+    bytes.replace(at, bad.size(), bad);
+    return QJsonObject{{QStringLiteral("raw"), QString::fromLatin1((QByteArray("\x04") + char(bytes.size() >> 8) +
+                                                                    char(bytes.size() & 0xff) + bytes).toHex())}};
+  };
+  const QByteArray badText =
+      cp949::encode(dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족")));
+  const QByteArray badPayer =
+      cp949::encode(dataReply(QStringLiteral("N"), QStringLiteral("20240305009"), ' ', QStringLiteral("계좌없음")));
+  QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), rawFrame(badText, 133, "\xff\xff"),
+                   rawFrame(badPayer, 12, "\xff"), send(reply('T', 'Y')), send(reply('E'))};
+  startService({steps});
+
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM02", "DMEM11", "DMEM12"}),
+            (QStringList{"+1|20240305001|21|", "+2|20240305002|25|??액부족", "+3|20240305003|21|"}));
+  EXPECT_EQ(members({"SLCMS21", "SLCMS79"}), (QStringList{"11|", "U1|??액부족", "12|"}));
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
+  ASSERT_EQ(messages.size(), 2);
+  // EM.TXT holds the H reply first.
+  EXPECT_TRUE(messages[0].contains(u"\r2번째 줄(20240305002): 결과내용의")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(u"\r3번째 줄: 납부자번호를 읽을 수 없어 반영하지 않았습니다")) << messages[0].toStdString();
+}
+
+// A result list that would pass what its reader takes is cut off there:
+// nothing is applied, and the file is one the reader still takes.
+TEST_F(ApprovalExchangesTest, ResultsPastTheFilesCeilingStopBeforeIt) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  const QString wide = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족")) +
+                       xSpaces(3800);
+  startService({{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(wide, 9000)}});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), -9);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_TRUE(messages[0].startsWith(u"CMS 서버가 보낸 목록이 너무 길어")) << messages[0].toStdString();
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"+23", "+23", "+23"}));
+  const QString resultsFile = exchangeFilePath(dataFolder(), kDate, ExchangeFile::Results);
+  EXPECT_LT(QFileInfo(resultsFile).size(), kExchangeFileCeiling);
+  EXPECT_NO_THROW(readExchangeLines(resultsFile));
 }
 
 TEST_F(ApprovalExchangesTest, ResultsNotReadyChangeNothing) {

@@ -23,7 +23,8 @@ class ApprovalListsFolderTest : public ApprovalTest {};
 TEST_F(ApprovalListsFolderTest, PendingMembersAndTheirTickAreStoredAtOnce) {
   addPlanned(QStringLiteral("1"), QStringLiteral("20240305001"), QStringLiteral("N1"),
              {{"SLCMS07", QStringLiteral("1234567")}, {"SLCMS79", QStringLiteral(" 2024.03.01 메모 ")}});
-  addPlanned(QStringLiteral("2"), QStringLiteral("20240305002"), QStringLiteral("D1"), {{"SLCMS20", QStringLiteral("0")}});
+  addPlanned(QStringLiteral("2"), QStringLiteral("20240305002"), QStringLiteral("D1"),
+             {{"SLCMS20", QStringLiteral("0")}, {"SLCMS07", QStringLiteral("12345678")}});
   addPlanned(QStringLiteral("3"), QStringLiteral("20240305003"), QStringLiteral("N2"));
   addPlanned(QStringLiteral("4"), QStringLiteral("20240305004"), QStringLiteral("U1"), {{"SLCMS51", QStringLiteral("2")}});
 
@@ -36,6 +37,7 @@ TEST_F(ApprovalListsFolderTest, PendingMembersAndTheirTickAreStoredAtOnce) {
   EXPECT_FALSE(list.rows[0].excluded);
   EXPECT_TRUE(list.rows[1].excluded);
   EXPECT_EQ(list.rows[1].cells[4], u"해지예정");
+  EXPECT_EQ(list.rows[1].cells[5], u"12,345,678");  // whole, though wider than the mask
 
   EXPECT_TRUE(setMemberExcluded(dataFolder(), QStringLiteral("         1"), true));
   EXPECT_TRUE(setMemberExcluded(dataFolder(), QStringLiteral("2"), false));

@@ -258,3 +258,16 @@ TEST_F(ApprovalScreenTest, BankPickerListsVirtualBanksAndReturnsTheChosenOne) {
   onNextDialog([](QDialog& picker) { QTest::keyClick(&picker, Qt::Key_Escape); });
   EXPECT_EQ(pickCmsBank(nullptr, QStringLiteral("CASH")), std::nullopt);
 }
+
+// A picker with nothing to list is not shown empty: the user is told where
+// banks are added.
+TEST_F(ApprovalScreenTest, AnEmptyBankPickerSaysWhereBanksAreAdded) {
+  dbf::Table::create(dataPath("SLCMSBK.DBF"),
+                     {{"CMSBK01", 'C', 2, 0}, {"CMSBK02", 'C', 20, 0}, {"CMSBK11", 'C', 1, 0}, {"CMSBK12", 'C', 1, 0}});
+  addRow("SLCMSBK.DBF", {{"CMSBK01", QStringLiteral("03")}, {"CMSBK02", QStringLiteral("기업은행")}});
+  ScriptedMessageBoxes boxes;
+  EXPECT_EQ(pickCmsBank(nullptr, QStringLiteral("VIRT")), std::nullopt);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, emptyBankPickerMessage(true));
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"CMS 거래은행 테이블관리"));
+}

@@ -180,3 +180,23 @@ TEST_F(ApprovalSendTest, AnExchangeFileThatCannotBeWrittenEndsTheSendNamingIt) {
   EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03"}), QStringList());
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {QStringLiteral("SLCMS21")}), u"N1");
 }
+
+// The bank's record holds seven digits of monthly amount: a member over
+// that is named and left out, the others are sent, and the day table holds
+// only the rows that went.
+TEST_F(ApprovalSendTest, AMemberTheRecordCannotCarryIsLeftOutAndTheOthersGo) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("N1"), {{"SLCMS07", QStringLiteral("12345678")}});
+  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("N1"), {{"SLCMS07", QStringLiteral("9999999")}});
+  startService({dialogue(2, {reply('H', 'Y'), reply('T', 'Y')})});
+
+  TSLCashBankSend send(hooks());
+  send.date = kDate;
+  EXPECT_EQ(send.Run(), 0);
+  ASSERT_EQ(send.leftOut().size(), 1);
+  EXPECT_TRUE(send.leftOut().first().startsWith(u"2 회원2: ")) << send.leftOut().first().toStdString();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.first().contains(u"9,999,999")) << messages.first().toStdString();
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM05", "DMEM11"}), (QStringList{"+1|30000|23", "+3|9999999|23"}));
+  EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21"}), (QStringList{"N2", "N1", "N2"}));
+}

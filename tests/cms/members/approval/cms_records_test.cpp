@@ -38,6 +38,8 @@ TEST(CmsRecordsTest, DataRecordCutsTheNameBeforeASplitLetterAndDropsDashes) {
       {"22 bytes: the first 20", eleven, cmsRecordsCp(eleven.left(10))},
       {"23 bytes: the 20th would split a letter", u'A' + eleven, cmsRecordsCp(u'A' + eleven.left(9)) + ' '},
       {"short, padded", QStringLiteral("홍길동"), cmsRecordsCp(QStringLiteral("홍길동")) + QByteArray(14, ' ')},
+      // A line break would end the record inside the exchange file.
+      {"line break", QStringLiteral("홍\r\n길동"), cmsRecordsCp(QStringLiteral("홍  길동")) + QByteArray(12, ' ')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -129,6 +129,56 @@ TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0003");
 }
 
+// Every cell is read before a member is written: a row is stored whole or
+// refused, named, with nothing written; the rows around it go.
+TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
+  const auto row = [](const QString& customer, const QString& name, const QString& amount, const QString& payer) {
+    QStringList cells(kImportCells);
+    cells[0] = customer;
+    cells[1] = name;
+    cells[3] = amount;
+    cells[8] = u"국민"_s;
+    cells[9] = u"123"_s;
+    cells[10] = name;
+    cells[11] = u"800101"_s;
+    cells[13] = payer;
+    return cells;
+  };
+  struct Case {
+    const char* what;
+    QStringList cells;
+    const char* refusalHas;  // "" when stored
+  };
+  const QList<Case> cases{
+      {"emoji in the name", row(u"2"_s, u"홍😀"_s, u"1000"_s, u"11"_s), "2번째 칸"},
+      {"payer climbing folders", row(u"3"_s, u"김"_s, u"1000"_s, u"../../evil"_s), "납부자번호"},
+      {"payer with a line break and NUL", row(u"4"_s, u"이"_s, u"1000"_s, u"12\r\n3\u0000"_s), "납부자번호"},
+      {"payer of 12 digits", row(u"5"_s, u"박"_s, u"1000"_s, u"123456789012"_s), "납부자번호"},
+      {"monthly over the bank's seven digits", row(u"6"_s, u"최"_s, u"12,345,678"_s, u"16"_s), "9,999,999"},
+      {"arrears beyond any field", row(u"7"_s, u"정"_s, u"1000"_s, u"17"_s) /* arrears set below */, "미수금"},
+      {"name with a line break", row(u"8"_s, u"한\r\n별"_s, u"9,999,999"_s, u"18"_s), ""},
+  };
+  TSLCashGuestimport importer;
+  importer.HostTable = u"iLM.DBF"_s;
+  importer.HostKeyField = u"ILM01"_s;
+  importer.HostSearchField = u"SLM55"_s;
+  importer.Today = kMemberImportersToday;
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  for (Case c : cases) {
+    SCOPED_TRACE(c.what);
+    if (QString::fromUtf8(c.what).startsWith(u"arrears")) c.cells[5] = u"123456789012345"_s;
+    const QString answer = importer.ImportRow(u"over"_s, c.cells);
+    const QString refusalHas = QString::fromUtf8(c.refusalHas);
+    if (refusalHas.isEmpty())
+      EXPECT_EQ(answer, u"N");
+    else
+      EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(refusalHas)) << answer.toStdString();
+  }
+  importer.End();
+  // Only the last row was written, its line break a blank.
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS07", "SLCMS44"}), QStringList{"+8|00000000018|한  별|9999999|한  별"});
+}
+
 class Layout2Test : public MemberImportTest {
  protected:
   void SetUp() override {
@@ -165,6 +215,24 @@ TEST_F(Layout2Test, MembersAreFoundInTheHostByPhoneOrNameOrListed) {
   EXPECT_EQ(list("PNERR.TXT"),
             QStringLiteral("   1 ]    3  [미확인] A3 - 없는사람이름     - 00000000103 - 없는사람이름     - 정상\r\n\r\n"
                            "   2  [중  복] A5 - 중복             - 00000000777 - 010-1234-5678   \r\n\r\n"));
+}
+
+// A phone matches a customer only as one whole number of its search field,
+// and the payer number the bank knows a member by is never replaced.
+TEST_F(Layout2Test, OnlyWholeNumbersMatchAndAnApprovedMembersPayerNumberStays) {
+  addMember(QStringLiteral("11"), {{"SLCMS02", QStringLiteral("00000000555")}, {"SLCMS21", QStringLiteral("11")}});
+  const auto row = [](const QString& reference, const QString& payer, const QString& name, const QString& mobile,
+                      const QString& phone) {
+    return u"['%1','%2','%3','국민','1-2','%3','800101','2024.01','2024.02','','15','5000','0','정상','0','0',"
+           u"'%5','%4'],"_s.arg(reference, payer, name, mobile, phone);
+  };
+  const QList<QStringList> grid = sheet(u"[['caption'],"_s + row(u"B1"_s, u"201"_s, u"가"_s, u"2345678"_s, u""_s) +
+                                        row(u"B2"_s, u"556"_s, u"최전화"_s, u""_s, u"02-1234-5678"_s) + u"]"_s);
+  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"ED");
+  EXPECT_EQ(members({"SLCMS02", "SLCMS21"}), QStringList({"+30|00000000777|", "+11|00000000555|11"}));
+  EXPECT_EQ(list("PNERR.TXT"),
+            QStringLiteral("   1 ]    1  [미확인] B1 - 가               - 00000000201 - 가               - 정상\r\n\r\n"
+                           "   2  [승인회원] B2 - 최전화           - 00000000555 -> 00000000556 (납부자번호 유지)\r\n\r\n"));
 }
 
 TEST_F(Layout2Test, Layout3IsRefusedOnTheJobSeekerTable) {

@@ -3,7 +3,12 @@
 #include "tests/cms/members/link/bank_link_fixture.h"
 #include "tests/cms/members/link/virtual_service_script.h"
 
+#include "foundation/net/peer_wait.h"
+
+#include <QElapsedTimer>
+
 #include <functional>
+#include <thread>
 
 using namespace virtual_service;
 
@@ -37,9 +42,10 @@ TEST_F(VirtualAccountClientTest, IssueSendsItsMessagesByteForByteAndGivesTheAcco
   startPeer(script({steps}));
 
   QString out;
-  EXPECT_TRUE(client().IssueAccount(QStringLiteral("U0001"), QStringLiteral("11 농협"), QStringLiteral("김철수"), out));
+  TVirtComm comm = client();
+  EXPECT_TRUE(comm.IssueAccount(QStringLiteral("U0001"), QStringLiteral("11 농협"), QStringLiteral("김철수"), out));
   EXPECT_EQ(out, line);
-  const VirtualAccountLine account = parseAccountLine(out);
+  const VirtualAccountLine account = parseAccountLine(comm.accountLine());
   EXPECT_EQ(account.bankCode, u"11");
   EXPECT_EQ(account.holder.trimmed(), u"홍길동");
   EXPECT_EQ(account.account.trimmed(), u"79012345678901");
@@ -136,9 +142,11 @@ TEST_F(VirtualAccountClientTest, ADepositListKeepsEveryLineAndIsAcknowledged) {
   ASSERT_EQ(comm.depositCount(), 3501);
   EXPECT_EQ(comm.deposits()[3499].sequence, u"0000003500");
   const VirtualDeposit& cancelled = comm.deposits().last();
-  EXPECT_EQ(QStringList({cancelled.uniqueId.trimmed(), cancelled.kind, cancelled.date, cancelled.bankCode,
-                         cancelled.account.trimmed(), cancelled.amount, cancelled.sequence, cancelled.depositor.trimmed()}),
-            (QStringList{"U2", "C", "20261202", "20", "1", "000000000700", "0000000009", "이"}));
+  EXPECT_TRUE(cancelled.cancellation);
+  EXPECT_EQ(cancelled.amount, -700);
+  EXPECT_EQ(QStringList({cancelled.uniqueId.trimmed(), cancelled.date, cancelled.bankCode, cancelled.account.trimmed(),
+                         cancelled.sequence, cancelled.depositor.trimmed()}),
+            (QStringList{"U2", "20261202", "20", "1", "0000000009", "이"}));
   const QList<Frame> sent = frames(1);
   ASSERT_EQ(sent.size(), 5);
   EXPECT_EQ(sent[2].payload, "ROFFICE7 2000100" + QByteArray(64, ' ') + "A" + QByteArray(8 + 46, ' '));
@@ -174,4 +182,121 @@ TEST_F(VirtualAccountClientTest, AFailedConnectionLeavesTheOutTextAndSendsNothin
   EXPECT_EQ(out, u"as given");
   ASSERT_EQ(messages.size(), 1);  // message 2 alone
   EXPECT_TRUE(messages[0].startsWith(u"2."));
+}
+
+// The D line of an issue reply as the bank sent it, with bytes CP949 cannot
+// hold: the account is read whole, those characters turned into '?'.
+TEST(VirtualAccountLineTest, BytesCp949CannotHoldAreTurnedNotThrown) {
+  QByteArray line = cp949::encode(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901")));
+  EXPECT_FALSE(parseAccountLine(line).replaced);
+  line.replace(38, 2, "\xff\xff");
+  const VirtualAccountLine account = parseAccountLine(line);
+  EXPECT_TRUE(account.replaced);
+  EXPECT_EQ(account.bankCode, u"11");
+  EXPECT_EQ(account.holder.trimmed(), u"??길동");
+  EXPECT_EQ(account.account.trimmed(), u"79012345678901");
+  EXPECT_EQ(parseAccountLine(line.left(40)).account, QString());
+}
+
+// A list without end is cut off at its ceiling, unacknowledged.
+TEST_F(VirtualAccountClientTest, AnEndlessDepositListStopsAtItsCeiling) {
+  const QString wide = depositLine(QStringLiteral("U1"), QStringLiteral("D"), QStringLiteral("20261201"),
+                                   QStringLiteral("11"), QStringLiteral("1"), 10, QStringLiteral("{n}"), QString()) +
+                       xSpaces(3900);
+  QJsonArray steps = accepted();
+  steps.append(send(wide, 4500));
+  startPeer(script({steps}));
+  TVirtComm comm = client();
+  QString out;
+  EXPECT_FALSE(comm.QueryDeposits(QString(), out));
+  EXPECT_TRUE(out.contains(u"목록이 너무 길어")) << out.toStdString();
+  EXPECT_LE(comm.depositCount(), 4300);
+  const QList<Frame> sent = frames(1);
+  EXPECT_FALSE(sent.last().payload.startsWith("T"));  // no acknowledgement
+}
+
+// A peer that sends a byte now and then is cut off as one that sends
+// nothing: a frame has its time, and so has the whole exchange.
+TEST_F(VirtualAccountClientTest, ADripFeedingPeerIsCutOffInItsTime) {
+  QJsonArray dripping = accepted();
+  dripping.append(QJsonObject{{QStringLiteral("send"), endLine()}, {QStringLiteral("split"), 1},
+                              {QStringLiteral("every"), 0.3}});
+  QJsonArray endless = accepted();
+  endless.append(QJsonObject{{QStringLiteral("send"), QStringLiteral("X keeps coming")},
+                             {QStringLiteral("count"), 100}, {QStringLiteral("every"), 0.2}});
+  startPeer(script({dripping, endless}));
+  for (int conn = 1; conn <= 2; ++conn) {
+    SCOPED_TRACE(conn);
+    messages.clear();
+    TVirtComm comm = client();
+    comm.setWaits({std::chrono::milliseconds(1000), std::chrono::milliseconds(2500)});
+    QElapsedTimer took;
+    took.start();
+    QString out;
+    EXPECT_FALSE(comm.QueryDeposits(QString(), out));
+    EXPECT_LT(took.elapsed(), 6000);
+    EXPECT_EQ(out, u"은행 서버의 응답 시간이 지났습니다");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"은행 서버의 응답이 정해진 시간 안에 끝나지 않아")) << messages[0].toStdString();
+  }
+}
+
+// Every exchange runs through the program's wait for peers, whose stop ends
+// it at once, without a message box.
+TEST_F(VirtualAccountClientTest, TheWaitsStopEndsAnExchangeAtOnce) {
+  QJsonArray slow = accepted();
+  slow.append(QJsonObject{{QStringLiteral("pause"), 30}});
+  startPeer(script({slow}));
+  QStringList waitedFor;
+  const PeerWaiter before = installPeerWaiter([&](const QString& what, const PeerCall& call) {
+    waitedFor.append(what);
+    net::StopFlag stop{false};
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      stop = true;
+    });
+    call(stop);
+    stopper.join();
+  });
+  TVirtComm comm = client();
+  QElapsedTimer took;
+  took.start();
+  QString out;
+  EXPECT_FALSE(comm.QueryDeposits(QString(), out));
+  installPeerWaiter(before);
+  EXPECT_LT(took.elapsed(), 3000);
+  EXPECT_EQ(out, u"작업을 중단하였습니다");
+  EXPECT_EQ(waitedFor.size(), 1);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+// The peer says its last line and closes: the list is whole, and the
+// courtesies that no longer reach it are no failure.
+TEST_F(VirtualAccountClientTest, APeerThatClosesAfterItsLastLineIsNoError) {
+  QJsonArray steps = accepted();
+  steps.append(send(depositLine(QStringLiteral("U1"), QStringLiteral("D"), QStringLiteral("20261201"),
+                                QStringLiteral("11"), QStringLiteral("1"), 10, QStringLiteral("0000000001"), QString())));
+  steps.append(send(endLine()));
+  steps.append(QJsonObject{{QStringLiteral("close"), true}});
+  startPeer(script({steps}));
+  TVirtComm comm = client();
+  QString out;
+  EXPECT_TRUE(comm.QueryDeposits(QString(), out));
+  EXPECT_EQ(comm.depositCount(), 1);
+  EXPECT_EQ(messages, QStringList());
+}
+
+// A request without a member id is never sent: it would name no one, and
+// the service's answer for one member would be stored as another's.
+TEST_F(VirtualAccountClientTest, ABlankMemberIdIsRefusedWithoutAConnection) {
+  setNh({{"CmsHost", QString()}});  // a connection attempt would show message 2
+  TVirtComm comm = client();
+  for (const QString& id : {QString(), QStringLiteral("    ")}) {
+    QString issue, query, cancel;
+    EXPECT_FALSE(comm.IssueAccount(id, QStringLiteral("11 농협"), QString(), issue));
+    EXPECT_FALSE(comm.QueryAccount(id, QString(), query));
+    EXPECT_FALSE(comm.CancelAccount(id, QStringLiteral("11 농협"), QString(), cancel));
+    for (const QString& out : {issue, query, cancel}) EXPECT_EQ(out, TVirtComm::kBlankMemberIdRefusal);
+  }
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }

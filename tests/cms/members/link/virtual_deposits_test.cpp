@@ -148,6 +148,53 @@ TEST_F(VirtualDepositsTest, DepositsPayThisOrLastMonthsBillAndCancellationsOfPai
   EXPECT_EQ(comm.cancelledAppliedCount(), 1);
 }
 
+// A cancellation takes money back whatever sign its amount is given, and
+// nothing of 0 won or less ever pays a bill; a deposit is kept whatever its
+// line holds, with a remark for what could not be read.
+TEST_F(VirtualDepositsTest, ACancellationOfAnyFormIsStoredNegativeAndNeverPays) {
+  const QString thisMonth = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+  writeBills(thisMonth, {{"5", "10", 10000}, {"6", "10", 0}});
+  addMember(QStringLiteral("6"), {{"SLCMS02", "P0006"}, {"SLCMS91", "U6"}});
+  const auto line = [](const char* id, const char* kind, const char* sequence, const char* amount) {
+    QString text = depositLine(QString::fromLatin1(id), QString::fromLatin1(kind), QStringLiteral("20261201"),
+                               QStringLiteral("11"), QStringLiteral("79012345678901"), 0, QString::fromLatin1(sequence),
+                               QStringLiteral("홍길동"));
+    return text.replace(62, 12, QString::fromLatin1(amount));
+  };
+  fetchAndStore({line("U5", "C", "0000000001", "-00000010000"), line("U5", "C", "0000000002", "      -10000"),
+                 line("U5", "D", "0000000003", "-10000      "), line("U5", "X", "0000000004", "000000010000"),
+                 line("U6", "D", "0000000005", "000000000000"), line("U5", "D", "0000000006", "1O000       ")});
+  EXPECT_EQ(rowsOf(dataPath("SLCMSP.DBF"), {"SLCMSP05", "SLCMSP06", "SLCMSP08"}),
+            (QStringList{"-10000|<입금취소>|0000000001", "-10000|<입금취소>|0000000002", "-10000||0000000003",
+                         "-10000|<입금취소>|0000000004", "0||0000000005", "0|<금액오류>|0000000006"}));
+
+  TVirtComm comm(notifier());
+  comm.Init();
+  comm.ApplyDeposits();
+  EXPECT_EQ(comm.appliedCount(), 0);
+  EXPECT_EQ(rowsOf(billPath(thisMonth), {"BCMS01", "BCMS21", "BCMS98"}), (QStringList{"5|10|", "6|10|"}));
+}
+
+// Bytes CP949 cannot hold in a deposit line lose no deposit.
+TEST_F(VirtualDepositsTest, ADepositWithBytesCp949CannotHoldIsStoredWithThemTurned) {
+  QByteArray bytes = cp949::encode(depositLine(QStringLiteral("U5"), QStringLiteral("D"), QStringLiteral("20261201"),
+                                               QStringLiteral("11"), QStringLiteral("79012345678901"), 50000,
+                                               QStringLiteral("0000000001"), QStringLiteral("홍길동")));
+  bytes.replace(84, 2, "\xff\xff");  // the depositor's first character
+  QJsonArray steps = accepted();
+  steps.append(QJsonObject{{QStringLiteral("raw"), QString::fromLatin1(
+                                                       (QByteArray("\x04") + char(bytes.size() >> 8) + char(bytes.size() & 0xff) + bytes).toHex())}});
+  steps.append(send(endLine()));
+  startPeer(script({steps}));
+  TVirtComm comm(notifier());
+  comm.Init();
+  QString out;
+  ASSERT_TRUE(comm.QueryDeposits(QString(), out)) << out.toStdString();
+  comm.StoreDeposits();
+  EXPECT_EQ(rowsOf(dataPath("SLCMSP.DBF"), {"SLCMSP05", "SLCMSP06", "SLCMSP13"}),
+            QStringList{"50000|<글자대체>|??길동"});
+}
+
 TEST_F(VirtualDepositsTest, AnAccountEventIsLoggedForToday) {
   TVirtComm comm(notifier());
   comm.Init();

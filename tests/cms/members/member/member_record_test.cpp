@@ -3,6 +3,8 @@
 // through python3-dbf.
 #include "cms/members/member/member_record.h"
 
+#include "cms/members/member/member_pictures.h"
+
 #include "tests/cms/members/cms_member_fixture.h"
 
 namespace {
@@ -155,11 +157,99 @@ TEST_F(MemberRecordTest, MethodChangesAreRefusedWhileAnAccountOrCardIsHeld) {
   EXPECT_EQ(methodChangeRefusal(dataFolder(), QStringLiteral("599"), QStringLiteral("3")), u"");
 }
 
-TEST_F(MemberRecordTest, MonthAndDayFieldsAreNormalisedAsTheyAreLeft) {
-  EXPECT_EQ(normalizedMonth(QStringLiteral("2024.5")), u"2024.05");
-  EXPECT_EQ(normalizedMonth(QStringLiteral("    .  ")), u"");
+TEST_F(MemberRecordTest, FieldsTakeTheirPicturesAsTheyAreLeft) {
+  struct Case {
+    const char* typed;
+    const QString& picture;
+    const char* shown;
+  };
+  const QList<Case> cases{
+      {"202512", kMemberMonthPicture, "2025.12"},      // not "2025.02"
+      {"2024.5", kMemberMonthPicture, "2024.05"},
+      {"    .  ", kMemberMonthPicture, ""},
+      {"2025123", kMemberMonthPicture, "2025.123"},    // kept whole, for the save to refuse
+      {"20241201", kMemberDatePicture, "2024.12.01"},
+      {"2024-1-5", kMemberDatePicture, "2024.01.05"},
+      {"2024.12.01", kMemberDatePicture, "2024.12.01"},
+      {"1234567812345678", kMemberCardPicture, "1234-5678-1234-5678"},
+      {"1234 5678 1234 5678", kMemberCardPicture, "1234-5678-1234-5678"},
+      {"1234-abcd", kMemberCardPicture, "1234-abcd"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(appliedPicture(QString::fromUtf8(c.typed), c.picture), QString::fromUtf8(c.shown)) << c.typed;
   EXPECT_EQ(normalizedDay(QStringLiteral("5")), u"05");
   EXPECT_EQ(normalizedDay(QStringLiteral(" ")), u"");
+}
+
+TEST_F(MemberRecordTest, ASaveRefusesWhatTheBankOrAPictureCannotHoldAndWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(MemberEntry&)> change;
+    const char* refusalHas;  // "" when the save goes through
+  };
+  const QList<Case> cases{
+      {"monthly at the limit", [](MemberEntry& e) { e.monthly = QStringLiteral("9,999,999"); }, ""},
+      {"monthly over the limit", [](MemberEntry& e) { e.monthly = QStringLiteral("12,345,678"); }, "9,999,999"},
+      {"contract date unpictured", [](MemberEntry& e) { e.contractDate = QStringLiteral("20241201"); }, "9999.99.99"},
+      {"contract date impossible", [](MemberEntry& e) { e.contractDate = QStringLiteral("2024.02.30"); }, "9999.99.99"},
+      {"start month 13", [](MemberEntry& e) { e.startMonth = QStringLiteral("2025.13"); }, "9999.99"},
+      {"card expiry cut", [](MemberEntry& e) { e.cardExpiry = QStringLiteral("2028.1"); }, "9999.99"},
+      {"card number without dashes", [](MemberEntry& e) { e.cardNumber = QStringLiteral("1234567812345678"); },
+       "####-####-####-####"},
+      {"all pictured", [](MemberEntry& e) {
+         e.contractDate = QStringLiteral("2024.12.01");
+         e.cardNumber = QStringLiteral("1234-5678-1234-5678");
+         e.cardExpiry = QStringLiteral("2028.12");
+       }, ""},
+  };
+  int n = 600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString customer = QString::number(++n);
+    const MemberSave saved = save(customer, c.change);
+    const QString refusalHas = QString::fromUtf8(c.refusalHas);
+    if (refusalHas.isEmpty()) {
+      EXPECT_TRUE(saved.ok()) << saved.refusal.toStdString();
+      EXPECT_NE(memberAsPeerReads(customer, {QStringLiteral("SLCMS01")}), u"");
+    } else {
+      EXPECT_TRUE(saved.refusal.contains(refusalHas)) << saved.refusal.toStdString();
+      EXPECT_EQ(memberAsPeerReads(customer, {QStringLiteral("SLCMS01")}), u"");  // no row, no payer number taken
+    }
+  }
+  // What is already stored is not refused on a save that leaves it.
+  addMember(QStringLiteral("699"), {{"SLCMS07", QStringLiteral("12345678")}, {"SLCMS11", QStringLiteral("20241201")}});
+  EXPECT_TRUE(save(QStringLiteral("699"), [](MemberEntry& e) { e.remark = QStringLiteral("메모"); }).ok());
+}
+
+TEST_F(MemberRecordTest, AMemberHandedNoUniqueIdGetsOneOfItsOwnAndKeepsTheStoredOne) {
+  const MemberCaller seeker{QString(), QStringLiteral("701"), QStringLiteral("홍길동")};
+  MemberEntry entry = loadMemberEntry(dataFolder(), seeker, {});
+  EXPECT_EQ(entry.uniqueId, u"CMS701");  // known before the save: a virtual account may be issued first
+  ASSERT_TRUE(saveMemberEntry(dataFolder(), seeker, entry).ok());
+  const MemberCaller other{QString(), QStringLiteral("702"), QStringLiteral("김철수")};
+  MemberEntry second = loadMemberEntry(dataFolder(), other, {});
+  ASSERT_TRUE(saveMemberEntry(dataFolder(), other, second).ok());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("701"), {QStringLiteral("SLCMS91")}), u"CMS701");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("702"), {QStringLiteral("SLCMS91")}), u"CMS702");
+
+  // A member stored with a blank id takes one on its next save; a stored id stays.
+  addMember(QStringLiteral("703"), {{"SLCMS02", QStringLiteral("00000000009")}});
+  addMember(QStringLiteral("704"), {{"SLCMS91", QStringLiteral("HOST704")}});
+  save(QStringLiteral("703"), [](MemberEntry&) {});
+  save(QStringLiteral("704"), [](MemberEntry&) {});
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("703"), {QStringLiteral("SLCMS91")}), u"UID703");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("704"), {QStringLiteral("SLCMS91")}), u"HOST704");
+}
+
+TEST_F(MemberRecordTest, AVirtualAccountBankTypedOnANewMemberIsKept) {
+  save(QStringLiteral("801"), [](MemberEntry& e) {
+    e.method = QStringLiteral("2");
+    e.virtBank = QStringLiteral("20 우리은행");
+  });
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("801"), {QStringLiteral("SLCMS63"), QStringLiteral("SLCMS65"),
+                                                      QStringLiteral("SLCMS61")}),
+            u"20 우리은행|홍길동|");
+  EXPECT_EQ(load(QStringLiteral("801")).virtBank, u"20 우리은행");
 }
 
 }  // namespace

@@ -263,6 +263,14 @@ TEST_F(MemberScreenTest, TheAccountSheetMasksNumbersAndPrintsCompletedEventsOnly
   event("2024.01", "11", "30000");
   event("2024.03", "15", "30000");
   event("2024.04", "12", "30000");
+  // Remark, bank and depositor as wide as their fields: cut to their
+  // columns, the line keeps to the page's 110 bytes.
+  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("801"), 10)}, {"SLCMSP07", QStringLiteral("2024.05")},
+                        {"SLCMSP51", QStringLiteral("1")}, {"SLCMSP04", QStringLiteral("11")},
+                        {"SLCMSP05", QStringLiteral("12345678")}, {"SLCMSP03", QStringLiteral("2024.05.10")},
+                        {"SLCMSP06", QStringLiteral("가나다라마바사아자차카타파하가나다라마바")},
+                        {"SLCMSP11", QStringLiteral("03 기업은행기업은행기업은행")},
+                        {"SLCMSP13", QStringLiteral("최지영최지영최지영최지")}});
   addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("802"), 10)}, {"SLCMSP04", QStringLiteral("11")}});
 
   ScriptedReportJobs jobs;
@@ -277,6 +285,9 @@ TEST_F(MemberScreenTest, TheAccountSheetMasksNumbersAndPrintsCompletedEventsOnly
   const QByteArray printed = bytesOf(job.textFileName);
   EXPECT_EQ(printed, bytesOf(kMemberScreenHere + QStringLiteral("golden/account_sheet.txt")))
       << cp949::decode(printed).toStdString();
+  const QList<QByteArray> lines = printed.split('\n');
+  for (qsizetype i = 14; i < lines.size(); ++i)  // the history, under the header
+    EXPECT_LE(lines[i].trimmed().size(), 110) << i << ": " << cp949::decode(lines[i]).toStdString();
 }
 
 }  // namespace

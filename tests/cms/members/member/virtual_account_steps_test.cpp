@@ -4,6 +4,7 @@
 
 #include "cms/members/link/virtual_account_client.h"
 #include "platform/secret/secret_store.h"
+#include "platform/text/cp949.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
 #include "tests/cms/members/link/virtual_service_script.h"
 
@@ -63,6 +64,25 @@ TEST_F(VirtualAccountStepsTest, IssueFillsTheAccountAndLogsIt) {
   EXPECT_EQ(entry.virtDate, u"2024.05.20");
   EXPECT_EQ(entry.virtStateWord, u"승인완료");
   EXPECT_EQ(events(), QStringList({"+42|21|11 농협|790-123-45678901|홍길동"}));
+}
+
+// The bank has accepted the issue: a reply with bytes CP949 cannot hold
+// still gives the member the account, and the event and the message line
+// say what was turned.
+TEST_F(VirtualAccountStepsTest, AnIssuedAccountWithBytesCp949CannotHoldIsKept) {
+  QByteArray line = cp949::encode(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901")));
+  line.replace(38, 2, "\xff\xff");
+  QJsonArray steps = accepted();
+  steps.append(QJsonObject{{QStringLiteral("raw"), QString::fromLatin1((QByteArray("\x04") + char(line.size() >> 8) +
+                                                                        char(line.size() & 0xff) + line).toHex())}});
+  steps.append(send(endLine()));
+  startPeer(script({steps}));
+  TVirtComm comm = client();
+  EXPECT_EQ(issueVirtualAccount(comm, caller, entry, readVirtualBanks(dataFolder()), kToday), kReplacedAccountMessage);
+  EXPECT_EQ(entry.virtAccount, u"790-123-45678901");
+  EXPECT_EQ(entry.virtHolder, u"??길동");
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", QStringList{"SLCMSP04", "SLCMSP06", "SLCMSP12", "SLCMSP13"}),
+            QStringList({"+21|<글자대체>|790-123-45678901|??길동"}));
 }
 
 TEST_F(VirtualAccountStepsTest, AnUnknownBankContactsNoService) {

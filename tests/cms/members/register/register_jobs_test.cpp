@@ -91,6 +91,7 @@ TEST_F(RegisterJobsTest, BulkIssueServesApprovedMembersWithoutAnAccount) {
   addMember(u"4"_s, {{"SLCMS51", u"2"_s}, {"SLCMS21", u"11"_s}});                            // not auto-transfer
   addMember(u"5"_s, approved + QList<std::pair<const char*, QString>>{{"SLCMS91", u"U5"_s}});
   addMember(u"6"_s, approved + QList<std::pair<const char*, QString>>{{"SLCMS91", u"U6"_s}});
+  addMember(u"7"_s, approved + QList<std::pair<const char*, QString>>{{"SLCMS03", u"무번호"_s}});  // no unique id
   startPeer(script({issued(u"11"_s, u"상호"_s, u"79012345678901"_s),
                     {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD01"_s, u"없는 회원"_s))},
                     issued(u"27"_s, u"상호"_s, u"1234567"_s)}));
@@ -98,22 +99,25 @@ TEST_F(RegisterJobsTest, BulkIssueServesApprovedMembersWithoutAnAccount) {
   qint64 lastVisited = 0;
   const BulkJobResult result =
       bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kRegisterJobsToday, [&](qint64 visited, qint64 total) {
-        EXPECT_EQ(total, 6);
+        EXPECT_EQ(total, 7);
         lastVisited = visited;
         return true;
       });
   EXPECT_EQ(result.done, 2);
   EXPECT_FALSE(result.stopped);
-  EXPECT_EQ(lastVisited, 6);
+  EXPECT_EQ(lastVisited, 7);
+  // The member without an id is named and nothing goes out for it.
+  EXPECT_EQ(result.blankIds, QStringList{u"7 무번호"_s});
   EXPECT_EQ(virtualFields(), QStringList({"+1|1|2024.05.20|11 농협|790-123-45678901|상호|", "+2|1|||||",
                                           "+3||||||", "+4||||||", "+5||||||MD01없는 회원",
-                                          "+6|1|2024.05.20|27|123-456-7|상호|"}));
+                                          "+6|1|2024.05.20|27|123-456-7|상호|", "+7||||||"}));
   EXPECT_EQ(events(), QStringList({"+1|21|11 농협|790-123-45678901|상호", "+6|21|27|123-456-7|상호"}));
 }
 
 TEST_F(RegisterJobsTest, AStoppedIssueKeepsWhatItDidAndAnUnreachableServiceEndsIt) {
   const QList<std::pair<const char*, QString>> approved{{"SLCMS51", u"1"_s}, {"SLCMS21", u"11"_s}};
-  for (const QString& customer : {u"1"_s, u"2"_s, u"3"_s}) addMember(customer, approved);
+  for (const QString& customer : {u"1"_s, u"2"_s, u"3"_s})
+    addMember(customer, approved + QList<std::pair<const char*, QString>>{{"SLCMS91", u"U"_s + customer}});
   startPeer(script({issued(u"11"_s, u"상호"_s, u"79012345678901"_s)}));
   {
     TVirtComm comm = client();
@@ -135,18 +139,21 @@ TEST_F(RegisterJobsTest, AStoppedIssueKeepsWhatItDidAndAnUnreachableServiceEndsI
 TEST_F(RegisterJobsTest, BulkCancelTouchesOnlyAutoTransferMembersHoldingAnAccount) {
   const QList<std::pair<const char*, QString>> holding{{"SLCMS61", u"1"_s}, {"SLCMS63", u"11 농협"_s},
                                                        {"SLCMS64", u"790-123-45678901"_s}, {"SLCMS65", u"상호"_s}};
-  addMember(u"1"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}});
-  addMember(u"2"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"2"_s}});
-  addMember(u"3"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}});
+  addMember(u"1"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}, {"SLCMS91", u"U1"_s}});
+  addMember(u"2"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"2"_s}, {"SLCMS91", u"U2"_s}});
+  addMember(u"3"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}, {"SLCMS91", u"U3"_s}});
   addMember(u"4"_s, {{"SLCMS51", u"1"_s}, {"SLCMS61", u"2"_s}});
+  addMember(u"5"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}});  // no unique id
   startPeer(script({{recv(), send(startAccepted()), recv(), send(requestAccepted())},
                     {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD02"_s, u"거절"_s))}}));
   TVirtComm comm = client();
   const BulkJobResult result = bulkCancelVirtualAccounts(dataFolder(), comm, kRegisterJobsToday, {});
   EXPECT_EQ(result.done, 1);
+  EXPECT_EQ(result.blankIds, QStringList{u"5"_s});
   EXPECT_EQ(virtualFields(), QStringList({"+1|2|2024.05.20|11 농협|790-123-45678901|상호|",
                                           "+2|1||11 농협|790-123-45678901|상호|",
-                                          "+3|1||11 농협|790-123-45678901|상호|MD02거절", "+4|2|||||"}));
+                                          "+3|1||11 농협|790-123-45678901|상호|MD02거절", "+4|2|||||",
+                                          "+5|1||11 농협|790-123-45678901|상호|"}));
   EXPECT_EQ(events(), QStringList({"+1|22|11 농협|790-123-45678901|상호"}));
 }
 

@@ -75,7 +75,7 @@ TEST_F(RegisterTabsTest, CountsComeFromTheStateFiltersAndListsFollowTheButtonDow
 TEST_F(RegisterTabsTest, RowsShowWordsMasksAndTheVirtualAccountOnlyWhileIssued) {
   const Values common = {{"SLCMS02", "0000000077"}, {"SLCMS03", s("홍길동")}, {"SLCMS04", s("서울 지점")},
                          {"SLCMS06", "05"}, {"SLCMS07", "1234567"}, {"SLCMS79", s("오류 없음")},
-                         {"SLCMS14", s("김담당")}, {"SLCMS17", s("일반")}, {"SLCMS15", "50000"}, {"SLCMS16", "0"},
+                         {"SLCMS14", s("김담당")}, {"SLCMS17", s("일반")}, {"SLCMS15", "50000"}, {"SLCMS16", "123456789"},
                          {"SLCMS29", "2026.11.05"}, {"SLCMS31", "2026.01"}, {"SLCMS32", "2027.12"},
                          {"SLCMS52", s("수신인")}, {"SLCMS53", "010-1234-5678"}, {"SLCMS91", "U000000001"},
                          {"SLCMS63", s("11 농협")}, {"SLCMS64", "7900123456"}, {"SLCMS65", s("홍길동")}};
@@ -89,7 +89,8 @@ TEST_F(RegisterTabsTest, RowsShowWordsMasksAndTheVirtualAccountOnlyWhileIssued) 
   addMember("4", common + Values{{"SLCMS51", "4"}, {"SLCMS81", "7"}, {"SLCMS12", s("현금 납부")}, {"SLCMS61", "2"}});
 
   const QStringList head = {"   1", xPadLeft(u"1", 10), s("홍길동"), s("서울 지점"), " 05", "1,234,567", s("오류 없음")};
-  const QStringList tail = {"   50,000", "        0", "2026.11.05", xPadRight(u"U000000001", 20)};  // as stored
+  // Amounts whole, however wide (the mask is 9,999,999).
+  const QStringList tail = {"   50,000", "123,456,789", "2026.11.05", xPadRight(u"U000000001", 20)};  // as stored
   auto headOf = [&](const char* customer) {
     QStringList h = head;
     h[1] = xPadLeft(s(customer), 10);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The amounts the billing tables hold, and the refusal of one they cannot.
+// An amount is never cut to fit: what does not fit a field is refused with
+// a message naming the field's range. Pure functions; thread-safe.
+
+// The range of a numeric field of width digits (a leading "-" takes one of
+// them): 7 holds -999,999 to 9,999,999 won.
+struct AmountRange {
+  qint64 low = 0;
+  qint64 high = 0;
+  bool holds(qint64 amount) const { return amount >= low && amount <= high; }
+};
+AmountRange amountRangeOfWidth(int width);
+
+// The amounts of a bill (BCMS07, BCMS13, BCMS96, BCMS97, BCMS98: 7 digits).
+inline constexpr int kBillAmountWidth = 7;
+AmountRange billAmountRange();
+
+// An amount with its thousands separators, whole however large ("-60,000").
+QString wholeAmountText(qint64 amount);
+
+// An amount laid into a display mask such as "999,999,999" (xFormatMask)
+// when the mask holds it, else wholeAmountText: a sum too large for its
+// column is shown wider, never with digits lost.
+QString amountInMask(qint64 amount, QStringView mask);
+
+// The refusal of an amount outside range, subject with its particle:
+// "조정금액은 -999,999원부터 9,999,999원까지입니다".
+QString amountRangeRefusal(const QString& subject, const AmountRange& range);
+
+// An amount cell or box as the user wrote it: blanks around it, "," between
+// its digits, a leading "-" and a fraction of zeros (".00") are allowed;
+// nothing else. Empty for a text that is not a whole number of won ("12a3",
+// "1.5", "", "-") or one beyond the 64-bit range.
+std::optional<qint64> readWholeAmount(QStringView text);

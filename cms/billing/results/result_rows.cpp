@@ -1,0 +1,134 @@
+#include "cms/billing/results/result_rows.h"
+
+#include "cms/billing/bill_amounts.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kPayerWidth = 11;
+constexpr int kCustomerWidth = 10;
+// The total paid goes to the payment history (SLCMSP05, 10 digits).
+constexpr int kHistoryAmountWidth = 10;
+
+// Where the cells of each sheet lie.
+struct SheetColumns {
+  int amount;
+  int name = -1;
+  int date = -1;
+  int state = -1;
+  int reason = -1;
+};
+
+SheetColumns columnsOf(ResultSheet sheet) {
+  switch (sheet) {
+    case ResultSheet::Success: return {1, 2};
+    case ResultSheet::Failure: return {1, 2, -1, -1, 3};
+    case ResultSheet::Result: return {3, 1, 2, 4};
+    case ResultSheet::Total: return {3, 1, 2};
+    case ResultSheet::ByCustomer:
+    case ResultSheet::Due: return {1};
+  }
+  return {1};
+}
+
+bool keepsDigitsOnly(ResultSheet sheet) { return sheet == ResultSheet::Success || sheet == ResultSheet::Failure; }
+bool takesCustomer(ResultSheet sheet) { return sheet == ResultSheet::ByCustomer || sheet == ResultSheet::Due; }
+
+QString digitsOf(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits;
+}
+
+AmountRange amountRangeOf(ResultSheet sheet) {
+  if (sheet == ResultSheet::Due) return billAmountRange();
+  if (sheet == ResultSheet::Total) return {1, amountRangeOfWidth(kHistoryAmountWidth).high};
+  return {1, billAmountRange().high};
+}
+
+QString amountSubject(ResultSheet sheet) {
+  switch (sheet) {
+    case ResultSheet::Failure: return u"출금신청액은"_s;
+    case ResultSheet::Total: return u"납부총액은"_s;
+    case ResultSheet::Due: return u"납기내금액은"_s;
+    default: return u"출금액은"_s;
+  }
+}
+
+ResultRowReading refused(const ResultSheetRow& row, const QString& why) {
+  return {ResultRowReading::Kind::Refused, row, why};
+}
+
+// The key cell as the sheet's key: false, with why, when it cannot be one.
+bool readKey(ResultSheet sheet, ResultSheetRow& row, QString& why) {
+  if (takesCustomer(sheet)) {
+    if (xByteLen(row.keyCell) > kCustomerWidth) {
+      why = u"고객번호가 %1자를 넘습니다"_s.arg(kCustomerWidth);
+      return false;
+    }
+    row.customerKey = xPadLeft(row.keyCell, kCustomerWidth);
+    return true;
+  }
+  const QString payer = keepsDigitsOnly(sheet) ? digitsOf(row.keyCell) : row.keyCell;
+  const bool digitsAndHyphens =
+      std::all_of(payer.cbegin(), payer.cend(), [](QChar c) { return c == u'-' || (c >= u'0' && c <= u'9'); });
+  if (!digitsAndHyphens || digitsOf(payer).isEmpty()) {
+    why = u"납부자번호가 아닙니다"_s;
+    return false;
+  }
+  if (payer.size() > kPayerWidth) {
+    why = u"납부자번호가 %1자리를 넘습니다"_s.arg(kPayerWidth);
+    return false;
+  }
+  row.payerNo = xPadLeft(payer, kPayerWidth, u'0');
+  return true;
+}
+
+}  // namespace
+
+ResultSheet resultSheetOfLayout(const QString& layout) {
+  const int number = layout.trimmed().toInt();
+  return number >= 2 && number <= 5 ? ResultSheet(number) : ResultSheet::Success;
+}
+
+ResultRowReading readResultRow(ResultSheet sheet, int sheetRow, const QStringList& cells) {
+  const SheetColumns at = columnsOf(sheet);
+  ResultSheetRow row;
+  row.sheetRow = sheetRow;
+  row.keyCell = cells.value(0).trimmed();
+  if (at.name >= 0) row.name = cells.value(at.name);
+  if (xIsBlank(row.keyCell)) return {ResultRowReading::Kind::Blank, row, {}};
+
+  QString why;
+  if (!readKey(sheet, row, why)) return refused(row, why);
+
+  const QString amountCell = cells.value(at.amount).trimmed();
+  const std::optional<qint64> amount = readWholeAmount(amountCell);
+  if (!amount) return refused(row, u"금액 '%1'을(를) 읽을 수 없습니다"_s.arg(amountCell));
+  const AmountRange range = amountRangeOf(sheet);
+  if (!range.holds(*amount)) return refused(row, amountRangeRefusal(amountSubject(sheet), range));
+  row.amount = *amount;
+
+  if (at.date >= 0) {
+    const QString cell = cells.value(at.date).trimmed();
+    row.date = xNormalizeDate(cell);
+    if (!QDate::fromString(row.date, u"yyyy.MM.dd"_s).isValid())
+      return refused(row, u"날짜 '%1'을(를) 읽을 수 없습니다"_s.arg(cell));
+  }
+  if (at.state >= 0) row.failed = cells.value(at.state).contains(u"실패"_s);
+  if (at.reason >= 0) row.reason = cells.value(at.reason).trimmed();
+  return {ResultRowReading::Kind::Row, row, {}};
+}
+
+bool isResultCaptionRow(const QStringList& firstRow) {
+  const QString key = firstRow.value(0).trimmed();
+  return !key.isEmpty() && digitsOf(key).isEmpty();
+}

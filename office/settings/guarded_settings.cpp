@@ -1,0 +1,91 @@
+#include "office/settings/guarded_settings.h"
+
+#include "foundation/settings/device_ports.h"
+
+namespace {
+
+GuardedSetting guarded(const char* file, const char* section, const char* key, GuardedKind kind) {
+  return {QString::fromLatin1(file), QString::fromLatin1(section), QString::fromLatin1(key), kind};
+}
+
+QList<GuardedSetting> listGuardedSettings() {
+  constexpr auto kTo = GuardedKind::Destination;
+  constexpr auto kClear = GuardedKind::ClearSecret;
+  QList<GuardedSetting> list = {
+      // SLUSER.INI: the per-PC file, which is the office's shared one where
+      // the data folder is the program folder.
+      guarded("SLUSER.INI", "PASS", "PassNoUse", GuardedKind::ThisPc),
+      guarded("SLUSER.INI", "SERVER", "ServerName", GuardedKind::ThisPc),
+      // The SMS providers' and the maker's sites, the picture upload.
+      guarded("SLUSER.INI", "SMS", "NoticeSite", kTo),
+      guarded("SLUSER.INI", "SMS", "SuremSite", kTo),
+      guarded("SLUSER.INI", "SMS", "SuremHome", kTo),
+      guarded("SLUSER.INI", "SMS", "NamooSite", kTo),
+      guarded("SLUSER.INI", "SMS", "MSoftSite", kTo),
+      guarded("SLUSER.INI", "SMS", "MunjaneSite", kTo),
+      guarded("SLUSER.INI", "SMS", "MSoftFtpPort", kTo),
+      guarded("SLUSER.INI", "SMS", "UserSPASS", kClear),
+      guarded("SLUSER.INI", "SMS", "UserMPASS", kClear),
+      guarded("SLUSER.INI", "SMS", "UserNPASS", kClear),
+      guarded("SLUSER.INI", "SMS", "User4PASS", kClear),
+      guarded("SLUSER.INI", "SMS", "User5PASS", kClear),
+      // The mail server.
+      guarded("SLUSER.INI", "Mail", "Site", kTo),
+      guarded("SLUSER.INI", "Mail", "Port", kTo),
+      guarded("SLUSER.INI", "Mail", "Pass", kClear),
+      // The carriers' bridges and logins.
+      guarded("SLUSER.INI", "KT", "Bridge", kTo),
+      guarded("SLUSER.INI", "KT", "UserPW", kClear),
+      guarded("SLUSER.INI", "LGCEN", "Bridge", kTo),
+      // The bank-transfer network: its services and pages, and the
+      // institution under whose ID the members' money is collected.
+      guarded("SLUSER.INI", "NH", "CmsHost", kTo),
+      guarded("SLUSER.INI", "NH", "CmsPort", kTo),
+      guarded("SLUSER.INI", "NH", "VirtPort", kTo),
+      guarded("SLUSER.INI", "NH", "CardHost", kTo),
+      guarded("SLUSER.INI", "NH", "CardPort", kTo),
+      guarded("SLUSER.INI", "NH", "MemberPage", kTo),
+      guarded("SLUSER.INI", "NH", "JoinPage", kTo),
+      guarded("SLUSER.INI", "NH", "UserID", kTo),
+      guarded("SLUSER.INI", "NH", "UserPW", kClear),
+  };
+  // The passwords of the nine LG lines.
+  for (int line = 1; line <= 9; ++line)
+    list.append({QStringLiteral("SLUSER.INI"), QStringLiteral("LGCEN"),
+                 QStringLiteral("PW%1").arg(line, 2, 10, QLatin1Char('0')), kClear});
+  // The devices behind the ports the caller-ID boxes and receipt printers use.
+  for (int port = 1; port <= kLastSerialPort; ++port)
+    list.append({QStringLiteral("SLUSER.INI"), QStringLiteral("PORTS"), QStringLiteral("COM%1").arg(port), kTo});
+  list += {
+      guarded("SLUSER.INI", "PORTS", "LPT1", kTo),
+      // SLTYPE.INI (per-PC): the port of the receipt printer.
+      guarded("SLTYPE.INI", "ECASH", "P1Port", kTo),
+      // SLIP.INI (per-PC): the page that tells the public address.
+      guarded("SLIP.INI", "SET", "URL", kTo),
+      // SLETAX.INI (shared): the e-tax service, where its ID and password go.
+      guarded("SLETAX.INI", "ETAX", "SERVICE", kTo),
+      guarded("SLETAX.INI", "ETAX", "FTPHOST", kTo),
+      guarded("SLETAX.INI", "ETAX", "FTPPORT", kTo),
+      guarded("SLETAX.INI", "ETAX", "PW", kClear),
+      guarded("SLETAX.INI", "ETAX", "JUMIN", kClear),
+      // SLECASH.INI (shared): the cash-receipt approval service.
+      guarded("SLECASH.INI", "ECASH", "SERVER", kTo),
+      guarded("SLECASH.INI", "ECASH", "PORT", kTo),
+      guarded("SLECASH.INI", "ECASH", "CERTFILE", GuardedKind::TrustedFile),
+  };
+  return list;
+}
+
+}  // namespace
+
+const QList<GuardedSetting>& guardedSettings() {
+  static const QList<GuardedSetting> list = listGuardedSettings();
+  return list;
+}
+
+QStringList guardedSettingsFiles() {
+  QStringList files;
+  for (const GuardedSetting& setting : guardedSettings())
+    if (!files.contains(setting.file)) files.append(setting.file);
+  return files;
+}

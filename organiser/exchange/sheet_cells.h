@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Reading the cells of an imported sheet as the values the ledgers store.
+
+// The date of a cell as "YYYY.MM.DD": a date cell of a ".xlsx" (its serial
+// day number, 1 being 1900-01-01) or of a ".xls" ("YYYY-MM-DD", a time
+// after it ignored), or a date text as xNormalizeDate reads it. An empty
+// date (blank, or only separators such as ".  .") gives "". Anything that
+// is not a day of the calendar ("2025.13.45", "abc") gives nothing.
+std::optional<QString> sheetDate(const QString& cell);
+
+// The time of a cell as stored: the five characters after a leading double
+// quote (how an export keeps "09:30" a text), the trimmed cell otherwise;
+// an empty time (blank, or only ":") gives "".
+QString sheetTime(const QString& cell);
+
+// The whole amount of a cell: digits, with an optional leading "-",
+// thousands commas and a fraction of zeros (".0"); a blank cell is 0.
+// Anything else ("abc", "1.5", "12a3") gives nothing.
+std::optional<qint64> sheetAmount(const QString& cell);

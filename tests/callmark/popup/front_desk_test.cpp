@@ -1,0 +1,195 @@
+// Run under a window manager (with_window_manager.sh): callmark at a busy
+// front desk, beside the program the user works in.
+#include "tests/callmark/callmark_fixture.h"
+#include "tests/support/window_manager_state.h"
+#include "callmark/window/caller_window.h"
+#include "callmark/window/strip_window.h"
+#include "callmark/popup/auto_close_dialog.h"
+#include "callmark/popup/big_caller_window.h"
+#include "foundation/widgets/dialog_owner.h"
+#include "tests/support/qstring_printing.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QProcess>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// The program the user works in, another process (peers/typing_window.cpp).
+class TypingWindow {
+ public:
+  TypingWindow() {
+    m_process.start(QStringLiteral(TYPING_WINDOW));
+    const QString line = readLine();
+    if (line.startsWith(u"ready ")) m_id = line.mid(6).toULongLong(nullptr, 16);
+  }
+  ~TypingWindow() {
+    m_process.write("quit\n");
+    m_process.waitForFinished(5000);
+  }
+  WId id() const { return m_id; }
+  QString text() {
+    m_process.write("text\n");
+    return readLine().mid(5);
+  }
+
+ private:
+  QString readLine() {
+    while (!m_process.canReadLine())
+      if (!m_process.waitForReadyRead(10000)) return QString();
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+  }
+  QProcess m_process;
+  WId m_id = 0;
+};
+
+std::string shownRect(const QRect& rect) {
+  return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+class FrontDeskTest : public CallmarkTest {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+    CallmarkTest::SetUp();
+    installDialogOwnership(qApp);
+    createCallerTables();
+    addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                       {"SLM55", QStringLiteral("김구직0317770000")}});
+  }
+  void writeSettings(const QString& flags) {
+    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n") + flags);
+  }
+  static void appendByAnotherPc(const QString& number, const QString& time) {
+    QProcess writer;
+    writer.start(QStringLiteral(CALL_LOG_WRITER),
+                 {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"),
+                  QStringLiteral("CIDTIME=") + time, QStringLiteral("CIDTELE=") + number,
+                  QStringLiteral("CIDDATA=") + number, QStringLiteral("CIDSTAT=T"), QStringLiteral("CIDMODE=P"),
+                  QStringLiteral("CIDSNUM=c") + time});
+    writer.waitForFinished(10000);
+  }
+};
+
+// Calls of this PC and of another, known callers and unknown ones, with the
+// big window and the auto-close question: the call window, hidden, comes
+// back with every pop-up, and not a key typed meanwhile in the other
+// program goes astray, nor does its Enter start a record here (ENTON).
+TEST_F(FrontDeskTest, AWindowOfAnotherProgramKeepsTheKeyboardWhileTenCallsArrive) {
+  writeSettings(QStringLiteral("BIGON=Y\r\nAUTGO=Y\r\n"));
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  QStringList started;
+  CallerHooks hooks = calls->hooks();
+  hooks.newOffer = [&](const QString& number, const QString&, const QString&) { started << number; };
+  hooks.newSeeker = hooks.newOffer;
+  hooks.openRecord = [&](const QString&, const QString& number, const QString&, const QString&, const QString&,
+                         const QString&) { started << number; };
+  calls->setHooks(hooks);
+  calls->close();
+
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+
+  QProcess keys;
+  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"),
+                                          QStringLiteral("abcdefghijklmnopqrst")});
+  QStringList tookIt;
+  for (int call = 0; call < 10; ++call) {
+    const QString number = call % 3 == 0 ? QStringLiteral("0317770000") : QStringLiteral("02999988%1").arg(call, 2, 10, QChar(u'0'));
+    if (call % 2 == 0) {
+      IncomingCall incoming;
+      incoming.lineLabel = QStringLiteral("대표");
+      incoming.dateTimeText = QStringLiteral("2024.03.04 09:%1").arg(call, 2, 10, QChar(u'0'));
+      incoming.number = number;
+      calls->RecordIncomingCall(incoming);
+    } else {
+      appendByAnotherPc(number, QStringLiteral("10:%1").arg(call, 2, 10, QChar(u'0')));
+      calls->TimerNetworkTimer();
+    }
+    QTest::qWait(300);
+    if (keyboardWindowId() != typing.id()) tookIt << QStringLiteral("call %1: 0x%2").arg(call).arg(keyboardWindowId(), 0, 16);
+  }
+  keys.waitForFinished(20000);
+  ASSERT_EQ(keys.exitCode(), 0) << keys.readAllStandardError().toStdString();
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  QTest::qWait(300);
+  EXPECT_TRUE(tookIt.isEmpty()) << tookIt.join(u'\n').toStdString();
+  EXPECT_EQ(typing.text(), QStringLiteral("abcdefghijklmnopqrst|"));
+  EXPECT_TRUE(started.isEmpty()) << started.join(u' ').toStdString();
+  EXPECT_TRUE(calls->isVisible());
+  EXPECT_TRUE(strip.screens().screen(QStringLiteral("TFormSLCallerBig"))->isVisible());
+  EXPECT_TRUE(strip.screens().screen(QStringLiteral("TFormSLCallerYN"))->isVisible());
+}
+
+// The user answering the auto-close question keeps it while further calls
+// come in.
+TEST_F(FrontDeskTest, TheAutoCloseQuestionKeepsTheKeyboardTheUserGaveIt) {
+  writeSettings(QStringLiteral("AUTGO=Y\r\n"));
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  TypingWindow typing;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+  IncomingCall known;
+  known.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  known.number = QStringLiteral("0317770000");
+  calls->RecordIncomingCall(known);
+  auto* question = qobject_cast<TFormSLCallerYN*>(strip.screens().screen(QStringLiteral("TFormSLCallerYN")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return question->isVisible(); }, 3000));
+  QTest::qWait(300);
+  EXPECT_EQ(keyboardWindowId(), typing.id());
+
+  question->activateWindow();  // the user's click
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == question->winId(); }, 3000));
+  for (const char* time : {"09:16", "09:17"}) {
+    known.dateTimeText = QStringLiteral("2024.03.04 ") + QLatin1String(time);
+    calls->RecordIncomingCall(known);
+    QTest::qWait(300);
+    EXPECT_EQ(keyboardWindowId(), question->winId()) << time;
+  }
+}
+
+// "크게보기" is the user's command: the big window comes up above the call
+// window (which stays on top of everything else), with the keyboard, its
+// frame inside the screen's work area whatever size it was stored at, and
+// comes to the front whenever the user activates it.
+TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkArea) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  IncomingCall known;
+  known.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  known.number = QStringLiteral("0317770000");
+  calls->RecordIncomingCall(known);
+  calls->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == calls->winId(); }, 3000));
+  auto* big = qobject_cast<TFormSLCallerBig*>(strip.screens().screen(QStringLiteral("TFormSLCallerBig")));
+
+  calls->gridMenu()->popup(calls->grid()->mapToGlobal(QPoint(40, 40)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls->gridMenu()->isVisible(); }, 3000));
+  QTest::qWait(200);
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("8")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return big->isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(big->winId(), calls->winId()); }, 3000));
+  QTest::qWait(300);  // the frame the window manager gives it
+  const QRect workArea = big->screen()->availableGeometry();
+  EXPECT_TRUE(workArea.contains(big->frameGeometry())) << shownRect(big->frameGeometry()) << " in " << shownRect(workArea);
+
+  calls->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == calls->winId(); }, 3000));
+  big->activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(big->winId(), calls->winId()); }, 3000));
+}
+
+}  // namespace
