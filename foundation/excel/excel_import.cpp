@@ -167,7 +167,7 @@ void TFormExcel2DBF::OpenFile() {
 }
 
 bool TFormExcel2DBF::LoadFile(const QString& path) {
-  try {
+  const bool loaded = runShowingFailure([&] {
     WaitCursor wait;
     QList<QStringList> shown;
     int rowCount = 0;
@@ -186,17 +186,16 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     m_shownNote->setText(QStringLiteral("전체 %1행 중 처음 %2행을 보여줍니다.").arg(rowCount).arg(kShownRows));
     m_shownNote->setVisible(rowCount > kShownRows);
     m_saveButton->setEnabled(true);
-    return true;
-  } catch (const Failure& failure) {
+  });
+  if (!loaded) {
     m_rows.clear();
     m_sheetRowCount = 0;
     m_path.clear();
     m_model->reload();
     m_shownNote->hide();
     m_saveButton->setEnabled(false);
-    xShowMsg(failure.text());
-    return false;
   }
+  return loaded;
 }
 
 void TFormExcel2DBF::SaveData() {

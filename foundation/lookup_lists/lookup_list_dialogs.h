@@ -162,7 +162,7 @@ class TFormSLTableData : public QDialog {
 // into the list (importLookupEntries): "엑셀열기[F2]" loads another file,
 // "자료저장[F12]" imports and closes, "닫기[Esc]" closes. A sheet that cannot
 // be read leaves "자료저장[F12]" disabled; when FileName itself cannot be read
-// the form says so and closes.
+// the form says why (the reader's reason) and closes.
 class TFormSLTableImport : public QDialog {
  public:
   explicit TFormSLTableImport(QWidget* parent = nullptr);

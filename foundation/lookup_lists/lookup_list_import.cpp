@@ -3,7 +3,6 @@
 
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 
-#include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/lookup_lists/lookup_list_grid.h"
 #include "platform/sheet/sheet_reader.h"
@@ -28,7 +27,6 @@
 namespace {
 
 const QString kLookupListImportFormKey = QStringLiteral("TableImport");
-const QString kCannotOpen = QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.");
 constexpr int kRowHeight = 21;
 constexpr int kLookupListImportDefaultTop = 100;
 constexpr int kLookupListImportDefaultLeft = 100;
@@ -74,11 +72,11 @@ void TFormSLTableImport::showEvent(QShowEvent* event) {
     setFormColor(this, xColor());
     xReadPosition(this, kLookupListImportFormKey, kLookupListImportDefaultTop, kLookupListImportDefaultLeft);
   });
-  try {
+  const bool read = runShowingFailure([this] {
     WaitCursor wait;
     m_rows = sheet::readFirstSheet(FileName);
-  } catch (const Failure& failure) {
-    xShowMsg(kCannotOpen + QStringLiteral("\r\r") + failure.text());
+  });
+  if (!read) {
     rejectOnceShown(this);
     return;
   }

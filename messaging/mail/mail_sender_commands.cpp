@@ -79,13 +79,11 @@ void TFormSLMailSend::ImportAddresses() {
 
 bool TFormSLMailSend::ImportFile(const QString& path) {
   QStringList refused;
-  try {
+  const bool read = runShowingFailure([&] {
     const WaitCursor wait;
     m_addresses->setRows(mailRowsOfSheet(sheet::readFirstSheet(path), &refused));
-  } catch (const Failure& failure) {
-    xShowMsg(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r\r") + failure.text());
-    return false;
-  }
+  });
+  if (!read) return false;
   if (!refused.isEmpty())
     xShowMsg(QStringLiteral("메일에 쓸 수 없는 글자가 있는 %1개의 행은 가져오지 않았습니다.\r\r").arg(refused.size()) +
              refused.join(u'\r'));

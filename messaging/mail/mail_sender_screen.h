@@ -66,7 +66,7 @@ class TFormSLMailSend : public QWidget, public MailHandover {
   void SendSmtp();         // "SMTP 메일전송"
   void OpenMailProgram();  // "아웃룩(OutLook) 방식"
   // Reads the addresses of the sheet at path into the list. False (after
-  // the message) when it could not be read.
+  // showing the reader's reason) when it could not be read.
   bool ImportFile(const QString& path);
   // Writes the list to path. False (after the message) when it failed.
   bool ExportFile(const QString& path);

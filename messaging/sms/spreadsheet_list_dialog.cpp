@@ -4,8 +4,6 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
-#include "platform/failure.h"
-
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,16 +67,16 @@ void TFormSLSMSExcel::OpenFile() {
 
 bool TFormSLSMSExcel::LoadFile(const QString& path) {
   Loaded = false;
-  try {
+  m_open->setEnabled(false);
+  m_exit->setEnabled(false);
+  const bool read = runShowingFailure([&] {
     const WaitCursor wait;
-    m_open->setEnabled(false);
-    m_exit->setEnabled(false);
     ExcelRows = readExcelRows(path);
-  } catch (const Failure& failure) {
+  });
+  if (!read) {
     m_open->setEnabled(true);
     m_exit->setEnabled(true);
     ExcelRows.clear();
-    xShowMsg(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.\r") + failure.text());
     return false;
   }
   Loaded = true;

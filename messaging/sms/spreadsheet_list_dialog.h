@@ -13,7 +13,8 @@ class QPushButton;
 //
 // "엑셀불러오기[F12]" asks for an ".xls" or ".xlsx" file and reads it
 // (LoadFile); "취소[Esc]" leaves with nothing loaded. A file that cannot be
-// read is reported and the window stays open for another try. The window's
+// read is refused with the reader's reason, and the window stays open for
+// another try. The window's
 // position is kept under "SMSExcel". User-interface thread only.
 class TFormSLSMSExcel : public QDialog {
   Q_OBJECT

@@ -6,7 +6,6 @@
 #include "foundation/widgets/wait_cursor.h"
 
 #include "platform/dbf/table.h"
-#include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 
 #include <QFileDialog>
@@ -70,14 +69,12 @@ void TFormILTableImport::showEvent(QShowEvent* event) {
   if (m_shown) return;
   m_shown = true;
   const WaitCursor hourglass;
-  try {
+  const bool loaded = runShowingFailure([this] {
     setFormColor(this, xColor());
     xReadPosition(this, kFormKey, 200, 200);
     loadSheet(ExcelFile);
-  } catch (const Failure&) {
-    xShowMsg(kCannotOpen);
-    rejectOnceShown(this);
-  }
+  });
+  if (!loaded) rejectOnceShown(this);
 }
 
 void TFormILTableImport::loadSheet(const QString& path) {

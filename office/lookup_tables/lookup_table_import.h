@@ -27,9 +27,9 @@ class Table;
 //
 // Set ExcelFile and TargetTable (open, not owned, a table of the member
 // given) before showing it. When ExcelFile cannot be read the window says
-// so and closes, the table untouched. A failure of the engine during the
-// import ends it at that row with its message; the rows before stay
-// written. The window position is kept under "ILTableImport".
+// why (the reader's reason) and closes, the table untouched. A failure of
+// the engine during the import ends it at that row with its message; the
+// rows before stay written. The window position is kept under "ILTableImport".
 //
 // User-interface thread only.
 class TFormILTableImport : public QDialog {
@@ -37,8 +37,6 @@ class TFormILTableImport : public QDialog {
 
  public:
   static inline const QString kFileFilter = QStringLiteral("Excel Files (*.XLS *.xls *.XLSX *.xlsx)");
-  static inline const QString kCannotOpen =
-      QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.");
 
   explicit TFormILTableImport(const LookupTableMember& member, QWidget* parent = nullptr);
 

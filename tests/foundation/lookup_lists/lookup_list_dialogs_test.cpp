@@ -198,7 +198,7 @@ TEST_F(LookupListDialogsTest, ImportOfAFileThatIsNotASheetSaysSoAndWritesNothing
   import.FieldName1 = QStringLiteral("SLM04");
   EXPECT_EQ(import.exec(), QDialog::Rejected);
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_TRUE(boxes.shown()[0].message.startsWith(u"엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다."));
+  EXPECT_EQ(boxes.shown()[0].message, u"엑셀 파일이 아니어서 읽을 수 없습니다: list.xls");  // its real reason only
   EXPECT_FALSE(import.saveEnabled());
   EXPECT_FALSE(import.saveToTable());
   EXPECT_EQ(column(QStringLiteral("SLM04")).first(), u"사원");

@@ -356,7 +356,7 @@ TEST_F(MailScreenTest, AddressListsGoToASpreadsheetAndComeBack) {
   EXPECT_EQ(filledRows()[1].name, QStringLiteral("이영희"));
 
   EXPECT_FALSE(m_sender->ImportFile(home() + QStringLiteral("none.xlsx")));
-  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.")));
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("엑셀 파일이 없습니다: none.xlsx"));  // its real reason only
   EXPECT_FALSE(m_sender->ExportFile(home() + QStringLiteral("missing/folder/x.xlsx")));
   EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다.")));
 }

@@ -448,7 +448,8 @@ TEST_F(SenderScreenTest, ASpreadsheetListReplacesTheRecipients) {
   EXPECT_EQ(screen->Recipients().entry(6).Mark, u' ');
   EXPECT_EQ(screen->Recipients().DupeCount(), 1);
 
-  // A file that cannot be read leaves the list and the window open.
+  // A file that cannot be read is refused with its real reason only, and
+  // leaves the list and the window open.
   writeFile(root() + QStringLiteral("/bad.xls"), QStringLiteral("표 아님"));
   onNextDialog([&](QDialog& dialog) {
     auto& window = static_cast<TFormSLSMSExcel&>(dialog);
@@ -458,7 +459,7 @@ TEST_F(SenderScreenTest, ASpreadsheetListReplacesTheRecipients) {
   });
   screen->LoadSpreadsheet();
   EXPECT_EQ(screen->Recipients().Count(), 7);
-  EXPECT_TRUE(shown().last().startsWith(u"엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다."));
+  EXPECT_EQ(shown().last(), u"엑셀 파일이 아니어서 읽을 수 없습니다: bad.xls");
 }
 
 TEST_F(SenderScreenTest, SendAtOnceIsQuietButAsksAndARequestDuringASendWaits) {

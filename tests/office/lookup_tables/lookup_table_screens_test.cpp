@@ -310,7 +310,7 @@ TEST_F(LookupScreensTest, ImportWindowRefusesAFileItCannotRead) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
   EXPECT_EQ(form.result(), QDialog::Rejected);
   ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].message, TFormILTableImport::kCannotOpen);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("엑셀 파일이 아니어서 읽을 수 없습니다: broken.xlsx"));  // its real reason only
   EXPECT_EQ(dump(1).size(), 2);
 }
 
