@@ -226,15 +226,22 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
   if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey)
     return refuse(lineHead(u"[미확인]"_s, row, row.customerKey), u"[미확인] "_s + row.keyCell);
-  // Once withdrawn the amount comes off the adjustment; before, the
-  // adjustment takes the amount less the monthly amount.
-  const qint64 adjustment = fieldText(m_bills, u"BCMS21") == u"11"
+  // Once withdrawn the amount comes off the adjustment and adds to what was
+  // withdrawn; before, the adjustment takes the amount less the monthly
+  // amount and the amount is what was withdrawn. A bill marked paid always
+  // holds what was paid: the receipts and the reports count that.
+  const bool withdrawn = fieldText(m_bills, u"BCMS21") == u"11";
+  const qint64 adjustment = withdrawn
                                 ? fieldAmount(m_bills, u"BCMS97") - row.amount
                                 : fieldAmount(m_bills, u"BCMS97") + row.amount - fieldAmount(m_bills, u"BCMS07");
-  if (!billHolds({adjustment})) return refuseAmounts(row);
+  const qint64 paid = withdrawn ? fieldAmount(m_bills, u"BCMS98") + row.amount : row.amount;
+  if (!billHolds({adjustment, paid})) return refuseAmounts(row);
+  const QDate today = Today.isValid() ? Today : QDate::currentDate();
   writeBill(m_bills, [&] {
     m_bills.setNumber(u"BCMS97", double(adjustment));
+    m_bills.setNumber(u"BCMS98", double(paid));
     m_bills.setText(u"BCMS21", u"11");
+    m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
   });
   return u"N"_s;
 }

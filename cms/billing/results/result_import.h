@@ -40,12 +40,12 @@ QString errorRowNumber(int row);
 //   "2" failed withdrawals, of members whose account is approved;
 //   "3" successes and failures with their date, with the payment history;
 //   "4" the total paid, into the payment history only;
-//   "5" customer number and amount.
+//   "5" customer number and amount, collected on Today.
 class TSLCashBILLimport {
  public:
   QString Layout;  // "1" to "5"
   QString Month;   // the collection month "yyyy.mm"
-  QDate Today;     // the collection date of layout 1; invalid: the clock's
+  QDate Today;     // the collection date of layouts 1 and 5; invalid: the clock's
 
   // Shows the import screen over the month's bills, owned by parent.
   void Run(QWidget* parent);

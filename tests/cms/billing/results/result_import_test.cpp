@@ -127,8 +127,10 @@ TEST_F(ResultImportTest, TotalsGoToTheHistoryOnlyAndCustomerAmountsAdjustByTheBi
 
   importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['1', 10000], [' 1 ', 5000], ['99', 1]]"_s));
   // The first is not yet withdrawn: the adjustment takes the amount less the
-  // monthly amount; once withdrawn, the amount comes off it.
-  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s}).first(), u"11|30000|-25000"_s);
+  // monthly amount; once withdrawn, the amount comes off it. The bill holds
+  // both amounts paid and the day they came.
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS22"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s}).first(),
+            u"11|2014.03.26|30000|-25000|15000"_s);
   EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 004-        99"_s, u""_s, u""_s}));
 }
 
