@@ -134,6 +134,20 @@ TEST_F(ResultImportTest, TotalsGoToTheHistoryOnlyAndCustomerAmountsAdjustByTheBi
   EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 004-        99"_s, u""_s, u""_s}));
 }
 
+TEST_F(ResultImportTest, ATotalOfTheDayOfAWithdrawalKeepsTheWithdrawalsHistoryRow) {
+  const QList<QStringList> withdrawal =
+      sheet(u"[['납부자번호', '고객명', '출금일', '출금금액', '출금상태', '은행명'],"
+            " ['12345678', '홍길동', '2014.03.25', 30000, '출금성공', 'A은행']]"_s);
+  const QList<QStringList> total =
+      sheet(u"[['납부자번호', '고객명', '최종출금일', '납부총액'], ['12345678', '홍길동', '2014.03.25', 90000]]"_s);
+  // Either order, and either sheet again: one row of each kind.
+  const std::pair<QString, const QList<QStringList>*> runs[] = {
+      {u"3"_s, &withdrawal}, {u"4"_s, &total}, {u"3"_s, &withdrawal}, {u"4"_s, &total}};
+  for (const auto& [layout, grid] : runs) importSheet(layout, *grid);
+  EXPECT_EQ(history(), (QStringList{u"1|00012345678|2014.03.25|11|30000||2014.03"_s,
+                                    u"1|00012345678|2014.03.25|11|90000|납부총액|0000.00"_s}));
+}
+
 TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {
   TSLCashBillNapImport importer;
   importer.Month = u"2014.03"_s;
