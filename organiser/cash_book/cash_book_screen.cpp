@@ -32,6 +32,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kCashBookScreenFormKey = QStringLiteral("CoinMain");
@@ -449,7 +451,9 @@ void TFormCoinMain::ImportMonth() {
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
     TSLCoinImport import(table());
-    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+    bool captionsRead = false;
+    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
+      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
       return import.ImportRow(mode, cells);
     };
     dialog.exec();

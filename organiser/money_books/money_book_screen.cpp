@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 DataScreenSetup screenSetup(const MoneyBook& book) {
@@ -330,7 +332,9 @@ void TFormBankMain::ImportRows() {
     dialog.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
-    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+    bool captionsRead = false;
+    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
+      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
       return import.ImportRow(mode, cells);
     };
     dialog.exec();
