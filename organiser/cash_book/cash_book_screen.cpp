@@ -5,6 +5,7 @@
 #include "organiser/cash_book/cash_book_exchange.h"
 #include "organiser/cash_book/cash_book_prints.h"
 #include "organiser/events/record_find_dialog.h"
+#include "organiser/keyboard_back.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/edit/masked_edit.h"
@@ -403,6 +404,7 @@ void TFormCoinMain::PrintPeriod() {
   TFormSLScope93 dialog(month + QStringLiteral("01"), month + QString::number(days), this);
   dialog.exec();
   if (!dialog.Confirmed) return;
+  takeKeyboardBack(this);
   runAction([&dialog] {
     TSLPrt91 report;
     report.Options = dialog.Options;

@@ -1,5 +1,6 @@
 #include "organiser/money_books/money_book_screen.h"
 
+#include "organiser/keyboard_back.h"
 #include "organiser/money_books/bank_balances.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "organiser/money_books/bank_scope_dialog.h"
@@ -245,6 +246,7 @@ std::optional<MoneyPrintScope> MoneyBookScreen::askDateScope() {
   TFormSLScope92 dialog(this);
   dialog.exec();
   if (dialog.ScopeMode == 0) return std::nullopt;
+  takeKeyboardBack(this);
   return MoneyPrintScope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate};
 }
 
@@ -297,6 +299,7 @@ void TFormBankMain::PrintPeriod() {
   TFormSLScope91 dialog(this);
   dialog.exec();
   if (dialog.ScopeMode == 0) return;
+  takeKeyboardBack(this);
   const MoneyPrintScope scope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate, .item = dialog.Item};
   runAction([this, &scope] {
     TSLPrt93 report;
