@@ -76,6 +76,8 @@ TFormDBF2Excel::~TFormDBF2Excel() = default;
 
 void TFormDBF2Excel::buildLayout() {
   auto* layout = new QVBoxLayout(this);
+  // The form is as big as its boxes and buttons: no blank bands around them.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   auto* boxes = new QGridLayout;
   constexpr int kRowsPerColumn = 10;
   for (int column = 0; column < kMaxExportColumns; ++column) {

@@ -150,7 +150,8 @@ class KeyboardReturn : public QObject {
   // dialog opened meanwhile (the next box of a chain) or a window shown
   // since keeps the keyboard.
   void keyboardMoved(QWindow* window) {
-    if (!window || window == owner_->windowHandle()) return;
+    // The closing dialog itself may still be reported as it goes.
+    if (!window || window == owner_->windowHandle() || !window->isVisible()) return;
     const QWidget* target = widgetOfWindow(window);
     const bool shownSince = target && shownOrder(target) > shownBefore_;
     if (!shownSince && owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();

@@ -37,11 +37,17 @@ struct CoinSheetRow {
 constexpr std::pair<Cell, const char16_t*> kCoinAmountCells[kCashBookExchangeAmounts] = {
     {kExpense, u"SLB12"}, {kIncome, u"SLB11"}, {kBalance, u"SLB13"}, {kVat, u"SLB14"}};
 
-bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row) {
+// Whether the cursor's entry holds row in every column the sheet brings.
+bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row, const SheetColumns& columns) {
   for (int i = 0; i < kCashBookExchangeAmounts; ++i)
-    if (static_cast<qint64>(table.number(kCoinAmountCells[i].second)) != row.amounts[i]) return false;
-  return table.text(u"SLB04").trimmed() == row.other.trimmed() && table.text(u"SLB09") == row.note &&
-         table.text(u"SLB05").trimmed() == row.vatMark;
+    if (columns.brought(kCoinAmountCells[i].first) &&
+        static_cast<qint64>(table.number(kCoinAmountCells[i].second)) != row.amounts[i])
+      return false;
+  const std::pair<Cell, std::pair<const char16_t*, const QString*>> texts[] = {
+      {kOther, {u"SLB04", &row.other}}, {kNote, {u"SLB09", &row.note}}, {kVatMark, {u"SLB05", &row.vatMark}}};
+  for (const auto& [at, field] : texts)
+    if (columns.brought(at) && table.text(field.first).trimmed() != field.second->trimmed()) return false;
+  return true;
 }
 
 }  // namespace
@@ -62,7 +68,8 @@ const QList<ExportField>& coinExchangeColumns() {
   return columns;
 }
 
-QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& cells) {
+QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCells) {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
   const auto cell = [&cells](Cell at) { return cells.value(at); };
   if ((cell(kDay) + cell(kItem)).trimmed().isEmpty()) return QStringLiteral("E");
 
@@ -86,7 +93,7 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& cells) 
 
   const QString key = row.item + row.remark + row.day;
   const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB03") + Table.text(u"SLB01") == key; };
-  const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, [this, &row] { return holdsCoinRow(Table, row); });
+  const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, [this, &row] { return holdsCoinRow(Table, row, m_columns); });
   if (exists && mode == u"skip") return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
 

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
+#include "organiser/exchange/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -23,7 +24,7 @@ const QList<ExportField>& coinExchangeColumns();
 // - "X" and the reason when an amount is not a whole number of its
 //   field's width;
 // - "D" in mode "skip" when the entry exists: one that was in the month
-//   before the import began and holds every column the export writes
+//   before the import began and holds every column the sheet brings
 //   (texts without their blanks), each such entry standing for one row;
 // - "N" otherwise, after overwriting that entry (mode "over") or appending
 //   one (mode "init", or no such entry): the day padded with "0" to two,
@@ -38,8 +39,12 @@ class TSLCoinImport {
 
   dbf::Table& Table;
 
-  QString ImportRow(const QString& mode, const QStringList& cells);
+  // The sheet's first row: the export's caption row maps the columns by
+  // their captions, any other sheet is read in the columns' order.
+  void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(coinExchangeColumns(), captions); }
+  QString ImportRow(const QString& mode, const QStringList& sheetCells);
 
  private:
   ExistingRows m_existing;
+  SheetColumns m_columns;
 };

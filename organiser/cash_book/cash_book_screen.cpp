@@ -5,6 +5,7 @@
 #include "organiser/cash_book/cash_book_exchange.h"
 #include "organiser/cash_book/cash_book_prints.h"
 #include "organiser/events/record_find_dialog.h"
+#include "organiser/keyboard_back.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/edit/masked_edit.h"
@@ -31,6 +32,8 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -401,6 +404,7 @@ void TFormCoinMain::PrintPeriod() {
   TFormSLScope93 dialog(month + QStringLiteral("01"), month + QString::number(days), this);
   dialog.exec();
   if (!dialog.Confirmed) return;
+  takeKeyboardBack(this);
   runAction([&dialog] {
     TSLPrt91 report;
     report.Options = dialog.Options;
@@ -449,7 +453,9 @@ void TFormCoinMain::ImportMonth() {
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
     TSLCoinImport import(table());
-    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+    bool captionsRead = false;
+    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
+      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
       return import.ImportRow(mode, cells);
     };
     dialog.exec();

@@ -46,31 +46,8 @@ const QList<ExportField>& frontExchangeColumns() {
 }
 
 void FrontRowImporter::setCaptionRow(const QStringList& captions) {
-  m_columns.clear();
-  QList<int> columns(kColumns, -1);
-  bool any = false;
-  for (qsizetype sheet = 0; sheet < captions.size(); ++sheet) {
-    const QString caption = captions[sheet].trimmed();
-    if (caption.isEmpty()) continue;
-    qsizetype column = 0;
-    while (column < kColumns && frontExchangeColumns()[column].caption != caption) ++column;
-    if (column == kColumns) return;  // not the export's caption row
-    columns[column] = static_cast<int>(sheet);
-    any = true;
-  }
-  if (any) m_columns = columns;
+  m_columns.setCaptionRow(frontExchangeColumns(), captions);
 }
-
-QStringList FrontRowImporter::mapped(const QStringList& cells) const {
-  QStringList row(kColumns);
-  for (int column = 0; column < kColumns; ++column) {
-    const int sheet = m_columns.isEmpty() ? column : m_columns[column];
-    if (sheet >= 0) row[column] = cells.value(sheet);
-  }
-  return row;
-}
-
-bool FrontRowImporter::brought(int column) const { return m_columns.isEmpty() || m_columns[column] >= 0; }
 
 std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) {
   QStringList values(kColumns);
@@ -101,7 +78,7 @@ bool FrontRowImporter::holds(const QStringList& values, int column) const {
 }
 
 QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& sheetCells) {
-  const QStringList cells = mapped(sheetCells);
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, kColumns);
   if ((cells[Date] + cells[Time]).trimmed().isEmpty()) return QStringLiteral("E");
   QString refusal;
   const std::optional<QStringList> values = storedValues(cells, refusal);
@@ -112,7 +89,7 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
   const auto holdsKey = [this, &values] { return holds(*values, Date) && holds(*values, Time) && holds(*values, Counsellor); };
   const auto holdsRow = [this, &values] {
     for (int column = 0; column < kColumns; ++column)
-      if (brought(column) && !holds(*values, column)) return false;
+      if (m_columns.brought(column) && !holds(*values, column)) return false;
     return true;
   };
   const bool exists = m_existing.take(table, key, holdsKey, holdsRow);

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
+#include "organiser/exchange/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -53,12 +54,10 @@ class FrontRowImporter {
   QString ImportRow(const QString& mode, const QStringList& cells);
 
  private:
-  QStringList mapped(const QStringList& cells) const;
-  bool brought(int column) const;
   static std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal);
   // Whether the current row holds values[column].
   bool holds(const QStringList& values, int column) const;
 
   ExistingRows m_existing;
-  QList<int> m_columns;  // the sheet column of each map column; empty: by position
+  SheetColumns m_columns;
 };

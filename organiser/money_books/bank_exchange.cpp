@@ -34,11 +34,20 @@ struct BankSheetRow {
 
 constexpr const char16_t* kBankAmountFields[3] = {u"SLB12", u"SLB11", u"SLB13"};
 
-bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row) {
+// Whether the cursor's row holds row in every column the sheet brings.
+bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row, const SheetColumns& columns) {
+  const BankExchangeCell amountCells[] = {kWithdrawal, kDeposit, kBankExchangeBalance};
   for (int i = 0; i < 3; ++i)
-    if (static_cast<qint64>(table.number(kBankAmountFields[i])) != row.amounts[i]) return false;
-  return table.text(u"SLB03").trimmed() == row.bank.trimmed() && table.text(u"SLB04").trimmed() == row.remark.trimmed() &&
-         table.text(u"SLB05").trimmed() == row.other.trimmed() && table.text(u"SLB09") == row.memo;
+    if (columns.brought(amountCells[i]) && static_cast<qint64>(table.number(kBankAmountFields[i])) != row.amounts[i])
+      return false;
+  const std::pair<BankExchangeCell, std::pair<const char16_t*, const QString*>> texts[] = {
+      {kBank, {u"SLB03", &row.bank}},
+      {kBankExchangeRemark, {u"SLB04", &row.remark}},
+      {kBankExchangeOther, {u"SLB05", &row.other}},
+      {kMemo, {u"SLB09", &row.memo}}};
+  for (const auto& [at, field] : texts)
+    if (columns.brought(at) && table.text(field.first).trimmed() != field.second->trimmed()) return false;
+  return true;
 }
 
 }  // namespace
@@ -60,7 +69,8 @@ const QList<ExportField>& bankExchangeColumns() {
   return columns;
 }
 
-QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) {
+QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
   const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
   if (xIsBlank(cell(kBankExchangeDate))) return QStringLiteral("E");
 
@@ -86,7 +96,7 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& cells) 
 
   const QString key = row.item + row.date;
   const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB01") == key; };
-  const bool exists = m_existing.take(Table, key, inKey, [this, &row] { return holdsBankRow(Table, row); });
+  const bool exists = m_existing.take(Table, key, inKey, [this, &row] { return holdsBankRow(Table, row, m_columns); });
   if (exists && mode != u"over") return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
 

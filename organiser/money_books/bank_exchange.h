@@ -2,6 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
+#include "organiser/exchange/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -24,8 +25,8 @@ const QList<ExportField>& bankExchangeColumns();
 //   (sheetDate: a date cell is its date) or an amount is not a whole
 //   number that fits its field; nothing is written;
 // - "D" in the modes "skip" and "init" when the row exists: one that was in
-//   the book before the import began and holds every column the export
-//   writes (texts without their blanks), each such row standing for one
+//   the book before the import began and holds every column the sheet
+//   brings (texts without their blanks), each such row standing for one
 //   sheet row;
 // - "N" otherwise, after overwriting that row (mode "over") or appending
 //   one: the date "YYYY.MM.DD", the item as the cell has it, padded (or
@@ -39,8 +40,12 @@ class TSLBankimport {
 
   dbf::Table& Table;
 
-  QString ImportRow(const QString& mode, const QStringList& cells);
+  // The sheet's first row: the export's caption row maps the columns by
+  // their captions, any other sheet is read in the columns' order.
+  void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions); }
+  QString ImportRow(const QString& mode, const QStringList& sheetCells);
 
  private:
   ExistingRows m_existing;
+  SheetColumns m_columns;
 };

@@ -1,5 +1,6 @@
 #include "organiser/money_books/money_book_screen.h"
 
+#include "organiser/keyboard_back.h"
 #include "organiser/money_books/bank_balances.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "organiser/money_books/bank_scope_dialog.h"
@@ -32,6 +33,8 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -243,6 +246,7 @@ std::optional<MoneyPrintScope> MoneyBookScreen::askDateScope() {
   TFormSLScope92 dialog(this);
   dialog.exec();
   if (dialog.ScopeMode == 0) return std::nullopt;
+  takeKeyboardBack(this);
   return MoneyPrintScope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate};
 }
 
@@ -295,6 +299,7 @@ void TFormBankMain::PrintPeriod() {
   TFormSLScope91 dialog(this);
   dialog.exec();
   if (dialog.ScopeMode == 0) return;
+  takeKeyboardBack(this);
   const MoneyPrintScope scope{.kind = dialog.ScopeMode, .from = dialog.FromDate, .to = dialog.ToDate, .item = dialog.Item};
   runAction([this, &scope] {
     TSLPrt93 report;
@@ -330,7 +335,9 @@ void TFormBankMain::ImportRows() {
     dialog.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
     dialog.TargetTable = &table();
     dialog.InitAllowed = xCanDelete();
-    dialog.OnImportRow = [&import](const QString& mode, const QStringList& cells) {
+    bool captionsRead = false;
+    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
+      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
       return import.ImportRow(mode, cells);
     };
     dialog.exec();

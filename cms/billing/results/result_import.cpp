@@ -20,6 +20,10 @@ using namespace Qt::StringLiterals;
 
 QString resultImportPeriod(const QString& month) { return QString(month).remove(u'.'); }
 
+// The memo of a payment-history row that holds a total paid, not one
+// withdrawal.
+const QString kTotalPaidMemo = u"납부총액"_s;
+
 // Rewrites the error list empty and keeps it open for the lines.
 void openErrorList(QFile& file) {
   QDir().mkpath(programFolder() + u"DOC"_s);
@@ -201,16 +205,26 @@ QString TSLCashBILLimport::ImportTotal(const ResultSheetRow& row) {
     return refuse(lineHead(u"[미확인]"_s, row, row.payerNo) + u" - "_s + resultImportName(row),
                   u"[미확인] "_s + row.payerNo);
   const QString customer = m_bills.text(u"BCMS01");
-  writeHistory(row, u"11"_s, u"납부총액"_s, u"0000.00"_s);
+  writeHistory(row, u"11"_s, kTotalPaidMemo, u"0000.00"_s);
   m_history.setText(u"SLCMSP01", customer);
   m_history.commit();
   m_history.unlockRecord();
   return u"N"_s;
 }
 
+bool TSLCashBILLimport::seekHistory(const ResultSheetRow& row, const QString& memo) {
+  const bool total = memo == kTotalPaidMemo;
+  if (!m_history.seek(row.payerNo + xPadRight(row.date, 10))) return false;
+  for (; !m_history.eof(); m_history.skip()) {
+    if (fieldText(m_history, u"SLCMSP02") != row.payerNo || fieldText(m_history, u"SLCMSP03") != row.date) return false;
+    if ((fieldText(m_history, u"SLCMSP06") == kTotalPaidMemo) == total) return true;
+  }
+  return false;
+}
+
 void TSLCashBILLimport::writeHistory(const ResultSheetRow& row, const QString& state, const QString& memo,
                                      const QString& month) {
-  if (m_history.seek(row.payerNo + xPadRight(row.date, 10)))
+  if (seekHistory(row, memo))
     m_history.lockRecord();
   else
     m_history.append();
@@ -226,15 +240,22 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
   if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey)
     return refuse(lineHead(u"[미확인]"_s, row, row.customerKey), u"[미확인] "_s + row.keyCell);
-  // Once withdrawn the amount comes off the adjustment; before, the
-  // adjustment takes the amount less the monthly amount.
-  const qint64 adjustment = fieldText(m_bills, u"BCMS21") == u"11"
+  // Once withdrawn the amount comes off the adjustment and adds to what was
+  // withdrawn; before, the adjustment takes the amount less the monthly
+  // amount and the amount is what was withdrawn. A bill marked paid always
+  // holds what was paid: the receipts and the reports count that.
+  const bool withdrawn = fieldText(m_bills, u"BCMS21") == u"11";
+  const qint64 adjustment = withdrawn
                                 ? fieldAmount(m_bills, u"BCMS97") - row.amount
                                 : fieldAmount(m_bills, u"BCMS97") + row.amount - fieldAmount(m_bills, u"BCMS07");
-  if (!billHolds({adjustment})) return refuseAmounts(row);
+  const qint64 paid = withdrawn ? fieldAmount(m_bills, u"BCMS98") + row.amount : row.amount;
+  if (!billHolds({adjustment, paid})) return refuseAmounts(row);
+  const QDate today = Today.isValid() ? Today : QDate::currentDate();
   writeBill(m_bills, [&] {
     m_bills.setNumber(u"BCMS97", double(adjustment));
+    m_bills.setNumber(u"BCMS98", double(paid));
     m_bills.setText(u"BCMS21", u"11");
+    m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
   });
   return u"N"_s;
 }

@@ -40,12 +40,12 @@ QString errorRowNumber(int row);
 //   "2" failed withdrawals, of members whose account is approved;
 //   "3" successes and failures with their date, with the payment history;
 //   "4" the total paid, into the payment history only;
-//   "5" customer number and amount.
+//   "5" customer number and amount, collected on Today.
 class TSLCashBILLimport {
  public:
   QString Layout;  // "1" to "5"
   QString Month;   // the collection month "yyyy.mm"
-  QDate Today;     // the collection date of layout 1; invalid: the clock's
+  QDate Today;     // the collection date of layouts 1 and 5; invalid: the clock's
 
   // Shows the import screen over the month's bills, owned by parent.
   void Run(QWidget* parent);
@@ -72,8 +72,13 @@ class TSLCashBILLimport {
   // Moves to the first bill (lowest discriminator) of the payer, whose
   // payer number is payerNo whole; false when there is none.
   bool seekPayer(const QString& payerNo);
-  // The history row of payer and date, appended when absent, locked and
-  // filled; the caller adds the customer number and commits.
+  // Moves to the history row of the row's payer and date that holds the
+  // same kind as memo (a total paid, or one withdrawal); false when there
+  // is none.
+  bool seekHistory(const ResultSheetRow& row, const QString& memo);
+  // The history row of payer, date and kind, appended when absent, locked
+  // and filled; the caller adds the customer number and commits. A total
+  // never takes the place of a withdrawal of the same day, nor the reverse.
   void writeHistory(const ResultSheetRow& row, const QString& state, const QString& memo, const QString& month);
   // Writes line into the error list; answers "X" and reason.
   QString refuse(const QString& line, const QString& reason);

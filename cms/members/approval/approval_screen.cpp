@@ -220,6 +220,7 @@ void TFormSLCashBankQuery::ShowDayRows(const QString& date, const QString& filte
   m_viewer->show();
   m_viewer->ShowDay(filter);
   m_viewer->raise();
+  m_viewer->activateWindow();
 }
 
 ApprovalHooks TFormSLCashBankQuery::hooks() {

@@ -26,8 +26,10 @@ const char* const kFilterWords[] = {"전체", "성공", "실패"};
 
 }  // namespace
 
+// On top like the approval screen and the register that open it: a viewer
+// under them would hold the keyboard unseen.
 TFormSLCashBankShow::TFormSLCashBankShow(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
       m_grid(approvalGrid(QStringLiteral("AdvStringGrid1"),
                           {QStringLiteral("순번"), QStringLiteral("구분"), QStringLiteral("처리"),
                            QStringLiteral("오류내용"), QStringLiteral("고객번호"), QStringLiteral("고객명"),

@@ -4,6 +4,7 @@
 #include "cms/members/imports/member_import_cells.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
+#include "cms/members/records/member_ids.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/address_routines.h"
 #include "foundation/routines/date_routines.h"
@@ -31,7 +32,8 @@ QString cell(const QStringList& cells, int index) { return cells.value(index); }
 bool skipsExisting(const QString& mode) { return mode == u"skip" || mode == u"init"; }
 
 // Seeks the member of customer in SLCMS01 order; appends a blank one (an
-// auto-transfer member) when absent. The row is locked on return.
+// auto-transfer member) when absent. A member without a unique id gets the
+// one its customer number gives. The row is locked on return.
 void editMember(dbf::Table& members, const QString& customer) {
   members.setOrder(members.orderOf(u"SLCMS01"));
   if (!members.seek(customer)) {
@@ -40,6 +42,7 @@ void editMember(dbf::Table& members, const QString& customer) {
   } else {
     members.lockRecord();
   }
+  if (xIsBlank(members.text(u"SLCMS91"))) members.setText(u"SLCMS91", memberIdOfCustomer(customer));
 }
 
 void finishRow(dbf::Table& table) {

@@ -26,7 +26,8 @@ class QWidget;
 // was skipped, "N" handled, "X" and the reason: a cell cannot be stored
 // (a character CP949 cannot hold, a payer number that is not digits, an
 // amount the member table or the bank cannot take), nothing written.
-// Control characters of the cells become blanks. A row that would replace
+// Control characters of the cells become blanks. A member written without
+// a unique id gets the one its customer number gives (member_ids.h). A row that would replace
 // the payer number of a member the CMS service knows by it is listed
 // "[승인회원]" in the failure list and answers "D". Engine failures throw Failure and end the
 // import; rows handled before stay written. Mode "init" empties target()

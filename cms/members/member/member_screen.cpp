@@ -562,7 +562,8 @@ void TFormSLCashData::CheckVirtAccount() {
     message = checkVirtualAccount(comm, caller(), typedEntry());
   });
   QApplication::restoreOverrideCursor();
-  if (ran) xShowMsg(message);
+  // No text: the connection failed and the channel has said so.
+  if (ran && !message.isEmpty()) xShowMsg(message);
 }
 
 void TFormSLCashData::FillHistory() {

@@ -144,7 +144,8 @@ void TFormSLCashGuestRep::PopUpVerifyClick() {
     message = verifyVirtualAccount(comm, cell(row, at[3]), cell(row, at[0]), cell(row, at[2]), cell(row, at[1]));
   });
   QApplication::restoreOverrideCursor();
-  if (ran) xShowMsg(message);
+  // No text: the connection failed and the channel has said so.
+  if (ran && !message.isEmpty()) xShowMsg(message);
 }
 
 void TFormSLCashGuestRep::PopUp1GetClick() {

@@ -8,7 +8,13 @@
 #include "callmark/popup/big_caller_window.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "tests/support/qstring_printing.h"
+#include "tests/support/next_dialog.h"
+#include "placement/seekers/seeker_screen.h"
+#include "foundation/audit/audit_log.h"
+#include "office/agency/shell_table_layouts.h"
+#include "foundation/edit/masked_edit.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QProcess>
@@ -190,6 +196,43 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
   big->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(big->winId(), calls->winId()); }, 3000));
+}
+
+// The duplicate-code question of the seeker screen, answered "아니오" at
+// once with its key, gives the keyboard back to the seeker screen, not to
+// the strip the window manager falls back to.
+TEST_F(FrontDeskTest, NoToTheDuplicateCodeQuestionLeavesTheKeyboardWithTheSeekerScreen) {
+  writeSettings(QString());
+  // The tables the seeker screen opens beside its own.
+  for (const char* file : {"ILH.DBF", "ILS.DBF"})
+    dbf::Table::create(dataPath(QString::fromLatin1(file)), findTableLayout(QString::fromLatin1(file))->fields);
+  dbf::Table::create(dataPath(QStringLiteral("SLDOC.DBF")), fieldList({"SLDOC01 C11"}));
+  for (const TableLayout& layout : shellTableLayouts())
+    if (layout.name.startsWith(u"ILTABLE")) dbf::Table::create(dataPath(layout.name), layout.fields);
+  dbf::Table::create(dataPath(QStringLiteral("SLEVENT.DBF")), auditLogLayout().fields);
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  auto* seekers = qobject_cast<TFormIKSupMain*>(strip.screens().screen(QStringLiteral("TFormIKSupMain")));
+  ASSERT_NE(seekers, nullptr);
+  strip.callWindow()->hooks().newSeeker(QStringLiteral("02  -111-2222"), QString(), QStringLiteral("c1"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == seekers->winId(); }, 3000));
+  seekers->edit(QStringLiteral("ILM01"))->setText(QStringLiteral("         7"));
+  seekers->edit(QStringLiteral("ILM03"))->setText(QStringLiteral("박구직"));
+  seekers->edit(QStringLiteral("ILM03"))->setFocus();
+
+  // F12 saves; the question is answered with its key, "N".
+  bool asked = false;
+  onNextDialog([&](QDialog& question) {
+    asked = true;
+    QTest::qWaitFor([&] { return keyboardWindowId() == question.winId(); }, 3000);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("n")});
+  });
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F12")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return asked && !QApplication::activeModalWidget(); }, 5000));
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindowId(), seekers->winId());
+  EXPECT_EQ(QApplication::activeWindow(), seekers);
 }
 
 }  // namespace

@@ -269,6 +269,21 @@ TEST_F(ExcelForms, AScreenGridExportsItsHeaderAndCells) {
   EXPECT_EQ(openpyxlRows(target()), (QList<QStringList>{{"성명", "코드"}, {"김민수", "0001"}, {"=x", ""}}));
 }
 
+// The form keeps the size of its boxes and buttons: a larger size asked of
+// it (a window manager's, a stored one) leaves no blank bands around them.
+TEST_F(ExcelForms, TheFormKeepsTheSizeOfItsBoxes) {
+  QStandardItemModel grid(1, 1);
+  ScriptedMessageBoxes boxes;
+  TFormDBF2Excel form;
+  form.SourceKind = QStringLiteral("ADV");
+  form.SourceGrid = &grid;
+  form.show();
+  const QSize fitted = form.size();
+  form.resize(fitted + QSize(300, 300));
+  EXPECT_EQ(form.size(), fitted);
+  EXPECT_EQ(fitted, form.sizeHint());
+}
+
 // --- Import ----------------------------------------------------------------------
 
 TEST_F(ExcelForms, ASheetThatCannotBeReadLeavesSavingDisabled) {

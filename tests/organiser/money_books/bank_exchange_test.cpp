@@ -164,6 +164,16 @@ TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
     EXPECT_EQ(counts.processed(), 0);
     EXPECT_EQ(book.recordCount(), 4);
   }
+
+  // The user kept six columns, in another order: read by their captions.
+  const ExportRows some = tableExportRows(book, bankExchangeColumns(), {2, 0, 1, 4, 3, 8}, {}, {});
+  TSLBankimport byCaptions(book);
+  byCaptions.setCaptionRow(some.rows[0]);
+  const ImportCounts again = importRows(some.rows, QStringLiteral("skip"), [&byCaptions](const QString& m, const QStringList& cells) {
+    return byCaptions.ImportRow(m, cells);
+  });
+  EXPECT_EQ(again.existing, 4);
+  EXPECT_EQ(book.recordCount(), 4);
 }
 
 }  // namespace

@@ -127,9 +127,25 @@ TEST_F(ResultImportTest, TotalsGoToTheHistoryOnlyAndCustomerAmountsAdjustByTheBi
 
   importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['1', 10000], [' 1 ', 5000], ['99', 1]]"_s));
   // The first is not yet withdrawn: the adjustment takes the amount less the
-  // monthly amount; once withdrawn, the amount comes off it.
-  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s}).first(), u"11|30000|-25000"_s);
+  // monthly amount; once withdrawn, the amount comes off it. The bill holds
+  // both amounts paid and the day they came.
+  EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS22"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s}).first(),
+            u"11|2014.03.26|30000|-25000|15000"_s);
   EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 004-        99"_s, u""_s, u""_s}));
+}
+
+TEST_F(ResultImportTest, ATotalOfTheDayOfAWithdrawalKeepsTheWithdrawalsHistoryRow) {
+  const QList<QStringList> withdrawal =
+      sheet(u"[['납부자번호', '고객명', '출금일', '출금금액', '출금상태', '은행명'],"
+            " ['12345678', '홍길동', '2014.03.25', 30000, '출금성공', 'A은행']]"_s);
+  const QList<QStringList> total =
+      sheet(u"[['납부자번호', '고객명', '최종출금일', '납부총액'], ['12345678', '홍길동', '2014.03.25', 90000]]"_s);
+  // Either order, and either sheet again: one row of each kind.
+  const std::pair<QString, const QList<QStringList>*> runs[] = {
+      {u"3"_s, &withdrawal}, {u"4"_s, &total}, {u"3"_s, &withdrawal}, {u"4"_s, &total}};
+  for (const auto& [layout, grid] : runs) importSheet(layout, *grid);
+  EXPECT_EQ(history(), (QStringList{u"1|00012345678|2014.03.25|11|30000||2014.03"_s,
+                                    u"1|00012345678|2014.03.25|11|90000|납부총액|0000.00"_s}));
 }
 
 TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {

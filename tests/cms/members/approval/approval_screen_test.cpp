@@ -142,6 +142,9 @@ TEST_F(ApprovalScreenTest, ReceiptCheckCountsOpenTheViewerOrSayNothingCame) {
   EXPECT_EQ(status, u"4/4 접수여부수신");
   TFormSLCashBankShow* viewer = screen().viewer();
   ASSERT_TRUE(viewer->isVisible());
+  // It stands above the stay-on-top screens that open it, with the keyboard.
+  EXPECT_TRUE(viewer->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(QTest::qWaitForWindowActive(viewer));
   EXPECT_EQ(viewer->windowTitle(), u" 자료보기 / 2024.03.05");
   EXPECT_EQ(viewer->filterButton(0)->text(), u"전체(   2)");
   EXPECT_EQ(viewer->filterButton(2)->text(), u"실패(   1)");

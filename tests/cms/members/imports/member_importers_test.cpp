@@ -175,8 +175,10 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
       EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(refusalHas)) << answer.toStdString();
   }
   importer.End();
-  // Only the last row was written, its line break a blank.
-  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS07", "SLCMS44"}), QStringList{"+8|00000000018|한  별|9999999|한  별"});
+  // Only the last row was written, its line break a blank, with the unique
+  // id its customer number gives.
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS07", "SLCMS44", "SLCMS91"}),
+            QStringList{"+8|00000000018|한  별|9999999|한  별|CMS8"});
 }
 
 class Layout2Test : public MemberImportTest {

@@ -201,6 +201,63 @@ TEST_F(MemberScreenTest, IssueThenACancelAnsweredAlreadyCancelledMarkTheAccount)
   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
+// Typed dates, months and card numbers take their pictures as they are
+// left; what still does not fit is refused on save, the screen staying in
+// edit mode with nothing written.
+TEST_F(MemberScreenTest, FieldsTakeTheirPicturesAndASaveRefusesWhatDoesNotFit) {
+  open(QStringLiteral("701"));
+  press(Qt::Key_F3);
+  const auto leave = [this](const char* name, const QString& text) {
+    type(name, text);
+    emit screen->field(name)->editingFinished();
+    return screen->field(name)->text();
+  };
+  EXPECT_EQ(leave("xEditCMS11", QStringLiteral("20241201")), u"2024.12.01");
+  EXPECT_EQ(leave("xEditCMS31", QStringLiteral("202512")), u"2025.12");
+  EXPECT_EQ(leave("xEditCMS74", QStringLiteral("202812")), u"2028.12");
+  EXPECT_EQ(leave("xEditCMS73", QStringLiteral("1234567812345678")), u"1234-5678-1234-5678");
+  type("xEditCMS07", QStringLiteral("12,345,678"));
+  press(Qt::Key_F12);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"9,999,999")) << boxes.shown()[0].message.toStdString();
+  EXPECT_TRUE(screen->editing());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("701"), {QStringLiteral("SLCMS01")}), u"");
+
+  type("xEditCMS07", QStringLiteral("9,999,999"));
+  press(Qt::Key_F12);
+  EXPECT_FALSE(screen->editing());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("701"), {QStringLiteral("SLCMS11"), QStringLiteral("SLCMS31"),
+                                                      QStringLiteral("SLCMS74"), QStringLiteral("SLCMS73")}),
+            u"2024.12.01|2025.12|2028.12|1234-5678-1234-5678");
+  EXPECT_EQ(rowsWithNumbers("SLCMS.DBF", {QStringLiteral("SLCMS01"), QStringLiteral("SLCMS07")}),
+            QStringList{QStringLiteral("+701|9999999")});
+  EXPECT_EQ(screen->field("xEditCMS07")->text(), u"9,999,999");
+}
+
+// A member opened from the job-seeker screen is handed no unique id: it
+// gets its own, and the screen's notices and requests use it.
+TEST_F(MemberScreenTest, AMemberHandedNoUniqueIdIsSavedWithItsOwn) {
+  screen = std::make_unique<TFormSLCashData>();
+  screen->CustomerNo = QStringLiteral("702");
+  screen->MemberName = QStringLiteral("구직자");
+  screen->show();
+  screen->ShowMember();
+  press(Qt::Key_F3);
+  press(Qt::Key_F12);
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("702"), {QStringLiteral("SLCMS91")}), u"CMS702");
+}
+
+// An account check whose connection fails shows the channel's message
+// alone, no empty box after it.
+TEST_F(MemberScreenTest, AnAccountCheckWithoutAConnectionShowsNoEmptyBox) {
+  addMember(QStringLiteral("703"), {{"SLCMS91", QStringLiteral("U703")}, {"SLCMS61", QStringLiteral("1")},
+                                    {"SLCMS63", QStringLiteral("11 농협")}, {"SLCMS64", QStringLiteral("790-123-4")}});
+  setNh({{"CmsHost", QStringLiteral("127.0.0.1")}, {"VirtPort", QStringLiteral("1")}});
+  open(QStringLiteral("703"));
+  screen->CheckVirtAccount();
+  for (const ScriptedMessageBoxes::Shown& shown : boxes.shown()) EXPECT_FALSE(shown.message.trimmed().isEmpty());
+}
+
 TEST_F(MemberScreenTest, TheOpenerIsReloadedAfterASaveOnly) {
   RecordingOpener opener;
   opener.show();
