@@ -293,7 +293,7 @@ TEST_F(TransactionScreenTest, ABalancesPageGoesToASpreadsheet) {
   ASSERT_EQ(code, 0) << output.toStdString();
   EXPECT_EQ(QJsonDocument::fromJson(output.toUtf8()).toVariant().toList(),
             QVariantList({QVariantList({"순번", "고객번호", "업체명", "최근거래일", "미수잔액"}),
-                          QVariantList({"1", "2", "다온", "2024.03.03", "5,000,000,000"})}));
+                          QVariantList({"1", "2", "다온", "2024.03.03", qlonglong(5000000000)})}));  // the balance a number cell
 }
 
 // F9: the range, then the statement of the company's rows in it; the

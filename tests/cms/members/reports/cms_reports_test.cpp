@@ -324,7 +324,7 @@ TEST_F(CmsReportTest, CollectionSpreadsheetHasTheCaptionsAndValuesInTheirColumns
   ASSERT_EQ(rows[1].size(), 23);
   EXPECT_EQ(rows[1][0], QStringLiteral("101"));
   EXPECT_EQ(rows[1][1], QStringLiteral("홍길동"));
-  EXPECT_EQ(rows[1][4].trimmed(), QStringLiteral("10,000"));
+  EXPECT_EQ(rows[1][4].trimmed(), QStringLiteral("10000"));  // the amount a number cell
   EXPECT_EQ(rows[1][9], QStringLiteral("완료"));
   EXPECT_EQ(rows[1][13], QStringLiteral("**345678"));
   EXPECT_EQ(rows[1][19], QStringLiteral("02-555-1234"));
