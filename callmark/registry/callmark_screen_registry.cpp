@@ -1,5 +1,7 @@
 #include "callmark/registry/callmark_screen_registry.h"
 
+#include "foundation/widgets/dialog_owner.h"
+
 void CallmarkScreenRegistry::createScreens(TFormMainCallmark& strip) {
   for (const CallmarkScreenEntry& entry : callmarkScreenEntries()) {
     if (!entry.create || m_screens.contains(entry.className)) continue;
@@ -16,7 +18,5 @@ void CallmarkScreenRegistry::createScreens(TFormMainCallmark& strip) {
 void CallmarkScreenRegistry::show(const QString& className) const {
   QWidget* target = screen(className);
   if (!target) return;
-  target->show();
-  target->raise();
-  target->activateWindow();
+  showInFront(target);
 }

@@ -276,3 +276,10 @@ QWidget* dialogOpener(const QWidget* dialog) {
   if (parent && parent->isVisible() && onTop(parent) && working && !onTop(working)) return parent;
   return working ? working : parent;
 }
+
+void showInFront(QWidget* screen) {
+  screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
+  screen->show();
+  screen->raise();
+  screen->activateWindow();
+}

@@ -31,3 +31,10 @@ void installDialogOwnership(QApplication* application);
 // that stays on top wins over an active window that does not. dialog may
 // be null: the window that would open a dialog now.
 QWidget* dialogOpener(const QWidget* dialog);
+
+// Shows screen, restored when it lies as an icon, and brings it to the
+// front with the keyboard, whether it was hidden or already open behind
+// other windows: the way to open a screen from another window (the window
+// manager gives a new window no keyboard while another of ours has it).
+// REQUIRES: screen is a window.
+void showInFront(QWidget* screen);

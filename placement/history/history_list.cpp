@@ -1,5 +1,6 @@
 #include "placement/history/history_list.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/record_keys.h"
 #include "foundation/forms/form_memory.h"
@@ -174,7 +175,7 @@ void TFormIKSerHis::openEditor(const QString& name, const QString& mode, const Q
   editor->OwnerName = ownerName;
   editor->HistoryNo = historyNo;
   editor->PlacementCode = placementCode;
-  editor->show();
+  showInFront(editor);
 }
 
 // --- Prints ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // settings and the history and placement lists.
 #include "placement/offers/offer_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/record_keys.h"
 #include "office/callbacks/mail_handover.h"
@@ -298,8 +299,7 @@ void TFormIKCliMain::runCommand(OfferCommand command) {
       list->OwnerName = name;
       list->OwnerPhone = field("ILY15");
       list->OwnerPart = field("ILY20");
-      list->show();
-      list->raise();
+      showInFront(list);
       list->ShowOwnerHistory();
       break;
     }
@@ -307,8 +307,7 @@ void TFormIKCliMain::runCommand(OfferCommand command) {
       TFormIKCliSer* list = TFormIKCliSer::instance();
       list->OfferName = name;
       list->OfferCode = code;
-      list->show();
-      list->raise();
+      showInFront(list);
       list->LoadOffer();
       showCursorRecord();
       break;

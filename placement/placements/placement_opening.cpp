@@ -1,5 +1,6 @@
 #include "placement/placements/placement_opening.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "platform/dbf/table.h"
 #include "placement/history/history_views.h"
 #include "placement/placements/placement_editor.h"
@@ -28,11 +29,9 @@ bool placementRowExists(dbf::Table& table, const QString& number) {
 void showEditor(TFormIKSerData* editor, const QString& name, const PlacementEditorServices& services) {
   editor->setObjectName(name);
   editor->setServices(services);
-  editor->show();
   // The user types into the editor next, not into the list that opened it
   // (which may stay on top and keep the focus otherwise).
-  editor->raise();
-  editor->activateWindow();
+  showInFront(editor);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // other screens, and the photo.
 #include "placement/seekers/seeker_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "office/agency/job_agency_openers.h"
 #include "office/callbacks/mail_handover.h"
 #include "office/callbacks/owner_family.h"
@@ -112,8 +113,7 @@ void TFormIKSupMain::runCommand(SeekerCommand command) {
       list->OwnerName = name;
       list->OwnerPhone = edit(QStringLiteral("ILM14"))->text();
       list->OwnerPart = edit(QStringLiteral("ILM41"))->text();
-      list->show();
-      list->raise();
+      showInFront(list);
       list->ShowOwnerHistory();
       break;
     }
@@ -121,8 +121,7 @@ void TFormIKSupMain::runCommand(SeekerCommand command) {
       TFormIKSupSer* list = TFormIKSupSer::instance();
       list->SeekerName = name;
       list->SeekerCode = code;
-      list->show();
-      list->raise();
+      showInFront(list);
       list->LoadSeeker();
       break;
     }

@@ -1,5 +1,7 @@
 #include "shell/registry/screen_registry.h"
 
+#include "foundation/widgets/dialog_owner.h"
+
 namespace {
 
 const ScreenEntry* findScreenEntry(const QString& className) {
@@ -41,9 +43,7 @@ void ScreenRegistry::show(const QString& className, const QString& setup, TFormM
   if (!target) return;
   if (const ScreenEntry* entry = findScreenEntry(className); entry && entry->prepare)
     entry->prepare(target, setup, main);
-  target->show();
-  target->raise();
-  target->activateWindow();
+  showInFront(target);
 }
 
 int ScreenRegistry::exec(const QString& className, TFormMainIK& main) const {

@@ -2,6 +2,7 @@
 // giving its entry a factory (and, when the main window configures it before
 // showing it, a prepare step); until then its commands stay disabled.
 #include "office/admin/server_settings_dialog.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "office/admin/system_check_screen.h"
 #include "office/agency/job_agency_openers.h"
 #include "organiser/anniversaries/anniversary_list.h"
@@ -294,9 +295,7 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
     if (!history) return;
     history->TabCode = tabCode;
     history->hide();
-    history->show();
-    history->raise();
-    history->activateWindow();
+    showInFront(history);
   };
 }
 
@@ -324,8 +323,7 @@ void showSeekerMember(TFormMainIK& main, QWidget* seekers, const QString& code, 
   for (QString* other : {&screen->CustomerInfo, &screen->ManagerName, &screen->Extra, &screen->Address1,
                          &screen->Address2, &screen->Mobile, &screen->Mail})
     other->clear();
-  screen->show();
-  screen->raise();
+  showInFront(screen);
   screen->ShowMember();
 }
 

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/settings/session_rights.h"
@@ -158,9 +159,7 @@ void TFormSLECash::showHistory() {
   if (!isOpen() || !history || table().eof()) return;
   history->CustomerName = table().text(u"SLEC15");
   history->CustomerNo = table().text(u"SLEC14");
-  history->show();
-  history->raise();
-  history->activateWindow();
+  showInFront(history);
   history->LoadHistory();
 }
 

@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_book_receivers.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "tax/invoices/tax_history.h"
 #include "tax/invoices/tax_renumber_dialog.h"
 #include "tax/prints/issue_list_reports.h"
@@ -75,9 +76,7 @@ void showHistory(const QString& tradeName, const QString& businessNo) {
   if (!history) return;
   history->CompanyName = tradeName;
   history->BusinessNo = businessNo;
-  history->show();
-  history->raise();
-  history->activateWindow();
+  showInFront(history);
   history->ShowCompanyHistory();
 }
 

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/collection_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/collection/collection_list.h"
@@ -83,9 +84,7 @@ namespace {
 // Shows a form of the run on top, again when it was showing.
 void showForm(QWidget* form) {
   form->hide();
-  form->show();
-  form->raise();
-  form->activateWindow();
+  showInFront(form);
 }
 
 }  // namespace

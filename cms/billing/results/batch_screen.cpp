@@ -1,5 +1,6 @@
 #include "cms/billing/results/batch_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "cms/billing/bills/batch_list.h"
 #include "cms/billing/results/batch_result_screen.h"
 #include "foundation/forms/form_memory.h"
@@ -90,9 +91,7 @@ void TFormSLCashBillAuto::ShowResults() {
   list->AccountLookup = AccountLookup;
   list->BatchForm = this;
   list->hide();
-  list->show();
-  list->raise();
-  list->activateWindow();
+  showInFront(list);
   list->LoadBatch(u"SP"_s);
 }
 

@@ -1,5 +1,6 @@
 #include "cms/members/member/member_account_show.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "cms/members/member/member_screen.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/maker_contacts.h"
@@ -31,7 +32,6 @@ void showMemberAccount(QWidget* opener, const QString& method, const QString& un
   screen->Address2 = info.address2;
   screen->Mobile = info.mobile;
   screen->Mail = info.mail;
-  screen->show();
-  screen->raise();
+  showInFront(screen);
   screen->ShowMember();
 }

@@ -1,5 +1,6 @@
 #include "cms/members/register/member_register_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "cms/members/approval/approval_grid.h"
 #include "cms/members/approval/approval_screen.h"
 #include "cms/members/member/member_account_show.h"
@@ -524,6 +525,5 @@ void TFormSLCashGuestRep::QuerClick() {
   approval->ReloadRegister = [this] {
     if (isVisible()) ReloadActiveTab();
   };
-  approval->show();
-  approval->raise();
+  showInFront(approval);
 }

@@ -42,6 +42,12 @@ WId keyboardWindow() {
   return active.isEmpty() ? 0 : active.first();
 }
 
+// Whether upper stands above lower in the window manager's stacking order.
+bool isAbove(WId upper, WId lower) {
+  const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
+  return stacking.contains(lower) && stacking.indexOf(upper) > stacking.indexOf(lower);
+}
+
 // What was seen of a dialog while it was open.
 struct Seen {
   bool shown = false;
@@ -237,6 +243,29 @@ TEST_F(ScreenOwnerTest, ADialogOfAStayOnTopParentOpensAboveItWhereverTheKeyboard
         return stacking.contains(list.winId()) && stacking.indexOf(preview.winId()) > stacking.indexOf(list.winId());
       },
       3000));
+}
+
+// A screen another screen opens takes the keyboard from it; asked for
+// again while it lies behind another window, it comes to the front with
+// the keyboard.
+TEST_F(ScreenOwnerTest, AScreenOpensWithTheKeyboardAndComesToTheFrontWhenAskedAgain) {
+  ASSERT_TRUE(activate(&list));
+  QWidget screen(&mainWindow, Qt::Window);
+  screen.setGeometry(200, 200, 400, 300);
+  showInFront(&screen);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == screen.winId(); }, 3000))
+      << "the keyboard stayed with the list that opened the screen";
+
+  // Covered by another window, the keyboard back in the list.
+  QWidget cover;
+  cover.setGeometry(150, 150, 600, 400);
+  cover.show();
+  cover.raise();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return isAbove(cover.winId(), screen.winId()); }, 3000));
+  ASSERT_TRUE(activate(&list));
+  showInFront(&screen);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return keyboardWindow() == screen.winId() && isAbove(screen.winId(), cover.winId()); }, 3000));
 }
 
 // A question whose answer opens a screen and then closes itself (the call
