@@ -49,6 +49,10 @@ constexpr int kWalkCloseMs = 2000;
 constexpr int kWalkQuietMs = 60;
 // A command still running after this long is stuck.
 constexpr int kWalkCommandMs = 30000;
+// A walk that has started no command for this long is stuck in a window's
+// own event loop (where the command's own timeout cannot run): the windows
+// open over its home are closed so that it goes on.
+constexpr int kWalkStuckMs = 45000;
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer waited;
@@ -349,7 +353,11 @@ class ScreenWalk::Walker {
   const WalkSkip* skipOf(const QWidget* window, const QString& command) const;
   void screenshot(const QWidget* window);
 
+  // Closes the windows over home when no command has started for long.
+  void unstick();
+
   QWidget* m_home;
+  QElapsedTimer m_sinceProgress;
   QList<WalkSkip> m_skips;
   QString m_screen;
   QString m_command;
@@ -755,6 +763,7 @@ int ScreenWalk::Walker::walkCommands(const WalkTarget& target, QWidget* window, 
       continue;
     }
     m_run.append(entry);
+    m_sinceProgress.restart();
     if (m_trace) std::cerr << "walk: " << entry.toStdString() << std::endl;
     const QString before = buttonState(window);
     runCommand(window, command);
@@ -767,8 +776,25 @@ int ScreenWalk::Walker::walkCommands(const WalkTarget& target, QWidget* window, 
   return next;
 }
 
+void ScreenWalk::Walker::unstick() {
+  if (m_sinceProgress.elapsed() < kWalkStuckMs) return;
+  m_sinceProgress.restart();
+  note(QStringLiteral("stuck for %1 s; every window over the main window closed").arg(kWalkStuckMs / 1000));
+  for (QWidget* window : shownWindows()) {
+    if (window == m_home) continue;
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+      dialog->reject();
+    else
+      window->close();
+  }
+}
+
 void ScreenWalk::Walker::walk(const WalkTarget& target) {
   m_screen = target.name;
+  m_sinceProgress.start();
+  QTimer watchdog;
+  QObject::connect(&watchdog, &QTimer::timeout, [this] { unstick(); });
+  watchdog.start(1000);
   QList<WalkCommand> commands;
   bool enumerated = false;
   int next = 0;
