@@ -244,6 +244,17 @@ QString buttonState(QWidget* window) {
   return state.join(u'|');
 }
 
+// The button that cancels window: No, cancel or close.
+QAbstractButton* cancelButton(QWidget* window) {
+  for (QAbstractButton* button : commandButtons(window)) {
+    const QString label = buttonLabel(button);
+    if (label.contains(QStringLiteral("아니오")) || label.contains(QStringLiteral("취소")) ||
+        label.contains(QStringLiteral("닫기")))
+      return button;
+  }
+  return nullptr;
+}
+
 // A page of a window: the tab shown in one of its tab widgets (-1: as it
 // opened).
 struct WalkPage {
@@ -494,9 +505,15 @@ class ScreenWalk::Walker::CommandRun {
       QTimer::singleShot(0, closing, [closing] {
         if (closing && closing->isVisible()) pressKey(closing, QKeySequence(Qt::Key_Escape));
       });
+    } else if (!newest.cancelled && newest.sinceEsc.elapsed() > kWalkCloseMs) {
+      // A question Esc may not pass over is closed by its own cancel.
+      newest.cancelled = true;
+      newest.sinceEsc.restart();
+      QAbstractButton* cancel = cancelButton(newest.window);
+      if (cancel) QTimer::singleShot(0, cancel, &QAbstractButton::click);
     } else if (!newest.forced && newest.sinceEsc.elapsed() > kWalkCloseMs) {
       newest.forced = true;
-      m_walker.note(QStringLiteral("Esc does not close %1").arg(walkWindowName(newest.window)));
+      m_walker.note(QStringLiteral("neither Esc nor its cancel closes %1").arg(walkWindowName(newest.window)));
       forceClose(newest.window);
     }
   }
@@ -521,6 +538,7 @@ class ScreenWalk::Walker::CommandRun {
     QElapsedTimer sinceEsc = {};
     bool judged = false;
     bool interrupted = false;
+    bool cancelled = false;
     bool forced = false;
   };
 

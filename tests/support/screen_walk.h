@@ -16,7 +16,7 @@ class QWidget;
 // a message box, a list, a print preview, another screen) is checked:
 // - it has the keyboard (the window manager's active window) and stands
 //   above the window it was opened from;
-// - Esc closes it;
+// - Esc (or, for a question Esc may not pass over, its cancel) closes it;
 // - once it has closed, the keyboard is back in the window it was opened
 //   from;
 // - a dialog of the program's does not open at a screen's default size
