@@ -261,6 +261,7 @@ TEST_F(ScreenOwnerTest, AScreenOpensWithTheKeyboardAndComesToTheFrontWhenAskedAg
   cover.setGeometry(150, 150, 600, 400);
   cover.show();
   cover.raise();
+  ASSERT_TRUE(activate(&cover));
   ASSERT_TRUE(QTest::qWaitFor([&] { return isAbove(cover.winId(), screen.winId()); }, 3000));
   ASSERT_TRUE(activate(&list));
   showInFront(&screen);

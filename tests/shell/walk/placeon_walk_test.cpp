@@ -1,0 +1,83 @@
+// Run under a window manager (with_window_manager.sh): every screen and
+// dialog of placeon, opened from its main window on a new data folder with
+// a few records, and every window their commands open (screen_walk.h).
+#include "shell/registry/screen_registry.h"
+#include "shell/start/data_folder_start.h"
+#include "shell/window/main_commands.h"
+#include "shell/window/main_window.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/screen_walk.h"
+#include "tests/support/url_catcher.h"
+#include "tests/support/walk_records.h"
+#include "tests/support/window_manager_view.h"
+#include "foundation/widgets/message_boxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+
+#include <iostream>
+
+namespace {
+
+// The commands the walk does not run: they reach a peer, print on paper
+// or end the program.
+const QList<WalkSkip> kPlaceonSkips = {
+    {QStringLiteral("*"), QStringLiteral("종료"), QStringLiteral("ends the program")},
+    {QStringLiteral("*"), QStringLiteral("SMTP 메일전송"), QStringLiteral("sends the mail to the mail server")},
+    {QStringLiteral("*"), QStringLiteral("보내기 테스트"), QStringLiteral("sends a test message to the mail server")},
+    {QStringLiteral("*"), QStringLiteral("SRP350"), QStringLiteral("prints on the receipt printer's paper")},
+    {QStringLiteral("*"), QStringLiteral("승인취소"), QStringLiteral("asks the approval service to cancel")},
+};
+
+class PlaceonWalkTest : public ProgramFolderTest {};
+
+TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
+  ASSERT_TRUE(window_manager::available()) << "run through with_window_manager.sh";
+  {
+    ScriptedMessageBoxes makeDataFolder(true);
+    prepareDataFolderAtStart();
+  }
+  ASSERT_NO_FATAL_FAILURE(addWalkRecords(home()));
+  UrlCatcher browser;
+
+  TFormMainIK main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+  ScreenWalk walk(&main, kPlaceonSkips);
+  walk.setScreenshotFolder(qEnvironmentVariable("PLACEON_WALK_SCREENSHOTS"));
+  walk.setTrace(qEnvironmentVariableIsSet("PLACEON_WALK_VERBOSE"));
+  const QString only = qEnvironmentVariable("PLACEON_WALK_ONLY");
+  QElapsedTimer clock;
+  clock.start();
+  QSet<QString> shownByMenu;
+  for (const MainCommand& command : mainCommands()) {
+    if (command.action == CommandAction::Show) shownByMenu.insert(command.target);
+    if (command.action == CommandAction::Routine && command.target != routine::kAbout) continue;
+    QAction* action = main.componentAction(command.component);
+    if (!action || !action->isEnabled()) continue;
+    const QString name = command.component + QStringLiteral(" -> ") + command.target;
+    if (!only.isEmpty() && !name.contains(only)) continue;
+    const QString target = command.target;
+    walk.walk({name, [action] { action->trigger(); },
+               [&main, command]() -> QWidget* {
+                 return command.action == CommandAction::Show ? main.screens().screen(command.target)
+                                                              : QApplication::activeModalWidget();
+               }});
+  }
+  // The screens no menu item shows, which other screens open.
+  for (const QString& screen : main.screens().created()) {
+    if (shownByMenu.contains(screen) || (!only.isEmpty() && !screen.contains(only))) continue;
+    walk.walk({screen, [&main, screen] { main.screens().show(screen, QString(), main); },
+               [&main, screen] { return main.screens().screen(screen); }});
+  }
+  std::cout << "walked " << walk.commandsRun().size() << " commands in " << clock.elapsed() / 1000 << " s\n";
+  for (const QString& skipped : walk.commandsSkipped()) std::cout << "skipped " << skipped.toStdString() << '\n';
+  EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().size() << " faults:\n"
+                                         << describeFindings(walk.findings()).toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The walk through a program's screens (run under with_window_manager.sh).
+// Each screen is opened and every command its buttons, function keys and
+// pop-up menus offer is run once; every window a command opens (a dialog,
+// a message box, a list, a print preview, another screen) is checked:
+// - it has the keyboard (the window manager's active window) and stands
+//   above the window it was opened from;
+// - Esc (or, for a question Esc may not pass over, its cancel) closes it;
+// - once it has closed, the keyboard is back in the window it was opened
+//   from;
+// - a dialog of the program's does not open at a screen's default size
+//   when its content needs far less;
+// - a screen asked for again, while open behind its opener, comes to the
+//   front with the keyboard.
+// Each fault found is kept with the screen and the command, and the walk
+// goes on. A command on the skip list is not run.
+//
+// User-interface thread only; needs a window manager (window_manager_view.h).
+
+struct WalkFinding {
+  QString screen;
+  QString command;
+  QString fault;
+};
+
+// A command not to run: on window (a class name, or "*" for every
+// window), the command whose description contains command.
+struct WalkSkip {
+  QString window;
+  QString command;
+  QString reason;
+};
+
+// Something to walk: a screen or a dialog, and the way to open it.
+struct WalkTarget {
+  QString name;  // as the findings name it
+  // Opens it: shows a screen, or runs a dialog modally (returning when it
+  // has closed).
+  std::function<void()> open;
+  // The window once open; nullptr or a hidden window before.
+  std::function<QWidget*()> window;
+};
+
+class ScreenWalk {
+ public:
+  // home is the window the targets are opened from (the main window); the
+  // keyboard goes back to it when a target closes.
+  ScreenWalk(QWidget* home, QList<WalkSkip> skips);
+  ~ScreenWalk();
+  ScreenWalk(const ScreenWalk&) = delete;
+  ScreenWalk& operator=(const ScreenWalk&) = delete;
+
+  // Opens target, runs each of its commands, closes it.
+  void walk(const WalkTarget& target);
+
+  // Saves a picture of the display for every window opened into folder
+  // (none when empty).
+  void setScreenshotFolder(const QString& folder);
+
+  // Writes each command and each fault to the error output as the walk
+  // goes (to follow a long walk).
+  void setTrace(bool trace);
+
+  const QList<WalkFinding>& findings() const;
+  // "window: command" of every command run, and of every command skipped.
+  QStringList commandsRun() const;
+  QStringList commandsSkipped() const;
+
+ private:
+  class Walker;
+  std::unique_ptr<Walker> m_walker;
+};
+
+// The findings as lines "screen | command | fault", one per finding.
+QString describeFindings(const QList<WalkFinding>& findings);
