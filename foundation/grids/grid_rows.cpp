@@ -32,6 +32,9 @@ void setUpRowGrid(QTableView* grid, QAbstractItemModel* model) {
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid->setSelectionMode(QAbstractItemView::SingleSelection);
   grid->verticalHeader()->hide();
+  // Whole rows are selected, so Tab going from cell to cell would only hold
+  // the keyboard in the grid; it moves on to the next field instead.
+  grid->setTabKeyNavigation(false);
 }
 
 void setGridTitleColor(QTableView* grid, const QColor& colour) {

@@ -8,7 +8,8 @@ class QTableView;
 // at a time). User-interface thread only.
 
 // Shows model in grid as such a grid: read-only, whole rows selected one at
-// a time, no row headers; named "DBGrid1", as the screens name their grid.
+// a time, no row headers, Tab leaving it for the next field; named "DBGrid1",
+// as the screens name their grid.
 void setUpRowGrid(QTableView* grid, QAbstractItemModel* model);
 
 // Paints the grid's column titles in colour (a form's colour, so the titles

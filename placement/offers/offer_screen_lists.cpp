@@ -200,7 +200,7 @@ void TFormIKCliMain::buildCommands() {
   bar->addStretch();
   for (const CommandButton& entry : kCommandButtons) {
     auto* button = new QPushButton(QString::fromUtf8(entry.caption), this);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     connect(button, &QPushButton::clicked, this, [this, command = entry.command] { runCommand(command); });
     m_commandButtons.insert(int(entry.command), button);
     bar->addWidget(button);

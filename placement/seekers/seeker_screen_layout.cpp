@@ -132,7 +132,7 @@ QWidget* TFormIKSupMain::buildCommandBar() {
   for (const CommandSpec& spec : kTopCommands) {
     auto* button = new QPushButton(QString::fromUtf8(spec.caption), bar);
     button->setObjectName(QString::fromLatin1(spec.name));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     if (spec.command == SeekerCommand::Memo) button->setToolTip(QStringLiteral("현재 고객의 메모장을 크게봅니다."));
     connect(button, &QPushButton::clicked, this, [this, command = spec.command] { runCommand(command); });
     m_commands.insert(spec.command, button);

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -150,6 +151,28 @@ TEST_F(OfferScreenTest, TypedMobilesReplaceThePrefillAndPostcodesKeepBothForms) 
     postcode->setText(code);
     EXPECT_EQ(postcode->text().trimmed(), code);
   }
+}
+
+// Tab walks past the lists (which do not hold it) to every command button
+// that may run, 구인알선 among them when it may; a click still leaves the
+// keyboard where it was.
+TEST_F(OfferScreenTest, TheCommandButtonsAreReachedByTab) {
+  QSet<QWidget*> walked;
+  screen.memoEdit()->setFocus();
+  for (int presses = 0; presses < 60; ++presses) {
+    walked.insert(screen.focusWidget());
+    QTest::keyClick(screen.focusWidget(), Qt::Key_Tab);
+  }
+  int buttons = 0;
+  const QStringList commandBar = {"메모장",     "그림참조", "문서파일", "가족사항", "기념관리", "사업자정보",
+                                  "수신내역",   "개별문자", "e-메일전송", "상담이력", "구인알선", "환경설정"};
+  for (QPushButton* button : screen.findChildren<QPushButton*>()) {
+    if (!commandBar.contains(button->text()) || !button->isEnabled() || !button->isVisibleTo(&screen)) continue;
+    ++buttons;
+    EXPECT_TRUE(walked.contains(button)) << button->text().toStdString();
+    EXPECT_FALSE(button->focusPolicy() & Qt::ClickFocus) << button->text().toStdString();
+  }
+  EXPECT_GT(buttons, 0);
 }
 
 TEST_F(OfferScreenTest, ChoosingAListedOfferAbandonsTheEntry) {
