@@ -1,5 +1,6 @@
 #include "tax/etax/etax_link_screen.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/grids/grid_model_adapter.h"
@@ -200,9 +201,8 @@ void TFormSLTaxBaro::showFor(const TSGSet& settings, const TaxBookSelection& sel
   if (m_open) {
     runShowingFailure([this] { FilterSendTargets(); });
   }
-  show();
-  raise();
-  activateWindow();
+  // Asked for again while open behind the book, it comes to the front.
+  showInFront(this);
 }
 
 void TFormSLTaxBaro::showEvent(QShowEvent* event) {
@@ -247,7 +247,7 @@ void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
   }
   runShowingFailure([this] { xWritePosition(this, kEtaxLinkScreenLayoutKey); });
   QWidget::closeEvent(event);
-  if (m_bookRefresh) runShowingFailure(m_bookRefresh);
+  if (m_bookRefresh) runShowingFailure([this] { m_bookRefresh(true); });
 }
 
 void TFormSLTaxBaro::writeOptions() {
@@ -343,7 +343,7 @@ void TFormSLTaxBaro::CheckInvoiceStates() {
     const WaitCursor hourglass;
     checkEtaxStates(m_dataFolder, *m_link, QDate::currentDate());
     refreshGrid();
-    if (m_bookRefresh) m_bookRefresh();
+    if (m_bookRefresh) m_bookRefresh(false);
   });
 }
 

@@ -59,8 +59,9 @@ class TFormSLTaxBaro : public QWidget {
 
   // The book's settings record and selection, then shows the window.
   void showFor(const TSGSet& settings, const TaxBookSelection& selection);
-  // Called when the window closes, to refresh a visible book.
-  void setBookRefresh(std::function<void()> refresh) { m_bookRefresh = std::move(refresh); }
+  // Called to refresh a visible book: after a state check (focusBook
+  // false: the keyboard stays here) and when the window closes (true).
+  void setBookRefresh(std::function<void(bool focusBook)> refresh) { m_bookRefresh = std::move(refresh); }
 
   // The commands, as their buttons, keys and menu items run them.
   void FilterSendTargets();
@@ -121,7 +122,7 @@ class TFormSLTaxBaro : public QWidget {
   TaxBookSelection m_selection;
   QString m_dataFolder;
   bool m_open = false;
-  std::function<void()> m_bookRefresh;
+  std::function<void(bool focusBook)> m_bookRefresh;
 
   QTabWidget* m_pages = nullptr;
   dbf::TableModel* m_model = nullptr;

@@ -7,11 +7,11 @@
 
 QWidget* createTaxLinkScreen(QWidget* owner, std::function<QWidget*()> book) {
   auto* screen = new TFormSLTaxBaro(owner);
-  screen->setBookRefresh([book = std::move(book)] {
+  screen->setBookRefresh([book = std::move(book)](bool focusBook) {
     auto* shown = qobject_cast<TFormSLTaxMain*>(book ? book() : nullptr);
     if (!shown || !shown->isVisible()) return;
     shown->RefreshBook();
-    shown->activateWindow();
+    if (focusBook) shown->activateWindow();
   });
   return screen;
 }

@@ -56,7 +56,10 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
 
   void showScreen(const TaxBookSelection& selection = {}) {
     screen = std::make_unique<TFormSLTaxBaro>();
-    screen->setBookRefresh([this] { ++bookRefreshes; });
+    screen->setBookRefresh([this](bool focusBook) {
+      ++bookRefreshes;
+      bookFocuses += focusBook ? 1 : 0;
+    });
     screen->showFor(TSGSet(), selection);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
   }
@@ -76,6 +79,7 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
   ScriptedMessageBoxes boxes;
   std::unique_ptr<TFormSLTaxBaro> screen;
   int bookRefreshes = 0;
+  int bookFocuses = 0;  // refreshes that hand the keyboard to the book
 };
 
 TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
@@ -116,6 +120,7 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
   EXPECT_EQ(etax("ETC2"), QStringLiteral("N"));
   EXPECT_EQ(etax("FILE"), QStringLiteral("N"));
   EXPECT_GE(bookRefreshes, 1);
+  EXPECT_EQ(bookFocuses, 1);  // on closing only, not on the state check before it
 }
 
 // A document the service held under its stored key is named after the
