@@ -37,10 +37,13 @@ QPushButton* browseAllDialogsCommandButton(QWidget* parent, const QString& name,
   return button;
 }
 
-QList<dbf::GridColumn> browseAllDialogsGridColumns(const BrowseAllSetup& setup) {
+// The setup's columns; with a table, only those of fields it has (a ledger
+// lists a few fields its table may lack).
+QList<dbf::GridColumn> browseAllDialogsGridColumns(const BrowseAllSetup& setup, const dbf::Table* table = nullptr) {
   QList<dbf::GridColumn> columns;
   for (qsizetype i = 0; i < setup.columns.size(); ++i) {
     const QString& field = setup.columns[i];
+    if (table && table->fieldIndex(field) < 0) continue;
     const bool right = field == setup.rightAlignedField;
     columns.append({field, setup.titles.value(i, field),
                     right ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
@@ -187,6 +190,7 @@ void BrowseAllDialog::done(int result) {
 
 void BrowseAllDialog::openGrid() {
   if (!DataSet) throw Failure(Failure::Kind::NotFound, QStringLiteral("전체보기할 자료가 열려 있지 않습니다."));
+  m_model->setColumns(browseAllDialogsGridColumns(m_setup, DataSet));
   m_model->open(DataSet->folder(), DataSet->tableName(), DataSet->order(), DataSet->filter());
   followDataSet();
 }

@@ -67,6 +67,21 @@ TEST_F(BrowseAllDialogTest, GridAndDataSetMoveTogether) {
   EXPECT_EQ(counter(), QStringLiteral("1 / 3"));
 }
 
+// The offers' list names a few fields the offer table does not have: it
+// shows the others instead of refusing to open.
+TEST_F(BrowseAllDialogTest, TheOffersAreListedWithoutTheFieldsTheirTableLacks) {
+  addOffer(1, QStringLiteral("한빛"));
+  dbf::Table offers;
+  xOpenILY(dataFolder(), offers, false, false);
+  ASSERT_LT(offers.fieldIndex(u"ILY43"), 0);
+  TFormIKCliAll list(nullptr);
+  list.DataSet = &offers;
+  list.show();
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  ASSERT_EQ(list.grid()->model()->rowCount(), 1);
+  EXPECT_EQ(list.grid()->model()->index(0, 2).data().toString(), QStringLiteral("한빛"));
+}
+
 TEST_F(BrowseAllDialogTest, DeleteAsksAndOnYesTheRowAndItsDependantsGo) {
   showDialog();
   chooseGridRow(1);
