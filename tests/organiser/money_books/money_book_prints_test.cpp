@@ -167,6 +167,35 @@ TEST_F(MoneyPrintsTest, TheLoanAndCardListsFollowTheBooksOrder) {
                QStringLiteral("card_period_two_pages.txt"));
 }
 
+TEST_F(MoneyPrintsTest, AmountsOfTenDigitsAndTheirTotalsPrintWhole) {
+  addRow("SLBANK.DBF", {{"SLB01", "2024.03.04"}, {"SLB02", "매각"}, {"SLB03", "A은행"}, {"SLB11", "3000000000"},
+                        {"SLB12", "0"}, {"SLB13", "123456789012"}});
+  addRow("SLLENT.DBF", {{"SLB01", "2024.03.10"}, {"SLB02", "2024.03"}, {"SLB03", "주택"}, {"SLB11", "1500000000"},
+                        {"SLB12", "9999999999"}});
+  for (const char* day : {"2024.03.01", "2024.03.02"})
+    addRow("SLCARD.DBF", {{"SLB01", day}, {"SLB02", "2024.03"}, {"SLB03", "국민카드"}, {"SLB11", "2000000000"},
+                          {"SLB14", "2000000000"}});
+  const MoneyPrintScope march{.kind = MoneyPrintScope::Month, .from = "2024.03"};
+  const struct {
+    std::function<bool()> print;
+    QStringList amounts;
+  } prints[] = {
+      {[&march] { TSLPrt93 report; return run(report, march, QStringLiteral("예금현황")); },
+       {"3,000,000,000", "123,456,789,012"}},
+      {[&march] { TSLPrt94 report; return run(report, march, QStringLiteral("예금현황")); }, {"3,000,000,000"}},
+      {[&march] { TSLPrt95 report; return run(report, march, QStringLiteral("대출현황")); },
+       {"1,500,000,000", "9,999,999,999"}},
+      {[&march] { TSLPrt96 report; return run(report, march, QStringLiteral("카드내역")); },
+       {"2,000,000,000", "4,000,000,000"}},
+  };
+  for (const auto& print : prints) {
+    SCOPED_TRACE(print.amounts.join(u' ').toStdString());
+    const QString text = cp949::decode(printed(print.print));
+    for (const QString& amount : print.amounts) EXPECT_TRUE(text.contains(amount)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
+  }
+}
+
 TEST_F(MoneyPrintsTest, TheBankScreenPrintsTheScopeItemAndPickedBank) {
   bankRows();
   addRow("SLG.DBF", {{"SLG01", "A은행"}});
