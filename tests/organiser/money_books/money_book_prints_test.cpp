@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -137,6 +138,31 @@ TEST_F(MoneyPrintsTest, TheSummaryByItemSplitsAGroupAtAPageEnd) {
                    },
                    kSummaryPage),
                QStringLiteral("bank_by_item_two_pages.txt"));
+
+  // The count and the two sums of a group end where their captions end.
+  const QList<QByteArray> lines = printed(
+      [] {
+        TSLPrt94 report;
+        return run(report, {.kind = MoneyPrintScope::Month, .from = "2024.03"}, QStringLiteral("예금현황"));
+      }).split('\n');
+  const QStringList captions = {QStringLiteral("건  수"), QStringLiteral("입 금 액 합 계"), QStringLiteral("출 금 액 합 계")};
+  const auto lineWith = [&lines](const QString& text) {
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&text](const QByteArray& l) { return l.contains(cp949::encode(text)); });
+    return found == lines.end() ? QByteArray() : *found;
+  };
+  const QByteArray captionLine = lineWith(captions[0]);
+  QList<qsizetype> captionEnds;
+  for (const QString& caption : captions)
+    captionEnds << captionLine.indexOf(cp949::encode(caption)) + cp949::encode(caption).size();
+  // The last three numbers of the group's line: its count and two sums.
+  const QByteArray groupLine = lineWith(QStringLiteral("다"));
+  QList<qsizetype> valueEnds;
+  for (qsizetype i = 0; i < groupLine.size(); ++i)
+    if (groupLine[i] != ' ' && groupLine[i] != '\r' && (i + 1 == groupLine.size() || groupLine[i + 1] == ' ' || groupLine[i + 1] == '\r'))
+      valueEnds << i + 1;
+  EXPECT_EQ(captionEnds, valueEnds.mid(valueEnds.size() - 3))
+      << cp949::decode(captionLine).toStdString() << "\n" << cp949::decode(groupLine).toStdString();
 }
 
 TEST_F(MoneyPrintsTest, TheLoanAndCardListsFollowTheBooksOrder) {
