@@ -226,10 +226,11 @@ void TFormSLFront::buildPopup() {
   addGridMenuEntries(m_popup, grid(), kFrontLogScreenFormKey, 10);
   // The two grid entries are lettered as the designed menu has them.
   const QList<QAction*> all = m_popup->actions();
-  for (int i = int(m_actions.size()); i < all.size(); ++i) {
-    QString text = all[i]->text();
+  const int firstGridEntry = int(m_actions.size());
+  for (int i = firstGridEntry; i < all.size(); ++i) {
+    const QString text = all[i]->text();
     const qsizetype dot = text.indexOf(u'.');
-    all[i]->setText((i == m_actions.size() ? QStringLiteral("&a") : QStringLiteral("&b")) + text.mid(dot));
+    all[i]->setText((i == firstGridEntry ? QStringLiteral("&a") : QStringLiteral("&b")) + text.mid(dot));
     m_actions.append(all[i]);
   }
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);

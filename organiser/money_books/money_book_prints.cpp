@@ -19,8 +19,10 @@
 
 namespace {
 
-const QString kMoneyBookPrintsAmount = QStringLiteral("999,999,999");
-const QString kMoneyBookPrintsLongAmount = QStringLiteral("9,999,999,999");
+// The books' amounts hold ten digits and the bank book's balance twelve:
+// a print shows each as a whole.
+const QString kMoneyBookPrintsAmount = QStringLiteral("9,999,999,999");
+const QString kMoneyBookPrintsBalance = QStringLiteral("999,999,999,999");
 const QString kMoneyBookPrintsCount = QStringLiteral("99,999");
 
 // Lines 1 to 6 the page header, 7 the separator, 8 the row; then footer
@@ -70,9 +72,14 @@ ExcelRowEntry text(const dbf::Table& t, const char* field, const char* caption) 
   return {QStringLiteral(".") + name, t.text(name), QString::fromUtf8(caption)};
 }
 
-ExcelRowEntry amount(const dbf::Table& t, const char* field, const char* caption) {
+// An amount as its field holds it: ten digits and more do not fit the
+// cash book's 32-bit reading.
+qint64 moneyBookPrintsValue(const dbf::Table& t, QStringView field) { return static_cast<qint64>(t.number(field)); }
+
+ExcelRowEntry amount(const dbf::Table& t, const char* field, const char* caption,
+                     const QString& mask = kMoneyBookPrintsAmount) {
   const QString name = QString::fromLatin1(field);
-  return {QStringLiteral(".") + name, cashAmount(cashField(t, name), kMoneyBookPrintsAmount), QString::fromUtf8(caption)};
+  return {QStringLiteral(".") + name, cashAmount(moneyBookPrintsValue(t, name), mask), QString::fromUtf8(caption)};
 }
 
 ExcelRowEntry seq(int row) { return {QStringLiteral(".SEQ"), cashSeq(row), QStringLiteral("순번")}; }
@@ -90,7 +97,7 @@ bool TSLPrt93::Print(const QString& title) {
                              text(t, "SLB03", "거래은행"),
                              amount(t, "SLB11", "입 금 액"),
                              amount(t, "SLB12", "출 금 액"),
-                             amount(t, "SLB13", "잔    액")};
+                             amount(t, "SLB13", "잔    액", kMoneyBookPrintsBalance)};
                    });
 }
 
@@ -120,7 +127,7 @@ bool TSLPrt96::Print(const QString& title) {
   return printList(
       cardBook(), *this, title, moneyLayout(QStringLiteral("SLPRT#96"), 12, 6, {9, 10}, {11, 12}),
       [&sums, &fields](const dbf::Table& t, int number) -> TemplateEntries {
-        for (int i = 0; i < 4; ++i) sums[i] += cashField(t, QString::fromLatin1(fields[i]));
+        for (int i = 0; i < 4; ++i) sums[i] += moneyBookPrintsValue(t, QString::fromLatin1(fields[i]));
         return {seq(number),
                 text(t, "SLB01", "적요일"),
                 text(t, "SLB02", "해당년월"),
@@ -184,8 +191,8 @@ void TSLPrt94::detail() {
     m_open = true;
   }
   ++m_group.count;
-  m_group.deposits += cashField(*m_table, u"SLB11");
-  m_group.withdrawals += cashField(*m_table, u"SLB12");
+  m_group.deposits += moneyBookPrintsValue(*m_table, u"SLB11");
+  m_group.withdrawals += moneyBookPrintsValue(*m_table, u"SLB12");
 }
 
 void TSLPrt94::printGroup() {
@@ -197,8 +204,8 @@ void TSLPrt94::printGroup() {
       {QStringLiteral(".SEQ"), cashSeq(m_groupNumber), QStringLiteral("순번")},
       {QStringLiteral(".CNT"), cashAmount(m_group.count, kMoneyBookPrintsCount), QStringLiteral("건수")},
       {QStringLiteral(".T01"), m_item, QStringLiteral("적요")},
-      {QStringLiteral(".T11"), cashAmount(m_group.deposits, kMoneyBookPrintsLongAmount), QStringLiteral("입금")},
-      {QStringLiteral(".T12"), cashAmount(m_group.withdrawals, kMoneyBookPrintsLongAmount), QStringLiteral("출금")},
+      {QStringLiteral(".T11"), cashAmount(m_group.deposits, kMoneyBookPrintsAmount), QStringLiteral("입금")},
+      {QStringLiteral(".T12"), cashAmount(m_group.withdrawals, kMoneyBookPrintsAmount), QStringLiteral("출금")},
   };
   if (!m_firstOnPage) line(7);
   line(8, entries);
@@ -212,8 +219,8 @@ void TSLPrt94::pageFooter() {
   if (m_open && m_group.count > 0) printGroup();
   const TemplateEntries totals = {
       {QStringLiteral(".SCNT"), cashAmount(m_pageTotals.count, kMoneyBookPrintsCount), {}},
-      {QStringLiteral(".S11"), cashAmount(m_pageTotals.deposits, kMoneyBookPrintsLongAmount), {}},
-      {QStringLiteral(".S12"), cashAmount(m_pageTotals.withdrawals, kMoneyBookPrintsLongAmount), {}},
+      {QStringLiteral(".S11"), cashAmount(m_pageTotals.deposits, kMoneyBookPrintsAmount), {}},
+      {QStringLiteral(".S12"), cashAmount(m_pageTotals.withdrawals, kMoneyBookPrintsAmount), {}},
   };
   for (int number = 9; number <= 12; ++number) line(number, totals);
 }

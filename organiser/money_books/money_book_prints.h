@@ -22,8 +22,8 @@ class Table;
 // is handed to the engine's print-job dialog. A report with no row in the
 // scope prints one page with its header and footer. The header fills
 // ".DATE" (Today, or the clock's), ".HEAD" (the title) and ".PG" (the page
-// in 3). Amounts are read as 32-bit numbers and laid into their masks, "#"
-// over a mask a number does not fit. Print returns false, after the
+// in 3). Amounts are read whole (ten digits, the bank balance twelve) and
+// laid into masks as wide, "#" over a mask a number does not fit. Print returns false, after the
 // loader's message, when the template is missing; failures of the engine,
 // the printer or I/O throw Failure. User-interface thread only.
 

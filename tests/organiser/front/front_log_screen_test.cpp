@@ -229,7 +229,10 @@ TEST_F(FrontLogScreenTest, ItemsFollowTheRightsAndTheHandovers) {
   EXPECT_FALSE(screen.popupAction(3)->isEnabled());  // bulk delete
   EXPECT_TRUE(screen.popupAction(4)->isEnabled());   // receipt
   EXPECT_FALSE(screen.popupAction(6)->isEnabled());  // import
-  EXPECT_EQ(screen.popupAction(7)->text().left(3), QStringLiteral("&a."));
+  // The grid's two entries: the font, then the column order, each with
+  // a letter of its own.
+  EXPECT_EQ(screen.popupAction(7)->text().left(8), QStringLiteral("&a. 폰트지정"));
+  EXPECT_EQ(screen.popupAction(8)->text().left(11), QStringLiteral("&b. 셀순서 초기화"));
 
   FrontLogScreenRecordingSms sms;
   screen.setSmsHandover(&sms);

@@ -82,8 +82,46 @@ TEST_F(FrontPrintsTest, TheFirstLayoutCarriesALongMemoOnAndBreaksPages) {
   EXPECT_EQ(text.count(QStringLiteral("메모 10번째 줄")), 1);
 }
 
-TEST_F(FrontPrintsTest, TheSecondLayout) {
-  EXPECT_EQ(printList(QStringLiteral("2"), 66), bytesOf(golden("front_list_second.txt")));
+// The byte column at which text starts in the printed line, or -1.
+int frontPrintsColumnOf(const QByteArray& line, const char* text) {
+  return static_cast<int>(line.indexOf(cp949::encode(QString::fromUtf8(text))));
+}
+
+TEST_F(FrontPrintsTest, TheSecondLayoutPutsEachCaptionOverItsValues) {
+  const QByteArray printed = printList(QStringLiteral("2"), 66);
+  EXPECT_EQ(printed, bytesOf(golden("front_list_second.txt")));
+  const QList<QByteArray> lines = printed.split('\n');
+  const auto lineWith = [&lines](const char* text) {
+    for (const QByteArray& line : lines)
+      if (frontPrintsColumnOf(line, text) >= 0) return line;
+    return QByteArray();
+  };
+  // The captions' two lines over the first entry's two lines.
+  const QByteArray captions1 = lineWith("고객주소"), captions2 = lineWith("기타사항1");
+  const QByteArray entry1 = lineWith("홍길동"), entry2 = lineWith("이력서 작성 문의");
+  const struct {
+    const QByteArray& captions;
+    const char* caption;
+    const QByteArray& entry;
+    const char* value;
+  } columns[] = {
+      {captions1, "고객명", entry1, "홍길동"},          {captions1, "기타사항2", entry1, "재방문 예정"},
+      {captions1, "접수일", entry1, "2024.03.04"},      {captions2, "상담제목", entry2, "이력서 작성 문의"},
+      {captions2, "기타사항1", entry2, "방문"},         {captions2, "처리일자", entry2, "2024.03.05"},
+      {captions2, "휴대폰", entry2, "010-1234-5678"}, {captions2, "전화번호", entry2, "02  -555-0001"},
+  };
+  for (const auto& column : columns) {
+    SCOPED_TRACE(column.caption);
+    EXPECT_GE(frontPrintsColumnOf(column.captions, column.caption), 0);
+    EXPECT_EQ(frontPrintsColumnOf(column.captions, column.caption), frontPrintsColumnOf(column.entry, column.value));
+  }
+  // No line is wider than the rules around the list.
+  const auto printedWidth = [](QByteArray line) {
+    while (line.endsWith(' ') || line.endsWith('\r')) line.chop(1);
+    return line.size();
+  };
+  const qsizetype rule = printedWidth(lineWith("====="));
+  for (const QByteArray& line : lines) EXPECT_LE(printedWidth(line), rule) << cp949::decode(line).toStdString();
 }
 
 TEST_F(FrontPrintsTest, AShortReceiptTemplateIsPaddedToThirteenLinesAndCut) {

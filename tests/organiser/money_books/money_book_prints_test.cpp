@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -137,6 +138,31 @@ TEST_F(MoneyPrintsTest, TheSummaryByItemSplitsAGroupAtAPageEnd) {
                    },
                    kSummaryPage),
                QStringLiteral("bank_by_item_two_pages.txt"));
+
+  // The count and the two sums of a group end where their captions end.
+  const QList<QByteArray> lines = printed(
+      [] {
+        TSLPrt94 report;
+        return run(report, {.kind = MoneyPrintScope::Month, .from = "2024.03"}, QStringLiteral("예금현황"));
+      }).split('\n');
+  const QStringList captions = {QStringLiteral("건  수"), QStringLiteral("입 금 액 합 계"), QStringLiteral("출 금 액 합 계")};
+  const auto lineWith = [&lines](const QString& text) {
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&text](const QByteArray& l) { return l.contains(cp949::encode(text)); });
+    return found == lines.end() ? QByteArray() : *found;
+  };
+  const QByteArray captionLine = lineWith(captions[0]);
+  QList<qsizetype> captionEnds;
+  for (const QString& caption : captions)
+    captionEnds << captionLine.indexOf(cp949::encode(caption)) + cp949::encode(caption).size();
+  // The last three numbers of the group's line: its count and two sums.
+  const QByteArray groupLine = lineWith(QStringLiteral("다"));
+  QList<qsizetype> valueEnds;
+  for (qsizetype i = 0; i < groupLine.size(); ++i)
+    if (groupLine[i] != ' ' && groupLine[i] != '\r' && (i + 1 == groupLine.size() || groupLine[i + 1] == ' ' || groupLine[i + 1] == '\r'))
+      valueEnds << i + 1;
+  EXPECT_EQ(captionEnds, valueEnds.mid(valueEnds.size() - 3))
+      << cp949::decode(captionLine).toStdString() << "\n" << cp949::decode(groupLine).toStdString();
 }
 
 TEST_F(MoneyPrintsTest, TheLoanAndCardListsFollowTheBooksOrder) {
@@ -165,6 +191,35 @@ TEST_F(MoneyPrintsTest, TheLoanAndCardListsFollowTheBooksOrder) {
                    },
                    kCardPage),
                QStringLiteral("card_period_two_pages.txt"));
+}
+
+TEST_F(MoneyPrintsTest, AmountsOfTenDigitsAndTheirTotalsPrintWhole) {
+  addRow("SLBANK.DBF", {{"SLB01", "2024.03.04"}, {"SLB02", "매각"}, {"SLB03", "A은행"}, {"SLB11", "3000000000"},
+                        {"SLB12", "0"}, {"SLB13", "123456789012"}});
+  addRow("SLLENT.DBF", {{"SLB01", "2024.03.10"}, {"SLB02", "2024.03"}, {"SLB03", "주택"}, {"SLB11", "1500000000"},
+                        {"SLB12", "9999999999"}});
+  for (const char* day : {"2024.03.01", "2024.03.02"})
+    addRow("SLCARD.DBF", {{"SLB01", day}, {"SLB02", "2024.03"}, {"SLB03", "국민카드"}, {"SLB11", "2000000000"},
+                          {"SLB14", "2000000000"}});
+  const MoneyPrintScope march{.kind = MoneyPrintScope::Month, .from = "2024.03"};
+  const struct {
+    std::function<bool()> print;
+    QStringList amounts;
+  } prints[] = {
+      {[&march] { TSLPrt93 report; return run(report, march, QStringLiteral("예금현황")); },
+       {"3,000,000,000", "123,456,789,012"}},
+      {[&march] { TSLPrt94 report; return run(report, march, QStringLiteral("예금현황")); }, {"3,000,000,000"}},
+      {[&march] { TSLPrt95 report; return run(report, march, QStringLiteral("대출현황")); },
+       {"1,500,000,000", "9,999,999,999"}},
+      {[&march] { TSLPrt96 report; return run(report, march, QStringLiteral("카드내역")); },
+       {"2,000,000,000", "4,000,000,000"}},
+  };
+  for (const auto& print : prints) {
+    SCOPED_TRACE(print.amounts.join(u' ').toStdString());
+    const QString text = cp949::decode(printed(print.print));
+    for (const QString& amount : print.amounts) EXPECT_TRUE(text.contains(amount)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'#')) << text.toStdString();
+  }
 }
 
 TEST_F(MoneyPrintsTest, TheBankScreenPrintsTheScopeItemAndPickedBank) {
