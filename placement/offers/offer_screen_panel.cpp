@@ -37,21 +37,21 @@ constexpr int kReligionList = 7;
 constexpr int kRouteList = 3;
 const QString kPhoneMask = QStringLiteral("####-#########");
 
-struct OfferScreenPanelEditSpec {
+struct OfferPanelEdit {
   const char* field;
   int maxLength;
   const char* mask;
   bool english;
 };
 
-const OfferScreenPanelEditSpec kOfferScreenPanelEdits[] = {
+const OfferPanelEdit kOfferScreenPanelEdits[] = {
     {"ILY01", 10, "", true},        {"ILY02", 0, "9999.99.99", false}, {"ILY03", 20, "", false},
     {"ILY04", 2, "", false},        {"ILY05", 0, "999", false},        {"ILY06", 10, "", false},
     {"ILY07", 14, "", true},        {"ILY09", 10, "", false},          {"ILY16", 10, "", false},
     {"ILY10", 0, "####-#########", false}, {"ILY13", 0, "####-#########", false},
     {"ILY14", 0, "####-#########", false}, {"ILY15", 0, "###-##########", false},
     {"ILY20", 10, "", false},       {"ILY21", 40, "", false},          {"SLM18", 40, "", false},
-    {"ILY22", 40, "", false},       {"ILY31", 0, kPostcodeMask, false},    {"ILY32", 40, "", false},
+    {"ILY22", 40, "", false},       {"ILY31", 0, kPostcodeMask, false}, {"ILY32", 40, "", false},
     {"ILY33", 40, "", false},       {"SLM04", 10, "", false},
 };
 
@@ -64,11 +64,11 @@ bool isPhoneField(const QString& field) {
 void TFormIKCliMain::buildPanel() {
   QGroupBox* box = panel();
   box->setObjectName(QStringLiteral("GroupBoxItem"));
-  for (const OfferScreenPanelEditSpec& spec : kOfferScreenPanelEdits) {
-    TxEdit* edit = newTxEdit(box, spec.maxLength, QString::fromLatin1(spec.mask));
-    const QString field = QString::fromLatin1(spec.field);
+  for (const OfferPanelEdit& shape : kOfferScreenPanelEdits) {
+    TxEdit* edit = newTxEdit(box, shape.maxLength, QString::fromLatin1(shape.mask));
+    const QString field = QString::fromLatin1(shape.field);
     edit->setObjectName(field);
-    edit->setInputMethodHints(spec.english ? Qt::ImhPreferLatin : Qt::ImhNone);
+    edit->setInputMethodHints(shape.english ? Qt::ImhPreferLatin : Qt::ImhNone);
     edit->installEventFilter(this);
     m_edits.insert(field, edit);
   }
