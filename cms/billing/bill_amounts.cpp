@@ -20,21 +20,6 @@ AmountRange amountRangeOfWidth(int width) { return {-nines(width - 1), nines(wid
 
 AmountRange billAmountRange() { return amountRangeOfWidth(kBillAmountWidth); }
 
-QString wholeAmountText(qint64 amount) {
-  const QString digits = QString::number(amount < 0 ? -amount : amount);
-  QString text;
-  for (qsizetype i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += u',';
-    text += digits[i];
-  }
-  return amount < 0 ? u'-' + text : text;
-}
-
-QString amountInMask(qint64 amount, QStringView mask) {
-  const QString value = QString::number(amount);
-  return xFitsMask(value, mask) ? xFormatMask(value, mask) : wholeAmountText(amount);
-}
-
 QString amountRangeRefusal(const QString& subject, const AmountRange& range) {
   return subject + u' ' + wholeAmountText(range.low) + u"원부터 "_s + wholeAmountText(range.high) + u"원까지입니다"_s;
 }

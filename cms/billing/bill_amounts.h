@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/routines/mask_routines.h"  // wholeAmountText, amountInMask
+
 #include <QString>
 #include <QStringView>
 
@@ -21,14 +23,6 @@ AmountRange amountRangeOfWidth(int width);
 // The amounts of a bill (BCMS07, BCMS13, BCMS96, BCMS97, BCMS98: 7 digits).
 inline constexpr int kBillAmountWidth = 7;
 AmountRange billAmountRange();
-
-// An amount with its thousands separators, whole however large ("-60,000").
-QString wholeAmountText(qint64 amount);
-
-// An amount laid into a display mask such as "999,999,999" (xFormatMask)
-// when the mask holds it, else wholeAmountText: a sum too large for its
-// column is shown wider, never with digits lost.
-QString amountInMask(qint64 amount, QStringView mask);
 
 // The refusal of an amount outside range, subject with its particle:
 // "조정금액은 -999,999원부터 9,999,999원까지입니다".

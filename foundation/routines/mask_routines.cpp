@@ -44,6 +44,21 @@ bool xFitsMask(QStringView value, QStringView mask) {
   return digits.size() <= nines && xByteLen(layNumber(value, mask)) <= xByteLen(mask);
 }
 
+QString wholeAmountText(qint64 amount) {
+  const QString digits = QString::number(amount < 0 ? -amount : amount);
+  QString text;
+  for (qsizetype i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += u',';
+    text += digits[i];
+  }
+  return amount < 0 ? u'-' + text : text;
+}
+
+QString amountInMask(qint64 amount, QStringView mask) {
+  const QString value = QString::number(amount);
+  return xFitsMask(value, mask) ? xFormatMask(value, mask) : wholeAmountText(amount);
+}
+
 QString xFormatMaskFit(QStringView value, QStringView mask) {
   if (!isNumberMask(mask)) return xFormatPictureMask(value, mask);
   if (!xFitsMask(value, mask)) return QString(xByteLen(mask), u'#');

@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_lists.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/records/member_amounts.h"
 #include "foundation/routines/date_routines.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QString kAmountMask = QStringLiteral("9,999,999");
 
-QString amount(double value) { return wholeAmountText(qint64(value), kAmountMask); }
+QString amount(double value) { return amountInMask(qint64(value), kAmountMask); }
 QString number(int row) { return xPadLeft(QString::number(row), 4); }
 
 QString approvalListsKindWord(const QString& kind) {

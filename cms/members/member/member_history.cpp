@@ -1,5 +1,6 @@
 #include "cms/members/member/member_history.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/reports/cms_report_settings.h"
@@ -111,7 +112,7 @@ QString maskedHistoryNumber(const HistoryRow& row) {
   return row.method == u"3" ? maskedCard(row.account) : maskedHead(row.account);
 }
 
-QString historyAmount(qint64 amount) { return wholeAmountText(amount, QStringLiteral("99,999,999")); }
+QString historyAmount(qint64 amount) { return amountInMask(amount, QStringLiteral("99,999,999")); }
 
 QStringList historyCells(HistoryView view, const HistoryRow& row, int seq, bool masked) {
   const QString number = masked ? maskedHistoryNumber(row) : row.account;

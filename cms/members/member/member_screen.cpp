@@ -1,5 +1,6 @@
 #include "cms/members/member/member_screen.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "cms/members/approval/approval_grid.h"
 #include "cms/members/approval/bank_picker.h"
 #include "cms/members/link/bank_link_boxes.h"
@@ -75,7 +76,7 @@ constexpr const char* kVirtualTyped[] = {"xEditCMS63", "xEditCMS65"};
 constexpr int kKeys[] = {Qt::Key_F3, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F12, Qt::Key_Escape, 0};
 
 QString amountShown(const QString& amount) {
-  return wholeAmountText(amount.toLongLong(), u"99,999,999"_s).trimmed();
+  return amountInMask(amount.toLongLong(), u"99,999,999"_s).trimmed();
 }
 
 void setLocked(QLineEdit* edit, bool locked) {

@@ -12,8 +12,3 @@ constexpr qint64 kMaxMonthlyAmount = 9'999'999;
 // Why amount cannot be a member's monthly amount (below 0 or above
 // kMaxMonthlyAmount), naming the limit; empty when it can.
 QString monthlyAmountRefusal(qint64 amount);
-
-// amount laid into the number mask, the mask grown by thousands groups
-// where amount has more digits than it, so a display never loses its
-// leading digits ("12,345,678" in "9,999,999").
-QString wholeAmountText(qint64 amount, const QString& mask);

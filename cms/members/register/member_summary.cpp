@@ -1,5 +1,6 @@
 #include "cms/members/register/member_summary.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "cms/members/records/member_amounts.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
@@ -50,11 +51,11 @@ MemberSummary summarizeMembers(dbf::Table& members) {
 }
 
 QString summaryAmountText(qint64 amount) {
-  return wholeAmountText(amount, QStringLiteral("999,999,999"));
+  return amountInMask(amount, QStringLiteral("999,999,999"));
 }
 
 QString summaryCountText(int count) {
-  return wholeAmountText(count, QStringLiteral("999,999"));
+  return amountInMask(count, QStringLiteral("999,999"));
 }
 
 QStringList summaryDayLines(const MemberSummary& summary) {

@@ -1,5 +1,6 @@
 #include "cms/members/register/register_tabs.h"
 
+#include "foundation/routines/mask_routines.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "foundation/routines/text_routines.h"
@@ -97,7 +98,7 @@ class Cells {
   QString raw(const char* field) const { return m_members.text(QString::fromLatin1(field)); }
   QString trimmed(const char* field) const { return trimSpaceAndControls(raw(field)); }
   QString amount(const char* field) const {
-    return wholeAmountText(qint64(m_members.number(QString::fromLatin1(field))), QStringLiteral("9,999,999"));
+    return amountInMask(qint64(m_members.number(QString::fromLatin1(field))), QStringLiteral("9,999,999"));
   }
   // One blank and the first six characters (a birth date).
   QString birth(const char* field) const { return u' ' + raw(field).left(6); }
