@@ -82,6 +82,13 @@ void noteShown(QWidget* window) {
   lastShownClock.start();
 }
 
+// Whether the window shown last, after the first shownBefore windows, is
+// still open. (A widget shown as a window of its own for a moment, before
+// its form took it in, is a window no longer.)
+bool openSince(quint64 shownBefore) {
+  return lastShown && lastShown->isWindow() && lastShown->isVisible() && shownOrder(lastShown) > shownBefore;
+}
+
 QPointer<QWidget> lastActivated;
 
 void noteActivated(QWidget* window) {
@@ -102,10 +109,46 @@ bool hasKeyboard(const QWidget* window) {
 QWidget* windowAboutToWork(const QWidget* active, const QWidget* opening) {
   constexpr qint64 kMomentMs = 1000;
   QWidget* shown = lastShown;
-  if (!shown || shown == opening || !shown->isVisible() || shown->testAttribute(Qt::WA_ShowWithoutActivating))
+  // (A widget shown as a window of its own for a moment is one no longer.)
+  if (!shown || shown == opening || !shown->isWindow() || !shown->isVisible() ||
+      shown->testAttribute(Qt::WA_ShowWithoutActivating))
     return nullptr;
   if (lastShownClock.elapsed() > kMomentMs) return nullptr;
   return !active || shownOrder(shown) > activatedOrder(active) ? shown : nullptr;
+}
+
+// The window the keyboard is being given back to, from the moment a window
+// of its closes until the window system has done so (or a short while has
+// passed, or the user has clicked elsewhere): a box opened meanwhile
+// belongs to it, not to the window the system moved the keyboard to first.
+constexpr int kKeyboardReturnMs = 2000;
+QPointer<QWidget> keyboardOwedTo;
+QElapsedTimer keyboardOwedClock;
+quint64 keyboardOwedSince = 0;  // the windows shown until then
+quint64 userClicks = 0;
+
+void oweKeyboard(QWidget* window) {
+  keyboardOwedTo = window;
+  keyboardOwedClock.start();
+  keyboardOwedSince = shownCount;
+}
+
+// A window shown since takes the keyboard by right, and a click is the
+// user's own choice: either settles what was owed.
+void noteKeyboardMoved(QWindow* window) {
+  const QWidget* target = widgetOfWindow(window);
+  if (target && shownOrder(target) > keyboardOwedSince) keyboardOwedTo = nullptr;
+}
+
+void noteUserClick() {
+  ++userClicks;
+  keyboardOwedTo = nullptr;
+}
+
+QWidget* windowOwedKeyboard() {
+  if (!keyboardOwedTo || !keyboardOwedTo->isVisible() || keyboardOwedClock.elapsed() > kKeyboardReturnMs)
+    return nullptr;
+  return keyboardOwedTo;
 }
 
 // The window that window was opened from: a dialog's owner or a screen's
@@ -126,6 +169,7 @@ QWidget* workingWindow(const QWidget* opening) {
   for (int hop = 0; window && !window->isVisible() && hop < 8; ++hop) window = openerOf(window);
   if (window && !window->isVisible()) window = nullptr;
   if (QWidget* starting = windowAboutToWork(window, opening)) return starting;
+  if (QWidget* owed = windowOwedKeyboard(); owed && owed != opening) return owed;
   return window != opening ? window : nullptr;
 }
 
@@ -137,29 +181,31 @@ QWidget* workingWindow(const QWidget* opening) {
 // another window of ours is taken as that fallback and answered.
 class KeyboardReturn : public QObject {
  public:
-  explicit KeyboardReturn(QWidget* owner) : QObject(owner), owner_(owner), shownBefore_(shownCount) {
+  explicit KeyboardReturn(QWidget* owner)
+      : QObject(owner), owner_(owner), shownBefore_(shownCount), clicksBefore_(userClicks) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &KeyboardReturn::keyboardMoved);
-    QTimer::singleShot(kFallbackWindowMs, this, &QObject::deleteLater);
+    oweKeyboard(owner);
+    QTimer::singleShot(kKeyboardReturnMs, this, &QObject::deleteLater);
     owner_->activateWindow();
   }
 
  private:
-  static constexpr int kFallbackWindowMs = 2000;
-
-  // The fallback is answered once; a later move is the user's own, and a
-  // dialog opened meanwhile (the next box of a chain) or a window shown
-  // since keeps the keyboard.
+  // The fallback is answered once; a later move, or one after a click, is
+  // the user's own, and a dialog opened meanwhile (the next box of a chain)
+  // or a window shown since keeps the keyboard.
   void keyboardMoved(QWindow* window) {
     // The closing dialog itself may still be reported as it goes.
     if (!window || window == owner_->windowHandle() || !window->isVisible()) return;
     const QWidget* target = widgetOfWindow(window);
-    const bool shownSince = target && shownOrder(target) > shownBefore_;
-    if (!shownSince && owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
+    const bool shownSince = (target && shownOrder(target) > shownBefore_) || openSince(shownBefore_);
+    const bool clicked = userClicks != clicksBefore_;
+    if (!shownSince && !clicked && owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
     deleteLater();
   }
 
   QWidget* owner_;
   quint64 shownBefore_;
+  quint64 clicksBefore_;
 };
 
 class DialogOwnership : public QObject {
@@ -167,12 +213,17 @@ class DialogOwnership : public QObject {
   using QObject::QObject;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // Show arrives before the window is mapped, so the window manager sees
-    // the owner from the start; Hide arrives once it is unmapped.
+    // A click is the user choosing a window: no keyboard is owed any more.
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous()) {
+      noteUserClick();
+      return false;
+    }
     if (event->type() == QEvent::WindowActivate) {
       if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) noteActivated(window);
       return false;
     }
+    // Show arrives before the window is mapped, so the window manager sees
+    // the owner from the start; Hide arrives once it is unmapped.
     if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget) return false;
@@ -201,9 +252,7 @@ class DialogOwnership : public QObject {
 
   // Whether window opened another window that is still open (a question
   // whose answer opens a record): the keyboard stays with that one.
-  static bool openedSince(const QWidget* window) {
-    return lastShown && lastShown != window && lastShown->isVisible() && shownOrder(lastShown) > shownOrder(window);
-  }
+  static bool openedSince(const QWidget* window) { return lastShown != window && openSince(shownOrder(window)); }
 
   static void takeOwner(QWidget* dialog) {
     QWidget* opener = dialogOpener(dialog);
@@ -240,8 +289,9 @@ class DialogOwnership : public QObject {
     // Only a dialog that had the keyboard hands it back: a box closing
     // while the user works elsewhere takes nothing from there. (Qt may not
     // have heard yet that the dialog took the keyboard from its owner.)
+    // (A hidden window Qt still calls active is no window the user works in.)
     QWidget* active = QApplication::activeWindow();
-    if (active && active != dialog && active != owner) return;
+    if (active && active->isVisible() && active != dialog && active != owner) return;
     giveKeyboardTo(owner);
   }
 
@@ -263,6 +313,7 @@ void installDialogOwnership(QApplication* application) {
   if (application->property(kInstalled).toBool()) return;
   application->setProperty(kInstalled, true);
   application->installEventFilter(new DialogOwnership(application));
+  QObject::connect(application, &QGuiApplication::focusWindowChanged, application, noteKeyboardMoved);
 }
 
 QWidget* dialogOpener(const QWidget* dialog) {

@@ -55,8 +55,8 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
       m_grid(new QTableView),
       m_edit(new TxEdit),
       m_message(new QLabel),
-      m_nameOrder(new QCheckBox(ledger.nameOrderCaption)),
-      m_continue(new QCheckBox(ledger.continueCaption)) {
+      m_nameOrder(new QCheckBox(ledger.nameOrderCaption, this)),
+      m_continue(new QCheckBox(ledger.continueCaption, this)) {
   setWindowTitle(ledger.caption);
   m_model->setColumns(gridColumns(ledger));
 
@@ -66,7 +66,7 @@ QuickSearchDialog::QuickSearchDialog(const QuickSearchLedger& ledger, QWidget* p
   m_edit->installEventFilter(this);
   m_message->setObjectName(QStringLiteral("LabelMsg"));
 
-  auto* keys = new QGroupBox(QStringLiteral("검색항목[ALT+?]"));
+  auto* keys = new QGroupBox(QStringLiteral("검색항목[ALT+?]"), this);
   keys->setVisible(ledger.buttonCaptions.size() > 1);
   auto* keyLayout = new QVBoxLayout(keys);
   for (qsizetype i = 0; i < ledger.buttonCaptions.size(); ++i) {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -352,6 +353,53 @@ TEST_F(ScreenOwnerTest, ABoxOfAWindowStillOpeningBelongsToThatWindow) {
   EXPECT_EQ(keyboardWindow(), sender.winId()) << "the keyboard went to the list behind the new window";
 }
 
+// A box shown as dialogs of a stay-on-top record close (a message once no
+// file was chosen), while the window system has moved the keyboard to the
+// main window and not yet back: the box belongs to the record and opens
+// above it.
+TEST_F(ScreenOwnerTest, ABoxOpenedWhileTheKeyboardIsOnItsWayBackBelongsToTheRecord) {
+  QWidget record(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
+  record.setGeometry(150, 150, 600, 400);
+  record.show();
+  ASSERT_TRUE(activate(&record));
+  // An import dialog and the file dialog it opened, closing one after the
+  // other.
+  QDialog picker;
+  picker.resize(300, 200);
+  picker.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &picker; }, 3000));
+  QDialog files(&picker);
+  files.resize(200, 100);
+  files.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == files.winId(); }, 3000));
+
+  QPointer<QDialog> box;
+  QWidget* boxOwner = nullptr;
+  bool opened = false;
+  const auto openBox = [&] {
+    if (std::exchange(opened, true)) return;
+    box = new QDialog;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->resize(200, 100);
+    box->show();
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->windowHandle() == box->windowHandle()->transientParent()) boxOwner = window;
+  };
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &picker, [&](QWindow* window) {
+    if (window == mainWindow.windowHandle()) openBox();
+  });
+  files.close();
+  picker.close();
+  // What the window manager does of its own accord as its dialogs go.
+  mainWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isNull(); }, 3000));
+  EXPECT_EQ(boxOwner, &record) << "the box belongs to the window the keyboard was on its way from";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(box->winId(), record.winId()); }, 3000))
+      << "the box opened behind the record";
+  box->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);
@@ -360,3 +408,4 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds)
                          });
 
 }  // namespace
+

@@ -1,6 +1,7 @@
 // The seek routines and their quick search dialogs, driven as a user would:
 // text typed into the search edit, keys pressed, the dialog closing with
 // the row chosen; and what the dialog keeps for its next showing.
+#include <QApplication>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -191,3 +192,27 @@ TEST_F(SeekDialogsTest, StateColoursPaintTheNameAndStateOfTheRow) {
 }
 
 }  // namespace
+
+// Counts the widgets shown while they are windows of their own.
+class WindowShowCounter : public QObject {
+ public:
+  int shown = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      ++shown;
+    return false;
+  }
+};
+
+// Building the dialog shows none of its parts as a window of its own (a
+// check box flashing up as a window, which the window rule then took for
+// the window the user works in).
+TEST_F(SeekDialogsTest, NoPartOfTheDialogIsShownAsAWindowOfItsOwn) {
+  for (const QuickSearchLedger* ledger : {&jobSeekerSearch(), &jobOfferSearch(), &placementSearch()}) {
+    WindowShowCounter counter;
+    qApp->installEventFilter(&counter);
+    { QuickSearchDialog dialog(*ledger); }
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(counter.shown, 0) << ledger->caption.toStdString();
+  }
+}
