@@ -331,6 +331,10 @@ QWidget* dialogOpener(const QWidget* dialog) {
 void showInFront(QWidget* screen) {
   screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
   screen->show();
+  // Counted as shown now though it was open already: the keyboard it is
+  // given is the program's choice, which no window giving the keyboard back
+  // (a progress window that closed as it was filled) takes from it.
+  noteShown(screen);
   screen->raise();
   screen->activateWindow();
 }

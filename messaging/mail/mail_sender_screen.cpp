@@ -8,6 +8,7 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
 #include "foundation/settings/session_rights.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -165,9 +166,7 @@ bool TFormSLMailSend::MailPrepare(const MailRequest& request) {
   // caller may change its table as soon as this returns.
   const bool complete = FillList();
   m_listFilled = !isVisible();
-  show();
-  raise();
-  activateWindow();
+  showInFront(this);
   return complete;
 }
 

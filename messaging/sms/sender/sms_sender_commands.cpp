@@ -12,6 +12,7 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -71,9 +72,7 @@ void SmsSenderScreen::ShowAgain() {
     if (isVisible()) hide();
     setWindowModality(wanted);
   }
-  show();
-  raise();
-  activateWindow();
+  showInFront(this);
 }
 
 void SmsSenderScreen::showEvent(QShowEvent* event) {

@@ -398,6 +398,31 @@ TEST_F(ScreenOwnerTest, ABoxOpenedWhileTheKeyboardIsOnItsWayBackBelongsToTheReco
   EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(box->winId(), record.winId()); }, 3000))
       << "the box opened behind the record";
   box->close();
+  QTest::qWait(500);  // the window manager's own choice comes in its time
+}
+
+// A screen open behind the list, asked for again right as a box of the list
+// closes (a progress window shown while its list is filled): the screen
+// keeps the keyboard, which the box's closing does not hand to the list.
+TEST_F(ScreenOwnerTest, AScreenAskedForAgainAsABoxClosesKeepsTheKeyboard) {
+  QWidget sender(&mainWindow, Qt::Window);
+  sender.setGeometry(300, 300, 400, 300);
+  showInFront(&sender);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
+  // The user goes back to the list (a program's own request would carry a
+  // time older than the screen's opening and be refused).
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(list.winId())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId() && QApplication::activeWindow() == &list; }, 3000));
+
+  QDialog progress;
+  progress.resize(200, 100);
+  progress.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == progress.winId(); }, 3000));
+  progress.close();
+  showInFront(&sender);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindow(), sender.winId()) << "the keyboard went back to the list";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
