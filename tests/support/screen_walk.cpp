@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <iostream>
@@ -54,6 +55,13 @@ constexpr int kWalkCommandMs = 30000;
 // open over its home are closed so that it goes on.
 constexpr int kWalkStuckMs = 45000;
 
+// Milliseconds since the walk began, for its trace.
+qint64 traceClock() {
+  static QElapsedTimer clock;
+  if (!clock.isValid()) clock.start();
+  return clock.elapsed();
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer waited;
   waited.start();
@@ -77,6 +85,13 @@ bool isWorkWindow(const QWidget* widget) {
   if (!widget->isWindow() || !widget->isVisible()) return false;
   const Qt::WindowType type = widget->windowType();
   return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// Whether window is on the display: shown, and mapped by the window system
+// (a window whose opening still runs, in an event loop of its own, is shown
+// but not yet mapped).
+bool isMapped(const QWidget* window) {
+  return window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
 QList<QWidget*> shownWindows() {
@@ -356,10 +371,14 @@ class ScreenWalk::Walker {
   // Notes what is wrong with window as it stands now.
   void judgeOpened(QWidget* window, QWidget* opener);
   void closeAndCheck(QWidget* window, QWidget* opener);
+  // A box the opening of window shows before window is on the display (a
+  // notice in its opening): judged with window as its opener and closed by
+  // Esc, once.
+  void closeBoxOnOpening(QWidget* window, QSet<QWidget*>& closed);
   void reset(const WalkTarget& target, QWidget* window);
   void note(const QString& fault) {
     m_findings.append({m_screen, m_command, fault});
-    if (m_trace) std::cerr << "walk fault: " << fault.toStdString() << std::endl;
+    if (m_trace) std::cerr << "walk fault: " << traceClock() << ' ' << fault.toStdString() << std::endl;
   }
   const WalkSkip* skipOf(const QWidget* window, const QString& command) const;
   void screenshot(const QWidget* window);
@@ -423,7 +442,7 @@ class ScreenWalk::Walker::CommandRun {
     chooseMenuEntry();
     QList<QWidget*> fresh;
     for (QWidget* shown : shownWindows())
-      if (!m_known.contains(shown)) {
+      if (!m_known.contains(shown) && isMapped(shown)) {
         m_known.insert(shown);
         fresh.append(shown);
       }
@@ -755,6 +774,17 @@ void ScreenWalk::Walker::closeAndCheck(QWidget* window, QWidget* opener) {
              .arg(walkWindowName(window), keyboardHolder(), walkWindowName(opener)));
 }
 
+void ScreenWalk::Walker::closeBoxOnOpening(QWidget* window, QSet<QWidget*>& closed) {
+  QWidget* box = QApplication::activeModalWidget();
+  if (!box || box == window || !isMapped(box) || closed.contains(box)) return;
+  closed.insert(box);
+  checkOpened(box, window);
+  QPointer<QWidget> closing = box;
+  QTimer::singleShot(0, box, [closing] {
+    if (closing && closing->isVisible()) pressKey(closing, QKeySequence(Qt::Key_Escape));
+  });
+}
+
 // Brings a window whose state a command changed (a record being entered)
 // back to how it opened: it is closed, any question answered No, and opened
 // again by the walk.
@@ -782,7 +812,7 @@ int ScreenWalk::Walker::walkCommands(const WalkTarget& target, QWidget* window, 
     }
     m_run.append(entry);
     m_sinceProgress.restart();
-    if (m_trace) std::cerr << "walk: " << entry.toStdString() << std::endl;
+    if (m_trace) std::cerr << "walk: " << traceClock() << ' ' << entry.toStdString() << std::endl;
     const QString before = buttonState(window);
     runCommand(window, command);
     if (!window->isVisible()) return next + 1;
@@ -822,9 +852,11 @@ void ScreenWalk::Walker::walk(const WalkTarget& target) {
     bool returned = false;
     bool found = false;
     QTimer finder;
+    QSet<QWidget*> boxesOnOpening;
     QObject::connect(&finder, &QTimer::timeout, [&] {
       QWidget* window = target.window();
-      if (!window || !window->isVisible()) return;
+      if (window && window->isVisible() && !isMapped(window)) closeBoxOnOpening(window, boxesOnOpening);
+      if (!window || !isMapped(window)) return;
       finder.stop();
       found = true;
       checkOpened(window, m_home);
@@ -848,11 +880,16 @@ void ScreenWalk::Walker::walk(const WalkTarget& target) {
     });
     finder.start(kWalkTickMs);
     activate(m_home);
+    QElapsedTimer sinceReturned;
     QTimer::singleShot(0, m_home, [&] {
       target.open();
       returned = true;
+      sinceReturned.start();
     });
-    if (!waitUntil([&] { return returned && (found || !finder.isActive()); }, kWalkCommandMs * 4) || !found) {
+    // A screen shows before its opening returns; one that has not shown
+    // soon after (refused, or wanting a record to open on) does not open.
+    if (!waitUntil([&] { return returned && (found || sinceReturned.elapsed() > kWalkSettleMs); }, kWalkCommandMs * 4) ||
+        !found) {
       finder.stop();
       note(QStringLiteral("does not open"));
       return;
