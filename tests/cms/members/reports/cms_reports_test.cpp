@@ -444,6 +444,26 @@ TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
   }
 }
 
+// The year and month fill their column to the last place: the agreed day
+// after it must still stand apart, under its own heading.
+TEST_F(CmsReportTest, ShippedResultTemplatesKeepTheMonthApartFromTheAgreedDay) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addResults();
+  for (const char* form : {"1", "2"}) {
+    SCOPED_TRACE(form);
+    cashBill("BFORM", QString::fromLatin1(form));
+    const QStringList lines = cp949::decode(results(QStringLiteral("SP"))).split(QStringLiteral("\r\n"));
+    const auto lineWith = [&lines](const QString& text) {
+      const auto found = std::find_if(lines.begin(), lines.end(), [&text](const QString& line) { return line.contains(text); });
+      return found == lines.end() ? QByteArray() : cp949::encode(*found);
+    };
+    const QByteArray row = lineWith(QStringLiteral("홍길동"));
+    const QByteArray heading = lineWith(QStringLiteral("약정"));
+    ASSERT_TRUE(row.contains("2024.05 05")) << row.toStdString();
+    EXPECT_EQ(row.indexOf("2024.05 05") + 8, heading.indexOf(cp949::encode(QStringLiteral("약정"))));
+  }
+}
+
 // --- Settings and words ---------------------------------------------------------------
 
 TEST(CmsReportWords, StatesMasksAndNumbers) {
