@@ -368,10 +368,19 @@ TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOp
   EXPECT_TRUE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
   EXPECT_TRUE(reg->tabs()->isEnabled());
 
-  OpenedFiles opened;
+  {
+    OpenedFiles opened;
+    menuAction(reg->grid(0), s("&8. 자료상태"))->trigger();
+    ASSERT_EQ(opened.links.size(), 1);
+    EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNMISS.TXT"));
+  }
+  // Where the desktop opens no text file (the offscreen platform opens
+  // none), the user is told where the list lies rather than nothing.
+  ScriptedMessageBoxes boxes;
   menuAction(reg->grid(0), s("&8. 자료상태"))->trigger();
-  ASSERT_EQ(opened.links.size(), 1);
-  EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNMISS.TXT"));
+  EXPECT_EQ(memberRegisterScreenMessagesOf(boxes),
+            QStringList{s("검사결과를 열 수 없습니다. 다음 파일에서 확인하세요\r\r") +
+                        QDir::toNativeSeparators(home() + QStringLiteral("DOC/PNMISS.TXT"))});
 }
 
 TEST_F(MemberRegisterScreenTest, WhileABulkJobRunsTheOtherCommandsAreDisabled) {
