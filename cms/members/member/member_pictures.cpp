@@ -59,11 +59,11 @@ bool isDate(const QString& text) {
   return fitsPicture(text, kMemberDatePicture) && QDate::fromString(text, u"yyyy.MM.dd"_s).isValid();
 }
 
-bool isMonth(const QString& text) {
+}  // namespace
+
+bool isPictureMonth(const QString& text) {
   return fitsPicture(text, kMemberMonthPicture) && QDate::fromString(text + u".01"_s, u"yyyy.MM.dd"_s).isValid();
 }
-
-}  // namespace
 
 QString appliedPicture(const QString& typed, const QString& picture) {
   const QString text = typed.trimmed();
@@ -95,11 +95,11 @@ QString memberEntryRefusal(const MemberEntry& typed, const MemberEntry* stored) 
   }
   if (checked(typed.contractDate, &MemberEntry::contractDate) && !isDate(typed.contractDate))
     return u"계약일자는 9999.99.99 형식의 날짜로 입력하세요 (예: 2024.12.01)"_s;
-  if (checked(typed.startMonth, &MemberEntry::startMonth) && !isMonth(typed.startMonth))
+  if (checked(typed.startMonth, &MemberEntry::startMonth) && !isPictureMonth(typed.startMonth))
     return u"출금시작은 9999.99 형식의 년월로 입력하세요 (예: 2025.12)"_s;
-  if (checked(typed.endMonth, &MemberEntry::endMonth) && !isMonth(typed.endMonth))
+  if (checked(typed.endMonth, &MemberEntry::endMonth) && !isPictureMonth(typed.endMonth))
     return u"출금종료는 9999.99 형식의 년월로 입력하세요 (예: 2099.12)"_s;
-  if (checked(typed.cardExpiry, &MemberEntry::cardExpiry) && !isMonth(typed.cardExpiry))
+  if (checked(typed.cardExpiry, &MemberEntry::cardExpiry) && !isPictureMonth(typed.cardExpiry))
     return u"유효기간은 9999.99 형식의 년월로 입력하세요 (예: 2028.12)"_s;
   if (checked(typed.cardNumber, &MemberEntry::cardNumber) && !fitsPicture(typed.cardNumber, kMemberCardPicture))
     return u"카드번호는 ####-####-####-#### 형식의 16자리 숫자로 입력하세요"_s;

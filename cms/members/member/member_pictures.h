@@ -21,6 +21,10 @@ inline const QString kMemberCardPicture = QStringLiteral("####-####-####-####");
 // text of blanks and separators only ("    .  ") gives "".
 QString appliedPicture(const QString& typed, const QString& picture);
 
+// Whether text is a month in kMemberMonthPicture: "2025.12", its month 01
+// to 12.
+bool isPictureMonth(const QString& text);
+
 // Why typed cannot be saved, naming the field and the picture or limit
 // (the first fault only); empty when it can. A field left blank, or one
 // that holds what stored holds (a member as it was read), is not checked:

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -187,5 +188,6 @@ void TFormSLCashGuestRep::PopUp1CheckClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool ran = runShowingFailure([&] { path = writeDuplicateList(openerDataFolder()); });
   QApplication::restoreOverrideCursor();
-  if (ran) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  if (ran && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    xShowMsg(QStringLiteral("검사결과를 열 수 없습니다. 다음 파일에서 확인하세요\r\r") + QDir::toNativeSeparators(path));
 }

@@ -174,6 +174,23 @@ RegisterLoad loadRegisterTab(dbf::Table& members, int tab, int downState) {
   return load;
 }
 
+bool isRegisterExportCaptionRow(const QStringList& captions) {
+  const auto isHeading = [](const QString& caption) {
+    for (int tab = 0; tab < kRegisterTabCount; ++tab)
+      for (const QString& heading : registerTab(tab).headings)
+        if (heading.trimmed() == caption) return true;
+    return false;
+  };
+  bool customerNumber = false;
+  for (const QString& cell : captions) {
+    const QString caption = cell.trimmed();
+    if (caption.isEmpty()) continue;
+    if (!isHeading(caption)) return false;
+    customerNumber = customerNumber || caption == u"고객번호";
+  }
+  return customerNumber;
+}
+
 QString registerStateCaption(const QString& word, int count) {
   return word + QStringLiteral(" ( ") + QString::number(count) + QStringLiteral(" )");
 }

@@ -53,6 +53,11 @@ struct RegisterLoad {
 // xOpenSLCMS; its filter is left cleared. Engine failures throw Failure.
 RegisterLoad loadRegisterTab(dbf::Table& members, int tab, int downState);
 
+// Whether captions (a sheet's first row) is the caption row of a register
+// tab saved as a spreadsheet, of any of its columns in any order: "고객번호"
+// among them and every caption that is not blank a heading of a tab.
+bool isRegisterExportCaptionRow(const QStringList& captions);
+
 // "승인완료 ( 12 )".
 QString registerStateCaption(const QString& word, int count);
 

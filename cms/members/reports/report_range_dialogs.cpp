@@ -1,10 +1,12 @@
 #include "cms/members/reports/report_range_dialogs.h"
 
+#include "cms/members/member/member_pictures.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/option_group.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 
 #include <QButtonGroup>
@@ -126,7 +128,21 @@ void TFormSLScope07::showStored() {
   m_states->button(read("STAT", kAllMembers) == kApproved ? 2 : 1)->setChecked(true);
 }
 
+namespace {
+
+// Why the months typed cannot make a range; empty when they can.
+QString endMonthRangeRefusal(const QString& from, const QString& to) {
+  if (!isPictureMonth(from) || !isPictureMonth(to))
+    return QStringLiteral("출금종료월은 9999.99 형식의 년월로 입력하세요 (예: 2026.12)");
+  if (from > to) return QStringLiteral("출금종료월의 시작월이 끝월보다 늦습니다");
+  return {};
+}
+
+}  // namespace
+
 void TFormSLScope07::writeSettings() {
+  if (const QString refusal = endMonthRangeRefusal(m_from->text(), m_to->text()); !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
   FromMonth = m_from->text();
   ToMonth = m_to->text();
   StateText = m_states->checkedId() == 1 ? kAllMembers : kApproved;

@@ -321,6 +321,50 @@ TEST_F(MemberRegisterScreenTest, TheMemberImportInLayout3IsRefusedForTheJobSeeke
   EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS01"), before);
 }
 
+// The register's own export begins each row with its running number and
+// masks the account: read in an import's cell order, its row "3" would put
+// member 3 on hold, or rewrite member 3 with the customer number as its
+// name. Every import of the register refuses such a sheet whole.
+TEST_F(MemberRegisterScreenTest, ImportsRefuseTheRegistersOwnExport) {
+  const QString sheet = root() + QStringLiteral("/export.xlsx");
+  const auto [code, output] = runProgram(
+      QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"
+                      "for row in [['순번', '고객번호', '고객명', '월납입액', '출금계좌번호'],\n"
+                      "            ['3', '77', '김칠칠', 10000, '**3456789']]: sheet.append(row)\n"
+                      "book.save(sys.argv[1])\n"),
+       sheet});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  reg->HostTable = QStringLiteral("iLM.DBF");
+  reg->HostKeyField = QStringLiteral("ILM01");
+  reg->HostSearchField = QStringLiteral("SLM55");
+  const std::pair<const char*, const char*> imports[] = {{"&4. 보류회원 엑셀붙여넣기", "skip"},
+                                                         {"&1. 계좌정보 엑셀을 붙여넣기", "over"}};
+  for (const auto& [item, mode] : imports) {
+    SCOPED_TRACE(item);
+    const QStringList before = rowsAsPeerReads("SLCMS.DBF", {"SLCMS01", "SLCMS03", "SLCMS21", "SLCMS43"});
+    ScriptedMessageBoxes boxes(true);
+    onNextDialog([&, mode = QString::fromLatin1(mode)](QDialog& dialog) {
+      auto& screen = static_cast<TFormExcel2DBF&>(dialog);
+      onNextDialog(
+          [&](QDialog& picker) {
+            if (auto* files = qobject_cast<QFileDialog*>(&picker)) files->selectFile(sheet);
+            picker.accept();
+          },
+          &screen);
+      if (QTest::qWaitFor([&] { return screen.saveEnabled(); })) screen.SaveWithMode(mode);
+      dialog.close();
+    });
+    menuAction(reg->grid(0), s(item))->trigger();
+    EXPECT_TRUE(memberRegisterScreenMessagesOf(boxes).contains(
+        s("계좌관리에서 엑셀로 저장한 파일은 붙여넣을 수 없습니다.\r"
+          "(칸의 순서가 붙여넣기 형식과 다르고, 계좌번호와 생년월일이 가려져 있습니다)")))
+        << memberRegisterScreenMessagesOf(boxes).join(u'|').toStdString();
+    EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", {"SLCMS01", "SLCMS03", "SLCMS21", "SLCMS43"}), before);
+  }
+}
+
 TEST_F(MemberRegisterScreenTest, TheOnHoldImportRunsThroughTheImportScreenWithoutEmptyingTheTable) {
   const QString sheet = root() + QStringLiteral("/hold.xlsx");
   const auto [code, output] = runProgram(
@@ -368,10 +412,19 @@ TEST_F(MemberRegisterScreenTest, PaidTotalsAreRecomputedAndTheDuplicateCheckIsOp
   EXPECT_TRUE(rowsWithNumbers("SLCMS.DBF", {"SLCMS01", "SLCMS16"}).contains(u"+12|700"));
   EXPECT_TRUE(reg->tabs()->isEnabled());
 
-  OpenedFiles opened;
+  {
+    OpenedFiles opened;
+    menuAction(reg->grid(0), s("&8. 자료상태"))->trigger();
+    ASSERT_EQ(opened.links.size(), 1);
+    EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNMISS.TXT"));
+  }
+  // Where the desktop opens no text file (the offscreen platform opens
+  // none), the user is told where the list lies rather than nothing.
+  ScriptedMessageBoxes boxes;
   menuAction(reg->grid(0), s("&8. 자료상태"))->trigger();
-  ASSERT_EQ(opened.links.size(), 1);
-  EXPECT_EQ(opened.links[0].toLocalFile(), home() + QStringLiteral("DOC/PNMISS.TXT"));
+  EXPECT_EQ(memberRegisterScreenMessagesOf(boxes),
+            QStringList{s("검사결과를 열 수 없습니다. 다음 파일에서 확인하세요\r\r") +
+                        QDir::toNativeSeparators(home() + QStringLiteral("DOC/PNMISS.TXT"))});
 }
 
 TEST_F(MemberRegisterScreenTest, WhileABulkJobRunsTheOtherCommandsAreDisabled) {

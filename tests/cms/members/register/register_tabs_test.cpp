@@ -179,4 +179,18 @@ TEST(RegisterEndMonth, PastOrMissingEndMonthsAreHighlightedAndTheReportFilterQuo
             "( SLCMS21 > \"0\" ) .and. ( SLCMS32 >= '2026\"01' ) .and. ( SLCMS32 <= \"2026.12\" )");
 }
 
+TEST(RegisterExportCaptions, TheRegistersOwnColumnsInAnyChoiceAreKnownButNoImportLayout) {
+  const std::pair<QStringList, bool> rows[] = {
+      {registerTab(0).headings, true},
+      {registerTab(2).headings, true},
+      {{"  고객명", "", "고객번호", "출금계좌번호"}, true},  // columns chosen in the export dialog
+      {{"관리번호", "고객명", "계약일자", "월납입액", "약정일"}, false},  // the import layouts' headings
+      {{"순번", "고객명", "월납입액"}, false},  // no customer number
+      {{"고객번호", "고객명", "비고"}, false},
+      {{}, false},
+  };
+  for (const auto& [captions, known] : rows)
+    EXPECT_EQ(isRegisterExportCaptionRow(captions), known) << captions.join(u',').toStdString();
+}
+
 }  // namespace

@@ -444,6 +444,49 @@ TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
   }
 }
 
+// The year and month fill their column to the last place: the agreed day
+// after it must still stand apart, under its own heading.
+TEST_F(CmsReportTest, ShippedResultTemplatesKeepTheMonthApartFromTheAgreedDay) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addResults();
+  for (const char* form : {"1", "2"}) {
+    SCOPED_TRACE(form);
+    cashBill("BFORM", QString::fromLatin1(form));
+    const QStringList lines = cp949::decode(results(QStringLiteral("SP"))).split(QStringLiteral("\r\n"));
+    const auto lineWith = [&lines](const QString& text) {
+      const auto found = std::find_if(lines.begin(), lines.end(), [&text](const QString& line) { return line.contains(text); });
+      return found == lines.end() ? QByteArray() : cp949::encode(*found);
+    };
+    const QByteArray row = lineWith(QStringLiteral("홍길동"));
+    const QByteArray heading = lineWith(QStringLiteral("약정"));
+    ASSERT_TRUE(row.contains("2024.05 05")) << row.toStdString();
+    EXPECT_EQ(row.indexOf("2024.05 05") + 8, heading.indexOf(cp949::encode(QStringLiteral("약정"))));
+  }
+}
+
+// The account list prints names, banks and holders as stored, padded to
+// their field's width: the shipped template gives each its whole width, so
+// every value stands under its heading.
+TEST_F(CmsReportTest, ShippedAccountListKeepsEveryValueUnderItsHeading) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  const QList<QByteArray> lines = accountList().split('\n');
+  const auto lineWith = [&lines](const QString& text) {
+    const QByteArray bytes = cp949::encode(text);
+    const auto found = std::find_if(lines.begin(), lines.end(), [&bytes](const QByteArray& line) { return line.contains(bytes); });
+    return found == lines.end() ? QByteArray() : *found;
+  };
+  const QByteArray headings = lineWith(QStringLiteral("출금계좌번호"));
+  const QByteArray row = lineWith(QStringLiteral("홍길동"));
+  const auto column = [](const QByteArray& line, const QString& text) { return line.indexOf(cp949::encode(text)); };
+  ASSERT_GE(column(headings, QStringLiteral("결제")), 0);
+  EXPECT_EQ(column(row, QStringLiteral("승인완료")), column(headings, QStringLiteral("회원상태")));
+  EXPECT_EQ(column(row, QStringLiteral("**345678")), column(headings, QStringLiteral("출금계좌번호")));
+  EXPECT_EQ(column(row, QStringLiteral("홍예금")), column(headings, QStringLiteral("예금주")));
+  EXPECT_EQ(column(row, QStringLiteral("**0101")), column(headings, QStringLiteral("생년월일")));
+  const QByteArray second = lines.value(lines.indexOf(row) + 1);
+  EXPECT_EQ(column(second, QStringLiteral("AB가")), column(lineWith(QStringLiteral("고객주소")), QStringLiteral("고객주소")));
+}
+
 // --- Settings and words ---------------------------------------------------------------
 
 TEST(CmsReportWords, StatesMasksAndNumbers) {

@@ -8,6 +8,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/members/cms_member_fixture.h"
 
@@ -108,6 +109,36 @@ TEST_F(ReportDialogTest, AccountListRangeKeepsItsMonthsAndStateForEveryPc) {
   child<QPushButton>(&again, "BitBtnCancel")->click();
   EXPECT_EQ(again.result(), QDialog::Rejected);
   EXPECT_EQ(bytesOf(scope07File()), stored);
+}
+
+// A month that is no month, or a range that ends before it starts, would
+// print an empty list as if no member's withdrawals ended then: the dialog
+// says so and stays open, the stored range kept.
+TEST_F(ReportDialogTest, AccountListRangeRefusesMonthsThatAreNone) {
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"2027.13", "2027.12", "출금종료월은 9999.99 형식의 년월로 입력하세요 (예: 2026.12)"},
+      {"2027.01", "2027.00", "출금종료월은 9999.99 형식의 년월로 입력하세요 (예: 2026.12)"},
+      {"    .  ", "2027.12", "출금종료월은 9999.99 형식의 년월로 입력하세요 (예: 2026.12)"},
+      {"2027.12", "2026.01", "출금종료월의 시작월이 끝월보다 늦습니다"},
+  };
+  for (const auto& [from, to, message] : cases) {
+    SCOPED_TRACE(from);
+    ScriptedMessageBoxes boxes;
+    TFormSLScope07 dialog(nullptr, QDate(2026, 12, 14));
+    show(dialog);
+    child<TxEdit>(&dialog, "xEditFDate")->setText(QString::fromLatin1(from));
+    child<TxEdit>(&dialog, "xEditTDate")->setText(QString::fromLatin1(to));
+    child<QPushButton>(&dialog, "BitBtnOK")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown()[0].message, QString::fromUtf8(message));
+    EXPECT_FALSE(QFile::exists(scope07File()));
+    dialog.reject();
+  }
 }
 
 TEST_F(ReportDialogTest, ResultReportSettingsWriteTheirFourKeysOnSaveOnly) {
