@@ -73,7 +73,15 @@ quint64 shownCount = 0;
 QPointer<QWidget> lastShown;
 QElapsedTimer lastShownClock;
 
+constexpr const char* kFrontOrder = "dialogOwnershipFrontOrder";
 quint64 shownOrder(const QWidget* window) { return window->property(kShownOrder).toULongLong(); }
+
+// The order a window was last brought to the front by the program, as if
+// shown then, counted apart from the order it was shown in.
+void noteBroughtToFront(QWidget* window) { window->setProperty(kFrontOrder, ++shownCount); }
+quint64 frontOrder(const QWidget* window) {
+  return std::max(shownOrder(window), window->property(kFrontOrder).toULongLong());
+}
 quint64 activatedOrder(const QWidget* window) { return window->property(kActivatedOrder).toULongLong(); }
 
 void noteShown(QWidget* window) {
@@ -197,7 +205,7 @@ class KeyboardReturn : public QObject {
     // The closing dialog itself may still be reported as it goes.
     if (!window || window == owner_->windowHandle() || !window->isVisible()) return;
     const QWidget* target = widgetOfWindow(window);
-    const bool shownSince = (target && shownOrder(target) > shownBefore_) || openSince(shownBefore_);
+    const bool shownSince = (target && frontOrder(target) > shownBefore_) || openSince(shownBefore_);
     const bool clicked = userClicks != clicksBefore_;
     if (!shownSince && !clicked && owner_->isVisible() && !QApplication::activeModalWidget()) owner_->activateWindow();
     deleteLater();
@@ -331,10 +339,10 @@ QWidget* dialogOpener(const QWidget* dialog) {
 void showInFront(QWidget* screen) {
   screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
   screen->show();
-  // Counted as shown now though it was open already: the keyboard it is
-  // given is the program's choice, which no window giving the keyboard back
-  // (a progress window that closed as it was filled) takes from it.
-  noteShown(screen);
+  // The keyboard it is given now is the program's choice, which no window
+  // giving the keyboard back (a progress window that closed as the screen's
+  // list was filled) takes from it.
+  noteBroughtToFront(screen);
   screen->raise();
   screen->activateWindow();
 }

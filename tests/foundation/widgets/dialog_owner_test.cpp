@@ -411,7 +411,7 @@ TEST_F(ScreenOwnerTest, AScreenAskedForAgainAsABoxClosesKeepsTheKeyboard) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
   // The user goes back to the list (a program's own request would carry a
   // time older than the screen's opening and be refused).
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(list.winId())});
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list.winId())});
   ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId() && QApplication::activeWindow() == &list; }, 3000));
 
   QDialog progress;
