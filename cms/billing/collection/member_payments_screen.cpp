@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
@@ -68,6 +69,13 @@ void TFormSLCashPri::showEvent(QShowEvent* event) {
   m_completed->setChecked(xIniRead(kSection, u"OK_04"_s, u"N"_s) == u"Y");
   LoadRows();
   QWidget::showEvent(event);
+}
+
+void TFormSLCashPri::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    close();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void TFormSLCashPri::closeEvent(QCloseEvent* event) {

@@ -13,7 +13,7 @@ class QTableWidget;
 // "완료내역만 보기" (kept as OK_05 and OK_04 of section SLCashPri) and the
 // total of the completed and collected rows below; its menu deletes a row
 // (delete right) and exports the list (print right). Created once for the run; the opener sets CustomerNo and
-// shows it. Position "SLCashPrix4".
+// shows it; Esc closes it. Position "SLCashPrix4".
 class TFormSLCashPri : public QWidget {
  public:
   explicit TFormSLCashPri(QWidget* parent = nullptr);
@@ -30,6 +30,7 @@ class TFormSLCashPri : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QList<HistoryRow> m_rows;

@@ -66,6 +66,8 @@ TEST_F(PaymentHistoryScreenTest, OneMembersPaymentsFollowTheTwoFilters) {
   screen.completedBox()->click();
   EXPECT_EQ(screen.grid()->rowCount(), 2);
   EXPECT_EQ(screen.grid()->item(1, 2)->text(), u"수금"_s);
+  QTest::keyClick(screen.grid(), Qt::Key_Escape);
+  EXPECT_FALSE(screen.isVisible()) << "Esc leaves the history open";
 }
 
 TEST_F(PaymentHistoryScreenTest, BothScreensExportTheirListIntoTheDocumentFolder) {
