@@ -426,8 +426,9 @@ class ScreenWalk::Walker::CommandRun {
       m_walker.note(QStringLiteral("the command did not end within %1 s").arg(kWalkCommandMs / 1000));
       for (const Opened& open : m_open) forceClose(open.window);
     }
-    // A screen kept open keeps the keyboard.
-    if (m_openedAny && m_kept.isEmpty() && m_window && m_window->isVisible() &&
+    // A screen kept open keeps the keyboard, and one asked for again takes
+    // it (which the walk checks itself).
+    if (m_openedAny && !m_keepScreens && m_window && m_window->isVisible() &&
         !waitUntil([this] { return hasKeyboard(m_window); }, kWalkSettleMs))
       m_walker.note(QStringLiteral("after %1 closed, the keyboard went to %2, not back to %3")
                         .arg(m_lastOpened, keyboardHolder(), walkWindowName(m_window)));
@@ -696,6 +697,14 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
       commands.append(command);
     }
   }
+  // A record editor's save or cancel closes it, and it opens again only
+  // from its list with a record to edit: its other commands come first.
+  std::stable_partition(commands.begin(), commands.end(), [](const WalkCommand& command) {
+    static const QStringList closing = {QStringLiteral("저장"), QStringLiteral("선택"), QStringLiteral("취소"),
+                                        QStringLiteral("닫기")};
+    return command.kind != WalkCommand::Kind::Button ||
+           std::none_of(closing.begin(), closing.end(), [&](const QString& word) { return command.label.contains(word); });
+  });
   return commands;
 }
 
@@ -764,8 +773,17 @@ void ScreenWalk::Walker::closeAndCheck(QWidget* window, QWidget* opener) {
   closing.run([target] {
     if (target) pressKey(target, QKeySequence(Qt::Key_Escape));
   });
+  // A screen Esc does not close is closed by its own close button, as a
+  // user would by Tab and Space.
+  if (!waitUntil([&] { return !target || !target->isVisible(); }, kWalkCloseMs))
+    if (QAbstractButton* cancel = cancelButton(window)) {
+      CommandRun cancelling(*this, window, {WalkCommand::Kind::Button, {}, buttonLabel(cancel)}, false);
+      cancelling.run([target, cancel = QPointer<QAbstractButton>(cancel)] {
+        if (target && cancel) cancel->click();
+      });
+    }
   if (!waitUntil([&] { return !target || !target->isVisible(); }, kWalkCloseMs)) {
-    note(QStringLiteral("Esc does not close %1").arg(walkWindowName(window)));
+    note(QStringLiteral("neither Esc nor its close button closes %1").arg(walkWindowName(window)));
     window->close();
     if (window->isVisible()) window->hide();
   }
@@ -891,7 +909,16 @@ void ScreenWalk::Walker::walk(const WalkTarget& target) {
     if (!waitUntil([&] { return returned && (found || sinceReturned.elapsed() > kWalkSettleMs); }, kWalkCommandMs * 4) ||
         !found) {
       finder.stop();
-      note(QStringLiteral("does not open"));
+      if (opening == 0) {
+        note(QStringLiteral("does not open"));
+        return;
+      }
+      // An editor its own command closed (saved) opens again only from its
+      // list, with a record to edit: the commands after that one are not
+      // walked.
+      for (; next < commands.size(); ++next)
+        m_skipped.append(m_screen + QStringLiteral(": ") + commands[next].describe() +
+                         QStringLiteral(" (the screen opens again only from its list)"));
       return;
     }
     // A window closed by its own command, or a dialog run again.

@@ -46,11 +46,12 @@ TEST_F(CallmarkWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   ScreenWalk walk(&strip, kCallmarkSkips);
   walk.setScreenshotFolder(qEnvironmentVariable("PLACEON_WALK_SCREENSHOTS"));
   walk.setTrace(qEnvironmentVariableIsSet("PLACEON_WALK_VERBOSE"));
-  const QString only = qEnvironmentVariable("PLACEON_WALK_ONLY");
+  // PLACEON_WALK_ONLY: a pattern the names of the screens to walk match.
+  const QRegularExpression only(qEnvironmentVariable("PLACEON_WALK_ONLY"));
   QElapsedTimer clock;
   clock.start();
   for (const QString& screen : strip.screens().created()) {
-    if (!only.isEmpty() && !screen.contains(only)) continue;
+    if (!screen.contains(only)) continue;
     walk.walk({screen, [&strip, screen] { strip.screens().show(screen); },
                [&strip, screen] { return strip.screens().screen(screen); }});
   }

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTest>
@@ -50,7 +51,8 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   ScreenWalk walk(&main, kPlaceonSkips);
   walk.setScreenshotFolder(qEnvironmentVariable("PLACEON_WALK_SCREENSHOTS"));
   walk.setTrace(qEnvironmentVariableIsSet("PLACEON_WALK_VERBOSE"));
-  const QString only = qEnvironmentVariable("PLACEON_WALK_ONLY");
+  // PLACEON_WALK_ONLY: a pattern the names of the screens to walk match.
+  const QRegularExpression only(qEnvironmentVariable("PLACEON_WALK_ONLY"));
   QElapsedTimer clock;
   clock.start();
   QSet<QString> shownByMenu;
@@ -60,7 +62,7 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
     QAction* action = main.componentAction(command.component);
     if (!action || !action->isEnabled()) continue;
     const QString name = command.component + QStringLiteral(" -> ") + command.target;
-    if (!only.isEmpty() && !name.contains(only)) continue;
+    if (!name.contains(only)) continue;
     const QString target = command.target;
     walk.walk({name, [action] { action->trigger(); },
                [&main, command]() -> QWidget* {
@@ -70,7 +72,7 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   }
   // The screens no menu item shows, which other screens open.
   for (const QString& screen : main.screens().created()) {
-    if (shownByMenu.contains(screen) || (!only.isEmpty() && !screen.contains(only))) continue;
+    if (shownByMenu.contains(screen) || !screen.contains(only)) continue;
     walk.walk({screen, [&main, screen] { main.screens().show(screen, QString(), main); },
                [&main, screen] { return main.screens().screen(screen); }});
   }
