@@ -383,6 +383,10 @@ class ScreenWalk::Walker {
   const WalkSkip* skipOf(const QWidget* window, const QString& command) const;
   void screenshot(const QWidget* window);
 
+  // Closes what the walk of a screen left open (a screen a command asked
+  // for again), so that each screen is walked from the same start.
+  void closeLeftOpen();
+
   // Closes the windows over home when no command has started for long.
   void unstick();
 
@@ -925,6 +929,17 @@ void ScreenWalk::Walker::walk(const WalkTarget& target) {
     waitUntil([&] { return returned; }, kWalkCommandMs);
     if (!enumerated) break;
   }
+  closeLeftOpen();
+}
+
+void ScreenWalk::Walker::closeLeftOpen() {
+  ScriptedMessageBoxes quiet(false);
+  for (QWidget* window : shownWindows()) {
+    if (window == m_home) continue;
+    window->close();
+    if (window->isVisible()) window->hide();
+  }
+  activate(m_home);
 }
 
 ScreenWalk::ScreenWalk(QWidget* home, QList<WalkSkip> skips)
@@ -950,4 +965,11 @@ QString describeFindings(const QList<WalkFinding>& findings) {
   for (const WalkFinding& finding : findings)
     lines.append(QStringLiteral("%1 | %2 | %3").arg(finding.screen, finding.command, finding.fault));
   return lines.join(u'\n');
+}
+
+bool inWalkPart(int index) {
+  const QStringList part = qEnvironmentVariable("PLACEON_WALK_PART").split(u'/');
+  if (part.size() != 2) return true;
+  const int count = std::max(part[1].toInt(), 1);
+  return index % count == part[0].toInt();
 }

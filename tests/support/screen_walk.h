@@ -82,5 +82,10 @@ class ScreenWalk {
   std::unique_ptr<Walker> m_walker;
 };
 
+// Whether the index-th thing to walk is this process's to walk: with
+// PLACEON_WALK_PART set to "k/n" (the walk split among n processes run side
+// by side), every n-th from the k-th; without it, every one.
+bool inWalkPart(int index);
+
 // The findings as lines "screen | command | fault", one per finding.
 QString describeFindings(const QList<WalkFinding>& findings);

@@ -50,8 +50,9 @@ TEST_F(CallmarkWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   const QRegularExpression only(qEnvironmentVariable("PLACEON_WALK_ONLY"));
   QElapsedTimer clock;
   clock.start();
+  int index = 0;
   for (const QString& screen : strip.screens().created()) {
-    if (!screen.contains(only)) continue;
+    if (!screen.contains(only) || !inWalkPart(index++)) continue;
     walk.walk({screen, [&strip, screen] { strip.screens().show(screen); },
                [&strip, screen] { return strip.screens().screen(screen); }});
   }

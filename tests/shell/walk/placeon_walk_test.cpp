@@ -56,14 +56,14 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   QElapsedTimer clock;
   clock.start();
   QSet<QString> shownByMenu;
+  int index = 0;
   for (const MainCommand& command : mainCommands()) {
     if (command.action == CommandAction::Show) shownByMenu.insert(command.target);
     if (command.action == CommandAction::Routine && command.target != routine::kAbout) continue;
     QAction* action = main.componentAction(command.component);
     if (!action || !action->isEnabled()) continue;
     const QString name = command.component + QStringLiteral(" -> ") + command.target;
-    if (!name.contains(only)) continue;
-    const QString target = command.target;
+    if (!name.contains(only) || !inWalkPart(index++)) continue;
     walk.walk({name, [action] { action->trigger(); },
                [&main, command]() -> QWidget* {
                  return command.action == CommandAction::Show ? main.screens().screen(command.target)
@@ -72,7 +72,7 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   }
   // The screens no menu item shows, which other screens open.
   for (const QString& screen : main.screens().created()) {
-    if (shownByMenu.contains(screen) || !screen.contains(only)) continue;
+    if (shownByMenu.contains(screen) || !screen.contains(only) || !inWalkPart(index++)) continue;
     walk.walk({screen, [&main, screen] { main.screens().show(screen, QString(), main); },
                [&main, screen] { return main.screens().screen(screen); }});
   }
