@@ -211,9 +211,6 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   road->setObjectName(site ? u"CheckBoxSLM80"_s : u"CheckBoxSLM90"_s);
   (site ? m_siteRoad : m_headRoad) = road;
   connect(road, &QCheckBox::clicked, this, [this, site] { roadNameClicked(site); });
-  auto* mailing = new QCheckBox(u"D.M 발송"_s, box);
-  mailing->setObjectName(site ? u"CheckBoxDM21"_s : u"CheckBoxDM31"_s);
-  (site ? m_siteMailing : m_headMailing) = mailing;
   form->addWidget(zip, 0, 0);
   form->addWidget(line1, 0, 1, 1, 3);
   setTabOrder(zip, line1);  // as laid out: the postcode, then the line it fills
@@ -229,6 +226,10 @@ QWidget* TFormCorpMain::buildAddressPanel(bool site) {
   m_labels.insert(QString::fromLatin1(names.fax), faxTitle);
   form->addWidget(faxTitle, 3, 0);
   form->addWidget(addEdit(names.fax, 14, kCompanyScreenPhoneMask), 3, 1);
+  // Made after the fax, so that Tab reaches it after the telephones.
+  auto* mailing = new QCheckBox(u"D.M 발송"_s, box);
+  mailing->setObjectName(site ? u"CheckBoxDM21"_s : u"CheckBoxDM31"_s);
+  (site ? m_siteMailing : m_headMailing) = mailing;
   form->addWidget(mailing, 3, 3);
   return box;
 }

@@ -10,6 +10,7 @@
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_open.h"
 #include "foundation/widgets/help_pages.h"
+#include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -40,7 +41,7 @@ TFormSLMailHelp::TFormSLMailHelp(QWidget* parent)
       xEditMail_User(new TxEdit(this)),
       xEditMail_Pass(new QLineEdit(this)),
       xEditMail_Addr(new TxEdit(this)),
-      MemoMail(new QPlainTextEdit(this)) {
+      MemoMail(new MemoEdit(this)) {
   setObjectName(QStringLiteral("TFormSLMailHelp"));
   setWindowTitle(QStringLiteral(" 이메일 회원가입 및 이용안내"));
 

@@ -9,6 +9,7 @@
 #include "foundation/grids/grid_rows.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/widgets/dialog_owner.h"
+#include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -81,7 +82,7 @@ TFormSLMailSend::~TFormSLMailSend() = default;
 void TFormSLMailSend::buildLayout() {
   xEditTitle = new TxEdit(this);
   xEditTitle->setObjectName(QStringLiteral("xEditTitle"));
-  MemoMail = new QPlainTextEdit(this);
+  MemoMail = new MemoEdit(this);
   MemoMail->setObjectName(QStringLiteral("MemoMail"));
   MemoMail->setPlainText(mailSampleBody());
   CheckBoxSave = new QCheckBox(QStringLiteral("창을 닫더라도 보낼 내용을 남겨둡니다"), this);

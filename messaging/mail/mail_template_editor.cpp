@@ -4,6 +4,7 @@
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/widgets/memo_edit.h"
 
 #include "platform/dbf/table.h"
 
@@ -12,7 +13,7 @@
 TFormSLMailMsgGet::TFormSLMailMsgGet(QWidget* parent)
     : MessageBookEditor(parent, QStringLiteral("SLMailMsgGet")),
       xEditMSG(new TxEdit(this)),
-      MemoMail(new QPlainTextEdit(this)) {
+      MemoMail(new MemoEdit(this)) {
   setObjectName(QStringLiteral("TFormSLMailMsgGet"));
   setWindowTitle(QStringLiteral(" 메일보내기-등록"));
   groupEdit()->setObjectName(QStringLiteral("xEditGRP"));

@@ -130,14 +130,23 @@ TEST_F(CompanyScreenTest, TypedMobilesReplaceThePrefill) {
   }
 }
 
-// Tab walks each address block as it is laid out: postcode, line 1, line 2.
+// Tab walks each address block as it is laid out, row by row: postcode,
+// line 1, line 2, road-name box, the two telephones, the fax, then the D.M
+// box beside the fax.
 TEST_F(CompanyScreenTest, TabWalksTheAddressBlocksAsLaidOut) {
   screen.run(ScreenCommand::New);
-  for (const auto& block : {std::array{"SLM21", "SLM22", "SLM23"}, std::array{"SLM31", "SLM32", "SLM33"}}) {
-    screen.fieldEdit(QString::fromLatin1(block[0]))->setFocus();
-    for (const char* next : {block[1], block[2]}) {
+  const auto field = [&](const char* name) -> QWidget* {
+    if (QWidget* edit = screen.fieldEdit(QString::fromLatin1(name))) return edit;
+    return screen.findChild<QWidget*>(QString::fromLatin1(name));
+  };
+  using Block = std::array<const char*, 8>;
+  const Block site{"SLM21", "SLM22", "SLM23", "CheckBoxSLM80", "SLM27", "SLM29", "SLM28", "CheckBoxDM21"};
+  const Block head{"SLM31", "SLM32", "SLM33", "CheckBoxSLM90", "SLM34", "SLM36", "SLM35", "CheckBoxDM31"};
+  for (const Block& block : {site, head}) {
+    field(block[0])->setFocus();
+    for (std::size_t next = 1; next < block.size(); ++next) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      EXPECT_EQ(QApplication::focusWidget(), screen.fieldEdit(QString::fromLatin1(next))) << next;
+      EXPECT_EQ(QApplication::focusWidget(), field(block[next])) << block[next];
     }
   }
 }

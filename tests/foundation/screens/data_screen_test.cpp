@@ -367,6 +367,69 @@ TEST_F(DataScreenTest, SavedRecordIsWrittenAndStaysSelected) {
   EXPECT_EQ(check.number(u"AGE"), 19);
 }
 
+// Tidies a box's text when the box is left, as the screens' telephone and
+// code boxes do (dashes, padding); here upper case without blanks.
+class TidiedOnLeaving : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      auto* box = static_cast<TxEdit*>(watched);
+      box->setText(box->text().trimmed().toUpper());
+    }
+    return false;
+  }
+};
+
+// Save, by its key or its button, leaves the box being typed in first, so
+// what the box tidies on leaving is what is stored; a refused save gives
+// the box the keyboard back, and a box that may not be left yet stops it.
+TEST_F(DataScreenTest, SaveStoresWhatTheBoxBeingTypedInTidiesOnLeaving) {
+  ScriptedMessageBoxes boxes;
+  PeopleScreen screen;
+  show(screen);
+  TidiedOnLeaving tidy;
+  screen.nameEdit().installEventFilter(&tidy);
+  struct Case {
+    const char* how;
+    std::function<void()> save;
+    const char* typed;
+    const char* stored;
+  };
+  const Case cases[] = {{"key", [&] { press(screen, Qt::Key_F12); }, " kim ", "KIM"},
+                        {"button", [&] { screen.button(ScreenCommand::Save)->click(); }, " lee ", "LEE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    press(screen, Qt::Key_F3);
+    screen.nameEdit().setText(QString());
+    screen.nameEdit().setFocus();
+    QTest::keyClicks(&screen.nameEdit(), QString::fromLatin1(c.typed));
+    screen.acceptSave = false;
+    c.save();
+    EXPECT_EQ(screen.mode(), ScreenMode::Modify);
+    EXPECT_EQ(QApplication::focusWidget(), &screen.nameEdit()) << "typing goes on where it was";
+    screen.acceptSave = true;
+    c.save();
+    ASSERT_EQ(screen.mode(), ScreenMode::Browse);
+    dbf::Table check;
+    open(check);
+    check.go(screen.table().recNo());
+    EXPECT_EQ(check.text(u"NAME").trimmed(), QString::fromLatin1(c.stored));
+  }
+
+  // A required digit left unfilled: the box keeps the keyboard and says
+  // so, as on Tab, and nothing is written.
+  screen.ageEdit().setTextFormat(QStringLiteral("000"));
+  press(screen, Qt::Key_F3);
+  screen.ageEdit().setText(QString());
+  screen.ageEdit().setFocus();
+  QTest::keyClicks(&screen.ageEdit(), QStringLiteral("4"));
+  press(screen, Qt::Key_F12);
+  EXPECT_EQ(screen.mode(), ScreenMode::Modify);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, TxEdit::kInvalidInputMessage);
+  EXPECT_EQ(QApplication::focusWidget(), &screen.ageEdit());
+}
+
 TEST_F(DataScreenTest, DeleteAsksTheScreensQuestionAndShowsTheNextRow) {
   ScriptedMessageBoxes boxes;
   boxes.queueAnswers({false, true});

@@ -170,6 +170,31 @@ TEST_F(MailScreenTest, TabLeavesTheAddressListForTheTitle) {
   EXPECT_EQ(m_sender->focusWidget(), title);
 }
 
+// Tab in a mail body goes on to the next field, as in every other field,
+// instead of typing a tab into the mail; Ctrl+Tab types one.
+TEST_F(MailScreenTest, TabPassesThroughEveryMailBody) {
+  TFormSLMailHelp account;
+  TFormSLMailMsgGet templateEditor;
+  const std::pair<QWidget*, QPlainTextEdit*> bodies[] = {
+      {m_sender.get(), m_sender->bodyEdit()}, {&account, account.memo()}, {&templateEditor, templateEditor.bodyEdit()}};
+  for (const auto& [window, body] : bodies) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    body->setPlainText(QStringLiteral("본문"));
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_Tab);
+    EXPECT_EQ(body->toPlainText(), QStringLiteral("본문"));
+    EXPECT_NE(window->focusWidget(), body);
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(body->toPlainText(), QStringLiteral("본문\t"));
+    window->hide();
+  }
+}
+
 TEST_F(MailScreenTest, TheMailProgramGetsAtMost90AddressesInALinkThatParsesBack) {
   OpenedLinks opened;
   writeMailAccount({{}, QStringLiteral("25"), {}, {}, QStringLiteral("office@example.kr")}, false);
