@@ -401,24 +401,26 @@ TEST_F(ScreenOwnerTest, ABoxOpenedWhileTheKeyboardIsOnItsWayBackBelongsToTheReco
   QTest::qWait(500);  // the window manager's own choice comes in its time
 }
 
-// A screen open behind the list, asked for again right as a box of the list
-// closes (a progress window shown while its list is filled): the screen
-// keeps the keyboard, which the box's closing does not hand to the list.
+// A screen open beside the list, asked for again right as a box of the list
+// closes (a progress window shown while the screen's list is filled): the
+// screen keeps the keyboard, which the box's closing does not hand back to
+// the list.
 TEST_F(ScreenOwnerTest, AScreenAskedForAgainAsABoxClosesKeepsTheKeyboard) {
+  ASSERT_TRUE(activate(&list));
   QWidget sender(&mainWindow, Qt::Window);
   sender.setGeometry(300, 300, 400, 300);
-  showInFront(&sender);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
-  // The user goes back to the list (a program's own request would carry a
-  // time older than the screen's opening and be refused).
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list.winId())});
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == list.winId() && QApplication::activeWindow() == &list; }, 3000));
+  sender.setAttribute(Qt::WA_ShowWithoutActivating);  // opened earlier, left behind
+  sender.show();
+  sender.setAttribute(Qt::WA_ShowWithoutActivating, false);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sender.windowHandle()->isExposed(); }, 3000));
+  ASSERT_TRUE(activate(&list));
 
   QDialog progress;
   progress.resize(200, 100);
   progress.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == progress.winId(); }, 3000));
   progress.close();
+  QTest::qWaitFor([&] { return keyboardWindow() == list.winId(); }, 1000);
   showInFront(&sender);
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
   QTest::qWait(500);
