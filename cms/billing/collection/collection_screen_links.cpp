@@ -20,8 +20,10 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 
 // The commands of the collection screen that hand over to the forms and
@@ -81,9 +83,16 @@ void TFormSLCashBill::reloadWhenShown() {
 
 namespace {
 
-// Shows a form of the run on top, again when it was showing.
+// Shows a form of the run on top; one already showing opens afresh (its
+// opening reads what the collection screen has just handed it) without
+// being hidden first: a window hidden and shown again at once can come back
+// without its stay-on-top state, which the window manager drops as it lets
+// the hidden window go, and then stands under the collection screen.
 void showForm(QWidget* form) {
-  form->hide();
+  if (form->isVisible()) {
+    QShowEvent reopening;
+    QCoreApplication::sendEvent(form, &reopening);
+  }
   showInFront(form);
 }
 
