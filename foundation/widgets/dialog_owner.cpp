@@ -69,11 +69,11 @@ QWidget* widgetOfWindow(const QWindow* window) {
 // and the order they take the keyboard; the newest shown is kept.
 constexpr const char* kShownOrder = "dialogOwnershipShownOrder";
 constexpr const char* kActivatedOrder = "dialogOwnershipActivatedOrder";
+constexpr const char* kFrontOrder = "dialogOwnershipFrontOrder";
 quint64 shownCount = 0;
 QPointer<QWidget> lastShown;
 QElapsedTimer lastShownClock;
 
-constexpr const char* kFrontOrder = "dialogOwnershipFrontOrder";
 quint64 shownOrder(const QWidget* window) { return window->property(kShownOrder).toULongLong(); }
 
 // The order a window was last brought to the front by the program, as if
@@ -141,11 +141,12 @@ void oweKeyboard(QWidget* window) {
   keyboardOwedSince = shownCount;
 }
 
-// A window shown since takes the keyboard by right, and a click is the
-// user's own choice: either settles what was owed.
+// A window shown or brought to the front since takes the keyboard by
+// right, and a click is the user's own choice: either settles what was
+// owed.
 void noteKeyboardMoved(QWindow* window) {
   const QWidget* target = widgetOfWindow(window);
-  if (target && shownOrder(target) > keyboardOwedSince) keyboardOwedTo = nullptr;
+  if (target && frontOrder(target) > keyboardOwedSince) keyboardOwedTo = nullptr;
 }
 
 void noteUserClick() {

@@ -362,7 +362,7 @@ class ScreenWalk::Walker {
   QList<WalkCommand> enumerate(QWidget* window);
   int walkCommands(const WalkTarget& target, QWidget* window, const QList<WalkCommand>& commands, int next);
   void runCommand(QWidget* window, const WalkCommand& command);
-  void askAgain(QWidget* window, const WalkCommand& command, const QList<QPointer<QWidget>>& screens);
+  void askAgain(QWidget* window, const WalkCommand& command);
   // Whether the window manager has put window above opener, with the
   // keyboard unless it is shown without.
   bool settled(QWidget* window, QWidget* opener) const;
@@ -712,12 +712,12 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
   return commands;
 }
 
-void ScreenWalk::Walker::runCommand(QWidget* window, const WalkCommand& command) {
-  activate(window);
-  showPage(window, command.page);
-  CommandRun run(*this, window, command, false);
-  const QPointer<QWidget> walked = window;
-  run.run([walked, command] {
+namespace {
+
+// Runs command on window as a user would: clicks its button, presses its
+// key or asks for its pop-up menu (whose entry the run then chooses).
+std::function<void()> commandTrigger(QWidget* window, const WalkCommand& command) {
+  return [walked = QPointer<QWidget>(window), command] {
     if (!walked) return;
     switch (command.kind) {
       case WalkCommand::Kind::Button:
@@ -732,25 +732,23 @@ void ScreenWalk::Walker::runCommand(QWidget* window, const WalkCommand& command)
         break;
       }
     }
-  });
-  if (!run.screensOpened().isEmpty() && window->isVisible()) askAgain(window, command, run.screensOpened());
+  };
+}
+
+}  // namespace
+
+void ScreenWalk::Walker::runCommand(QWidget* window, const WalkCommand& command) {
+  activate(window);
+  showPage(window, command.page);
+  CommandRun run(*this, window, command, false);
+  run.run(commandTrigger(window, command));
+  if (!run.screensOpened().isEmpty() && window->isVisible()) askAgain(window, command);
 }
 
 // The command opened screens: opened again with those screens left open
 // behind window, each must come to the front with the keyboard.
-void ScreenWalk::Walker::askAgain(QWidget* window, const WalkCommand& command, const QList<QPointer<QWidget>>& screens) {
-  Q_UNUSED(screens);
-  const auto trigger = [walked = QPointer<QWidget>(window), command] {
-    if (!walked) return;
-    if (command.kind == WalkCommand::Kind::Button) {
-      if (QAbstractButton* button = findButton(walked, command)) button->click();
-    } else if (command.kind == WalkCommand::Kind::Key) {
-      pressKey(walked, QKeySequence(command.label));
-    } else {
-      const QList<QWidget*> owners = menuOwners(walked);
-      if (command.menuOwner < owners.size()) requestMenu(owners[command.menuOwner]);
-    }
-  };
+void ScreenWalk::Walker::askAgain(QWidget* window, const WalkCommand& command) {
+  const std::function<void()> trigger = commandTrigger(window, command);
   activate(window);
   showPage(window, command.page);
   CommandRun first(*this, window, command, true);
