@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -346,4 +347,12 @@ void showInFront(QWidget* screen) {
   noteBroughtToFront(screen);
   screen->raise();
   screen->activateWindow();
+}
+
+void showAfresh(QWidget* screen) {
+  if (screen->isVisible()) {
+    QShowEvent reopening;
+    QCoreApplication::sendEvent(screen, &reopening);
+  }
+  showInFront(screen);
 }

@@ -38,3 +38,11 @@ QWidget* dialogOpener(const QWidget* dialog);
 // manager gives a new window no keyboard while another of ours has it).
 // REQUIRES: screen is a window.
 void showInFront(QWidget* screen);
+
+// showInFront, opening screen afresh: one already showing runs its opening
+// (its show event) again in place, so it reads what its opener has just
+// handed it. It is not hidden and shown again for that: the window manager
+// drops a window's stay-on-top state as it lets a hidden window go, and
+// can do so after the new showing set it, leaving the screen under its
+// opener. REQUIRES: screen is a window.
+void showAfresh(QWidget* screen);

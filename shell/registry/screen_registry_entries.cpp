@@ -294,8 +294,7 @@ void prepareCollectionScreen(QWidget* screen, const QString&, TFormMainIK& main)
     auto* history = dynamic_cast<TFormSLCashAll*>(main.screens().screen(QStringLiteral("TFormSLCashAll")));
     if (!history) return;
     history->TabCode = tabCode;
-    history->hide();
-    showInFront(history);
+    showAfresh(history);
   };
 }
 

@@ -20,10 +20,8 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTableView>
 
 // The commands of the collection screen that hand over to the forms and
@@ -81,23 +79,6 @@ void TFormSLCashBill::reloadWhenShown() {
   if (isVisible()) ReloadMonth();
 }
 
-namespace {
-
-// Shows a form of the run on top; one already showing opens afresh (its
-// opening reads what the collection screen has just handed it) without
-// being hidden first: a window hidden and shown again at once can come back
-// without its stay-on-top state, which the window manager drops as it lets
-// the hidden window go, and then stands under the collection screen.
-void showForm(QWidget* form) {
-  if (form->isVisible()) {
-    QShowEvent reopening;
-    QCoreApplication::sendEvent(form, &reopening);
-  }
-  showInFront(form);
-}
-
-}  // namespace
-
 void TFormSLCashBill::ReceiptsClick() {
   if (activeTab() != kTransferTab || !button(kTransferTab, u"Taxs"_s)->isEnabled()) return;
   auto* receipts = form<TFormSLCashSend>(u"TFormSLCashSend"_s);
@@ -105,7 +86,7 @@ void TFormSLCashBill::ReceiptsClick() {
   receipts->JumpToRecord = JumpToRecord;
   receipts->yyyymm = QString(CollectionMonth).remove(u'.');
   // Showing loads the month.
-  showForm(receipts);
+  showAfresh(receipts);
 }
 
 void TFormSLCashBill::ChargeClick(bool single) {
@@ -133,7 +114,7 @@ void TFormSLCashBill::ChargeClick(bool single) {
     batch->AccountLookup = AccountLookup;
     batch->LookupSeekerAddress = LookupSeekerAddress;
     batch->JumpToRecord = JumpToRecord;
-    showForm(batch);
+    showAfresh(batch);
     return;
   }
   auto* cards = form<TFormSLCardBillAuto>(u"TFormSLCardBillAuto"_s);
@@ -150,7 +131,7 @@ void TFormSLCashBill::ChargeClick(bool single) {
   cards->LookupSeekerAddress = LookupSeekerAddress;
   cards->JumpToRecord = JumpToRecord;
   cards->ReloadOpener = [this] { reloadWhenShown(); };
-  showForm(cards);
+  showAfresh(cards);
 }
 
 void TFormSLCashBill::DepositsClick() {
@@ -159,7 +140,7 @@ void TFormSLCashBill::DepositsClick() {
   if (!deposits) return;
   deposits->JumpToRecord = JumpToRecord;
   deposits->AccountLookup = AccountLookup;
-  showForm(deposits);
+  showAfresh(deposits);
 }
 
 void TFormSLCashBill::RemindersClick() {
@@ -170,7 +151,7 @@ void TFormSLCashBill::RemindersClick() {
   reminders->LookupSeekerAddress = LookupSeekerAddress;
   reminders->JumpToRecord = JumpToRecord;
   reminders->ReloadOpener = [this] { reloadWhenShown(); };
-  showForm(reminders);
+  showAfresh(reminders);
 }
 
 void TFormSLCashBill::GiroClick() {

@@ -90,8 +90,7 @@ void TFormSLCashBillAuto::ShowResults() {
   list->LookupSeekerAddress = LookupSeekerAddress;
   list->AccountLookup = AccountLookup;
   list->BatchForm = this;
-  list->hide();
-  showInFront(list);
+  showAfresh(list);
   list->LoadBatch(u"SP"_s);
 }
 

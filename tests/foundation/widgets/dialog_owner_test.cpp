@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -425,6 +426,33 @@ TEST_F(ScreenOwnerTest, AScreenAskedForAgainAsABoxClosesKeepsTheKeyboard) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
   QTest::qWait(500);
   EXPECT_EQ(keyboardWindow(), sender.winId()) << "the keyboard went back to the list";
+}
+
+// A stay-on-top screen already showing, asked for afresh from the list
+// (the list's tab changed): it reads again what it was handed, and stays
+// above the list with the keyboard every time.
+TEST_F(ScreenOwnerTest, AScreenOpenedAfreshStaysAboveItsOpener) {
+  class Screen : public QWidget {
+   public:
+    using QWidget::QWidget;
+    int openings = 0;
+
+   protected:
+    void showEvent(QShowEvent* event) override {
+      ++openings;
+      QWidget::showEvent(event);
+    }
+  };
+  Screen history(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
+  history.setGeometry(250, 250, 400, 300);
+  for (int asked = 1; asked <= 6; ++asked) {
+    SCOPED_TRACE(asked);
+    ASSERT_TRUE(activate(&list));
+    showAfresh(&history);
+    EXPECT_EQ(history.openings, asked);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return keyboardWindow() == history.winId() && isAbove(history.winId(), list.winId()); }, 3000));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
