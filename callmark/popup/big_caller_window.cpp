@@ -1,5 +1,6 @@
 #include "callmark/popup/big_caller_window.h"
 
+#include "platform/print/postscript_job.h"
 #include "office/agency/record_keys.h"
 #include "companies/attachments/record_picture_file.h"
 #include "foundation/forms/form_memory.h"
@@ -372,10 +373,7 @@ bool TFormSLCallerBig::printOn(QPrinter& printer) {
   setFormColor(m_memo, memoColour);
   QGuiApplication::clipboard()->setImage(picture);
   printer.setPageOrientation(QPageLayout::Landscape);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  painter.drawImage(painter.viewport(), picture);
-  return painter.end();
+  return paintPrintJob(printer, [&picture](QPainter& painter) { painter.drawImage(painter.viewport(), picture); });
 }
 
 void TFormSLCallerBig::printClick() {

@@ -1,5 +1,6 @@
 #include "companies/attachments/record_picture_window.h"
 
+#include "platform/print/postscript_job.h"
 #include "platform/fs/record_file.h"
 #include "companies/attachments/dialog_parts.h"
 #include "companies/attachments/record_picture_file.h"
@@ -249,17 +250,16 @@ void TFormSLImage::printPicture() {
 }
 
 void TFormSLImage::printOn(QPrinter& printer) const {
-  QPainter painter;
-  if (!painter.begin(&printer)) {
+  const bool printed = paintPrintJob(printer, [this](QPainter& painter) {
+    const QRect page = painter.viewport();
+    const int lineHeight = painter.fontMetrics().height();
+    painter.drawText(0, lineHeight, m_ownerLine->text());
+    painter.drawText(0, 2 * lineHeight, m_addressLine->text());
+    const QRect area(0, 3 * lineHeight, page.width(), page.height() - 3 * lineHeight);
+    painter.drawImage(fittedRect(m_picture.size(), area), m_picture);
+  });
+  if (!printed)
     xShowMsg(QStringLiteral("프린터로 출력할 수 없습니다"));
-    return;
-  }
-  const QRect page = painter.viewport();
-  const int lineHeight = painter.fontMetrics().height();
-  painter.drawText(0, lineHeight, m_ownerLine->text());
-  painter.drawText(0, 2 * lineHeight, m_addressLine->text());
-  const QRect area(0, 3 * lineHeight, page.width(), page.height() - 3 * lineHeight);
-  painter.drawImage(fittedRect(m_picture.size(), area), m_picture);
 }
 
 bool TFormSLImage::savePicture() {

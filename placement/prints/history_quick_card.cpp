@@ -1,5 +1,6 @@
 #include "placement/prints/history_quick_card.h"
 
+#include "platform/print/postscript_job.h"
 #include "platform/dbf/table.h"
 
 #include <QPageLayout>
@@ -109,15 +110,16 @@ int TFormIKPrtQuick77::Print(QPrinter& printer) {
 
 int TFormIKPrtQuick77::draw(QPrinter& printer) const {
   const int pageCount = std::max<int>(1, (m_rows.size() + kRowsPerPage - 1) / kRowsPerPage);
-  QPainter painter(&printer);
   const double mm = printer.resolution() / 25.4;
-  QPen pen(Qt::black);
-  pen.setWidthF(0.2 * mm);
-  painter.setPen(pen);
-  for (int page = 1; page <= pageCount; ++page) {
-    if (page > 1) printer.newPage();
-    drawPage(painter, mm, page, pageCount);
-  }
+  paintPrintJob(printer, [&](QPainter& painter) {
+    QPen pen(Qt::black);
+    pen.setWidthF(0.2 * mm);
+    painter.setPen(pen);
+    for (int page = 1; page <= pageCount; ++page) {
+      if (page > 1) printer.newPage();
+      drawPage(painter, mm, page, pageCount);
+    }
+  });
   return pageCount;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/print/printer.h"
 
+#include "platform/print/postscript_job.h"
+
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QtDebug>
 
 namespace {
 
@@ -20,29 +22,6 @@ QStringList& pdfNames() {
   return names;
 }
 
-// The job options Qt's CUPS print engine hands to CUPS with every job: a
-// list of option names and values, one after the other. (The key is the
-// engine's own; Qt names it only in a private header.)
-constexpr auto kCupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-
-// A job reaches a PostScript queue (a PDF printer among them) as PDF, which
-// CUPS turns into PostScript. Its default renderer for that, ghostscript's
-// ps2write, cannot carry the CID-keyed TrueType fonts Qt embeds: it draws
-// every glyph as a Type 3 bitmap without a text map, so the printed file
-// reads as symbols and nothing in it can be searched or copied. The cairo
-// renderer keeps the fonts as TrueType with their text. Queues that do not
-// take PostScript ignore the option.
-void keepTextThroughPostScript(QPrinter& printer) {
-  QStringList options = printer.printEngine()->property(kCupsJobOptions).toStringList();
-  const QString name = QStringLiteral("pdftops-renderer");
-  const qsizetype at = options.indexOf(name);
-  if (at >= 0 && at % 2 == 0 && at + 1 < options.size())
-    options[at + 1] = QStringLiteral("pdftocairo");
-  else
-    options << name << QStringLiteral("pdftocairo");
-  printer.printEngine()->setProperty(kCupsJobOptions, options);
-}
-
 // Points the printer at list entry name (or at the PDF file).
 void aim(QPrinter& printer, const QString& name) {
   if (!pdfPath().isEmpty()) {
@@ -52,7 +31,6 @@ void aim(QPrinter& printer, const QString& name) {
   }
   printer.setOutputFormat(QPrinter::NativeFormat);
   printer.setPrinterName(name);
-  keepTextThroughPostScript(printer);
 }
 
 }  // namespace
@@ -131,9 +109,6 @@ bool Printer::setupDialog(QWidget* parent) {
   if (dialog.exec() != QDialog::Accepted)
     return false;
   m_index = printerNames().indexOf(m_printer->printerName());
-  // The dialog hands the printer the job options of its own choice.
-  if (pdfPath().isEmpty())
-    keepTextThroughPostScript(*m_printer);
   return true;
 }
 
@@ -151,9 +126,11 @@ bool Printer::beginJob() {
     return true;
   if (!hasPrinters())
     return false;
+  auto postScriptJob = std::make_unique<PostScriptJob>(*m_printer);
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(m_printer.get()))
     return false;
+  m_postScriptJob = std::move(postScriptJob);
   m_painter = std::move(painter);
   applyFont();
   return true;
@@ -164,6 +141,10 @@ void Printer::endJob() {
     return;
   m_painter->end();
   m_painter.reset();
+  QString error;
+  if (!m_postScriptJob->send(&error))
+    qWarning("The print job did not reach the printer: %s", qUtf8Printable(error));
+  m_postScriptJob.reset();
 }
 
 bool Printer::jobActive() const { return m_painter && m_painter->isActive(); }

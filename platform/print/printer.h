@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class PostScriptJob;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -86,6 +87,7 @@ class Printer : public PrintCanvas {
 
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<QPainter> m_painter;
+  std::unique_ptr<PostScriptJob> m_postScriptJob;
   int m_index = -1;
   QString m_pdfName;  // the PDF printer selected, while PDF printers are in use
   PrintFont m_font;

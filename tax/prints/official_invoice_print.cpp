@@ -1,5 +1,6 @@
 #include "tax/prints/official_invoice_print.h"
 
+#include "platform/print/postscript_job.h"
 #include "platform/dbf/table.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_form.h"
@@ -61,13 +62,14 @@ int TFormSLPrt3SQuick::Print(QPrinter& printer) {
 }
 
 int TFormSLPrt3SQuick::run(QPrinter& printer) {
-  QPainter painter(&printer);
   const double pixelsPerMm = printer.resolution() / 25.4;
-  QuickRep1BeforePrint();
-  while (QuickRep1NeedData()) {
-    if (m_pagesDone > 1) printer.newPage();
-    m_form.draw(painter, pixelsPerMm);
-  }
+  paintPrintJob(printer, [&](QPainter& painter) {
+    QuickRep1BeforePrint();
+    while (QuickRep1NeedData()) {
+      if (m_pagesDone > 1) printer.newPage();
+      m_form.draw(painter, pixelsPerMm);
+    }
+  });
   return m_pagesDone;
 }
 

@@ -3,6 +3,7 @@
 // on a socket in a temporary folder, with one cups-pdf queue that writes
 // into that folder. Runs in a binary of its own: the CUPS library keeps
 // the server it first spoke to for the whole process.
+#include "platform/print/postscript_job.h"
 #include "platform/print/printer.h"
 
 #include "tests/support/run_program.h"
@@ -11,6 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,11 +53,10 @@ QString readFile(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-class CupsPdfQueueTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const QString why = whyNoQueue();
-    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+// The daemon and its queue, one for all the tests of the binary.
+class PdfQueue {
+ public:
+  void start() {
     ASSERT_TRUE(m_dir.isValid());
     // The daemon's filters run as the user lp, which must reach the spool.
     ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
@@ -62,7 +67,7 @@ class CupsPdfQueueTest : public ::testing::Test {
     addQueue();
   }
 
-  void TearDown() override {
+  ~PdfQueue() {
     if (m_daemon.state() != QProcess::NotRunning) {
       m_daemon.terminate();
       if (!m_daemon.waitForFinished(10000)) m_daemon.kill();
@@ -73,7 +78,14 @@ class CupsPdfQueueTest : public ::testing::Test {
   }
 
   QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+  // The queue, once it takes jobs.
   QString queue() const { return m_queue; }
+
+  // Forgets the files and the page log of earlier jobs.
+  void clear() {
+    for (const QString& name : QDir(path("out")).entryList(QDir::Files)) QFile::remove(QDir(path("out")).filePath(name));
+    QFile(path("log/page_log")).resize(0);
+  }
 
   // The PDF the queue wrote for the one job sent, waiting for it.
   QString printedFile() {
@@ -113,21 +125,50 @@ class CupsPdfQueueTest : public ::testing::Test {
   }
 
   void addQueue() {
-    m_queue = QStringLiteral("PlaceonPdf%1").arg(getpid());
+    const QString queue = QStringLiteral("PlaceonPdf%1").arg(getpid());
     // cups-pdf reads the settings of queue Q from /etc/cups/cups-pdf-Q.conf.
-    m_backendSettings = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(m_queue);
+    m_backendSettings = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue);
     writeFile(m_backendSettings, QStringLiteral("Out %1\nAnonDirName %1\nSpool %2\nLog %3\nGrp root\nUserUMask 0000\n")
                                      .arg(path("out"), path("spool/cups-pdf"), path("log")));
     const auto [code, output] =
-        runProgram(QStringLiteral("lpadmin"), {QStringLiteral("-p"), m_queue, QStringLiteral("-E"), QStringLiteral("-v"),
-                                               QStringLiteral("cups-pdf:/") + m_queue, QStringLiteral("-P"), kCupsPdfDriver});
+        runProgram(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
+                                               QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"), kCupsPdfDriver});
     ASSERT_EQ(code, 0) << output.toStdString();
+    m_queue = queue;
   }
 
   QTemporaryDir m_dir;
   QProcess m_daemon;
   QString m_queue;
   QString m_backendSettings;
+};
+
+// A print job through the queue, on a clean output folder. The daemon is
+// the binary's one: the CUPS library keeps the server it first spoke to.
+class CupsPdfQueueTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!whyNoQueue().isEmpty()) return;
+    s_queue = new PdfQueue;
+    s_queue->start();
+  }
+  static void TearDownTestSuite() {
+    delete s_queue;
+    s_queue = nullptr;
+  }
+  void SetUp() override {
+    const QString why = whyNoQueue();
+    if (!why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_FALSE(s_queue->queue().isEmpty()) << "the daemon or its queue did not start";
+    s_queue->clear();
+  }
+
+  QString queue() const { return s_queue->queue(); }
+  QString printedFile() { return s_queue->printedFile(); }
+  QString pageLog() const { return s_queue->pageLog(); }
+
+ private:
+  static inline PdfQueue* s_queue = nullptr;
 };
 
 // An invoice printed to a PDF printer can be searched and copied: its
@@ -149,15 +190,41 @@ TEST_F(CupsPdfQueueTest, PrintedFileKeepsItsTextAndTheJobItsTitle) {
   const QString pdf = printedFile();
   ASSERT_FALSE(pdf.isEmpty());
   const QString fonts = programOutput(QStringLiteral("pdffonts"), {pdf});
-  EXPECT_TRUE(fonts.contains(QStringLiteral("NanumGothicCoding             TrueType"))) << fonts.toStdString();
+  EXPECT_TRUE(fonts.contains(QStringLiteral("NanumGothicCoding"))) << fonts.toStdString();
+  EXPECT_FALSE(fonts.contains(QStringLiteral("Type 3"))) << fonts.toStdString();
   const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  // The PDF printer's ghostscript may still draw a few digits as Type 3
-  // glyphs when a font comes to it in two subsets of one name, so the
-  // amounts are not checked here.
-  for (const char* word : {"지로", "고지서", "3월분", "납부금액", "Hong Gildong"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
-  // The page log names each job by its title.
+  for (const char* words : {"지로 고지서 2025년 3월분", "납부금액 55,000원 Hong Gildong"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << "\n" << text.toStdString();
+  // The page log names each job by its title, and so does the file.
   EXPECT_TRUE(pageLog().contains(QStringLiteral(" 고지서 출력 "))) << pageLog().toStdString();
+  EXPECT_TRUE(programOutput(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Title:           고지서 출력\n")));
+}
+
+// A page painted on Qt's printer itself (as the tax invoice and the
+// pictures are), turned to landscape, in two copies: both copies come out
+// turned, with their text.
+TEST_F(CupsPdfQueueTest, ALandscapeJobOfTwoCopiesComesOutAsAsked) {
+  QPrinter printer(QPrinterInfo::printerInfo(queue()), QPrinter::HighResolution);
+  ASSERT_EQ(printer.printerName(), queue());
+  printer.setDocName(QStringLiteral("세금계산서"));
+  printer.setPageOrientation(QPageLayout::Landscape);
+  printer.setCopyCount(2);
+  ASSERT_TRUE(paintPrintJob(printer, [](QPainter& painter) {
+    painter.setFont(QFont(QStringLiteral("NanumGothicCoding"), 12));
+    painter.drawText(200, 400, QStringLiteral("공급가액"));
+    painter.drawText(1200, 400, QStringLiteral("1,234,500원"));
+  }));
+  EXPECT_TRUE(printer.outputFileName().isEmpty()) << "the printer is left aimed at the file of the job";
+
+  const QString pdf = printedFile();
+  ASSERT_FALSE(pdf.isEmpty());
+  const QString info = programOutput(QStringLiteral("pdfinfo"), {pdf});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +2\n")))) << info.toStdString();
+  // A4 turned: either a wide page or a tall one shown turned.
+  EXPECT_TRUE(info.contains(QStringLiteral("842 x 595")) || info.contains(QRegularExpression(QStringLiteral("Page rot: +90"))))
+      << info.toStdString();
+  const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("공급가액 +1,234,500원"))), 2) << text.toStdString();
 }
 
 }  // namespace
