@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QProcess>
@@ -225,6 +226,31 @@ TEST_F(CupsPdfQueueTest, ALandscapeJobOfTwoCopiesComesOutAsAsked) {
       << info.toStdString();
   const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("공급가액 +1,234,500원"))), 2) << text.toStdString();
+}
+
+// A preview paints on the queue's printer too (as the tax invoice's does):
+// it sends nothing, and the print from it afterwards goes out once.
+TEST_F(CupsPdfQueueTest, APreviewSendsNothingAndThePrintAfterItGoesOut) {
+  QPrinter printer(QPrinterInfo::printerInfo(queue()), QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("상담카드"));
+  QPrintPreviewWidget preview(&printer);
+  int painted = 0;
+  QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* target) {
+    ++painted;
+    paintPrintJob(*target, [](QPainter& painter) { painter.drawText(200, 400, QStringLiteral("상담카드")); });
+  });
+  preview.updatePreview();
+  ASSERT_EQ(painted, 1);
+  EXPECT_EQ(preview.pageCount(), 1);
+  EXPECT_TRUE(printer.outputFileName().isEmpty());
+  QThread::msleep(1000);
+  EXPECT_TRUE(pageLog().isEmpty()) << pageLog().toStdString();
+
+  preview.print();
+  const QString pdf = printedFile();
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_TRUE(programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("상담카드")));
+  EXPECT_EQ(pageLog().count(u'\n'), 1) << pageLog().toStdString();
 }
 
 }  // namespace
