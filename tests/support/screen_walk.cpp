@@ -348,6 +348,10 @@ class ScreenWalk::Walker {
   Walker(QWidget* home, QList<WalkSkip> skips) : m_home(home), m_skips(std::move(skips)) {}
 
   void walk(const WalkTarget& target);
+  // Writes event to the trace, indented under its command.
+  void trace(const QString& event) const {
+    if (m_trace) std::cerr << "walk:   " << traceClock() << ' ' << event.toStdString() << std::endl;
+  }
 
   QString m_shotFolder;
   bool m_trace = false;
@@ -423,8 +427,18 @@ class ScreenWalk::Walker::CommandRun {
       returned = true;
       m_quiet.restart();
     });
-    const bool ended =
-        waitUntil([&] { return returned && m_open.isEmpty() && m_quiet.elapsed() > kWalkQuietMs; }, kWalkCommandMs);
+    // On a busy machine a window comes late: one shown but not yet on the
+    // display, or one the command opens once its box has closed (while the
+    // keyboard is on its way back) is waited for as long as the window
+    // manager may take.
+    const bool ended = waitUntil(
+        [&] {
+          if (!returned || !m_open.isEmpty() || m_quiet.elapsed() <= kWalkQuietMs) return false;
+          const bool settling = showingAny() || (m_openedAny && !m_keepScreens && m_window && m_window->isVisible() &&
+                                                 !hasKeyboard(m_window));
+          return !settling || m_quiet.elapsed() > kWalkSettleMs;
+        },
+        kWalkCommandMs);
     ticker.stop();
     if (!ended) {
       m_walker.note(QStringLiteral("the command did not end within %1 s").arg(kWalkCommandMs / 1000));
@@ -460,6 +474,13 @@ class ScreenWalk::Walker::CommandRun {
     follow();
   }
 
+  // Whether a window the command showed is not yet walked (not yet on the
+  // display, or not yet seen there).
+  bool showingAny() const {
+    const QList<QWidget*> shown = shownWindows();
+    return std::any_of(shown.begin(), shown.end(), [this](QWidget* window) { return !m_known.contains(window); });
+  }
+
   void chooseMenuEntry() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu || m_menuChosen) return;
@@ -488,6 +509,7 @@ class ScreenWalk::Walker::CommandRun {
     // is judged no further: the newer one has the keyboard by right.
     for (Opened& open : m_open)
       if (!open.judged) open.judged = open.interrupted = true;
+    m_walker.trace(QStringLiteral("%1 opened over %2").arg(walkWindowName(window), walkWindowName(opener)));
     Opened open{window, opener};
     open.sinceShown.start();
     m_open.append(open);
@@ -499,6 +521,7 @@ class ScreenWalk::Walker::CommandRun {
     for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
       Opened& open = m_open[i];
       if (!open.window || !open.window->isVisible()) {
+        m_walker.trace(QStringLiteral("closed; the keyboard is with %1").arg(keyboardHolder()));
         m_open.removeAt(i);
         m_quiet.restart();
         continue;
