@@ -228,6 +228,22 @@ TEST_F(CupsPdfQueueTest, ALandscapeJobOfTwoCopiesComesOutAsAsked) {
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("공급가액 +1,234,500원"))), 2) << text.toStdString();
 }
 
+// Without pdftocairo on this PC the job still goes out, as the PDF CUPS
+// converts itself.
+TEST_F(CupsPdfQueueTest, WithoutTheConverterTheJobGoesOutAsPdf) {
+  QPrinter printer(QPrinterInfo::printerInfo(queue()), QPrinter::HighResolution);
+  printer.setDocName(QStringLiteral("영수증"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray("/nonexistent"));
+  const bool sent =
+      paintPrintJob(printer, [](QPainter& painter) { painter.drawText(200, 400, QStringLiteral("영수증")); });
+  qputenv("PATH", path);
+  ASSERT_TRUE(sent);
+  const QString pdf = printedFile();
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_TRUE(programOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("영수증")));
+}
+
 // A preview paints on the queue's printer too (as the tax invoice's does):
 // it sends nothing, and the print from it afterwards goes out once.
 TEST_F(CupsPdfQueueTest, APreviewSendsNothingAndThePrintAfterItGoesOut) {
