@@ -1,6 +1,7 @@
 #include "placement/prints/history_quick_card.h"
 
 #include "platform/print/postscript_job.h"
+#include "platform/print/print_words.h"
 #include "platform/dbf/table.h"
 
 #include <QPageLayout>
@@ -29,30 +30,6 @@ QFont cardFont(double points, bool bold = false) {
   return font;
 }
 
-// Draws text in rect, aligned by flags (left, centre or right; centred
-// vertically), word by word: blanks are left as gaps, because a blank glyph
-// carries no text in PDF output and the words would read back as one.
-void drawWords(QPainter& painter, const QRectF& rect, Qt::Alignment flags, const QString& text) {
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  const double width = metrics.horizontalAdvance(text);
-  double x = rect.left();
-  if (flags & Qt::AlignHCenter)
-    x += (rect.width() - width) / 2;
-  else if (flags & Qt::AlignRight)
-    x += rect.width() - width;
-  const double baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2;
-  for (qsizetype start = 0; start < text.size();) {
-    if (text[start] == u' ') {
-      ++start;
-      continue;
-    }
-    qsizetype end = text.indexOf(u' ', start);
-    if (end < 0) end = text.size();
-    painter.drawText(QPointF(x + metrics.horizontalAdvance(text.left(start)), baseline), text.mid(start, end - start));
-    start = end;
-  }
-}
-
 // A labelled cell: the caption on grey, the value beside it, both framed.
 void drawCell(QPainter& painter, const QRectF& cell, double labelWidth, const QString& caption, const QString& value) {
   const QRectF label(cell.left(), cell.top(), labelWidth, cell.height());
@@ -61,10 +38,10 @@ void drawCell(QPainter& painter, const QRectF& cell, double labelWidth, const QS
   painter.drawRect(label);
   painter.drawRect(text);
   painter.setFont(cardFont(10, true));
-  drawWords(painter, label, Qt::AlignHCenter, caption);
+  drawWordsIn(painter, label, Qt::AlignHCenter | Qt::AlignVCenter, caption);
   painter.setFont(cardFont(10));
   const double pad = labelWidth / 10;
-  drawWords(painter, text.adjusted(pad, 0, -pad, 0), Qt::AlignLeft, value);
+  drawWordsIn(painter, text.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, value);
 }
 
 void useA4(QPrinter& printer) {
@@ -125,9 +102,11 @@ int TFormIKPrtQuick77::draw(QPrinter& printer) const {
 
 void TFormIKPrtQuick77::drawPage(QPainter& painter, double mm, int page, int pageCount) const {
   painter.setFont(cardFont(20, true));
-  drawWords(painter, QRectF(0, 0, kWidth * mm, 14 * mm), Qt::AlignHCenter, QStringLiteral("상 담 카 드"));
+  drawWordsIn(painter, QRectF(0, 0, kWidth * mm, 14 * mm), Qt::AlignHCenter | Qt::AlignVCenter,
+              QStringLiteral("상 담 카 드"));
   painter.setFont(cardFont(9));
-  drawWords(painter, QRectF((kWidth - 40) * mm, 0, 40 * mm, 6 * mm), Qt::AlignRight, pageLabel(page, pageCount));
+  drawWordsIn(painter, QRectF((kWidth - 40) * mm, 0, 40 * mm, 6 * mm), Qt::AlignRight | Qt::AlignVCenter,
+              pageLabel(page, pageCount));
 
   const double third = kWidth / 3;
   const QList<std::pair<QString, QString>> owner = {{QStringLiteral("성 명"), OwnerName.trimmed()},
@@ -157,12 +136,12 @@ void TFormIKPrtQuick77::drawRow(QPainter& painter, double mm, double top, const 
   painter.fillRect(label, QColor(0xE8, 0xE8, 0xE8));
   painter.drawRect(label);
   painter.setFont(cardFont(10, true));
-  drawWords(painter, label, Qt::AlignHCenter, QStringLiteral("상담내용"));
+  drawWordsIn(painter, label, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("상담내용"));
   painter.setFont(cardFont(10));
   for (int line = 0; line < 3; ++line) {
     const QRectF text((kLabelWidth)*mm, (contentTop + line * kCellHeight) * mm, (kWidth - kLabelWidth) * mm,
                       kCellHeight * mm);
     painter.drawRect(text);
-    drawWords(painter, text.adjusted(2 * mm, 0, -2 * mm, 0), Qt::AlignLeft, row.content[line]);
+    drawWordsIn(painter, text.adjusted(2 * mm, 0, -2 * mm, 0), Qt::AlignLeft | Qt::AlignVCenter, row.content[line]);
   }
 }

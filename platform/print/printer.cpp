@@ -1,6 +1,7 @@
 #include "platform/print/printer.h"
 
 #include "platform/print/postscript_job.h"
+#include "platform/print/print_words.h"
 
 #include <QFontDatabase>
 #include <QPageLayout>
@@ -179,24 +180,11 @@ void Printer::drawText(int x, int y, const QString& text) {
     return;
   const QFontMetrics metrics = m_painter->fontMetrics();
   const int baseline = y + metrics.ascent();
-  if (m_font.underline) {
+  // An underline runs under the blanks too, so it is drawn whole.
+  if (m_font.underline)
     m_painter->drawText(x, baseline, text);
-    return;
-  }
-  // Blanks are left as gaps, not drawn: the fixed-pitch face's blank glyph
-  // carries no text mapping in PDF output, and a gap reads back as blanks.
-  for (qsizetype start = 0; start < text.size();) {
-    if (text[start] == u' ') {
-      ++start;
-      continue;
-    }
-    qsizetype end = text.indexOf(u' ', start);
-    if (end < 0)
-      end = text.size();
-    m_painter->drawText(x + metrics.horizontalAdvance(text.left(start)), baseline,
-                        text.mid(start, end - start));
-    start = end;
-  }
+  else
+    drawWords(*m_painter, QPointF(x, baseline), text);
 }
 
 Printer& systemPrinter() {

@@ -1,5 +1,6 @@
 #include "tax/prints/form_sheet.h"
 
+#include "platform/print/print_words.h"
 #include "platform/print/printer.h"
 
 #include <QFont>
@@ -26,36 +27,15 @@ QFont formFont(const QString& face, double points) {
   return font;
 }
 
-// Draws a text that fits on one line word by word, leaving its blanks as
-// gaps: a blank glyph carries no text in PDF output, and the words would
-// read back as one. A longer text wraps within rect.
+// Draws a text that fits on one line word by word (drawWordsIn); a longer
+// text wraps within rect.
 void drawLabelText(QPainter& painter, const QRectF& rect, Qt::Alignment align, bool wrap, const QString& text) {
   const QFontMetricsF metrics(painter.font(), painter.device());
-  const double width = metrics.horizontalAdvance(text);
-  if (text.contains(u'\n') || width > rect.width()) {
+  if (text.contains(u'\n') || metrics.horizontalAdvance(text) > rect.width()) {
     painter.drawText(rect, int(align) | (wrap ? Qt::TextWordWrap : 0), text);
     return;
   }
-  double x = rect.left();
-  if (align & Qt::AlignHCenter)
-    x += (rect.width() - width) / 2;
-  else if (align & Qt::AlignRight)
-    x += rect.width() - width;
-  double baseline = rect.top() + metrics.ascent();
-  if (align & Qt::AlignVCenter)
-    baseline = rect.top() + (rect.height() + metrics.ascent() - metrics.descent()) / 2;
-  else if (align & Qt::AlignBottom)
-    baseline = rect.bottom() - metrics.descent();
-  for (qsizetype start = 0; start < text.size();) {
-    if (text[start] == u' ') {
-      ++start;
-      continue;
-    }
-    qsizetype end = text.indexOf(u' ', start);
-    if (end < 0) end = text.size();
-    painter.drawText(QPointF(x + metrics.horizontalAdvance(text.left(start)), baseline), text.mid(start, end - start));
-    start = end;
-  }
+  drawWordsIn(painter, rect, align, text);
 }
 
 }  // namespace
