@@ -434,8 +434,7 @@ class ScreenWalk::Walker::CommandRun {
     const bool ended = waitUntil(
         [&] {
           if (!returned || !m_open.isEmpty() || m_quiet.elapsed() <= kWalkQuietMs) return false;
-          const bool settling = showingAny() || (m_openedAny && !m_keepScreens && m_window && m_window->isVisible() &&
-                                                 !hasKeyboard(m_window));
+          const bool settling = showingAny() || (keyboardComesBack() && !hasKeyboard(m_window));
           return !settling || m_quiet.elapsed() > kWalkSettleMs;
         },
         kWalkCommandMs);
@@ -446,8 +445,7 @@ class ScreenWalk::Walker::CommandRun {
     }
     // A screen kept open keeps the keyboard, and one asked for again takes
     // it (which the walk checks itself).
-    if (m_openedAny && !m_keepScreens && m_window && m_window->isVisible() &&
-        !waitUntil([this] { return hasKeyboard(m_window); }, kWalkSettleMs))
+    if (keyboardComesBack() && !waitUntil([this] { return hasKeyboard(m_window); }, kWalkSettleMs))
       m_walker.note(QStringLiteral("after %1 closed, the keyboard went to %2, not back to %3")
                         .arg(m_lastOpened, keyboardHolder(), walkWindowName(m_window)));
     return m_kept;
@@ -473,6 +471,10 @@ class ScreenWalk::Walker::CommandRun {
     for (QWidget* shown : fresh) opened(shown);
     follow();
   }
+
+  // Whether the walked window is to have the keyboard back: a window the
+  // command opened has closed, and no screen it opened is kept open.
+  bool keyboardComesBack() const { return m_openedAny && !m_keepScreens && m_window && m_window->isVisible(); }
 
   // Whether a window the command showed is not yet walked (not yet on the
   // display, or not yet seen there).

@@ -14,8 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QRegularExpression>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
