@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/tls_problem.h"
 
 #include <QUrl>
 
@@ -78,7 +79,7 @@ QString reasonOf(CURLcode code, const char* detail) {
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CONNECT_ERROR:
-      return QStringLiteral("서버와 안전하게 연결할 수 없습니다 (%1)").arg(said);
+      return tlsProblemText(tlsProblemOfText(said)) + QStringLiteral(" (%1)").arg(said);
     default:
       return said;
   }
