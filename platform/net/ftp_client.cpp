@@ -52,12 +52,8 @@ QString ftpFailureReason(const FtpAccount& account, CURLcode code, const char* d
       return QStringLiteral("서버가 암호화 연결(FTPS)을 지원하지 않아 아이디, 비밀번호와 파일을 보내지 않았습니다. "
                             "%1에 암호화 연결(FTPS)을 받는 서버를 지정하십시오 (%2)")
           .arg(account.settingName.isEmpty() ? QStringLiteral("서버 설정") : account.settingName, said);
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CACERT_BADFILE:
-      return tlsProblemText(tlsProblemOfText(said)) + QStringLiteral(" (%1)").arg(said);
     default:
-      return said;
+      return isTlsFailure(code) ? tlsFailureText(said) : said;
   }
 }
 

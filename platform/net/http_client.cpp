@@ -156,10 +156,8 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   if (code == CURLE_ABORTED_BY_CALLBACK) failPeer(url, QStringLiteral("사용자가 중단하였습니다"), wholeRequestSent(h));
   if (code != CURLE_OK) {
     const QString said = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
-    const bool certificate = code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CONNECT_ERROR ||
-                             code == CURLE_SSL_CACERT_BADFILE;
     // A handshake that failed sent nothing of the request.
-    if (certificate) failPeer(url, tlsProblemText(tlsProblemOfText(said)) + QStringLiteral(" (%1)").arg(said), false);
+    if (isTlsFailure(code)) failPeer(url, tlsFailureText(said), false);
     failPeer(url, said, wholeRequestSent(h));
   }
   long status = 0;

@@ -26,4 +26,8 @@ TlsProblem tlsProblemOfText(QStringView detail) {
   return TlsProblem::Other;
 }
 
+QString tlsFailureText(const QString& detail) {
+  return tlsProblemText(tlsProblemOfText(detail)) + QStringLiteral(" (%1)").arg(detail);
+}
+
 }  // namespace net

@@ -22,4 +22,7 @@ QString tlsProblemText(TlsProblem problem);
 // OpenSSL's verify messages); Other when it names none of the three.
 TlsProblem tlsProblemOfText(QStringView detail);
 
+// The problem detail names, for the user, followed by detail in brackets.
+QString tlsFailureText(const QString& detail);
+
 }  // namespace net
