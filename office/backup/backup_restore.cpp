@@ -2,6 +2,7 @@
 
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
+#include "office/backup/restore_entry_checks.h"
 #include "office/backup/restore_kept_settings.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
@@ -170,8 +171,12 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
     if (failure.kind() != Failure::Kind::Corruption) throw;
     return refused(RestoreOutcome::Damaged);
   }
+  if (entries.size() > kRestoreEntryCeiling)
+    return refused(RestoreOutcome::TooManyEntries, {}, QString::number(entries.size()));
   for (const archive::ZipEntry& entry : entries)
     if (!archive::isSafeEntryName(entry.name)) return refused(RestoreOutcome::UnsafeEntry, entry.name);
+  if (const QString name = firstEntryWithControlCharacter(entries); !name.isEmpty())
+    return refused(RestoreOutcome::BadEntryName, printableEntryName(name));
   if (const QString twins = caseTwins(entries); !twins.isEmpty())
     return refused(RestoreOutcome::NotABackup, {}, twins);
   const Plan plan = planOf(entries);
@@ -199,6 +204,8 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
   if (read.outcome != archive::ReadOutcome::Complete)
     return refused(outcomeOf(read.outcome), read.entryName,
                    read.outcome == archive::ReadOutcome::TooLarge ? ceilingText : QString());
+  const TableFileRefusal table = firstFailingTableFile(plan.taken, staging.filePath(QStringLiteral("new")));
+  if (!table.entryName.isEmpty()) return refused(RestoreOutcome::NotATable, table.entryName, table.reason);
   return swapIn(plan, staging, dataFolder, read.fileCount);
 }
 

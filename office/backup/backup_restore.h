@@ -17,15 +17,20 @@
 //   store, per-PC settings and unknown files in an archive are left out and
 //   named; an archive with none of the system's tables, or with two names
 //   that differ only in letter case, is not a backup and changes nothing;
-// - entries that would land outside the data folder refuse the archive;
+// - entries that would land outside the data folder, entry names with a
+//   control character and more entries than kRestoreEntryCeiling refuse
+//   the archive (restore_entry_checks.h);
 // - the archive is unpacked into a staging folder inside the data folder,
 //   its bytes counted as they are inflated against a ceiling that no real
 //   data folder reaches (restoreCeiling); the staging folder goes whatever
 //   the end;
+// - every table (".DBF") and memo file (".SMT") taken must pass the table
+//   engine's own header check, else the archive is refused;
 // - the settings keys that say where the program sends data and what it
-//   trusts, the secrets earlier versions kept in clear and this PC's own
-//   keys (restore_kept_settings.h) keep the office's values, and the
-//   restore names the ones it left out;
+//   trusts, whose account, number or address the services act under, the
+//   secrets earlier versions kept in clear and this PC's own keys
+//   (restore_kept_settings.h) keep the office's values, and the restore
+//   names the ones it left out;
 // - the data folder's files are then replaced all or nothing (file_swap.h):
 //   it ends wholly restored or exactly as before, and a journal of the swap
 //   in the data folder lets the next start (or the next restore) settle a
@@ -39,6 +44,9 @@ enum class RestoreOutcome {
   WrongPassword,   // nothing changed
   Damaged,         // not an archive, or an entry failed its check: nothing changed
   UnsafeEntry,     // an entry would land outside the data folder: nothing changed
+  BadEntryName,    // an entry's name holds a control character: nothing changed
+  TooManyEntries,  // more entries than kRestoreEntryCeiling: nothing changed
+  NotATable,       // a table or memo file fails the engine's header check: nothing changed
   NotABackup,      // none of the system's tables, or case twins: nothing changed
   TooLarge,        // unpacking passed the ceiling: nothing changed
   RolledBack,      // a file could not be put in place: the data folder is as before
@@ -57,7 +65,8 @@ struct RestoreResult {
   RestoreOutcome outcome = RestoreOutcome::Restored;
   int fileCount = 0;               // files restored
   QString entryName;               // the entry that refused the archive, passed the ceiling or could not be put in place
-  QString detail;                  // the case twins; the file system's reason; the ceiling in bytes
+  QString detail;                  // the case twins; the file system's reason; the ceiling in bytes; the entry
+                                   // count; why a table failed
   QList<LeftOutEntry> leftOut;     // names of the archive not taken
   QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value was left out
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one

@@ -26,6 +26,13 @@ QString computerName() { return QSysInfo::machineHostName().left(256); }
 
 QString backUpFolder() { return programFolder() + QStringLiteral("BackUp"); }
 
+// A web backup leaves the office: the archive must not open with the
+// password every copy of the program holds.
+const QString kOwnPasswordFirstText =
+    QStringLiteral("웹서버 백업은 사무실의 백업 암호를 정한 뒤에 할 수 있습니다.\r\r"
+                   "지금은 기본 암호로 백업하게 되어 있어, 이 프로그램을 가진 사람은 누구나\r"
+                   "웹서버에 보낸 백업파일을 열 수 있습니다. [백업 암호]에서 암호를 정하십시오.");
+
 QString reportNotSentText(const QString& reply) {
   return QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : ") + reply;
 }
@@ -73,14 +80,15 @@ QString TFormSLBackDone::UploadWebBackup(const QString& archiveName, const QStri
   ftp.port = account.port;
   ftp.user = account.user;
   ftp.password = account.password;
+  ftp.settingName = QStringLiteral("비밀정보 %1").arg(kWebBackupHostKey);
   const QString folder = QStringLiteral("/WEB-BACK/") + runTime.toString(QStringLiteral("yyyy-MM-dd"));
   try {
     if (ftp.host.trimmed().isEmpty()) return QStringLiteral("0");
     const qint64 held = net::ftpUpload(ftp, localPath, folder, archiveName.trimmed());
     // Only a copy of the whole archive counts: the local one is deleted after.
     if (held <= 0 || held != QFileInfo(localPath).size()) return QStringLiteral("0");
-  } catch (const Failure&) {
-    return QStringLiteral("0");
+  } catch (const Failure& failure) {
+    return QStringLiteral("0 ") + failure.text();
   }
   return QStringLiteral("1|") + runTime.toString(QStringLiteral("yyyy.MM.dd HH:mm"));
 }
@@ -105,6 +113,12 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
   BackupResult result;
   m_view.hideStatus();
   m_view.showProgress(QStringLiteral("%.0f%% Ready"), 0, 100);
+  if (WebBackup && backupPasswordIsBuiltIn()) {
+    result.outcome = BackupOutcome::OwnPasswordFirst;
+    m_view.hideProgress();
+    m_view.showMessage(kOwnPasswordFirstText);
+    return result;
+  }
   const qint64 jobSeekers = jobSeekerCount(openerDataFolder());
   const QString webName = webArchiveName(xSiteCode(), now, jobSeekers);
   const QString target =

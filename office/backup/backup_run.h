@@ -26,6 +26,7 @@ class BackupView {
 // How a run ended.
 enum class BackupOutcome {
   NoTarget,      // the save dialog was cancelled: nothing written
+  OwnPasswordFirst,  // a web backup while the built-in archive password is in force: nothing written or sent
   ZipFailed,     // the archive could not be written: no history row
   UploadFailed,  // the web server did not take the archive whole: it stays in BackUp
   Done,          // archive written (and uploaded), history row added; a report the
@@ -63,9 +64,10 @@ class TFormSLBackDone {
   // folder is then remembered. Empty when the dialog was cancelled.
   QString BackupTarget(const QDateTime& now);
 
-  // Uploads localPath as "/WEB-BACK/YYYY-MM-DD/" + archiveName. "1|" and the
-  // run's time as "YYYY.MM.DD HH:MM" when the server holds a file of the
-  // local size afterwards, else "0".
+  // Uploads localPath as "/WEB-BACK/YYYY-MM-DD/" + archiveName (over TLS:
+  // ftp_client.h). "1|" and the run's time as "YYYY.MM.DD HH:MM" when the
+  // server holds a file of the local size afterwards, else "0" followed,
+  // after a blank, by why not when the upload failed.
   QString UploadWebBackup(const QString& archiveName, const QString& localPath, const QDateTime& runTime);
 
  private:

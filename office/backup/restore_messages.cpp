@@ -2,6 +2,7 @@
 
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "office/backup/restore_entry_checks.h"
 
 #include <QDir>
 
@@ -104,8 +105,8 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
         text += QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
                 leftOutLines(result.leftOut);
       if (!result.keptSettings.isEmpty())
-        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호 또는 이 PC의 것이어서 백업파일의 값을 "
-                               "쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
+        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소 "
+                               "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
                 namedLines(result.keptSettings, kSettingsNamedAtMost);
       return text;
     }
@@ -127,6 +128,17 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
     case RestoreOutcome::UnsafeEntry:
       return notRestored(archivePath,
                          QStringLiteral("자료폴더 밖으로 풀리는 파일(%1)이 있습니다.").arg(result.entryName));
+    case RestoreOutcome::BadEntryName:
+      return notRestored(archivePath, QStringLiteral("이름에 제어문자가 들어 있는 파일(%1)이 있습니다. 이 프로그램의 "
+                                                     "백업파일이 아닙니다.")
+                                          .arg(result.entryName));
+    case RestoreOutcome::TooManyEntries:
+      return notRestored(archivePath, QStringLiteral("백업파일에 파일이 %1개 들어 있어 복구할 수 있는 개수(%2개)를 "
+                                                     "넘습니다. 이 프로그램의 백업파일이 아닙니다.")
+                                          .arg(result.detail, QString::number(kRestoreEntryCeiling)));
+    case RestoreOutcome::NotATable:
+      return notRestored(archivePath, QStringLiteral("백업파일의 %1 파일은 자료 테이블로 열 수 없습니다.\r(%2)")
+                                          .arg(result.entryName, result.detail));
     case RestoreOutcome::NotABackup:
       return notRestored(archivePath,
                          result.detail.isEmpty()

@@ -88,7 +88,7 @@ ReadResult testZip(const QString& archive, const QString& password, const Progre
 // write that would pass options.byteLimit is not made and ends the read as
 // TooLarge. When the outcome is not Complete the staging folder may hold
 // part of the archive; the caller discards it. Throws Failure(IoError) when
-// a file of the staging folder cannot be written.
+// a file of the staging folder cannot be written, naming the entry.
 ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
                       const ExtractOptions& options = {}, const Progress& progress = {});
 

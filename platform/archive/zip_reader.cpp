@@ -64,32 +64,36 @@ class EntrySink {
   void end();
 
  private:
-  [[noreturn]] void fail(const QString& path) const;
+  [[noreturn]] void fail() const;
   QString m_folder;
+  QString m_name;  // the entry being written
   std::unique_ptr<QSaveFile> m_file;
 };
 
-void EntrySink::fail(const QString& path) const {
+// Named by the archive's entry: the folder it is unpacked into is the
+// caller's own business.
+void EntrySink::fail() const {
   throw Failure(Failure::Kind::IoError,
-                QStringLiteral("복구할 파일을 쓸 수 없습니다: %1").arg(QDir::toNativeSeparators(path)));
+                QStringLiteral("백업파일의 %1 파일을 풀어 쓸 수 없습니다 (디스크 공간과 권한을 확인하십시오)").arg(m_name));
 }
 
 void EntrySink::begin(const QString& name) {
   if (m_folder.isEmpty()) return;
+  m_name = name;
   QString relative = name;
   relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QString path = QDir(m_folder).filePath(relative);
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail(path);
+  if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail();
   m_file = std::make_unique<QSaveFile>(path);
-  if (!m_file->open(QIODevice::WriteOnly)) fail(path);
+  if (!m_file->open(QIODevice::WriteOnly)) fail();
 }
 
 void EntrySink::write(const char* data, qint64 size) {
-  if (m_file && m_file->write(data, size) != size) fail(m_file->fileName());
+  if (m_file && m_file->write(data, size) != size) fail();
 }
 
 void EntrySink::end() {
-  if (m_file && !m_file->commit()) fail(m_file->fileName());
+  if (m_file && !m_file->commit()) fail();
   m_file.reset();
 }
 
@@ -166,6 +170,7 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
   const QByteArray secret = password.toUtf8();
   ByteBudget budget(options.byteLimit);
   int files = 0;
+  int shown = -1;  // the percentage last given: progress hears of each once
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString name = entryName(zip.get(), i);
     if (!isFolder(name) && (!options.takes || options.takes(name))) {
@@ -175,7 +180,8 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
       sink.end();
       ++files;
     }
-    if (progress) progress(static_cast<int>((i + 1) * 100 / count));
+    const int percent = static_cast<int>((i + 1) * 100 / count);
+    if (progress && percent != shown) progress(shown = percent);
   }
   return {ReadOutcome::Complete, files, {}};
 }

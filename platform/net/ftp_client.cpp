@@ -2,6 +2,8 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/tls_problem.h"
+#include "platform/net/transport_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,9 +45,21 @@ QByteArray remoteUrl(const FtpAccount& account, const QString& remoteFolder, con
   return text.insert(pathStart + 1, "%2F");
 }
 
-void ftpClientPerform(CURL* curl, const FtpAccount& account) {
+QString ftpFailureReason(const FtpAccount& account, CURLcode code, const char* detail) {
+  const QString said = QString::fromUtf8(detail[0] ? detail : curl_easy_strerror(code));
+  switch (code) {
+    case CURLE_USE_SSL_FAILED:
+      return QStringLiteral("서버가 암호화 연결(FTPS)을 지원하지 않아 아이디, 비밀번호와 파일을 보내지 않았습니다. "
+                            "%1에 암호화 연결(FTPS)을 받는 서버를 지정하십시오 (%2)")
+          .arg(account.settingName.isEmpty() ? QStringLiteral("서버 설정") : account.settingName, said);
+    default:
+      return isTlsFailure(code) ? tlsFailureText(said) : said;
+  }
+}
+
+void ftpClientPerform(CURL* curl, const FtpAccount& account, const char* detail) {
   const CURLcode code = curl_easy_perform(curl);
-  if (code != CURLE_OK) ftpClientFail(account, QString::fromUtf8(curl_easy_strerror(code)));
+  if (code != CURLE_OK) ftpClientFail(account, ftpFailureReason(account, code, detail));
 }
 
 }  // namespace
@@ -54,14 +68,27 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
                  const QString& remoteName) {
   QFile file(localFile);
   if (!file.open(QIODevice::ReadOnly)) ftpClientFail(account, QDir::toNativeSeparators(localFile));
-  CurlHandle curl(curl_easy_init());
+  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  CurlHandle curl(initialised ? curl_easy_init() : nullptr);
   if (!curl) ftpClientFail(account, QStringLiteral("curl"));
   CURL* handle = curl.get();
   const QByteArray url = remoteUrl(account, remoteFolder, remoteName);
   const QByteArray user = account.user.toUtf8();
   const QByteArray password = account.password.toUtf8();
+  const QByteArray caFile = account.caFile.toLocal8Bit();
   const long seconds = static_cast<long>((account.timeout.count() + 999) / 1000);
+  char detail[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_URL, url.constData());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
+  // TLS before the login, on the control and the data connections; only
+  // this PC itself may go without it.
+  curl_easy_setopt(handle, CURLOPT_USE_SSL,
+                   static_cast<long>(isThisPc(account.host) ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+  curl_easy_setopt(handle, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile.isEmpty()) curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
   curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
   curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -82,13 +109,13 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkStop);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, account.stop);
   }
-  ftpClientPerform(handle, account);
+  ftpClientPerform(handle, account, detail);
   if (!account.askStoredSize) return -1;
 
   // Ask the size of the stored file over the same connection.
   curl_easy_setopt(handle, CURLOPT_UPLOAD, 0L);
   curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
-  ftpClientPerform(handle, account);
+  ftpClientPerform(handle, account, detail);
   curl_off_t size = -1;
   if (curl_easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) != CURLE_OK || size < 0)
     ftpClientFail(account, QStringLiteral("SIZE"));

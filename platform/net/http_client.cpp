@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/tls_problem.h"
 
 #include <QFile>
 
@@ -153,8 +154,12 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   if (reply.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     fail(url, QStringLiteral("응답이 %1 MiB를 넘습니다").arg(kMaxReplyBytes >> 20));
   if (code == CURLE_ABORTED_BY_CALLBACK) failPeer(url, QStringLiteral("사용자가 중단하였습니다"), wholeRequestSent(h));
-  if (code != CURLE_OK)
-    failPeer(url, QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)), wholeRequestSent(h));
+  if (code != CURLE_OK) {
+    const QString said = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+    // A handshake that failed sent nothing of the request.
+    if (isTlsFailure(code)) failPeer(url, tlsFailureText(said), false);
+    failPeer(url, said, wholeRequestSent(h));
+  }
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   return {status, reply.body};

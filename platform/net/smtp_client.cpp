@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/tls_problem.h"
 
 #include <QUrl>
 
@@ -75,12 +76,8 @@ QString reasonOf(CURLcode code, const char* detail) {
       return QStringLiteral("아이디 또는 비밀번호가 맞지 않습니다 (%1)").arg(said);
     case CURLE_USE_SSL_FAILED:
       return QStringLiteral("서버가 암호화 연결(STARTTLS)을 지원하지 않아 로그인하지 않았습니다 (%1)").arg(said);
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CONNECT_ERROR:
-      return QStringLiteral("서버와 안전하게 연결할 수 없습니다 (%1)").arg(said);
     default:
-      return said;
+      return isTlsFailure(code) ? tlsFailureText(said) : said;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/vendor/bank_link_client.h"
 
 #include "platform/text/cp949.h"
+#include "platform/vendor/ssl_error_problem.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -163,19 +164,31 @@ class TlsBankLinkClient final : public BankLinkClient {
   // usual case), and a peer that shows any other certificate is refused
   // even when a public authority vouches for it.
   int secureConnection() {
-    QObject::connect(m_socket.get(), &QSslSocket::sslErrors, m_socket.get(), [this](const QList<QSslError>&) {
-      if (m_socket->peerCertificate() == m_pinned) m_socket->ignoreSslErrors();
+    m_shown = QSslCertificate();
+    m_handshakeErrors.clear();
+    QObject::connect(m_socket.get(), &QSslSocket::sslErrors, m_socket.get(), [this](const QList<QSslError>& found) {
+      m_shown = m_socket->peerCertificate();
+      m_handshakeErrors = found;
+      if (m_shown == m_pinned) m_socket->ignoreSslErrors();
     });
     m_socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
     m_socket->startClientEncryption();
-    if (!waitUntil(m_connectWait, [this] { return m_socket->waitForEncrypted(kStopLookMs); },
-                   [this] { return m_socket->isEncrypted(); }))
-      return fail(QStringLiteral("보안 연결에 실패하였습니다: ") + m_socket->errorString());
-    if (m_socket->peerCertificate() != m_pinned) {
+    const bool encrypted = waitUntil(m_connectWait, [this] { return m_socket->waitForEncrypted(kStopLookMs); },
+                                     [this] { return m_socket->isEncrypted(); });
+    if (encrypted) m_shown = m_socket->peerCertificate();
+    if (!m_shown.isNull() && m_shown != m_pinned) {
       m_socket->abort();
-      return fail(QStringLiteral("서버 인증서가 일치하지 않습니다"));
+      return refuseCertificate(tlsProblemOf(m_handshakeErrors));
     }
+    if (!encrypted) return fail(QStringLiteral("보안 연결에 실패하였습니다: ") + m_socket->errorString());
     return 0;
+  }
+
+  // The server showed another certificate than the pinned one.
+  int refuseCertificate(net::TlsProblem problem) {
+    m_error = QStringLiteral("은행 서버의 인증서가 설정된 서버 인증서(cert.der)와 다릅니다: %1")
+                  .arg(net::tlsProblemText(problem == net::TlsProblem::Other ? net::TlsProblem::Untrusted : problem));
+    return kBankLinkCertificateRefused;
   }
 
   std::chrono::milliseconds m_readWait;
@@ -183,6 +196,8 @@ class TlsBankLinkClient final : public BankLinkClient {
   int m_connectWait = 10000;
   std::unique_ptr<QSslSocket> m_socket;
   QSslCertificate m_pinned;
+  QSslCertificate m_shown;              // what the server showed in the last handshake
+  QList<QSslError> m_handshakeErrors;   // and what was found wrong with it
   int m_socketError = 0;
   QString m_error;
 };

@@ -56,10 +56,16 @@ class BankLinkClient {
 inline constexpr QByteArrayView kBankLinkKeyRequest = "XC-KEY-REQUEST";
 inline constexpr QByteArrayView kBankLinkKeyAccept = "XC-KEY-ACCEPT";
 
+// What XC_INIT of this build's client returns when the server's
+// certificate is refused (XC_GETERR names the problem): no restart of the
+// computer mends it, unlike the library's other failures (-1).
+inline constexpr int kBankLinkCertificateRefused = -2;
+
 // This build's client: a TLS connection (QSslSocket) that accepts only the
 // server certificate the configuration names, the DER file "Server
 // Certificate File" in "Module Directory" with "Cert Mode" 1; any other
-// certificate, mode or a missing file fails XC_INIT. Inside the TLS layer
+// certificate fails XC_INIT with kBankLinkCertificateRefused, another mode
+// or a missing file with -1. Inside the TLS layer
 // the data blocks pass unchanged, and the key exchange is one request and
 // one reply starting with kBankLinkKeyAccept. readWait bounds each XC_RECV.
 // Once stop (not owned; may be null) turns true, a wait for the handshake or

@@ -1,6 +1,7 @@
 #include "platform/vendor/cash_approval_library.h"
 
 #include "platform/text/cp949.h"
+#include "platform/vendor/ssl_error_problem.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -45,6 +46,8 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
     return call(QStringLiteral("CaAuthOpenRequestA"), {}, kRegistrationReplySize, reply);
   }
 
+  net::TlsProblem lastTlsProblem() const override { return m_tlsProblem; }
+
  private:
   static QStringList arguments(const CashApprovalRequest& r) {
     const auto n = [](qint32 v) { return QString::number(v); };
@@ -71,7 +74,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
     return answer.code;
   }
 
-  Answer ask(const QString& function, const QStringList& args, int replySize) const {
+  Answer ask(const QString& function, const QStringList& args, int replySize) {
     if (m_server.isEmpty()) return {};
     const QByteArray request = line(function, args);
     if (request.isEmpty()) return {kCashApprovalMessageError, {}};
@@ -89,8 +92,9 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
               {}};
     }
     if (!socket.waitForEncrypted(int(deadline.remainingTime()))) {
-      return {socket.error() == QAbstractSocket::SocketTimeoutError ? kCashApprovalTimeout : kCashApprovalCipherError,
-              {}};
+      if (socket.error() == QAbstractSocket::SocketTimeoutError) return {kCashApprovalTimeout, {}};
+      m_tlsProblem = tlsProblemOf(socket.sslHandshakeErrors());
+      return {kCashApprovalCipherError, {}};
     }
     socket.write(request);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return {kCashApprovalSendError, {}};
@@ -131,6 +135,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
   QString m_businessCode;
   QString m_corpNum;
   QString m_jumCode;
+  net::TlsProblem m_tlsProblem = net::TlsProblem::Other;
 };
 
 }  // namespace

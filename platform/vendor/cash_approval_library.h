@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/tls_problem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -69,6 +71,11 @@ class CashApprovalLibrary {
   // The merchant's registration; reply receives kRegistrationReplySize
   // bytes when the service answered.
   virtual qint32 CaAuthOpenRequestA(QByteArray& reply) = 0;
+
+  // Of this build's library: what failed in the TLS handshake of the last
+  // request that returned kCashApprovalCipherError (the server's
+  // certificate untrusted, expired or another host's).
+  virtual net::TlsProblem lastTlsProblem() const = 0;
 };
 
 // The library that runs here: every request is one TLS connection to the

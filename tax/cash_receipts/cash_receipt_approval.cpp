@@ -103,6 +103,17 @@ QString CashReceiptApprovalLink::codeText(qint32 code) {
   }
 }
 
+QString CashReceiptApprovalLink::failureText(qint32 code) const {
+  if (code != vendor::kCashApprovalCipherError) return codeText(code);
+  switch (m_library->lastTlsProblem()) {
+    case net::TlsProblem::Untrusted: return QStringLiteral("인증서 신뢰불가");
+    case net::TlsProblem::Expired: return QStringLiteral("인증서 기간만료");
+    case net::TlsProblem::WrongHost: return QStringLiteral("인증서 주소불일치");
+    case net::TlsProblem::Other: break;
+  }
+  return codeText(code);
+}
+
 void CashReceiptApprovalLink::prepare(const QString& merchantNo, bool forRegistration) {
   m_library->SetServerA(m_server, m_port);
   m_library->SetLogFileA(1, logFile());
@@ -132,7 +143,7 @@ bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QStri
                                      QString& message) const {
   if (code != vendor::kCashApprovalSent) {
     approvalNo.clear();
-    message = codeText(code);
+    message = failureText(code);
     return false;
   }
   approvalNo = field(reply, 0, 9);
@@ -185,7 +196,7 @@ QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
   qint32 sent = 0;
   awaitPeer(kWaitText, [&](const net::StopFlag&) { sent = m_library->CaAuthOpenRequestA(reply); });
   // No answer came (no server, time-out, TLS): the reply holds nothing to read.
-  if (sent < 0) return QStringLiteral("오류: %1 (%2)").arg(codeText(sent)).arg(sent);
+  if (sent < 0) return QStringLiteral("오류: %1 (%2)").arg(failureText(sent)).arg(sent);
   const QString code = field(reply, 20, 4).trimmed();
   if (code != kAccepted) return QStringLiteral("오류: ") + field(reply, 24, 20).trimmed() + QStringLiteral(" (") + code + u')';
   return QStringLiteral("정상: ") + field(reply, 0, 20).trimmed();

@@ -80,6 +80,10 @@ class CashReceiptApprovalLink {
   // The text a return code stands for (0: empty; the reply's message is
   // used instead).
   static QString codeText(qint32 code);
+  // codeText, except that a failed handshake names what failed of the
+  // server's certificate (untrusted, expired, another host's) in a text
+  // that fits the result field.
+  QString failureText(qint32 code) const;
 
  private:
   void prepare(const QString& merchantNo, bool forRegistration);

@@ -4,6 +4,11 @@
 #include "tax/etax/etax_service.h"
 #include "tax/etax/etax_settings.h"
 
+#include "platform/failure.h"
+#include "platform/net/transport_rule.h"
+
+#include <QUrl>
+
 namespace {
 
 const QString kGrade = QStringLiteral("담당자");
@@ -76,7 +81,13 @@ EtaxBalance readBalance(const EtaxService& service, const QString& corpNum) {
 QString pageAddress(const EtaxService& service, const EtaxSettings& settings, EtaxPage page) {
   const QString corpNum = settings.corpNum();
   const auto url = [&](const char* operation, QList<SoapArgument> arguments) {
-    return service.call(QString::fromLatin1(operation), arguments).text.trimmed();
+    const QString address = service.call(QString::fromLatin1(operation), arguments).text.trimmed();
+    if (!net::carriesSecretsSafely(QUrl(address)))
+      throw Failure(Failure::Kind::IoError,
+                    QStringLiteral("전자세금계산서 서비스가 알려준 페이지 주소가 보안 연결(https://) 주소가 아니어서 "
+                                   "열지 않았습니다: %1")
+                        .arg(address));
+    return address;
   };
   switch (page) {
     case EtaxPage::LinkedDocuments:

@@ -50,6 +50,9 @@ EtaxBalance readBalance(const EtaxService& service, const QString& corpNum);
 // The member pages the screen opens.
 enum class EtaxPage { LinkedDocuments, SalesBox, CashCharge, MemberHome, Certificate, Seal };
 // The address of page for the member of settings (its ID and password).
+// The page is opened logged in, so only an https address is given (plain
+// http only on this PC itself); any other answer, an error code among
+// them, throws Failure(IoError) naming it.
 QString pageAddress(const EtaxService& service, const EtaxSettings& settings, EtaxPage page);
 
 // The certificate's expiry as the service gives it, or "등록된 인증서가

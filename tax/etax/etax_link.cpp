@@ -149,14 +149,16 @@ QString EtaxLink::attachStatement(const QString& dataFolder, const TTaxBaro& inv
     return QStringLiteral("거래명세서 첨부실패: ") + problem;
   }
   // The upload's outcome is not consulted: the service's answer to the
-  // attachment says whether it holds the file.
-  UploadStatement(key);
+  // attachment says whether it holds the file. Why the upload failed is
+  // named beside a failed attachment.
+  const QString uploadProblem = UploadStatement(key);
   const EtaxService service = this->service();
   const qint64 answer =
       service.attachFileByFTP(m_settings.corpNum(), key, key, QStringLiteral("거래내역서.txt"));
   if (answer >= 0) return today();
   m_attachmentFailed = true;
-  return QStringLiteral("거래명세서 첨부실패: ") + resultOf(answer);
+  return QStringLiteral("거래명세서 첨부실패: ") + resultOf(answer) +
+         (uploadProblem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(uploadProblem));
 }
 
 void EtaxLink::LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const {
@@ -225,8 +227,8 @@ bool EtaxLink::WriteStatement(const QString& dataFolder, const TTaxBaro& invoice
   return true;
 }
 
-bool EtaxLink::UploadStatement(const QString& key) const {
-  if (m_settings.FTPHOST.isEmpty()) return false;
+QString EtaxLink::UploadStatement(const QString& key) const {
+  if (m_settings.FTPHOST.isEmpty()) return QStringLiteral("거래명세서를 받을 서버(SLETAX.INI의 FTPHOST)가 없습니다");
   net::FtpAccount account;
   account.host = m_settings.FTPHOST;
   account.port = m_settings.FTPPORT;
@@ -235,11 +237,12 @@ bool EtaxLink::UploadStatement(const QString& key) const {
   account.timeout = std::chrono::milliseconds(10000);
   account.passive = true;
   account.askStoredSize = false;
+  account.settingName = QStringLiteral("SLETAX.INI [ETAX] FTPHOST");
   try {
     net::ftpUpload(account, statementFile(key), QString(), key);
-    return true;
-  } catch (const Failure&) {
-    // Reported through the attachment's answer, not by itself.
-    return false;
+    return {};
+  } catch (const Failure& failure) {
+    // Reported beside the attachment's answer, not by itself.
+    return failure.text();
   }
 }

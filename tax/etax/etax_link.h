@@ -86,9 +86,10 @@ class EtaxLink {
   // False, with the reason in problem, when the template is missing.
   bool WriteStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key, QString& problem);
   // Stores the statement file of key on the service's FTP host under the
-  // name key. False when that failed (the service's answer to the
-  // attachment decides, so callers need not look).
-  bool UploadStatement(const QString& key) const;
+  // name key, over TLS (ftp_client.h). Empty when stored, else why not (a
+  // host without TLS is refused with a message naming FTPHOST). The
+  // service's answer to the attachment decides, so callers need only name it.
+  QString UploadStatement(const QString& key) const;
 
   // <program>/DOC/<key>.TXT.
   QString statementFile(const QString& key) const;

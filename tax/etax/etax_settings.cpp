@@ -1,12 +1,11 @@
 #include "tax/etax/etax_settings.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 
 #include <QDir>
-#include <QHostAddress>
-#include <QUrl>
 #include <QUrl>
 
 namespace {
@@ -58,9 +57,7 @@ void moveClearSecrets(const QString& file, SecretStore& store) {
 QString EtaxSettings::corpNum() const { return QString(NO).remove(u'-'); }
 
 QString etaxServiceRefusal(const QString& service) {
-  const QUrl url(service);
-  if (url.scheme() == u"https" && !url.host().isEmpty()) return {};
-  if (url.scheme() == u"http" && (QHostAddress(url.host()).isLoopback() || url.host() == u"localhost")) return {};
+  if (net::carriesSecretsSafely(QUrl(service))) return {};
   return QStringLiteral("전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)는 보안 연결(https://) 주소여야 합니다: %1")
       .arg(service);
 }

@@ -110,8 +110,15 @@ void BankLinkChannel::WriteConf() {
 
 bool BankLinkChannel::Init() {
   WriteConf();
-  if (client().XC_INIT(0, xc3Folder() + QStringLiteral("/conf/XC_CONF.INI"), 1) >= 0) return true;
-  show(numbered("3.라이브러리 초기화에 실패하였습니다.", m_client->XC_GETERR()));
+  const int initialised = client().XC_INIT(0, xc3Folder() + QStringLiteral("/conf/XC_CONF.INI"), 1);
+  if (initialised >= 0) return true;
+  // A certificate that is refused stays refused whatever the computer does.
+  if (initialised == vendor::kBankLinkCertificateRefused)
+    show(QStringLiteral("3.라이브러리 초기화에 실패하였습니다.\r  은행 서버의 인증서를 확인하지 못해 연결하지 "
+                        "않았습니다. 고객지원실로 문의바랍니다.\r\r") +
+         m_client->XC_GETERR() + QStringLiteral("\r\r"));
+  else
+    show(numbered("3.라이브러리 초기화에 실패하였습니다.", m_client->XC_GETERR()));
   return false;
 }
 

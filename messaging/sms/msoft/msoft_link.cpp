@@ -81,18 +81,27 @@ bool MSoftLink::prepareSend(SmsOutgoing& message, SmsLinkHost& host) {
   return smsWebSendChecks(message, host, {false, askBeforeSend()}, QDateTime::currentDateTime());
 }
 
-QString MSoftLink::uploadPicture(const QString& picture) const {
+QString MSoftLink::uploadPicture(const QString& picture, QString& problem) const {
   const QString name = msoftPictureName(picture, QDateTime::currentDateTime());
-  return msoftUploadPicture(site(), SmsSettings().pictureFtpAccount(), picture, name) ? name : QString();
+  return msoftUploadPicture(site(), SmsSettings().pictureFtpAccount(), picture, name, problem) ? name : QString();
 }
+
+namespace {
+
+QString withPictureProblem(const QString& message, const QString& problem) {
+  return problem.isEmpty() ? message : message + QStringLiteral("\r\r") + problem;
+}
+
+}  // namespace
 
 SmsSendResult MSoftLink::send(const SmsOutgoing& message, const SmsAddressee& to) {
   SmsWebMessage posted = msoftMessage(message);
   if (posted.kind == SmsWebKind::Mms) {
     // A group's picture went up once, before its first recipient.
-    posted.pictureName = to.sequence > 0 ? m_groupPicture : uploadPicture(message.picture);
+    QString problem;
+    posted.pictureName = to.sequence > 0 ? m_groupPicture : uploadPicture(message.picture, problem);
     if (posted.pictureName.isEmpty())
-      return {false, msoftSendMessage(kMSoftPictureFailed, posted.kind, QString()), 0};
+      return {false, withPictureProblem(msoftSendMessage(kMSoftPictureFailed, posted.kind, QString()), problem), 0};
   }
   const SmsSendReply reply = msoftSend(site(), account(), posted, to.phone.trimmed());
   if (reply.unknown) return {false, smsUnknownResultMessage(), 0, true};
@@ -106,9 +115,10 @@ bool MSoftLink::beginGroup(const SmsOutgoing& message, int planned, SmsLinkHost&
     return false;
   m_groupPicture.clear();
   if (smsWebKind(message) == SmsWebKind::Mms) {
-    m_groupPicture = uploadPicture(message.picture);
+    QString problem;
+    m_groupPicture = uploadPicture(message.picture, problem);
     if (m_groupPicture.isEmpty()) {
-      host.tell(smsGroupPictureFailedMessage());
+      host.tell(withPictureProblem(smsGroupPictureFailedMessage(), problem));
       return false;
     }
   }

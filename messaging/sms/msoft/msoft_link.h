@@ -29,8 +29,9 @@ class MSoftLink : public SmsWebLink {
   QString groupReport(const SmsOutgoing& message, const SmsGroupTally& tally) const override;
 
  private:
-  // Uploads the picture of message; its stored name, or empty on failure.
-  QString uploadPicture(const QString& picture) const;
+  // Uploads the picture of message; its stored name, or empty on failure
+  // (with why in problem when the upload said).
+  QString uploadPicture(const QString& picture, QString& problem) const;
 
   int m_cash = 0;
   MSoftPrices m_prices;

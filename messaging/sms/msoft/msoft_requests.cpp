@@ -95,13 +95,14 @@ QString msoftPictureName(const QString& localPath, const QDateTime& now) {
 }
 
 bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, const QString& localPath,
-                        const QString& remoteName) {
+                        const QString& remoteName, QString& problem) {
   net::FtpAccount account;
   account.host = QUrl(site).host();
   account.port = ftp.port;
   account.user = ftp.user;
   account.password = ftp.password;
   account.passive = false;
+  account.settingName = QStringLiteral("SLUSER.INI [SMS] MSoftSite");
   const qint64 size = QFileInfo(localPath).size();
   if (size <= 0) return false;
   try {
@@ -112,8 +113,10 @@ bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, co
       stored = net::ftpUpload(waited, localPath, QString(), remoteName);
     });
     return stored == size;
-  } catch (const Failure&) {
-    // Any failure of the upload fails the send; its code tells the user.
+  } catch (const Failure& failure) {
+    // Any failure of the upload fails the send; its code tells the user,
+    // and the failure why.
+    problem = failure.text();
     return false;
   }
 }

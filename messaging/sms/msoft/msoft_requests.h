@@ -56,6 +56,8 @@ QString msoftPictureName(const QString& localPath, const QDateTime& now);
 // Stores the picture at localPath under remoteName in the login folder of
 // the partner web host's FTP server (active mode), then asks its size.
 // True when the server holds as many bytes as the local file has; false
-// for any failure (the connection is closed in every case).
+// for any failure (the connection is closed in every case), with why in
+// problem when the upload itself failed (a server without TLS among them:
+// ftp_client.h).
 bool msoftUploadPicture(const QString& site, const SmsPictureFtpAccount& ftp, const QString& localPath,
-                        const QString& remoteName);
+                        const QString& remoteName, QString& problem);

@@ -1,12 +1,14 @@
 #include "messaging/sms/settings/sms_settings.h"
 
 #include "platform/ini/ini_file.h"
+#include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
 #include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/settings.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace {
 
@@ -126,23 +128,33 @@ void SmsSettings::settleRecharge() const {
   if (!rechargeAllowed()) setValue(QStringLiteral("UserCash"), QStringLiteral("N"));
 }
 
-QString SmsSettings::site(SmsSite which) const {
+QString SmsSettings::storedSite(SmsSite which) const {
   const QString defaultValue = which == SmsSite::Notice ? kSupportWebSite : QString();
   QString address = value(QLatin1String(siteKeys(which).key), defaultValue).trimmed();
   while (address.endsWith(u'/')) address.chop(1);
   return address;
 }
 
+QString SmsSettings::site(SmsSite which) const {
+  const QString address = storedSite(which);
+  return net::carriesSecretsSafely(QUrl(address)) ? address : QString();
+}
+
 void SmsSettings::setSite(SmsSite which, const QString& address) const {
   setValue(QLatin1String(siteKeys(which).key), address);
 }
 
-QString SmsSettings::missingSiteMessage(SmsSite which) {
+QString SmsSettings::siteRefusal(SmsSite which) const {
   const SiteKeys keys = siteKeys(which);
-  return QStringLiteral("%1의 인터넷 주소가 설정되어 있지 않아 연결하지 않았습니다.\r\r"
-                        "프로그램 폴더의 %3, [SMS] 항목의 %2에\r"
-                        "주소를 적어 주십시오 (예: %2=https://sms.example.co.kr).")
-      .arg(keys.name, QLatin1String(keys.key), QDir::toNativeSeparators(QStringLiteral("LOG/SLUSER.INI")));
+  const QString stored = storedSite(which);
+  const QString why = stored.isEmpty()
+                          ? QStringLiteral("%1의 인터넷 주소가 설정되어 있지 않아 연결하지 않았습니다.").arg(keys.name)
+                          : QStringLiteral("%1의 인터넷 주소(%2)가 보안 연결(https://) 주소가 아니어서 연결하지 "
+                                           "않았습니다.\r아이디와 비밀번호는 암호화되지 않은 연결로 보내지 않습니다.")
+                                .arg(keys.name, stored);
+  return why + QStringLiteral("\r\r프로그램 폴더의 %2, [SMS] 항목의 %1에\r"
+                              "주소를 적어 주십시오 (예: %1=https://sms.example.co.kr).")
+                   .arg(QLatin1String(keys.key), QDir::toNativeSeparators(QStringLiteral("LOG/SLUSER.INI")));
 }
 
 SmsPictureFtpAccount SmsSettings::pictureFtpAccount() const {

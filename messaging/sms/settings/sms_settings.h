@@ -84,18 +84,23 @@ class SmsSettings {
   void settleRecharge() const;
 
   // The base address of site, trimmed and without a trailing "/"; empty
-  // when it is not set (the maker's service: kSupportWebSite unless set).
+  // when it is not set (the maker's service: kSupportWebSite unless set),
+  // and when it is not an https address: the sites take the provider's ID
+  // and password, which cross no network in clear (plain http only to this
+  // PC itself, transport_rule.h).
   QString site(SmsSite which) const;
   void setSite(SmsSite which, const QString& address) const;
-  // The message that a page or request of site is not sent for want of
-  // its address, naming the key to set.
-  static QString missingSiteMessage(SmsSite which);
+  // Why a page or request of site is not sent when site() is empty: its
+  // address is not set, or is not https; naming the key to set.
+  QString siteRefusal(SmsSite which) const;
 
   SmsPictureFtpAccount pictureFtpAccount() const;
   // From the secret store, with the built-in values as defaults.
   SmsNamoonetPartner namoonetPartner() const;
 
  private:
+  // The address as stored, trimmed and without a trailing "/".
+  QString storedSite(SmsSite which) const;
   QString value(const QString& key, const QString& defaultValue) const;
   void setValue(const QString& key, const QString& value) const;
 };

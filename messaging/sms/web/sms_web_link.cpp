@@ -15,7 +15,7 @@ QString SmsWebLink::beginLogin(SmsLinkHost& host) {
 
 QString SmsWebLink::site(SmsLinkHost& host) const {
   const QString address = site();
-  if (address.isEmpty()) host.tell(SmsSettings::missingSiteMessage(m_site));
+  if (address.isEmpty()) host.tell(SmsSettings().siteRefusal(m_site));
   return address;
 }
 

@@ -7,7 +7,7 @@
 
 std::optional<QString> openSmsPage(SmsSite site, const QString& path, const SmsPageQuery& query) {
   const QString address = SmsSettings().site(site);
-  if (address.isEmpty()) return SmsSettings::missingSiteMessage(site);
+  if (address.isEmpty()) return SmsSettings().siteRefusal(site);
   QByteArray text = address.toUtf8() + path.toUtf8();
   for (qsizetype i = 0; i < query.size(); ++i)
     text += (i == 0 ? '?' : '&') + query[i].first + '=' + smsWebEncoded(query[i].second);

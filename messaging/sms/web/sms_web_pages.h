@@ -16,6 +16,6 @@ using SmsPageQuery = QList<QPair<QByteArray, QString>>;
 
 // Opens path (followed by "?" and the query when there is one) on site.
 // Returns the message to show when it did not open: the site is not set
-// (SmsSettings::missingSiteMessage) or the desktop opens no browser;
+// (SmsSettings::siteRefusal) or the desktop opens no browser;
 // nullopt when it opened. Throws Failure when the settings cannot be read.
 std::optional<QString> openSmsPage(SmsSite site, const QString& path, const SmsPageQuery& query = {});

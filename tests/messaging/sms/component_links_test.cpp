@@ -93,7 +93,7 @@ class SuremTest : public ComponentLinkTest {
     SmsSettings().setPassword(1, QStringLiteral("pw1"));
     SmsSettings().setPassword(2, QStringLiteral("pw2"));
     makeScreen<SuremLink>(QStringLiteral("[SMS]\r\nSMS=1\r\nUserSID=office1\r\nUserMID=office2\r\n"
-                                         "SuremSite=http://surem.test\r\nSuremHome=http://home.surem.test/\r\n"),
+                                         "SuremSite=https://surem.test\r\nSuremHome=https://home.surem.test/\r\n"),
                           &components);
   }
 };
@@ -142,7 +142,7 @@ TEST_F(SuremTest, ShowingLogsInAndShowsTheBalance) {
   EXPECT_EQ(components.calls[1].args, (QStringList{"office1", "pw1", "LC-77", "s"}));
   EXPECT_EQ(labels(), (QStringList{"23,456", "20", "1,172"}));
   EXPECT_EQ(screen->accountBox()->title(), QStringLiteral(" 전송정보 / office1"));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-슈어엠 (http://home.surem.test)"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-슈어엠 (https://home.surem.test)"));
   EXPECT_TRUE(enabled(SmsCommand::Send));
   EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
 
@@ -217,13 +217,13 @@ TEST_F(SuremTest, ImmediateAndReservedSendsOfSmsAndMms) {
 TEST_F(SuremTest, ProviderTwoHasItsOwnAccountCaptionAndPages) {
   showFor(QStringLiteral("010-1234-5678"), QString(), "2");
   EXPECT_EQ(components.calls[0].args.mid(0, 2), (QStringList{"office2", "pw2"}));
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-슈어엠2 (http://home.surem.test)"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-슈어엠2 (https://home.surem.test)"));
   screen->RunCommand(SmsCommand::Payment);
   screen->RunCommand(SmsCommand::Result);
   screen->RunCommand(SmsCommand::Manage);
-  EXPECT_EQ(urls.opened, (QStringList{"http://surem.test/client/tarvisco1/cash.asp?usercode=office2",
-                                      "http://surem.test/client/tarvisco1/result.asp?usercode=office2",
-                                      "http://home.surem.test/main.asp"}));
+  EXPECT_EQ(urls.opened, (QStringList{"https://surem.test/client/tarvisco1/cash.asp?usercode=office2",
+                                      "https://surem.test/client/tarvisco1/result.asp?usercode=office2",
+                                      "https://home.surem.test/main.asp"}));
 }
 
 TEST_F(SuremTest, AGroupTheBalanceDoesNotPayForIsRefusedWholeAndAPriceOfZeroPaysForNone) {
@@ -268,7 +268,7 @@ class NamoonetTest : public ComponentLinkTest {
   }
   void makeNamoonet(const char* cash = "N") {
     makeScreen<NamoonetLink>(QStringLiteral("[SMS]\r\nSMS=3\r\nUserNID=namoo1\r\nUserCash=%1\r\n"
-                                            "NamooSite=http://namoo.test\r\n")
+                                            "NamooSite=https://namoo.test\r\n")
                                  .arg(QLatin1String(cash)),
                              &components);
   }
@@ -286,7 +286,7 @@ TEST_F(NamoonetTest, ShowingLogsInWithThePartnerOfTheSecretStore) {
   EXPECT_EQ(components.calls[0].args,
             (QStringList{"0", "0", "463", "3C71A0F2-5E8D-4B69-A1D7-2F04C8E9B356", "namoo1", "npw"}));
   EXPECT_EQ(labels(), (QStringList{"1,007", "20", "57"}));  // 1000 + 7; 1000 / 20 + 7
-  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-나무넷 (http://namoo.test)"));
+  EXPECT_EQ(screen->windowTitle(), QStringLiteral(" 문자메시지-나무넷 (https://namoo.test)"));
   EXPECT_TRUE(enabled(SmsCommand::Balance));
   EXPECT_FALSE(enabled(SmsCommand::Payment));  // UserCash "N"
 
@@ -307,7 +307,7 @@ TEST_F(NamoonetTest, RechargeFollowsUserCashAndPagesGoThroughTheServer) {
   screen->RunCommand(SmsCommand::Home);
   EXPECT_EQ(components.methods(), (QStringList{"rechargePage", "resultPage"}));
   EXPECT_EQ(components.calls[0].args, QStringList{"0000"});
-  EXPECT_EQ(urls.opened, QStringList{"http://namoo.test"});
+  EXPECT_EQ(urls.opened, QStringList{"https://namoo.test"});
 }
 
 TEST_F(NamoonetTest, SendsTheCountedTextAndRefusesMoreThan80Bytes) {
@@ -321,7 +321,7 @@ TEST_F(NamoonetTest, SendsTheCountedTextAndRefusesMoreThan80Bytes) {
   EXPECT_EQ(sent[0].args, (QStringList{"", "01012345678", "025550101", "0",
                                        "가나다          \n라마바          \n사아자", "0"}));
   EXPECT_EQ(lastShown(), QStringLiteral("문자메시지 전송을 완료하였습니다.\r\r"
-                                        "전송내역은 홈페이지(http://namoo.test)에서 확인이 가능합니다"));
+                                        "전송내역은 홈페이지(https://namoo.test)에서 확인이 가능합니다"));
 
   reserve();
   ASSERT_TRUE(screen->Send());

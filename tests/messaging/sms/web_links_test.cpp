@@ -347,14 +347,16 @@ TEST_F(MSoftTest, AnMmsPictureGoesByFtpInActiveModeIntoTheLoginFolder) {
   EXPECT_EQ(lastShown(), QStringLiteral("******** 전송실패: 사진첨부 전송실패 *************"));
   EXPECT_TRUE(requestsTo(QStringLiteral("/sendmsg/SendMMS_Proc.asp")).isEmpty());
 
-  // Without the FTP server the send reports the picture.
+  // Without the FTP server the send reports the picture, and why it did not go.
   makeScreen<MSoftLink>(4, QStringLiteral("MSoftFtpPort=1\r\n"));
   showFor(QStringLiteral("010-1234-5678"), QStringLiteral("사진입니다"));
   screen->AttachPicture(picture);
   screen->titleEdit()->setText(QStringLiteral("사진"));
   peer.forget();
   EXPECT_FALSE(screen->Send());
-  EXPECT_EQ(lastShown(), QStringLiteral("******** 전송실패: 사진첨부 전송실패 *************"));
+  EXPECT_TRUE(lastShown().startsWith(QStringLiteral("******** 전송실패: 사진첨부 전송실패 *************\r\r"
+                                                    "웹서버(127.0.0.1:1)에 파일을 보낼 수 없습니다")))
+      << lastShown().toStdString();
   EXPECT_TRUE(requestsTo(QStringLiteral("/sendmsg/SendMMS_Proc.asp")).isEmpty());
 }
 

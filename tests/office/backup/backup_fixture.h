@@ -5,6 +5,7 @@
 #include "office/agency/shell_table_layouts.h"
 #include "office/backup/backup_run.h"
 #include "office/backup/backup_settings.h"
+#include "platform/dbf/memo_file.h"
 #include "platform/dbf/table.h"
 #include "platform/secret/secret_store.h"
 #include "tests/support/loopback_peer.h"
@@ -117,8 +118,23 @@ class BackupTest : public ProgramFolderTest {
                              "Coin/COIN2024.SMT", "Coin/COIN2024.NSX", "TIME/T2024.DBF", "MONTH/M202403.DAT",
                              "IMAGE/M0000000001.OLE", "BILL/B2024.DBF", "BILL/B2024.SMT", "SYS/IKPRT#02.TXT",
                              "SYS/readme.doc", "MEMO/M1.TXT", "LOG/SLUSER.INI", "LOG/SLSTRING.INI", "LOG/KEEP.TXT"})
-      writeFile(data() + QLatin1Char('/') + QLatin1String(name), QStringLiteral("%1 내용\r\n").arg(QLatin1String(name)));
+      plantFile(data() + QLatin1Char('/') + QLatin1String(name));
     secrets().setValue(kBackupPasswordKey, kPassword);
+  }
+
+  // A table or memo file the engine opens (a restore checks them), or a
+  // text naming the file.
+  static void plantFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).path());
+    if (path.endsWith(QStringLiteral(".DBF"))) {
+      dbf::Table::create(path, fieldList({"NOTE C20"}));
+    } else if (path.endsWith(QStringLiteral(".SMT"))) {
+      QFile memo(path);
+      ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+      memo.write(dbf::MemoFile::emptyFile());
+    } else {
+      writeFile(path, QStringLiteral("%1 내용\r\n").arg(QFileInfo(path).fileName()));
+    }
   }
 
   static QList<dbf::FieldDef> findLayout(const QString& name) {

@@ -2,6 +2,7 @@
 #include "office/backup/backup_contents.h"
 #include "office/backup/backup_report.h"
 #include "office/backup/backup_restore.h"
+#include "office/backup/restore_entry_checks.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/ini/ini_file.h"
@@ -134,8 +135,22 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   ASSERT_TRUE(QDir().mkpath(data() + QStringLiteral("/ZZZ.DBF")));
   writeFile(data() + QStringLiteral("/ZZZ.DBF/inside.txt"), QStringLiteral("x"));
   handMadeArchive(at("mixed.zip"),
-                  {{"SLBACK.DBF", "new history"}, {"ILM.DBF", "new seekers"}, {"DATA/NEW.DBF", "new"}, {"ZZZ.DBF", "x"}},
+                  {{"SLBACK.DBF", table}, {"ILM.DBF", table}, {"DATA/NEW.DBF", table}, {"ZZZ.DBF", table}},
                   kPassword);
+  // Files the engine would refuse to open: an 11-byte table, a memo file
+  // of another writer; names a backup never has.
+  handMadeArchive(at("short.zip"), {{"SLBACK.DBF", table}, {"ILM.DBF", "not a table"}}, kPassword);
+  handMadeArchive(at("memo.zip"), {{"SLBACK.DBF", table}, {"ILM.SMT", QByteArray(64, 'm')}}, kPassword);
+  handMadeArchive(at("control.zip"), {{"SLBACK.DBF", table}, {"MEMO/M\n1.TXT", "x"}}, kPassword);
+  const QString many = QStringLiteral(
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+      "    z.writestr('SLBACK.DBF', 'x')\n"
+      "    for i in range(int(sys.argv[2])): z.writestr('IMAGE/%06d.OLE' % i, '')\n");
+  ASSERT_EQ(runProgram(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), many, at("many.zip"), QString::number(kRestoreEntryCeiling)})
+                .first,
+            0);
 
   const Snapshot before = snapshot(root());
   const struct {
@@ -160,6 +175,13 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
        QStringLiteral("대소문자만 다른 이름: SLBACK.DBF, slback.dbf")},
       {at("mixed.zip"), kPassword, data(), {}, RestoreOutcome::RolledBack,
        QStringLiteral("ZZZ.DBF 파일을 자료폴더에 넣을 수 없습니다")},
+      {at("short.zip"), kPassword, data(), {}, RestoreOutcome::NotATable,
+       QStringLiteral("백업파일의 ILM.DBF 파일은 자료 테이블로 열 수 없습니다")},
+      {at("memo.zip"), kPassword, data(), {}, RestoreOutcome::NotATable,
+       QStringLiteral("백업파일의 ILM.SMT 파일은 자료 테이블로 열 수 없습니다")},
+      {at("control.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(MEMO/M\\x0a1.TXT)")},
+      {at("many.zip"), kPassword, data(), {}, RestoreOutcome::TooManyEntries,
+       QStringLiteral("파일이 %1개 들어 있어").arg(kRestoreEntryCeiling + 1)},
   };
   for (const auto& c : cases) {
     const RestoreResult result = restoreBackup(c.archive, c.folder, c.password, {}, c.maxBytes);
@@ -169,6 +191,8 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
     EXPECT_TRUE(c.outcome == RestoreOutcome::ClientRefused || text.contains(QStringLiteral("자료를 복구하지 않았습니다")))
         << text.toStdString();
     EXPECT_EQ(snapshot(root()), before) << c.archive.toStdString();
+    // A refusal names the archive's entry, never the folder it was unpacked into.
+    EXPECT_FALSE(text.contains(QStringLiteral(".restore-"))) << text.toStdString();
   }
 }
 
@@ -231,7 +255,7 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
     EXPECT_EQ(ini::readValue(userIni, key.section, key.key, "\n"), key.value) << key.section << " " << key.key;
   EXPECT_TRUE(text.contains(QStringLiteral("그대로 두었습니다.\r"
                                            "  LOG/SLUSER.INI [PASS] PassNoUse\r  LOG/SLUSER.INI [SERVER] ServerName\r"
-                                           "  LOG/SLUSER.INI [SMS] NoticeSite\r  LOG/SLUSER.INI [SMS] SuremSite\r"
+                                           "  LOG/SLUSER.INI [SERVER] SiteCode\r  LOG/SLUSER.INI [SMS] NoticeSite\r  LOG/SLUSER.INI [SMS] SuremSite\r"
                                            "  LOG/SLUSER.INI [Mail] Site\r  LOG/SLUSER.INI [Mail] Port\r"
                                            "  LOG/SLUSER.INI [KT] Bridge\r  LOG/SLUSER.INI [PORTS] COM1")))
       << text.toStdString();
@@ -241,14 +265,18 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
 
 // The shared settings an archive brings are taken, but never the keys that
 // say where the money services are, what the approval link trusts, whose
-// login the bank sees, or a password in clear: those keep the office's
-// values (none where the office has none), and the message names them.
-TEST_F(BackupTest, AnArchiveRedirectsNoServiceAndBringsNoSecret) {
+// login, number or address the services act under, or a password in clear:
+// those keep the office's values (none where the office has none), and the
+// message names them.
+TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) {
   const QString log = home() + QStringLiteral("LOG/");
   ini::writeValues(log + QStringLiteral("SLUSER.INI"),
-                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CmsMsg1", "kept"}});
+                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CmsMsg1", "kept"},
+                    {"Mail", "Addr", "office@office.example"}, {"SMS", "UserTele", "0212345678"}});
   ini::writeValues(log + QStringLiteral("SLETAX.INI"),
-                   {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}});
+                   {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}, {"ETAX", "ID", "office"},
+                    {"ETAX", "NO", "111-11-11111"}, {"ETAX", "EMAIL", "tax@office.example"}, {"ETAX", "FILE", "N"}});
+  ini::writeValues(log + QStringLiteral("SLECASH.INI"), {{"ECASH", "NO", "222-22-22222"}});
   const QString planted = home() + QStringLiteral("MEMO/EVILCA.TXT");
   const QString archive = handMadeArchive(
       root() + QStringLiteral("/redirect.zip"),
@@ -256,10 +284,12 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceAndBringsNoSecret) {
        {"MEMO/EVILCA.TXT", "-----BEGIN CERTIFICATE-----\n"},
        {"LOG/SLUSER.INI",
         "[NH]\r\nCmsHost=evil.example\r\nCardHost=evil.example\r\nCmsPort=9\r\nUserID=thief\r\nUserPW=leak\r\n"
-        "CmsMsg1=archived\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"},
+        "CmsMsg1=archived\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"
+        "[Mail]\r\nAddr=thief@evil.example\r\n[SMS]\r\nUserTele=0109999\r\n"},
        {"LOG/SLETAX.INI",
         "[ETAX]\r\nSERVICE=http://evil.example/\r\nFTPHOST=evil.example\r\nFTPPORT=21\r\nPW=leak\r\n"
-        "JUMIN=800101-1234567\r\nCOMP=archived\r\n"},
+        "JUMIN=800101-1234567\r\nCOMP=archived\r\nID=thief\r\nNO=999-99-99999\r\nEMAIL=thief@evil.example\r\n"
+        "FILE=Y\r\n"},
        {"LOG/SLECASH.INI", ("[ECASH]\r\nSERVER=evil.example\r\nPORT=5501\r\nCERTFILE=" + planted.toUtf8() +
                             "\r\nNO=123-45-67890\r\n")}},
       kPassword);
@@ -281,7 +311,10 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceAndBringsNoSecret) {
       {"SLETAX.INI", "ETAX", "FTPPORT", "\n"},               {"SLETAX.INI", "ETAX", "PW", "\n"},
       {"SLETAX.INI", "ETAX", "JUMIN", "\n"},                 {"SLETAX.INI", "ETAX", "COMP", "archived"},
       {"SLECASH.INI", "ECASH", "SERVER", "\n"},              {"SLECASH.INI", "ECASH", "PORT", "\n"},
-      {"SLECASH.INI", "ECASH", "CERTFILE", "\n"},            {"SLECASH.INI", "ECASH", "NO", "123-45-67890"},
+      {"SLECASH.INI", "ECASH", "CERTFILE", "\n"},            {"SLECASH.INI", "ECASH", "NO", "222-22-22222"},
+      {"SLETAX.INI", "ETAX", "ID", "office"},               {"SLETAX.INI", "ETAX", "NO", "111-11-11111"},
+      {"SLETAX.INI", "ETAX", "EMAIL", "tax@office.example"}, {"SLETAX.INI", "ETAX", "FILE", "N"},
+      {"SLUSER.INI", "Mail", "Addr", "office@office.example"}, {"SLUSER.INI", "SMS", "UserTele", "0212345678"},
   };
   for (const auto& key : expected)
     EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
@@ -290,7 +323,10 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceAndBringsNoSecret) {
   for (const char* line : {"  LOG/SLUSER.INI [NH] CmsHost\r", "  LOG/SLUSER.INI [NH] UserPW\r",
                            "  LOG/SLUSER.INI [PORTS] COM6\r", "  LOG/SLETAX.INI [ETAX] SERVICE\r",
                            "  LOG/SLETAX.INI [ETAX] PW\r", "  LOG/SLETAX.INI [ETAX] JUMIN\r",
-                           "  LOG/SLECASH.INI [ECASH] CERTFILE"})
+                           "  LOG/SLETAX.INI [ETAX] ID\r", "  LOG/SLETAX.INI [ETAX] NO\r",
+                           "  LOG/SLETAX.INI [ETAX] EMAIL\r", "  LOG/SLETAX.INI [ETAX] FILE\r",
+                           "  LOG/SLUSER.INI [Mail] Addr\r", "  LOG/SLUSER.INI [SMS] UserTele\r",
+                           "  LOG/SLECASH.INI [ECASH] CERTFILE\r", "  LOG/SLECASH.INI [ECASH] NO"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(u"CmsMsg1"));
 }
@@ -527,6 +563,22 @@ TEST_F(WebBackupTest, TruncatedUploadKeepsTheLocalArchiveAndAddsNoHistory) {
   EXPECT_EQ(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p") + kPassword, local}).first, 0);
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_TRUE(reports().isEmpty());
+}
+
+// An archive that goes to the web server must not open with the password
+// every copy of the program holds: nothing is written or sent until the
+// office sets its own.
+TEST_F(WebBackupTest, WaitsForTheOfficesOwnPassword) {
+  startFtp({});
+  secrets().setValue(kBackupPasswordKey, kBuiltInBackupPassword);
+  RecordingView view;
+  const BackupResult result = webBackup(view);
+  EXPECT_EQ(result.outcome, BackupOutcome::OwnPasswordFirst);
+  ASSERT_EQ(view.messages.size(), 1);
+  EXPECT_TRUE(view.messages[0].startsWith(QStringLiteral("웹서버 백업은 사무실의 백업 암호를 정한 뒤에 할 수 있습니다.")));
+  EXPECT_TRUE(QDir(ftpRoot()).isEmpty());
+  EXPECT_FALSE(QFile::exists(home() + QStringLiteral("BackUp/") + m_name));
+  EXPECT_TRUE(historyRows().isEmpty());
 }
 
 TEST(BackupReportTest, ReadsTheCodeOfTheReply) {

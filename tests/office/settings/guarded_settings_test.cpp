@@ -1,8 +1,10 @@
 // The list of guarded settings against the settings readers of both
 // programs: every reader runs with every settings folder in place, and each
-// key it reads whose name speaks of a host, a port, an address, a device, a
-// certificate or a password must be on the list (or be named below as none
-// of those); each key of the list must be read by some reader.
+// key it reads must be either on the list or named below as one a restore
+// may take from an archive, by its section or by itself, with what it is.
+// A key is judged by what it holds, never by its name: a new key that no
+// one has judged fails the test. Each key of the list, and each entry
+// below, must be read by some reader.
 #include "office/settings/guarded_settings.h"
 
 #include "callmark/popup/big_window_settings.h"
@@ -25,6 +27,7 @@
 #include "messaging/sms/settings/sms_settings.h"
 #include "messaging/sms/settings/sms_settings_form.h"
 #include "office/admin/server_settings.h"
+#include "office/backup/backup_contents.h"
 #include "office/backup/backup_settings.h"
 #include "office/public_ip/public_ip_settings.h"
 #include "organiser/anniversaries/anniversary_settings.h"
@@ -43,7 +46,6 @@
 #include "tests/support/qstring_printing.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <functional>
@@ -115,33 +117,47 @@ const QList<std::function<void()>>& settingsReaders() {
   return readers;
 }
 
-// Keys whose names speak of such a place but that name none: what they are.
-const QMap<QString, QString>& noPlaces() {
-  static const QMap<QString, QString> keys = {
-      {QStringLiteral("SLUSER.INI [SERVER] SITECODE"), QStringLiteral("the installation's code, sent as data")},
-      {QStringLiteral("SLUSER.INI [SERVER] HOMEPAGEMODE"), QStringLiteral("a switch of the main window")},
-      {QStringLiteral("SLUSER.INI [MAIL] ADDR"), QStringLiteral("the sender's address written into mails")},
-      {QStringLiteral("SLETAX.INI [ETAX] ADDR1"), QStringLiteral("the member's postal address")},
-      {QStringLiteral("SLETAX.INI [ETAX] ADDR2"), QStringLiteral("the member's postal address")},
-      {QStringLiteral("SLCASHBILL.INI [SET] ADDR1"), QStringLiteral("the office's postal address on cash bills")},
-      {QStringLiteral("SLCASHBILL.INI [SET] ADDR2"), QStringLiteral("the office's postal address on cash bills")},
-      {QStringLiteral("SLCASHBILL.INI [SET] ADDR3"), QStringLiteral("the office's postal address on cash bills")},
-      {QStringLiteral("SLTYPE.INI [ECASH] FRADDR1"), QStringLiteral("the office's postal address on receipts")},
-      {QStringLiteral("SLTYPE.INI [ECASH] FRADDR2"), QStringLiteral("the office's postal address on receipts")},
-      {QStringLiteral("SLTYPE.INI [SGS] SGS_FRADDR1"), QStringLiteral("the office's postal address on statements")},
-      {QStringLiteral("SLTYPE.INI [SGS] SGS_FRADDR2"), QStringLiteral("the office's postal address on statements")},
-      {QStringLiteral("SLPRINT.INI [SLPRT21] DUPEPAGE"), QStringLiteral("the number of copies printed")},
-  };
+// What a restore may take from an archive: "FILE [SECTION]" for every key
+// of a section, "FILE [SECTION] KEY" for one key, with what they hold. The
+// files a backup never holds (backup_contents.h) need no entry.
+const QMap<QString, QString>& restorable() {
+  static const QMap<QString, QString> keys = [] {
+    QMap<QString, QString> judged = {
+        {QStringLiteral("SLBANK.INI [SET]"), QStringLiteral("switches of the bank book")},
+        {QStringLiteral("SLCALLER.INI [BIG]"), QStringLiteral("the big caller window's layout")},
+        {QStringLiteral("SLCALLER.INI [SET]"), QStringLiteral("the call window's options and the lines' names")},
+        {QStringLiteral("SLUSER.INI [SET] USERNAME"), QStringLiteral("the name last logged in with")},
+        {QStringLiteral("SLUSER.INI [KT] USEROK"), QStringLiteral("whether the KT line is used")},
+        {QStringLiteral("SLUSER.INI [LGCEN] USEROK"), QStringLiteral("whether the LG lines are used")},
+        {QStringLiteral("SLUSER.INI [LGCEN] LINE"), QStringLiteral("which LG line is the office's own")},
+        {QStringLiteral("SLUSER.INI [NH] VIRTBANKOK"), QStringLiteral("a switch of the virtual accounts")},
+        {QStringLiteral("SLUSER.INI [NH] VIRTBASEOK"), QStringLiteral("a switch of the virtual accounts")},
+        {QStringLiteral("SLUSER.INI [NH] VIRTBASE"), QStringLiteral("the default bank of virtual accounts")},
+        {QStringLiteral("SLUSER.INI [SMS] ANSW"), QStringLiteral("ask before each send")},
+        {QStringLiteral("SLUSER.INI [SMS] DUPE"), QStringLiteral("leave repeated numbers out")},
+        {QStringLiteral("SLUSER.INI [SMS] OKTELE"), QStringLiteral("whether the sender number is put in")},
+        {QStringLiteral("SLUSER.INI [SMS] USERCASH"), QStringLiteral("whether provider 3 may be recharged")},
+    };
+    for (const char* key : {"APPMODE", "APPNAME", "AUTOBACKMODE", "AUTOSAVEMODE", "CMS", "DATESHOWMODE",
+                            "DISPFULLMODE", "HOMEPAGEMODE"})
+      judged.insert(QStringLiteral("SLUSER.INI [SERVER] ") + QLatin1String(key),
+                    QStringLiteral("the program's title and modes"));
+    for (const char* key : {"MODE", "COMP", "NAME", "POST", "ADDR1", "ADDR2", "UP", "JONG", "CONTACT", "TEL1", "TEL2",
+                            "MOBILE", "ETC1", "ETC2"})
+      judged.insert(QStringLiteral("SLETAX.INI [ETAX] ") + QLatin1String(key),
+                    QStringLiteral("the member's own data and options"));
+    for (int line = 1; line <= 9; ++line)
+      for (const char* prefix : {"US", "FD", "FW"})
+        judged.insert(QStringLiteral("SLUSER.INI [LGCEN] %1%2").arg(QLatin1String(prefix)).arg(line, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("an LG line's use and forwarding times"));
+    return judged;
+  }();
   return keys;
 }
 
-// Names of hosts, ports, sites, pages, addresses, devices, certificates,
-// trusted files and secrets.
-bool speaksOfAPlace(const QString& key) {
-  static const QRegularExpression kPlace(
-      QStringLiteral("HOST|PORT|SITE|HOME|SERVER|SERVICE|URL|PAGE|BRIDGE|CERT|TRUST|ADDR|DEVICE|^COM\\d+$|^LPT\\d+$|"
-                     "PASS|^PW|PW$|JUMIN|SECRET"));
-  return kPlace.match(key.section(u' ', 2)).hasMatch();
+// Whether a restore can take key at all: its file is one a backup holds.
+bool aBackupHolds(const QString& key) {
+  return backupEntryKind(QStringLiteral("LOG/") + key.section(u' ', 0, 0)) == BackupEntryKind::Taken;
 }
 
 class GuardedSettingsTest : public ProgramFolderTest {
@@ -165,26 +181,34 @@ class GuardedSettingsTest : public ProgramFolderTest {
   }
 };
 
-TEST_F(GuardedSettingsTest, EveryKeyThatNamesAPlaceIsGuardedAndEveryGuardedKeyIsRead) {
+TEST_F(GuardedSettingsTest, EveryKeyReadIsGuardedOrJudgedRestorableAndEveryEntryIsRead) {
   QSet<QString> guarded;
   for (const GuardedSetting& setting : guardedSettings())
     guarded.insert(keyName(setting.file, setting.section, setting.key));
   const QSet<QString> read = keysRead();
   ASSERT_GT(read.size(), 300);
 
-  QStringList unguarded;
-  for (const QString& key : read)
-    if (speaksOfAPlace(key) && !guarded.contains(key) && !noPlaces().contains(key)) unguarded.append(key);
-  unguarded.sort();
-  EXPECT_EQ(unguarded, QStringList()) << "keys that name a place the restore would take from an archive";
+  QSet<QString> entriesUsed;
+  QStringList unjudged;
+  for (const QString& key : read) {
+    if (guarded.contains(key) || !aBackupHolds(key)) continue;
+    const QString section = key.section(u' ', 0, 1);
+    if (restorable().contains(key)) entriesUsed.insert(key);
+    else if (restorable().contains(section)) entriesUsed.insert(section);
+    else unjudged.append(key);
+  }
+  unjudged.sort();
+  EXPECT_TRUE(unjudged.isEmpty()) << "keys read that are neither guarded nor judged restorable:\n"
+                                  << unjudged.join(u'\n').toStdString();
 
   QStringList neverRead;
   for (const QString& key : guarded)
     if (!read.contains(key)) neverRead.append(key);
+  for (auto it = restorable().cbegin(); it != restorable().cend(); ++it)
+    if (!entriesUsed.contains(it.key())) neverRead.append(it.key());
   neverRead.sort();
-  EXPECT_EQ(neverRead, QStringList()) << "guarded keys no reader reads";
-  for (auto it = noPlaces().cbegin(); it != noPlaces().cend(); ++it)
-    EXPECT_TRUE(read.contains(it.key())) << it.key().toStdString() << " is read no more";
+  EXPECT_TRUE(neverRead.isEmpty()) << "guarded keys or restorable entries no reader reads:\n"
+                                   << neverRead.join(u'\n').toStdString();
 }
 
 }  // namespace

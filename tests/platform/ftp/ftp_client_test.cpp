@@ -1,6 +1,7 @@
 #include "platform/net/ftp_client.h"
 
 #include "tests/support/failure_kind.h"
+#include "tests/support/loopback_ftp.h"
 #include "tests/support/loopback_peer.h"
 
 #include <QDir>
@@ -106,6 +107,57 @@ TEST_F(FtpClientTest, FailsWithoutLeakingThePassword) {
             }),
             Failure::Kind::IoError);
   EXPECT_FALSE(QFile::exists(served(QStringLiteral("/WEB-BACK/x/a.zip"))));
+}
+
+// Across the network the account goes only inside TLS: to a server whose
+// certificate holds, the login and the file are encrypted; a server without
+// TLS, or whose certificate is untrusted, expired or another host's, gets
+// nothing of the account, and the message says why. This PC itself gets TLS
+// when it offers it (the plain transfers above are to this PC).
+TEST_F(FtpClientTest, AcrossTheNetworkTheAccountGoesOnlyInsideTls) {
+  const bool outside = !LoopbackFtp::outsideAddress().isEmpty();
+  struct Case {
+    const char* name;
+    LoopbackFtp::Options server;
+    bool trusted;
+    QString says;  // empty: stored
+  };
+  const QList<Case> cases = {
+      {"TLS", {true, QStringLiteral("good"), outside}, true, {}},
+      {"this PC offering TLS", {true, QStringLiteral("good"), false}, true, {}},
+      {"no TLS", {false, {}, outside}, true, QStringLiteral("TEST.INI [FTP] HOST에 암호화 연결(FTPS)을 받는 서버를")},
+      {"untrusted", {true, QStringLiteral("good"), outside}, false, QStringLiteral("인증서를 신뢰할 수 없습니다")},
+      {"expired", {true, QStringLiteral("expired"), outside}, true, QStringLiteral("유효기간이 지났거나")},
+      {"another host's", {true, QStringLiteral("wrong-host"), outside}, true,
+       QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoopbackFtp server(QStringLiteral("user"), QStringLiteral("mint7261"), c.server);
+    ASSERT_GT(server.port(), 0);
+    net::FtpAccount account = this->account(server.port());
+    account.host = server.host();
+    account.settingName = QStringLiteral("TEST.INI [FTP] HOST");
+    if (c.trusted) account.caFile = server.caFile();
+    if (c.says.isEmpty()) {
+      EXPECT_EQ(net::ftpUpload(account, local(), QStringLiteral("/W"), QStringLiteral("a.zip")), QFileInfo(local()).size());
+      const QList<QJsonObject> stored = server.events(QStringLiteral("stored"));
+      ASSERT_EQ(stored.size(), 1);
+      EXPECT_TRUE(stored[0][QStringLiteral("secure")].toBool());
+      EXPECT_TRUE(stored[0][QStringLiteral("protected")].toBool());
+      EXPECT_TRUE(server.events(QStringLiteral("user"))[0][QStringLiteral("secure")].toBool());
+      continue;
+    }
+    try {
+      net::ftpUpload(account, local(), QStringLiteral("/W"), QStringLiteral("a.zip"));
+      ADD_FAILURE() << "stored";
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(failure.text().contains(c.says)) << failure.text().toStdString();
+      EXPECT_FALSE(failure.text().contains(QStringLiteral("mint7261")));
+    }
+    EXPECT_TRUE(server.events(QStringLiteral("user")).isEmpty());
+    EXPECT_TRUE(QDir(server.served()).isEmpty());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 """A loopback stand-in for the cash-receipt approval server.
 
-Usage: cash_approval_peer.py FOLDER
+Usage: cash_approval_peer.py FOLDER [--certificate KIND]
 
 Makes a certificate authority of its own and a server certificate for
-127.0.0.1 and localhost signed by it, writes the authority to FOLDER/ca.pem,
+127.0.0.1 and localhost signed by it (test_certificates.py: KIND "good",
+"expired" or "wrong-host"), writes the authority to FOLDER/ca.pem,
 listens with TLS on 127.0.0.1 at a free port, prints the port on the first
 line of its output and runs until it is killed.
 
@@ -23,25 +24,15 @@ TAB and the reply of the function's size:
 import os
 import socket
 import ssl
-import subprocess
 import sys
 
+from test_certificates import make_server_certificate
 
-def make_context(folder):
-    def run(*args):
-        subprocess.run(["openssl", *args], check=True, cwd=folder,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    run("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-        "-subj", "/CN=Loopback Test Authority", "-keyout", "ca.key", "-out", "ca.pem")
-    run("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
-        "-keyout", "server.key", "-out", "server.csr")
-    with open(os.path.join(folder, "server.ext"), "w") as ext:
-        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n")
-    run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-        "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem")
+def make_context(folder, kind):
+    certfile, keyfile = make_server_certificate(folder, ["127.0.0.1", "localhost"], kind)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+    context.load_cert_chain(certfile, keyfile)
     return context
 
 
@@ -92,7 +83,8 @@ def read_line(conn):
 
 def main():
     folder = sys.argv[1]
-    context = make_context(folder)
+    kind = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--certificate" else "good"
+    context = make_context(folder, kind)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))

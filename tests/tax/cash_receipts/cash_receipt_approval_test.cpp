@@ -142,19 +142,31 @@ TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
   EXPECT_EQ(requests[0], (QStringList{"CaAuthOpenRequestA", "N", "1234567890", "583", ""}));
 }
 
+// Without a server nothing goes out; a certificate that fails says what of
+// it failed (untrusted, expired, another host's) in the result field.
 TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApproved) {
   struct Case {
     QString server;
-    QString certFile;
+    QString certificate;  // the server's, for test_certificates.py
+    QString certFile;     // "ca": the server's authority
     QString message;
   };
   const QList<Case> cases = {
-      {QString(), QString(), QStringLiteral("송신에러")},
-      {QStringLiteral("127.0.0.1"), QStringLiteral("/nonexistent.pem"), QStringLiteral("전문암호화")},
+      {QString(), QStringLiteral("good"), QString(), QStringLiteral("송신에러")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("/nonexistent.pem"),
+       QStringLiteral("인증서 신뢰불가")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("expired"), QStringLiteral("ca"), QStringLiteral("인증서 기간만료")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("wrong-host"), QStringLiteral("ca"),
+       QStringLiteral("인증서 주소불일치")},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    QTemporaryDir peerFolder;
+    const LoopbackPeer peer(kPeer, {peerFolder.path(), QStringLiteral("--certificate"), c.certificate});
+    ASSERT_GT(peer.port(), 0);
+    setting("PORT", QString::number(peer.port()));
     setting("SERVER", c.server);
-    setting("CERTFILE", c.certFile);
+    setting("CERTFILE", c.certFile == u"ca" ? peerFolder.filePath(QStringLiteral("ca.pem")) : c.certFile);
     CashReceiptApprovalLink link(dataFolder());
     QString approvalNo = QStringLiteral("x"), message, stamp;
     EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,

@@ -300,16 +300,19 @@ TEST_F(EtaxLinkScreenTest, TheBalanceShowsEveryDigitAndOnlyTheCountsItCanCompute
 }
 
 TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAsked) {
-  startService(R"({"GetBaroBillURL": {"by": "TOGO", "answers": {"INTEROPBOX": "http://svc/box?a=1&b=2",
-                                                                 "SALESBOX": "http://svc/sales"}},
-                   "GetCashChargeURL": "http://svc/charge", "GetCertificateRegistURL": "http://svc/cert",
-                   "GetJicInRegistURL": "http://svc/seal", "GetCertificateExpireDate": ["20251231", " -31100 "]})");
+  startService(R"({"GetBaroBillURL": {"by": "TOGO", "answers": {"INTEROPBOX": "https://svc/box?a=1&b=2",
+                                                                 "SALESBOX": "https://svc/sales"}},
+                   "GetCashChargeURL": "https://svc/charge", "GetCertificateRegistURL": "https://svc/cert",
+                   "GetJicInRegistURL": "http://svc/seal?ID=member1",
+                   "GetCertificateExpireDate": ["20251231", " -31100 "]})");
   showScreen();
   UrlCatcher catcher;
   QTest::keyClick(screen.get(), Qt::Key_F6);
   for (const char* name : {"BitBtnSalesBox", "BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
-  EXPECT_EQ(catcher.opened, (QStringList{"http://svc/box?a=1&b=2", "http://svc/sales", "http://svc/charge",
-                                         "http://svc/cert", "http://svc/seal"}));
+  // A page the member is logged into opens only over https.
+  EXPECT_EQ(catcher.opened, (QStringList{"https://svc/box?a=1&b=2", "https://svc/sales", "https://svc/charge",
+                                         "https://svc/cert"}));
+  EXPECT_TRUE(lastMessage().contains(QStringLiteral("보안 연결(https://) 주소가 아니어서 열지 않았습니다"))) << lastMessage().toStdString();
   const QJsonObject box = requests()[0][u"args"].toObject();
   EXPECT_EQ(box[u"ID"].toString(), QStringLiteral("member1"));
   EXPECT_EQ(box[u"PWD"].toString(), QStringLiteral("5870"));

@@ -133,9 +133,11 @@ TEST_F(BankLinkChannelTest, OnlyThePinnedCertificateAndAnAcceptedKeyOpenTheChann
   EXPECT_FALSE(channel.Virtual_Init());
   channel.Virtual_Close();
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("3.라이브러리 초기화에 실패하였습니다.\r  ") + kRetry +
-                                     QStringLiteral("  장애가 계속 발생하면 고객지원실로 문의바랍니다.\r\r")));
-  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\r")));
+  // Another certificate is named as such; no restart of the computer mends it.
+  EXPECT_EQ(messages[0], QStringLiteral("3.라이브러리 초기화에 실패하였습니다.\r  은행 서버의 인증서를 확인하지 못해 "
+                                        "연결하지 않았습니다. 고객지원실로 문의바랍니다.\r\r"
+                                        "은행 서버의 인증서가 설정된 서버 인증서(cert.der)와 다릅니다: 서버 인증서를 "
+                                        "신뢰할 수 없습니다 (신뢰하는 인증기관이 발급하지 않았습니다)\r\r"));
   EXPECT_TRUE(handshakeFailed(1));
 
   // A missing certificate file fails the same step.
@@ -145,7 +147,8 @@ TEST_F(BankLinkChannelTest, OnlyThePinnedCertificateAndAnAcceptedKeyOpenTheChann
   ASSERT_TRUE(without.Virtual_Connect());
   EXPECT_FALSE(without.Virtual_Init());
   without.Virtual_Close();
-  EXPECT_EQ(messages.size(), 1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(kRetry));
 }
 
 TEST_F(BankLinkChannelTest, ARefusedKeyShowsMessageSevenAndAnEmptyKeyReplyFailsSilently) {
