@@ -4,9 +4,6 @@
 
 BillAmountBox::BillAmountBox(QWidget* parent) : TxEdit(parent) {
   setTextFormat(QStringLiteral("9,999,999,999"));
-  // The widest bill field: the dialog's save refuses, with the field's own
-  // range, an amount it cannot hold.
-  setAmountLimit(billAmountRange().high);
   setMinimumWidth(110);
 }
 

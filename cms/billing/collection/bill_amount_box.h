@@ -4,9 +4,10 @@
 
 #include <optional>
 
-// The amount box of the bill dialogs: an amount box (TxEdit::setAmountLimit)
-// of the widest bill field, so that nothing typed is dropped and the save
-// refuses an amount too large with its range (bill_amounts.h). A click selects its text, so the first key typed
+// The amount box of the bill dialogs: a number box with room for more
+// digits than any bill field holds, so that nothing typed is dropped and
+// the save can refuse an amount too large with its range
+// (bill_amounts.h). A click selects its text, so the first key typed
 // replaces the amount ("-" included: a negative amount is typed as it is
 // written). User-interface thread only.
 class BillAmountBox : public TxEdit {

@@ -6,7 +6,6 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/widgets/message_boxes.h"
-#include "foundation/widgets/typing_box.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -58,11 +57,8 @@ void BillDialog::build(QWidget* page, std::function<bool()> save) {
   layout->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_save, &QPushButton::clicked, this, [this, save = std::move(save)] {
-    TypingBoxLeaving typing(this);
-    if (!typing.mayGoOn()) return;
     bool saved = false;
     if (runShowingFailure([&] { saved = save(); }) && saved) accept();
-    else typing.returnFocus();
   });
 }
 
