@@ -41,7 +41,7 @@ qint64 limitInLayout(const QString& table, const QString& field) {
 
 // An amount field of table, its limit that of its field (no amount below
 // 0), its box showing mask.
-MoneyPanelField amount(const char* table, const char* name, const char* caption, const char* mask) {
+MoneyPanelField amountField(const char* table, const char* name, const char* caption, const char* mask) {
   MoneyPanelField f = field(name, caption, Kind::Amount, 0, mask);
   f.limit = limitInLayout(QLatin1String(table), f.field);
   return f;
@@ -98,8 +98,8 @@ const MoneyList& loanList() {
                         moneyBookKindsAmount("SLL06", "월이자액", "##,###,##0")},
       .fields = {field("SLL01", " 대출구분", Kind::Text, 12), field("SLL02", "*대출일자", Kind::Date, 0, kDate),
                  field("SLL03", "*만기일자", Kind::Date, 0, kDate), field("SLL04", " 대출이율", Kind::Text, 4),
-                 amount("SLL.DBF", "SLL05", " 대 출 액", "9,999,999,999"),
-                 amount("SLL.DBF", "SLL06", " 월이자액", "99,999,999")},
+                 amountField("SLL.DBF", "SLL05", " 대 출 액", "9,999,999,999"),
+                 amountField("SLL.DBF", "SLL06", " 월이자액", "99,999,999")},
       .saveCaption = QStringLiteral("저장[F12]"),
       .cancelCaption = QStringLiteral("취소[Esc]"),
       .pickerCaption = QStringLiteral(" 대출찾기"),
@@ -152,7 +152,7 @@ const MoneyBook& bankBook() {
                    item.lookupList = QStringLiteral("SLB022");
                    return item;
                  }(),
-                 amount("SLBANK.DBF", "SLB12", "출 금 액", kMoney), amount("SLBANK.DBF", "SLB11", " 입 금 액", kMoney),
+                 amountField("SLBANK.DBF", "SLB12", "출 금 액", kMoney), amountField("SLBANK.DBF", "SLB11", " 입 금 액", kMoney),
                  trimmed(field("SLB03", "*거래은행", Kind::ListKey, 20)), trimmed(field("SLB04", "비    고", Kind::Text, 26)),
                  trimmed(field("SLB05", "기타사항", Kind::Text, 26))},
       .remembersOrder = true,
@@ -184,7 +184,7 @@ const MoneyBook& loanBook() {
                   moneyBookKindsAmount("SLB11", "상환액", "###,###,##0"), moneyBookKindsAmount("SLB12", "미상환액", "###,###,##0"),
                   text("SLB01", "적요일자")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
-                 amount("SLLENT.DBF", "SLB11", " 상환금액", kMoney), amount("SLLENT.DBF", "SLB12", " 미상환액", kMoney),
+                 amountField("SLLENT.DBF", "SLB11", " 상환금액", kMoney), amountField("SLLENT.DBF", "SLB12", " 미상환액", kMoney),
                  field("SLB03", "*대출은행", Kind::ListKey, 20)},
       .remembersOrder = false,
       .list = &loanList(),
@@ -216,8 +216,8 @@ const MoneyBook& cardBook() {
                   moneyBookKindsAmount("SLB13", "서비스", "##,###,##0"), moneyBookKindsAmount("SLB14", "납입총액", "##,###,##0", kLightBlue),
                   text("SLB04", "비   고"), text("SLB05", "기타사항")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
-                 amount("SLCARD.DBF", "SLB11", " 일 시 불", kMoney), amount("SLCARD.DBF", "SLB12", " 할부금액", kMoney),
-                 amount("SLCARD.DBF", "SLB13", " 서 비 스", kMoney), amount("SLCARD.DBF", "SLB14", " 납입총액", kMoney),
+                 amountField("SLCARD.DBF", "SLB11", " 일 시 불", kMoney), amountField("SLCARD.DBF", "SLB12", " 할부금액", kMoney),
+                 amountField("SLCARD.DBF", "SLB13", " 서 비 스", kMoney), amountField("SLCARD.DBF", "SLB14", " 납입총액", kMoney),
                  trimmed(field("SLB03", "*거래카드", Kind::ListKey, 14)), trimmed(field("SLB04", " 비    고", Kind::Text, 26)),
                  trimmed(field("SLB05", " 기타사항", Kind::Text, 26))},
       .remembersOrder = true,
