@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/routines/amount_limits.h"  // readWholeAmount
 #include "foundation/routines/mask_routines.h"  // wholeAmountText, amountInMask
 
 #include <QString>
@@ -28,8 +29,4 @@ AmountRange billAmountRange();
 // "조정금액은 -999,999원부터 9,999,999원까지입니다".
 QString amountRangeRefusal(const QString& subject, const AmountRange& range);
 
-// An amount cell or box as the user wrote it: blanks around it, "," between
-// its digits, a leading "-" and a fraction of zeros (".00") are allowed;
-// nothing else. Empty for a text that is not a whole number of won ("12a3",
-// "1.5", "", "-") or one beyond the 64-bit range.
-std::optional<qint64> readWholeAmount(QStringView text);
+// readWholeAmount: foundation/routines/amount_limits.h.

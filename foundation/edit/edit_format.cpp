@@ -1,5 +1,6 @@
 #include "foundation/edit/edit_format.h"
 
+#include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
@@ -24,7 +25,16 @@ QString formatNumberText(QStringView value, QStringView format) {
     const bool negative = trimSpaceAndControls(value).startsWith(u'-');
     return xPadLeft(negative ? QStringLiteral("-") : QString(), int(format.size()));
   }
-  return xFormatNumberMask(value, format);
+  // A value with more digits than the format has places is shown whole in
+  // a format grown by the places it lacks, never with digits dropped.
+  const QString whole = xFormatMaskFit(value, format).trimmed();
+  // xPadLeft cuts a text wider than its width: only a narrower one is padded.
+  return whole.size() < format.size() ? xPadLeft(whole, int(format.size())) : whole;
+}
+
+bool acceptsAmountText(QStringView text, int maxLength) {
+  if (!acceptsNumberText(text, u"999,999,999,999,999,999", maxLength)) return false;
+  return std::none_of(text.begin(), text.end(), isAsciiDigit) || readWholeAmount(text).has_value();
 }
 
 bool acceptsPlainText(QStringView text, int maxLength) {

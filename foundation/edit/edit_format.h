@@ -16,10 +16,12 @@ EditMode editModeOf(QStringView textFormat);
 
 // value as a number edit shows it: the digits of value laid into the "9"s
 // of the trimmed format from the right (",", "." and "-" of the format
-// copied between them, other characters skipped, leading digits that find no
-// "9" dropped), "-" in front when trimmed value starts with "-", padded on
-// the left with blanks to the length of format, or cut to it keeping the left
-// part. "7654321" in "999,999,999" gives "  7,654,321"; a value without
+// copied between them, other characters skipped), "-" in front when trimmed
+// value starts with "-", padded on the left with blanks to the length of
+// format. Digits that find no "9" are laid into places the format grows by
+// on the left, a "," before every fourth, so the text is then wider than the
+// format and no digit is lost. "7654321" in "999,999,999" gives
+// "  7,654,321", "98765432101" gives "98,765,432,101"; a value without
 // digits gives blanks only ("-" alone when it starts with "-").
 QString formatNumberText(QStringView value, QStringView format);
 
@@ -32,3 +34,9 @@ bool acceptsPlainText(QStringView text, int maxLength);
 // digits than format has "9"s, so that formatNumberText keeps every digit
 // as typed.
 bool acceptsNumberText(QStringView text, QStringView format, int maxLength);
+
+// True when an amount edit may hold text: as acceptsNumberText with places
+// for any amount of 64 bits (up to 18 digits), whatever the edit's format,
+// so that what is typed or pasted is kept whole and the form that saves it
+// refuses it when it passes the field's limit.
+bool acceptsAmountText(QStringView text, int maxLength);

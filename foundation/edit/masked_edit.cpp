@@ -1,5 +1,7 @@
 #include "foundation/edit/masked_edit.h"
 
+#include "foundation/routines/amount_limits.h"
+#include "foundation/routines/mask_routines.h"
 #include "platform/text/cp949.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -72,6 +74,31 @@ void TxEdit::setTextFormat(const QString& format) {
   if (hasFocus()) placeCaretAt(selectedFrom);
 }
 
+void TxEdit::setAmountLimit(qint64 limit, const QString& caption, bool negative) {
+  if (m_mode != EditMode::Number || limit <= 0) return;
+  m_amountLimit = limit;
+  m_amountCaption = caption;
+  m_takesNegative = negative;
+  QString format = textFormat();
+  const qsizetype places = QString::number(limit).size();
+  // One place more at a time, a comma before each fourth.
+  for (qsizetype nines = format.count(u'9'); nines < places; ++nines)
+    format.prepend(nines % 3 == 0 ? QStringLiteral("9,") : QStringLiteral("9"));
+  const QString value = text();
+  m_mask = EditMask(format);
+  showText(formatNumberText(value, format));
+}
+
+QString TxEdit::amountProblem() const {
+  if (m_amountLimit <= 0) return QString();
+  const qint64 value = readWholeAmount(text()).value_or(0);
+  const QString what = m_amountCaption.isEmpty() ? QStringLiteral("금액") : m_amountCaption;
+  if (!m_takesNegative && value < 0)
+    return QStringLiteral("%1에는 0원부터 %2원까지 입력할 수 있습니다: %3원")
+        .arg(what, wholeAmountText(m_amountLimit), wholeAmountText(value));
+  return amountLimitProblem(what, value, m_amountLimit);
+}
+
 void TxEdit::setMaxLength(int bytes) {
   if (m_mode != EditMode::Mask) m_maxLength = std::max(bytes, 0);
 }
@@ -117,7 +144,8 @@ bool TxEdit::accepts(const QString& display) const {
   const int limit = m_maxLength > 0 ? std::max(m_maxLength, int(cp949::byteWidth(m_shownText))) : 0;
   switch (m_mode) {
     case EditMode::Mask: return m_mask.holds(display);
-    case EditMode::Number: return acceptsNumberText(display, m_mask.text(), limit);
+    case EditMode::Number:
+      return m_amountLimit > 0 ? acceptsAmountText(display, limit) : acceptsNumberText(display, m_mask.text(), limit);
     case EditMode::Plain:
       return acceptsPlainText(display, limit) &&
              (!m_characterRule || std::all_of(display.cbegin(), display.cend(), m_characterRule));

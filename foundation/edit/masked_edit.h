@@ -40,7 +40,11 @@
 //
 // Number mode: a plain edit that takes blanks, digits, "," and a leading
 // "-" (acceptsNumberText); its text is formatted on every setText() and when
-// the focus leaves.
+// the focus leaves; a value wider than the format is shown whole, wider. An
+// amount box (setAmountLimit) keeps whatever whole amount is typed or pasted
+// (never a decimal, never cut to its format), and the form's save refuses it
+// with the limit named when it passes the field's limit (amountProblem,
+// typing_box.h).
 //
 // Plain mode: at most maxLength() bytes (0: no limit), and, with a
 // character rule, only the characters it allows.
@@ -81,6 +85,18 @@ class TxEdit : public QLineEdit {
   // position count, and setMaxLength() changes nothing.
   int maxLength() const { return m_maxLength; }
   void setMaxLength(int bytes);
+
+  // Number mode: makes the box an amount box of the field whose limit
+  // (amount_limits.h; above 0) is limit, captioned caption in messages: its
+  // format grows to the places of limit. negative false: the field takes no
+  // amount below 0.
+  void setAmountLimit(qint64 limit, const QString& caption = {}, bool negative = true);
+  // The limit of an amount box; 0 for any other box.
+  qint64 amountLimit() const { return m_amountLimit; }
+  bool takesNegative() const { return m_takesNegative; }
+  // Why an amount box's value cannot be kept (amountLimitProblem naming the
+  // caption and the limit), or empty.
+  QString amountProblem() const;
 
   // Plain mode: the characters the user may put in the field; null (the
   // default) lets every character CP949 holds in.
@@ -154,6 +170,9 @@ class TxEdit : public QLineEdit {
   EditMask m_mask;        // the text format read as a mask
   int m_maxLength = 0;
   CharacterRule m_characterRule = nullptr;
+  qint64 m_amountLimit = 0;
+  QString m_amountCaption;
+  bool m_takesNegative = true;
   QString m_oldText;      // what revert() shows again
   QString m_shownText;    // the display before the change being validated
   bool m_entered = false;     // between the entry into the field and the exit

@@ -54,15 +54,16 @@ QString wholeAmountText(qint64 amount) {
   return amount < 0 ? u'-' + text : text;
 }
 
-QString amountInMask(qint64 amount, QStringView mask) {
-  const QString value = QString::number(amount);
-  return xFitsMask(value, mask) ? xFormatMask(value, mask) : wholeAmountText(amount);
-}
+QString amountInMask(qint64 amount, QStringView mask) { return xFormatMaskFit(QString::number(amount), mask); }
 
 QString xFormatMaskFit(QStringView value, QStringView mask) {
   if (!isNumberMask(mask)) return xFormatPictureMask(value, mask);
-  if (!xFitsMask(value, mask)) return QString(xByteLen(mask), u'#');
-  return xFormatNumberMask(value, mask);
+  QString wide = mask.toString();
+  // One place more at a time, a comma before each fourth, until every digit
+  // and the sign fit.
+  for (qsizetype places = wide.count(u'9'); !xFitsMask(value, wide); ++places)
+    wide.prepend(places % 3 == 0 && !wide.trimmed().startsWith(u',') ? QStringLiteral("9,") : QStringLiteral("9"));
+  return xFormatNumberMask(value, wide);
 }
 
 QString xFormatPictureMask(QStringView value, QStringView mask) {

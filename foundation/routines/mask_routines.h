@@ -26,9 +26,9 @@ bool xFitsMask(QStringView value, QStringView mask);
 // An amount with its thousands separators, whole however large ("-60,000").
 QString wholeAmountText(qint64 amount);
 
-// An amount laid into a display mask such as "999,999,999" (xFormatMask)
-// when the mask holds it, else wholeAmountText: an amount too large for its
-// column is shown wider, never with digits lost.
+// An amount laid into a number mask such as "999,999,999" (xFormatMaskFit):
+// an amount too large for its column is shown wider, never with digits
+// lost.
 QString amountInMask(qint64 amount, QStringView mask);
 
 // A number as a print shows it: xFormatMask of value when it fits mask

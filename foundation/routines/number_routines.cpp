@@ -93,8 +93,10 @@ qint64 xVatOf(qint64 amount) {
   // The supply value rounds 10 * amount / 11 up, so the VAT part is
   // floor(amount / 11). The half-to-even rounding of the supply value only
   // meets an exact half at multiples of 11, where 10 * amount / 11 is even
-  // and the half goes down to it: no exception to the rule above.
-  qint64 vat = amount / 11;
-  if (amount % 11 < 0) --vat;
-  return vat;
+  // and the half goes down to it: no exception to the rule above. A minus
+  // amount (a return) is the mirror of its plus amount.
+  if (amount >= 0) return amount / 11;
+  // -amount / 11, computed from -(amount + 1), which cannot overflow.
+  const qint64 below = -(amount + 1);
+  return -(below / 11 + (below % 11 == 10 ? 1 : 0));
 }

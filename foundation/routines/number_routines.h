@@ -35,6 +35,6 @@ QString xNumberToKorean(qint64 n);
 
 // The VAT part of an amount that includes VAT: amount minus the supply
 // value, where the supply value is amount x 10 / 11 rounded up to a whole
-// number (11000 gives 1000, 10000 gives 909); a negative amount follows the
-// same rule (-10000 gives -910). Exact for every qint64.
+// number (11000 gives 1000, 10000 gives 909); a negative amount is the
+// mirror of its positive one (-10000 gives -909). Exact for every qint64.
 qint64 xVatOf(qint64 amount);

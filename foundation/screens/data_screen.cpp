@@ -1,7 +1,7 @@
 #include "foundation/screens/data_screen.h"
 
 #include "foundation/edit/date_fields.h"
-#include "foundation/edit/masked_edit.h"
+#include "foundation/widgets/typing_box.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/screens/record_navigator.h"
 #include "foundation/grids/grid_model_adapter.h"
@@ -217,21 +217,18 @@ void DataScreen::beginEdit(ScreenMode mode) {
 }
 
 void DataScreen::saveEdit() {
-  // Neither the key nor the button (which takes no focus) moves the focus,
-  // so the field being typed in is left first, as Tab would leave it: what
-  // a screen tidies on leaving (a telephone's dashes, a padded code) is
-  // tidied before the panel is written, and a field that may not be left
-  // yet (a mask half filled) keeps the focus and stops the save.
-  const QPointer<QWidget> typing = focusWidget();
-  if (auto* box = qobject_cast<TxEdit*>(typing.data()); box && !box->validateOnExit()) return;
-  if (typing) typing->clearFocus();
+  // What a screen tidies on leaving a box (a telephone's dashes, a padded
+  // code) is tidied before the panel is written, and an amount box past
+  // its limit stops the save (typing_box.h).
+  TypingBoxLeaving typing(this);
+  if (!typing.mayGoOn()) return;
   if (!checkDateFields(m_panel)) return;
   m_rowsBeforeSave = m_table.recordCount();
   const bool saved = saveRecord(m_mode);
   m_rowsBeforeSave = -1;
   if (!saved) {
     // Refused (a question answered No, say): typing goes on where it was.
-    if (typing && !focusWidget()) typing->setFocus(Qt::OtherFocusReason);
+    typing.returnFocus();
     return;
   }
   setMode(ScreenMode::Browse);

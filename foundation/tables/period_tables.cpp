@@ -106,7 +106,7 @@ void xOpenDocAut(const QString& dataFolder, dbf::Table& dataset, bool commitFlag
 QList<TableLayout> periodTableLayouts() {
   return {
       {layoutName(periodKind(Period::Coin)), fieldList({"SLB01 C2", "SLB02 C12", "SLB03 C26", "SLB04 C26", "SLB05 C3", "SLB09 M",
-                                     "SLB11 N9", "SLB12 N9", "SLB13 N9", "SLB14 N8"})},
+                                     "SLB11 N9", "SLB12 N9", "SLB13 N12", "SLB14 N8"})},
       {layoutName(periodKind(Period::Time)), plannerFields()},
       {layoutName(periodKind(Period::Bill)),
        fieldList({"BCMS01 C10", "BCMS02 C11", "BCMS06 C2",  "BCMS07 N7",  "BCMS13 N7",  "BCMS20 C1",

@@ -1,5 +1,7 @@
 #include "foundation/tables/table_layouts.h"
 
+#include "foundation/routines/amount_limits.h"
+
 #include "foundation/audit/audit_log.h"
 #include "platform/fs/path_case.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
@@ -53,4 +55,11 @@ QList<dbf::FieldDef> fieldList(std::initializer_list<const char*> fields) {
     defs.append({entry.section(u' ', 0, 0), type, type == 'M' ? kMemoWidth : kind.mid(1).toInt(), 0});
   }
   return defs;
+}
+
+qint64 amountFieldLimit(const TableLayout& layout, QStringView field, qint64 cap, bool negative) {
+  const auto found = std::find_if(layout.fields.cbegin(), layout.fields.cend(),
+                                  [field](const dbf::FieldDef& def) { return def.name.compare(field, Qt::CaseInsensitive) == 0; });
+  if (found == layout.fields.cend() || found->type != 'N' || found->decimals != 0) return 0;
+  return cappedLimit(amountLimitOfWidth(found->width, negative), cap);
 }

@@ -42,3 +42,9 @@ QList<TableLayout> tableLayouts();
 // 2), "SLB11 N9" (numeric, width 9, no decimals), "SLB09 M" (memo). ASCII
 // only.
 QList<dbf::FieldDef> fieldList(std::initializer_list<const char*> fields);
+
+// The limit of the amount field named field in layout: amountLimitOfWidth
+// of its width (amount_limits.h; negative: whether it takes amounts below
+// 0), capped by cap when above 0 (a wire field's width, or what a service
+// takes); 0 when layout has no such numeric field without decimals.
+qint64 amountFieldLimit(const TableLayout& layout, QStringView field, qint64 cap = 0, bool negative = true);

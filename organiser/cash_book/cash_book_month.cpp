@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
+
 #include <exception>
 
 namespace {
@@ -18,7 +20,7 @@ int widthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
 }
 
-qint64 amountOf(const dbf::Table& table, QStringView field) { return static_cast<qint32>(table.number(field)); }
+qint64 amountOf(const dbf::Table& table, QStringView field) { return std::llround(table.number(field)); }
 
 // Walks from the cursor to the end of the month in day order, each balance
 // the one before plus the entry's income less its expense; an entry whose
@@ -102,6 +104,11 @@ void recalcCoinMonth(dbf::Table& table) {
     table.goTop();
     writeBalancesFrom(table, 0);
   });
+}
+
+qint64 coinAmountLimit(QStringView field) {
+  static const TableLayout layout = periodTableLayouts().front();  // the cash book's months come first
+  return field == u"SLB11" || field == u"SLB12" || field == u"SLB14" ? amountFieldLimit(layout, field, 0, false) : 0;
 }
 
 QString coinAmountThatDoesNotFit(const dbf::Table& table, const CoinEntry& entry) {

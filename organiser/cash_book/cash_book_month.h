@@ -33,7 +33,7 @@ void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month
 
 // The balance of one month is SLB13 = the balance of the entry before it in
 // day order (tag SLB01; 0 before the first) + SLB11 - SLB12. Amounts are
-// read as 32-bit integers and summed in 64 bits; a balance that does not
+// read and summed in 64 bits; a balance that does not
 // fit SLB13 stops the walk with Failure(InvalidArgument) naming the entry
 // (its day and item), the entries before it written and committed.
 //
@@ -62,6 +62,12 @@ struct CoinEntry {
   qint64 vatAmount = 0;  // SLB14
   QString note{};    // SLB09
 };
+
+// The limit of each amount field of a month (amount_limits.h), known here
+// and nowhere else: its field in the month's layout, none taking an amount
+// below 0 (the income SLB11 and the expense SLB12 nine digits, the VAT
+// SLB14 eight). 0 for any other field.
+qint64 coinAmountLimit(QStringView field);
 
 // The name of the first amount of entry that does not fit its field in
 // table ("수입액", "지출액", "부가세"); empty when all fit.

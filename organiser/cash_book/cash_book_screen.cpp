@@ -1,5 +1,7 @@
 #include "organiser/cash_book/cash_book_screen.h"
 
+#include "foundation/routines/amount_limits.h"
+
 #include "organiser/cash_book/cash_book_columns.h"
 #include "organiser/cash_book/cash_book_dialogs.h"
 #include "organiser/cash_book/cash_book_exchange.h"
@@ -66,16 +68,8 @@ QPushButton* aidButton(QWidget* parent, const QString& caption) {
   return button;
 }
 
-// The amount of a box, or the message that refuses it when it does not fit
-// 32 bits.
-std::optional<qint64> amountOf(const TxEdit* box, const QString& name) {
-  try {
-    return xToInt(box->text());
-  } catch (const Failure&) {
-    xShowMsg(name + QStringLiteral(" 금액이 너무 큽니다.\r\r확인 후 다시 입력바랍니다."));
-    return std::nullopt;
-  }
-}
+// The whole amount of an amount box (its limit checked by the frame's save).
+qint64 coinBoxAmount(const TxEdit* box) { return readWholeAmount(box->text()).value_or(0); }
 
 }  // namespace
 
@@ -99,9 +93,14 @@ void TFormCoinMain::buildPanel() {
   m_day = newTxEdit(box, 0, QStringLiteral("99"));
   m_item = newTxEdit(box, 12);
   m_expense = newTxEdit(box, 0, QStringLiteral("999,999,999"));
+  m_expense->setAmountLimit(coinAmountLimit(u"SLB12"), QStringLiteral("지출액"), false);
   m_income = newTxEdit(box, 0, QStringLiteral("999,999,999"));
+  m_income->setAmountLimit(coinAmountLimit(u"SLB11"), QStringLiteral("수입액"), false);
   m_vat = new QCheckBox(QStringLiteral("부가세가 포함되어있습니다."), box);
   m_vatAmount = newTxEdit(box, 0, QStringLiteral("99,999,999"));
+  m_vatAmount->setAmountLimit(coinAmountLimit(u"SLB14"), QStringLiteral("부가세"), false);
+  for (const auto& [box, field] : {std::pair{m_expense, "SLB12"}, std::pair{m_income, "SLB11"}, std::pair{m_vatAmount, "SLB14"}})
+    box->setObjectName(QStringLiteral("xEdit") + QLatin1String(field));
   m_remark = newTxEdit(box, 26);
   m_other = newTxEdit(box, 26);
   m_kind = newTxEdit(box, 4);
@@ -298,11 +297,7 @@ void TFormCoinMain::computeVat() {
     m_vatAmount->setText(QStringLiteral("0"));
     return;
   }
-  try {
-    m_vatAmount->setText(QString::number(coinVatOf(true, xToInt(m_income->text()), xToInt(m_expense->text()))));
-  } catch (const Failure&) {
-    // An amount beyond 32 bits: the save names it.
-  }
+  m_vatAmount->setText(QString::number(coinVatOf(true, coinBoxAmount(m_income), coinBoxAmount(m_expense))));
 }
 
 void TFormCoinMain::pickDay() {
@@ -325,18 +320,14 @@ void TFormCoinMain::pickItem() {
 }
 
 bool TFormCoinMain::saveRecord(ScreenMode mode) {
-  const std::optional<qint64> income = amountOf(m_income, QStringLiteral("수입액"));
-  const std::optional<qint64> expense = income ? amountOf(m_expense, QStringLiteral("지출액")) : std::nullopt;
-  const std::optional<qint64> vat = expense ? amountOf(m_vatAmount, QStringLiteral("부가세")) : std::nullopt;
-  if (!vat) return false;
   const CoinEntry entry{.day = m_day->text(),
                         .item = m_item->text(),
                         .remark = m_remark->text(),
                         .other = m_other->text(),
                         .vat = m_vat->isChecked(),
-                        .income = *income,
-                        .expense = *expense,
-                        .vatAmount = *vat,
+                        .income = coinBoxAmount(m_income),
+                        .expense = coinBoxAmount(m_expense),
+                        .vatAmount = coinBoxAmount(m_vatAmount),
                         .note = m_note->toPlainText().replace(u'\n', QStringLiteral("\r\n"))};
   const QString tooWide = coinAmountThatDoesNotFit(table(), entry);
   if (!tooWide.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
+#include "organiser/organiser_tables.h"
 
 namespace {
 
@@ -30,6 +31,20 @@ dbf::GridColumn moneyBookKindsAmount(const char* field, const char* title, const
 
 MoneyPanelField field(const char* name, const char* caption, Kind kind, int width = 0, const char* mask = "") {
   return {QLatin1String(name), QString::fromUtf8(caption), kind, width, QLatin1String(mask)};
+}
+
+qint64 limitInLayout(const QString& table, const QString& field) {
+  for (const TableLayout& layout : organiserTableLayouts())
+    if (layout.name == table) return amountFieldLimit(layout, field, 0, false);
+  return 0;
+}
+
+// An amount field of table, its limit that of its field (no amount below
+// 0), its box showing mask.
+MoneyPanelField amountField(const char* table, const char* name, const char* caption, const char* mask) {
+  MoneyPanelField f = field(name, caption, Kind::Amount, 0, mask);
+  f.limit = limitInLayout(QLatin1String(table), f.field);
+  return f;
 }
 
 MoneyPanelField trimmed(MoneyPanelField f) {
@@ -83,8 +98,8 @@ const MoneyList& loanList() {
                         moneyBookKindsAmount("SLL06", "월이자액", "##,###,##0")},
       .fields = {field("SLL01", " 대출구분", Kind::Text, 12), field("SLL02", "*대출일자", Kind::Date, 0, kDate),
                  field("SLL03", "*만기일자", Kind::Date, 0, kDate), field("SLL04", " 대출이율", Kind::Text, 4),
-                 field("SLL05", " 대 출 액", Kind::Amount, 0, "9,999,999,999"),
-                 field("SLL06", " 월이자액", Kind::Amount, 0, "99,999,999")},
+                 amountField("SLL.DBF", "SLL05", " 대 출 액", "9,999,999,999"),
+                 amountField("SLL.DBF", "SLL06", " 월이자액", "99,999,999")},
       .saveCaption = QStringLiteral("저장[F12]"),
       .cancelCaption = QStringLiteral("취소[Esc]"),
       .pickerCaption = QStringLiteral(" 대출찾기"),
@@ -119,8 +134,11 @@ const MoneyList& cardList() {
   return list;
 }
 
+qint64 moneyBookFieldLimit(const MoneyBook& book, const QString& field) { return limitInLayout(book.tableName, field); }
+
 const MoneyBook& bankBook() {
   static const MoneyBook book{
+      .tableName = QStringLiteral("SLBANK.DBF"),
       .className = QStringLiteral("TFormBankMain"),
       .caption = QStringLiteral(" 예금관리"),
       .formKey = QStringLiteral("BankMain"),
@@ -134,7 +152,7 @@ const MoneyBook& bankBook() {
                    item.lookupList = QStringLiteral("SLB022");
                    return item;
                  }(),
-                 field("SLB12", "출 금 액", Kind::Amount, 0, kMoney), field("SLB11", " 입 금 액", Kind::Amount, 0, kMoney),
+                 amountField("SLBANK.DBF", "SLB12", "출 금 액", kMoney), amountField("SLBANK.DBF", "SLB11", " 입 금 액", kMoney),
                  trimmed(field("SLB03", "*거래은행", Kind::ListKey, 20)), trimmed(field("SLB04", "비    고", Kind::Text, 26)),
                  trimmed(field("SLB05", "기타사항", Kind::Text, 26))},
       .remembersOrder = true,
@@ -157,6 +175,7 @@ const MoneyBook& bankBook() {
 
 const MoneyBook& loanBook() {
   static const MoneyBook book{
+      .tableName = QStringLiteral("SLLENT.DBF"),
       .className = QStringLiteral("TFormLentMain"),
       .caption = QStringLiteral(" 대출관리"),
       .formKey = QStringLiteral("LentMain"),
@@ -165,7 +184,7 @@ const MoneyBook& loanBook() {
                   moneyBookKindsAmount("SLB11", "상환액", "###,###,##0"), moneyBookKindsAmount("SLB12", "미상환액", "###,###,##0"),
                   text("SLB01", "적요일자")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
-                 field("SLB11", " 상환금액", Kind::Amount, 0, kMoney), field("SLB12", " 미상환액", Kind::Amount, 0, kMoney),
+                 amountField("SLLENT.DBF", "SLB11", " 상환금액", kMoney), amountField("SLLENT.DBF", "SLB12", " 미상환액", kMoney),
                  field("SLB03", "*대출은행", Kind::ListKey, 20)},
       .remembersOrder = false,
       .list = &loanList(),
@@ -187,6 +206,7 @@ const MoneyBook& loanBook() {
 
 const MoneyBook& cardBook() {
   static const MoneyBook book{
+      .tableName = QStringLiteral("SLCARD.DBF"),
       .className = QStringLiteral("TFormCardMain"),
       .caption = QStringLiteral(" 카드관리"),
       .formKey = QStringLiteral("CardMain"),
@@ -196,8 +216,8 @@ const MoneyBook& cardBook() {
                   moneyBookKindsAmount("SLB13", "서비스", "##,###,##0"), moneyBookKindsAmount("SLB14", "납입총액", "##,###,##0", kLightBlue),
                   text("SLB04", "비   고"), text("SLB05", "기타사항")},
       .fields = {field("SLB01", "*적요일자", Kind::Date, 0, kDate), field("SLB02", " 해당년월", Kind::Month, 0, "9999.99"),
-                 field("SLB11", " 일 시 불", Kind::Amount, 0, kMoney), field("SLB12", " 할부금액", Kind::Amount, 0, kMoney),
-                 field("SLB13", " 서 비 스", Kind::Amount, 0, kMoney), field("SLB14", " 납입총액", Kind::Amount, 0, kMoney),
+                 amountField("SLCARD.DBF", "SLB11", " 일 시 불", kMoney), amountField("SLCARD.DBF", "SLB12", " 할부금액", kMoney),
+                 amountField("SLCARD.DBF", "SLB13", " 서 비 스", kMoney), amountField("SLCARD.DBF", "SLB14", " 납입총액", kMoney),
                  trimmed(field("SLB03", "*거래카드", Kind::ListKey, 14)), trimmed(field("SLB04", " 비    고", Kind::Text, 26)),
                  trimmed(field("SLB05", " 기타사항", Kind::Text, 26))},
       .remembersOrder = true,

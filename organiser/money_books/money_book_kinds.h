@@ -28,6 +28,7 @@ struct MoneyPanelField {
   int width = 0;            // Text and ListKey: bytes
   QString mask{};           // Date "9999.99.99", Month "9999.99", Amount "999,999,999" ...
   QString lookupList{};     // Text: the lookup list its caption and Enter pick from ("SLB022")
+  qint64 limit = 0;         // Amount: the field's limit (amount_limits.h)
   bool trimmedOnLoad = false;
 };
 
@@ -58,6 +59,7 @@ const MoneyList& cardList();
 
 // One book (SLBANK.DBF, SLLENT.DBF, SLCARD.DBF).
 struct MoneyBook {
+  QString tableName;  // "SLBANK.DBF"
   QString className;
   QString caption;
   QString formKey;  // grid layout and position
@@ -85,6 +87,10 @@ struct MoneyBook {
   QStringList sortItems;
   QString sortKey;
 };
+
+// The limit of the book's numeric field (amountFieldLimit over its layout,
+// taking no amount below 0), or 0 for any other field.
+qint64 moneyBookFieldLimit(const MoneyBook& book, const QString& field);
 
 const MoneyBook& bankBook();
 const MoneyBook& loanBook();

@@ -1,5 +1,7 @@
 #include "organiser/money_books/money_book_screen.h"
 
+#include "foundation/grids/amount_columns.h"
+
 #include "organiser/keyboard_back.h"
 #include "organiser/money_books/bank_balances.h"
 #include "organiser/money_books/bank_exchange.h"
@@ -66,6 +68,7 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int fir
   setWindowTitle(book.caption);
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   m_panel = std::make_unique<MoneyPanel>(panel(), book.fields, [this](TxEdit* edit) { pickKey(edit); });
+  fitAmountColumns(grid(), [&book](const QString& field) { return moneyBookFieldLimit(book, field.toUpper()); });
   m_memo->setReadOnly(true);
   panel()->setMinimumWidth(340);
   resize(998, 603);

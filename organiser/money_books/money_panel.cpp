@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "foundation/routines/amount_limits.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -25,6 +26,8 @@ bool picks(const MoneyPanelField& field) {
   return field.kind == Kind::Date || field.kind == Kind::ListKey || !field.lookupList.isEmpty();
 }
 
+qint64 panelAmount(const TxEdit* edit) { return readWholeAmount(edit->text()).value_or(0); }
+
 bool blankValue(const TxEdit* edit, Kind kind) {
   const QString text = edit->text();
   return isDate(kind) ? text.trimmed() == u"." || QString(text).remove(u'.').trimmed().isEmpty() : xIsBlank(text);
@@ -39,6 +42,7 @@ MoneyPanel::MoneyPanel(QGroupBox* box, const QList<MoneyPanelField>& fields, std
     const MoneyPanelField& field = fields[row];
     TxEdit* edit = field.mask.isEmpty() ? newTxEdit(box, field.width) : newTxEdit(box, 0, field.mask);
     edit->setObjectName(QStringLiteral("xEdit") + field.field);
+    if (field.kind == Kind::Amount) edit->setAmountLimit(field.limit, QString(field.caption).remove(u' '), false);
     m_edits.append(edit);
     std::function<void()> pick;
     if (isDate(field.kind)) {
@@ -115,14 +119,9 @@ void MoneyPanel::clear(bool todayInDates) const {
 QString MoneyPanel::amountThatDoesNotFit(const dbf::Table& table) const {
   for (int i = 0; i < m_fields.size(); ++i) {
     if (m_fields[i].kind != Kind::Amount) continue;
+    // The table's own width: a book made before its layout widened.
     const int width = table.fields().value(table.fieldIndex(m_fields[i].field)).width;
-    bool fits = true;
-    try {
-      fits = xIntFitsWidth(xToInt(m_edits[i]->text()), width);
-    } catch (const Failure&) {
-      fits = false;
-    }
-    if (!fits) return m_fields[i].caption.trimmed();
+    if (!xIntFitsWidth(panelAmount(m_edits[i]), width)) return m_fields[i].caption.trimmed();
   }
   return {};
 }
@@ -131,7 +130,7 @@ void MoneyPanel::write(dbf::Table& table) const {
   for (int i = 0; i < m_fields.size(); ++i) {
     const MoneyPanelField& field = m_fields[i];
     if (field.kind == Kind::Amount)
-      table.setNumber(field.field, static_cast<double>(xToInt(m_edits[i]->text())));
+      table.setNumber(field.field, static_cast<double>(panelAmount(m_edits[i])));
     else
       table.setText(field.field, m_edits[i]->text());
   }

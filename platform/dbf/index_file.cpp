@@ -474,7 +474,15 @@ IndexFile::Update::~Update() {
 void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
   IndexFile& f = m_file;
   f.m_updating = false;
-  if (f.m_record.hasPages()) {
+  // A row the journal's last record wrote, written again without a change
+  // to the tags, is journalled too: a reader takes the last record's rows
+  // for writes whose writer died before making them, and would otherwise
+  // write the older row back over this one.
+  const bool rewritesLast = std::any_of(writes.cbegin(), writes.cend(), [&f](const TableWrite& write) {
+    return std::any_of(f.m_lastWrites.cbegin(), f.m_lastWrites.cend(),
+                       [&write](const TableWrite& last) { return last.offset == write.offset; });
+  });
+  if (f.m_record.hasPages() || rewritesLast) {
     for (const TableWrite& write : writes) f.m_record.write(write);
     const quint64 seq = f.m_seq + 1;
     const QByteArray record = f.m_record.finish(seq, f.m_id);

@@ -2,9 +2,10 @@
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
-#include "foundation/routines/number_routines.h"
+#include "foundation/routines/amount_limits.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/typing_box.h"
 #include "platform/dbf/table.h"
 #include "tax/cash_receipts/cash_receipt_dialogs.h"
 
@@ -22,6 +23,9 @@ const QString kCashReceiptEntryDialogPositionKey = QStringLiteral("SLECashData")
 const QString kCustomerNumber = QStringLiteral("고객번호");
 const QString kCompanyNumber = QStringLiteral("업체번호");
 
+// An amount box's whole amount (0 while it holds none).
+qint64 cashBoxAmount(const TxEdit* box) { return readWholeAmount(box->text()).value_or(0); }
+
 }  // namespace
 
 TFormSLECashData::TFormSLECashData(QWidget* parent)
@@ -34,7 +38,7 @@ TFormSLECashData::TFormSLECashData(QWidget* parent)
       m_supply(addEdit("xEditSupply", 0, QStringLiteral("999,999,999"))),
       m_vat(addEdit("xEditVat", 0, QStringLiteral("99,999,999"))),
       // The total is the sum of the two boxes above: it shows every digit
-      // of it, and the save refuses one past nine digits.
+      // of it, and the save refuses one past its limit.
       m_total(addEdit("xEditTotal", 0, QStringLiteral("9,999,999,999"))),
       m_name(addEdit("xEditName", 30)),
       m_customerNo(addEdit("xEditCustomerNo", 10)),
@@ -42,12 +46,16 @@ TFormSLECashData::TFormSLECashData(QWidget* parent)
       m_save(commandButton(QStringLiteral("BitBtnSaveOk"), QStringLiteral("자료저장[F12]"), this)),
       m_fromReceipts(commandButton(QStringLiteral("BitBtnReceipts"), QStringLiteral("현금영수증 발행내역"), this)),
       m_fromBusiness(commandButton(QStringLiteral("BitBtnBusiness"), QStringLiteral("사업자 정보"), this)) {
+  setObjectName(QStringLiteral("TFormSLECashData"));
   setWindowTitle(QStringLiteral(" 현금영수증 거래내역"));
   m_kind->setObjectName(QStringLiteral("ComboKind"));
   m_kind->addItems({cash_receipt::kPersonal, cash_receipt::kBusiness});
   m_customerNo->setReadOnly(true);
   m_numberLabel->setObjectName(QStringLiteral("LabelNumber"));
   for (TxEdit* watched : {m_idNo, m_supply, m_vat}) watched->installEventFilter(this);
+  m_supply->setAmountLimit(cashReceiptAmountLimit(u"SLEC06"), QStringLiteral("공급가액"));
+  m_vat->setAmountLimit(cashReceiptAmountLimit(u"SLEC07"), QStringLiteral("부가세"));
+  m_total->setAmountLimit(cashReceiptAmountLimit(u"SLEC09"), QStringLiteral("합계금액"));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("해당년월"), m_month);
@@ -167,7 +175,7 @@ bool TFormSLECashData::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut && !m_idNo->isReadOnly()) {
     if (watched == m_idNo) m_kind->setCurrentText(cashReceiptKindOf(m_idNo->text()));
     if (watched == m_supply || watched == m_vat)
-      runShowingFailure([this] { m_total->setText(QString::number(xToInt(m_supply->text()) + xToInt(m_vat->text()))); });
+      m_total->setText(QString::number(cashBoxAmount(m_supply) + cashBoxAmount(m_vat)));
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -205,9 +213,9 @@ CashReceiptEntry TFormSLECashData::entry() const {
   entry.idNo = m_idNo->text();
   entry.kind = m_kind->currentText();
   entry.item = m_item->text();
-  entry.supply = xToInt(m_supply->text());
-  entry.vat = xToInt(m_vat->text());
-  entry.total = xToInt(m_total->text());
+  entry.supply = cashBoxAmount(m_supply);
+  entry.vat = cashBoxAmount(m_vat);
+  entry.total = cashBoxAmount(m_total);
   entry.name = m_name->text();
   entry.customerNo = m_customerNo->text();
   entry.company = m_numberLabel->text() != kCustomerNumber;
@@ -221,6 +229,10 @@ void TFormSLECashData::focusNumber() {
 
 void TFormSLECashData::save() {
   if (!DataSet || !m_save->isEnabled()) return;
+  // The box being typed in is left first, so that the total its leaving
+  // computes is what is saved.
+  TypingBoxLeaving typing(this);
+  if (!typing.mayGoOn()) return;
   bool saved = false;
   runShowingFailure([&] {
     const CashReceiptEntry typed = entry();
@@ -238,6 +250,7 @@ void TFormSLECashData::save() {
   });
   m_save->setEnabled(true);
   if (saved) accept();
+  else typing.returnFocus();
 }
 
 bool TFormSLECashData::saveNew(const CashReceiptEntry& entry) {

@@ -7,7 +7,11 @@
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
-#include "tax/invoices/tax_amounts.h"
+#include "foundation/routines/amount_limits.h"
+#include "tax/cash_receipts/cash_receipt_tables.h"
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -28,9 +32,9 @@ void writeSearchKey(dbf::Table& row) {
 void writeIdentity(dbf::Table& row, const CashReceiptEntry& entry) {
   row.setText(u"SLEC04", entry.idNo);
   row.setText(u"SLEC03", entry.kind);
-  row.setNumber(u"SLEC06", entry.supply);
-  row.setNumber(u"SLEC07", entry.vat);
-  row.setNumber(u"SLEC09", entry.total);
+  row.setNumber(u"SLEC06", double(entry.supply));
+  row.setNumber(u"SLEC07", double(entry.vat));
+  row.setNumber(u"SLEC09", double(entry.total));
 }
 
 // The fields the entry dialog writes, the number and identity aside.
@@ -49,12 +53,21 @@ QString cashReceiptSearchKey(const QString& number, const QString& idNo, const Q
   return withoutBlanksAndDashes(number + u',' + idNo + u',' + approvalNo + u',' + name);
 }
 
+qint64 cashReceiptAmountLimit(QStringView field) {
+  static const TableLayout layout = cashReceiptTableLayouts().front();
+  constexpr qint64 kRequestField = std::numeric_limits<qint32>::max();
+  constexpr qint64 kNineDigitCells = 999'999'999;
+  constexpr qint64 kEightDigitCells = 99'999'999;
+  if (field == u"SLEC06" || field == u"SLEC09") return amountFieldLimit(layout, field, std::min(kRequestField, kNineDigitCells));
+  if (field == u"SLEC07") return amountFieldLimit(layout, field, std::min(kRequestField, kEightDigitCells));
+  return 0;
+}
+
 QString cashReceiptAmountProblem(const CashReceiptEntry& entry) {
-  constexpr qint64 kNineDigits = 999'999'999;
-  constexpr qint64 kEightDigits = 99'999'999;
-  for (const QString& problem : {taxAmountLimitProblem(QStringLiteral("공급가액"), entry.supply, kNineDigits),
-                                 taxAmountLimitProblem(QStringLiteral("부가세"), entry.vat, kEightDigits),
-                                 taxAmountLimitProblem(QStringLiteral("합계금액"), entry.total, kNineDigits)})
+  for (const QString& problem :
+       {amountLimitProblem(QStringLiteral("공급가액"), entry.supply, cashReceiptAmountLimit(u"SLEC06")),
+        amountLimitProblem(QStringLiteral("부가세"), entry.vat, cashReceiptAmountLimit(u"SLEC07")),
+        amountLimitProblem(QStringLiteral("합계금액"), entry.total, cashReceiptAmountLimit(u"SLEC09"))})
     if (!problem.isEmpty()) return problem;
   return QString();
 }
@@ -87,9 +100,9 @@ CashReceiptEntry readCashReceiptEntry(const dbf::Table& book) {
   entry.idNo = book.text(u"SLEC04").trimmed();
   entry.kind = book.text(u"SLEC03").trimmed();
   entry.item = book.text(u"SLEC17").trimmed();
-  entry.supply = qint32(book.number(u"SLEC06"));
-  entry.vat = qint32(book.number(u"SLEC07"));
-  entry.total = qint32(book.number(u"SLEC09"));
+  entry.supply = std::llround(book.number(u"SLEC06"));
+  entry.vat = std::llround(book.number(u"SLEC07"));
+  entry.total = std::llround(book.number(u"SLEC09"));
   entry.name = book.text(u"SLEC15").trimmed();
   entry.customerNo = book.text(u"SLEC14");
   entry.company = book.text(u"SLEC16").trimmed() == u"C";

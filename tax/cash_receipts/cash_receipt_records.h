@@ -42,17 +42,23 @@ struct CashReceiptEntry {
   QString idNo;        // SLEC04, trimmed
   QString kind;        // SLEC03
   QString item;        // SLEC17, trimmed
-  qint32 supply = 0;   // SLEC06
-  qint32 vat = 0;      // SLEC07
-  qint32 total = 0;    // SLEC09
+  qint64 supply = 0;   // SLEC06
+  qint64 vat = 0;      // SLEC07
+  qint64 total = 0;    // SLEC09
   QString name;        // SLEC15, trimmed
   QString customerNo;  // SLEC14, as stored
   bool company = false;  // SLEC16 "C": customerNo is a company's number, else a customer's ("P")
 };
 
-// Why entry cannot be kept whole (taxAmountLimitProblem), or empty: the
-// supply and the total take nine digits and the VAT eight, as the entry
-// dialog's boxes and the receipt's printed cells take them.
+// The limit of each amount field of the book (amount_limits.h), known here
+// and nowhere else: its field in SLECASH.DBF (cash_receipt_tables.h),
+// capped by the approval request's 32-bit fields and by the receipt's
+// printed cells: nine digits for the supply SLEC06 and the total SLEC09,
+// eight for the VAT SLEC07. 0 for any other field.
+qint64 cashReceiptAmountLimit(QStringView field);
+
+// Why entry cannot be kept whole (amountLimitProblem of the first amount
+// past its limit), or empty.
 QString cashReceiptAmountProblem(const CashReceiptEntry& entry);
 
 // SLEC65: the receipt number, identification number, approval number and

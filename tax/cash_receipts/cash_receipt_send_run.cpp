@@ -29,7 +29,22 @@ QString state(const dbf::Table& row) { return row.text(u"SLEC10").trimmed(); }
 bool awaitsNetCancel(const dbf::Table& row) {
   return state(row) == cash_receipt::kFailed && row.text(u"SLEC13").trimmed() == kAutoCancelled;
 }
+// The request's amount fields are 32-bit: rows are sent only once
+// amountsSetApart has found their amounts within their limits.
 qint32 amount(const dbf::Table& row, const char16_t* field) { return qint32(row.number(field)); }
+
+// A row whose amounts the book's limits refuse (one another program wrote,
+// say) is not sent, so no amount reaches the service wrapped or cut: it is
+// marked failed with the reason, and counted failed.
+bool amountsSetApart(dbf::Table& row, CashReceiptSendCounts& counts) {
+  if (cashReceiptAmountProblem(readCashReceiptEntry(row)).isEmpty()) return false;
+  ++counts.failed;
+  RowLock lock(row);
+  row.setText(u"SLEC10", cash_receipt::kFailed);
+  row.setText(u"SLEC13", QStringLiteral("금액최대범위초과"));
+  row.commit();
+  return true;
+}
 
 void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCounts& counts) {
   QString approvalNo, message;
@@ -68,6 +83,7 @@ void cancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCount
 }
 
 void issue(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCounts& counts) {
+  if (amountsSetApart(row, counts)) return;
   QString approvalNo, message, stamp;
   const bool accepted = link.IssueCashReceipt(row.text(u"SLEC04"), row.text(u"SLEC03"), amount(row, u"SLEC06"),
                                               amount(row, u"SLEC07"), approvalNo, message, stamp);

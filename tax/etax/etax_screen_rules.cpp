@@ -22,12 +22,13 @@ QString pendingInSelection(const TaxBookSelection& selection) {
   return query;
 }
 
-// A row whose issue kind is "제외" or whose business number has no digit:
-// the number's three groups as the entry box lays them out ("999-99-99999"),
-// or the first ten characters of one stored without hyphens.
+// A row whose issue kind is "제외" or whose business number is not whole:
+// a blank among the twelve places of a number laid out as the entry box
+// lays it ("999-99-99999"), or among the first ten of one stored without
+// hyphens, so that a number typed in part ("12 -  -") is never sent.
 QString setAsideCondition() {
   return QStringLiteral("( ( SLTAX21 = \"%1\" ) .or. "
-                        "EMPTY( SUBSTR(SLTAX04,1,3) + SUBSTR(SLTAX04,5,2) + SUBSTR(SLTAX04,8,5) ) )")
+                        "( \" \" $ IIF( SUBSTR(SLTAX04,4,1) = \"-\", SUBSTR(SLTAX04,1,12), SUBSTR(SLTAX04,1,10) ) ) )")
       .arg(kStatementOnly);
 }
 
@@ -49,9 +50,11 @@ QString setAsideQuery(const TaxBookSelection& selection) {
 
 QString setAsideReason(const QString& issueKind, const QString& businessNo) {
   if (issueKind.trimmed() == kStatementOnly) return QStringLiteral("발행구분이 제외(거래명세서만 발행)인 자료입니다");
-  // The same groups as setAsideCondition reads.
+  // The same places as setAsideCondition reads.
+  const QString places = xPadRight(businessNo, 12).left(businessNo.mid(3, 1) == u"-" ? 12 : 10);
   const QString groups = businessNo.mid(0, 3) + businessNo.mid(4, 2) + businessNo.mid(7, 5);
   if (groups.trimmed().isEmpty()) return QStringLiteral("공급받는자의 사업자번호가 없습니다");
+  if (places.contains(u' ')) return QStringLiteral("공급받는자의 사업자번호가 다 입력되지 않았습니다: ") + businessNo.trimmed();
   return QString();
 }
 

@@ -23,13 +23,13 @@ inline constexpr char16_t kEtaxNotToIssue[] = u"발행안함";
 // The xBase query of the send targets within the book's selection: the
 // rows in either state to send that are tax invoices of a buyer with a
 // business number (neither "제외", a statement only, nor a number box left
-// blank), restricted to the selection's mark (as a literal, quoteLiteral)
+// blank or filled in part), restricted to the selection's mark (as a literal, quoteLiteral)
 // when rows are marked, else to its range condition when one is set.
 // Failure(InvalidArgument) for a mark that cannot be quoted.
 QString sendTargetQuery(const TaxBookSelection& selection);
 
 // The query of the rows in either state to send within the selection that
-// are no send target: "제외" or without a business number.
+// are no send target: "제외", or without a whole business number.
 QString setAsideQuery(const TaxBookSelection& selection);
 
 // Why a row in a state to send is no send target (issue kind SLTAX21,

@@ -3,6 +3,7 @@
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "tax/invoices/tax_invoice_tables.h"
 #include "tax/invoices/tax_settings.h"
 
 namespace {
@@ -11,20 +12,22 @@ constexpr int kTaxAmountsNumberWidth = 10;
 
 }  // namespace
 
-QString taxAmountText(qint64 value, const QString& mask) {
-  const QString text = QString::number(value);
-  QString wide = mask;
-  // One place more at a time, a comma before each fourth, until every digit
-  // and the sign fit.
-  for (qsizetype places = mask.count(u'9'); !xFitsMask(text, wide); ++places)
-    wide.prepend(places % 3 == 0 ? QStringLiteral("9,") : QStringLiteral("9"));
-  return xFormatMask(text, wide);
-}
+QString taxAmountText(qint64 value, const QString& mask) { return xFormatMaskFit(QString::number(value), mask); }
 
-QString taxAmountLimitProblem(const QString& what, qint64 value, qint64 limit) {
-  if (value >= -limit && value <= limit) return QString();
-  const auto won = [](qint64 amount) { return formatFloat(double(amount), u"###,###,##0") + u'원'; };
-  return QStringLiteral("%1의 최대범위(%2)를 넘어섰습니다: %3").arg(what, won(limit), won(value));
+qint64 taxAmountLimit(QStringView field) {
+  static const QList<TableLayout> layouts = taxTableLayouts();
+  constexpr qint64 kVatCells = 999'999'999;
+  constexpr qint64 kLineAmounts = 2'140'000'000;
+  const bool line = field.startsWith(u"SLTAXB");
+  const TableLayout& layout = layouts.at(line ? 1 : 0);
+  qint64 cap = 0;
+  if (field == u"SLTAX14") cap = kVatCells;
+  if (field == u"SLTAXB06" || field == u"SLTAXB08") cap = kLineAmounts;
+  const bool amount = line ? QStringList{QStringLiteral("SLTAXB06"), QStringLiteral("SLTAXB07"),
+                                         QStringLiteral("SLTAXB08"), QStringLiteral("SLTAXB10")}
+                                 .contains(field)
+                           : field >= u"SLTAX13" && field <= u"SLTAX18" && field.size() == 7;
+  return amount ? amountFieldLimit(layout, field, cap) : 0;
 }
 
 QString taxLineCode(int n) { return taxLineCodes().at(n - 1); }

@@ -13,18 +13,19 @@ struct TSGSet;
 // A document has at most this many item lines.
 inline constexpr int kTaxLineCount = 20;
 
-// The largest amounts a document keeps, so that the entry screen, the
-// tables, the lists, every print and the e-tax request show each one whole
-// (the same bounds hold for negative amounts):
-// - a header amount (SLTAX13 to SLTAX18): ten digits, as its entry box, its
-//   field and the ten supply cells of the tax-invoice forms take them;
-// - the VAT total: nine digits, the VAT cells of the tax-invoice forms;
-// - a line's unit price and amount: the entry screen's limit of 21억;
-// - a line's VAT: nine digits, its entry box and its print cells.
-inline constexpr qint64 kTaxHeaderAmountLimit = 9'999'999'999;
-inline constexpr qint64 kTaxVatTotalLimit = 999'999'999;
-inline constexpr qint64 kTaxLineAmountLimit = 2'140'000'000;
-inline constexpr qint64 kTaxLineVatLimit = 999'999'999;
+// The limit of each amount field of the book (amount_limits.h), known here
+// and nowhere else: its field's width in its table (tax_invoice_tables.h),
+// capped where a narrower place must show it too, so that the entry screen,
+// the tables, the lists, every print and the e-tax request show each one
+// whole (for either sign):
+// - a header amount (SLTAX13, SLTAX15 to SLTAX18): ten digits;
+// - the VAT total SLTAX14: nine digits, the VAT cells of the tax-invoice
+//   forms;
+// - a line's unit price SLTAXB06 and amount SLTAXB08: 21억
+//   (2,140,000,000), what the entry screen has always taken;
+// - a line's quantity SLTAXB07 seven digits, its VAT SLTAXB10 nine.
+// 0 for a field that is none of these.
+qint64 taxAmountLimit(QStringView field);
 
 // An amount as a print or a file shows it in a number mask such as
 // "999,999,999" (xFormatMask): an amount whose digits and sign do not fit
@@ -32,11 +33,6 @@ inline constexpr qint64 kTaxLineVatLimit = 999'999'999;
 // until they do, so no digit is ever lost; the text is then wider than the
 // mask. REQUIRES: mask is a number mask (it holds ",999").
 QString taxAmountText(qint64 value, const QString& mask);
-
-// The message that refuses to keep value as what (a caption such as
-// "공급가 합계") because it passes limit: "<what>의 최대범위(<limit>원)를
-// 넘어섰습니다: <value>원"; empty when -limit <= value <= limit.
-QString taxAmountLimitProblem(const QString& what, qint64 value, qint64 limit);
 
 // The code of line n (1 to 20): "1" to "9", then "A" to "K". REQUIRES:
 // 1 <= n <= kTaxLineCount.

@@ -17,6 +17,12 @@ QString taxDeleteRefusal(const dbf::Table& headers) {
   return QString();
 }
 
+QString taxEditRefusal(const dbf::Table& headers) {
+  if (headers.text(u"SLTAX29").trimmed() != u"발행완료") return QString();
+  return QStringLiteral("전자세금계산서 서비스에 발행된 자료는 수정할 수 없습니다.\r\r"
+                        "먼저 전자세금계산서 서비스에서 취소하거나 수정세금계산서를 발행하세요.");
+}
+
 void deleteTaxDocument(dbf::Table& headers, dbf::Table& lines, dbf::Table& audit) {
   const QString number = headers.text(u"SLTAX01");
   xLogEvent(QStringLiteral("SLTAX"), QStringLiteral("삭제"), number, QString(), audit);

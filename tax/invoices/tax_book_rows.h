@@ -20,6 +20,13 @@ inline constexpr char16_t kTaxLinkedState[] = u"연동완료";
 // invoice the book no longer has.
 QString taxDeleteRefusal(const dbf::Table& headers);
 
+// Why the current document cannot be changed in place, or empty when it
+// can: one the e-tax service has issued ("발행완료") is what the buyer
+// holds, so it is cancelled there or answered by a modified invoice, never
+// edited here (its state would fall back to one to send, and the book
+// would no longer match the issued invoice).
+QString taxEditRefusal(const dbf::Table& headers);
+
 // Deletes the document the header cursor stands on: the audit row (kind
 // "SLTAX", "삭제", the number as stored) first, then the header, then its
 // lines under the codes "1" to "K", each locked, deleted and committed on

@@ -186,6 +186,10 @@ void TFormSLTaxMain::runAndEnable(const std::function<void()>& command) {
 void TFormSLTaxMain::editDocument(const QString& mode) {
   runAndEnable([&] {
     if (mode == TFormSLTaxItem::kModify && empty()) return;
+    if (const QString refusal = taxEditRefusal(documents()); mode == TFormSLTaxItem::kModify && !refusal.isEmpty()) {
+      xShowMsg(refusal);
+      return;
+    }
     TFormSLTaxItem entry(this);
     entry.Mode = mode;
     entry.Headers = &documents();

@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_document.h"
 
+#include "foundation/routines/amount_limits.h"
 #include "foundation/routines/text_routines.h"
 #include "placement/records/write_guards.h"
 #include "tax/invoices/tax_numbering.h"
@@ -117,9 +118,10 @@ QString taxDocumentAmountProblem(const TaxDocument& document) {
     if (!row.stored()) continue;
     const QString line = QStringLiteral("%1번째 품목 ").arg(n);
     const QString problems[] = {
-        taxAmountLimitProblem(line + QStringLiteral("단가"), row.price, kTaxLineAmountLimit),
-        taxAmountLimitProblem(line + QStringLiteral("공급가액"), row.amount, kTaxLineAmountLimit),
-        taxAmountLimitProblem(line + QStringLiteral("부가세액"), row.vat, kTaxLineVatLimit)};
+        amountLimitProblem(line + QStringLiteral("단가"), row.price, taxAmountLimit(u"SLTAXB06")),
+        amountLimitProblem(line + QStringLiteral("수량"), row.quantity, taxAmountLimit(u"SLTAXB07")),
+        amountLimitProblem(line + QStringLiteral("공급가액"), row.amount, taxAmountLimit(u"SLTAXB08")),
+        amountLimitProblem(line + QStringLiteral("부가세액"), row.vat, taxAmountLimit(u"SLTAXB10"))};
     for (const QString& problem : problems)
       if (!problem.isEmpty()) return problem;
   }
@@ -127,8 +129,8 @@ QString taxDocumentAmountProblem(const TaxDocument& document) {
                                               u"이전미수",    u"입금금액",    u"결제잔액"};
   for (int i = 0; i < taxHeaderAmountFields().size(); ++i) {
     const QString& field = taxHeaderAmountFields()[i];
-    const qint64 limit = field == u"SLTAX14" ? kTaxVatTotalLimit : kTaxHeaderAmountLimit;
-    const QString problem = taxAmountLimitProblem(QString::fromUtf16(kCaptions[i]), document.amount(field), limit);
+    const QString problem =
+        amountLimitProblem(QString::fromUtf16(kCaptions[i]), document.amount(field), taxAmountLimit(field));
     if (!problem.isEmpty()) return problem;
   }
   return QString();

@@ -68,7 +68,7 @@ TaxTotals storedRowTotals(const QList<TaxItemRow>& rows);
 // SLTAX18 by the balance rule over that grand total.
 TaxDocument withStoredTotals(TaxDocument document);
 
-// Why document cannot be kept whole (taxAmountLimitProblem of the first
+// Why document cannot be kept whole (amountLimitProblem of the first
 // amount past its limit: a stored row's unit price, amount or VAT, then the
 // header amounts, the VAT total), or empty.
 QString taxDocumentAmountProblem(const TaxDocument& document);

@@ -9,7 +9,7 @@ QList<TableLayout> taxTableLayouts() {
                   "SLTAX21 C4", "SLTAX22 C1", "SLTAX23 C4", "SLTAX24 C30", "SLTAX25 C20", "SLTAX26 C40",
                   "SLTAX27 C30", "SLTAX28 C24", "SLTAX29 C8", "SLTAX34 C12", "SLTAX65 C48", "SLTAX99 C4"})},
       {QStringLiteral("SLTAXB.DBF"),
-       fieldList({"SLTAXB01 C10", "SLTAXB02 C1", "SLTAXB03 C10", "SLTAXB04 C20", "SLTAXB05 C12", "SLTAXB06 N10",
+       fieldList({"SLTAXB01 C10", "SLTAXB02 C1", "SLTAXB03 C10", "SLTAXB04 C20", "SLTAXB05 C12", "SLTAXB06 N11",
                   "SLTAXB07 N8", "SLTAXB08 N11", "SLTAXB09 C1", "SLTAXB10 N10", "SLTAXB11 C6"})},
   };
 }

@@ -1,6 +1,7 @@
 #include "tax/invoices/tax_item_screen.h"
 
 #include "foundation/edit/masked_edit.h"
+#include "foundation/routines/amount_limits.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -8,7 +9,9 @@
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/typing_box.h"
 #include "platform/dbf/table.h"
+#include "tax/invoices/tax_book_rows.h"
 #include "tax/invoices/tax_numbering.h"
 #include "tax/invoices/tax_search_dialogs.h"
 #include "tax/invoices/tax_searches.h"
@@ -35,7 +38,6 @@ const QString kCompanyCaption = QStringLiteral("업체번호");
 const QString kPersonCaption = QStringLiteral("관리번호");
 const QString kTaxItemScreenBizNoError = QStringLiteral("사업자등록번호에 오류가 있습니다");
 const QString kBlankDate = QStringLiteral("    .  .  ");
-constexpr qint64 kQuantityLimit = 9999999;
 
 // The header's boxes: caption, field, bytes (0: by the mask), mask.
 struct HeaderBox {
@@ -81,6 +83,13 @@ TxEdit* makeBox(const HeaderBox& header, QWidget* parent) {
   auto* box = new TxEdit(parent);
   box->setObjectName(QString::fromLatin1(header.field));
   if (*header.mask) box->setTextFormat(QString::fromLatin1(header.mask));
+  // The totals are named in refusals as the save names them.
+  const QString field = QString::fromLatin1(header.field);
+  const QString caption = field == u"SLTAX13"   ? QStringLiteral("공급가 합계")
+                          : field == u"SLTAX14" ? QStringLiteral("부가세 합계")
+                          : field == u"SLTAX15" ? QStringLiteral("합계금액")
+                                                : QString::fromUtf8(header.caption).remove(u' ');
+  box->setAmountLimit(taxAmountLimit(field), caption);
   if (header.bytes > 0) box->setMaxLength(header.bytes);
   box->setMinimumWidth(std::max(70, (header.bytes > 0 ? header.bytes : int(qstrlen(header.mask))) * 8));
   return box;
@@ -307,9 +316,7 @@ void TFormSLTaxItem::NewDocumentNumber() {
 
 // --- Typing ------------------------------------------------------------------------
 
-qint64 TFormSLTaxItem::amountOf(TxEdit* box) const {
-  return xDigitsOnly(box->text(), true).toLongLong();
-}
+qint64 TFormSLTaxItem::amountOf(TxEdit* box) const { return readWholeAmount(box->text()).value_or(0); }
 
 void TFormSLTaxItem::setAmount(TxEdit* box, qint64 value) { box->setText(QString::number(value)); }
 
@@ -329,14 +336,6 @@ void TFormSLTaxItem::leaveBox(TxEdit* box) {
   const int row = box->property("row").toInt();
   const QString field = row > 0 ? box->property("field").toString() : box->objectName();
   if (row > 0 && (field == u"SLTAXB06" || field == u"SLTAXB07")) {
-    if (field == u"SLTAXB06" && amountOf(box) > kTaxLineAmountLimit) {
-      xShowMsg(QStringLiteral("단가의 최대범위(21억)를 넘어섰습니다."));
-      box->setText(QStringLiteral("0"));
-    }
-    if (field == u"SLTAXB07" && amountOf(box) > kQuantityLimit) {
-      xShowMsg(QStringLiteral("수량의 최대범위(9,999,999)를 넘어섰습니다."));
-      box->setText(QStringLiteral("0"));
-    }
     computeAmount(row);
   } else if (row > 0 && field == u"SLTAXB04") {
     TxEdit* date = rowBox(row, QStringLiteral("SLTAXB03"));
@@ -354,13 +353,14 @@ void TFormSLTaxItem::leaveBox(TxEdit* box) {
 }
 
 void TFormSLTaxItem::computeAmount(int row) {
+  // The boxes keep price and quantity within their limits, so the product
+  // is exact in 64 bits. One past its own limit stays as it is, whole, for
+  // the user to see: the save refuses it.
   const qint64 amount = amountOf(rowBox(row, QStringLiteral("SLTAXB06"))) * amountOf(rowBox(row, QStringLiteral("SLTAXB07")));
-  if (amount > kTaxLineAmountLimit) {
-    xShowMsg(QStringLiteral("공급가액의 최대범위(21억)를 넘어섰습니다."));
-    setAmount(rowBox(row, QStringLiteral("SLTAXB08")), 1);
-  } else {
-    setAmount(rowBox(row, QStringLiteral("SLTAXB08")), amount);
-  }
+  setAmount(rowBox(row, QStringLiteral("SLTAXB08")), amount);
+  if (const QString problem = amountLimitProblem(QStringLiteral("공급가액"), amount, taxAmountLimit(u"SLTAXB08"));
+      !problem.isEmpty())
+    xShowMsg(problem);
   CalcLineVat(row);
 }
 
@@ -475,8 +475,19 @@ bool TFormSLTaxItem::numberFree() {
 
 bool TFormSLTaxItem::save() {
   if (!m_save->isEnabled()) return false;
+  // The box being typed in is left first, so that what leaving it computes
+  // (a line's amount and VAT, the totals, the balance) is what is saved.
+  TypingBoxLeaving typing(this);
+  if (!typing.mayGoOn()) return false;
   bool saved = false;
   runShowingFailure([&] {
+    if (Mode == kModify) {
+      Headers->go(m_recNo);  // as stored now: another PC may have issued it
+      if (const QString refusal = taxEditRefusal(*Headers); !refusal.isEmpty()) {
+        xShowMsg(refusal);
+        return;
+      }
+    }
     if (xIsBlank(box(kNumber)->text())) {
       refuseNumber(QStringLiteral("문서번호가\r공백이면 안됩니다.!"));
       return;
@@ -502,6 +513,7 @@ bool TFormSLTaxItem::save() {
     }
   });
   if (saved) done(1);
+  else typing.returnFocus();
   return saved;
 }
 

@@ -1,5 +1,8 @@
 #include "tax/prints/cell_sheet.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "foundation/print/line_printer.h"
 #include "foundation/routines/text_routines.h"
 #include "tax/invoices/tax_amounts.h"
@@ -84,6 +87,20 @@ void CellSheet::placeAmount(int row, int column, qint64 value, const QString& ma
 void CellSheet::placeAmountAt(int row, int column, qint64 value, const QString& mask, int offsetY, int offsetX) {
   const auto [text, from] = amountCell(column, value, mask);
   placeAt(row, from, text, offsetY, offsetX);
+}
+
+void CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells) {
+  int room = std::numeric_limits<int>::max();  // the first column the cell to the right leaves free
+  for (qsizetype i = cells.size(); i-- > 0;) {
+    auto [text, from] = amountCell(cells[i].column, cells[i].value, cells[i].mask);
+    // Only the amount's own characters: its padding must not blank a
+    // neighbour it was pushed towards.
+    const qsizetype blanks = text.size() - text.trimmed().size();
+    text = text.trimmed();
+    from = std::min<int>(from + int(blanks), room - int(text.size()));
+    place(row, from, text);
+    room = from - 1;
+  }
 }
 
 void CellSheet::send() {

@@ -32,6 +32,18 @@ class CellSheet {
   void placeAmount(int row, int column, qint64 value, const QString& mask, double rowFraction = 0,
                    double columnFraction = 0);
   void placeAmountAt(int row, int column, qint64 value, const QString& mask, int offsetY = 0, int offsetX = 0);
+
+  // One amount of a row of amounts side by side.
+  struct AmountCell {
+    int column;
+    qint64 value;
+    QString mask;
+  };
+  // The row's amounts, left to right, each as placeAmount places it,
+  // except that one reaching into the cell to its left pushes that cell's
+  // amount further left, a blank between them, so a wide amount never hides
+  // its neighbour.
+  void placeAmountRow(int row, const QList<AmountCell>& cells);
   void send();
 
  private:

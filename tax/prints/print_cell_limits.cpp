@@ -1,5 +1,7 @@
 #include "tax/prints/print_cell_limits.h"
 
+#include "foundation/routines/amount_limits.h"
+
 #include "tax/invoices/tax_document.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
@@ -36,7 +38,7 @@ std::optional<FormCell> statementPriceCell(const TSGSet& settings) {
 
 QString cellProblem(const QString& what, qint64 value, const std::optional<FormCell>& cell) {
   if (!cell) return QString();
-  return taxAmountLimitProblem(QStringLiteral("%1(%2)").arg(what, cell->form), value, cell->limit);
+  return amountLimitProblem(QStringLiteral("%1(%2)").arg(what, cell->form), value, cell->limit);
 }
 
 }  // namespace

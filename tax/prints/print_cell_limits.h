@@ -14,7 +14,7 @@ struct TaxDocument;
 // keeps (tax_document.h).
 
 // Why document cannot be printed whole on the forms settings choose, or
-// empty: taxAmountLimitProblem of the first amount past its cell, named
+// empty: amountLimitProblem of the first amount past its cell, named
 // with its form. Unit prices are taken as those forms print them: a line's
 // by the printing rules of the line reader (tax_line_reader.h), the summary
 // row of a tax invoice (SGS_DETOK other than "Y") its supply total, and

@@ -216,10 +216,11 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
     c.place(row, 4, line.day);
     c.place(row, 7, line.item);
     c.place(row, 26, line.standard);
-    c.placeAmount(row, 35, line.quantity, QStringLiteral("99,999,999"));
-    c.placeAmount(row, 46, line.unitPrice, QStringLiteral("999,999"));
-    c.placeAmount(row, 55, line.supply, QStringLiteral("9,999,999,999"));
-    if (vat) c.placeAmount(row, 69, line.vat, QStringLiteral("999,999,999"));
+    QList<CellSheet::AmountCell> amounts{{35, line.quantity, QStringLiteral("99,999,999")},
+                                         {46, line.unitPrice, QStringLiteral("999,999")},
+                                         {55, line.supply, QStringLiteral("9,999,999,999")}};
+    if (vat) amounts.append({69, line.vat, QStringLiteral("999,999,999")});
+    c.placeAmountRow(row, amounts);
   }
   if (page == pages) {
     c.placeAmount(r + 37, 54, s.totals.supply, kStatementPrintTotalMask);

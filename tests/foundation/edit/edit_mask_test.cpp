@@ -217,7 +217,8 @@ TEST(EditFormat, FormatsNumbersAndChecksPlainAndNumberInput) {
       {QStringLiteral("999,999,999"), QStringLiteral("-4321"), QStringLiteral("     -4,321")},
       {QStringLiteral("999,999,999"), QString(), QStringLiteral("           ")},
       {QStringLiteral("999,999,999"), QStringLiteral("4,321"), QStringLiteral("      4,321")},
-      {QStringLiteral("999,999,999"), QStringLiteral("98765432101"), QStringLiteral("765,432,101")},
+      {QStringLiteral("999,999,999"), QStringLiteral("98765432101"), QStringLiteral("98,765,432,101")},
+      {QStringLiteral("9,999,999,999"), QStringLiteral("-1999999998"), QStringLiteral("-1,999,999,998")},
       {QStringLiteral("9,999"), QStringLiteral(" - "), QStringLiteral("    -")},
   };
   for (const Number& c : numbers)

@@ -168,8 +168,10 @@ TEST(MaskedEdit, FormatsNumbersOnWriteAndOnLeaving) {
   EXPECT_EQ(u8(amount.text()), "   ,   ,   ");  // until the first write
   amount.setText(QStringLiteral("7654321"));
   EXPECT_EQ(u8(amount.text()), "  7,654,321");
-  amount.setText(QStringLiteral("98765432101"));
-  EXPECT_EQ(u8(amount.text()), "765,432,101");
+  amount.setText(QStringLiteral("98765432101"));  // wider than the format: shown whole
+  EXPECT_EQ(u8(amount.text()), "98,765,432,101");
+  amount.setText(QStringLiteral("-999999999"));
+  EXPECT_EQ(u8(amount.text()), "-999,999,999");
 
   amount.clear();
   amount.setFocus();

@@ -74,17 +74,19 @@ TEST(MaskRoutines, ChoosesTheKindOfMask) {
   EXPECT_EQ(u8(xFormatMask(u"12345", u"99,99")), "1234");  // no ",999": a picture
 }
 
-// A print shows a number too wide for its mask as "#"s over the mask's
-// width rather than with its leading digits (or its sign) dropped.
-TEST(MaskRoutines, NumbersThatDoNotFitTheirMaskShowHashes) {
+// A print shows a number too wide for its mask whole, in the mask grown on
+// the left, never with its leading digits (or its sign) dropped or hidden.
+TEST(MaskRoutines, NumbersThatDoNotFitTheirMaskShowWhole) {
   const Case cases[] = {
       {QStringLiteral("99999999999"), QStringLiteral("99,999,999,999"), QStringLiteral("99,999,999,999")},
-      {QStringLiteral("100000000000"), QStringLiteral("99,999,999,999"), QStringLiteral("##############")},
-      {QStringLiteral("7654321"), QStringLiteral(",999,999"), QStringLiteral("########")},
+      {QStringLiteral("100000000000"), QStringLiteral("99,999,999,999"), QStringLiteral("100,000,000,000")},
+      {QStringLiteral("7654321"), QStringLiteral(",999,999"), QStringLiteral("7,654,321")},
+      {QStringLiteral("10000000"), QStringLiteral("9,999,999"), QStringLiteral("10,000,000")},
+      {QStringLiteral("-2999999997"), QStringLiteral("999,999,999"), QStringLiteral("-2,999,999,997")},
       // Leading zeros are no digits of the number.
       {QStringLiteral("0001234"), QStringLiteral("9,999"), QStringLiteral("1,234")},
       // The sign needs its own place.
-      {QStringLiteral("-5678"), QStringLiteral("9,999"), QStringLiteral("#####")},
+      {QStringLiteral("-5678"), QStringLiteral("9,999"), QStringLiteral("-5,678")},
       {QStringLiteral("-678"), QStringLiteral("9,999"), QStringLiteral(" -678")},
       {QStringLiteral("0"), QStringLiteral("9,999"), QStringLiteral("    0")},
       // A picture is laid as it is.

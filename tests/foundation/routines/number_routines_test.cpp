@@ -112,7 +112,9 @@ TEST(NumberRoutines, TakesVatOutOfAnAmount) {
       {0, 0},         {11, 1},
       {12, 1},        {21, 1},
       {22, 2},        {-11000, -1000},
-      {-10000, -910}, {std::numeric_limits<qint64>::max(), 838488366986797800},
+      {-10000, -909}, {-12, -1},
+      {-10, 0},       {std::numeric_limits<qint64>::max(), 838488366986797800},
+      {std::numeric_limits<qint64>::min(), -838488366986797800},
   };
   for (const Case& c : cases) EXPECT_EQ(xVatOf(c.amount), c.vat) << c.amount;
 }

@@ -104,6 +104,26 @@ TEST_F(CashPrintsTest, APeriodWithoutMonthFilesPrintsTheHeaderAndAnEmptySummary)
                QStringLiteral("period_empty.txt"));
 }
 
+// Amounts and totals wider than the template's masks print whole, the
+// balance total included.
+TEST_F(CashPrintsTest, ThePeriodListPrintsTenDigitTotalsWhole) {
+  dbf::Table month;
+  openMonth(month, 2024, 2);
+  for (const char* day : {"01", "02", "03"}) addEntry(month, day, "지출", 0, 999'999'999);
+  recalcCoinMonth(month);
+  month.close();
+  const QString printed = cp949::decode(
+      periodList({.fromDate = "2024.02.01", .toDate = "2024.02.29", .vat = "3", .noBalance = false}));
+  EXPECT_FALSE(printed.contains(u'#'));
+  EXPECT_TRUE(printed.contains(QStringLiteral("-2,999,999,997"))) << printed.toStdString();
+  const QStringList totals = printed.split(u'\n').filter(QStringLiteral("2,999,999,997"));
+  ASSERT_FALSE(totals.isEmpty());
+  // The total line carries the expense total and the balance total.
+  EXPECT_TRUE(std::any_of(totals.cbegin(), totals.cend(), [](const QString& line) {
+    return line.contains(QStringLiteral(" 2,999,999,997")) && line.contains(QStringLiteral("-2,999,999,997"));
+  })) << printed.toStdString();
+}
+
 TEST_F(CashPrintsTest, SubtotalTablesGrowPastTwoThousandKeys) {
   QList<CashSubtotal> totals;
   for (int i = 0; i < 2500; ++i) addCashSubtotal(totals, QString::number(i), i, 0);

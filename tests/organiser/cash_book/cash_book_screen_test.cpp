@@ -22,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +78,62 @@ TEST_F(CashBookScreenTest, EntriesTypedOnTheScreenKeepTheirBalancesInDayOrder) {
   screen.close();
   EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB13"}),
             (QStringList{"03|식대|-50000", "02|교통비|-20000"}));
+}
+
+// Every change typed on the screen and saved with F12 leaves every stored
+// balance right, as another PC reads the file, without F7.
+TEST_F(CashBookScreenTest, EveryStoredBalanceIsRightAfterAnEntryMovesChangesOrGoes) {
+  show();
+  enter("01", "매출", "100,000", "0");
+  enter("02", "교통비", "0", "20,000");
+  enter("03", "식대", "0", "30,000");
+  enter("04", "잔돈", "5", "0");
+  const auto modify = [this](const char* item, const std::function<void()>& change) {
+    // The entry picked in the grid, as the user picks it.
+    const QAbstractItemModel* rows = screen.grid()->model();
+    int found = -1;
+    for (int row = 0; row < rows->rowCount() && found < 0; ++row)
+      for (int column = 0; column < rows->columnCount(); ++column)
+        if (rows->index(row, column).data().toString().trimmed() == QString::fromUtf8(item)) found = row;
+    ASSERT_GE(found, 0) << item;
+    screen.grid()->setCurrentIndex(rows->index(found, 0));
+    press(Qt::Key_F3);
+    ASSERT_EQ(screen.mode(), ScreenMode::Modify);
+    ASSERT_EQ(screen.itemEdit()->text().trimmed(), QString::fromUtf8(item));
+    change();
+    press(Qt::Key_F12);
+    ASSERT_EQ(screen.mode(), ScreenMode::Browse);
+  };
+  const QStringList fields{"SLB01", "SLB02", "SLB13"};
+  const auto typeInto = [](TxEdit* box, const char* text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::fromUtf8(text));
+  };
+
+  // The first entry moved past the others, typed in last and saved at once.
+  modify("매출", [&] { typeInto(screen.dayEdit(), "05"); });
+  EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
+            (QStringList{"05|매출|50005", "02|교통비|-20000", "03|식대|-50000", "04|잔돈|-49995"}));
+  // Back before them all.
+  modify("매출", [&] { typeInto(screen.dayEdit(), "01"); });
+  EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
+            (QStringList{"01|매출|100000", "02|교통비|80000", "03|식대|50000", "04|잔돈|50005"}));
+  // An amount changed, typed in last.
+  modify("교통비", [&] { typeInto(screen.expenseEdit(), "999999999"); });
+  EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
+            (QStringList{"01|매출|100000", "02|교통비|-999899999", "03|식대|-999929999", "04|잔돈|-999929994"}));
+  // The last entry moved back between two others.
+  modify("잔돈", [&] { typeInto(screen.dayEdit(), "02"); });
+  EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
+            (QStringList{"01|매출|100000", "02|교통비|-999899999", "03|식대|-999929994", "02|잔돈|-999899994"}));
+  // Deleted: the balances after it lose its income, past nine digits.
+  screen.table().setOrder(screen.table().orderOf(u"SLB01"));
+  screen.table().goTop();
+  screen.run(ScreenCommand::Delete);  // the default answer is Yes
+  screen.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
+            (QStringList{"02|교통비|-999999999", "03|식대|-1000029994", "02|잔돈|-999999994"}));
 }
 
 TEST_F(CashBookScreenTest, TheVatBoxTakesTheVatOfTheAmount) {

@@ -8,6 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "foundation/tables/period_tables.h"
 #include "tests/organiser/money_books/money_fixture.h"
 
 #include <QFileInfo>
@@ -101,7 +102,13 @@ TEST_F(CashBookTest, TheRecomputeKeepsTheScreensOrderAndRow) {
   EXPECT_EQ(table.recNo(), third);
 }
 
+// A month made before the balance took twelve places keeps its nine.
 TEST_F(CashBookTest, ABalanceThatNoLongerFitsStopsAtItsEntry) {
+  QList<dbf::FieldDef> older = periodTableLayouts().front().fields;
+  for (dbf::FieldDef& field : older)
+    if (field.name == u"SLB13") field.width = 9;
+  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/COIN")));
+  dbf::Table::create(coinMonthFile(dataFolder(), {2024, 1}), older);
   openMonth(table, 2024, 1);
   addEntry(table, "01", "큰돈", 999'999'999, 0);
   addEntry(table, "02", "이자", 1, 0);

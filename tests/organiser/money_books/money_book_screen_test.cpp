@@ -100,6 +100,41 @@ TEST_F(MoneyBookScreenTest, BankBalancesFollowDateOrderWhateverTheGridShows) {
   moneyBookScreenKeepPicture(screen, "bank_book.png");
 }
 
+// A row moved to another date by typing its date last and saving with F12
+// leaves every stored balance right, as another PC reads the file, in both
+// ways of counting, without F7.
+TEST_F(MoneyBookScreenTest, EveryStoredBankBalanceIsRightAfterARowMoves) {
+  for (const bool perBank : {true, false}) {
+    SCOPED_TRACE(perBank ? "per bank" : "overall");
+    writeBankSettings({.perBank = perBank, .automatic = true});
+    for (const char* file : {"SLBANK.DBF", "SLBANK.NSX", "SLBANK.SMT"}) QFile::remove(dataPath(file));
+    dbf::Table::create(dataPath("SLBANK.DBF"), findTableLayout(QStringLiteral("SLBANK.DBF"))->fields);
+    TFormBankMain screen;
+    show(screen);
+    enter(screen, {{"SLB01", "2024.03.01"}, {"SLB02", "입금"}, {"SLB11", "9,999,999,999"}, {"SLB03", "A은행"}});
+    enter(screen, {{"SLB01", "2024.03.02"}, {"SLB02", "출금"}, {"SLB12", "3,000"}, {"SLB03", "A은행"}});
+    enter(screen, {{"SLB01", "2024.03.03"}, {"SLB02", "입금"}, {"SLB11", "9,999,999,999"}, {"SLB03", "A은행"}});
+    const auto moveFirstRowTo = [&screen](const char* date) {
+      screen.table().setOrder(screen.table().orderOf(u"SLB02"));  // as the grid may stand
+      screen.table().go(1);
+      screen.run(ScreenCommand::Modify);
+      TxEdit* box = screen.fields().edit(QStringLiteral("SLB01"));
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, QString::fromLatin1(date));
+      QTest::keyClick(&screen, Qt::Key_F12);
+      EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+    };
+    moveFirstRowTo("20240305");
+    EXPECT_EQ(bankRows(), (QStringList{"2024.03.05|A은행|19999996998", "2024.03.02|A은행|-3000",
+                                       "2024.03.03|A은행|9999996999"}));
+    moveFirstRowTo("20240301");
+    EXPECT_EQ(bankRows(), (QStringList{"2024.03.01|A은행|9999999999", "2024.03.02|A은행|9999996999",
+                                       "2024.03.03|A은행|19999996998"}));
+    screen.close();
+  }
+}
+
 TEST_F(MoneyBookScreenTest, APickedNameHoldingQuotesFiltersTheBook) {
   const QString name = QStringLiteral("O'Neil \"은행\"");
   addRow("SLG.DBF", {{"SLG01", name}, {"SLG02", "보통예금"}});

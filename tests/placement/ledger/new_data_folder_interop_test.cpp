@@ -94,7 +94,7 @@ TEST_F(NewDataFolderInteropTest, EveryTableOpensInPython3DbfWithItsLayout) {
   EXPECT_EQ(read.value(QStringLiteral("COIN/DB202403.DBF")),
             (QJsonArray{QJsonArray{"SLB01", "C", 2, 0}, QJsonArray{"SLB02", "C", 12, 0}, QJsonArray{"SLB03", "C", 26, 0},
                         QJsonArray{"SLB04", "C", 26, 0}, QJsonArray{"SLB05", "C", 3, 0}, QJsonArray{"SLB09", "M", 10, 0},
-                        QJsonArray{"SLB11", "N", 9, 0}, QJsonArray{"SLB12", "N", 9, 0}, QJsonArray{"SLB13", "N", 9, 0},
+                        QJsonArray{"SLB11", "N", 9, 0}, QJsonArray{"SLB12", "N", 9, 0}, QJsonArray{"SLB13", "N", 12, 0},
                         QJsonArray{"SLB14", "N", 8, 0}}));
   const QJsonArray bills = read.value(QStringLiteral("BILL/M202403.DBF"));
   ASSERT_EQ(bills.size(), 24);

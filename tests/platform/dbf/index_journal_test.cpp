@@ -87,6 +87,38 @@ TEST_F(IndexJournalTest, AnUpdateWhoseWriterDiedAfterItCountedIsMadeWholeByTheNe
   EXPECT_EQ(tableBytes(), moment.tableAfter);
 }
 
+// A row the last journal record wrote, written again with no tag to change
+// (a key moved, then an amount), is not taken by the next reader for a
+// write its writer died before: the later write stays, in fast mode too.
+TEST_F(IndexJournalTest, ARowWrittenAgainAfterTheLastRecordKeepsTheLaterWrite) {
+  for (const bool fast : {false, true}) {
+    SCOPED_TRACE(fast ? "fast" : "normal");
+    Table writer;
+    open(writer);
+    writer.setFastMode(fast);
+    writer.go(1);
+    writer.lockRecord();
+    writer.setText(u"NAME", fast ? QStringLiteral("Abe") : QStringLiteral("Aaa"));
+    writer.unlockRecord();
+    writer.lockRecord();
+    writer.setNumber(u"QTY", fast ? 7 : 5);
+    writer.unlockRecord();
+    Table reader;
+    open(reader);
+    reader.setOrder(2);
+    EXPECT_EQ(walk(reader), (QList<qint64>{1, 2, 3}));
+    reader.go(1);
+    EXPECT_EQ(reader.number(u"QTY"), fast ? 7 : 5);
+    writer.setFastMode(false);
+    writer.close();
+    reader.close();
+    Table later;
+    open(later);
+    later.go(1);
+    EXPECT_EQ(later.number(u"QTY"), fast ? 7 : 5);
+  }
+}
+
 TEST_F(IndexJournalTest, AJournalThatDoesNotReadIsRefusedWhenSharedAndRebuiltHeldAlone) {
   const Moment moment = renameRow1();
   QByteArray index = moment.indexAfter;

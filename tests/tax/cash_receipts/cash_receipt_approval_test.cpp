@@ -133,6 +133,26 @@ TEST_F(CashReceiptApprovalTest, TwoSendRunsIssueRefuseUndoAndCancel) {
   EXPECT_FALSE(logged.contains("01055556666"));
 }
 
+// A row whose amounts the request cannot carry whole (written by another
+// program) is never sent, wrapped or cut: it is marked failed with the
+// reason; the rows beside it go as they are.
+TEST_F(CashReceiptApprovalTest, RowsPastTheAmountLimitsAreSetApartUnsent) {
+  using Row = QList<std::pair<const char*, QString>>;
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "2200000000"},
+                               {"SLEC07", "0"}, {"SLEC09", "2200000000"}});
+  addReceipt("1000-00002", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "999999999"},
+                               {"SLEC07", "0"}, {"SLEC09", "999999999"}});
+  addReceipt("1000-00003", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "1000"},
+                               {"SLEC07", "100000000"}, {"SLEC09", "100001000"}});
+  EXPECT_EQ(cashReceiptSendResultText(sendAll()), QStringLiteral("전송결과: 완료(1), 실패(2)"));
+  const QList<QStringList> sent = received();
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(arguments(sent[0]).mid(1, 2), (QStringList{"999999999", "0"}));
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13"}),
+            (QStringList{"+1000-00001|승인실패|금액최대범위초과", "+1000-00002|승인완료|정상승인",
+                         "+1000-00003|승인실패|금액최대범위초과"}));
+}
+
 TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
   CashReceiptApprovalLink link(dataFolder());
   EXPECT_EQ(link.CheckRegistration(QStringLiteral("123-45-67890")), QStringLiteral("정상: 테스트상사"));

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QTableView>
+#include <QClipboard>
 #include <QTest>
 
 #include <utility>
@@ -121,6 +122,63 @@ TEST_F(CashReceiptScreensTest, ATotalPastNineDigitsIsShownWholeAndRefused) {
   EXPECT_EQ(boxes.shown()[0].message,
             QStringLiteral("합계금액의 최대범위(999,999,999원)를 넘어섰습니다: 1,099,999,998원\r\r저장할 수 없습니다."));
   EXPECT_EQ(rowsAsPeerReads("SLECASH.DBF", "SLEC18"), QStringList());
+}
+
+// The supply typed or pasted last and saved at once with F12: the total
+// its leaving computes is what is stored, whole, or the save is refused
+// naming the limit; a decimal is not taken.
+TEST_F(CashReceiptScreensTest, TheSupplyTypedOrPastedLastIsSavedWholeOrRefused) {
+  showBook();
+  const QString limit = QStringLiteral("공급가액의 최대범위(999,999,999원)를 넘어섰습니다: %1원\r\r저장할 수 없습니다.");
+  struct Case {
+    const char* supply;
+    bool pasted;
+    QString refusal;  // empty: saved with the supply as total
+    qint64 stored;
+  } cases[] = {
+      {"999999999", false, {}, 999'999'999},
+      {"-999999999", false, {}, -999'999'999},
+      {"0", false, {}, 0},
+      {"1000000000", false, limit.arg(QStringLiteral("1,000,000,000")), 0},
+      {"3000000000", false, limit.arg(QStringLiteral("3,000,000,000")), 0},
+      {"-1000000000", false, limit.arg(QStringLiteral("-1,000,000,000")), 0},
+      {"3,000,000,000", true, limit.arg(QStringLiteral("3,000,000,000")), 0},
+      {"2,500", true, {}, 2500},
+      {"1234.56", true, {}, 7},  // refused as pasted: the 7 typed before stays
+  };
+  QStringList expected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.supply);
+    bool stayedOpen = false;
+    withEntry(Qt::Key_F2, [&](TFormSLECashData& entry) {
+      entry.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&entry));
+      TxEdit* supply = entry.field("xEditSupply");
+      supply->setFocus();
+      supply->selectAll();
+      if (c.pasted) {
+        QTest::keyClicks(supply, QStringLiteral("7"));
+        supply->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.supply));
+        supply->paste();
+      } else {
+        QTest::keyClicks(supply, QString::fromLatin1(c.supply));
+      }
+      QTest::keyClick(&entry, Qt::Key_F12);
+      stayedOpen = entry.isVisible();
+      if (stayedOpen) entry.reject();
+    });
+    EXPECT_EQ(stayedOpen, !c.refusal.isEmpty());
+    if (!c.refusal.isEmpty()) {
+      ASSERT_FALSE(boxes.shown().isEmpty());
+      EXPECT_EQ(boxes.shown().last().message, c.refusal);
+      continue;
+    }
+    expected << QStringLiteral("%1|%1").arg(c.stored);
+  }
+  QStringList stored;
+  for (const QString& row : receiptsAsPeerReads(QStringList{"SLEC06", "SLEC09"})) stored << row.mid(1);
+  EXPECT_EQ(stored, expected);
 }
 
 TEST_F(CashReceiptScreensTest, AnApprovedRowKeepsItsIdentityAndAmountsInTheEntryDialog) {

@@ -145,8 +145,9 @@ TEST_F(EtaxSenderTest, AKeyTheServiceHoldsIsNeverRegisteredAgain) {
   EXPECT_EQ(violations(), QByteArray());
 }
 
-// A statement only ("제외") and a buyer without a business number are no
-// send targets: they are listed apart with the reason.
+// A statement only ("제외") and a buyer without a whole business number
+// (none, or one typed in part) are no send targets: they are listed apart
+// with the reason.
 TEST_F(EtaxSenderTest, StatementsOnlyAndBuyersWithoutANumberAreSetAside) {
   startService();
   addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX21", QStringLiteral("제외")}});
@@ -154,12 +155,16 @@ TEST_F(EtaxSenderTest, StatementsOnlyAndBuyersWithoutANumberAreSetAside) {
   addTarget(QStringLiteral("0000000003"), QStringLiteral("연동예정"), {{"SLTAX04", QString()}});
   addTarget(QStringLiteral("0000000004"), QStringLiteral("연동예정"), {{"SLTAX04", QStringLiteral("2118612345")}});
   addTarget(QStringLiteral("0000000005"), QStringLiteral("발행안함"), {{"SLTAX21", QStringLiteral("제외")}});
+  addTarget(QStringLiteral("0000000006"), QStringLiteral("연동예정"), {{"SLTAX04", QStringLiteral("12 -  -     ")}});
+  addTarget(QStringLiteral("0000000007"), QStringLiteral("연동예정"), {{"SLTAX04", QStringLiteral("211-86-1234 ")}});
   const QList<EtaxSetAside> aside = setAsideRows(dataFolder(), setAsideQuery({}));
   QStringList listed;
   for (const EtaxSetAside& row : aside) listed << row.number + u'|' + row.reason;
   EXPECT_EQ(listed, (QStringList{QStringLiteral("0000000001|발행구분이 제외(거래명세서만 발행)인 자료입니다"),
                                  QStringLiteral("0000000002|공급받는자의 사업자번호가 없습니다"),
-                                 QStringLiteral("0000000003|공급받는자의 사업자번호가 없습니다")}));
+                                 QStringLiteral("0000000003|공급받는자의 사업자번호가 없습니다"),
+                                 QStringLiteral("0000000006|공급받는자의 사업자번호가 다 입력되지 않았습니다: 12 -  -"),
+                                 QStringLiteral("0000000007|공급받는자의 사업자번호가 다 입력되지 않았습니다: 211-86-1234")}));
   EtaxLink link;
   const EtaxSendCount count = sendEtaxRows(dataFolder(), sendTargetQuery({}), link);
   EXPECT_EQ(count.done, 1);

@@ -163,8 +163,13 @@ TEST_F(TaxItemScreenTest, ABlankNumberAndADuplicateInModifyKeepTheScreenOpen) {
 TEST_F(TaxItemScreenTest, TheAmountLimitAndARowWithoutItemStayOutOfTheTotals) {
   open(TFormSLTaxItem::kNew);
   typeRow(1, QStringLiteral("대형"), 999999999, 3);  // 2,999,999,997 is past the limit
-  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("공급가액의 최대범위(21억)를 넘어섰습니다."));
-  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 1);
+  const QString past = QStringLiteral("공급가액의 최대범위(2,140,000,000원)를 넘어섰습니다: 2,999,999,997원");
+  EXPECT_EQ(boxes.shown().last().message, past);
+  // Shown whole, and refused.
+  EXPECT_EQ(amount(QStringLiteral("SLTAX13")), 2'999'999'997);
+  EXPECT_FALSE(entry->save());
+  EXPECT_EQ(boxes.shown().last().message, past + QStringLiteral("\r\r저장할 수 없습니다."));
+  EXPECT_EQ(headers.recordCount(), 0);
   typeRow(1, QStringLiteral("대형"), 11000, 1);
   entry->grossBox(1)->click();  // 11,000 gross: supply 10,000, VAT 1,000
   typeRow(2, QString(), 5000, 1);  // no item: no line, in no total
@@ -202,6 +207,107 @@ TEST_F(TaxItemScreenTest, TotalsShowWholeAndAreRefusedPastTheirLimit) {
   EXPECT_EQ(header["rows"][0]["values"][10].toDouble(), 5'999'999'994.0);  // SLTAX13
   EXPECT_EQ(header["rows"][0]["values"][11].toDouble(), 600'000'000.0);    // SLTAX14
   EXPECT_EQ(header["rows"][0]["values"][12].toDouble(), 6'599'999'994.0);  // SLTAX15
+}
+
+// What is typed last, into any box, and saved at once with F12 is stored
+// whole or refused with its limit before anything is written; the table
+// read back as another PC reads it.
+TEST_F(TaxItemScreenTest, AmountsTypedLastAndSavedWithF12AreStoredWholeOrRefused) {
+  struct Case {
+    const char* what;
+    const char* price;
+    const char* quantity;
+    const char* box;    // the box typed in last ("" for none)
+    const char* typed;  // into it
+    const char* refusal;  // empty: saved
+    qint64 supply, vat, arrears;
+  } cases[] = {
+      {"price typed last", "", "1", "SLTAXB06", "5000", "", 5000, 500, 0},
+      {"minus ten digits", "-999999999", "", "SLTAXB07", "2", "", -1'999'999'998, -200'000'000, 0},
+      {"past the line limit", "999999999", "", "SLTAXB07", "3",
+       "공급가액의 최대범위(2,140,000,000원)를 넘어섰습니다: 2,999,999,997원", 0, 0, 0},
+      {"minus ten-digit arrears", "1000", "1", "SLTAX16", "-5000000000", "", 1000, 100, -5'000'000'000},
+      {"arrears past their limit", "1000", "1", "SLTAX16", "-10000000000",
+       "이전미수의 최대범위(9,999,999,999원)를 넘어섰습니다: -10,000,000,000원", 0, 0, 0},
+      {"a price past its limit", "", "1", "SLTAXB06", "2140000001",
+       "단가의 최대범위(2,140,000,000원)를 넘어섰습니다: 2,140,000,001원", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open(TFormSLTaxItem::kNew);
+    entry->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(entry.get()));
+    type(entry->rowBox(1, QStringLiteral("SLTAXB04")), QStringLiteral("품목"));
+    if (*c.price) type(entry->rowBox(1, QStringLiteral("SLTAXB06")), QString::fromLatin1(c.price));
+    if (*c.quantity) type(entry->rowBox(1, QStringLiteral("SLTAXB07")), QString::fromLatin1(c.quantity));
+    const QString field = QString::fromLatin1(c.box);
+    TxEdit* last = field.startsWith(u"SLTAXB") ? entry->rowBox(1, field) : entry->box(field);
+    last->setFocus();
+    last->selectAll();
+    QTest::keyClicks(last, QString::fromLatin1(c.typed));
+    const qsizetype rows = headers.recordCount();
+    QTest::keyClick(entry.get(), Qt::Key_F12);
+    if (*c.refusal) {
+      EXPECT_TRUE(entry->isVisible());
+      EXPECT_EQ(boxes.shown().last().message, QString::fromUtf8(c.refusal) + QStringLiteral("\r\r저장할 수 없습니다."));
+      EXPECT_EQ(headers.recordCount(), rows);
+      entry->close();
+      continue;
+    }
+    ASSERT_EQ(entry->result(), 1);
+    headers.goBottom();
+    EXPECT_EQ(qint64(headers.number(u"SLTAX13")), c.supply);
+    EXPECT_EQ(qint64(headers.number(u"SLTAX14")), c.vat);
+    EXPECT_EQ(qint64(headers.number(u"SLTAX16")), c.arrears);
+    const QString number = headers.text(u"SLTAX01");
+    lines.setOrder(lines.orderOf(u"SLTAXB01"));
+    ASSERT_TRUE(lines.seek(number + u'1'));
+    EXPECT_EQ(qint64(lines.number(u"SLTAXB08")), c.supply);
+  }
+  closeTables();
+  // Every saved row as another program reads the file: SLTAX13|SLTAX16.
+  QStringList stored;
+  for (const QJsonValue& row : peerDump("SLTAX.DBF")["rows"].toArray())
+    stored << QStringLiteral("%1|%2").arg(qint64(row[u"values"][10].toDouble())).arg(qint64(row[u"values"][13].toDouble()));
+  EXPECT_EQ(stored, (QStringList{"5000|0", "-1999999998|0", "1000|-5000000000"}));
+}
+
+// A minus line including VAT is the mirror of the same plus line.
+TEST_F(TaxItemScreenTest, AMinusGrossLineIsTheMirrorOfItsPlusLine) {
+  open(TFormSLTaxItem::kNew);
+  for (const auto& [row, price] : {std::pair{1, 1000}, std::pair{2, -1000}, std::pair{3, 12}, std::pair{4, -12}}) {
+    typeRow(row, QStringLiteral("품목"), price, 1);
+    entry->grossBox(row)->click();
+  }
+  EXPECT_EQ(entry->rowBox(1, QStringLiteral("SLTAXB10"))->text().trimmed(), QStringLiteral("90"));
+  EXPECT_EQ(entry->rowBox(2, QStringLiteral("SLTAXB10"))->text().trimmed(), QStringLiteral("-90"));
+  EXPECT_EQ(entry->rowBox(3, QStringLiteral("SLTAXB10"))->text().trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(entry->rowBox(4, QStringLiteral("SLTAXB10"))->text().trimmed(), QStringLiteral("-1"));
+  EXPECT_EQ(amount(QStringLiteral("SLTAX14")), 0);
+}
+
+// A document the e-tax service has issued is not changed in place, even
+// when it was issued after the screen opened.
+TEST_F(TaxItemScreenTest, AnIssuedDocumentIsNotChangedInPlace) {
+  addDocument(QStringLiteral("1000-00001"), {{"SLTAX22", QStringLiteral("C")}, {"SLTAX29", QStringLiteral("연동완료")}});
+  addLine(QStringLiteral("1000-00001"), {QStringLiteral("1"), 100});
+  headers.goTop();
+  open(TFormSLTaxItem::kModify);
+  {
+    dbf::Table other;
+    xOpenSLTAX(dataFolder(), other, true, false);
+    other.goTop();
+    other.lockRecord();
+    other.setText(u"SLTAX29", u"발행완료");
+    other.commit();
+    other.unlockRecord();
+  }
+  type(entry->rowBox(1, QStringLiteral("SLTAXB06")), QStringLiteral("200"));
+  EXPECT_FALSE(entry->save());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("전자세금계산서 서비스에 발행된 자료는 수정할 수 없습니다.")));
+  closeTables();
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX29"}), QStringList{QStringLiteral("+발행완료")});
+  EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|품목1|100")});
 }
 
 TEST_F(TaxItemScreenTest, TheBusinessLookupMakesTheBuyerAManagedBusiness) {

@@ -37,7 +37,7 @@ TEST_F(TaxTablesTest, ANewDataFolderGetsBothTablesWithTheirWidths) {
   const QMap<QString, QString> lines = peerLayout(peerDump("SLTAXB.DBF"));
   const QMap<QString, QString> expected = {
       {"SLTAXB01", "C10"}, {"SLTAXB02", "C1"}, {"SLTAXB03", "C10"}, {"SLTAXB04", "C20"},
-      {"SLTAXB05", "C12"}, {"SLTAXB06", "N10"}, {"SLTAXB07", "N8"}, {"SLTAXB08", "N11"},
+      {"SLTAXB05", "C12"}, {"SLTAXB06", "N11"}, {"SLTAXB07", "N8"}, {"SLTAXB08", "N11"},
       {"SLTAXB09", "C1"},  {"SLTAXB10", "N10"}, {"SLTAXB11", "C6"}};
   EXPECT_EQ(lines, expected);
 

@@ -1,6 +1,7 @@
 // The statement print and the issue lists printed to the text-file target
 // against golden files, from small templates written for the tests.
 #include "foundation/print/page_setup_dialog.h"
+#include "platform/text/cp949.h"
 #include "foundation/print/shipped_templates.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
@@ -85,6 +86,18 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList({QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT"),
                                            QStringLiteral("SLPRT#T5.TXT"), QStringLiteral("SLPRT#T5.TXT")}));
+}
+
+// Form 2: a unit price wider than its cell moves the quantity left, a
+// blank between them, instead of printing over it.
+TEST_F(TaxPrintTest, FormTwoKeepsTheQuantityBesideAWidePrice) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"),
+               {{"1", "2024.03.01", QStringLiteral("부품"), 99, 12'345'678, 1'222'222'122, 0},
+                {"2", "2024.03.02", QStringLiteral("반품"), -9'999'999, 1, -9'999'999, 0}});
+  const QString printed = cp949::decode(printedStatement(QStringLiteral("1000-00001"), supplier("2")));
+  EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral(" 99 12,345,678 +1,222,222,122")))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral(" -9,999,999 +1 +-9,999,999")))) << printed.toStdString();
 }
 
 // Form 1 on the printer, here a PDF file: the sheet of two copies, each

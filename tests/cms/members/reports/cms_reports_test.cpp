@@ -487,6 +487,17 @@ TEST_F(CmsReportTest, ShippedAccountListKeepsEveryValueUnderItsHeading) {
   EXPECT_EQ(column(second, QStringLiteral("AB가")), column(lineWith(QStringLiteral("고객주소")), QStringLiteral("고객주소")));
 }
 
+// A monthly amount or a sum wider than the template's mask prints whole,
+// never as "#".
+TEST_F(CmsReportTest, ShippedAccountListPrintsWideAmountsWhole) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addMember(QStringLiteral("105"), {{"SLCMS03", QStringLiteral("최부자")}, {"SLCMS07", QStringLiteral("999999999")}});
+  const QString printed = cp949::decode(accountList());
+  EXPECT_FALSE(printed.contains(u'#')) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("999,999,999"))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("1,000,054,999"))) << printed.toStdString();  // the sum
+}
+
 // --- Settings and words ---------------------------------------------------------------
 
 TEST(CmsReportWords, StatesMasksAndNumbers) {
