@@ -1,5 +1,7 @@
 #include "callmark/popup/big_caller_window.h"
 
+#include "platform/failure.h"
+
 #include "platform/print/postscript_job.h"
 #include "office/agency/record_keys.h"
 #include "companies/attachments/record_picture_file.h"
@@ -194,10 +196,21 @@ QCheckBox* TFormSLCallerBig::box(const QString& caption) const {
   return nullptr;
 }
 
+bool TFormSLCallerBig::attempt(const std::function<void()>& work) {
+  if (!OnProblem) return runShowingFailure(work);
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    OnProblem(failure.text());
+    return false;
+  }
+}
+
 void TFormSLCallerBig::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_clockLine->setText(clockText());
-  runShowingFailure([this] { m_settings = readBigWindowSettings(m_dataFolder); });
+  attempt([this] { m_settings = readBigWindowSettings(m_dataFolder); });
   applySettings();
   QWidget::showEvent(event);
   m_framingChecks = 0;
@@ -260,7 +273,10 @@ void TFormSLCallerBig::ShowCaller(const QString& callerText, const QString& deta
   m_callerText = callerText;
   m_details = details;
   recompose();
-  m_memo->setPlainText(OnLoadMemo ? OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode) : QString());
+  m_memo->clear();
+  attempt([this] {
+    if (OnLoadMemo) m_memo->setPlainText(OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode));
+  });
   endMemoEdit();
   refreshPicture();
   const bool known = !CustomerCode.trimmed().isEmpty();
@@ -299,13 +315,16 @@ void TFormSLCallerBig::refreshPicture() {
   const bool pictureRoom = m_right->maximumWidth() >= kRightShownAtLeast;
   m_picturePanel->setFixedHeight(pictureRoom && box(kPictureBox)->isChecked() ? kPictureHeight : 0);
   if (m_picturePanel->maximumHeight() < kPictureShownAtLeast) return;
-  m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
-    return RecordPictureFile(m_dataFolder, key).exists();
+  m_pictureKey.clear();
+  attempt([this] {
+    m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
+      return RecordPictureFile(m_dataFolder, key).exists();
+    });
   });
   m_picture->hide();
   m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);
   if (m_pictureKey.isEmpty()) return;
-  runShowingFailure([this] {
+  attempt([this] {
     RecordPictureFile file(m_dataFolder, m_pictureKey);
     if (file.load() != RecordPictureFile::Content::Png) return;
     const bool fit = file.fitsWindow();

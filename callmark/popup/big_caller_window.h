@@ -58,6 +58,10 @@ class TFormSLCallerBig : public QWidget {
   std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> OnEditPicture;
   // Told the memo text after a save, for the call window's memo pane.
   std::function<void(const QString& text)> OnMemoSaved;
+  // Where a failure to read what a call shows (the window's settings, the
+  // memo, the picture) is told: a call never opens a box, which would take
+  // the keyboard. Empty: the message box.
+  std::function<void(const QString& text)> OnProblem;
 
   // Shows the caller: callerText is the formatted number or
   // "발신자표시제한", details the lookup's information text.
@@ -95,6 +99,8 @@ class TFormSLCallerBig : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Runs work, a failure told to OnProblem (or shown); whether it ran through.
+  bool attempt(const std::function<void()>& work);
   void buildLeft(QWidget* left);
   void buildRight(QWidget* right);
   void buildBottomBar(QWidget* bar);

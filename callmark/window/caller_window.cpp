@@ -11,12 +11,15 @@
 #include "callmark/settings/carrier_accounts.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
+#include "foundation/settings/program_folder.h"
 #include "callmark/serial/serial_call_receiver.h"
 #include "callmark/settings/caller_settings_window.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/callmark_font.h"
+#include "callmark/popup/big_window_settings.h"
+#include "callmark/popup/window_frame.h"
 
 #include "platform/failure.h"
 
@@ -24,6 +27,8 @@
 #include <QLoggingCategory>
 #include <QTime>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -150,6 +155,9 @@ void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) 
   } catch (const Failure& failure) {
     showStatus(QStringLiteral("수신내역을 저장하지 못했습니다: ") + failure.text());
   }
+  // A call the log did not take waits in the spool: the status line says
+  // so, and the next try is set.
+  if (m_recorder) spoolWritten(false);
 }
 
 void TFormSLCallerMain::lineStateChanged(const QString& text) {
@@ -173,11 +181,7 @@ void TFormSLCallerMain::showStatus(const QString& text) {
   m_statusTimer->start();
 }
 
-void TFormSLCallerMain::clearStatus() {
-  m_statusTimer->stop();
-  m_statusLine->clear();
-  m_statusLine->setToolTip(QString());
-}
+void TFormSLCallerMain::clearStatus() { showStandingNotice(); }
 
 void TFormSLCallerMain::buildButtonBars() {
   m_wideBar = new QWidget(this);
@@ -253,6 +257,9 @@ void TFormSLCallerMain::buildGrid() {
   m_statusTimer->setSingleShot(true);
   m_statusTimer->setInterval(kStatusShownMs);
   connect(m_statusTimer, &QTimer::timeout, this, &TFormSLCallerMain::clearStatus);
+  m_spoolTimer = new QTimer(this);
+  m_spoolTimer->setSingleShot(true);
+  connect(m_spoolTimer, &QTimer::timeout, this, &TFormSLCallerMain::writeWaitingCalls);
   auto* strips = new QVBoxLayout(m_gridArea);
   strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
   strips->setSpacing(1);
@@ -285,6 +292,61 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
     ShowCallPopup(call);
     if (m_showCallPopup) m_showCallPopup(call);
   };
+  m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
+  m_recorder->setSpool(m_spool.get());
+  m_recorder->rowWaiting = [this](const CallRow& row) {
+    const int at = m_gridModel->appendWaiting(row);
+    widenColumnsFor(at);
+    selectGridRow(m_grid, at, CallGridModel::kDateTime);
+  };
+  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { m_gridModel->settle(callKey, recNo); };
+}
+
+void TFormSLCallerMain::writeWaitingCalls() {
+  if (!m_recorder) return;
+  m_spoolTimer->stop();
+  m_recorder->writeSpooled();
+  spoolWritten(true);
+}
+
+// After each try: while calls wait, the next try comes after a growing
+// wait (set unless one is set already), and the status line says how many
+// wait and why.
+void TFormSLCallerMain::spoolWritten(bool setNextTry) {
+  const qsizetype waiting = m_recorder->waitingCalls();
+  if (waiting == 0) {
+    m_spoolTimer->stop();
+    m_spoolBackOff.reset();
+    if (m_spoolNotice.isEmpty()) return;
+    m_spoolNotice.clear();
+    showStatus(QStringLiteral("이 PC에 보관했던 수신내역을 모두 데이터 폴더에 저장했습니다."));
+    return;
+  }
+  if (setNextTry || !m_spoolTimer->isActive()) m_spoolTimer->start(m_spoolBackOff.next());
+  m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. %2초 후 다시 저장합니다.")
+                      .arg(waiting)
+                      .arg((m_spoolTimer->remainingTime() + 999) / 1000);
+  if (const QString& failure = m_recorder->spoolFailure(); !failure.isEmpty()) {
+    qCWarning(callEvents).noquote() << failure;
+    m_spoolNotice += QStringLiteral(" (") + failure + u')';
+  }
+  showStandingNotice();
+}
+
+QString TFormSLCallerMain::standingNotice() const {
+  QStringList notices;
+  for (const QString* notice : {&m_spoolNotice, &m_pollNotice})
+    if (!notice->isEmpty()) notices << *notice;
+  return notices.join(QStringLiteral("  /  "));
+}
+
+// A standing notice shows at once and stays; a passing notice shown over it
+// gives way to it again when its time is up.
+void TFormSLCallerMain::showStandingNotice() {
+  m_statusTimer->stop();
+  const QString text = standingNotice();
+  m_statusLine->setText(text.isEmpty() ? QString() : u' ' + text);
+  m_statusLine->setToolTip(text);
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
@@ -387,7 +449,25 @@ void TFormSLCallerMain::applyLayout() {
   const int width = m_settings.narrow ? 477 : 922;
   int height = m_settings.narrow ? (m_settings.memoAreaOff ? 325 : 550) : (m_settings.memoAreaOff ? 295 : 520);
   if (m_settings.fewerRows) height -= kFewerRowsShorter;
-  setFixedSize(width, height);
+  m_designedSize = QSize(width, height);
+  fitIntoWorkArea();
+}
+
+// The stored place, or the designed size, may not fit the screen at hand
+// (a smaller screen than the one it was left on): the window comes up
+// inside the screen's work area, its title bar, buttons and status line on
+// it, and smaller when it must be.
+void TFormSLCallerMain::fitIntoWorkArea() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) {
+    setFixedSize(m_designedSize);
+    return;
+  }
+  const QMargins frame = expectedFrameMargins(this);
+  const QRect wanted(geometry().topLeft() - QPoint(frame.left(), frame.top()), m_designedSize);
+  const QRect place = clampToScreen(wanted, screen->availableGeometry(), frame);
+  setFixedSize(place.size());
+  setGeometry(place);
 }
 
 void TFormSLCallerMain::ShowSettings() {
@@ -402,7 +482,7 @@ void TFormSLCallerMain::ShowSettings() {
 }
 
 void TFormSLCallerMain::takeBackKeyboard() {
-  if (!isVisible()) return;
+  if (!isVisible() || isMinimized()) return;
   activateWindow();
   m_grid->setFocus();
 }
@@ -438,14 +518,23 @@ void TFormSLCallerMain::InitReceivers(bool startUp) {
   if (!startUp) return;
   SetUpCallGrid();
   ReloadCallGrid();
+  // Calls a run before this one kept and could not write.
+  writeWaitingCalls();
+}
+
+void TFormSLCallerMain::showWaitingCalls() {
+  if (!m_spool) return;
+  for (const SpooledCall& call : m_spool->pending()) m_gridModel->appendWaiting(call.row);
 }
 
 void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
 
 void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
-  const int rows = m_gridModel->reload();
+  m_gridModel->reload();
   if (m_recorder) m_recorder->rememberLogCount();
+  showWaitingCalls();
+  const int rows = m_gridModel->rowCount();
   fitGridColumns();
   if (rows == 0) return;
   selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
@@ -522,6 +611,7 @@ void TFormSLCallerMain::runPaused(const std::function<void()>& work) {
 }
 
 void TFormSLCallerMain::showEvent(QShowEvent* event) {
+  fitIntoWorkArea();
   const QColor color = xColor();
   setFormColor(this, color);
   setFormColor(m_memo, color);

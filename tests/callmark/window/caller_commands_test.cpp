@@ -255,6 +255,7 @@ TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = start(strip);
   calls->show();
+  const int wideWidth = calls->width();  // the wide layout's, as far as the screen holds it
   strip.activateWindow();  // as the window manager does when a dialog closes
   writeSettings(QStringLiteral("SCRIS=2\r\nENTON=N\r\n"));  // as another program might
   onNextDialog([&strip](QDialog& dialog) {
@@ -268,7 +269,8 @@ TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   EXPECT_TRUE(calls->grid()->hasFocus());
   EXPECT_FALSE(calls->settings().narrow);
   EXPECT_TRUE(calls->settings().enterOpens);
-  EXPECT_EQ(calls->width(), 922);
+  EXPECT_EQ(calls->width(), wideWidth);
+  EXPECT_GT(wideWidth, 477);
 }
 
 // Half of the narrow window holds a call's first line whole: its ")" stays
