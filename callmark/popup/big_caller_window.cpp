@@ -39,8 +39,6 @@ constexpr int kPictureHeight = 465;
 constexpr int kPictureShownAtLeast = 400;
 constexpr int kClockHeight = 76;
 // How often and how long a window just shown looks for its frame.
-constexpr int kFramingCheckMs = 50;
-constexpr int kFramingChecks = 40;
 
 const QString kInfoBox = QStringLiteral("고객정보");
 const QString kClockBox = QStringLiteral("현재시간");
@@ -91,9 +89,6 @@ TFormSLCallerBig::TFormSLCallerBig(QWidget* parent) : QWidget(parent, Qt::Window
   m_clock = new QTimer(this);
   m_clock->setInterval(1000);
   connect(m_clock, &QTimer::timeout, this, [this] { m_clockLine->setText(clockText()); });
-  m_framing = new QTimer(this);
-  m_framing->setInterval(kFramingCheckMs);
-  connect(m_framing, &QTimer::timeout, this, &TFormSLCallerBig::checkFrameOnceFramed);
 
   auto* left = new QWidget(this);
   m_right = new QWidget(this);
@@ -213,8 +208,10 @@ void TFormSLCallerBig::showEvent(QShowEvent* event) {
   attempt([this] { m_settings = readBigWindowSettings(m_dataFolder); });
   applySettings();
   QWidget::showEvent(event);
-  m_framingChecks = 0;
-  m_framing->start();
+  // Shown for the first time, the window learns its frame only once the
+  // window manager has put one around it: then its title bar and buttons
+  // are brought inside the work area if the frame took it past an edge.
+  fitOnceFramed(this, [this] { placeInsideWorkArea(); });
 }
 
 void TFormSLCallerBig::applySettings() {
@@ -248,16 +245,6 @@ void TFormSLCallerBig::placeInsideWorkArea() {
   // The stored top and left are the frame's, the size the window's own.
   const QRect wanted(m_settings.geometry.topLeft(), m_settings.geometry.size().expandedTo(layout()->minimumSize()));
   setGeometry(clampToScreen(wanted, workArea(), expectedFrameMargins(this)));
-}
-
-// Shown for the first time, the window learns its frame only once the
-// window manager has put one around it: then its title bar and buttons are
-// brought inside the work area if the frame took it past an edge.
-void TFormSLCallerBig::checkFrameOnceFramed() {
-  const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
-  if (!framed && ++m_framingChecks < kFramingChecks) return;
-  m_framing->stop();
-  if (isVisible() && !workArea().contains(frameGeometry())) placeInsideWorkArea();
 }
 
 void TFormSLCallerBig::showClock() {

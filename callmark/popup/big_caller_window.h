@@ -107,7 +107,6 @@ class TFormSLCallerBig : public QWidget {
   void applySettings();
   QRect workArea() const;
   void placeInsideWorkArea();
-  void checkFrameOnceFramed();
   void showClock();
   void startMemoEdit(bool placeCaret);
   void endMemoEdit();
@@ -119,8 +118,6 @@ class TFormSLCallerBig : public QWidget {
   QString m_details;
   QString m_pictureKey;
   QTimer* m_clock = nullptr;
-  QTimer* m_framing = nullptr;
-  int m_framingChecks = 0;
   QLabel* m_clockLine = nullptr;
   QTextEdit* m_caller = nullptr;
   QWidget* m_right = nullptr;

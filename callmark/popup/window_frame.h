@@ -2,6 +2,8 @@
 
 #include <QMargins>
 
+#include <functional>
+
 class QWidget;
 
 // The frame the window manager puts around window: its own once it has one,
@@ -9,3 +11,8 @@ class QWidget;
 // (a window manager frames the program's windows alike), and none when no
 // window has a frame yet.
 QMargins expectedFrameMargins(const QWidget* window);
+
+// Once the window manager has framed window after it was shown (checked
+// every 50 ms, for at most 2 seconds), calls fit when the frame reaches past
+// the work area of the window's screen: only then is the frame's size known.
+void fitOnceFramed(QWidget* window, std::function<void()> fit);

@@ -612,6 +612,7 @@ void TFormSLCallerMain::runPaused(const std::function<void()>& work) {
 
 void TFormSLCallerMain::showEvent(QShowEvent* event) {
   fitIntoWorkArea();
+  fitOnceFramed(this, [this] { fitIntoWorkArea(); });
   const QColor color = xColor();
   setFormColor(this, color);
   setFormColor(m_memo, color);
