@@ -17,16 +17,18 @@ const QString kWithheld = QStringLiteral("발신자표시제한");
 constexpr int kLookedUpLength = 8;  // shorter numbers are extensions, services and the like
 constexpr int kShortLength = 3;
 
-// Sets a flag for the length of a scope, however it is left.
+// Sets a flag for the length of a scope, however it is left, and gives
+// it back its value after.
 class Busy {
  public:
-  explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~Busy() { m_flag = false; }
+  explicit Busy(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~Busy() { m_flag = m_was; }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
 
  private:
   bool& m_flag;
+  bool m_was;
 };
 
 // The memo of a text message: its sender's name, then the message.
@@ -208,6 +210,8 @@ void CallRecorder::record(const CallRow& row, const CallPopup& popup) {
 QString CallRecorder::writeSpooled() {
   m_spoolFailure.clear();
   if (!m_spool) return QString();
+  // Waiting rows settle in the grid meanwhile: its row events keep quiet.
+  const Busy busy(m_busy);
   try {
     if (m_spool->count() == 0) return QString();
     const std::unique_ptr<QLockFile> turn = m_spool->writeLock();
