@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWindow>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QItemSelectionModel>
@@ -80,6 +81,15 @@ void TFormSLCallerMain::setCompanions(TFormSLCallerBig* big, TFormSLCallerYN* au
   if (!m_big) return;
   m_big->OnProblem = [this](const QString& text) { showStatus(text); };
   m_big->installEventFilter(this);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+    constexpr int kKeyboardBackMs = 1000;
+    if (!focused || !m_keyboardBackFromBig.isValid() || m_keyboardBackFromBig.hasExpired(kKeyboardBackMs)) return;
+    if (focused == windowHandle()) {
+      m_keyboardBackFromBig.invalidate();
+      return;
+    }
+    if (focused != m_big->windowHandle()) takeBackKeyboard();
+  });
 }
 
 void TFormSLCallerMain::setAnnounceElsewhere(std::function<void(const CallPopup&)> announce) {
@@ -254,9 +264,12 @@ void TFormSLCallerMain::memoExitClick() {
 
 bool TFormSLCallerMain::eventFilter(QObject* watched, QEvent* event) {
   // The big window closed by the user's key or click: the keyboard comes
-  // back here, not to the strip the window manager would give it to.
-  if (watched == m_big && event->type() == QEvent::Close && m_big->isActiveWindow())
+  // back here, not to the strip the window manager may give it to once the
+  // big window is gone.
+  if (watched == m_big && event->type() == QEvent::Close && m_big->isActiveWindow()) {
+    m_keyboardBackFromBig.start();
     QTimer::singleShot(0, this, [this] { takeBackKeyboard(); });
+  }
   if (watched == m_memo && event->type() == QEvent::KeyPress && !m_memoSave->isEnabled() &&
       !m_memoOwnerNo.isEmpty()) {
     setFormColor(m_memo, Qt::white);

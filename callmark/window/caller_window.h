@@ -6,6 +6,7 @@
 #include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/settings/caller_settings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -298,6 +299,8 @@ class TFormSLCallerMain : public QWidget {
   ReconnectBackOff m_spoolBackOff;
   ReconnectBackOff m_pollBackOff;
   bool m_pollFailing = false;
+  // Since the user closed the big window: the keyboard belongs here.
+  QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;
   QString m_pollNotice;
   std::function<void(const CallPopup&)> m_showCallPopup;

@@ -201,7 +201,11 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
   EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(big->winId(), calls->winId()); }, 3000));
 
   // Esc closes it and gives the keyboard back to the call window, not to
-  // the strip.
+  // the strip the user was in before.
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(strip.winId())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == strip.winId(); }, 3000));
+  big->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
   ASSERT_TRUE(QTest::qWaitFor([&] { return !big->isVisible(); }, 3000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == calls->winId(); }, 3000))
