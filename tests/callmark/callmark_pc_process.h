@@ -20,11 +20,18 @@ class CallmarkPc {
     m_process.start(QStringLiteral(CALLMARK_PC), live ? QStringList{QStringLiteral("--live")} : QStringList{});
   }
   ~CallmarkPc() {
+    if (m_process.state() == QProcess::NotRunning) return;
     send("quit");
     if (!m_process.waitForFinished(5000)) m_process.kill();
   }
   CallmarkPc(const CallmarkPc&) = delete;
   CallmarkPc& operator=(const CallmarkPc&) = delete;
+
+  // Ends the process at once, as a crash or a power cut would.
+  void kill() {
+    m_process.kill();
+    m_process.waitForFinished(5000);
+  }
 
   void send(const QByteArray& command) {
     m_process.write(command);

@@ -26,6 +26,9 @@ struct Outage {
   QStringList giveBack;
   // The poll of the PC without calls fails while it lasts.
   bool pollFails;
+  // The first PC's program is killed while its calls wait, and started
+  // again once the folder is back.
+  bool firstPcKilled = false;
 };
 
 bool runAll(const QStringList& commands, const QString& folder) {
@@ -83,7 +86,8 @@ class DataFolderOutageTest : public CallmarkTest {
 // read-only: each PC keeps its ten, tells how many wait (never in a box),
 // and once the folder is back writes them: the log holds every call once,
 // and both grids show all twenty once each, the other PC's calls brought
-// by a poll that failed meanwhile and went on.
+// by a poll that failed meanwhile and went on. A program killed while its
+// calls wait writes them at its next start.
 TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFolderIsAwayOrReadOnly) {
   const QList<Outage> outages{
       {"moved away, a dangling link in its place",
@@ -94,6 +98,11 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
        {QStringLiteral("mount --bind %1 %1"), QStringLiteral("mount -o remount,bind,ro %1")},
        {QStringLiteral("umount %1")},
        false},
+      {"moved away, the first PC's program killed meanwhile",
+       {QStringLiteral("mv %1 %1.away")},
+       {QStringLiteral("mv %1.away %1")},
+       true,
+       true},
   };
   const QString folder = QDir(home()).absolutePath();
   for (qsizetype kind = 0; kind < outages.size(); ++kind) {
@@ -105,10 +114,10 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       ASSERT_TRUE(boxes[pc]->ready());
       setUpPc(pc, *boxes[pc]);
     }
-    CallmarkPc first(pcHome(0), true);
+    auto firstPc = std::make_unique<CallmarkPc>(pcHome(0), true);
     CallmarkPc second(pcHome(1), true);
-    std::array<CallmarkPc*, 2> pcs{&first, &second};
-    for (CallmarkPc* pc : pcs) ASSERT_TRUE(pc->answer().isEmpty());
+    for (CallmarkPc* pc : {firstPc.get(), &second}) ASSERT_TRUE(pc->answer().isEmpty());
+    CallmarkPc& first = *firstPc;
 
     if (!runAll(outage.takeAway, folder)) {
       std::printf("skipped \"%s\": this machine cannot take the folder away so\n", outage.what);
@@ -121,29 +130,35 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       waitUntil([] { return false; }, 150);
     }
     const bool kept = waitUntil([&] { return first.ask("waiting") == u"10" && second.ask("waiting") == u"10"; }, 20000);
+    const QString waiting = first.ask("waiting") + QStringLiteral(" and ") + second.ask("waiting");
     const QString firstStatus = first.ask("status");
     const QString secondStatus = second.ask("status");
+    if (outage.firstPcKilled) firstPc->kill();
     ASSERT_TRUE(runAll(outage.giveBack, folder));
-    ASSERT_TRUE(kept) << first.ask("waiting").toStdString() << " and " << second.ask("waiting").toStdString()
-                      << " waiting";
+    if (outage.firstPcKilled) {
+      firstPc = std::make_unique<CallmarkPc>(pcHome(0), true);
+      ASSERT_TRUE(firstPc->answer().isEmpty());
+    }
+    ASSERT_TRUE(kept) << waiting.toStdString() << " waiting";
     EXPECT_TRUE(firstStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다"))) << firstStatus.toStdString();
     if (outage.pollFails)
       EXPECT_TRUE(secondStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다"))) << secondStatus.toStdString();
 
-    EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
+    CallmarkPc& last = *firstPc;  // the first PC's program as it runs now
+    EXPECT_TRUE(waitUntil([&] { return last.ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
     // Both grids end with the twenty calls, whichever PC logged them.
     const auto shown = [&](CallmarkPc& pc) {
       const QStringList grid = pc.run("grid");
       return std::all_of(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return grid.contains(number); });
     };
-    EXPECT_TRUE(waitUntil([&] { return shown(first) && shown(second); }, 40000));
+    EXPECT_TRUE(waitUntil([&] { return shown(last) && shown(second); }, 40000));
     const QMap<QString, int> logged = loggedNumbers();
     for (const QString& number : numbers) EXPECT_EQ(logged.value(number), 1) << number.toStdString();
-    for (CallmarkPc* pc : pcs) {
+    for (CallmarkPc* pc : {&last, &second}) {
       const QMap<QString, int> inGrid = counted(pc->run("grid"));
       for (const QString& number : numbers) EXPECT_EQ(inGrid.value(number), 1) << number.toStdString();
     }
-    EXPECT_EQ(first.ask("waiting"), QStringLiteral("0"));
+    EXPECT_EQ(last.ask("waiting"), QStringLiteral("0"));
   }
 }
 
