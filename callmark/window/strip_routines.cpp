@@ -13,6 +13,7 @@
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "organiser/front/front_log_screen.h"
+#include "platform/failure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +54,17 @@ bool TFormMainCallmark::CallerStartUp() {
 
 CallerHooks TFormMainCallmark::callerHooks() {
   CallerHooks hooks;
-  hooks.lookup = [this](const QString& number) { return m_lookup.LookupCaller(number); };
+  hooks.lookup = [this](const QString& number) {
+    try {
+      return m_lookup.LookupCaller(number);
+    } catch (const Failure&) {
+      // The files of a data folder that went away and came back (a share
+      // reconnected) are reached afresh, once; a failure again is the
+      // caller's.
+      m_tables.reopenCustomers();
+      return m_lookup.LookupCaller(number);
+    }
+  };
   hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
     return m_lookup.CallerRecordExists(customerNo, kind);
   };
