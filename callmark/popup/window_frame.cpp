@@ -1,5 +1,7 @@
 #include "callmark/popup/window_frame.h"
 
+#include "callmark/popup/big_window_settings.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -29,4 +31,21 @@ void fitOnceFramed(QWidget* window, std::function<void()> fit) {
     if (window->isVisible() && screen && !screen->availableGeometry().contains(window->frameGeometry())) fit();
   });
   check->start();
+}
+
+namespace {
+
+void placeInsideWorkArea(QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QMargins frame = expectedFrameMargins(window);
+  const QRect wanted(window->geometry().topLeft() - QPoint(frame.left(), frame.top()), window->size());
+  window->setGeometry(clampToScreen(wanted, screen->availableGeometry(), frame));
+}
+
+}  // namespace
+
+void keepInsideWorkArea(QWidget* window) {
+  placeInsideWorkArea(window);
+  fitOnceFramed(window, [window] { placeInsideWorkArea(window); });
 }

@@ -16,3 +16,9 @@ QMargins expectedFrameMargins(const QWidget* window);
 // every 50 ms, for at most 2 seconds), calls fit when the frame reaches past
 // the work area of the window's screen: only then is the frame's size known.
 void fitOnceFramed(QWidget* window, std::function<void()> fit);
+
+// Brings window inside the work area of its screen: its frame moved in
+// where it reaches past an edge (a place stored on a bigger screen), its
+// size cut to the area where it is larger; and again once the window
+// manager has framed it (fitOnceFramed). For a window about to show.
+void keepInsideWorkArea(QWidget* window);

@@ -214,10 +214,12 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
 
 // The call window left at the bottom right of a big screen opens inside the
 // work area of the screen at hand (800x600 too), its buttons and status
-// line on it.
+// line on it; so does the call-log browser it opens.
 TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
   writeSettings(QString());
-  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"), QStringLiteral("[SLCaller7]\r\nTOP=900\r\nLEFT=1100\r\n"));
+  createArchiveLog();
+  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"),
+            QStringLiteral("[SLCaller7]\r\nTOP=900\r\nLEFT=1100\r\n[SLCallerAll]\r\nTOP=900\r\nLEFT=1100\r\n"));
   TFormMainCallmark strip;
   strip.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
@@ -229,6 +231,15 @@ TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
     const QRect shown(part->mapToGlobal(QPoint(0, 0)), part->size());
     EXPECT_TRUE(workArea.contains(shown)) << shownRect(shown) << " in " << shownRect(workArea);
   }
+
+  QRect browserFrame;
+  onNextDialog([&](QDialog& browser) {
+    QTest::qWait(500);
+    browserFrame = browser.frameGeometry();
+    browser.reject();
+  });
+  calls->ShowCallLogBrowser();
+  EXPECT_TRUE(workArea.contains(browserFrame)) << shownRect(browserFrame) << " in " << shownRect(workArea);
 }
 
 // A minimised call window stays minimised while calls of this PC and of
