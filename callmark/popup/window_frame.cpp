@@ -33,19 +33,15 @@ void fitOnceFramed(QWidget* window, std::function<void()> fit) {
   check->start();
 }
 
-namespace {
-
-void placeInsideWorkArea(QWidget* window) {
+QRect insideWorkArea(const QWidget* window, QSize size) {
   const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) return QRect(window->geometry().topLeft(), size);
   const QMargins frame = expectedFrameMargins(window);
-  const QRect wanted(window->geometry().topLeft() - QPoint(frame.left(), frame.top()), window->size());
-  window->setGeometry(clampToScreen(wanted, screen->availableGeometry(), frame));
+  const QRect wanted(window->geometry().topLeft() - QPoint(frame.left(), frame.top()), size);
+  return clampToScreen(wanted, screen->availableGeometry(), frame);
 }
 
-}  // namespace
-
 void keepInsideWorkArea(QWidget* window) {
-  placeInsideWorkArea(window);
-  fitOnceFramed(window, [window] { placeInsideWorkArea(window); });
+  window->setGeometry(insideWorkArea(window, window->size()));
+  fitOnceFramed(window, [window] { window->setGeometry(insideWorkArea(window, window->size())); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 
 #include <functional>
 
@@ -16,6 +17,11 @@ QMargins expectedFrameMargins(const QWidget* window);
 // every 50 ms, for at most 2 seconds), calls fit when the frame reaches past
 // the work area of the window's screen: only then is the frame's size known.
 void fitOnceFramed(QWidget* window, std::function<void()> fit);
+
+// Where window, at its place and of size, lies inside the work area of its
+// screen (the client area, as geometry() gives it): its frame moved in where
+// it reaches past an edge, its size cut to the area where it is larger.
+QRect insideWorkArea(const QWidget* window, QSize size);
 
 // Brings window inside the work area of its screen: its frame moved in
 // where it reaches past an edge (a place stored on a bigger screen), its

@@ -18,7 +18,6 @@
 #include "foundation/widgets/wait_cursor.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/callmark_font.h"
-#include "callmark/popup/big_window_settings.h"
 #include "callmark/popup/window_frame.h"
 
 #include "platform/failure.h"
@@ -27,8 +26,6 @@
 #include <QLoggingCategory>
 #include <QTime>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -411,14 +408,7 @@ void TFormSLCallerMain::applyLayout() {
 // inside the screen's work area, its title bar, buttons and status line on
 // it, and smaller when it must be.
 void TFormSLCallerMain::fitIntoWorkArea() {
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) {
-    setFixedSize(m_designedSize);
-    return;
-  }
-  const QMargins frame = expectedFrameMargins(this);
-  const QRect wanted(geometry().topLeft() - QPoint(frame.left(), frame.top()), m_designedSize);
-  const QRect place = clampToScreen(wanted, screen->availableGeometry(), frame);
+  const QRect place = insideWorkArea(this, m_designedSize);
   setFixedSize(place.size());
   setGeometry(place);
 }
