@@ -1,4 +1,5 @@
 #include "callmark/browser/bulk_delete_dialog.h"
+#include "callmark/popup/window_frame.h"
 
 #include "callmark/calls/call_log_cleanup.h"
 #include "platform/dbf/table.h"
@@ -67,6 +68,7 @@ void TFormSLCallerComp::showEvent(QShowEvent* event) {
     setFormColor(this, xColor());
     xReadPosition(this, kBulkDeleteDialogPositionKey, 270, 310);
   });
+  keepInsideWorkArea(this);
   QDialog::showEvent(event);
   m_from->setFocus();
 }

@@ -1,4 +1,5 @@
 #include "callmark/browser/call_log_browser.h"
+#include "callmark/popup/window_frame.h"
 
 #include "callmark/browser/bulk_delete_dialog.h"
 #include "callmark/browser/call_log_browser_model.h"
@@ -88,6 +89,7 @@ void TFormSLCallerAll::showEvent(QShowEvent* event) {
     setFormColor(this, xColor());
     xReadPosition(this, kCallLogBrowserPositionKey, 170, 10);
   });
+  keepInsideWorkArea(this);
   QDialog::showEvent(event);
   LoadGrid();
 }

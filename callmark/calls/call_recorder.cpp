@@ -8,22 +8,27 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 
+#include <QLockFile>
+#include <QScopeGuard>
+
 namespace {
 
 const QString kWithheld = QStringLiteral("발신자표시제한");
 constexpr int kLookedUpLength = 8;  // shorter numbers are extensions, services and the like
 constexpr int kShortLength = 3;
 
-// Sets a flag for the length of a scope, however it is left.
+// Sets a flag for the length of a scope, however it is left, and gives
+// it back its value after.
 class Busy {
  public:
-  explicit Busy(bool& flag) : m_flag(flag) { m_flag = true; }
-  ~Busy() { m_flag = false; }
+  explicit Busy(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+  ~Busy() { m_flag = m_was; }
   Busy(const Busy&) = delete;
   Busy& operator=(const Busy&) = delete;
 
  private:
   bool& m_flag;
+  bool m_was;
 };
 
 // The memo of a text message: its sender's name, then the message.
@@ -67,20 +72,32 @@ QString withoutUnusable(const QString& text, QStringList* dropped) {
   return kept;
 }
 
-}  // namespace
+// The key names a logged call when a row holds exactly that key (a seek
+// alone would also take a longer key that begins with it).
+bool findCallKey(dbf::Table& log, const QString& callKey) {
+  selectTag(log, QStringLiteral("CIDSNUM"));
+  return log.seek(callKey) && log.text(u"CIDSNUM").trimmed() == callKey;
+}
 
-// One row of the call log, as it is appended.
-struct CallRecorder::Row {
-  QString dateTimeText;
-  QString displayedNumber;  // CIDTELE
-  QString lineLabel;        // CIDLINE
-  TCallerData caller;       // CIDSERI, CIDNAME, CIDADDR, CIDMODE
-  QString received;         // CIDDATA
-  QString memo;             // CIDMEMO
-  QString bufferMark;       // CIDBUFF
-  QString status;           // CIDSTAT
-  QString callKey;          // CIDSNUM
-};
+void writeRow(dbf::Table& log, const CallRow& row) {
+  log.setText(u"CIDDATE", row.dateTimeText.left(10));
+  log.setText(u"CIDTIME", row.dateTimeText.mid(11, 5));
+  log.setText(u"CIDTELE", row.displayedNumber);
+  log.setText(u"CIDSERI", row.caller.CustomerNo);
+  log.setText(u"CIDNAME", row.caller.Name);
+  log.setText(u"CIDADDR", joinedAddress(row.caller));
+  log.setText(u"CIDMODE", row.caller.Mode);
+  log.setText(u"CIDLINE", row.lineLabel);
+  log.setText(u"CIDDATA", row.received);
+  log.setText(u"CIDMEMO", row.memo);
+  log.setText(u"CIDBUFF", row.bufferMark);
+  log.setText(u"CIDSTAT", row.status);
+  log.setText(u"CIDSNUM", row.callKey);
+  log.commit();
+  log.unlockRecord();
+}
+
+}  // namespace
 
 CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup)
     : m_callLog(callLog), m_lookup(std::move(lookup)), m_clock([] { return QDateTime::currentDateTime(); }) {}
@@ -88,52 +105,163 @@ CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const 
 CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call) {
   const Busy busy(m_busy);
   const QString callKey = usable(call.callKey, QStringLiteral("통화키"));
-  if (!callKey.isEmpty() && updateLoggedCall(callKey, call.bufferMark)) return Outcome::Updated;
+  if (!callKey.isEmpty()) {
+    try {
+      if (updateLoggedCall(callKey, call.bufferMark)) return Outcome::Updated;
+    } catch (const Failure&) {
+      // The log cannot be read now: the call is kept, and its key asked for
+      // again when it is written.
+      if (!m_spool) throw;
+    }
+  }
+  // A later event of a call that waits in the spool waits behind it, and
+  // sets its buffer mark once both are written.
+  const bool laterEvent = !callKey.isEmpty() && m_spool && m_spool->holdsKey(callKey);
 
   const QString number = usable(call.number, QStringLiteral("전화번호")).trimmed();
   const bool withheld = number.isEmpty() || number == u"?";
   TCallerData caller;
+  bool lookUpLater = false;
   if (withheld) {
     if (m_rules.ignoreWithheld) return Outcome::Ignored;
   } else if (number.size() >= kLookedUpLength) {
-    if (m_lookup) caller = m_lookup(number);
+    if (!laterEvent) caller = lookUp(number, lookUpLater);
   } else {
     if (number.size() < kShortLength && m_rules.ignoreShort) return Outcome::Ignored;
     if (m_rules.markSpam) caller.Memo = QStringLiteral("스팸");
   }
 
-  Row row{realDateTime(call.dateTimeText),
-          withheld ? kWithheld : xFormatPhone(number),
-          lineLabel(m_rules.lineNames, call.port, call.line, usable(call.lineLabel, QStringLiteral("회선"))),
-          caller,
-          number,
-          caller.Memo,
-          call.bufferMark,
-          QStringLiteral("T"),
-          callKey.isEmpty() ? m_keys.next(m_clock()) : callKey};
-  announce(append(row), {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status,
-                         caller.CustomerNo, caller.Mode, row.lineLabel, row.callKey, caller.Name,
-                         row.displayedNumber, joinedAddress(caller)});
+  CallRow row{realDateTime(call.dateTimeText),
+              withheld ? kWithheld : xFormatPhone(number),
+              lineLabel(m_rules.lineNames, call.port, call.line, usable(call.lineLabel, QStringLiteral("회선"))),
+              caller,
+              number,
+              caller.Memo,
+              call.bufferMark,
+              QStringLiteral("T"),
+              callKey.isEmpty() ? m_keys.next(m_clock()) : callKey,
+              QString(),
+              lookUpLater};
+  if (laterEvent) {
+    m_spool->add(row);
+    writeSpooled();
+    return Outcome::Updated;
+  }
+  record(row, {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status, caller.CustomerNo,
+               caller.Mode, row.lineLabel, row.callKey, caller.Name, row.displayedNumber, joinedAddress(caller)});
   return Outcome::Logged;
 }
 
 CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
   const Busy busy(m_busy);
   const QString number = usable(sms.callerNumber, QStringLiteral("전화번호"));
-  const TCallerData caller = m_lookup ? m_lookup(number) : TCallerData();
-  Row row{realDateTime(sms.dateTimeText),
-          xFormatPhone(number),
-          usable(sms.calledNumber, QStringLiteral("회선")),
-          caller,
-          number,
-          smsMemo(caller.Name, usable(sms.messageText, QStringLiteral("문자내용"))),
-          QString(),
-          QStringLiteral("S"),
-          usable(sms.callKey, QStringLiteral("통화키"))};
-  announce(append(row), {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status,
-                         caller.CustomerNo, caller.Mode, row.lineLabel, row.callKey, caller.Name,
-                         row.displayedNumber, joinedAddress(caller)});
+  bool lookUpLater = false;
+  const TCallerData caller = lookUp(number, lookUpLater);
+  const QString message = usable(sms.messageText, QStringLiteral("문자내용"));
+  CallRow row{realDateTime(sms.dateTimeText),
+              xFormatPhone(number),
+              usable(sms.calledNumber, QStringLiteral("회선")),
+              caller,
+              number,
+              smsMemo(caller.Name, message),
+              QString(),
+              QStringLiteral("S"),
+              usable(sms.callKey, QStringLiteral("통화키")),
+              message,
+              lookUpLater};
+  record(row, {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status, caller.CustomerNo,
+               caller.Mode, row.lineLabel, row.callKey, caller.Name, row.displayedNumber, joinedAddress(caller)});
   return Outcome::Logged;
+}
+
+TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
+  lookUpLater = false;
+  if (!m_lookup) return TCallerData();
+  try {
+    return m_lookup(number);
+  } catch (const Failure&) {
+    // Without a spool the failure ends the recording, as it always did.
+    if (!m_spool) throw;
+    lookUpLater = true;
+    return TCallerData();
+  }
+}
+
+void CallRecorder::record(const CallRow& row, const CallPopup& popup) {
+  if (!m_spool) return announce(append(row), popup);
+  QString kept;
+  try {
+    kept = m_spool->add(row);
+  } catch (const Failure&) {
+    // The program folder cannot keep it: straight into the log, or the
+    // failure is the caller's to report.
+    return announce(append(row), popup);
+  }
+  m_ownKept.insert(kept);
+  m_announcing = kept;
+  m_announcedRecNo = -1;
+  writeSpooled();
+  m_announcing.clear();
+  if (m_announcedRecNo > 0) return announce(m_announcedRecNo, popup);
+  if (m_announcedRecNo < 0 && rowWaiting) rowWaiting(row);
+  if (showCallPopup) showCallPopup(popup);
+}
+
+QString CallRecorder::writeSpooled() {
+  m_spoolFailure.clear();
+  if (!m_spool) return QString();
+  // Waiting rows settle in the grid meanwhile: its row events keep quiet.
+  const Busy busy(m_busy);
+  try {
+    if (m_spool->count() == 0) return QString();
+    const std::unique_ptr<QLockFile> turn = m_spool->writeLock();
+    if (!turn) return QString();  // another process writes them now
+    // A cursor of its own, opened through the data folder each time: a
+    // folder that went away and came back (a share reconnected) is reached
+    // afresh, and the row is on disk before its call leaves the spool.
+    dbf::Table log;
+    log.setFolder(m_callLog.folder());
+    log.setTableName(m_callLog.tableName());
+    log.setCommitLevel(dbf::CommitLevel::Full);
+    log.open();
+    for (const SpooledCall& call : m_spool->pending()) {
+      const qint64 recNo = writeKept(log, call.row);
+      m_spool->remove(call.name);
+      if (m_ownKept.erase(call.name) == 0) continue;  // another run's or process's: the poll shows it
+      if (recNo > 0) markSeen(recNo);
+      if (call.name == m_announcing)
+        m_announcedRecNo = recNo;
+      else if (callWritten)
+        callWritten(call.row.callKey, recNo);
+    }
+    return QString();
+  } catch (const Failure& failure) {
+    m_spoolFailure = failure.text();
+    return m_spoolFailure;
+  }
+}
+
+qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
+  if (row.lookUpLater) {
+    bool stillUnreadable = false;
+    const TCallerData caller = lookUp(row.received, stillUnreadable);
+    // Customer tables still out of reach: the call goes in without its
+    // customer rather than wait for them.
+    row.caller = caller;
+    row.memo = row.status == u"S" ? smsMemo(caller.Name, row.message) : caller.Memo;
+  }
+  // Under the table's lock, so that no other writer puts the same key in
+  // between the question and the append.
+  log.lockTable();
+  const auto unlock = qScopeGuard([&log] { log.unlockTable(); });
+  if (findCallKey(log, row.callKey)) {
+    log.lockRecord();
+    log.setText(u"CIDBUFF", row.bufferMark);
+    log.commit();
+    log.unlockRecord();
+    return 0;
+  }
+  return appendTo(log, row);
 }
 
 QString CallRecorder::RecordCopy(const CallCopy& copy) {
@@ -154,7 +282,7 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
   const QString callKey = usable(fetched.callKey, QStringLiteral("통화키"));
-  if (findKey(callKey)) return false;
+  if (findCallKey(m_callLog, callKey)) return false;
   const QString number = usable(fetched.callerNumber, QStringLiteral("전화번호"));
   const TCallerData caller = m_lookup ? m_lookup(number.trimmed()) : TCallerData();
   const QString memo =
@@ -165,15 +293,8 @@ bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   return true;
 }
 
-// The key names a logged call when a row holds exactly that key (a seek
-// alone would also take a longer key that begins with it).
-bool CallRecorder::findKey(const QString& callKey) {
-  selectTag(m_callLog, QStringLiteral("CIDSNUM"));
-  return m_callLog.seek(callKey) && m_callLog.text(u"CIDSNUM").trimmed() == callKey;
-}
-
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
-  if (!findKey(callKey)) return false;
+  if (!findCallKey(m_callLog, callKey)) return false;
   m_callLog.lockRecord();
   m_callLog.setText(u"CIDBUFF", bufferMark);
   m_callLog.commit();
@@ -182,50 +303,36 @@ bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& buffe
   return true;
 }
 
-qint64 CallRecorder::append(const Row& row) {
+qint64 CallRecorder::append(const CallRow& row) {
+  const qint64 recNo = appendTo(m_callLog, row);
+  markSeen(recNo);
+  return recNo;
+}
+
+qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
   // A text the log cannot hold is refused before the row is appended, so a
   // failed recording leaves no blank row behind.
   for (const QString& text : {row.dateTimeText, row.displayedNumber, row.lineLabel, row.caller.CustomerNo,
                               row.caller.Name, joinedAddress(row.caller), row.received, row.memo, row.callKey})
     cp949::encode(text);
-  selectTag(m_callLog, QStringLiteral("CIDDATE"));
-  m_callLog.append();
+  selectTag(log, QStringLiteral("CIDDATE"));
+  log.append();
   try {
-    appendRow(row);
+    writeRow(log, row);
   } catch (const Failure&) {
     // The appended row is blank or half written: it goes, so no failed
     // recording leaves a row in the log.
     try {
-      m_callLog.cancel();
-      m_callLog.deleteRecord();
-      m_callLog.unlockRecord();
+      log.cancel();
+      log.deleteRecord();
+      log.unlockRecord();
     } catch (const Failure&) {
       // The first failure is the one to report; the row stays deleted or
       // blank either way.
     }
     throw;
   }
-  const qint64 recNo = m_callLog.recNo();
-  markSeen(recNo);
-  return recNo;
-}
-
-void CallRecorder::appendRow(const Row& row) {
-  m_callLog.setText(u"CIDDATE", row.dateTimeText.left(10));
-  m_callLog.setText(u"CIDTIME", row.dateTimeText.mid(11, 5));
-  m_callLog.setText(u"CIDTELE", row.displayedNumber);
-  m_callLog.setText(u"CIDSERI", row.caller.CustomerNo);
-  m_callLog.setText(u"CIDNAME", row.caller.Name);
-  m_callLog.setText(u"CIDADDR", joinedAddress(row.caller));
-  m_callLog.setText(u"CIDMODE", row.caller.Mode);
-  m_callLog.setText(u"CIDLINE", row.lineLabel);
-  m_callLog.setText(u"CIDDATA", row.received);
-  m_callLog.setText(u"CIDMEMO", row.memo);
-  m_callLog.setText(u"CIDBUFF", row.bufferMark);
-  m_callLog.setText(u"CIDSTAT", row.status);
-  m_callLog.setText(u"CIDSNUM", row.callKey);
-  m_callLog.commit();
-  m_callLog.unlockRecord();
+  return log.recNo();
 }
 
 // Another PC may have appended rows between the last poll and this row:

@@ -2,6 +2,7 @@
 
 #include "callmark/calls/call_key.h"
 #include "callmark/calls/call_popup.h"
+#include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
 
 #include <QDateTime>
@@ -76,6 +77,16 @@ struct RecordingRules {
 // and committed, found out about the caller by the lookup. The new row
 // then goes to the call grid and to the pop-up through the slots below.
 //
+// With a spool (setSpool), no call the receivers hand in is lost while the
+// data folder cannot be reached or written: each is kept in the spool
+// before anything else, then the spool is written into the log in the
+// order the calls came (writeSpooled). A call the log does not take at
+// once goes to the grid as a waiting row (rowWaiting) and pops up all the
+// same; it takes its place in the log at a later writeSpooled, which the
+// call window repeats until the spool is empty. Each call is written once:
+// the log is asked for its key first, under the table's lock, whichever
+// process of whichever PC writes it.
+//
 // The call log is the strip window's data set (xOpenSLCIDT), not owned.
 // Engine failures throw Failure and leave no half row. User-interface
 // thread only.
@@ -94,8 +105,14 @@ class CallRecorder {
   // The clock of new call keys; the system clock unless set.
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
-  // Logs a call. A call whose key is already in the log is a later event of
-  // that call: only its buffer mark changes (rowChanged), no pop-up.
+  // Keeps the calls the receivers hand in (RecordIncomingCall,
+  // RecordIncomingSms) in spool first; null: written straight into the log,
+  // a failure losing the call. Not owned; it must outlive the recorder.
+  void setSpool(CallSpool* spool) { m_spool = spool; }
+
+  // Logs a call. A call whose key is already in the log (or waits in the
+  // spool) is a later event of that call: only its buffer mark changes
+  // (rowChanged), no pop-up.
   // Otherwise a number of 8 characters or more is looked up, a shorter one
   // never; withheld and short numbers follow the rules. The new row goes to
   // rowAppended, then to showCallPopup as a new call.
@@ -109,6 +126,19 @@ class CallRecorder {
   // Logs a text message, its caller looked up whatever the number's length;
   // rowAppended, then showCallPopup as a new message.
   Outcome RecordIncomingSms(const IncomingSms& sms);
+
+  // Writes the spool's calls into the log, oldest first, each removed from
+  // the spool once the log holds it: a call whose key the log holds already
+  // (written before the program stopped, or by another process) only sets
+  // that row's buffer mark. A call the lookup could not look up is looked
+  // up now. Stops at the first failure, which it returns (empty: the spool
+  // is empty, or another process is writing it now); never throws. The
+  // calls this recorder keeps go to callWritten as they are written.
+  QString writeSpooled();
+  // How many calls wait in the spool, and why the last writeSpooled
+  // stopped (empty when it did not).
+  qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
+  const QString& spoolFailure() const { return m_spoolFailure; }
 
   // Logs a fetched call or message unless a row holds its key already: the
   // caller looked up whatever the number's length, the row marked "B"
@@ -149,16 +179,27 @@ class CallRecorder {
   std::function<void(qint64 recNo)> rowAppended;
   std::function<void(qint64 recNo)> rowChanged;
   std::function<void(const CallPopup& call)> showCallPopup;
+  // A call kept in the spool that the log did not take at once, for the
+  // grid (before its pop-up); and such a call of this recorder's once
+  // written (the record of its row, 0 when it was a later event of a row
+  // already logged).
+  std::function<void(const CallRow& row)> rowWaiting;
+  std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.
   std::function<void(const QString& text)> unusableText;
 
  private:
-  struct Row;
   bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
-  bool findKey(const QString& callKey);
-  qint64 append(const Row& row);
-  void appendRow(const Row& row);
+  // Logs row of a call that came in: through the spool when there is one.
+  void record(const CallRow& row, const CallPopup& popup);
+  // Writes one kept call into log; its record, 0 for a later event.
+  qint64 writeKept(dbf::Table& log, CallRow row);
+  qint64 append(const CallRow& row);
+  qint64 appendTo(dbf::Table& log, const CallRow& row);
+  // The caller of number, or nobody with lookUpLater set when the customer
+  // tables cannot be read.
+  TCallerData lookUp(const QString& number, bool& lookUpLater);
   void markSeen(qint64 recNo);
   void announce(qint64 recNo, const CallPopup& popup);
   // text without the characters the log cannot hold, those told.
@@ -174,6 +215,13 @@ class CallRecorder {
   bool m_busy = false;
   qint64 m_lastSeenCount = 0;
   std::set<qint64> m_ownUnseen;  // own rows past the last seen count
+  CallSpool* m_spool = nullptr;
+  std::set<QString> m_ownKept;  // the spool's entries this recorder added
+  // The entry of the call being recorded, and what writing it gave: -1 not
+  // written, 0 a later event of a logged row, else its record.
+  QString m_spoolFailure;
+  QString m_announcing;
+  qint64 m_announcedRecNo = -1;
 };
 
 // The text of a message with every LF that no CR precedes turned into CR LF.

@@ -150,7 +150,10 @@ bool CallerLookup::runQuery(dbf::Table& table, const QString& condition) {
     dbf::Table& table;
     int order;
     ~Restore() {
-      // Neither can fail: only compiling a filter or naming a missing order can.
+      // Neither can fail on an open table: only compiling a filter or naming
+      // a missing order can. A table that is not open (its folder went away)
+      // has nothing to restore, and a throw here would end the program.
+      if (!table.isOpen()) return;
       table.setFilter(QString());
       table.setOrder(order);
     }

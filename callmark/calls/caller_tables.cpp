@@ -32,6 +32,15 @@ void CallerTables::close() {
   for (dbf::Table* table : {&callLog, &companies, &seekers, &offers}) table->close();
 }
 
+void CallerTables::reopenCustomers() {
+  const std::pair<dbf::Table*, const char*> searched[]{{&seekers, "SLM55"}, {&offers, "SLM55"}, {&companies, "SLM65"}};
+  for (const auto& [table, tag] : searched) {
+    table->close();
+    table->open();
+    selectTag(*table, QString::fromLatin1(tag));
+  }
+}
+
 QString dataVersionMessage() {
   return QStringLiteral(
       "프로그램 버전과 데이타베이스 버전이 일치하지 않아 발신자표시 서비스는\r지원되지 않습니다. 프로그램내에서 열려있는 "

@@ -14,6 +14,10 @@ struct CallerTables {
 
   // Closes each table that is open.
   void close();
+  // Opens the customer tables again on their search tags: after the data
+  // folder could not be read, its files are reached afresh. Engine
+  // failures throw Failure.
+  void reopenCustomers();
 };
 
 // What the user is told when the data folder was made by another version

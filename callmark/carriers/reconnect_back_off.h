@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-// The waits between attempts to reach a carrier bridge that went away:
-// kFirst, doubled after each attempt up to kLongest, and kFirst again once
-// the bridge answers. Plain value.
+// The waits between attempts to reach what went away (a carrier bridge,
+// the data folder): kFirst, doubled after each attempt up to kLongest, and
+// kFirst again once it answers. Plain value.
 class ReconnectBackOff {
  public:
   static constexpr std::chrono::milliseconds kFirst{1000};

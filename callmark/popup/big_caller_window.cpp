@@ -1,5 +1,7 @@
 #include "callmark/popup/big_caller_window.h"
 
+#include "platform/failure.h"
+
 #include "platform/print/postscript_job.h"
 #include "office/agency/record_keys.h"
 #include "companies/attachments/record_picture_file.h"
@@ -37,8 +39,6 @@ constexpr int kPictureHeight = 465;
 constexpr int kPictureShownAtLeast = 400;
 constexpr int kClockHeight = 76;
 // How often and how long a window just shown looks for its frame.
-constexpr int kFramingCheckMs = 50;
-constexpr int kFramingChecks = 40;
 
 const QString kInfoBox = QStringLiteral("고객정보");
 const QString kClockBox = QStringLiteral("현재시간");
@@ -89,9 +89,6 @@ TFormSLCallerBig::TFormSLCallerBig(QWidget* parent) : QWidget(parent, Qt::Window
   m_clock = new QTimer(this);
   m_clock->setInterval(1000);
   connect(m_clock, &QTimer::timeout, this, [this] { m_clockLine->setText(clockText()); });
-  m_framing = new QTimer(this);
-  m_framing->setInterval(kFramingCheckMs);
-  connect(m_framing, &QTimer::timeout, this, &TFormSLCallerBig::checkFrameOnceFramed);
 
   auto* left = new QWidget(this);
   m_right = new QWidget(this);
@@ -194,14 +191,27 @@ QCheckBox* TFormSLCallerBig::box(const QString& caption) const {
   return nullptr;
 }
 
+bool TFormSLCallerBig::attempt(const std::function<void()>& work) {
+  if (!OnProblem) return runShowingFailure(work);
+  try {
+    work();
+    return true;
+  } catch (const Failure& failure) {
+    OnProblem(failure.text());
+    return false;
+  }
+}
+
 void TFormSLCallerBig::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_clockLine->setText(clockText());
-  runShowingFailure([this] { m_settings = readBigWindowSettings(m_dataFolder); });
+  attempt([this] { m_settings = readBigWindowSettings(m_dataFolder); });
   applySettings();
   QWidget::showEvent(event);
-  m_framingChecks = 0;
-  m_framing->start();
+  // Shown for the first time, the window learns its frame only once the
+  // window manager has put one around it: then its title bar and buttons
+  // are brought inside the work area if the frame took it past an edge.
+  fitOnceFramed(this, [this] { placeInsideWorkArea(); });
 }
 
 void TFormSLCallerBig::applySettings() {
@@ -237,16 +247,6 @@ void TFormSLCallerBig::placeInsideWorkArea() {
   setGeometry(clampToScreen(wanted, workArea(), expectedFrameMargins(this)));
 }
 
-// Shown for the first time, the window learns its frame only once the
-// window manager has put one around it: then its title bar and buttons are
-// brought inside the work area if the frame took it past an edge.
-void TFormSLCallerBig::checkFrameOnceFramed() {
-  const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
-  if (!framed && ++m_framingChecks < kFramingChecks) return;
-  m_framing->stop();
-  if (isVisible() && !workArea().contains(frameGeometry())) placeInsideWorkArea();
-}
-
 void TFormSLCallerBig::showClock() {
   const bool shown = box(kClockBox)->isChecked();
   m_clockLine->setFixedHeight(shown ? kClockHeight : 0);
@@ -260,7 +260,10 @@ void TFormSLCallerBig::ShowCaller(const QString& callerText, const QString& deta
   m_callerText = callerText;
   m_details = details;
   recompose();
-  m_memo->setPlainText(OnLoadMemo ? OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode) : QString());
+  m_memo->clear();
+  attempt([this] {
+    if (OnLoadMemo) m_memo->setPlainText(OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode));
+  });
   endMemoEdit();
   refreshPicture();
   const bool known = !CustomerCode.trimmed().isEmpty();
@@ -299,13 +302,16 @@ void TFormSLCallerBig::refreshPicture() {
   const bool pictureRoom = m_right->maximumWidth() >= kRightShownAtLeast;
   m_picturePanel->setFixedHeight(pictureRoom && box(kPictureBox)->isChecked() ? kPictureHeight : 0);
   if (m_picturePanel->maximumHeight() < kPictureShownAtLeast) return;
-  m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
-    return RecordPictureFile(m_dataFolder, key).exists();
+  m_pictureKey.clear();
+  attempt([this] {
+    m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
+      return RecordPictureFile(m_dataFolder, key).exists();
+    });
   });
   m_picture->hide();
   m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);
   if (m_pictureKey.isEmpty()) return;
-  runShowingFailure([this] {
+  attempt([this] {
     RecordPictureFile file(m_dataFolder, m_pictureKey);
     if (file.load() != RecordPictureFile::Content::Png) return;
     const bool fit = file.fitsWindow();

@@ -58,6 +58,10 @@ class TFormSLCallerBig : public QWidget {
   std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> OnEditPicture;
   // Told the memo text after a save, for the call window's memo pane.
   std::function<void(const QString& text)> OnMemoSaved;
+  // Where a failure to read what a call shows (the window's settings, the
+  // memo, the picture) is told: a call never opens a box, which would take
+  // the keyboard. Empty: the message box.
+  std::function<void(const QString& text)> OnProblem;
 
   // Shows the caller: callerText is the formatted number or
   // "발신자표시제한", details the lookup's information text.
@@ -95,13 +99,14 @@ class TFormSLCallerBig : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Runs work, a failure told to OnProblem (or shown); whether it ran through.
+  bool attempt(const std::function<void()>& work);
   void buildLeft(QWidget* left);
   void buildRight(QWidget* right);
   void buildBottomBar(QWidget* bar);
   void applySettings();
   QRect workArea() const;
   void placeInsideWorkArea();
-  void checkFrameOnceFramed();
   void showClock();
   void startMemoEdit(bool placeCaret);
   void endMemoEdit();
@@ -113,8 +118,6 @@ class TFormSLCallerBig : public QWidget {
   QString m_details;
   QString m_pictureKey;
   QTimer* m_clock = nullptr;
-  QTimer* m_framing = nullptr;
-  int m_framingChecks = 0;
   QLabel* m_clockLine = nullptr;
   QTextEdit* m_caller = nullptr;
   QWidget* m_right = nullptr;

@@ -1,4 +1,5 @@
 #include "callmark/settings/caller_settings_window.h"
+#include "callmark/popup/window_frame.h"
 
 #include "platform/failure.h"
 
@@ -95,6 +96,7 @@ void TFormSLCallerSet::showEvent(QShowEvent* event) {
     loadAccounts();
     m_pages->setCurrentIndex(0);
     xReadPosition(this, kCallerSettingsWindowPositionKey, kCallerSettingsWindowDefaultTop, kCallerSettingsWindowDefaultLeft);
+    keepInsideWorkArea(this);
   });
 }
 

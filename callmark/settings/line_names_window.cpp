@@ -1,4 +1,5 @@
 #include "callmark/settings/line_names_window.h"
+#include "callmark/popup/window_frame.h"
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
@@ -52,6 +53,7 @@ TFormSLCallerPortSet::TFormSLCallerPortSet(QWidget* parent) : QDialog(parent, Qt
 
 void TFormSLCallerPortSet::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  keepInsideWorkArea(this);
   if (m_shown) return;
   m_shown = true;
   openOnShow(this, [this] {

@@ -1,4 +1,5 @@
 #include "callmark/statistics/call_statistics_window.h"
+#include "callmark/popup/window_frame.h"
 
 #include "platform/dbf/table.h"
 #include "foundation/forms/form_memory.h"
@@ -76,6 +77,7 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   root->addLayout(buttons);
   fitGrid();
   xReadPosition(this, kCallStatisticsWindowPositionKey, 100, 20);
+  keepInsideWorkArea(this);
   ShowYear(QDate::currentDate().year());
 }
 

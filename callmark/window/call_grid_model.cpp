@@ -38,9 +38,16 @@ void CallGridModel::open(const QString& folder, const QString& fileName) {
   selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 
+void CallGridModel::reopen() {
+  m_cursor.close();
+  m_cursor.open();
+  selectTag(m_cursor, QStringLiteral("CIDDATE"));
+}
+
 void CallGridModel::close() {
   beginResetModel();
   m_recNos.clear();
+  m_waiting.clear();
   m_cells.clear();
   m_cursor.close();
   endResetModel();
@@ -57,6 +64,7 @@ int CallGridModel::reload() {
   std::reverse(newest.begin(), newest.end());
   beginResetModel();
   m_recNos = newest;
+  m_waiting.clear();
   m_cells.clear();
   endResetModel();
   return int(m_recNos.size());
@@ -84,9 +92,43 @@ void CallGridModel::refreshRecord(qint64 recNo) {
 }
 
 void CallGridModel::refreshRow(int row) {
-  if (row < 0 || row >= m_recNos.size()) return;
-  m_cells.remove(row);
+  if (row < 0 || row >= m_recNos.size() || m_recNos[row] <= 0) return;
+  m_cells.insert(row, new QStringList(readCells(row)));
   emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+}
+
+int CallGridModel::appendWaiting(const CallRow& call) {
+  const qint64 id = -++m_waitingIds;
+  const QString address = call.caller.Address1.trimmed() + u' ' + call.caller.Address2.trimmed();
+  m_waiting.insert(id, {QString(), call.dateTimeText, call.displayedNumber.trimmed(), call.lineLabel.trimmed(),
+                        call.caller.Name.trimmed(), address.trimmed(), call.caller.CustomerNo.trimmed(),
+                        call.callKey.trimmed(), call.received.trimmed(), call.caller.Mode, call.bufferMark,
+                        call.status, call.memo, QString()});
+  const int row = int(m_recNos.size());
+  beginInsertRows(QModelIndex(), row, row);
+  m_recNos.append(id);
+  endInsertRows();
+  return row;
+}
+
+bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
+  for (int row = int(m_recNos.size()) - 1; row >= 0; --row) {
+    const qint64 id = m_recNos[row];
+    if (id > 0 || m_waiting.value(id).value(kCallKey) != callKey) continue;
+    m_waiting.remove(id);
+    if (recNo > 0) {
+      m_recNos[row] = recNo;
+      refreshRow(row);
+      return true;
+    }
+    beginRemoveRows(QModelIndex(), row, row);
+    m_recNos.removeAt(row);
+    m_cells.clear();
+    endRemoveRows();
+    if (row < m_recNos.size()) emit dataChanged(index(row, kSequence), index(int(m_recNos.size()) - 1, kSequence));
+    return true;
+  }
+  return false;
 }
 
 CallPopup CallGridModel::popup(int row, const QString& purpose) const {
@@ -108,7 +150,9 @@ CallPopup CallGridModel::popup(int row, const QString& purpose) const {
   return call;
 }
 
-qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_recNos.size() ? m_recNos[row] : 0; }
+qint64 CallGridModel::recNo(int row) const {
+  return row >= 0 && row < m_recNos.size() ? std::max<qint64>(m_recNos[row], 0) : 0;
+}
 
 int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_recNos.size()); }
 
@@ -118,21 +162,7 @@ const QStringList& CallGridModel::cells(int row) const {
   if (const QStringList* kept = m_cells.object(row)) return *kept;
   auto* read = new QStringList;
   try {
-    m_cursor.go(m_recNos[row]);
-    *read = {QStringLiteral("%1").arg(row + 1, 4),
-             m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
-             trimmed(m_cursor, u"CIDTELE"),
-             trimmed(m_cursor, u"CIDLINE"),
-             trimmed(m_cursor, u"CIDNAME"),
-             trimmed(m_cursor, u"CIDADDR"),
-             trimmed(m_cursor, u"CIDSERI"),
-             trimmed(m_cursor, u"CIDSNUM"),
-             trimmed(m_cursor, u"CIDDATA"),
-             m_cursor.text(u"CIDMODE"),
-             m_cursor.text(u"CIDBUFF"),
-             m_cursor.text(u"CIDSTAT"),
-             m_cursor.text(u"CIDMEMO"),
-             QString::number(m_recNos[row])};
+    *read = readCells(row);
   } catch (const Failure&) {
     // A row that cannot be read while painting shows empty; the next
     // command that reads the log reports the failure.
@@ -140,6 +170,30 @@ const QStringList& CallGridModel::cells(int row) const {
   }
   m_cells.insert(row, read);
   return *m_cells.object(row);
+}
+
+QStringList CallGridModel::readCells(int row) const {
+  const QString sequence = QStringLiteral("%1").arg(row + 1, 4);
+  if (m_recNos[row] <= 0) {
+    QStringList waiting = m_waiting.value(m_recNos[row], QStringList(kColumnCount));
+    waiting[kSequence] = sequence;
+    return waiting;
+  }
+  m_cursor.go(m_recNos[row]);
+  return {sequence,
+          m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
+          trimmed(m_cursor, u"CIDTELE"),
+          trimmed(m_cursor, u"CIDLINE"),
+          trimmed(m_cursor, u"CIDNAME"),
+          trimmed(m_cursor, u"CIDADDR"),
+          trimmed(m_cursor, u"CIDSERI"),
+          trimmed(m_cursor, u"CIDSNUM"),
+          trimmed(m_cursor, u"CIDDATA"),
+          m_cursor.text(u"CIDMODE"),
+          m_cursor.text(u"CIDBUFF"),
+          m_cursor.text(u"CIDSTAT"),
+          m_cursor.text(u"CIDMEMO"),
+          QString::number(m_recNos[row])};
 }
 
 QVariant CallGridModel::data(const QModelIndex& index, int role) const {

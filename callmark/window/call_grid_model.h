@@ -1,10 +1,12 @@
 #pragma once
 
 #include "callmark/calls/call_popup.h"
+#include "callmark/calls/call_spool.h"
 #include "platform/dbf/table.h"
 
 #include <QAbstractTableModel>
 #include <QCache>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -19,8 +21,14 @@
 // size is never loaded. What other cursors change in a row shows once the
 // row is refreshed (refreshRecord) or the grid reloaded.
 //
-// Failures: open() and reload() throw Failure; the calls a view makes while
-// painting never throw, and a row the engine fails to read shows empty.
+// A call kept on this PC that the log has not taken yet is a waiting row:
+// shown from the call itself, its column 13 empty, until it is written and
+// settles on its record (settle).
+//
+// Failures: open(), reopen(), reload() and refreshRow() throw Failure (a
+// row that cannot be read again keeps what it showed); the calls a view
+// makes while painting never throw, and a row the engine fails to read
+// shows empty.
 // User-interface thread only.
 class CallGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -44,6 +52,9 @@ class CallGridModel : public QAbstractTableModel {
   void open(const QString& folder, const QString& fileName);
   void close();
   bool isOpen() const { return m_cursor.isOpen(); }
+  // Opens the cursor again on the same log, the rows kept: after the data
+  // folder could not be read, its files are reached afresh.
+  void reopen();
 
   // Fills the grid with the newest rows of the log in the order of tag
   // CIDDATE (date and time), at most kLoadedRows of them, read backwards
@@ -58,13 +69,21 @@ class CallGridModel : public QAbstractTableModel {
   // kRecentRows grid rows.
   void refreshRecord(qint64 recNo);
 
+  // Adds a waiting row for row after the last rows; the grid row it took.
+  int appendWaiting(const CallRow& row);
+  // The waiting row of callKey takes record recNo (0: it was a later event
+  // of a row the grid shows, and goes). False when no waiting row has that
+  // key.
+  bool settle(const QString& callKey, qint64 recNo);
+  int waitingRows() const { return int(m_waiting.size()); }
+
   // Reads grid row row again from the log, whatever its place.
   void refreshRow(int row);
   // Grid row row as the pop-up takes it: purpose "D" shows a logged call
   // again (no buffer mark), "C" announces it as a new one.
   CallPopup popup(int row, const QString& purpose) const;
 
-  // The record of grid row row; 0 outside the rows.
+  // The record of grid row row; 0 outside the rows and for a waiting row.
   qint64 recNo(int row) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -74,8 +93,13 @@ class CallGridModel : public QAbstractTableModel {
 
  private:
   const QStringList& cells(int row) const;
+  QStringList readCells(int row) const;
 
   mutable dbf::Table m_cursor;
+  // A row's record, or for a waiting row the negative id of its cells in
+  // m_waiting.
   QList<qint64> m_recNos;
+  QHash<qint64, QStringList> m_waiting;
+  qint64 m_waitingIds = 0;
   mutable QCache<int, QStringList> m_cells;
 };

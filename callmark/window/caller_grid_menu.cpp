@@ -100,6 +100,8 @@ void TFormSLCallerMain::RecheckCustomers() {
   const QModelIndex current = m_grid->currentIndex();
   if (!current.isValid() || !m_callLog || !m_hooks.lookup) return;
   RunCustomerRecheck(current.row(), m_gridModel->rowCount(), [this](int row) {
+    // A call still waiting on this PC has no row in the log to change yet.
+    if (m_gridModel->recNo(row) == 0) return false;
     m_callLog->go(m_gridModel->recNo(row));
     if (m_callLog->eof()) return false;
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
@@ -121,7 +123,8 @@ void TFormSLCallerMain::BulkDeleteCalls() {
 
 void TFormSLCallerMain::DeleteSelectedCall() {
   const QModelIndex current = m_grid->currentIndex();
-  if (!current.isValid() || !m_callLog || !xCanDelete()) return;
+  // A call still waiting on this PC is not in the log yet.
+  if (!current.isValid() || !m_callLog || !xCanDelete() || m_gridModel->recNo(current.row()) == 0) return;
   runShowingFailure([&] {
     m_callLog->go(m_gridModel->recNo(current.row()));
     if (!m_callLog->eof() && xAsk(callDeleteQuestion(*m_callLog))) DeleteCall(*m_callLog);

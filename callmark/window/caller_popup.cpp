@@ -14,9 +14,14 @@
 #include "foundation/routines/format_routines.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWindow>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +33,8 @@
 #include <QTimer>
 
 namespace {
+
+Q_LOGGING_CATEGORY(callPoll, "callmark.poll")
 
 constexpr int kNetworkPollMs = 3000;
 constexpr int kMemoPage = 1;
@@ -71,6 +78,22 @@ void TFormSLCallerMain::connectPopup() {
 void TFormSLCallerMain::setCompanions(TFormSLCallerBig* big, TFormSLCallerYN* autoClose) {
   m_big = big;
   m_autoClose = autoClose;
+  if (!m_big) return;
+  m_big->OnProblem = [this](const QString& text) { showStatus(text); };
+  m_big->installEventFilter(this);
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+    constexpr int kKeyboardBackMs = 1000;
+    if (!focused || !m_keyboardBackFromBig.isValid() || m_keyboardBackFromBig.hasExpired(kKeyboardBackMs)) return;
+    if (focused == windowHandle()) {
+      m_keyboardBackFromBig.invalidate();
+      return;
+    }
+    if (focused != m_big->windowHandle()) takeBackKeyboard();
+  });
+}
+
+void TFormSLCallerMain::setAnnounceElsewhere(std::function<void(const CallPopup&)> announce) {
+  m_announceElsewhere = std::move(announce);
 }
 
 void TFormSLCallerMain::setShowLastCall(std::function<void(const CallPopup&)> showLastCall) {
@@ -96,7 +119,14 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
   for (const AnnouncementStep step : announcementSteps(call, m_settings)) {
     switch (step) {
       case AnnouncementStep::BringForward:
-        showWithoutKeyboard(this);
+        // Minimised, the window stays so: restored, it would come up under
+        // the program the user types in, or take its keyboard. The strip,
+        // a sound and the notification area tell of the call.
+        if (isMinimized()) {
+          if (m_announceElsewhere) m_announceElsewhere(call);
+        } else {
+          showWithoutKeyboard(this);
+        }
         break;
       case AnnouncementStep::AlternateColour:
         setTextColour(pane, pane->palette().color(QPalette::Text) == QColor(Qt::blue) ? Qt::red : Qt::blue);
@@ -180,7 +210,13 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
   request.Message = call.memo.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
   request.Sender = call.displayedNumber;
   request.SendNow = true;
-  handOver(request);
+  if (!m_sms) return;
+  // A call never opens a box: a failed notice goes to the status line.
+  try {
+    m_sms->SmsPrepare(request);
+  } catch (const Failure& failure) {
+    showStatus(QStringLiteral("알림이 문자를 보내지 못했습니다: ") + failure.text());
+  }
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {
@@ -227,6 +263,13 @@ void TFormSLCallerMain::memoExitClick() {
 }
 
 bool TFormSLCallerMain::eventFilter(QObject* watched, QEvent* event) {
+  // The big window closed by the user's key or click: the keyboard comes
+  // back here, not to the strip the window manager may give it to once the
+  // big window is gone.
+  if (watched == m_big && event->type() == QEvent::Close && m_big->isActiveWindow()) {
+    m_keyboardBackFromBig.start();
+    QTimer::singleShot(0, this, [this] { takeBackKeyboard(); });
+  }
   if (watched == m_memo && event->type() == QEvent::KeyPress && !m_memoSave->isEnabled() &&
       !m_memoOwnerNo.isEmpty()) {
     setFormColor(m_memo, Qt::white);
@@ -245,19 +288,65 @@ void TFormSLCallerMain::gridDoubleClicked(int row) {
 }
 
 void TFormSLCallerMain::TimerNetworkTimer() {
-  if (!m_recorder || !m_gridModel->isOpen()) return;
+  if (!m_recorder) return;
   const BusyMark busy(*m_recorder);
-  const bool polled = runShowingFailure([this] {
-    const int selected = m_grid->currentIndex().row();
-    if (selected >= 0) m_gridModel->refreshRow(selected);
-    for (const qint64 recNo : m_recorder->takeNewRecords()) {
-      const int row = m_gridModel->appendRecord(recNo);
-      widenColumnsFor(row);
-      selectGridRow(m_grid, row, CallGridModel::kDateTime);
-      if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
+  try {
+    pollCallLog();
+  } catch (const Failure& failure) {
+    pollFailed(failure.text());
+    return;
+  }
+  pollSucceeded();
+}
+
+void TFormSLCallerMain::pollCallLog() {
+  if (m_pollFailing) {
+    // The files of a folder that went away and came back (a share
+    // reconnected) are reached afresh.
+    m_callLog->close();
+    m_callLog->open();
+    m_gridModel->reopen();
+  }
+  // An open file reads on where its folder was moved away or replaced:
+  // the log is the one its path names now.
+  if (!QFileInfo::exists(m_callLog->path()))
+    throw Failure(Failure::Kind::NotFound, QStringLiteral("데이터 폴더에서 ") + m_callLog->tableName() +
+                                               QStringLiteral(" 파일을 찾을 수 없습니다"));
+  const int selected = m_grid->currentIndex().row();
+  if (selected >= 0) m_gridModel->refreshRow(selected);
+  for (const qint64 recNo : m_recorder->takeNewRecords()) {
+    // A call kept on this PC and written by another run or process takes
+    // the place of its waiting row.
+    if (m_gridModel->waitingRows() > 0) {
+      m_callLog->go(recNo);
+      if (m_gridModel->settle(m_callLog->text(u"CIDSNUM").trimmed(), recNo)) continue;
     }
-  });
-  // A log that cannot be read would fail every tick: the poll rests until
-  // the window is shown again.
-  if (!polled) m_networkTimer->stop();
+    const int row = m_gridModel->appendRecord(recNo);
+    widenColumnsFor(row);
+    selectGridRow(m_grid, row, CallGridModel::kDateTime);
+    if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
+  }
+}
+
+void TFormSLCallerMain::pollFailed(const QString& reason) {
+  m_pollFailing = true;
+  const auto wait = m_pollBackOff.next();
+  const int pollMs = int(std::max<qint64>(wait.count(), kNetworkPollMs));
+  m_networkTimer->setInterval(pollMs);
+  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + reason +
+                 QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
+  qCWarning(callPoll).noquote() << m_pollNotice;
+  showStandingNotice();
+}
+
+void TFormSLCallerMain::pollSucceeded() {
+  if (!m_pollFailing) return;
+  m_pollFailing = false;
+  m_pollBackOff.reset();
+  m_networkTimer->setInterval(kNetworkPollMs);
+  m_pollNotice.clear();
+  showStatus(QStringLiteral("수신내역을 다시 읽었습니다."));
+  // The folder is back: the calls waiting for it go in now, not at the
+  // end of their wait.
+  if (m_recorder->waitingCalls() > 0) writeWaitingCalls();
 }

@@ -11,12 +11,14 @@
 #include "callmark/settings/carrier_accounts.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
+#include "foundation/settings/program_folder.h"
 #include "callmark/serial/serial_call_receiver.h"
 #include "callmark/settings/caller_settings_window.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/callmark_font.h"
+#include "callmark/popup/window_frame.h"
 
 #include "platform/failure.h"
 
@@ -150,6 +152,9 @@ void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) 
   } catch (const Failure& failure) {
     showStatus(QStringLiteral("수신내역을 저장하지 못했습니다: ") + failure.text());
   }
+  // A call the log did not take waits in the spool: the status line says
+  // so, and the next try is set.
+  if (m_recorder) spoolWritten(false);
 }
 
 void TFormSLCallerMain::lineStateChanged(const QString& text) {
@@ -173,11 +178,7 @@ void TFormSLCallerMain::showStatus(const QString& text) {
   m_statusTimer->start();
 }
 
-void TFormSLCallerMain::clearStatus() {
-  m_statusTimer->stop();
-  m_statusLine->clear();
-  m_statusLine->setToolTip(QString());
-}
+void TFormSLCallerMain::clearStatus() { showStandingNotice(); }
 
 void TFormSLCallerMain::buildButtonBars() {
   m_wideBar = new QWidget(this);
@@ -253,6 +254,9 @@ void TFormSLCallerMain::buildGrid() {
   m_statusTimer->setSingleShot(true);
   m_statusTimer->setInterval(kStatusShownMs);
   connect(m_statusTimer, &QTimer::timeout, this, &TFormSLCallerMain::clearStatus);
+  m_spoolTimer = new QTimer(this);
+  m_spoolTimer->setSingleShot(true);
+  connect(m_spoolTimer, &QTimer::timeout, this, &TFormSLCallerMain::writeWaitingCalls);
   auto* strips = new QVBoxLayout(m_gridArea);
   strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
   strips->setSpacing(1);
@@ -285,6 +289,14 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
     ShowCallPopup(call);
     if (m_showCallPopup) m_showCallPopup(call);
   };
+  m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
+  m_recorder->setSpool(m_spool.get());
+  m_recorder->rowWaiting = [this](const CallRow& row) {
+    const int at = m_gridModel->appendWaiting(row);
+    widenColumnsFor(at);
+    selectGridRow(m_grid, at, CallGridModel::kDateTime);
+  };
+  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { m_gridModel->settle(callKey, recNo); };
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
@@ -387,7 +399,18 @@ void TFormSLCallerMain::applyLayout() {
   const int width = m_settings.narrow ? 477 : 922;
   int height = m_settings.narrow ? (m_settings.memoAreaOff ? 325 : 550) : (m_settings.memoAreaOff ? 295 : 520);
   if (m_settings.fewerRows) height -= kFewerRowsShorter;
-  setFixedSize(width, height);
+  m_designedSize = QSize(width, height);
+  fitIntoWorkArea();
+}
+
+// The stored place, or the designed size, may not fit the screen at hand
+// (a smaller screen than the one it was left on): the window comes up
+// inside the screen's work area, its title bar, buttons and status line on
+// it, and smaller when it must be.
+void TFormSLCallerMain::fitIntoWorkArea() {
+  const QRect place = insideWorkArea(this, m_designedSize);
+  setFixedSize(place.size());
+  setGeometry(place);
 }
 
 void TFormSLCallerMain::ShowSettings() {
@@ -402,7 +425,7 @@ void TFormSLCallerMain::ShowSettings() {
 }
 
 void TFormSLCallerMain::takeBackKeyboard() {
-  if (!isVisible()) return;
+  if (!isVisible() || isMinimized()) return;
   activateWindow();
   m_grid->setFocus();
 }
@@ -438,14 +461,18 @@ void TFormSLCallerMain::InitReceivers(bool startUp) {
   if (!startUp) return;
   SetUpCallGrid();
   ReloadCallGrid();
+  // Calls a run before this one kept and could not write.
+  writeWaitingCalls();
 }
 
 void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
 
 void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
-  const int rows = m_gridModel->reload();
+  m_gridModel->reload();
   if (m_recorder) m_recorder->rememberLogCount();
+  showWaitingCalls();
+  const int rows = m_gridModel->rowCount();
   fitGridColumns();
   if (rows == 0) return;
   selectGridRow(m_grid, rows - 1, CallGridModel::kDateTime);
@@ -522,6 +549,8 @@ void TFormSLCallerMain::runPaused(const std::function<void()>& work) {
 }
 
 void TFormSLCallerMain::showEvent(QShowEvent* event) {
+  fitIntoWorkArea();
+  fitOnceFramed(this, [this] { fitIntoWorkArea(); });
   const QColor color = xColor();
   setFormColor(this, color);
   setFormColor(m_memo, color);

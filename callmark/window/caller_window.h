@@ -1,9 +1,12 @@
 #pragma once
 
 #include "callmark/calls/call_recorder.h"
+#include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_hooks.h"
+#include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/settings/caller_settings.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QWidget>
@@ -63,8 +66,19 @@ class TFormSLCallerMain : public QWidget {
   const CallerHooks& hooks() const { return m_hooks; }
 
   // The call log the calls are recorded in: the strip's data set (not
-  // owned; it must stay open while the window records) in dataFolder.
+  // owned; it must stay open while the window records) in dataFolder. The
+  // calls of the receivers are kept first in the spool of the program's
+  // LOG folder (kSpoolFolder), so none is lost while the data folder
+  // cannot be written; the window writes the spool into the log as soon as
+  // it can (writeWaitingCalls), trying again after a growing wait, and the
+  // status line says how many calls wait.
   void setCallLog(dbf::Table& callLog, const QString& dataFolder);
+  static inline const QString kSpoolFolder = QStringLiteral("LOG/CIDSPOOL");
+  CallSpool* spool() const { return m_spool.get(); }
+  // Writes the calls waiting in the spool into the log now; what fails
+  // goes to the status line and is tried again after a growing wait.
+  void writeWaitingCalls();
+  QTimer* spoolTimer() const { return m_spoolTimer; }
 
   // A receiver to start with InitReceivers; the window owns it. The
   // receiver of the serial devices is the window's first, made with it.
@@ -165,12 +179,21 @@ class TFormSLCallerMain : public QWidget {
   void setCompanions(TFormSLCallerBig* big, TFormSLCallerYN* autoClose);
   // The strip's caller button, told of the last announced call.
   void setShowLastCall(std::function<void(const CallPopup& call)> showLastCall);
+  // Told of a new call that would bring the window forward while it is
+  // minimised: the window stays minimised and never takes the keyboard.
+  void setAnnounceElsewhere(std::function<void(const CallPopup& call)> announce);
 
   // TimerNetworkTimer: one tick of the network poll of the call log. The
   // selected row is read again; the rows other PCs appended since the last
   // seen count join the grid in record order and, with CIDSH, pop up as
-  // new calls. Runs every 3 seconds from the first showing of the window;
-  // the window's commands pause it while they run.
+  // new calls (a row that settles a waiting row of the grid only takes its
+  // place). Runs every 3 seconds from the first showing of the window;
+  // the window's commands pause it while they run. A log that cannot be
+  // read (its file gone from the data folder, a read that fails) never
+  // stops it and never opens a box: the status line says so, the grid
+  // keeps what it showed, and the next tick comes after a growing wait and
+  // opens the log afresh; the first tick that reads it goes back to every
+  // 3 seconds and writes the calls waiting in the spool.
   void TimerNetworkTimer();
   QTimer* networkTimer() const { return m_networkTimer; }
 
@@ -184,6 +207,9 @@ class TFormSLCallerMain : public QWidget {
   QLabel* statusLine() const { return m_statusLine; }
   QTimer* statusTimer() const { return m_statusTimer; }
   void showStatus(const QString& text);
+  // What the status line shows while no passing notice is up: the calls
+  // waiting in the spool and a poll that fails, empty when neither.
+  QString standingNotice() const;
   // Told when a carrier line's connection is lost (the text) and when it
   // is back (empty), for the strip.
   void setShowLineState(std::function<void(const QString& text)> showLineState);
@@ -225,6 +251,7 @@ class TFormSLCallerMain : public QWidget {
   void buildGrid();
   void buildButtonBars();
   void applyLayout();
+  void fitIntoWorkArea();
   void updateCommandStates();
   bool commandAvailable(Command command) const;
   void runCommand(Command command);
@@ -252,15 +279,33 @@ class TFormSLCallerMain : public QWidget {
   // Runs work with the network poll paused, so it never moves the grid
   // under the command's feet.
   void runPaused(const std::function<void()>& work);
+  // The network poll's steps (caller_popup.cpp).
+  void pollCallLog();
+  void pollFailed(const QString& reason);
+  void pollSucceeded();
+  // The calls waiting in the spool as waiting grid rows (after a load).
+  void showWaitingCalls();
+  void spoolWritten(bool setNextTry);
+  void showStandingNotice();
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
   // whose hook is empty, is disabled.
   QHash<Command, std::function<void()>> m_handlers;
   CallerSettings m_settings;
+  std::unique_ptr<CallSpool> m_spool;
   std::unique_ptr<CallRecorder> m_recorder;
+  QTimer* m_spoolTimer = nullptr;
+  ReconnectBackOff m_spoolBackOff;
+  ReconnectBackOff m_pollBackOff;
+  bool m_pollFailing = false;
+  // Since the user closed the big window: the keyboard belongs here.
+  QElapsedTimer m_keyboardBackFromBig;
+  QString m_spoolNotice;
+  QString m_pollNotice;
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::function<void(const CallPopup&)> m_showLastCall;
+  std::function<void(const CallPopup&)> m_announceElsewhere;
   std::function<void(const QString&)> m_showLineState;
   TFormSLCallerBig* m_big = nullptr;
   TFormSLCallerYN* m_autoClose = nullptr;
@@ -281,6 +326,7 @@ class TFormSLCallerMain : public QWidget {
   QString m_dataFolder;
   QString m_callLogName;
 
+  QSize m_designedSize;
   QWidget* m_wideBar = nullptr;
   QWidget* m_narrowBar = nullptr;
   QWidget* m_memoArea = nullptr;

@@ -13,7 +13,9 @@
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "organiser/front/front_log_screen.h"
+#include "platform/failure.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -36,6 +38,7 @@ bool TFormMainCallmark::CallerStartUp() {
     if (big) big->setDataFolder(m_dataFolder);
     calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
     calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
+    calls->setAnnounceElsewhere([this](const CallPopup& call) { announceCall(call); });
     calls->setShowLineState([this](const QString& text) { showLineState(text); });
     m_screens.show(QStringLiteral("TFormSLCallerMain"));
     calls->InitReceivers(true);
@@ -51,7 +54,17 @@ bool TFormMainCallmark::CallerStartUp() {
 
 CallerHooks TFormMainCallmark::callerHooks() {
   CallerHooks hooks;
-  hooks.lookup = [this](const QString& number) { return m_lookup.LookupCaller(number); };
+  hooks.lookup = [this](const QString& number) {
+    try {
+      return m_lookup.LookupCaller(number);
+    } catch (const Failure&) {
+      // The files of a data folder that went away and came back (a share
+      // reconnected) are reached afresh, once; a failure again is the
+      // caller's.
+      m_tables.reopenCustomers();
+      return m_lookup.LookupCaller(number);
+    }
+  };
   hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
     return m_lookup.CallerRecordExists(customerNo, kind);
   };
@@ -113,6 +126,13 @@ void TFormMainCallmark::showLineState(const QString& text) {
   setWindowTitle(text.isEmpty() ? kStripTitle : kStripTitle + QStringLiteral(" - 연결끊김"));
   m_callerButton->setToolTip(text);
   if (m_tray) m_tray->setToolTip(text.isEmpty() ? QStringLiteral("CID") : QStringLiteral("CID - ") + text);
+}
+
+void TFormMainCallmark::announceCall(const CallPopup& call) {
+  QApplication::beep();
+  if (m_tray && QSystemTrayIcon::supportsMessages())
+    m_tray->showMessage(QStringLiteral("전화가 왔습니다"), (call.displayedNumber + u'\n' + call.name).trimmed(),
+                        QSystemTrayIcon::Information, 10'000);
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

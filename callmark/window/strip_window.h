@@ -77,6 +77,10 @@ class TFormMainCallmark : public QWidget {
   // the caller's name as the caption; a click then opens its record, or
   // starts a new job offer for a caller without one (the pop-up's seam).
   void showLastCall(const CallPopup& call);
+  // A call that came while the call window was minimised: a sound and the
+  // caller in the notification area, neither of which takes the keyboard
+  // (the caller button shows the call as for any other).
+  void announceCall(const CallPopup& call);
   // A carrier line's lost connection (text), or its return (empty): in
   // the strip's title and the tips of its button and tray icon.
   void showLineState(const QString& text);

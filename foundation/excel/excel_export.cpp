@@ -12,6 +12,8 @@
 #include "foundation/widgets/offer_box.h"
 #include "foundation/widgets/progress_windows.h"
 
+#include <algorithm>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -86,7 +88,9 @@ void TFormDBF2Excel::buildLayout() {
     box->setMinimumContentsLength(12);
     const int row = column % kRowsPerColumn;
     const int pair = column / kRowsPerColumn * 2;
-    boxes->addWidget(new QLabel(columnLetters(column), this), row, pair);
+    auto* letter = new QLabel(columnLetters(column), this);
+    letter->setBuddy(box);
+    boxes->addWidget(letter, row, pair);
     boxes->addWidget(box, row, pair + 1);
     m_boxes.append(box);
   }
@@ -153,6 +157,7 @@ void TFormDBF2Excel::loadSource() {
   }
   const QString section = exportSection(ExportName);
   const QStringList entries = QStringList{QString()} + m_sourceCaptions;
+  int lastChosen = -1;
   for (int column = 0; column < kMaxExportColumns; ++column) {
     QComboBox* box = m_boxes[column];
     box->clear();
@@ -160,6 +165,19 @@ void TFormDBF2Excel::loadSource() {
     const QString chosen = ini::readValue(choicesFile(), section, choiceKey(column), kNoChoice).trimmed();
     const qsizetype index = chosen == kNoChoice ? -1 : entries.indexOf(chosen, 1);
     box->setCurrentIndex(index > 0 ? static_cast<int>(index) : 0);
+    if (index > 0) lastChosen = column;
+  }
+  showColumnBoxes(std::max<qsizetype>(m_sourceCaptions.size(), lastChosen + 1));
+}
+
+// As many boxes as the source has columns (and any further one holding a
+// choice): the rest would only be empty slots.
+void TFormDBF2Excel::showColumnBoxes(qsizetype shown) {
+  for (QLabel* letter : findChildren<QLabel*>()) {
+    const qsizetype column = m_boxes.indexOf(letter->buddy());
+    if (column < 0) continue;
+    letter->setVisible(column < shown);
+    letter->buddy()->setVisible(column < shown);
   }
 }
 

@@ -91,6 +91,7 @@ class TFormDBF2Excel : public QDialog {
  private:
   void buildLayout();
   void loadSource();
+  void showColumnBoxes(qsizetype shown);
   void writeChoices();
   QString chooseTarget();
   QList<int> chosenSourceColumns() const;

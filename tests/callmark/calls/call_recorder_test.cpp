@@ -3,10 +3,13 @@
 #include "tests/support/run_program.h"
 #include "callmark/settings/caller_settings.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/failure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -29,8 +32,10 @@ class CallRecorderTest : public CallmarkTest {
     };
   }
 
-  // A known seeker behind one number; every lookup is counted.
+  // A known seeker behind one number; every lookup is counted. While the
+  // customers are unreadable, every lookup fails.
   TCallerData lookup(const QString& number) {
+    if (m_customersUnreadable) throw Failure(Failure::Kind::IoError, QStringLiteral("ILM.DBF를 읽을 수 없습니다"));
     ++m_lookups;
     if (number != u"0317770000") return {};
     return {QStringLiteral("         7"), QStringLiteral("김구직"), QStringLiteral("서울 "),
@@ -52,6 +57,7 @@ class CallRecorderTest : public CallmarkTest {
 
   dbf::Table m_log;
   int m_lookups = 0;
+  bool m_customersUnreadable = false;
   CallRecorder m_recorder{m_log, [this](const QString& number) { return lookup(number); }};
   QList<qint64> m_appended, m_changed;
   QList<CallPopup> m_popups;
@@ -236,6 +242,106 @@ TEST_F(CallRecorderTest, OutsideTextsTheLogCannotHoldNeverStopACall) {
                                 QStringLiteral("안녕") + emoji + QStringLiteral("\n하세요"), QStringLiteral("0212345678")});
   EXPECT_EQ(memoOf(m_appended.last()), u" 고 객 명: \r\n\r\n안녕\r\n하세요");
   EXPECT_EQ(told.size(), 1);
+}
+
+// The spool: calls kept on this PC while the log cannot take them.
+class KeptCallsTest : public CallRecorderTest {
+ protected:
+  void SetUp() override {
+    CallRecorderTest::SetUp();
+    m_recorder.setSpool(&m_spool);
+    m_recorder.rowWaiting = [this](const CallRow& row) { m_waiting.append(row.callKey); };
+    m_recorder.callWritten = [this](const QString& key, qint64 recNo) { m_written.append({key, recNo}); };
+  }
+
+  // Makes the kept entry named name one of a process that ended.
+  void leftByAnEndedProcess(const QString& name) {
+    const QString ended = name.section(u'-', 0, 1) + QStringLiteral("-4194305.call");  // above any pid
+    ASSERT_TRUE(QFile::rename(m_spool.folder() + u'/' + name, m_spool.folder() + u'/' + ended));
+  }
+
+  int rowsWithKey(const QString& key) {
+    int rows = 0;
+    for (m_log.goTop(); !m_log.eof(); m_log.skip()) rows += m_log.text(u"CIDSNUM").trimmed() == key;
+    return rows;
+  }
+
+  static CallRow keptRow(const QString& key) {
+    CallRow row;
+    row.dateTimeText = kDateTime;
+    row.displayedNumber = QStringLiteral("031-777-1234");
+    row.received = QStringLiteral("0317771234");
+    row.status = QStringLiteral("T");
+    row.callKey = key;
+    return row;
+  }
+
+  CallSpool m_spool{home() + QStringLiteral("LOG/CIDSPOOL")};
+  QStringList m_waiting;
+  QList<std::pair<QString, qint64>> m_written;
+};
+
+// Interrupted and doubled work: whatever stood in the log and the spool
+// when writing starts, each kept call ends in the log exactly once and
+// leaves the spool; an entry that is no call of ours stays and is passed
+// over.
+TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
+  struct Case {
+    const char* what;
+    bool loggedAlready;  // the row was written, then the program stopped before the spool let it go
+    bool keptTwice;      // a process of its own kept it too (a carrier's key reaches every PC)
+  };
+  const QList<Case> cases{
+      {"kept by a run that ended", false, false},
+      {"written, then the program stopped", true, false},
+      {"kept by two processes", false, true},
+      {"written and kept by two processes", true, true},
+  };
+  writeFile(m_spool.folder() + QStringLiteral("/0000000000000-000001-4194305.call"), QStringLiteral("not a call"));
+  for (qsizetype at = 0; at < cases.size(); ++at) {
+    const Case& c = cases[at];
+    SCOPED_TRACE(c.what);
+    const QString key = QStringLiteral("q%1").arg(at);
+    if (c.loggedAlready) addRow("SLCIDT.DBF", {{"CIDSNUM", key}, {"CIDDATE", QStringLiteral("2024.03.05")}});
+    leftByAnEndedProcess(m_spool.add(keptRow(key)));
+    if (c.keptTwice) m_spool.add(keptRow(key));
+    EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    EXPECT_EQ(rowsWithKey(key), 1);
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  }
+  EXPECT_EQ(QDir(m_spool.folder()).entryList({QStringLiteral("*.call")}),
+            QStringList{QStringLiteral("0000000000000-000001-4194305.call")});
+}
+
+// The log's file gone and the customers unreadable when calls come: they
+// pop up and wait in the grid, in order; once the log is back they are
+// written in the order they came, with the customer looked up then, and
+// the poll does not show them a second time.
+TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
+  m_customersUnreadable = true;
+  const qint64 before = m_log.recordCount();
+  m_recorder.rememberLogCount();
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  for (const char* number : {"0317770000", "0299998888"})
+    m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}});
+  EXPECT_EQ(m_waiting.size(), 2);
+  EXPECT_EQ(m_popups.size(), 2);
+  EXPECT_TRUE(m_appended.isEmpty());
+  EXPECT_EQ(m_recorder.waitingCalls(), 2);
+  EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());
+
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+  m_customersUnreadable = false;
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  ASSERT_EQ(m_written.size(), 2);
+  EXPECT_EQ(m_written[0], std::make_pair(m_waiting[0], before + 1));
+  EXPECT_EQ(m_written[1], std::make_pair(m_waiting[1], before + 2));
+  m_log.go(before + 1);
+  EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
+  EXPECT_EQ(m_log.text(u"CIDMODE"), QStringLiteral("M"));
+  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
 }
 
 }  // namespace

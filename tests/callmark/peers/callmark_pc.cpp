@@ -1,15 +1,20 @@
 // One PC of the office running callmark, for the tests that run two at once
-// on one data folder (PLACEON_HOME names it; QT_QPA_PLATFORM=offscreen).
-// Its network poll is driven by the test, one command a line on stdin:
+// on one data folder (PLACEON_HOME names its program folder). Driven by the
+// test, one command a line on stdin:
 //
 //   call NUMBER HH:MM   logs an incoming call on 2024.03.04 at that time
 //   poll                runs the network poll once
 //   grid                prints the numbers of the call grid, top to bottom
+//   waiting             prints how many calls wait in the spool
+//   status              prints the status line
 //   quit
 //
-// Each command is answered by "ok" (after the grid's lines), so the test
-// knows when it is done. Message boxes are answered "no" and printed as
-// "box TEXT" before the answer.
+// Each command is answered by "ok" (after its lines), so the test knows
+// when it is done. Message boxes are answered "no" and printed as
+// "box TEXT" as they come. With --live the program runs on its own between
+// commands: its network poll and its spool's retries keep their timers, and
+// its receivers take the calls of their boxes; without it the poll runs
+// only when told.
 #include "callmark/calls/call_recorder.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
@@ -18,11 +23,13 @@
 #include "placement/ledger/placement_table_layouts.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <iostream>
-#include <string>
 
 namespace {
 
@@ -39,10 +46,34 @@ IncomingCall callAt(const QString& number, const QString& time) {
   return call;
 }
 
+// Runs one command; false for "quit".
+bool run(TFormSLCallerMain& calls, const QString& line) {
+  const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return true;
+  if (words[0] == u"quit") return false;
+  if (words[0] == u"call" && words.size() == 3) {
+    calls.RecordIncomingCall(callAt(words[1], words[2]));
+  } else if (words[0] == u"poll") {
+    calls.TimerNetworkTimer();
+  } else if (words[0] == u"grid") {
+    const CallGridModel* grid = calls.callGrid();
+    for (int row = 0; row < grid->rowCount(); ++row)
+      answer(grid->index(row, CallGridModel::kNumber).data().toString().remove(u'-').remove(u' '));
+  } else if (words[0] == u"waiting" && calls.recorder()) {
+    answer(QString::number(calls.recorder()->waitingCalls()));
+  } else if (words[0] == u"status") {
+    answer(calls.statusLine()->text().trimmed());
+  }
+  QCoreApplication::processEvents();
+  answer(QStringLiteral("ok"));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  const bool live = app.arguments().contains(QStringLiteral("--live"));
   registerPlacementTables();
   installMessageBoxAnswerer([](MessageBoxKind, const QString& message) {
     answer(QStringLiteral("box ") + message);
@@ -51,26 +82,22 @@ int main(int argc, char** argv) {
   TFormMainCallmark strip;
   if (!strip.CallerStartUp()) return 1;
   TFormSLCallerMain* calls = strip.callWindow();
-  calls->networkTimer()->stop();
-  answer(QStringLiteral("ready"));
+  if (!live) calls->networkTimer()->stop();
 
-  std::string input;
-  while (std::getline(std::cin, input)) {
-    const QStringList words = QString::fromStdString(input).split(u' ', Qt::SkipEmptyParts);
-    if (words.isEmpty()) continue;
-    if (words[0] == u"call" && words.size() == 3) {
-      calls->RecordIncomingCall(callAt(words[1], words[2]));
-    } else if (words[0] == u"poll") {
-      calls->TimerNetworkTimer();
-    } else if (words[0] == u"grid") {
-      const CallGridModel* grid = calls->callGrid();
-      for (int row = 0; row < grid->rowCount(); ++row)
-        answer(grid->index(row, CallGridModel::kNumber).data().toString().remove(u'-').remove(u' '));
-    } else if (words[0] == u"quit") {
-      break;
+  // Commands are read as they come, so the event loop runs in between.
+  QByteArray input;
+  QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+  QObject::connect(&commands, &QSocketNotifier::activated, &app, [&] {
+    char buffer[4096];
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) return QCoreApplication::quit();
+    input.append(buffer, got);
+    for (qsizetype end = input.indexOf('\n'); end >= 0; end = input.indexOf('\n')) {
+      const QString line = QString::fromUtf8(input.left(end)).trimmed();
+      input.remove(0, end + 1);
+      if (!run(*calls, line)) return QCoreApplication::quit();
     }
-    QCoreApplication::processEvents();
-    answer(QStringLiteral("ok"));
-  }
-  return 0;
+  });
+  answer(QStringLiteral("ready"));
+  return QApplication::exec();
 }

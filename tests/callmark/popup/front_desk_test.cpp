@@ -2,6 +2,7 @@
 // front desk, beside the program the user works in.
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/support/window_manager_state.h"
+#include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "callmark/popup/auto_close_dialog.h"
@@ -15,7 +16,9 @@
 #include "foundation/edit/masked_edit.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QProcess>
 #include <QTableView>
@@ -196,6 +199,93 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
   big->activateWindow();
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(big->winId(), calls->winId()); }, 3000));
+
+  // Esc closes it and gives the keyboard back to the call window, not to
+  // the strip the user was in before.
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(strip.winId())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == strip.winId(); }, 3000));
+  big->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == big->winId(); }, 3000));
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !big->isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == calls->winId(); }, 3000))
+      << std::hex << keyboardWindowId() << " strip " << strip.winId();
+}
+
+// The call window left at the bottom right of a big screen opens inside the
+// work area of the screen at hand (800x600 too), its buttons and status
+// line on it; so does the call-log browser it opens.
+TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
+  writeSettings(QString());
+  createArchiveLog();
+  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"),
+            QStringLiteral("[SLCaller7]\r\nTOP=900\r\nLEFT=1100\r\n[SLCallerAll]\r\nTOP=900\r\nLEFT=1100\r\n"));
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  QTest::qWait(500);  // the frame the window manager gives it
+  const QRect workArea = calls->screen()->availableGeometry();
+  EXPECT_TRUE(workArea.contains(calls->frameGeometry())) << shownRect(calls->frameGeometry()) << " in " << shownRect(workArea);
+  for (QWidget* part : {static_cast<QWidget*>(calls->statusLine()), static_cast<QWidget*>(calls->button(TFormSLCallerMain::Command::Close))}) {
+    const QRect shown(part->mapToGlobal(QPoint(0, 0)), part->size());
+    EXPECT_TRUE(workArea.contains(shown)) << shownRect(shown) << " in " << shownRect(workArea);
+  }
+
+  QRect browserFrame;
+  onNextDialog([&](QDialog& browser) {
+    QTest::qWait(500);
+    browserFrame = browser.frameGeometry();
+    browser.reject();
+  });
+  calls->ShowCallLogBrowser();
+  EXPECT_TRUE(workArea.contains(browserFrame)) << shownRect(browserFrame) << " in " << shownRect(workArea);
+}
+
+// A minimised call window stays minimised while calls of this PC and of
+// another come in (the caller button tells of them): not a key typed
+// meanwhile in another program goes astray.
+TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIsLost) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  QTest::qWait(300);
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(calls->winId())});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls->isMinimized(); }, 3000));
+
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+  const QString typed = QStringLiteral("thequickbrownfoxjumpsoverthelazydog0123456789");
+  QProcess keys;
+  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), typed});
+  QStringList tookIt;
+  for (int call = 0; call < 10; ++call) {
+    const QString number = QStringLiteral("02999977%1").arg(call, 2, 10, QChar(u'0'));
+    if (call % 2 == 0) {
+      IncomingCall incoming;
+      incoming.dateTimeText = QStringLiteral("2024.03.04 11:%1").arg(call, 2, 10, QChar(u'0'));
+      incoming.number = number;
+      calls->RecordIncomingCall(incoming);
+    } else {
+      appendByAnotherPc(number, QStringLiteral("12:%1").arg(call, 2, 10, QChar(u'0')));
+      calls->TimerNetworkTimer();
+    }
+    QTest::qWait(200);
+    if (keyboardWindowId() != typing.id()) tookIt << QStringLiteral("call %1: 0x%2").arg(call).arg(keyboardWindowId(), 0, 16);
+  }
+  keys.waitForFinished(20000);
+  ASSERT_EQ(keys.exitCode(), 0) << keys.readAllStandardError().toStdString();
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+  QTest::qWait(300);
+  EXPECT_TRUE(tookIt.isEmpty()) << tookIt.join(u'\n').toStdString();
+  EXPECT_EQ(typing.text(), typed + u'|');
+  EXPECT_TRUE(calls->isMinimized());
+  EXPECT_EQ(calls->callGrid()->rowCount(), 10);
+  EXPECT_TRUE(strip.callerButton()->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
+      << strip.callerButton()->text().toStdString();
 }
 
 // The duplicate-code question of the seeker screen, answered "아니오" at

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -416,6 +418,42 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
                                 QStringLiteral("09:04"), QStringLiteral("09:05"), QStringLiteral("09:06"),
                                 QStringLiteral("09:07")}));
   EXPECT_EQ(grid->index(2, CallGridModel::kSequence).data().toString().trimmed(), QStringLiteral("3"));
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// The log gone from the data folder: the poll says so in the status line
+// (never in a box), keeps the rows it showed, tries again after a growing
+// wait, and once the log is back goes on every 3 seconds with the calls
+// another PC logged meanwhile.
+TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  CallGridModel* grid = calls->callGrid();
+  calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
+  ASSERT_EQ(calls->grid()->currentIndex().row(), 0);
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  QList<int> waits;
+  for (int tick = 0; tick < 4; ++tick) {
+    calls->TimerNetworkTimer();
+    waits << calls->networkTimer()->interval();
+  }
+  EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 8000}));
+  EXPECT_TRUE(calls->networkTimer()->isActive());
+  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역을 읽지 못했습니다")));
+  EXPECT_EQ(grid->index(0, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
+
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+  EXPECT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"), QStringLiteral("CIDTIME=09:02"),
+                      QStringLiteral("CIDTELE=02  -111-0902"), QStringLiteral("CIDSTAT=T")}),
+            QStringLiteral("ok 2"));
+  calls->TimerNetworkTimer();
+  EXPECT_EQ(calls->networkTimer()->interval(), 3000);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->index(1, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -111-0902"));
+  EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("읽지 못했습니다")));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 

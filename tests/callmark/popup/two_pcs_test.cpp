@@ -3,55 +3,11 @@
 // log and poll, both grids end holding every call of the log once, in the
 // log's order.
 #include "tests/callmark/callmark_fixture.h"
-
-#include <QProcess>
-#include <QProcessEnvironment>
+#include "tests/callmark/callmark_pc_process.h"
 
 #include <memory>
 
 namespace {
-
-// One callmark process, driven line by line.
-class CallmarkPc {
- public:
-  explicit CallmarkPc(const QString& home) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLACEON_HOME"), home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_process.setProcessEnvironment(environment);
-    m_process.start(QStringLiteral(CALLMARK_PC));
-  }
-  ~CallmarkPc() {
-    send("quit");
-    m_process.waitForFinished(5000);
-  }
-
-  void send(const char* command) {
-    m_process.write(command);
-    m_process.write("\n");
-  }
-  // The lines before the next "ok" (or "ready"); a box shown fails the test.
-  QStringList answer() {
-    QStringList lines;
-    while (true) {
-      if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
-        ADD_FAILURE() << "no answer: " << m_process.readAllStandardError().toStdString();
-        return lines;
-      }
-      const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-      if (line == u"ok" || line == u"ready") return lines;
-      EXPECT_FALSE(line.startsWith(u"box ")) << line.toStdString();
-      lines << line;
-    }
-  }
-  QStringList run(const char* command) {
-    send(command);
-    return answer();
-  }
-
- private:
-  QProcess m_process;
-};
 
 class TwoPcsTest : public CallmarkTest {
  protected:

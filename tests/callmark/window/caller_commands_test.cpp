@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -255,6 +256,7 @@ TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = start(strip);
   calls->show();
+  const int wideWidth = calls->width();  // the wide layout's, as far as the screen holds it
   strip.activateWindow();  // as the window manager does when a dialog closes
   writeSettings(QStringLiteral("SCRIS=2\r\nENTON=N\r\n"));  // as another program might
   onNextDialog([&strip](QDialog& dialog) {
@@ -268,7 +270,8 @@ TEST_F(CallerCommandsTest, CancelledSettingsLeaveTheWindowAsItWas) {
   EXPECT_TRUE(calls->grid()->hasFocus());
   EXPECT_FALSE(calls->settings().narrow);
   EXPECT_TRUE(calls->settings().enterOpens);
-  EXPECT_EQ(calls->width(), 922);
+  EXPECT_EQ(calls->width(), wideWidth);
+  EXPECT_GT(wideWidth, 477);
 }
 
 // Half of the narrow window holds a call's first line whole: its ")" stays
@@ -326,12 +329,15 @@ TEST_F(CallerCommandsTest, AStatusNoticeGoesAfterAWhile) {
 }
 
 // "엑셀로 저장하기" writes the grid as shown to the day's file of the
-// program's DOC folder, named for the call log.
+// program's DOC folder, named for the call log; its form offers a column
+// box for each of the grid's columns, not forty.
 TEST_F(CallerCommandsTest, TheGridIsExportedToTheDaysCallerFile) {
   writeSettings(QString());
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = start(strip);
-  onNextDialog([](QDialog& form) {
+  int boxesShown = 0;
+  onNextDialog([&boxesShown](QDialog& form) {
+    for (const QComboBox* box : form.findChildren<QComboBox*>()) boxesShown += box->isVisibleTo(&form);
     static_cast<TFormDBF2Excel&>(form).SaveToExcel();
     form.reject();
   });
@@ -347,6 +353,7 @@ TEST_F(CallerCommandsTest, TheGridIsExportedToTheDaysCallerFile) {
                                     "print(ws.max_row, ws.max_column)\n"),
                      file});
   EXPECT_EQ(sheet.trimmed(), QStringLiteral("3 %1").arg(calls->callGrid()->columnCount()));
+  EXPECT_EQ(boxesShown, calls->callGrid()->columnCount());
 }
 
 }  // namespace

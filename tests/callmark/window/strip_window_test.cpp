@@ -138,6 +138,11 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kName)).toString(), u"김구직");
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kKind)).toString(), u"M");
   EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
+
+  // Customer tables that cannot be read any more (a share that went away
+  // and came back) are opened afresh by the next lookup.
+  strip.tables().seekers.close();
+  EXPECT_EQ(hooks.lookup(QStringLiteral("0317770000")).Name, u"김구직");
 }
 
 // A call starts a new job offer or job seeker with the caller's number in

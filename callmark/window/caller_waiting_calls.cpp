@@ -1,0 +1,68 @@
+// The calls of the call window that wait in the spool: written into the
+// log after a growing wait, shown in the grid and told of in the status
+// line.
+#include "callmark/window/caller_window.h"
+
+#include "callmark/window/call_grid_model.h"
+
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QTimer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(spoolEvents, "callmark.spool")
+
+}  // namespace
+
+void TFormSLCallerMain::writeWaitingCalls() {
+  if (!m_recorder) return;
+  m_spoolTimer->stop();
+  m_recorder->writeSpooled();
+  spoolWritten(true);
+}
+
+// After each try: while calls wait, the next try comes after a growing
+// wait (set unless one is set already), and the status line says how many
+// wait and why.
+void TFormSLCallerMain::spoolWritten(bool setNextTry) {
+  const qsizetype waiting = m_recorder->waitingCalls();
+  if (waiting == 0) {
+    m_spoolTimer->stop();
+    m_spoolBackOff.reset();
+    if (m_spoolNotice.isEmpty()) return;
+    m_spoolNotice.clear();
+    showStatus(QStringLiteral("이 PC에 보관했던 수신내역을 모두 데이터 폴더에 저장했습니다."));
+    return;
+  }
+  if (setNextTry || !m_spoolTimer->isActive()) m_spoolTimer->start(m_spoolBackOff.next());
+  m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. %2초 후 다시 저장합니다.")
+                      .arg(waiting)
+                      .arg((m_spoolTimer->remainingTime() + 999) / 1000);
+  if (const QString& failure = m_recorder->spoolFailure(); !failure.isEmpty()) {
+    qCWarning(spoolEvents).noquote() << failure;
+    m_spoolNotice += QStringLiteral(" (") + failure + u')';
+  }
+  showStandingNotice();
+}
+
+QString TFormSLCallerMain::standingNotice() const {
+  QStringList notices;
+  for (const QString* notice : {&m_spoolNotice, &m_pollNotice})
+    if (!notice->isEmpty()) notices << *notice;
+  return notices.join(QStringLiteral("  /  "));
+}
+
+// A standing notice shows at once and stays; a passing notice shown over it
+// gives way to it again when its time is up.
+void TFormSLCallerMain::showStandingNotice() {
+  m_statusTimer->stop();
+  const QString text = standingNotice();
+  m_statusLine->setText(text.isEmpty() ? QString() : u' ' + text);
+  m_statusLine->setToolTip(text);
+}
+
+void TFormSLCallerMain::showWaitingCalls() {
+  if (!m_spool) return;
+  for (const SpooledCall& call : m_spool->pending()) m_gridModel->appendWaiting(call.row);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// One callmark process of its own (peers/callmark_pc.cpp) with its program
+// folder at home, driven line by line. Live, it runs on its own between
+// commands (its timers and receivers work); otherwise it polls when told.
+class CallmarkPc {
+ public:
+  explicit CallmarkPc(const QString& home, bool live = false) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PLACEON_HOME"), home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_process.setProcessEnvironment(environment);
+    m_process.start(QStringLiteral(CALLMARK_PC), live ? QStringList{QStringLiteral("--live")} : QStringList{});
+  }
+  ~CallmarkPc() {
+    if (m_process.state() == QProcess::NotRunning) return;
+    send("quit");
+    if (!m_process.waitForFinished(5000)) m_process.kill();
+  }
+  CallmarkPc(const CallmarkPc&) = delete;
+  CallmarkPc& operator=(const CallmarkPc&) = delete;
+
+  // Ends the process at once, as a crash or a power cut would.
+  void kill() {
+    m_process.kill();
+    m_process.waitForFinished(5000);
+  }
+
+  void send(const QByteArray& command) {
+    m_process.write(command);
+    m_process.write("\n");
+  }
+  // The lines before the next "ok" (or "ready"); a box shown fails the test.
+  QStringList answer() {
+    QStringList lines;
+    while (true) {
+      if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
+        ADD_FAILURE() << "no answer (" << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
+                      << m_process.readAllStandardError().toStdString();
+        return lines;
+      }
+      const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+      if (line == u"ok" || line == u"ready") return lines;
+      EXPECT_FALSE(line.startsWith(u"box ")) << line.toStdString();
+      if (!line.startsWith(u"box ")) lines << line;
+    }
+  }
+  QStringList run(const QByteArray& command) {
+    send(command);
+    return answer();
+  }
+  // The first line of a command's answer.
+  QString ask(const QByteArray& command) { return run(command).value(0); }
+
+ private:
+  QProcess m_process;
+};
