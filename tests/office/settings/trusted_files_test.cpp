@@ -38,7 +38,9 @@ TEST(TrustedFiles, ACertificateInsideTheDataFolderIsRefusedHoweverItsPathIsSpell
   for (const auto& c : cases) {
     const QString refusal = trustedFileRefusal(c.path, data, setting);
     EXPECT_EQ(!refusal.isEmpty(), c.refused) << c.path.toStdString();
-    if (c.refused) EXPECT_TRUE(refusal.startsWith(setting)) << refusal.toStdString();
+    if (c.refused) {
+      EXPECT_TRUE(refusal.startsWith(setting)) << refusal.toStdString();
+    }
   }
 }
 
