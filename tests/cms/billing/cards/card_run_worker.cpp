@@ -1,0 +1,101 @@
+// A child process of the card runs' fault tests: answers "ready", waits
+// until the file GO exists, then runs RUN on DATA-FOLDER and prints what
+// the run said, one line each.
+//
+//   card_run_worker DATA-FOLDER RUN GO
+//
+// RUN is "charge" (the agreed-day charge of May 2024, every day ticked,
+// on 2024.05.07) or "cancel" (the cancel of bill P1-000001 of May 2024).
+// With PLACEON_STOP_AT naming a point of the request journal
+// ("CARD.charge.sent"), the process ends there at once, as if killed.
+#include "cms/billing/cards/card_cancel.h"
+#include "cms/billing/cards/card_charge_run.h"
+#include "cms/billing/field_values.h"
+#include "foundation/journal/request_journal.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/failure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& text) {
+  for (const QString& line : text.split(u'\n')) std::puts(line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+void stopAtNamedPoint(const QString& point) {
+  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
+    std::fflush(stdout);
+    _exit(9);
+  }
+}
+
+const QString kPeriod = QStringLiteral("202405");
+const QString kToday = QStringLiteral("2024.05.07");
+
+void charge(const QString& dataFolder) {
+  const CardRunInput input{dataFolder, kToday, {}, kPeriod, false, {}, {}};
+  CardRunLock lock(dataFolder);
+  if (!lock.isHeld()) {
+    say(QStringLiteral("locked"));
+    return;
+  }
+  DayBuckets buckets = countCardDays(input);
+  for (int i = 0; i < kTickableDays; ++i) buckets[i].ticked = buckets[i].count > 0;
+  CardChargeRun run(input, say);
+  say(cardRunReport(run.run(buckets, lock)));
+}
+
+void cancel(const QString& dataFolder) {
+  dbf::Table bills;
+  xOpenBillM(dataFolder, bills, true, false, kPeriod);
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  if (!bills.seek(xPadRight(QStringLiteral("P1"), 11) + QStringLiteral("000001"))) {
+    say(QStringLiteral("no bill"));
+    return;
+  }
+  tSLCardBillCancel cancel(say, say);
+  cancel.DataFolder = dataFolder;
+  cancel.Month = QStringLiteral("2024.05");
+  cancel.CustomerNo = fieldText(bills, u"BCMS01");
+  cancel.PayerNo = QStringLiteral("P1");
+  cancel.Discriminator = QStringLiteral("000001");
+  cancel.ChargeDate = fieldText(bills, u"BCMS22");
+  cancel.Sequence = fieldText(bills, u"BCMS92");
+  bills.close();
+  say(cancel.CancelBill() ? QStringLiteral("cancelled") : QStringLiteral("not cancelled"));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  if (argc != 4) {
+    std::fputs("usage: card_run_worker DATA-FOLDER RUN GO\n", stderr);
+    return 2;
+  }
+  setJournalPointHook(stopAtNamedPoint);
+  say(QStringLiteral("ready"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])) && waited.elapsed() < 60'000) QThread::msleep(1);
+  const QString dataFolder = QString::fromLocal8Bit(argv[1]);
+  try {
+    if (qstrcmp(argv[2], "charge") == 0)
+      charge(dataFolder);
+    else
+      cancel(dataFolder);
+  } catch (const Failure& failure) {
+    say(QStringLiteral("fail ") + failure.text());
+    return 1;
+  }
+  return 0;
+}
