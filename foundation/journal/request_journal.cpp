@@ -25,7 +25,7 @@ const QString kJournalLockFile = u"SLREQ.LCK"_s;
 // RQ07 answer, RQ08 note, RQ09 opened, RQ10 last written, RQ11 the PC and
 // process that wrote it last.
 QList<dbf::FieldDef> journalFields() {
-  return fieldList({"RQ01 C8", "RQ02 C60", "RQ03 C10", "RQ04 C40", "RQ05 N15", "RQ06 C1", "RQ07 C80", "RQ08 C80",
+  return fieldList({"RQ01 C8", "RQ02 C60", "RQ03 C10", "RQ04 C80", "RQ05 N15", "RQ06 C1", "RQ07 C80", "RQ08 C80",
                     "RQ09 C19", "RQ10 C19", "RQ11 C40"});
 }
 

@@ -59,6 +59,8 @@ class CashReceiptApprovalLink {
   // accepted it (code 0 and result "0000"). Outs: the approval number
   // (empty unless the code was 0), the trimmed reply message or the text of
   // the code, and the request stamp "YYYYMMDDHHMMSS", filled in every case.
+  // A stamp given (not empty) is the one the request goes under, so that
+  // the caller can note it before the request leaves.
   bool IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, QString& approvalNo,
                         QString& message, QString& stamp);
   // Cancels the receipt approved as origApprovalNo on origDate
@@ -81,15 +83,27 @@ class CashReceiptApprovalLink {
   // used instead).
   static QString codeText(qint32 code);
 
+  // A request stamp of now, "YYYYMMDDHHMMSS".
+  static QString newStamp();
+
+  // What became of the last request: never sent (no digit in the number,
+  // settings refused, the message could not be made), answered by the
+  // service (accepted or refused), or not known (no answer in time, the
+  // connection broke, or the service cancelled it automatically: it may
+  // have acted, and only a network cancel of its stamp settles it).
+  enum class Delivery { NotSent, Answered, Unknown };
+  Delivery lastDelivery() const { return m_lastDelivery; }
+
  private:
   void prepare(const QString& merchantNo, bool forRegistration);
   qint32 request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply);
   bool send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo, QString& message);
-  bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) const;
+  bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message);
 
   QString m_dataFolder;
   QString m_server;
   int m_port = 5500;
   QString m_refusal;  // why the settings are not used; empty when they are
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
+  Delivery m_lastDelivery = Delivery::NotSent;
 };
