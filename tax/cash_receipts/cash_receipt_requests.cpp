@@ -46,10 +46,12 @@ CashAnswer answerKept(const JournalEntry& entry) {
   return answer;
 }
 
-// "1000-00001" of "SLEC|1000-00001", "P1-000001" of "BILL|202405|P1|000001".
+// "1000-00001" of "SLEC|1000-00001"; of a bill "BILL|period|customer|payer|
+// discriminator" the payer and discriminator "P1-000001", or the customer
+// number when the bill has no payer number.
 QString documentName(const QString& document) {
   const QStringList parts = document.split(u'|');
-  if (parts.size() == 4) return parts[2] + u'-' + parts[3];
+  if (parts.size() == 5) return parts[3].isEmpty() ? parts[2] : parts[3] + u'-' + parts[4];
   return parts.last();
 }
 
@@ -59,6 +61,11 @@ CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptA
     : m_dataFolder(dataFolder), m_link(link), m_journal(new RequestJournal(dataFolder)) {}
 
 CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
+
+bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
+  return answer.result == CashAnswer::Result::Unsettled || answer.result == CashAnswer::Result::HeldElsewhere ||
+         answer.result == CashAnswer::Result::Blocked;
+}
 
 bool CashReceiptRequests::known(const QString& document) {
   return m_journal->last(cashService(), document).has_value();
@@ -80,10 +87,11 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
   return {};
 }
 
-QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
+QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book, Kinds kinds) {
   QStringList lines;
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
     if (!listed.request.document.startsWith(prefix)) continue;
+    if (kinds == Kinds::Cancels && listed.request.kind != kCancelKind) continue;
     const QString& document = listed.request.document;
     DocumentLock lock(m_dataFolder, cashService(), document);
     if (!lock.isHeld()) {

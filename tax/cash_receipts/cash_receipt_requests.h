@@ -22,7 +22,7 @@ inline constexpr char16_t kCashService[] = u"CASH";
 
 // One issue or cancel of one document.
 struct CashRequest {
-  QString document;  // "SLEC|1000-00001", "BILL|202405|P1|000001"
+  QString document;  // "SLEC|1000-00001", "BILL|202405|1|P1|000001"
   bool cancel = false;
   QString idNo;      // as stored; only its digits are sent
   QString idKind;    // "개인" or another word for a business
@@ -60,8 +60,11 @@ class CashReceiptRequests {
   // Settles the open rows of the documents that start with prefix: a kept
   // answer is booked, a request without one is undone by a network cancel
   // and booked as Undone. Returns what happened, one line per document
-  // ("1000-00001: ..."), rows it could not settle among them.
-  QStringList settle(const QString& prefix, const CashBook& book);
+  // ("1000-00001: ..."), rows it could not settle among them. With
+  // Kinds::Cancels only the rows of cancels are settled (a run that cannot
+  // book an issue).
+  enum class Kinds { All, Cancels };
+  QStringList settle(const QString& prefix, const CashBook& book, Kinds kinds = Kinds::All);
 
   // Sends request and books its answer; an issue of no amount (supply and
   // VAT 0 or less) is refused without sending. A request whose answer is
@@ -75,6 +78,9 @@ class CashReceiptRequests {
   // The line of a document for a run's report: "<name>: <what>".
   static QString line(const QString& document, const QString& what);
   static QString describe(const CashAnswer& answer);
+  // Whether the answer leaves its document waiting (unsettled, held by
+  // another run, or blocked by an unsettled request): news for the user.
+  static bool leavesWaiting(const CashAnswer& answer);
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);

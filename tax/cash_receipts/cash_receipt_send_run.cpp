@@ -51,10 +51,9 @@ void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCo
   row.commit();
 }
 
-QString documentOf(const QString& number) { return kDocumentPrefix + number.trimmed(); }
 
 CashRequest requestOf(const dbf::Table& row, bool cancel) {
-  CashRequest request{documentOf(row.text(u"SLEC18")), cancel, row.text(u"SLEC04"), row.text(u"SLEC03"),
+  CashRequest request{cashReceiptDocument(row.text(u"SLEC18")), cancel, row.text(u"SLEC04"), row.text(u"SLEC03"),
                       amount(row, u"SLEC06"), amount(row, u"SLEC07"), {}, {}, {}};
   if (cancel) {
     request.origApprovalNo = row.text(u"SLEC05").trimmed();
@@ -64,14 +63,23 @@ CashRequest requestOf(const dbf::Table& row, bool cancel) {
   return request;
 }
 
-// Writes an answer into the book row of its document.
-void writeAnswer(dbf::Table& book, const QString& document, bool cancel, const CashAnswer& answer) {
+void count(const CashAnswer& answer, CashReceiptSendCounts& counts) {
+  const bool done = answer.result == CashAnswer::Result::Accepted || answer.result == CashAnswer::Result::Undone;
+  ++(done ? counts.sent : counts.failed);
+}
+
+}  // namespace
+
+QString cashReceiptDocument(const QString& number) { return kDocumentPrefix + number.trimmed(); }
+
+void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
+                            const CashAnswer& answer) {
   const QString number = document.mid(kDocumentPrefix.size());
   if (!book.seek(number) || book.text(u"SLEC18").trimmed() != number) return;
   using Result = CashAnswer::Result;
   if (cancel) {
     if (answer.result == Result::Accepted) {
-      writeCashReceiptCancel(book, true, kSendReason, answer.approvalNo, answer.message, answer.stamp);
+      writeCashReceiptCancel(book, true, reason, answer.approvalNo, answer.message, answer.stamp);
       return;
     }
     RowLock lock(book);
@@ -98,13 +106,6 @@ void writeAnswer(dbf::Table& book, const QString& document, bool cancel, const C
   book.commit();
 }
 
-void count(const CashAnswer& answer, CashReceiptSendCounts& counts) {
-  const bool done = answer.result == CashAnswer::Result::Accepted || answer.result == CashAnswer::Result::Undone;
-  ++(done ? counts.sent : counts.failed);
-}
-
-}  // namespace
-
 QString cashReceiptSendFilter(const QString& mark, int markedCount) {
   QString filter = QStringLiteral("( SLEC10 <> \"%1\" ) .and. ( SLEC10 <> \"%2\" )")
                        .arg(cash_receipt::kApproved, cash_receipt::kCancelled);
@@ -124,7 +125,7 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
   book.setOrder(book.orderOf(u"SLEC18"));
   CashReceiptRequests requests(list.folder(), link);
   const CashBook write = [&](const QString& document, bool cancel, const CashAnswer& answer) {
-    writeAnswer(book, document, cancel, answer);
+    writeCashReceiptAnswer(book, document, cancel, kSendReason, answer);
   };
   for (const QString& line : requests.settle(kDocumentPrefix, [&](const QString& document, bool cancel,
                                                                     const CashAnswer& answer) {
@@ -132,10 +133,11 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
          count(answer, counts);
        }))
     counts.documents.append(line);
+  counts.hasNews = !counts.documents.isEmpty();
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
     list.go(recNo);
-    if (awaitsNetCancel(list) && !requests.known(documentOf(list.text(u"SLEC18")))) netCancel(list, link, counts);
+    if (awaitsNetCancel(list) && !requests.known(cashReceiptDocument(list.text(u"SLEC18")))) netCancel(list, link, counts);
   }
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
@@ -146,6 +148,7 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
     const CashAnswer answer = requests.send(request, write);
     count(answer, counts);
     counts.documents.append(CashReceiptRequests::line(request.document, CashReceiptRequests::describe(answer)));
+    counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
   }
   return counts;
 }

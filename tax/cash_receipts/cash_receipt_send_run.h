@@ -6,6 +6,7 @@
 #include <functional>
 
 class CashReceiptApprovalLink;
+struct CashAnswer;
 
 namespace dbf {
 class Table;
@@ -26,7 +27,24 @@ struct CashReceiptSendCounts {
   // Per receipt the run touched, earlier requests it settled among them:
   // "1000-00001: 승인 A00000001".
   QStringList documents;
+  // Whether documents holds news: requests of earlier runs settled, or
+  // receipts left waiting.
+  bool hasNews = false;
 };
+
+// The request journal's name of the receipt numbered number: "SLEC|" and
+// the number.
+QString cashReceiptDocument(const QString& number);
+
+// Writes an answer of the approval service into the book row of document
+// (found in book by its number; book in SLEC18 order), locked and
+// committed. An issue: accepted, the state "승인완료", the approval number,
+// the message, the stamp and its date; refused or not known, "승인실패" and
+// the message; undone by a network cancel, "승인실패", "망취소성공" and the
+// network cancel's number. A cancel: accepted, writeCashReceiptCancel with
+// reason; otherwise the message (or "망취소성공") in SLEC23.
+void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
+                            const CashAnswer& answer);
 
 // "전송결과: 완료(n), 실패(m)".
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);

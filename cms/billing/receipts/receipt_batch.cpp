@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/invoice_record.h"
 #include "tax/invoices/tax_amounts.h"
@@ -50,6 +51,29 @@ struct Books {
   bool billStillIn(const ReceiptRow& row, const QStringList& states) {
     bills.go(row.recNo);
     return !bills.eof() && !bills.isDeleted() && states.contains(trimmed(bills, u"BCMS55"));
+  }
+
+  // The journal's name of the bill the cursor stands on.
+  QString document(const QString& period) const {
+    return QStringList{u"BILL"_s, period, trimmed(bills, u"BCMS01"), trimmed(bills, u"BCMS02"),
+                       trimmed(bills, u"BCMS23")}
+        .join(u'|');
+  }
+
+  // Goes to the bill of document; false when none holds it.
+  bool goToBill(const QString& document, const QString& period) {
+    for (bills.goTop(); !bills.eof(); bills.skip())
+      if (this->document(period) == document) return true;
+    return false;
+  }
+
+  // Goes to the bill of document among rows; the row, or none.
+  const ReceiptRow* billOf(const QString& document, const QString& period, const QList<ReceiptRow>& rows) {
+    for (const ReceiptRow& row : rows) {
+      bills.go(row.recNo);
+      if (!bills.eof() && this->document(period) == document) return &row;
+    }
+    return nullptr;
   }
 
   // Writes the receipt fields of the bill the cursor stands on, locked; a
@@ -132,6 +156,30 @@ BookNumberResult appendUnder(const QString& wanted, const std::function<BookNumb
   return result.taken ? append(QString()) : result;
 }
 
+// Finds number (trimmed) in book by its tag on field; false when no live
+// row holds it.
+bool seekNumber(dbf::Table& book, QStringView field, const QString& number) {
+  return !number.isEmpty() && book.seek(xPadRight(number, 10)) && trimmed(book, field) == number;
+}
+
+// Writes the answer of the cancel of document's cash receipt into the book
+// and the bill.
+void bookCashCancel(Books& books, const QString& period, const QString& document, const CashAnswer& answer,
+                    ReceiptBatchCounts& counts, const ReceiptCancelHook& onCancel) {
+  if (!books.goToBill(document, period) || trimmed(books.bills, u"BCMS55") != receipt_state::kApproved) return;
+  const QString number = trimmed(books.bills, u"BCMS53");
+  if (answer.result != CashAnswer::Result::Accepted) {
+    books.writeBill(QString(), answer.result == CashAnswer::Result::Undone ? u"망취소성공"_s : answer.message, QString());
+    ++counts.refused;
+    return;
+  }
+  if (seekNumber(books.cash, u"SLEC18", number))
+    writeCashReceiptCancel(books.cash, true, kCancelReason, answer.approvalNo, answer.message, answer.stamp);
+  books.writeBill(QString(), QString(""), receipt_state::kNone);
+  ++counts.issued;
+  if (onCancel) onCancel(number);
+}
+
 class IssueRun {
  public:
   IssueRun(const QString& dataFolder, const QString& period, const ReceiptGoods& goods, QDate today,
@@ -140,6 +188,15 @@ class IssueRun {
         m_books(dataFolder, period) {}
 
   ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
+    CashReceiptApprovalLink link(m_dataFolder);
+    CashReceiptRequests requests(m_dataFolder, link);
+    m_requests = &requests;
+    m_counts.documents += requests.settle(u"BILL|"_s + m_period + u'|', [&](const QString& document, bool cancel,
+                                                                          const CashAnswer& answer) {
+      if (cancel) return bookCashCancel(m_books, m_period, document, answer, m_counts, {});
+      if (const ReceiptRow* row = m_books.billOf(document, m_period, rows)) bookCashIssue(*row, answer);
+    });
+    m_counts.hasNews = !m_counts.documents.isEmpty();
     for (const ReceiptRow& row : rows) {
       if (row.ticked) continue;
       if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()}))
@@ -156,32 +213,50 @@ class IssueRun {
 
  private:
   void issueCash(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const QString document = m_books.document(m_period);
+    const CashAnswer answer = m_requests->send(
+        {document, false, row.idNumber, row.idKind, amounts.supply, amounts.vat, {}, {}, {}},
+        [&](const QString&, bool, const CashAnswer& said) { bookCashIssue(row, said); });
+    m_counts.documents.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
+    if (answer.result == CashAnswer::Result::HeldElsewhere || answer.result == CashAnswer::Result::Blocked)
+      ++m_counts.refused;
+    m_counts.hasNews = m_counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
+  }
+
+  // Writes the answer of the cash receipt of row into the book and its
+  // bill, once: a bill approved already keeps its receipt.
+  void bookCashIssue(const ReceiptRow& row, const CashAnswer& answer) {
+    m_books.bills.go(row.recNo);
+    if (trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) return;
     const BookNumberResult proposed = proposeCashReceiptNumber(m_books.cash);
-    if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
-    QString approvalNo, stamp;
-    const Answer answer = ask([&](QString& message, bool&) {
-      CashReceiptApprovalLink link(m_dataFolder);
-      return link.IssueCashReceipt(row.idNumber, row.idKind, qint32(amounts.supply), qint32(amounts.vat), approvalNo,
-                                   message, stamp);
-    });
-    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    switch (answer.result) {
+      case CashAnswer::Result::Accepted:
+        break;
+      case CashAnswer::Result::Undone:
+        return refuse(row, proposed.number, Answer{false, u"망취소성공"_s});
+      case CashAnswer::Result::Unsettled:
+        return refuse(row, proposed.number, Answer{false, u"결과 확인 필요: "_s + answer.message});
+      default:
+        return refuse(row, proposed.number, Answer{false, answer.message});
+    }
+    const ReceiptAmounts amounts = receiptAmountsOf(row.amount);
     const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
       return appendCashReceipt(m_books.cash, wanted, [&](dbf::Table& book) {
         book.setText(u"SLEC01", row.withdrawalDate);
         book.setText(u"SLEC02", m_period.left(4) + u'.' + m_period.mid(4, 2));
         book.setText(u"SLEC03", row.idKind);
         book.setText(u"SLEC04", row.idNumber);
-        book.setText(u"SLEC05", approvalNo);
+        book.setText(u"SLEC05", answer.approvalNo);
         book.setNumber(u"SLEC06", double(amounts.supply));
         book.setNumber(u"SLEC07", double(amounts.vat));
         book.setNumber(u"SLEC09", double(amounts.total));
         book.setText(u"SLEC10", cash_receipt::kApproved);
-        book.setText(u"SLEC13", answer.text);
+        book.setText(u"SLEC13", answer.message);
         book.setText(u"SLEC14", xPadLeft(row.customerNo, 10));
         book.setText(u"SLEC15", row.name);
         book.setText(u"SLEC16", u"P");
         book.setText(u"SLEC17", m_goods.GName);
-        book.setText(u"SLEC24", stamp);
+        book.setText(u"SLEC24", answer.stamp);
       });
     });
     approve(row, amounts, written, u"현금영수"_s);
@@ -272,26 +347,8 @@ class IssueRun {
   const ReceiptSaleHook& m_onSale;
   Books m_books;
   ReceiptBatchCounts m_counts;
+  CashReceiptRequests* m_requests = nullptr;
 };
-
-// Finds number (trimmed) in book by its tag on field; false when no live
-// row holds it.
-bool seekNumber(dbf::Table& book, QStringView field, const QString& number) {
-  return !number.isEmpty() && book.seek(xPadRight(number, 10)) && trimmed(book, field) == number;
-}
-
-Answer cancelCash(const QString& dataFolder, dbf::Table& book, const QString& number) {
-  if (!seekNumber(book, u"SLEC18", number)) return {false, kMissingNumber};
-  QString approvalNo, stamp;
-  const Answer answer = ask([&](QString& message, bool&) {
-    CashReceiptApprovalLink link(dataFolder);
-    return link.CancelCashReceipt(trimmed(book, u"SLEC05"), trimmed(book, u"SLEC01"), trimmed(book, u"SLEC04"),
-                                  trimmed(book, u"SLEC03"), qint32(book.number(u"SLEC06")),
-                                  qint32(book.number(u"SLEC07")), kCancelReason, approvalNo, message, stamp);
-  });
-  if (answer.accepted) writeCashReceiptCancel(book, true, kCancelReason, approvalNo, answer.text, stamp);
-  return answer;
-}
 
 Answer cancelInvoice(const QString& dataFolder, dbf::Table& book, const QString& number) {
   if (!seekNumber(book, u"SLTAX01", number)) return {false, kMissingNumber};
@@ -322,13 +379,36 @@ ReceiptBatchCounts runReceiptCancel(const QString& dataFolder, const QString& pe
                                     const ReceiptCancelHook& onCancel) {
   Books books(dataFolder, period);
   ReceiptBatchCounts counts;
+  CashReceiptApprovalLink link(dataFolder);
+  CashReceiptRequests requests(dataFolder, link);
+  const CashBook bookCancel = [&](const QString& document, bool, const CashAnswer& answer) {
+    bookCashCancel(books, period, document, answer, counts, onCancel);
+  };
+  counts.documents += requests.settle(u"BILL|"_s + period + u'|', bookCancel, CashReceiptRequests::Kinds::Cancels);
+  counts.hasNews = !counts.documents.isEmpty();
   for (const ReceiptRow& row : rows) {
     if (!row.ticked || !books.billStillIn(row, {receipt_state::kApproved})) continue;
     const QString number = trimmed(books.bills, u"BCMS53");
     Answer answer;
-    if (row.kind == receipt_kind::kCash)
-      answer = cancelCash(dataFolder, books.cash, number);
-    else if (row.kind == receipt_kind::kInvoice)
+    if (row.kind == receipt_kind::kCash) {
+      const QString document = books.document(period);
+      if (!seekNumber(books.cash, u"SLEC18", number)) {
+        books.writeBill(QString(), kMissingNumber, QString());
+        ++counts.refused;
+        continue;
+      }
+      const dbf::Table& book = books.cash;
+      const CashAnswer said = requests.send(
+          {document, true, trimmed(book, u"SLEC04"), trimmed(book, u"SLEC03"), qint64(book.number(u"SLEC06")),
+           qint64(book.number(u"SLEC07")), trimmed(book, u"SLEC05"), trimmed(book, u"SLEC01"), kCancelReason},
+          bookCancel);
+      counts.documents.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(said)));
+      if (said.result == CashAnswer::Result::HeldElsewhere || said.result == CashAnswer::Result::Blocked)
+        ++counts.refused;
+      counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(said);
+      continue;
+    }
+    if (row.kind == receipt_kind::kInvoice)
       answer = cancelInvoice(dataFolder, books.invoices, number);
     else
       continue;
