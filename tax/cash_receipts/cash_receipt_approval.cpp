@@ -164,8 +164,13 @@ bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, c
 }
 
 bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
-                                        const QString& stamp, QString& approvalNo, QString& message) {
-  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 0, stamp);
+                                        const QString& stamp, QString& approvalNo, QString& message,
+                                        const QString& origApprovalNo, const QString& origDate) {
+  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, origApprovalNo.isEmpty() ? 0 : 1, stamp);
+  if (!origApprovalNo.isEmpty()) {
+    args.origApprovalNo = origApprovalNo;
+    args.origDate = origDate.mid(0, 4) + origDate.mid(5, 2) + origDate.mid(8, 2);
+  }
   return send(true, args, approvalNo, message);
 }
 

@@ -69,10 +69,13 @@ class CashReceiptApprovalLink {
   bool CancelCashReceipt(const QString& origApprovalNo, const QString& origDate, const QString& idNo,
                          const QString& kind, qint32 supply, qint32 vat, const QString& reason,
                          QString& approvalNo, QString& message, QString& stamp);
-  // Undoes the request of stamp that the service cancelled automatically.
-  // True when accepted; approvalNo then holds the reply's number.
+  // Undoes the request of stamp that the service cancelled automatically,
+  // or whose answer was lost. True when accepted; approvalNo then holds the
+  // reply's number. The request undone is an issue, or with origApprovalNo
+  // given the cancel of that approval made on origDate ("YYYY.MM.DD").
   bool NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, const QString& stamp,
-                 QString& approvalNo, QString& message);
+                 QString& approvalNo, QString& message, const QString& origApprovalNo = {},
+                 const QString& origDate = {});
 
   // Asks whether typed (a business number, dashes allowed) is a registered
   // merchant; the result line: "정상: " and the merchant's name, or

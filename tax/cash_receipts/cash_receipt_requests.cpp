@@ -5,6 +5,8 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 
+#include <QThread>
+
 #include <optional>
 
 namespace {
@@ -19,13 +21,18 @@ const QString kRefusedMark = u"refused"_s;
 QString cashService() { return QString::fromUtf16(kCashService); }
 
 // What a network cancel needs of a request, kept in its journal key:
-// "stamp|kind code|id digits|supply|vat".
+// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
+// last two empty for an issue).
 QString requestKey(const QString& stamp, const CashRequest& request) {
   const bool personal = request.idKind.trimmed() == cash_receipt::kPersonal;
   return QStringList{stamp, personal ? u"0"_s : u"1"_s, xDigitsOnly(request.idNo, false),
-                     QString::number(request.supply), QString::number(request.vat)}
+                     QString::number(request.supply), QString::number(request.vat),
+                     request.cancel ? request.origApprovalNo.trimmed() : QString(),
+                     request.cancel ? request.origDate.trimmed() : QString()}
       .join(u'|');
 }
+
+QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
 
 QString keptAnswer(const CashAnswer& answer) {
   return answer.result == CashAnswer::Result::Accepted ? QStringList{kAcceptedMark, answer.approvalNo, answer.message}.join(u'|')
@@ -35,7 +42,7 @@ QString keptAnswer(const CashAnswer& answer) {
 CashAnswer answerKept(const JournalEntry& entry) {
   const QStringList parts = entry.answer.split(u'|');
   CashAnswer answer;
-  answer.stamp = entry.request.key.section(u'|', 0, 0);
+  answer.stamp = stampOf(entry);
   if (parts.value(0) == kAcceptedMark) {
     answer.result = CashAnswer::Result::Accepted;
     answer.approvalNo = parts.value(1);
@@ -83,6 +90,7 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
     case CashAnswer::Result::Unsettled: return u"결과를 알 수 없음 ("_s + answer.message + u") - 다음 실행에서 망취소 후 다시 보냄"_s;
     case CashAnswer::Result::HeldElsewhere: return heldElsewhereNote();
     case CashAnswer::Result::Blocked: return u"이전 요청이 확정되지 않아 보내지 않음"_s;
+    case CashAnswer::Result::AlreadyDone: return u"다른 실행에서 이미 처리하여 보내지 않음"_s;
   }
   return {};
 }
@@ -123,11 +131,11 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
   }
   const QStringList key = entry.request.key.split(u'|');
   CashAnswer answer;
-  answer.stamp = key.value(0);
+  answer.stamp = stampOf(entry);
   const bool undone =
-      key.size() == 5 && m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(),
+      key.size() == 7 && m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(),
                                           qint32(key[3].toLongLong()), qint32(key[4].toLongLong()), key[0],
-                                          answer.approvalNo, answer.message);
+                                          answer.approvalNo, answer.message, key[5], key[6]);
   if (!undone) {
     answer.result = CashAnswer::Result::Unsettled;
     answer.message = u"망취소 실패: "_s + answer.message;
@@ -152,14 +160,27 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
     answer.result = CashAnswer::Result::HeldElsewhere;
     return answer;
   }
-  if (const std::optional<JournalEntry> last = m_journal->last(cashService(), request.document);
-      last && !last->isSettled()) {
-    answer.result = CashAnswer::Result::Blocked;
-    answer.message = last->note;
-    return answer;
+  const QString kind = request.cancel ? kCancelKind : kIssueKind;
+  const std::optional<JournalEntry> last = m_journal->last(cashService(), request.document);
+  if (last) {
+    if (!last->isSettled()) {
+      answer.result = CashAnswer::Result::Blocked;
+      answer.message = last->note;
+      return answer;
+    }
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|')) {
+      answer.result = CashAnswer::Result::AlreadyDone;
+      return answer;
+    }
   }
+  // A network cancel names a request by its stamp: two requests of one
+  // document never share one.
   answer.stamp = CashReceiptApprovalLink::newStamp();
-  JournalEntry entry = m_journal->open({cashService(), request.document, request.cancel ? kCancelKind : kIssueKind,
+  while (last && stampOf(*last) == answer.stamp) {
+    QThread::msleep(50);
+    answer.stamp = CashReceiptApprovalLink::newStamp();
+  }
+  JournalEntry entry = m_journal->open({cashService(), request.document, kind,
                                         requestKey(answer.stamp, request), request.supply + request.vat});
   const bool accepted =
       request.cancel

@@ -39,6 +39,8 @@ struct CashAnswer {
     Unsettled,     // the answer is not known; the document waits
     HeldElsewhere, // another run holds the document
     Blocked,       // the document's last request is not settled
+    AlreadyDone,   // the document's last request, of this kind, was accepted
+                   // (another run sent it since this run read its book)
   };
   Result result = Result::Refused;
   QString approvalNo, message, stamp;

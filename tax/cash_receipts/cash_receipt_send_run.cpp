@@ -64,6 +64,7 @@ CashRequest requestOf(const dbf::Table& row, bool cancel) {
 }
 
 void count(const CashAnswer& answer, CashReceiptSendCounts& counts) {
+  if (answer.result == CashAnswer::Result::AlreadyDone) return;
   const bool done = answer.result == CashAnswer::Result::Accepted || answer.result == CashAnswer::Result::Undone;
   ++(done ? counts.sent : counts.failed);
 }

@@ -1,16 +1,23 @@
-// A child process of the card runs' fault tests: answers "ready", waits
+// A child process of the money runs' fault tests: answers "ready", waits
 // until the file GO exists, then runs RUN on DATA-FOLDER and prints what
 // the run said, one line each.
 //
-//   card_run_worker DATA-FOLDER RUN GO
+//   money_run_worker DATA-FOLDER RUN GO
 //
-// RUN is "charge" (the agreed-day charge of May 2024, every day ticked,
-// on 2024.05.07) or "cancel" (the cancel of bill P1-000001 of May 2024).
+// RUN is "charge" (the agreed-day card charge of May 2024, every day
+// ticked, on 2024.05.07), "cancel" (the card cancel of bill P1-000001 of
+// May 2024), "cash-send" (the cash-receipt book's send run over every row
+// still to send) or "receipt-issue" (the CMS receipt batch of May 2024
+// over every bill to issue).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
+#include "cms/billing/receipts/receipt_batch.h"
+#include "foundation/tables/table_openers.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/routines/text_routines.h"
@@ -74,12 +81,30 @@ void cancel(const QString& dataFolder) {
   say(cancel.CancelBill() ? QStringLiteral("cancelled") : QStringLiteral("not cancelled"));
 }
 
+void cashSend(const QString& dataFolder) {
+  dbf::Table list;
+  xOpenSLECASH(dataFolder, list, true, false);
+  list.setOrder(1);
+  list.setFilter(cashReceiptSendFilter(QString(), 0));
+  CashReceiptApprovalLink link(dataFolder);
+  const CashReceiptSendCounts counts = runCashReceiptSend(list, link);
+  say(cashReceiptSendResultText(counts));
+  say(counts.documents.join(u'\n'));
+}
+
+void receiptIssue(const QString& dataFolder) {
+  const ReceiptBatchCounts counts = runReceiptIssue(dataFolder, kPeriod, loadReceiptTargets(dataFolder, kPeriod),
+                                                    ReceiptGoods{}, QDate(2024, 5, 31));
+  say(QStringLiteral("issued %1 refused %2").arg(counts.issued).arg(counts.refused));
+  say(counts.documents.join(u'\n'));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
   if (argc != 4) {
-    std::fputs("usage: card_run_worker DATA-FOLDER RUN GO\n", stderr);
+    std::fputs("usage: money_run_worker DATA-FOLDER RUN GO\n", stderr);
     return 2;
   }
   setJournalPointHook(stopAtNamedPoint);
@@ -89,10 +114,15 @@ int main(int argc, char* argv[]) {
   while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])) && waited.elapsed() < 60'000) QThread::msleep(1);
   const QString dataFolder = QString::fromLocal8Bit(argv[1]);
   try {
-    if (qstrcmp(argv[2], "charge") == 0)
+    const QByteArray run = argv[2];
+    if (run == "charge")
       charge(dataFolder);
-    else
+    else if (run == "cancel")
       cancel(dataFolder);
+    else if (run == "cash-send")
+      cashSend(dataFolder);
+    else
+      receiptIssue(dataFolder);
   } catch (const Failure& failure) {
     say(QStringLiteral("fail ") + failure.text());
     return 1;
