@@ -7,8 +7,9 @@
 // RUN is "charge" (the agreed-day card charge of May 2024, every day
 // ticked, on 2024.05.07), "cancel" (the card cancel of bill P1-000001 of
 // May 2024), "cash-send" (the cash-receipt book's send run over every row
-// still to send) or "receipt-issue" (the CMS receipt batch of May 2024
-// over every bill to issue).
+// still to send), "receipt-issue" (the CMS receipt batch of May 2024
+// over every bill to issue) or "etax-send" (the e-tax link's send of every
+// invoice to register, each service call given 3 s).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed.
 #include "cms/billing/cards/card_cancel.h"
@@ -18,6 +19,10 @@
 #include "foundation/tables/table_openers.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/etax_screen_rules.h"
+#include "tax/etax/etax_sender.h"
+#include "tax/invoices/tax_book_services.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/routines/text_routines.h"
@@ -99,6 +104,20 @@ void receiptIssue(const QString& dataFolder) {
   say(counts.documents.join(u'\n'));
 }
 
+void etaxSend(const QString& dataFolder) {
+  EtaxLink link;
+  link.setTimeout(std::chrono::milliseconds(3000));
+  EtaxSendCount count;
+  try {
+    count = sendEtaxRows(dataFolder, sendTargetQuery({}), link);
+  } catch (const Failure& failure) {
+    say(QStringLiteral("stopped ") + failure.text());
+    return;
+  }
+  say(QStringLiteral("done %1 failed %2").arg(count.done).arg(count.failed));
+  say(count.documents.join(u'\n'));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -121,6 +140,8 @@ int main(int argc, char* argv[]) {
       cancel(dataFolder);
     else if (run == "cash-send")
       cashSend(dataFolder);
+    else if (run == "etax-send")
+      etaxSend(dataFolder);
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 const QString kMoneyPeriod = u"202405"_s;
 
-enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue };
+enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, EtaxRegister };
 
 struct FaultCase {
   const char* name;
@@ -48,8 +48,12 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     ASSERT_TRUE(m_cashFolder.isValid());
     setFaults({});
-    if (isCard()) startCardService();
-    else startCashService();
+    if (isCard())
+      startCardService();
+    else if (GetParam().run == MoneyRun::EtaxRegister)
+      startEtaxService();
+    else
+      startCashService();
   }
 
   bool isCard() const { return GetParam().run == MoneyRun::CardCharge || GetParam().run == MoneyRun::CardCancel; }
@@ -226,8 +230,57 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC22"_s}).first(), u"1000-00001|승인취소|"_s + lastCancel);
   }
 
+  // --- The e-tax service ---------------------------------------------------
+
+  // The service's faults come with its script: "drop" makes the first
+  // registration act and then answer nothing past the worker's wait.
+  void startEtaxService() {
+    QJsonObject script{{u"ledger"_s, true}};
+    if (GetParam().faults.contains(u"drop"_s))
+      script[u"RegistTaxInvoice"_s] = QJsonArray{QJsonObject{{u"drop"_s, 5}}};
+    const QString scriptFile = m_cashFolder.filePath(u"script.json"_s);
+    writeFile(scriptFile, QString::fromUtf8(QJsonDocument(script).toJson()));
+    m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/etax_peer.py"),
+                                               QStringList{m_cashFolder.path(), scriptFile});
+    ASSERT_GT(m_service->port(), 0);
+    const QString file = dataFolder() + u"/LOG/SLETAX.INI"_s;
+    QDir().mkpath(dataFolder() + u"/LOG"_s);
+    for (const auto& [key, value] : QList<std::pair<QString, QString>>{
+             {u"SERVICE"_s, u"http://127.0.0.1:%1/"_s.arg(m_service->port())}, {u"ID"_s, u"member1"_s},
+             {u"NO"_s, u"123-45-67890"_s}})
+      ini::writeValue(file, u"ETAX"_s, key, value);
+    addInvoice(u"0000000001"_s, 10000);
+    addInvoice(u"0000000002"_s, 20000);
+  }
+
+  static void addInvoice(const QString& number, int supply) {
+    addRow("SLTAX.DBF", {{"SLTAX01", number}, {"SLTAX02", u"2024.05.10"_s}, {"SLTAX04", u"211-86-12345"_s},
+                         {"SLTAX05", u"한빛상사"_s}, {"SLTAX13", QString::number(supply)},
+                         {"SLTAX14", QString::number(supply / 10)}, {"SLTAX15", QString::number(supply + supply / 10)},
+                         {"SLTAX21", u"영수"_s}, {"SLTAX29", u"연동예정"_s}});
+    addRow("SLTAXB.DBF", {{"SLTAXB01", number}, {"SLTAXB02", u"1"_s}, {"SLTAXB03", u"2024.05.10"_s},
+                          {"SLTAXB04", u"관리비"_s}, {"SLTAXB06", QString::number(supply)}, {"SLTAXB07", u"1"_s},
+                          {"SLTAXB08", QString::number(supply)}, {"SLTAXB09", u"N"_s},
+                          {"SLTAXB10", QString::number(supply / 10)}});
+  }
+
+  // Each invoice registered exactly once, under the key its row holds.
+  void expectRegisteredOnce() {
+    QMap<QString, QStringList> keys;  // total -> keys registered and not withdrawn
+    for (const QJsonObject& line : ledger())
+      if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+    ASSERT_EQ(keys.keys(), (QStringList{u"11000"_s, u"22000"_s}));
+    EXPECT_EQ(keys[u"11000"_s].size(), 1) << "the first invoice was registered " << keys[u"11000"_s].size() << " times";
+    EXPECT_EQ(keys[u"22000"_s].size(), 1) << "the second invoice was registered " << keys[u"22000"_s].size() << " times";
+    EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s}),
+              (QStringList{u"0000000001|"_s + keys[u"11000"_s].value(0) + u"|연동완료"_s,
+                           u"0000000002|"_s + keys[u"22000"_s].value(0) + u"|연동완료"_s}));
+  }
+
   // --- The runs -----------------------------------------------------------
 
+  // The card service's files lie in the test's folder, the others' in
+  // their own.
   QString ledgerFile() const {
     return isCard() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
   }
@@ -252,6 +305,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::CashIssue:
       case MoneyRun::CashCancel: return "cash-send";
       case MoneyRun::BatchIssue: return "receipt-issue";
+      case MoneyRun::EtaxRegister: return "etax-send";
     }
     return "";
   }
@@ -298,6 +352,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     const QStringList document = row.section(u'|', 0, -3).split(u'|');
     if (document.first() == u"SLEC"_s) return document.value(1);
     if (document.first() == u"BILL"_s) return document.value(3) + u'-' + document.value(4);
+    if (document.first() == u"SLTAX"_s) return document.value(1);
     return document.value(1) + u'-' + document.value(2);
   }
 
@@ -350,6 +405,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       expectCashCancelledOnce();
       if (HasFailure()) ADD_FAILURE() << first.toStdString() << "\n---\n" << second.toStdString();
       break;
+    case MoneyRun::EtaxRegister:
+      expectRegisteredOnce();
+      break;
     case MoneyRun::BatchIssue: {
       const QStringList rows = bookRows({u"SLEC04"_s, u"SLEC05"_s});
       ASSERT_EQ(rows.size(), 2) << rows.join(u' ').toStdString();
@@ -397,6 +455,12 @@ const FaultCase kMoneyFaultCases[] = {
     {"receipt_batch_stopped_after_the_book", MoneyRun::BatchIssue, "CASH.issue.booked", {}},
     {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
     {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
+    {"etax_register_stopped_after_its_journal_row", MoneyRun::EtaxRegister, "ETAX.register.row", {}},
+    {"etax_register_stopped_after_the_message", MoneyRun::EtaxRegister, "ETAX.register.sent", {}},
+    {"etax_register_stopped_after_the_answer", MoneyRun::EtaxRegister, "ETAX.register.answer", {}},
+    {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
+    {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
+    {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),
