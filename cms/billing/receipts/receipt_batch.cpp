@@ -10,6 +10,7 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/cash_receipts/cash_receipt_requests.h"
+#include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/invoice_record.h"
 #include "tax/invoices/tax_amounts.h"
@@ -353,10 +354,13 @@ class IssueRun {
 Answer cancelInvoice(const QString& dataFolder, dbf::Table& book, const QString& number) {
   if (!seekNumber(book, u"SLTAX01", number)) return {false, kMissingNumber};
   const QString storedKey = book.text(u"SLTAX28");
-  QString key, issueDate;
   const Answer answer = ask([&](QString& result, bool& stopped) {
     return callEtax(u"전자세금계산서의 연동을 취소하는 중입니다... (%1)"_s.arg(storedKey.trimmed()), stopped,
-                    [&](EtaxLink& link) { return link.DeleteInvoice(dataFolder, storedKey, key, result, issueDate); });
+                    [&](EtaxLink& link) {
+                      const EtaxCancelOutcome outcome = cancelEtaxRegistration(dataFolder, storedKey, link);
+                      result = outcome.resultText;
+                      return outcome.cancelled;
+                    });
   });
   if (answer.accepted) recordTaxLinkCancel(book, true, answer.text);
   return answer;

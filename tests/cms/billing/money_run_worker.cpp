@@ -8,8 +8,9 @@
 // ticked, on 2024.05.07), "cancel" (the card cancel of bill P1-000001 of
 // May 2024), "cash-send" (the cash-receipt book's send run over every row
 // still to send), "receipt-issue" (the CMS receipt batch of May 2024
-// over every bill to issue) or "etax-send" (the e-tax link's send of every
-// invoice to register, each service call given 3 s).
+// over every bill to issue), "etax-send" (the e-tax link's send of every
+// invoice to register, each service call given 3 s) or "etax-cancel" (the
+// book's link cancel of every registered invoice, 3 s a call).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed.
 #include "cms/billing/cards/card_cancel.h"
@@ -19,7 +20,9 @@
 #include "foundation/tables/table_openers.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
+#include "tax/invoices/tax_book_rows.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_sender.h"
 #include "tax/invoices/tax_book_services.h"
@@ -118,6 +121,26 @@ void etaxSend(const QString& dataFolder) {
   say(count.documents.join(u'\n'));
 }
 
+void etaxCancel(const QString& dataFolder) {
+  EtaxLink link;
+  link.setTimeout(std::chrono::milliseconds(3000));
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.setOrder(0);
+  for (headers.goTop(); !headers.eof(); headers.skip()) {
+    if (headers.text(u"SLTAX29").trimmed() != QStringLiteral("연동완료")) continue;
+    const QString number = headers.text(u"SLTAX01").trimmed() + QStringLiteral(" (") +
+                           headers.text(u"SLTAX28").trimmed() + u')';
+    try {
+      const EtaxCancelOutcome outcome = cancelEtaxRegistration(dataFolder, headers.text(u"SLTAX28"), link);
+      recordTaxLinkCancel(headers, outcome.cancelled, outcome.resultText);
+      say(number + QStringLiteral(": ") + outcome.resultText);
+    } catch (const Failure& failure) {
+      say(number + QStringLiteral(": stopped ") + failure.text());
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -142,6 +165,8 @@ int main(int argc, char* argv[]) {
       cashSend(dataFolder);
     else if (run == "etax-send")
       etaxSend(dataFolder);
+    else if (run == "etax-cancel")
+      etaxCancel(dataFolder);
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 const QString kMoneyPeriod = u"202405"_s;
 
-enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, EtaxRegister };
+enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, EtaxRegister, EtaxCancel };
 
 struct FaultCase {
   const char* name;
@@ -50,7 +50,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     setFaults({});
     if (isCard())
       startCardService();
-    else if (GetParam().run == MoneyRun::EtaxRegister)
+    else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel)
       startEtaxService();
     else
       startCashService();
@@ -237,7 +237,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   void startEtaxService() {
     QJsonObject script{{u"ledger"_s, true}};
     if (GetParam().faults.contains(u"drop"_s))
-      script[u"RegistTaxInvoice"_s] = QJsonArray{QJsonObject{{u"drop"_s, 5}}};
+      script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
+          QJsonArray{QJsonObject{{u"drop"_s, 5}}};
     const QString scriptFile = m_cashFolder.filePath(u"script.json"_s);
     writeFile(scriptFile, QString::fromUtf8(QJsonDocument(script).toJson()));
     m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/etax_peer.py"),
@@ -277,6 +278,17 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
                            u"0000000002|"_s + keys[u"22000"_s].value(0) + u"|연동완료"_s}));
   }
 
+  // Each registration withdrawn exactly once, and the book says so.
+  void expectWithdrawnOnce() {
+    QMap<QString, int> withdrawn;  // key -> withdrawals
+    for (const QJsonObject& line : ledger())
+      if (line[u"op"] == u"delete"_s) ++withdrawn[line[u"key"].toString()];
+    ASSERT_EQ(withdrawn.size(), 2);
+    for (auto it = withdrawn.cbegin(); it != withdrawn.cend(); ++it)
+      EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " withdrawn " << it.value() << " times";
+    EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}), (QStringList{u"연동취소"_s, u"연동취소"_s}));
+  }
+
   // --- The runs -----------------------------------------------------------
 
   // The card service's files lie in the test's folder, the others' in
@@ -306,6 +318,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::CashCancel: return "cash-send";
       case MoneyRun::BatchIssue: return "receipt-issue";
       case MoneyRun::EtaxRegister: return "etax-send";
+      case MoneyRun::EtaxCancel: return "etax-cancel";
     }
     return "";
   }
@@ -352,7 +365,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     const QStringList document = row.section(u'|', 0, -3).split(u'|');
     if (document.first() == u"SLEC"_s) return document.value(1);
     if (document.first() == u"BILL"_s) return document.value(3) + u'-' + document.value(4);
-    if (document.first() == u"SLTAX"_s) return document.value(1);
+    if (document.first() == u"SLTAX"_s || document.first() == u"KEY"_s) return document.value(1);
     return document.value(1) + u'-' + document.value(2);
   }
 
@@ -369,6 +382,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     runWorkers("cash-send", "");
     planCancelOfFirstReceipt();
   }
+  if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
   setFaults(c.faults);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
   const QStringList leftOpen = openJournalRows();
@@ -381,7 +395,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   const QString second = runWorkers(run, "").join(u'\n');
   // What the second run settled of the first is named in its report.
   for (const QString& row : leftOpen)
-    if (c.run != MoneyRun::CardCancel) EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
+    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel) EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
 
   switch (c.run) {
@@ -407,6 +421,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       break;
     case MoneyRun::EtaxRegister:
       expectRegisteredOnce();
+      break;
+    case MoneyRun::EtaxCancel:
+      expectWithdrawnOnce();
       break;
     case MoneyRun::BatchIssue: {
       const QStringList rows = bookRows({u"SLEC04"_s, u"SLEC05"_s});
@@ -461,6 +478,11 @@ const FaultCase kMoneyFaultCases[] = {
     {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
     {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
     {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
+    {"etax_cancel_stopped_after_its_journal_row", MoneyRun::EtaxCancel, "ETAX.delete.row", {}},
+    {"etax_cancel_stopped_after_the_message", MoneyRun::EtaxCancel, "ETAX.delete.sent", {}},
+    {"etax_cancel_stopped_after_the_answer", MoneyRun::EtaxCancel, "ETAX.delete.answer", {}},
+    {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
+    {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),
