@@ -1,5 +1,6 @@
 #include "cms/billing/receipts/receipt_batch.h"
 
+#include "foundation/journal/request_journal.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -22,6 +23,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kMissingNumber = u"영수번호없음"_s;
+const QString kEtaxService = u"ETAX"_s;
+const QString kRegisterKind = u"register"_s;
+const QString kTaken = u"taken"_s;
 const QString kCancelReason = u"발행취소"_s;
 
 // The outcome of one service call.
@@ -29,6 +33,7 @@ struct Answer {
   bool accepted = false;
   QString text;  // the service's message, or the failure's
   bool stopped = false;
+  bool broken = false;  // the transport failed: the service may have acted
 };
 
 QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
@@ -98,6 +103,7 @@ Answer ask(Call&& call) {
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::IoError) throw;
     answer.accepted = false;
+    answer.broken = true;
     answer.text = QString::fromUtf8(failure.what());
   }
   return answer;
@@ -197,7 +203,8 @@ class IssueRun {
       if (cancel) return bookCashCancel(m_books, m_period, document, answer, m_counts, {});
       if (const ReceiptRow* row = m_books.billOf(document, m_period, rows)) bookCashIssue(*row, answer);
     });
-    m_counts.hasNews = !m_counts.documents.isEmpty();
+    settleInvoices(rows);
+    m_counts.hasNews = m_counts.hasNews || !m_counts.documents.isEmpty();
     for (const ReceiptRow& row : rows) {
       if (row.ticked) continue;
       if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()}))
@@ -263,18 +270,76 @@ class IssueRun {
     approve(row, amounts, written, u"현금영수"_s);
   }
 
+  // The invoice of row, registered through the request journal under the
+  // bill's lock: a bill another run holds, issued meanwhile, or whose last
+  // registration is unsettled is passed over and named.
   void issueInvoice(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const QString document = m_books.document(m_period);
+    const auto report = [&](const QString& what) { m_counts.documents.append(CashReceiptRequests::line(document, what)); };
+    DocumentLock lock(m_dataFolder, kEtaxService, document);
+    if (!lock.isHeld()) {
+      report(heldElsewhereNote());
+      m_counts.hasNews = true;
+      ++m_counts.refused;
+      return;
+    }
+    if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()})) {
+      report(u"다른 실행에서 이미 발행함"_s);
+      return;
+    }
+    if (const std::optional<JournalEntry> last = m_journal.last(kEtaxService, document); last && !last->isSettled()) {
+      report(u"이전 발행 요청("_s + last->request.key + u")이 확정되지 않아 보내지 않음"_s);
+      m_counts.hasNews = true;
+      ++m_counts.refused;
+      return;
+    }
     const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
     if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
-    const QString writeDate = m_goods.GDate ? row.withdrawalDate : m_today.toString(u"yyyy.MM.dd"_s);
-    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDate, amounts, m_goods);
+    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDateOf(row), amounts, m_goods);
+    std::optional<JournalEntry> entry;
     QString key, issueDate;
     const Answer answer = ask([&](QString& result, bool& stopped) {
-      return callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), stopped,
-                      [&](EtaxLink& link) { return link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate); });
+      return callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), stopped, [&](EtaxLink& link) {
+        link.KeyChosen = [&](const QString& chosen) {
+          entry = m_journal.open({kEtaxService, document, kRegisterKind, chosen, amounts.total});
+        };
+        return link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate);
+      });
     });
     if (answer.stopped) m_counts.stopped = true;
-    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    if (entry) m_journal.reached(*entry, "sent");
+    if (entry && answer.broken) {
+      m_journal.leaveOpen(*entry, answer.text.left(60));
+      refuse(row, proposed.number, answer);
+      report(u"결과를 알 수 없음 - 다음 승인작업에서 연동문서번호 "_s + entry->request.key + u"를 조회"_s);
+      m_counts.hasNews = true;
+      return;
+    }
+    if (entry) m_journal.answer(*entry, (answer.accepted ? kTaken : u"refused"_s) + u'|' + answer.text);
+    if (!answer.accepted) {
+      refuse(row, proposed.number, answer);
+    } else {
+      bookInvoice(row, amounts, key);
+      report(u"발행 "_s + key);
+    }
+    if (entry) {
+      m_journal.reached(*entry, "booked");
+      m_journal.close(*entry, answer.accepted ? u"연동완료"_s : u"발행 실패"_s);
+    }
+  }
+
+  QString writeDateOf(const ReceiptRow& row) const {
+    return m_goods.GDate ? row.withdrawalDate : m_today.toString(u"yyyy.MM.dd"_s);
+  }
+
+  // Writes the invoice of row the service registered under key into the
+  // books and its bill, once: a bill approved already keeps its invoice.
+  void bookInvoice(const ReceiptRow& row, const ReceiptAmounts& amounts, const QString& key) {
+    m_books.bills.go(row.recNo);
+    if (trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) return;
+    const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
+    const QString writeDate = writeDateOf(row);
+    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDate, amounts, m_goods);
     const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
       return appendNumberedRow(m_books.invoices, u"SLTAX01"_s, wanted, [&](dbf::Table& book) {
         book.setText(u"SLTAX02", writeDate);
@@ -302,6 +367,52 @@ class IssueRun {
     });
     if (written.ok()) writeLine(row, written.number, amounts);
     approve(row, amounts, written, u"전자세금"_s);
+  }
+
+  // Settles the registrations of the month's bills earlier batches left
+  // open: a kept answer is booked; otherwise the service is asked whether
+  // it holds the key (held: booked; free: the bill is issued anew;
+  // neither: it stays open and named).
+  void settleInvoices(const QList<ReceiptRow>& rows) {
+    const QString prefix = u"BILL|"_s + m_period + u'|';
+    for (const JournalEntry& listed : m_journal.unsettled(kEtaxService)) {
+      const QString& document = listed.request.document;
+      if (!document.startsWith(prefix) || listed.request.kind != kRegisterKind) continue;
+      const auto report = [&](const QString& what) {
+        m_counts.documents.append(CashReceiptRequests::line(document, what));
+        m_counts.hasNews = true;
+      };
+      DocumentLock lock(m_dataFolder, kEtaxService, document);
+      if (!lock.isHeld()) {
+        report(heldElsewhereNote());
+        continue;
+      }
+      std::optional<JournalEntry> entry = m_journal.last(kEtaxService, document);
+      if (!entry || entry->isSettled() || entry->state == RequestState::Apart) continue;
+      const ReceiptRow* row = m_books.billOf(document, m_period, rows);
+      if (!row) continue;  // not among this batch's rows: left for the batch that lists it
+      const QString key = entry->request.key;
+      bool held = entry->state == RequestState::Answered && entry->answer.startsWith(kTaken + u'|');
+      if (entry->state == RequestState::Sending) {
+        std::optional<bool> free;
+        const Answer asked = ask([&](QString&, bool& stopped) {
+          return callEtax(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(key), stopped, [&](EtaxLink& link) {
+            free = link.KeyIsFree(m_dataFolder, key);
+            return true;
+          });
+        });
+        if (!free || asked.broken) {
+          m_journal.leaveOpen(*entry, u"등록 여부 확인 불가"_s);
+          report(u"이전 발행("_s + key + u")의 결과를 확인하지 못함 - 다시 보내지 않음"_s);
+          continue;
+        }
+        held = !*free;
+        m_journal.answer(*entry, (held ? kTaken : u"free"_s) + u'|');
+      }
+      if (held) bookInvoice(*row, receiptAmountsOf(row->amount), key);
+      m_journal.close(*entry, held ? u"연동완료"_s : u"등록되지 않음"_s);
+      report(u"이전 승인작업의 발행("_s + key + (held ? u") 확인: 발행됨"_s : u") 확인: 등록되지 않아 다시 발행"_s));
+    }
   }
 
   void writeLine(const ReceiptRow& row, const QString& number, const ReceiptAmounts& amounts) {
@@ -349,6 +460,7 @@ class IssueRun {
   Books m_books;
   ReceiptBatchCounts m_counts;
   CashReceiptRequests* m_requests = nullptr;
+  RequestJournal m_journal{m_dataFolder};
 };
 
 Answer cancelInvoice(const QString& dataFolder, dbf::Table& book, const QString& number) {
