@@ -390,7 +390,14 @@ class IssueRun {
       std::optional<JournalEntry> entry = m_journal.last(kEtaxService, document);
       if (!entry || entry->isSettled() || entry->state == RequestState::Apart) continue;
       const ReceiptRow* row = m_books.billOf(document, m_period, rows);
-      if (!row) continue;  // not among this batch's rows: left for the batch that lists it
+      if (!row) {
+        // A bill no longer listed was booked before its row could close.
+        if (m_books.goToBill(document, m_period) && trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) {
+          m_journal.close(*entry, u"연동완료"_s);
+          report(u"이전 승인작업의 발행("_s + entry->request.key + u") 확인: 발행됨"_s);
+        }
+        continue;
+      }
       const QString key = entry->request.key;
       bool held = entry->state == RequestState::Answered && entry->answer.startsWith(kTaken + u'|');
       if (entry->state == RequestState::Sending) {

@@ -25,7 +25,7 @@ using namespace Qt::StringLiterals;
 
 const QString kMoneyPeriod = u"202405"_s;
 
-enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, EtaxRegister, EtaxCancel };
+enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, BatchInvoice, EtaxRegister, EtaxCancel };
 
 struct FaultCase {
   const char* name;
@@ -50,7 +50,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     setFaults({});
     if (isCard())
       startCardService();
-    else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel)
+    else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel ||
+             GetParam().run == MoneyRun::BatchInvoice)
       startEtaxService();
     else
       startCashService();
@@ -153,16 +154,19 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
                            {"SLEC06", QString::number(supply)}, {"SLEC07", QString::number(vat)}});
   }
 
-  // A member withdrawn in May whose receipt is a cash receipt to id.
-  static void addCashBill(const QString& customer, const QString& id, int amount) {
+  // A member withdrawn in May whose receipt is a cash receipt to id, or
+  // with a business number an invoice.
+  static void addCashBill(const QString& customer, const QString& id, int amount, const QString& businessNo = {}) {
     addMember(customer, {{"SLCMS03", u"회원"_s + customer}});
     BusinessRegistrationRow row;
     row.tradeName = u"상사"_s + customer;
-    row.receiptKind = u"개인"_s;
+    row.representative = u"대표"_s;
+    row.registrationNo = businessNo;
+    row.receiptKind = businessNo.isEmpty() ? u"개인"_s : QString();
     row.receiptIdentity = id;
     writeBusinessRegistration(dataFolder(), xPadLeft(customer, 10), u"M"_s, row);
     addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS23", u"000001"_s},
-                           {"BCMS51", u"1"_s}, {"BCMS21", u"11"_s}, {"BCMS52", u"2"_s},
+                           {"BCMS51", u"1"_s}, {"BCMS21", u"11"_s}, {"BCMS52", businessNo.isEmpty() ? u"2"_s : u"1"_s},
                            {"BCMS98", QString::number(amount)}, {"BCMS22", u"2024.05.10"_s}, {"BCMS55", u"0"_s}});
   }
 
@@ -250,6 +254,11 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
              {u"SERVICE"_s, u"http://127.0.0.1:%1/"_s.arg(m_service->port())}, {u"ID"_s, u"member1"_s},
              {u"NO"_s, u"123-45-67890"_s}})
       ini::writeValue(file, u"ETAX"_s, key, value);
+    if (GetParam().run == MoneyRun::BatchInvoice) {
+      addCashBill(u"11"_s, {}, 11000, u"211-86-12345"_s);
+      addCashBill(u"12"_s, {}, 22000, u"211-86-22222"_s);
+      return;
+    }
     addInvoice(u"0000000001"_s, 10000);
     addInvoice(u"0000000002"_s, 20000);
   }
@@ -316,7 +325,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::CardCancel: return "cancel";
       case MoneyRun::CashIssue:
       case MoneyRun::CashCancel: return "cash-send";
-      case MoneyRun::BatchIssue: return "receipt-issue";
+      case MoneyRun::BatchIssue:
+      case MoneyRun::BatchInvoice: return "receipt-issue";
       case MoneyRun::EtaxRegister: return "etax-send";
       case MoneyRun::EtaxCancel: return "etax-cancel";
     }
@@ -422,6 +432,20 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     case MoneyRun::EtaxRegister:
       expectRegisteredOnce();
       break;
+    case MoneyRun::BatchInvoice: {
+      QMap<QString, QStringList> keys;  // total -> keys registered
+      for (const QJsonObject& line : ledger())
+        if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+      ASSERT_EQ(keys.keys(), (QStringList{u"11000"_s, u"22000"_s}));
+      EXPECT_EQ(keys[u"11000"_s].size(), 1) << "the first bill's invoice was registered " << keys[u"11000"_s].size() << " times";
+      EXPECT_EQ(keys[u"22000"_s].size(), 1) << "the second bill's invoice was registered " << keys[u"22000"_s].size() << " times";
+      QStringList booked = liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX15"_s, u"SLTAX28"_s});
+      booked.sort();
+      EXPECT_EQ(booked, (QStringList{u"11000|"_s + keys[u"11000"_s].value(0), u"22000|"_s + keys[u"22000"_s].value(0)}));
+      EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS55"_s}),
+                (QStringList{u"P11|1"_s, u"P12|1"_s}));
+      break;
+    }
     case MoneyRun::EtaxCancel:
       expectWithdrawnOnce();
       break;
@@ -472,6 +496,12 @@ const FaultCase kMoneyFaultCases[] = {
     {"receipt_batch_stopped_after_the_book", MoneyRun::BatchIssue, "CASH.issue.booked", {}},
     {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
     {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
+    {"receipt_batch_invoice_stopped_after_its_journal_row", MoneyRun::BatchInvoice, "ETAX.register.row", {}},
+    {"receipt_batch_invoice_stopped_after_the_message", MoneyRun::BatchInvoice, "ETAX.register.sent", {}},
+    {"receipt_batch_invoice_stopped_after_the_answer", MoneyRun::BatchInvoice, "ETAX.register.answer", {}},
+    {"receipt_batch_invoice_stopped_after_the_book", MoneyRun::BatchInvoice, "ETAX.register.booked", {}},
+    {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
+    {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
     {"etax_register_stopped_after_its_journal_row", MoneyRun::EtaxRegister, "ETAX.register.row", {}},
     {"etax_register_stopped_after_the_message", MoneyRun::EtaxRegister, "ETAX.register.sent", {}},
     {"etax_register_stopped_after_the_answer", MoneyRun::EtaxRegister, "ETAX.register.answer", {}},

@@ -34,7 +34,7 @@ answers "1" for a key in use and "2" for a free one, GetTaxInvoiceState the
 state 1000 of a held invoice and no object otherwise, DeleteTaxInvoice
 withdraws a held invoice ("1"; "-32000" for one it does not hold). In that
 mode a scripted answer {"drop": seconds} makes the operation act, then
-answer nothing for that long.
+answer nothing for that long and close the connection.
 Prints its port, then serves until killed.
 """
 import http.server
@@ -219,6 +219,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             acted = ledger_answer(op, args)
             if isinstance(answer, dict) and 'drop' in answer:
                 time.sleep(answer['drop'])
+                self.close_connection = True
                 return
             if acted is not None:
                 answer = acted
