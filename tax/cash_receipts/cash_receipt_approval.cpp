@@ -139,8 +139,12 @@ qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApproval
   return code;
 }
 
-bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo,
-                                     QString& message) const {
+QString CashReceiptApprovalLink::newStamp() { return nowStamp(); }
+
+bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) {
+  m_lastDelivery = code == vendor::kCashApprovalSent             ? Delivery::Answered
+                   : code == vendor::kCashApprovalMessageError ? Delivery::NotSent
+                                                               : Delivery::Unknown;
   if (code != vendor::kCashApprovalSent) {
     approvalNo.clear();
     message = failureText(code);
@@ -153,7 +157,7 @@ bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QStri
 
 bool CashReceiptApprovalLink::IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
                                                QString& approvalNo, QString& message, QString& stamp) {
-  stamp = nowStamp();
+  if (stamp.isEmpty()) stamp = nowStamp();
   vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 0, stamp);
   return send(false, args, approvalNo, message);
 }
@@ -162,7 +166,7 @@ bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, c
                                                 const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
                                                 const QString& reason, QString& approvalNo, QString& message,
                                                 QString& stamp) {
-  stamp = nowStamp();
+  if (stamp.isEmpty()) stamp = nowStamp();
   vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 1, stamp);
   args.origApprovalNo = origApprovalNo;
   args.origDate = origDate.mid(0, 4) + origDate.mid(5, 2) + origDate.mid(8, 2);
@@ -171,8 +175,13 @@ bool CashReceiptApprovalLink::CancelCashReceipt(const QString& origApprovalNo, c
 }
 
 bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat,
-                                        const QString& stamp, QString& approvalNo, QString& message) {
-  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, 0, stamp);
+                                        const QString& stamp, QString& approvalNo, QString& message,
+                                        const QString& origApprovalNo, const QString& origDate) {
+  vendor::CashApprovalRequest args = requestOf(idNo, kind, supply, vat, origApprovalNo.isEmpty() ? 0 : 1, stamp);
+  if (!origApprovalNo.isEmpty()) {
+    args.origApprovalNo = origApprovalNo;
+    args.origDate = origDate.mid(0, 4) + origDate.mid(5, 2) + origDate.mid(8, 2);
+  }
   return send(true, args, approvalNo, message);
 }
 
@@ -181,6 +190,7 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
                                    QString& message) {
   if (args.idNo.isEmpty() || !m_refusal.isEmpty()) {
+    m_lastDelivery = Delivery::NotSent;
     approvalNo.clear();
     message = m_refusal.isEmpty() ? kNoIdNumberMessage : m_refusal;
     return false;

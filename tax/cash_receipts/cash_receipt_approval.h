@@ -59,6 +59,8 @@ class CashReceiptApprovalLink {
   // accepted it (code 0 and result "0000"). Outs: the approval number
   // (empty unless the code was 0), the trimmed reply message or the text of
   // the code, and the request stamp "YYYYMMDDHHMMSS", filled in every case.
+  // A stamp given (not empty) is the one the request goes under, so that
+  // the caller can note it before the request leaves.
   bool IssueCashReceipt(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, QString& approvalNo,
                         QString& message, QString& stamp);
   // Cancels the receipt approved as origApprovalNo on origDate
@@ -67,10 +69,13 @@ class CashReceiptApprovalLink {
   bool CancelCashReceipt(const QString& origApprovalNo, const QString& origDate, const QString& idNo,
                          const QString& kind, qint32 supply, qint32 vat, const QString& reason,
                          QString& approvalNo, QString& message, QString& stamp);
-  // Undoes the request of stamp that the service cancelled automatically.
-  // True when accepted; approvalNo then holds the reply's number.
+  // Undoes the request of stamp that the service cancelled automatically,
+  // or whose answer was lost. True when accepted; approvalNo then holds the
+  // reply's number. The request undone is an issue, or with origApprovalNo
+  // given the cancel of that approval made on origDate ("YYYY.MM.DD").
   bool NetCancel(const QString& idNo, const QString& kind, qint32 supply, qint32 vat, const QString& stamp,
-                 QString& approvalNo, QString& message);
+                 QString& approvalNo, QString& message, const QString& origApprovalNo = {},
+                 const QString& origDate = {});
 
   // Asks whether typed (a business number, dashes allowed) is a registered
   // merchant; the result line: "정상: " and the merchant's name, or
@@ -85,15 +90,27 @@ class CashReceiptApprovalLink {
   // that fits the result field.
   QString failureText(qint32 code) const;
 
+  // A request stamp of now, "YYYYMMDDHHMMSS".
+  static QString newStamp();
+
+  // What became of the last request: never sent (no digit in the number,
+  // settings refused, the message could not be made), answered by the
+  // service (accepted or refused), or not known (no answer in time, the
+  // connection broke, or the service cancelled it automatically: it may
+  // have acted, and only a network cancel of its stamp settles it).
+  enum class Delivery { NotSent, Answered, Unknown };
+  Delivery lastDelivery() const { return m_lastDelivery; }
+
  private:
   void prepare(const QString& merchantNo, bool forRegistration);
   qint32 request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply);
   bool send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo, QString& message);
-  bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) const;
+  bool answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message);
 
   QString m_dataFolder;
   QString m_server;
   int m_port = 5500;
   QString m_refusal;  // why the settings are not used; empty when they are
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
+  Delivery m_lastDelivery = Delivery::NotSent;
 };

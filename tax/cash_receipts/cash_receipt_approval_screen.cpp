@@ -190,6 +190,7 @@ void TFormSLECashKT::SpeedButtonSendClick() {
   }
   m_count->setText(QString::number(listCount()));
   m_listLine->setText(cashReceiptSendResultText(counts));
+  if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
   m_send->setEnabled(true);
 }
 

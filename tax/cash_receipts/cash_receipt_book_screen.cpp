@@ -4,6 +4,7 @@
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/settings/session_rights.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
@@ -19,7 +20,9 @@
 #include "tax/cash_receipts/cash_receipt_print.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/cash_receipts/cash_receipt_reports.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/cash_receipts/cash_receipt_scope_dialog.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/cash_receipts/cash_receipt_settings_dialog.h"
 
 #include <QAction>
@@ -193,12 +196,29 @@ void TFormSLECash::cancelReceipt() {
     TFormSLECashCancel reasonDialog(this);
     if (reasonDialog.exec() != QDialog::Accepted) return;
     const QString reason = reasonDialog.Reason;
-    QString approvalNo, message, stamp;
+    const QString document = cashReceiptDocument(table().text(u"SLEC18"));
+    dbf::Table book;
+    xOpenSLECASH(xDataPath(), book, true, false);
+    book.setOrder(book.orderOf(u"SLEC18"));
+    const CashBook write = [&](const QString& of, bool cancel, const CashAnswer& answer) {
+      writeCashReceiptAnswer(book, of, cancel, reason, answer);
+    };
     CashReceiptApprovalLink link;
-    const bool accepted = link.CancelCashReceipt(
-        table().text(u"SLEC05").trimmed(), table().text(u"SLEC01"), table().text(u"SLEC04"), table().text(u"SLEC03"),
-        qint32(table().number(u"SLEC06")), qint32(table().number(u"SLEC07")), reason, approvalNo, message, stamp);
-    writeCashReceiptCancel(table(), accepted, reason, approvalNo, message, stamp);
+    CashReceiptRequests requests(xDataPath(), link);
+    // An earlier cancel of this receipt whose answer was lost is settled
+    // first; the receipt may then be cancelled already.
+    QStringList said = requests.settle(document, write, CashReceiptRequests::Kinds::Cancels);
+    if (book.seek(xPadRight(table().text(u"SLEC18").trimmed(), 10)) &&
+        cashReceiptCancellable(book.text(u"SLEC10"))) {
+      const CashAnswer answer =
+          requests.send({document, true, book.text(u"SLEC04"), book.text(u"SLEC03"), qint64(book.number(u"SLEC06")),
+                         qint64(book.number(u"SLEC07")), book.text(u"SLEC05").trimmed(), book.text(u"SLEC01"), reason},
+                        write);
+      if (answer.result != CashAnswer::Result::Accepted && answer.result != CashAnswer::Result::Refused)
+        said.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
+    }
+    table().cancel();  // read the row again as the cancel left it
+    if (!said.isEmpty()) xShowMsg(said.join(u'\n'));
   });
 }
 

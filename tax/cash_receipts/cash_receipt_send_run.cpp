@@ -5,6 +5,8 @@
 #include "platform/dbf/table.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
+#include "foundation/tables/table_openers.h"
 
 #include <QList>
 
@@ -13,6 +15,7 @@ namespace {
 const QString kAutoCancelled = QStringLiteral("자동취소");
 const QString kNetCancelled = QStringLiteral("망취소성공");
 const QString kSendReason = QStringLiteral("거래취소");
+const QString kDocumentPrefix = QStringLiteral("SLEC|");
 
 // "YYYY.MM.DD" of a stamp "YYYYMMDDHHMMSS".
 QString stampDate(const QString& stamp) { return stamp.mid(0, 4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2); }
@@ -46,6 +49,8 @@ bool amountsSetApart(dbf::Table& row, CashReceiptSendCounts& counts) {
   return true;
 }
 
+// Undoes a request of an automatically cancelled row written before the
+// run kept its requests in the journal.
 void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCounts& counts) {
   QString approvalNo, message;
   if (!link.NetCancel(row.text(u"SLEC04"), row.text(u"SLEC03"), amount(row, u"SLEC06"), amount(row, u"SLEC07"),
@@ -61,48 +66,60 @@ void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCo
   row.commit();
 }
 
-void cancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCounts& counts) {
-  QString approvalNo, message, stamp;
-  const bool accepted =
-      link.CancelCashReceipt(row.text(u"SLEC05").trimmed(), row.text(u"SLEC01"), row.text(u"SLEC04"),
-                             row.text(u"SLEC03"), amount(row, u"SLEC06"), amount(row, u"SLEC07"), kSendReason,
-                             approvalNo, message, stamp);
-  RowLock lock(row);
-  if (accepted) {
-    ++counts.sent;
-    row.setText(u"SLEC10", cash_receipt::kCancelled);
-    row.setText(u"SLEC13", message);
-    row.setText(u"SLEC21", stampDate(stamp));
-    row.setText(u"SLEC22", approvalNo);
-    row.setText(u"SLEC23", kSendReason);
-  } else {
-    ++counts.failed;
-    row.setText(u"SLEC23", message);
+CashRequest requestOf(const dbf::Table& row, bool cancel) {
+  CashRequest request{cashReceiptDocument(row.text(u"SLEC18")), cancel, row.text(u"SLEC04"), row.text(u"SLEC03"),
+                      amount(row, u"SLEC06"), amount(row, u"SLEC07"), {}, {}, {}};
+  if (cancel) {
+    request.origApprovalNo = row.text(u"SLEC05").trimmed();
+    request.origDate = row.text(u"SLEC01");
+    request.reason = kSendReason;
   }
-  row.commit();
+  return request;
 }
 
-void issue(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCounts& counts) {
-  if (amountsSetApart(row, counts)) return;
-  QString approvalNo, message, stamp;
-  const bool accepted = link.IssueCashReceipt(row.text(u"SLEC04"), row.text(u"SLEC03"), amount(row, u"SLEC06"),
-                                              amount(row, u"SLEC07"), approvalNo, message, stamp);
-  RowLock lock(row);
-  row.setText(u"SLEC01", stampDate(stamp));
-  if (accepted) {
-    ++counts.sent;
-    row.setText(u"SLEC05", approvalNo);
-    row.setText(u"SLEC10", cash_receipt::kApproved);
-  } else {
-    ++counts.failed;
-    row.setText(u"SLEC10", cash_receipt::kFailed);
-  }
-  row.setText(u"SLEC13", message);
-  row.setText(u"SLEC24", stamp);
-  row.commit();
+void count(const CashAnswer& answer, CashReceiptSendCounts& counts) {
+  if (answer.result == CashAnswer::Result::AlreadyDone) return;
+  const bool done = answer.result == CashAnswer::Result::Accepted || answer.result == CashAnswer::Result::Undone;
+  ++(done ? counts.sent : counts.failed);
 }
 
 }  // namespace
+
+QString cashReceiptDocument(const QString& number) { return kDocumentPrefix + number.trimmed(); }
+
+void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
+                            const CashAnswer& answer) {
+  const QString number = document.mid(kDocumentPrefix.size());
+  if (!book.seek(number) || book.text(u"SLEC18").trimmed() != number) return;
+  using Result = CashAnswer::Result;
+  if (cancel) {
+    if (answer.result == Result::Accepted) {
+      writeCashReceiptCancel(book, true, reason, answer.approvalNo, answer.message, answer.stamp);
+      return;
+    }
+    RowLock lock(book);
+    book.setText(u"SLEC23", answer.result == Result::Undone ? kNetCancelled : answer.message);
+    book.commit();
+    return;
+  }
+  RowLock lock(book);
+  if (answer.result == Result::Undone) {
+    book.setText(u"SLEC05", answer.approvalNo);
+    book.setText(u"SLEC10", cash_receipt::kFailed);
+    book.setText(u"SLEC13", kNetCancelled);
+    book.commit();
+    return;
+  }
+  const bool accepted = answer.result == Result::Accepted;
+  if (!answer.stamp.isEmpty()) {
+    book.setText(u"SLEC01", stampDate(answer.stamp));
+    book.setText(u"SLEC24", answer.stamp);
+  }
+  if (accepted) book.setText(u"SLEC05", answer.approvalNo);
+  book.setText(u"SLEC10", accepted ? cash_receipt::kApproved : cash_receipt::kFailed);
+  book.setText(u"SLEC13", answer.message);
+  book.commit();
+}
 
 QString cashReceiptSendFilter(const QString& mark, int markedCount) {
   QString filter = QStringLiteral("( SLEC10 <> \"%1\" ) .and. ( SLEC10 <> \"%2\" )")
@@ -118,20 +135,37 @@ QString cashReceiptSendResultText(const CashReceiptSendCounts& counts) {
 CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLink& link,
                                          const std::function<void()>& beforeRow) {
   CashReceiptSendCounts counts;
+  dbf::Table book;
+  xOpenSLECASH(list.folder(), book, true, false);
+  book.setOrder(book.orderOf(u"SLEC18"));
+  CashReceiptRequests requests(list.folder(), link);
+  const CashBook write = [&](const QString& document, bool cancel, const CashAnswer& answer) {
+    writeCashReceiptAnswer(book, document, cancel, kSendReason, answer);
+  };
+  for (const QString& line : requests.settle(kDocumentPrefix, [&](const QString& document, bool cancel,
+                                                                    const CashAnswer& answer) {
+         write(document, cancel, answer);
+         count(answer, counts);
+       }))
+    counts.documents.append(line);
+  counts.hasNews = !counts.documents.isEmpty();
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
     list.go(recNo);
-    if (awaitsNetCancel(list)) netCancel(list, link, counts);
+    if (awaitsNetCancel(list) && !requests.known(cashReceiptDocument(list.text(u"SLEC18")))) netCancel(list, link, counts);
   }
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
     list.go(recNo);
     const QString current = state(list);
     if (awaitsNetCancel(list) || current == cash_receipt::kApproved || current == cash_receipt::kCancelled) continue;
-    if (current == cash_receipt::kCancelPlanned)
-      cancel(list, link, counts);
-    else
-      issue(list, link, counts);
+    const bool cancel = current == cash_receipt::kCancelPlanned;
+    if (!cancel && amountsSetApart(list, counts)) continue;
+    const CashRequest request = requestOf(list, cancel);
+    const CashAnswer answer = requests.send(request, write);
+    count(answer, counts);
+    counts.documents.append(CashReceiptRequests::line(request.document, CashReceiptRequests::describe(answer)));
+    counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
   }
   return counts;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class CashReceiptApprovalLink;
+struct CashAnswer;
 
 namespace dbf {
 class Table;
@@ -22,14 +24,38 @@ QString cashReceiptSendFilter(const QString& mark, int markedCount);
 struct CashReceiptSendCounts {
   int sent = 0;
   int failed = 0;
+  // Per receipt the run touched, earlier requests it settled among them:
+  // "1000-00001: 승인 A00000001".
+  QStringList documents;
+  // Whether documents holds news: requests of earlier runs settled, or
+  // receipts left waiting.
+  bool hasNews = false;
 };
+
+// The request journal's name of the receipt numbered number: "SLEC|" and
+// the number.
+QString cashReceiptDocument(const QString& number);
+
+// Writes an answer of the approval service into the book row of document
+// (found in book by its number; book in SLEC18 order), locked and
+// committed. An issue: accepted, the state "승인완료", the approval number,
+// the message, the stamp and its date; refused or not known, "승인실패" and
+// the message; undone by a network cancel, "승인실패", "망취소성공" and the
+// network cancel's number. A cancel: accepted, writeCashReceiptCancel with
+// reason; otherwise the message (or "망취소성공") in SLEC23.
+void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
+                            const CashAnswer& answer);
 
 // "전송결과: 완료(n), 실패(m)".
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);
 
 // Runs the send over the rows list reaches (its order and filter as set,
-// the send list): first the network cancel of every failed row whose
-// message is "자동취소", then the send of every row: planned cancellations
+// the send list): first the settling of the requests earlier runs left
+// without a known answer (cash_receipt_requests.h), and the network cancel
+// of every failed row whose message is "자동취소" that no journal row
+// knows, then the send of every row through the request journal (a row
+// whose last request is unsettled, or that another PC holds, is passed
+// over and named): planned cancellations
 // are cancelled with the reason "거래취소", rows still waiting for a
 // network cancel and approved or cancelled rows are passed over, the rest
 // issued. beforeRow runs before each row (the screen lets its events run).

@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kKeyTries = 100;
 constexpr qint64 kKeyFree = 2;
+constexpr qint64 kKeyUsed = 1;
 constexpr int kTemplateHighest = 78;  // at most 79 template lines
 constexpr int kStatementLines = 60;
 constexpr int kNumberWidth = 10;
@@ -95,13 +96,24 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
 
   TaxInvoice sent = buildTaxInvoice(invoice, m_settings, key);
   sent.TaxInvoiceTradeLineItems = registerLineItems(invoice, m_book);
+  if (KeyChosen) KeyChosen(key);
   answer = service.registTaxInvoice(corpNum, sent);
   if (answer < 0) {
     result = resultOf(answer);
     return false;
   }
-  result = m_settings.FILE == u"Y" ? attachStatement(dataFolder, invoice, key) : today();
+  result = m_settings.FILE == u"Y" ? AttachStatement(dataFolder, invoice, key) : today();
   return true;
+}
+
+std::optional<bool> EtaxLink::KeyIsFree(const QString& dataFolder, const QString& key) {
+  LoadEtaxSettings(dataFolder);
+  QString refusal;
+  if (!serviceSet(refusal)) return std::nullopt;
+  const qint64 answer = service().checkMgtNumIsExists(m_settings.corpNum(), key.trimmed());
+  if (answer == kKeyFree) return true;
+  if (answer == kKeyUsed) return false;
+  return std::nullopt;
 }
 
 bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice, const QString& storedKey,
@@ -126,7 +138,7 @@ bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice,
     result = resultOf(answer);
     return false;
   }
-  result = m_settings.FILE == u"Y" ? attachStatement(dataFolder, invoice, key) : today();
+  result = m_settings.FILE == u"Y" ? AttachStatement(dataFolder, invoice, key) : today();
   return true;
 }
 
@@ -142,7 +154,8 @@ bool EtaxLink::DeleteInvoice(const QString& dataFolder, const QString& storedKey
   return answer >= 0;
 }
 
-QString EtaxLink::attachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key) {
+QString EtaxLink::AttachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key) {
+  m_attachmentFailed = false;
   QString problem;
   if (!WriteStatement(dataFolder, invoice, key, problem)) {
     m_attachmentFailed = true;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class EtaxService;
@@ -59,6 +60,11 @@ class EtaxLink {
   // update ("수정예정") attaches it again.
   bool attachmentFailed() const { return m_attachmentFailed; }
 
+  // Told the management key a registration will go under, once it is
+  // chosen and before the invoice leaves (the caller notes it in the
+  // request journal). May be empty.
+  std::function<void(const QString& key)> KeyChosen;
+
   // Registers invoice under a fresh management key. Outs: the key
   // (empty when no free key was found), "YYYY.MM.DD" of today or the
   // reason, the record's issue date (empty without a key).
@@ -73,6 +79,12 @@ class EtaxLink {
   // key, today or the service's text, an empty issue date.
   bool DeleteInvoice(const QString& dataFolder, const QString& storedKey, QString& key, QString& result,
                      QString& issueDate);
+
+  // Whether no invoice is registered under key at the service (the answer
+  // a registration looks for when it picks a key); nullopt when the
+  // answer says neither (or no service is set). Transport failures throw
+  // Failure(IoError).
+  std::optional<bool> KeyIsFree(const QString& dataFolder, const QString& key);
 
   // Reads dataFolder's SLETAX.INI into settings().
   void LoadEtaxSettings(const QString& dataFolder);
@@ -94,10 +106,13 @@ class EtaxLink {
   // <program>/DOC/<key>.TXT.
   QString statementFile(const QString& key) const;
 
+  // Attaches the statement of the registered invoice under key (written,
+  // uploaded, announced to the service); the result text it leaves: today,
+  // or why it failed (attachmentFailed() then tells so).
+  QString AttachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key);
+
  private:
   bool serviceSet(QString& result) const;
-  // The attachment of a registered invoice; the result text it leaves.
-  QString attachStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key);
   // "YYYY.MM.DD" for answer >= 0, else the service's text for it.
   QString resultOf(qint64 answer) const;
 

@@ -1,6 +1,7 @@
 #include "tax/etax/etax_link_wiring.h"
 
 #include "foundation/net/peer_wait.h"
+#include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_link_screen.h"
 #include "tax/invoices/tax_book_screen.h"
@@ -24,16 +25,14 @@ void installTaxLinkServices(TFormSLTaxMain& book, std::function<QWidget*()> link
       screen->showFor(settings, selection);
   };
   services.cancelLink = [](const QString& dataFolder, const QString& managementKey) {
-    TaxLinkCancelResult result;
-    QString issueDate;
+    EtaxCancelOutcome outcome;
     awaitPeer(QStringLiteral("전자세금계산서의 연동을 취소하는 중입니다... (%1)").arg(managementKey),
               [&](const net::StopFlag& stop) {
                 EtaxLink link;
                 link.setStop(&stop);
-                result.ok = link.DeleteInvoice(dataFolder, managementKey, result.managementKey, result.resultText,
-                                               issueDate);
+                outcome = cancelEtaxRegistration(dataFolder, managementKey, link);
               });
-    return result;
+    return TaxLinkCancelResult{outcome.cancelled, outcome.key, outcome.resultText};
   };
   book.setServices(std::move(services));
 }

@@ -33,6 +33,9 @@ struct EtaxSendCount {
   // The documents not sent because the service holds them under their
   // stored keys already: "<number> (연동문서번호 <key>): <state text>".
   QStringList alreadyHeld;
+  // Per document the run sent, settled from an earlier run or passed
+  // over: "<number>: <what>".
+  QStringList documents;
 };
 
 // Sends every row that query (sendTargetQuery) selects, in document-number
@@ -50,6 +53,14 @@ struct EtaxSendCount {
 // ("연동완료", or "발행완료" for an issued one) and its text in SLTAX27, keeps
 // its key and is named in alreadyHeld. A key the service does not hold
 // leaves the row to be registered under a new one.
+//
+// Every request goes through the request journal under the document's
+// lock: the run first settles what earlier runs left open (a registration
+// whose answer was lost is looked up under its key; one the service can
+// neither confirm nor deny stays open and is never registered anew under
+// another key), passes over a document another run holds or whose last
+// request is unsettled, and attaches again a statement the service did not
+// take after a registration. documents names each.
 //
 // A call that fails ends the run at its row: the key the link used is
 // stored in SLTAX28 of that row (so it can be looked up at the service

@@ -83,6 +83,20 @@ BillRow appendRegularBill(dbf::Table& bills, const BillMember& member, const QSt
   return row;
 }
 
+// Drops the blank rows a build stopped between its append and the row's
+// first write left behind (a bill always names its customer), so that the
+// build completes the month as if the stopped one had never begun. Under
+// the table lock: a build of another PC is never caught mid-append.
+void dropInterruptedAppends(dbf::Table& bills) {
+  const int order = bills.order();
+  bills.lockTable();
+  bills.setOrder(0);
+  for (bills.goTop(); !bills.eof(); bills.skip())
+    if (xIsBlank(bills.text(u"BCMS01"))) bills.deleteRecord();
+  bills.unlockTable();
+  bills.setOrder(order);
+}
+
 // Writes the arrears of the member in row recNo when they changed.
 void writeMemberArrears(dbf::Table& members, qint64 recNo, qint64 arrears) {
   members.go(recNo);
@@ -110,6 +124,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
   xOpenBillM(context.dataFolder, bills, true, false, period);
   xOpenBillM(context.dataFolder, previous, true, false, xPrevMonth(period));
   xOpenSLCMS(context.dataFolder, members, true, false);
+  dropInterruptedAppends(bills);
   // The members' arrears are figures the next build makes again: they are
   // written without a disk flush per row too.
   bills.setFastMode(true);

@@ -32,7 +32,9 @@ QString TFormSLCardBillAuto::runBuckets(const DayBuckets& buckets,
   }
   CardChargeRun run(in, bankLinkBoxes());
   run.Progress = progress;
-  return cardRunSummary(run.run(buckets, lock));
+  const CardRunResult result = run.run(buckets, lock);
+  if (cardRunHasNews(result)) xShowMsg(cardRunReport(result));
+  return cardRunSummary(result);
 }
 
 void TFormSLCardBillAuto::QueryCharge(const QString& date, const QString& sequence) {

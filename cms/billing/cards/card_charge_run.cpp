@@ -2,7 +2,9 @@
 
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/file_lock.h"
@@ -20,6 +22,18 @@ using namespace Qt::StringLiterals;
 QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
 
 QString monthOf(const QString& period) { return period.left(4) + u'.' + period.mid(4, 2); }
+
+const QString kChargeKind = u"charge"_s;
+const QString kApproved = u"승인"_s;
+
+// The key of a charge in the journal: its date and sequence.
+QString chargeKey(const QString& date, const QString& sequence) { return date + u' ' + sequence; }
+
+// "P1-000001", as the run's report names a bill.
+QString billName(const QString& document) {
+  const QStringList parts = document.split(u'|');
+  return parts.size() == 3 ? parts[1] + u'-' + parts[2] : document;
+}
 
 }  // namespace
 
@@ -58,7 +72,16 @@ struct CardChargeRun::Bill {
     comm.Month = month;
   }
 
+  QString document(const QString& period) const {
+    return cardBillDocument(period, fieldText(bills, u"BCMS02"), fieldText(bills, u"BCMS23"));
+  }
+
+  // Writes the approved charge into the bill, the member and the history,
+  // unless the bill shows it already (a run that stopped after its book).
   void writeCharged(const QString& date, const QString& sequence, const QString& today) {
+    if (fieldText(bills, u"BCMS21") == u"11" && fieldText(bills, u"BCMS22") == date &&
+        fieldText(bills, u"BCMS92") == sequence)
+      return;
     const qint64 due = qint64(bills.number(u"BCMS96"));
     bills.lockRecord();
     bills.setText(u"BCMS21", u"11");
@@ -72,7 +95,7 @@ struct CardChargeRun::Bill {
     members.setOrder(members.orderOf(u"SLCMS01"));
     if (members.seek(xPadRight(customerNo(), 10))) {
       members.lockRecord();
-      members.setNumber(u"SLCMS16", members.number(u"SLCMS16") + double(due));
+      members.setNumber(u"SLCMS16"_s, members.number(u"SLCMS16"_s) + double(due));
       members.setText(u"SLCMS79", u"");
       members.setText(u"SLCMS24", u"11");
       members.setText(u"SLCMS25", today);
@@ -99,6 +122,10 @@ QString cardBillFilter(const CardRunInput& input) {
   return QStringLiteral("BCMS02 = %1 .and. BCMS23 = %2")
       .arg(dbf::quoteLiteral(xPadRight(input.payerNo.trimmed(), 11)),
            dbf::quoteLiteral(xPadRight(input.discriminator.trimmed(), 6)));
+}
+
+QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
+  return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
 }
 
 bool isChargeableCardBill(const dbf::Table& bills) { return isOpenBillOf(bills, u"3"); }
@@ -154,8 +181,15 @@ void CardRunLock::noteHandedOut(const QString& date, int sequence) {
 }
 
 QString cardRunSummary(const CardRunResult& result) {
-  const QString counts = QStringLiteral("성공(%1),  실패(%2)").arg(result.successes).arg(result.failures);
+  const QString counts =
+      QStringLiteral("성공(%1),  실패(%2)").arg(result.successes).arg(result.failures + result.unsettled);
   return result.noChannel ? counts + u"  - 카드결제 서비스에 연결할 수 없어 출금을 멈추었습니다"_s : counts;
+}
+
+bool cardRunHasNews(const CardRunResult& result) { return result.settled || result.unsettled || result.skipped; }
+
+QString cardRunReport(const CardRunResult& result) {
+  return (QStringList{cardRunSummary(result)} + result.documents).join(u'\n');
 }
 
 CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
@@ -169,6 +203,14 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
                      lock.lastHandedOut(m_input.chargeDate)});
   dbf::Table members;
   xOpenSLCMS(m_input.dataFolder, members, true, false);
+  RequestJournal journal(m_input.dataFolder);
+  m_journal = &journal;
+  settleOpenCharges(members, result);
+  if (m_noChannel || m_stopAsked) {
+    result.noChannel = m_noChannel;
+    result.stopped = m_stopAsked;
+    return result;
+  }
   dbf::Table bills;
   openBillsByDay(m_input.dataFolder, m_input.period, bills, cardBillFilter(m_input));
   TCardComm comm(m_notifier);
@@ -209,53 +251,189 @@ CardChargeRun::Charged CardChargeRun::queryCharge(const QString& date, const QSt
   return query.outcome() == TCardComm::Outcome::Refused ? Charged::No : Charged::Unknown;
 }
 
+void CardChargeRun::settleOpenCharges(dbf::Table& members, CardRunResult& result) {
+  for (JournalEntry listed : m_journal->unsettled(QString::fromUtf16(kCardService))) {
+    if (listed.request.kind != kChargeKind) continue;
+    if (m_noChannel || m_stopAsked) return;
+    const QString name = billName(listed.request.document);
+    DocumentLock lock(m_input.dataFolder, listed.request.service, listed.request.document);
+    if (!lock.isHeld()) {
+      result.documents.append(name + u": "_s + heldElsewhereNote());
+      ++result.skipped;
+      continue;
+    }
+    // Another run may have settled it between the listing and the lock.
+    std::optional<JournalEntry> entry = m_journal->last(listed.request.service, listed.request.document);
+    if (!entry || entry->isSettled()) continue;
+    if (entry->state == RequestState::Apart) {
+      result.documents.append(name + u": 따로 둔 출금 요청 ("_s + entry->note + u")"_s);
+      ++result.unsettled;
+      continue;
+    }
+    settleCharge(*entry, members, result);
+  }
+}
+
+// Books what the service holds under the key of a charge an earlier run
+// left open: the answer kept in the row, or else the answer of a query.
+void CardChargeRun::settleCharge(JournalEntry& entry, dbf::Table& members, CardRunResult& result) {
+  const QString name = billName(entry.request.document);
+  const QStringList document = entry.request.document.split(u'|');
+  const QStringList key = entry.request.key.split(u' ');
+  dbf::Table bills;
+  bool found = false;
+  if (document.size() == 3 && key.size() == 2) {
+    xOpenBillM(m_input.dataFolder, bills, true, false, document[0]);
+    bills.setOrder(bills.orderOf(u"BCMS02"));
+    found = bills.seek(xPadRight(document[1], 11) + xPadRight(document[2], 6));
+  }
+  if (!found) {
+    m_journal->setApart(entry, u"청구 자료를 찾을 수 없음"_s);
+    result.documents.append(name + u": 이전 출금 요청의 청구 자료를 찾을 수 없어 따로 둠"_s);
+    ++result.unsettled;
+    return;
+  }
+  TCardComm comm(m_notifier);
+  comm.Init();
+  Bill bill{bills, members, comm};
+  const QString& date = key[0];
+  const QString& sequence = key[1];
+  if (entry.state == RequestState::Sending) {
+    switch (queryCharge(date, sequence)) {
+      case Charged::Yes:
+        m_journal->answer(entry, kApproved);
+        break;
+      case Charged::No:
+        m_journal->answer(entry, u"승인내역없음"_s);
+        break;
+      case Charged::Unknown:
+        m_journal->leaveOpen(entry, QString::fromUtf16(kCardReplyUnknown));
+        result.documents.append(name + u": 이전 출금("_s + sequence + u")의 결과를 아직 알 수 없음 - 다음 실행에서 다시 조회"_s);
+        ++result.unsettled;
+        return;
+    }
+  }
+  if (entry.answer == kApproved) {
+    bill.fill(date, sequence, monthOf(document[0]));
+    bill.comm.NormalizeCharge();
+    bookCharged(bill, entry, result, u"이전 실행의 출금("_s + sequence + u") 확인: 출금 성공"_s);
+    return;
+  }
+  // Not charged: the bill loses the mark of the unknown answer, so this
+  // run charges it anew under a new number.
+  if (fieldText(bills, u"BCMS79") == kCardReplyUnknown) {
+    bills.lockRecord();
+    bills.setText(u"BCMS79", u"");
+    bills.unlockRecord();
+    bills.commit();
+  }
+  m_journal->close(entry, u"출금되지 않음"_s);
+  result.documents.append(name + u": 이전 실행의 출금("_s + sequence + u") 확인: 출금되지 않음"_s);
+  ++result.settled;
+}
+
+void CardChargeRun::bookCharged(Bill& bill, JournalEntry& entry, CardRunResult& result, const QString& said) {
+  const QStringList key = entry.request.key.split(u' ');
+  bill.writeCharged(key.value(0), key.value(1), m_input.chargeDate);
+  m_journal->reached(entry, "booked");
+  m_journal->close(entry, u"출금 성공"_s);
+  result.documents.append(billName(entry.request.document) + u": "_s + said);
+  ++result.successes;
+  if (entry.request.key != m_sendingKey) ++result.settled;
+}
+
 void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
+  const QString document = bill.document(m_input.period);
+  const QString name = billName(document);
+  DocumentLock lock(m_input.dataFolder, QString::fromUtf16(kCardService), document);
+  if (!lock.isHeld()) {
+    result.documents.append(name + u": "_s + heldElsewhereNote());
+    ++result.skipped;
+    return;
+  }
+  const std::optional<JournalEntry> last = m_journal->last(QString::fromUtf16(kCardService), document);
+  if (last && !last->isSettled()) {
+    result.documents.append(name + u": 이전 요청("_s + last->request.key + u")이 확정되지 않아 보내지 않음"_s +
+                            (last->note.isEmpty() ? QString() : u" - "_s + last->note));
+    ++result.unsettled;
+    return;
+  }
   if (fieldText(bill.bills, u"BCMS21") == u"15" && fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
     settleUnknown(bill, result);
     return;
   }
+  if (bill.bills.number(u"BCMS96") < 1) {
+    result.documents.append(name + u": 출금액이 0원 이하라 보내지 않음"_s);
+    ++result.failures;
+    return;
+  }
+  sendCharge(bill, document, result);
+}
+
+void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResult& result) {
+  const QString name = billName(document);
   const QString date = m_input.chargeDate;
   const QString sequence = sequenceText(++m_sequence);
   m_lock->noteHandedOut(date, m_sequence);
   bill.fill(date, sequence, monthOf(m_input.period));
+  m_sendingKey = chargeKey(date, sequence);
+  JournalEntry entry = m_journal->open({QString::fromUtf16(kCardService), document, kChargeKind, m_sendingKey,
+                                        qint64(bill.bills.number(u"BCMS96"))});
   QString error;
   const bool charged = bill.comm.RequestCharge(error);
   noteExchange(bill.comm);
+  m_journal->reached(entry, "sent");
   if (charged) {
-    bill.writeCharged(date, sequence, m_input.chargeDate);
-    ++result.successes;
+    m_journal->answer(entry, kApproved);
+    bookCharged(bill, entry, result, u"출금 성공 ("_s + sequence + u")"_s);
     return;
   }
   switch (bill.comm.outcome()) {
     case TCardComm::Outcome::Stopped:
+      m_journal->close(entry, u"보내지 않음"_s);
       return;  // nothing went out: the bill stays as it was
     case TCardComm::Outcome::NotConnected:
       error = QString::fromUtf16(kCardNoConnection);
+      m_journal->close(entry, u"보내지 않음"_s);
       break;
+    case TCardComm::Outcome::NotSent:
     case TCardComm::Outcome::NoReply:
-      // The service may have charged the card: ask it before writing.
+      // Part or all of the message may have reached the service, and it
+      // may have charged the card: ask it before writing.
       switch (queryCharge(date, sequence)) {
         case Charged::Yes:
-          bill.writeCharged(date, sequence, m_input.chargeDate);
-          ++result.successes;
+          m_journal->answer(entry, kApproved);
+          bookCharged(bill, entry, result, u"응답이 없어 조회함: 출금 성공 ("_s + sequence + u")"_s);
           return;
         case Charged::Unknown:
           error = QString::fromUtf16(kCardReplyUnknown);
-          break;
+          m_journal->leaveOpen(entry, error);
+          bill.writeFailed(date, sequence, error);
+          result.documents.append(name + u": 응답이 없고 조회도 되지 않아 결과를 알 수 없음 ("_s + sequence +
+                                  u") - 다음 실행에서 다시 조회"_s);
+          ++result.unsettled;
+          return;
         case Charged::No:
+          m_journal->answer(entry, u"승인내역없음"_s);
           break;
       }
       break;
     default:
+      m_journal->answer(entry, error);
       break;
   }
   bill.writeFailed(date, sequence, error);
+  m_journal->close(entry, u"출금 실패"_s);
+  result.documents.append(name + u": 출금 실패 "_s + error);
   ++result.failures;
 }
 
-// A bill whose earlier charge has no known answer is charged anew only when
-// the service says that charge was not approved.
+// A bill marked with an unknown answer but without a journal row (written
+// before the journal kept charges) is charged anew only when the service
+// says that charge was not approved.
 void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
+  const QString document = bill.document(m_input.period);
+  const QString name = billName(document);
   const QString date = fieldText(bill.bills, u"BCMS22");
   const QString sequence = fieldText(bill.bills, u"BCMS92");
   switch (queryCharge(date, sequence)) {
@@ -263,10 +441,12 @@ void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
       bill.fill(date, sequence, monthOf(m_input.period));
       bill.comm.NormalizeCharge();
       bill.writeCharged(date, sequence, m_input.chargeDate);
+      result.documents.append(name + u": 이전 출금("_s + sequence + u") 확인: 출금 성공"_s);
       ++result.successes;
       return;
     case Charged::Unknown:
-      ++result.failures;
+      result.documents.append(name + u": 이전 출금("_s + sequence + u")의 결과를 아직 알 수 없음"_s);
+      ++result.unsettled;
       return;
     case Charged::No:
       break;
@@ -275,5 +455,10 @@ void CardChargeRun::settleUnknown(Bill& bill, CardRunResult& result) {
   bill.bills.lockRecord();
   bill.bills.setText(u"BCMS79", u"");
   bill.bills.unlockRecord();
-  chargeBill(bill, result);
+  if (bill.bills.number(u"BCMS96") < 1) {
+    result.documents.append(name + u": 출금액이 0원 이하라 보내지 않음"_s);
+    ++result.failures;
+    return;
+  }
+  sendCharge(bill, document, result);
 }

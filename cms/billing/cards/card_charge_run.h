@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class TCardComm;
+class RequestJournal;
+struct JournalEntry;
 
 // The agreed-day charge run of the card members: the month's chargeable
 // card bills of the ticked days charged one by one through TCardComm, each
@@ -75,16 +78,33 @@ class CardRunLock {
   bool m_held = false;
 };
 
+// The journal's names of the card service and of a charged bill: the
+// month, payer number and discriminator ("202405|P1|000001").
+inline constexpr char16_t kCardService[] = u"CARD";
+QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator);
+
 struct CardRunResult {
   int successes = 0;
   int failures = 0;
+  int unsettled = 0;  // bills not charged because an earlier charge is not settled
+  int skipped = 0;    // bills another run was charging
+  int settled = 0;    // charges of earlier runs this run settled
+  // Per bill the run touched (earlier charges it settled among them):
+  // "P1-000001: ...".
+  QStringList documents;
   bool stopped = false;    // by the user, between two bills
   bool noChannel = false;  // the card channel could not be opened
 };
 
-// The run's closing line: "성공(2),  실패(1)", and why it ended early when
+// The run's closing line: "성공(2),  실패(1)" (bills not charged because an
+// earlier charge is unsettled count as failed), and why it ended early when
 // the card channel could not be opened.
 QString cardRunSummary(const CardRunResult& result);
+// The closing line, then what happened to each bill, one a line.
+QString cardRunReport(const CardRunResult& result);
+// Whether the report holds news beyond the grid's: earlier charges settled,
+// bills passed over unsettled or held by another run.
+bool cardRunHasNews(const CardRunResult& result);
 
 class CardChargeRun {
  public:
@@ -95,8 +115,12 @@ class CardChargeRun {
   // false stops the run there (the screen pumps its events in it).
   std::function<bool(qint64 done, qint64 total)> Progress;
 
-  // Charges the chargeable bills of the ticked days. REQUIRES: lock is
-  // held on the data folder. The run ends before the next bill when
+  // First settles the charges earlier runs left without a known answer
+  // (asking the service), then charges the chargeable bills of the ticked
+  // days, each through the request journal: a bill whose last charge is
+  // not settled, or that another run holds, is passed over and named; a
+  // due of 0 or less is never sent. REQUIRES: lock is held on the data
+  // folder. The run ends before the next bill when
   // Progress says so or the user stopped the wait for the service, and at
   // once when the card channel cannot be opened: the channel has shown its
   // message for that bill, and it is not shown again for every other one.
@@ -105,7 +129,11 @@ class CardChargeRun {
  private:
   struct Bill;
   enum class Charged;
+  void settleOpenCharges(dbf::Table& members, CardRunResult& result);
+  void settleCharge(JournalEntry& entry, dbf::Table& members, CardRunResult& result);
   void chargeBill(Bill& bill, CardRunResult& result);
+  void sendCharge(Bill& bill, const QString& document, CardRunResult& result);
+  void bookCharged(Bill& bill, JournalEntry& entry, CardRunResult& result, const QString& said);
   void settleUnknown(Bill& bill, CardRunResult& result);
   Charged queryCharge(const QString& date, const QString& sequence);
   // Takes note of how an exchange ended: a stop asked for, no channel.
@@ -114,6 +142,8 @@ class CardChargeRun {
   CardRunInput m_input;
   BankLinkNotifier m_notifier;
   CardRunLock* m_lock = nullptr;
+  RequestJournal* m_journal = nullptr;
+  QString m_sendingKey;  // the key of the charge this run sends now
   int m_sequence = 0;
   bool m_stopAsked = false;
   bool m_noChannel = false;

@@ -1,5 +1,6 @@
 #include "cms/billing/receipts/receipt_batch.h"
 
+#include "foundation/journal/request_journal.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -9,6 +10,8 @@
 #include "platform/failure.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
+#include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/invoice_record.h"
 #include "tax/invoices/tax_amounts.h"
@@ -20,6 +23,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 const QString kMissingNumber = u"영수번호없음"_s;
+const QString kEtaxService = u"ETAX"_s;
+const QString kRegisterKind = u"register"_s;
+const QString kTaken = u"taken"_s;
 const QString kCancelReason = u"발행취소"_s;
 
 // The outcome of one service call.
@@ -27,6 +33,7 @@ struct Answer {
   bool accepted = false;
   QString text;  // the service's message, or the failure's
   bool stopped = false;
+  bool broken = false;  // the transport failed: the service may have acted
 };
 
 QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
@@ -52,6 +59,29 @@ struct Books {
     return !bills.eof() && !bills.isDeleted() && states.contains(trimmed(bills, u"BCMS55"));
   }
 
+  // The journal's name of the bill the cursor stands on.
+  QString document(const QString& period) const {
+    return QStringList{u"BILL"_s, period, trimmed(bills, u"BCMS01"), trimmed(bills, u"BCMS02"),
+                       trimmed(bills, u"BCMS23")}
+        .join(u'|');
+  }
+
+  // Goes to the bill of document; false when none holds it.
+  bool goToBill(const QString& document, const QString& period) {
+    for (bills.goTop(); !bills.eof(); bills.skip())
+      if (this->document(period) == document) return true;
+    return false;
+  }
+
+  // Goes to the bill of document among rows; the row, or none.
+  const ReceiptRow* billOf(const QString& document, const QString& period, const QList<ReceiptRow>& rows) {
+    for (const ReceiptRow& row : rows) {
+      bills.go(row.recNo);
+      if (!bills.eof() && this->document(period) == document) return &row;
+    }
+    return nullptr;
+  }
+
   // Writes the receipt fields of the bill the cursor stands on, locked; a
   // null number keeps BCMS53.
   void writeBill(const QString& number, const QString& result, const QString& state) {
@@ -73,6 +103,7 @@ Answer ask(Call&& call) {
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::IoError) throw;
     answer.accepted = false;
+    answer.broken = true;
     answer.text = QString::fromUtf8(failure.what());
   }
   return answer;
@@ -132,6 +163,30 @@ BookNumberResult appendUnder(const QString& wanted, const std::function<BookNumb
   return result.taken ? append(QString()) : result;
 }
 
+// Finds number (trimmed) in book by its tag on field; false when no live
+// row holds it.
+bool seekNumber(dbf::Table& book, QStringView field, const QString& number) {
+  return !number.isEmpty() && book.seek(xPadRight(number, 10)) && trimmed(book, field) == number;
+}
+
+// Writes the answer of the cancel of document's cash receipt into the book
+// and the bill.
+void bookCashCancel(Books& books, const QString& period, const QString& document, const CashAnswer& answer,
+                    ReceiptBatchCounts& counts, const ReceiptCancelHook& onCancel) {
+  if (!books.goToBill(document, period) || trimmed(books.bills, u"BCMS55") != receipt_state::kApproved) return;
+  const QString number = trimmed(books.bills, u"BCMS53");
+  if (answer.result != CashAnswer::Result::Accepted) {
+    books.writeBill(QString(), answer.result == CashAnswer::Result::Undone ? u"망취소성공"_s : answer.message, QString());
+    ++counts.refused;
+    return;
+  }
+  if (seekNumber(books.cash, u"SLEC18", number))
+    writeCashReceiptCancel(books.cash, true, kCancelReason, answer.approvalNo, answer.message, answer.stamp);
+  books.writeBill(QString(), QString(""), receipt_state::kNone);
+  ++counts.issued;
+  if (onCancel) onCancel(number);
+}
+
 class IssueRun {
  public:
   IssueRun(const QString& dataFolder, const QString& period, const ReceiptGoods& goods, QDate today,
@@ -140,6 +195,16 @@ class IssueRun {
         m_books(dataFolder, period) {}
 
   ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
+    CashReceiptApprovalLink link(m_dataFolder);
+    CashReceiptRequests requests(m_dataFolder, link);
+    m_requests = &requests;
+    m_counts.documents += requests.settle(u"BILL|"_s + m_period + u'|', [&](const QString& document, bool cancel,
+                                                                          const CashAnswer& answer) {
+      if (cancel) return bookCashCancel(m_books, m_period, document, answer, m_counts, {});
+      if (const ReceiptRow* row = m_books.billOf(document, m_period, rows)) bookCashIssue(*row, answer);
+    });
+    settleInvoices(rows);
+    m_counts.hasNews = m_counts.hasNews || !m_counts.documents.isEmpty();
     for (const ReceiptRow& row : rows) {
       if (row.ticked) continue;
       if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()}))
@@ -156,49 +221,125 @@ class IssueRun {
 
  private:
   void issueCash(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const QString document = m_books.document(m_period);
+    const CashAnswer answer = m_requests->send(
+        {document, false, row.idNumber, row.idKind, amounts.supply, amounts.vat, {}, {}, {}},
+        [&](const QString&, bool, const CashAnswer& said) { bookCashIssue(row, said); });
+    m_counts.documents.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
+    if (answer.result == CashAnswer::Result::HeldElsewhere || answer.result == CashAnswer::Result::Blocked)
+      ++m_counts.refused;
+    m_counts.hasNews = m_counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
+  }
+
+  // Writes the answer of the cash receipt of row into the book and its
+  // bill, once: a bill approved already keeps its receipt.
+  void bookCashIssue(const ReceiptRow& row, const CashAnswer& answer) {
+    m_books.bills.go(row.recNo);
+    if (trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) return;
     const BookNumberResult proposed = proposeCashReceiptNumber(m_books.cash);
-    if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
-    QString approvalNo, stamp;
-    const Answer answer = ask([&](QString& message, bool&) {
-      CashReceiptApprovalLink link(m_dataFolder);
-      return link.IssueCashReceipt(row.idNumber, row.idKind, qint32(amounts.supply), qint32(amounts.vat), approvalNo,
-                                   message, stamp);
-    });
-    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    switch (answer.result) {
+      case CashAnswer::Result::Accepted:
+        break;
+      case CashAnswer::Result::Undone:
+        return refuse(row, proposed.number, Answer{false, u"망취소성공"_s});
+      case CashAnswer::Result::Unsettled:
+        return refuse(row, proposed.number, Answer{false, u"결과 확인 필요: "_s + answer.message});
+      default:
+        return refuse(row, proposed.number, Answer{false, answer.message});
+    }
+    const ReceiptAmounts amounts = receiptAmountsOf(row.amount);
     const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
       return appendCashReceipt(m_books.cash, wanted, [&](dbf::Table& book) {
         book.setText(u"SLEC01", row.withdrawalDate);
         book.setText(u"SLEC02", m_period.left(4) + u'.' + m_period.mid(4, 2));
         book.setText(u"SLEC03", row.idKind);
         book.setText(u"SLEC04", row.idNumber);
-        book.setText(u"SLEC05", approvalNo);
+        book.setText(u"SLEC05", answer.approvalNo);
         book.setNumber(u"SLEC06", double(amounts.supply));
         book.setNumber(u"SLEC07", double(amounts.vat));
         book.setNumber(u"SLEC09", double(amounts.total));
         book.setText(u"SLEC10", cash_receipt::kApproved);
-        book.setText(u"SLEC13", answer.text);
+        book.setText(u"SLEC13", answer.message);
         book.setText(u"SLEC14", xPadLeft(row.customerNo, 10));
         book.setText(u"SLEC15", row.name);
         book.setText(u"SLEC16", u"P");
         book.setText(u"SLEC17", m_goods.GName);
-        book.setText(u"SLEC24", stamp);
+        book.setText(u"SLEC24", answer.stamp);
       });
     });
     approve(row, amounts, written, u"현금영수"_s);
   }
 
+  // The invoice of row, registered through the request journal under the
+  // bill's lock: a bill another run holds, issued meanwhile, or whose last
+  // registration is unsettled is passed over and named.
   void issueInvoice(const ReceiptRow& row, const ReceiptAmounts& amounts) {
+    const QString document = m_books.document(m_period);
+    const auto report = [&](const QString& what) { m_counts.documents.append(CashReceiptRequests::line(document, what)); };
+    DocumentLock lock(m_dataFolder, kEtaxService, document);
+    if (!lock.isHeld()) {
+      report(heldElsewhereNote());
+      m_counts.hasNews = true;
+      ++m_counts.refused;
+      return;
+    }
+    if (!m_books.billStillIn(row, {receipt_state::kNone, receipt_state::kFailed, receipt_state::kWaiting, QString()})) {
+      report(u"다른 실행에서 이미 발행함"_s);
+      return;
+    }
+    if (const std::optional<JournalEntry> last = m_journal.last(kEtaxService, document); last && !last->isSettled()) {
+      report(u"이전 발행 요청("_s + last->request.key + u")이 확정되지 않아 보내지 않음"_s);
+      m_counts.hasNews = true;
+      ++m_counts.refused;
+      return;
+    }
     const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
     if (!proposed.ok()) return refuse(row, proposed.number, Answer{false, proposed.refusal});
-    const QString writeDate = m_goods.GDate ? row.withdrawalDate : m_today.toString(u"yyyy.MM.dd"_s);
-    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDate, amounts, m_goods);
+    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDateOf(row), amounts, m_goods);
+    std::optional<JournalEntry> entry;
     QString key, issueDate;
     const Answer answer = ask([&](QString& result, bool& stopped) {
-      return callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), stopped,
-                      [&](EtaxLink& link) { return link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate); });
+      return callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), stopped, [&](EtaxLink& link) {
+        link.KeyChosen = [&](const QString& chosen) {
+          entry = m_journal.open({kEtaxService, document, kRegisterKind, chosen, amounts.total});
+        };
+        return link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate);
+      });
     });
     if (answer.stopped) m_counts.stopped = true;
-    if (!answer.accepted) return refuse(row, proposed.number, answer);
+    if (entry) m_journal.reached(*entry, "sent");
+    if (entry && answer.broken) {
+      m_journal.leaveOpen(*entry, answer.text.left(60));
+      refuse(row, proposed.number, answer);
+      report(u"결과를 알 수 없음 - 다음 승인작업에서 연동문서번호 "_s + entry->request.key + u"를 조회"_s);
+      m_counts.hasNews = true;
+      return;
+    }
+    if (entry) m_journal.answer(*entry, (answer.accepted ? kTaken : u"refused"_s) + u'|' + answer.text);
+    if (!answer.accepted) {
+      refuse(row, proposed.number, answer);
+    } else {
+      bookInvoice(row, amounts, key);
+      report(u"발행 "_s + key);
+    }
+    if (entry) {
+      m_journal.reached(*entry, "booked");
+      m_journal.close(*entry, answer.accepted ? u"연동완료"_s : u"발행 실패"_s);
+    }
+  }
+
+  QString writeDateOf(const ReceiptRow& row) const {
+    return m_goods.GDate ? row.withdrawalDate : m_today.toString(u"yyyy.MM.dd"_s);
+  }
+
+  // Writes the invoice of row the service registered under key into the
+  // books and its bill, once: a bill approved already keeps its invoice.
+  void bookInvoice(const ReceiptRow& row, const ReceiptAmounts& amounts, const QString& key) {
+    m_books.bills.go(row.recNo);
+    if (trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) return;
+    const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
+    const QString writeDate = writeDateOf(row);
+    const TTaxBaro invoice = invoiceOf(row, proposed.number.trimmed(), writeDate, amounts, m_goods);
     const BookNumberResult written = appendUnder(proposed.number, [&](const QString& wanted) {
       return appendNumberedRow(m_books.invoices, u"SLTAX01"_s, wanted, [&](dbf::Table& book) {
         book.setText(u"SLTAX02", writeDate);
@@ -226,6 +367,59 @@ class IssueRun {
     });
     if (written.ok()) writeLine(row, written.number, amounts);
     approve(row, amounts, written, u"전자세금"_s);
+  }
+
+  // Settles the registrations of the month's bills earlier batches left
+  // open: a kept answer is booked; otherwise the service is asked whether
+  // it holds the key (held: booked; free: the bill is issued anew;
+  // neither: it stays open and named).
+  void settleInvoices(const QList<ReceiptRow>& rows) {
+    const QString prefix = u"BILL|"_s + m_period + u'|';
+    for (const JournalEntry& listed : m_journal.unsettled(kEtaxService)) {
+      const QString& document = listed.request.document;
+      if (!document.startsWith(prefix) || listed.request.kind != kRegisterKind) continue;
+      const auto report = [&](const QString& what) {
+        m_counts.documents.append(CashReceiptRequests::line(document, what));
+        m_counts.hasNews = true;
+      };
+      DocumentLock lock(m_dataFolder, kEtaxService, document);
+      if (!lock.isHeld()) {
+        report(heldElsewhereNote());
+        continue;
+      }
+      std::optional<JournalEntry> entry = m_journal.last(kEtaxService, document);
+      if (!entry || entry->isSettled() || entry->state == RequestState::Apart) continue;
+      const ReceiptRow* row = m_books.billOf(document, m_period, rows);
+      if (!row) {
+        // A bill no longer listed was booked before its row could close.
+        if (m_books.goToBill(document, m_period) && trimmed(m_books.bills, u"BCMS55") == receipt_state::kApproved) {
+          m_journal.close(*entry, u"연동완료"_s);
+          report(u"이전 승인작업의 발행("_s + entry->request.key + u") 확인: 발행됨"_s);
+        }
+        continue;
+      }
+      const QString key = entry->request.key;
+      bool held = entry->state == RequestState::Answered && entry->answer.startsWith(kTaken + u'|');
+      if (entry->state == RequestState::Sending) {
+        std::optional<bool> free;
+        const Answer asked = ask([&](QString&, bool& stopped) {
+          return callEtax(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(key), stopped, [&](EtaxLink& link) {
+            free = link.KeyIsFree(m_dataFolder, key);
+            return true;
+          });
+        });
+        if (!free || asked.broken) {
+          m_journal.leaveOpen(*entry, u"등록 여부 확인 불가"_s);
+          report(u"이전 발행("_s + key + u")의 결과를 확인하지 못함 - 다시 보내지 않음"_s);
+          continue;
+        }
+        held = !*free;
+        m_journal.answer(*entry, (held ? kTaken : u"free"_s) + u'|');
+      }
+      if (held) bookInvoice(*row, receiptAmountsOf(row->amount), key);
+      m_journal.close(*entry, held ? u"연동완료"_s : u"등록되지 않음"_s);
+      report(u"이전 승인작업의 발행("_s + key + (held ? u") 확인: 발행됨"_s : u") 확인: 등록되지 않아 다시 발행"_s));
+    }
   }
 
   void writeLine(const ReceiptRow& row, const QString& number, const ReceiptAmounts& amounts) {
@@ -272,34 +466,20 @@ class IssueRun {
   const ReceiptSaleHook& m_onSale;
   Books m_books;
   ReceiptBatchCounts m_counts;
+  CashReceiptRequests* m_requests = nullptr;
+  RequestJournal m_journal{m_dataFolder};
 };
-
-// Finds number (trimmed) in book by its tag on field; false when no live
-// row holds it.
-bool seekNumber(dbf::Table& book, QStringView field, const QString& number) {
-  return !number.isEmpty() && book.seek(xPadRight(number, 10)) && trimmed(book, field) == number;
-}
-
-Answer cancelCash(const QString& dataFolder, dbf::Table& book, const QString& number) {
-  if (!seekNumber(book, u"SLEC18", number)) return {false, kMissingNumber};
-  QString approvalNo, stamp;
-  const Answer answer = ask([&](QString& message, bool&) {
-    CashReceiptApprovalLink link(dataFolder);
-    return link.CancelCashReceipt(trimmed(book, u"SLEC05"), trimmed(book, u"SLEC01"), trimmed(book, u"SLEC04"),
-                                  trimmed(book, u"SLEC03"), qint32(book.number(u"SLEC06")),
-                                  qint32(book.number(u"SLEC07")), kCancelReason, approvalNo, message, stamp);
-  });
-  if (answer.accepted) writeCashReceiptCancel(book, true, kCancelReason, approvalNo, answer.text, stamp);
-  return answer;
-}
 
 Answer cancelInvoice(const QString& dataFolder, dbf::Table& book, const QString& number) {
   if (!seekNumber(book, u"SLTAX01", number)) return {false, kMissingNumber};
   const QString storedKey = book.text(u"SLTAX28");
-  QString key, issueDate;
   const Answer answer = ask([&](QString& result, bool& stopped) {
     return callEtax(u"전자세금계산서의 연동을 취소하는 중입니다... (%1)"_s.arg(storedKey.trimmed()), stopped,
-                    [&](EtaxLink& link) { return link.DeleteInvoice(dataFolder, storedKey, key, result, issueDate); });
+                    [&](EtaxLink& link) {
+                      const EtaxCancelOutcome outcome = cancelEtaxRegistration(dataFolder, storedKey, link);
+                      result = outcome.resultText;
+                      return outcome.cancelled;
+                    });
   });
   if (answer.accepted) recordTaxLinkCancel(book, true, answer.text);
   return answer;
@@ -322,13 +502,36 @@ ReceiptBatchCounts runReceiptCancel(const QString& dataFolder, const QString& pe
                                     const ReceiptCancelHook& onCancel) {
   Books books(dataFolder, period);
   ReceiptBatchCounts counts;
+  CashReceiptApprovalLink link(dataFolder);
+  CashReceiptRequests requests(dataFolder, link);
+  const CashBook bookCancel = [&](const QString& document, bool, const CashAnswer& answer) {
+    bookCashCancel(books, period, document, answer, counts, onCancel);
+  };
+  counts.documents += requests.settle(u"BILL|"_s + period + u'|', bookCancel, CashReceiptRequests::Kinds::Cancels);
+  counts.hasNews = !counts.documents.isEmpty();
   for (const ReceiptRow& row : rows) {
     if (!row.ticked || !books.billStillIn(row, {receipt_state::kApproved})) continue;
     const QString number = trimmed(books.bills, u"BCMS53");
     Answer answer;
-    if (row.kind == receipt_kind::kCash)
-      answer = cancelCash(dataFolder, books.cash, number);
-    else if (row.kind == receipt_kind::kInvoice)
+    if (row.kind == receipt_kind::kCash) {
+      const QString document = books.document(period);
+      if (!seekNumber(books.cash, u"SLEC18", number)) {
+        books.writeBill(QString(), kMissingNumber, QString());
+        ++counts.refused;
+        continue;
+      }
+      const dbf::Table& book = books.cash;
+      const CashAnswer said = requests.send(
+          {document, true, trimmed(book, u"SLEC04"), trimmed(book, u"SLEC03"), qint64(book.number(u"SLEC06")),
+           qint64(book.number(u"SLEC07")), trimmed(book, u"SLEC05"), trimmed(book, u"SLEC01"), kCancelReason},
+          bookCancel);
+      counts.documents.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(said)));
+      if (said.result == CashAnswer::Result::HeldElsewhere || said.result == CashAnswer::Result::Blocked)
+        ++counts.refused;
+      counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(said);
+      continue;
+    }
+    if (row.kind == receipt_kind::kInvoice)
       answer = cancelInvoice(dataFolder, books.invoices, number);
     else
       continue;

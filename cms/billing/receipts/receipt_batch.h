@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,12 @@
 // lock when the row is written, so two PCs never store one number. Each
 // outcome is written into its bill (BCMS53 to BCMS55) at once, under the
 // bill's record lock.
+//
+// Cash receipts go through the request journal (cash_receipt_requests.h):
+// each batch first settles the requests earlier batches of the month left
+// without a known answer; a bill whose last request is unsettled, or that
+// another PC holds, is passed over and named in the counts' documents; a
+// bill withdrawn with 0 or less is never sent.
 //
 // A refusal of the service, and a transport failure of one row (no
 // connection, a time-out, a fault), are written into that bill and the
@@ -52,6 +59,12 @@ struct ReceiptBatchCounts {
   int issued = 0;  // or cancelled
   int refused = 0;
   bool stopped = false;  // the user stopped a call; later rows were left
+  // Per bill whose cash receipt the batch asked for or settled: "P1-000001:
+  // 승인 A00000001" (cash_receipt_requests.h).
+  QStringList documents;
+  // Whether documents holds news: requests of earlier batches settled, or
+  // bills left waiting.
+  bool hasNews = false;
 };
 
 // The issue batch over rows (tab 1) of period ("YYYYMM"): every unticked

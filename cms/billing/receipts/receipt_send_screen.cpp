@@ -190,7 +190,9 @@ void TFormSLCashSend::RefreshClick() {
 void TFormSLCashSend::IssueClick() {
   runShowingFailure([this] {
     const WaitCursor wait;
-    runReceiptIssue(xDataPath(), yyyymm, tickedRows(kIssueTab), readReceiptGoods(), QDate::currentDate(), SaleHook);
+    const ReceiptBatchCounts counts =
+        runReceiptIssue(xDataPath(), yyyymm, tickedRows(kIssueTab), readReceiptGoods(), QDate::currentDate(), SaleHook);
+    if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
   });
   runShowingFailure([this] { fill(kIssueTab); });
 }
@@ -198,7 +200,8 @@ void TFormSLCashSend::IssueClick() {
 void TFormSLCashSend::CancelClick() {
   runShowingFailure([this] {
     const WaitCursor wait;
-    runReceiptCancel(xDataPath(), yyyymm, tickedRows(kIssuedTab), CancelHook);
+    const ReceiptBatchCounts counts = runReceiptCancel(xDataPath(), yyyymm, tickedRows(kIssuedTab), CancelHook);
+    if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
   });
   runShowingFailure([this] { fill(kIssuedTab); });
 }

@@ -61,6 +61,7 @@ bool TSLCashBankRQuery::FetchResults() {
 
 void TSLCashBankRQuery::markRefused(dbf::Table& day) {
   m_unusableLines.clear();
+  m_unreadPayers = 0;
   for (const ExchangeLine& numbered : readNumberedExchangeLines(m_resultPath)) {
     const QByteArray& bytes = numbered.bytes;
     if (bytes.startsWith('T')) break;
@@ -68,6 +69,7 @@ void TSLCashBankRQuery::markRefused(dbf::Table& day) {
     const CmsReply reply(bytes);
     const std::optional<CmsResultLine> line = readResultLine(reply);
     if (!line) {
+      ++m_unreadPayers;
       m_unusableLines.append(QStringLiteral("%1번째 줄: 납부자번호를 읽을 수 없어 반영하지 않았습니다 (%2)")
                                  .arg(numbered.number)
                                  .arg(reply.payer()));
@@ -110,11 +112,15 @@ void TSLCashBankRQuery::ApplyResults() {
   xOpenSLCMSP(m_dataFolder, history, true, false);
   int failed = 0;
   int succeeded = 0;
+  // A refusal line that cannot be read may be any row's: no row is approved
+  // then, and the rows wait for results that can be read.
+  const bool unreadPayer = m_unreadPayers > 0;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const bool refused = day.text(u"DMEM11") == kRefused;
     refused ? ++failed : ++succeeded;
     if (approvedBefore.contains(row) && !refused) continue;
+    if (unreadPayer && !refused) continue;
     if (!refused) writeRow(day, [&] {
         day.setText(u"DMEM11", kApproved);
         day.setText(u"DMEM12", QString());
@@ -146,6 +152,15 @@ void TSLCashBankRQuery::ApplyResults() {
     });
   }
 
+  if (unreadPayer) {
+    m_hooks.reload();
+    m_hooks.show(QStringLiteral("결과 파일 %1 의 다음 줄은 납부자번호를 읽을 수 없어, 어느 회원의 거절인지 알 수 없습니다.\r"
+                                "거절된 자료만 반영하고 나머지 자료는 승인하지 않고 결과 대기로 두었습니다. "
+                                "은행에 결과를 확인한 뒤 다시 받으세요.\r")
+                     .arg(QDir::toNativeSeparators(m_resultPath)) +
+                 m_unusableLines.join(u'\r'));
+    return;
+  }
   dbf::Table requests;
   xOpenSLCMSH(m_dataFolder, requests, true, false);
   takeRequestDay(requests, date);

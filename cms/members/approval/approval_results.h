@@ -17,9 +17,11 @@ class Table;
 // date for a termination). History rows "21" or "25"; the request history
 // "완료" with its counts. Rows approved by an earlier result of the date are
 // counted but not applied again. A D line whose payer cannot be read (bytes
-// CP949 cannot hold, or no payer number) is named and left out, one whose
-// text holds such bytes is applied with them turned into '?' and named; the
-// other lines are applied all the same, and no row is left half written.
+// CP949 cannot hold, or no payer number) is named, and since it may refuse
+// any row, no row is approved then: the readable refusals are applied and
+// every other row waits, unsettled, for results that can be read (the
+// request history is not completed). A line whose text holds such bytes is
+// applied with them turned into '?' and named. No row is left half written.
 //
 // Run once per object. Table and file failures throw Failure.
 // User-interface thread; the dialogue runs through awaitPeer.
@@ -46,5 +48,6 @@ class TSLCashBankRQuery {
   QString m_dataFolder;
   QString m_resultPath;
   QStringList m_unusableLines;  // what tells the user of the lines not read whole
+  int m_unreadPayers = 0;       // D lines whose payer could not be read
   int m_refusedLines = 0;
 };

@@ -1,5 +1,7 @@
 #include "cms/members/approval/cms_records.h"
 
+#include <QRegularExpression>
+
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
 
@@ -72,9 +74,13 @@ std::optional<CmsResultLine> readResultLine(const CmsReply& reply) {
   CmsResultLine line;
   bool payerReplaced = false;
   line.payer = reply.payer(&payerReplaced).trimmed();
-  const bool payerNumber = !line.payer.isEmpty() && std::all_of(line.payer.cbegin(), line.payer.cend(), [](QChar c) {
-    return c.unicode() < 0x80 && c.isLetterOrNumber();
-  });
+  // Letters and digits, or the daily form the state dialog hands out
+  // ("YYMMDD-NNNN", payer_numbers.h).
+  static const QRegularExpression kDailyForm(QStringLiteral("^[0-9]{6}-[0-9]{4}$"));
+  const bool payerNumber = !line.payer.isEmpty() &&
+                           (kDailyForm.match(line.payer).hasMatch() ||
+                            std::all_of(line.payer.cbegin(), line.payer.cend(),
+                                        [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }));
   if (payerReplaced || !payerNumber) return std::nullopt;
   line.text = reply.resultText(&line.replaced);
   return line;

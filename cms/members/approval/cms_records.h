@@ -90,12 +90,12 @@ class CmsReply {
 // A D line of the results (and of the replies to a send) as it is applied:
 // the payer whose request the service refused, and its text.
 struct CmsResultLine {
-  QString payer;          // positions 11-21, trimmed: letters and digits only
+  QString payer;          // positions 11-21, trimmed: letters and digits, or "YYMMDD-NNNN"
   QString text;           // positions 134-159
   bool replaced = false;  // the text held characters CP949 cannot hold, now '?'
 };
 
 // The payer and text of a D reply; none when its payer is no payer number
-// (empty, or holding anything but ASCII letters and digits): such a line
-// names no request.
+// (empty, or neither ASCII letters and digits nor the daily form
+// "YYMMDD-NNNN"): such a line names no request.
 std::optional<CmsResultLine> readResultLine(const CmsReply& reply);

@@ -1,6 +1,6 @@
 """A loopback stand-in for the cash-receipt approval server.
 
-Usage: cash_approval_peer.py FOLDER [--certificate KIND]
+Usage: cash_approval_peer.py FOLDER [--certificate KIND] [--ledger]
 
 Makes a certificate authority of its own and a server certificate for
 127.0.0.1 and localhost signed by it (test_certificates.py: KIND "good",
@@ -20,11 +20,31 @@ TAB and the reply of the function's size:
   "A" and eight digits counting the accepted issues.
 - CaUserRequest, cancellation: accepted, "C00000001" and "취소승인".
 - CaUserCancelRequest: accepted, "N00000001" and "망취소승인".
+
+With --ledger the server keeps its approvals as a service does, and a
+ledger of what it did in FOLDER/ledger.jsonl (one JSON line per request:
+"fn" issue, cancel or net, "stamp", "id", "amount" supply plus VAT,
+"approval", "of" the approval a cancel withdrew, "result" the result
+code):
+- an issue of supply plus VAT 0 or less is refused "8002"; any other is
+  approved under "A" and eight digits;
+- a cancellation withdraws the approval it quotes ("0000", "C" and eight
+  digits), or answers "8003" "이미취소된거래" when it was withdrawn
+  already, "8004" when there is no such approval;
+- a network cancel undoes the request of its stamp, cancel flag,
+  identification number and amounts (an approval made void, a withdrawal
+  put back) and answers
+  "0000"; one with no such request answers "0000" and undoes nothing.
+Each connection first takes the first entry off the JSON list in
+FOLDER/faults.json (when there): "drop" acts and closes without a reply,
+"late" acts and replies after 12 s (past the client's wait), "ok" serves.
 """
+import json
 import os
 import socket
 import ssl
 import sys
+import time
 
 from test_certificates import make_server_certificate
 
@@ -71,6 +91,81 @@ class Server:
         return 0, request_reply("A%08d" % self.issued, "0000", "정상승인")
 
 
+class LedgerServer:
+    """A service that keeps its approvals (see --ledger above)."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.approvals = {}  # number -> {"live": bool}
+        self.requests = {}   # (stamp, id, supply, vat) -> ("issue", number) or ("cancel", number)
+        self.count = 0
+
+    def record(self, line):
+        with open(os.path.join(self.folder, "ledger.jsonl"), "a", encoding="utf-8") as out:
+            out.write(json.dumps(line, ensure_ascii=False) + "\n")
+
+    def answer(self, fields):
+        function = fields[0]
+        if function == "CaAuthOpenRequestA":
+            return 0, field("테스트상사", 20) + field("0000", 4) + field("정상", 20)
+        args = fields[5:]
+        supply, vat, id_no, stamp = int(args[1]), int(args[2]), args[6], args[8]
+        key = (stamp, args[5], id_no, supply, vat)
+        line = {"stamp": stamp, "id": id_no, "amount": supply + vat}
+        if function == "CaUserCancelRequest":
+            done = self.requests.pop(key, None)
+            if done is not None:
+                kind, number = done
+                self.approvals[number]["live"] = kind != "issue"
+                line["of"] = number
+            line.update(fn="net", result="0000")
+            self.record(line)
+            return 0, request_reply("N%08d" % (self.count + 1), "0000", "망취소승인")
+        if args[5] == "1":
+            line.update(fn="cancel", of=args[9])
+            held = self.approvals.get(args[9])
+            if held is None:
+                line["result"] = "8004"
+                reply = request_reply("", "8004", "승인내역없음")
+            elif not held["live"]:
+                line["result"] = "8003"
+                reply = request_reply("", "8003", "이미취소된거래")
+            else:
+                held["live"] = False
+                self.count += 1
+                number = "C%08d" % self.count
+                self.requests[key] = ("cancel", args[9])
+                line.update(result="0000", approval=number)
+                reply = request_reply(number, "0000", "취소승인")
+            self.record(line)
+            return 0, reply
+        line["fn"] = "issue"
+        if supply + vat <= 0:
+            line["result"] = "8002"
+            self.record(line)
+            return 0, request_reply("", "8002", "금액오류")
+        self.count += 1
+        number = "A%08d" % self.count
+        self.approvals[number] = {"live": True}
+        self.requests[key] = ("issue", number)
+        line.update(result="0000", approval=number)
+        self.record(line)
+        return 0, request_reply(number, "0000", "정상승인")
+
+
+def next_fault(folder):
+    path = os.path.join(folder, "faults.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            faults = json.load(f)
+    except (OSError, ValueError):
+        return "ok"
+    if not faults:
+        return "ok"
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(faults[1:], f)
+    return faults[0]
+
 def read_line(conn):
     data = b""
     while not data.endswith(b"\r\n") and len(data) < 4096:
@@ -83,14 +178,15 @@ def read_line(conn):
 
 def main():
     folder = sys.argv[1]
-    kind = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == "--certificate" else "good"
+    options = sys.argv[2:]
+    kind = options[options.index("--certificate") + 1] if "--certificate" in options else "good"
     context = make_context(folder, kind)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     listener.bind(("127.0.0.1", 0))
     listener.listen(8)
     print(listener.getsockname()[1], flush=True)
-    server = Server()
+    server = LedgerServer(folder) if "--ledger" in options else Server()
     while True:
         raw, _ = listener.accept()
         try:
@@ -98,7 +194,12 @@ def main():
                 fields = read_line(conn).split("\t")
                 with open(os.path.join(folder, "requests.txt"), "a", encoding="utf-8") as log:
                     log.write("|".join(fields) + "\n")
+                fault = next_fault(folder)
                 code, reply = server.answer(fields)
+                if fault == "drop":
+                    continue
+                if fault == "late":
+                    time.sleep(12)
                 conn.sendall(str(code).encode("ascii") + b"\t" + reply)
         except (ssl.SSLError, OSError):
             raw.close()

@@ -24,6 +24,17 @@ empty result: no object) or {"by": parameter, "answers": {value: answer}}
 (the answer for the request's value of that parameter; a value not listed
 takes the default). Defaults:
 CheckMgtNumIsExists "2", GetErrString "ERR" + the code, others "1".
+
+With "ledger": true in SCRIPT_JSON the peer keeps the invoices it holds,
+as the service does, and writes RECORD_DIR/ledger.jsonl, one JSON line per
+registration or withdrawal it made ({"op": "regist" or "delete", "key",
+"total": the invoice's TotalAmount}): RegistTaxInvoice registers under the
+invoicer's MgtNum ("1"; "-31000" for a key in use), CheckMgtNumIsExists
+answers "1" for a key in use and "2" for a free one, GetTaxInvoiceState the
+state 1000 of a held invoice and no object otherwise, DeleteTaxInvoice
+withdraws a held invoice ("1"; "-32000" for one it does not hold). In that
+mode a scripted answer {"drop": seconds} makes the operation act, then
+answer nothing for that long and close the connection.
 Prints its port, then serves until killed.
 """
 import http.server
@@ -72,6 +83,34 @@ INVOICE = ['InvoiceKey', 'InvoicerParty', 'InvoiceeParty', 'InvoiceeASPEmail', '
 record_dir = pathlib.Path(sys.argv[1])
 script = json.loads(pathlib.Path(sys.argv[2]).read_text(encoding='utf-8'))
 lock = threading.Lock()
+ledger = script.pop('ledger', False)
+held = {}  # key -> invoice total, for the invoices the service holds
+
+
+def ledger_answer(op, args):
+    """What the service holding its invoices answers (see "ledger")."""
+    with lock:
+        if op == 'RegistTaxInvoice':
+            invoice = args['Invoice']
+            key = invoice['InvoicerParty']['MgtNum']
+            if key in held:
+                return '-31000'
+            held[key] = invoice['TotalAmount']
+            line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount']}
+        elif op == 'DeleteTaxInvoice':
+            key = args['MgtKey']
+            if key not in held:
+                return '-32000'
+            line = {'op': 'delete', 'key': key, 'total': held.pop(key)}
+        elif op == 'CheckMgtNumIsExists':
+            return '1' if args['MgtKey'] in held else '2'
+        elif op == 'GetTaxInvoiceState':
+            return {'fields': {'BarobillState': '1000'}} if args['MgtKey'] in held else {'empty': True}
+        else:
+            return None
+        with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
+            out.write(json.dumps(line, ensure_ascii=False) + '\n')
+        return '1'
 
 
 class Broken(Exception):
@@ -176,6 +215,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock, open(record_dir / 'requests.jsonl', 'a', encoding='utf-8') as out:
             out.write(json.dumps({'op': op, 'args': args}, ensure_ascii=False) + '\n')
         answer = answer_of(op, args)
+        if ledger:
+            acted = ledger_answer(op, args)
+            if isinstance(answer, dict) and 'drop' in answer:
+                time.sleep(answer['drop'])
+                self.close_connection = True
+                return
+            if acted is not None:
+                answer = acted
         if isinstance(answer, dict) and 'hang' in answer:
             time.sleep(answer['hang'])
             return

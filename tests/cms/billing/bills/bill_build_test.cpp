@@ -129,6 +129,17 @@ TEST_F(BillBuildTest, BuildingAgainChangesNoByte) {
   for (const QString& file : filesOfTheBuild()) EXPECT_EQ(bytesOf(file), before.value(file)) << file.toStdString();
 }
 
+// A build stopped between appending a bill and writing it left a blank row:
+// the next build drops it and bills every member once.
+TEST_F(BillBuildTest, ABlankRowAStoppedBuildLeftIsDroppedAndEveryMemberBilledOnce) {
+  for (const BuildCase& c : buildCases()) addCase(c);
+  addBill(QStringLiteral("201403"), {});
+  buildMonth(context(kToday));
+  const QStringList customers = liveRowsAsPeerReads(billFile(QStringLiteral("201403")), {"BCMS01"});
+  EXPECT_FALSE(customers.contains(QString())) << customers.join(u',').toStdString();
+  for (const QStringList& bills : regularBills()) EXPECT_EQ(bills.size(), 1);
+}
+
 TEST_F(BillBuildTest, OutsideOnLineModeOnlyApprovedAccountsAreBilled) {
   for (const auto& [customer, state] : {std::pair{"21", "N1"}, std::pair{"22", "U1"}, std::pair{"23", "11"}})
     addCaseMember(QString::fromLatin1(customer), {{"SLCMS51", "1"}, {"SLCMS21", QString::fromLatin1(state)}});

@@ -82,10 +82,10 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
 }
 
 // A result line with bytes CP949 cannot hold: in its text the line is
-// applied with them turned; in its payer it is named and left out. The
-// other lines are applied, no blank row is written, and the request
-// history is completed.
-TEST_F(ApprovalExchangesTest, ResultLinesWithBytesCp949CannotHoldAreNamedAndTheOthersApplied) {
+// applied with them turned; in its payer it is named, and since it may
+// refuse any row, no row is approved: the rows wait for results that can
+// be read, and the request history is not completed.
+TEST_F(ApprovalExchangesTest, AResultLineWhosePayerCannotBeReadLeavesEveryOtherRowUnapproved) {
   addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   const auto rawFrame = [](QByteArray bytes, int at, const QByteArray& bad) {
@@ -106,13 +106,31 @@ TEST_F(ApprovalExchangesTest, ResultLinesWithBytesCp949CannotHoldAreNamedAndTheO
   results.showMessages = true;
   EXPECT_EQ(results.Run(), 0);
   EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM02", "DMEM11", "DMEM12"}),
-            (QStringList{"+1|20240305001|21|", "+2|20240305002|25|??액부족", "+3|20240305003|21|"}));
-  EXPECT_EQ(members({"SLCMS21", "SLCMS79"}), (QStringList{"11|", "U1|??액부족", "12|"}));
-  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
-  ASSERT_EQ(messages.size(), 2);
+            (QStringList{"+1|20240305001|23|", "+2|20240305002|25|??액부족", "+3|20240305003|23|"}));
+  EXPECT_EQ(members({"SLCMS21", "SLCMS79"}), (QStringList{"N2|", "U1|??액부족", "D2|"}));
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|접수|||"});
+  ASSERT_EQ(messages.size(), 1);
   // EM.TXT holds the H reply first.
+  EXPECT_TRUE(messages[0].contains(u"나머지 자료는 승인하지 않고 결과 대기로 두었습니다")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(u"\r2번째 줄(20240305002): 결과내용의")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(u"\r3번째 줄: 납부자번호를 읽을 수 없어 반영하지 않았습니다")) << messages[0].toStdString();
+}
+
+// The state dialog hands out payer numbers of the form "YYMMDD-NNNN": a
+// refusal of one is read like any other, and its member is not approved.
+TEST_F(ApprovalExchangesTest, ARefusalOfADailyFormPayerNumberIsRead) {
+  const QString daily = QStringLiteral("240305-0001");
+  addPlanned(QStringLiteral("1"), daily, QStringLiteral("N2"));
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", daily}, {"DMEM11", QStringLiteral("23")},
+             {"DMEM13", QStringLiteral("N")}, {"DMEM07", QStringLiteral("03 기업은행")}});
+  startService({{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')),
+                 send(dataReply(QStringLiteral("N"), daily, ' ', QStringLiteral("계좌없음"))), send(reply('T', 'Y')),
+                 send(reply('E'))}});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(dayAsPeerReads({"DMEM02", "DMEM11", "DMEM12"}), QStringList{"+240305-0001|25|계좌없음"});
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {"SLCMS21", "SLCMS79"}), QStringLiteral("N1|계좌없음"));
 }
 
 // A result list that would pass what its reader takes is cut off there:

@@ -1,0 +1,213 @@
+#include "tax/cash_receipts/cash_receipt_requests.h"
+
+#include "foundation/journal/request_journal.h"
+#include "foundation/routines/text_routines.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+
+#include <QThread>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kIssueKind = u"issue"_s;
+const QString kCancelKind = u"cancel"_s;
+const QString kAcceptedMark = u"0000"_s;
+const QString kRefusedMark = u"refused"_s;
+
+QString cashService() { return QString::fromUtf16(kCashService); }
+
+// What a network cancel needs of a request, kept in its journal key:
+// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
+// last two empty for an issue).
+QString requestKey(const QString& stamp, const CashRequest& request) {
+  const bool personal = request.idKind.trimmed() == cash_receipt::kPersonal;
+  return QStringList{stamp, personal ? u"0"_s : u"1"_s, xDigitsOnly(request.idNo, false),
+                     QString::number(request.supply), QString::number(request.vat),
+                     request.cancel ? request.origApprovalNo.trimmed() : QString(),
+                     request.cancel ? request.origDate.trimmed() : QString()}
+      .join(u'|');
+}
+
+QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
+
+QString keptAnswer(const CashAnswer& answer) {
+  return answer.result == CashAnswer::Result::Accepted ? QStringList{kAcceptedMark, answer.approvalNo, answer.message}.join(u'|')
+                                                       : kRefusedMark + u'|' + answer.message;
+}
+
+CashAnswer answerKept(const JournalEntry& entry) {
+  const QStringList parts = entry.answer.split(u'|');
+  CashAnswer answer;
+  answer.stamp = stampOf(entry);
+  if (parts.value(0) == kAcceptedMark) {
+    answer.result = CashAnswer::Result::Accepted;
+    answer.approvalNo = parts.value(1);
+    answer.message = parts.mid(2).join(u'|');
+  } else {
+    answer.message = parts.mid(1).join(u'|');
+  }
+  return answer;
+}
+
+// "1000-00001" of "SLEC|1000-00001"; of a bill "BILL|period|customer|payer|
+// discriminator" the payer and discriminator "P1-000001", or the customer
+// number when the bill has no payer number.
+QString documentName(const QString& document) {
+  const QStringList parts = document.split(u'|');
+  if (parts.size() == 5) return parts[3].isEmpty() ? parts[2] : parts[3] + u'-' + parts[4];
+  return parts.last();
+}
+
+}  // namespace
+
+CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link)
+    : m_dataFolder(dataFolder), m_link(link), m_journal(new RequestJournal(dataFolder)) {}
+
+CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
+
+bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
+  return answer.result == CashAnswer::Result::Unsettled || answer.result == CashAnswer::Result::HeldElsewhere ||
+         answer.result == CashAnswer::Result::Blocked;
+}
+
+bool CashReceiptRequests::known(const QString& document) {
+  return m_journal->last(cashService(), document).has_value();
+}
+
+QString CashReceiptRequests::line(const QString& document, const QString& what) {
+  return documentName(document) + u": "_s + what;
+}
+
+QString CashReceiptRequests::describe(const CashAnswer& answer) {
+  switch (answer.result) {
+    case CashAnswer::Result::Accepted: return u"승인 "_s + answer.approvalNo;
+    case CashAnswer::Result::Refused: return u"실패 "_s + answer.message;
+    case CashAnswer::Result::Undone: return u"이전 요청을 망취소함 - 다시 보낼 수 있음"_s;
+    case CashAnswer::Result::Unsettled: return u"결과를 알 수 없음 ("_s + answer.message + u") - 다음 실행에서 망취소 후 다시 보냄"_s;
+    case CashAnswer::Result::HeldElsewhere: return heldElsewhereNote();
+    case CashAnswer::Result::Blocked: return u"이전 요청이 확정되지 않아 보내지 않음"_s;
+    case CashAnswer::Result::AlreadyDone: return u"다른 실행에서 이미 처리하여 보내지 않음"_s;
+  }
+  return {};
+}
+
+QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book, Kinds kinds) {
+  QStringList lines;
+  for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
+    if (!listed.request.document.startsWith(prefix)) continue;
+    if (kinds == Kinds::Cancels && listed.request.kind != kCancelKind) continue;
+    const QString& document = listed.request.document;
+    DocumentLock lock(m_dataFolder, cashService(), document);
+    if (!lock.isHeld()) {
+      lines.append(line(document, heldElsewhereNote()));
+      continue;
+    }
+    std::optional<JournalEntry> entry = m_journal->last(cashService(), document);
+    if (!entry || entry->isSettled()) continue;
+    if (entry->state == RequestState::Apart) {
+      lines.append(line(document, u"따로 둔 요청 ("_s + entry->note + u')'));
+      continue;
+    }
+    const CashAnswer answer = settleEntry(*entry, book);
+    lines.append(line(document, answer.result == CashAnswer::Result::Unsettled
+                                    ? describe(answer)
+                                    : u"이전 실행의 요청 확인: "_s + describe(answer)));
+  }
+  return lines;
+}
+
+CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook& book) {
+  const bool cancel = entry.request.kind == kCancelKind;
+  if (entry.state == RequestState::Answered) {
+    const CashAnswer answer = answerKept(entry);
+    book(entry.request.document, cancel, answer);
+    m_journal->reached(entry, "booked");
+    m_journal->close(entry, describe(answer));
+    return answer;
+  }
+  const QStringList key = entry.request.key.split(u'|');
+  CashAnswer answer;
+  answer.stamp = stampOf(entry);
+  const bool undone =
+      key.size() == 7 && m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(),
+                                          qint32(key[3].toLongLong()), qint32(key[4].toLongLong()), key[0],
+                                          answer.approvalNo, answer.message, key[5], key[6]);
+  if (!undone) {
+    answer.result = CashAnswer::Result::Unsettled;
+    answer.message = u"망취소 실패: "_s + answer.message;
+    m_journal->leaveOpen(entry, answer.message);
+    return answer;
+  }
+  answer.result = CashAnswer::Result::Undone;
+  book(entry.request.document, cancel, answer);
+  m_journal->close(entry, describe(answer));
+  return answer;
+}
+
+CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook& book) {
+  CashAnswer answer;
+  if (!request.cancel && (request.supply + request.vat <= 0 || request.supply < 0 || request.vat < 0)) {
+    answer.message = u"금액이 0원 이하라 보내지 않음"_s;
+    book(request.document, false, answer);
+    return answer;
+  }
+  DocumentLock lock(m_dataFolder, cashService(), request.document);
+  if (!lock.isHeld()) {
+    answer.result = CashAnswer::Result::HeldElsewhere;
+    return answer;
+  }
+  const QString kind = request.cancel ? kCancelKind : kIssueKind;
+  const std::optional<JournalEntry> last = m_journal->last(cashService(), request.document);
+  if (last) {
+    if (!last->isSettled()) {
+      answer.result = CashAnswer::Result::Blocked;
+      answer.message = last->note;
+      return answer;
+    }
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|')) {
+      answer.result = CashAnswer::Result::AlreadyDone;
+      return answer;
+    }
+  }
+  // A network cancel names a request by its stamp: two requests of one
+  // document never share one.
+  answer.stamp = CashReceiptApprovalLink::newStamp();
+  while (last && stampOf(*last) == answer.stamp) {
+    QThread::msleep(50);
+    answer.stamp = CashReceiptApprovalLink::newStamp();
+  }
+  JournalEntry entry = m_journal->open({cashService(), request.document, kind,
+                                        requestKey(answer.stamp, request), request.supply + request.vat});
+  const bool accepted =
+      request.cancel
+          ? m_link.CancelCashReceipt(request.origApprovalNo, request.origDate, request.idNo, request.idKind,
+                                     qint32(request.supply), qint32(request.vat), request.reason, answer.approvalNo,
+                                     answer.message, answer.stamp)
+          : m_link.IssueCashReceipt(request.idNo, request.idKind, qint32(request.supply), qint32(request.vat),
+                                    answer.approvalNo, answer.message, answer.stamp);
+  m_journal->reached(entry, "sent");
+  switch (m_link.lastDelivery()) {
+    case CashReceiptApprovalLink::Delivery::Unknown:
+      answer.result = CashAnswer::Result::Unsettled;
+      m_journal->leaveOpen(entry, answer.message);
+      book(request.document, request.cancel, answer);
+      return answer;
+    case CashReceiptApprovalLink::Delivery::NotSent:
+      answer.result = CashAnswer::Result::Refused;
+      book(request.document, request.cancel, answer);
+      m_journal->close(entry, u"보내지 않음 "_s + answer.message);
+      return answer;
+    case CashReceiptApprovalLink::Delivery::Answered:
+      break;
+  }
+  answer.result = accepted ? CashAnswer::Result::Accepted : CashAnswer::Result::Refused;
+  m_journal->answer(entry, keptAnswer(answer));
+  book(request.document, request.cancel, answer);
+  m_journal->reached(entry, "booked");
+  m_journal->close(entry, describe(answer));
+  return answer;
+}

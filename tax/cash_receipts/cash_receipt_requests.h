@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CashReceiptApprovalLink;
+class RequestJournal;
+struct JournalEntry;
+
+// The requests of every run that issues or cancels a cash receipt (the
+// book's send run and cancel, the CMS billing's batch), made through the
+// request journal (foundation/journal/request_journal.h) under the
+// document's lock. The approval service cannot be asked what it holds; a
+// request whose answer was not learnt is settled by the network cancel of
+// exactly that request (its stamp and values), which undoes it whether or
+// not the service had acted: the document is then free to be sent anew.
+// Engine failures throw Failure. User-interface thread only.
+
+inline constexpr char16_t kCashService[] = u"CASH";
+
+// One issue or cancel of one document.
+struct CashRequest {
+  QString document;  // "SLEC|1000-00001", "BILL|202405|1|P1|000001"
+  bool cancel = false;
+  QString idNo;      // as stored; only its digits are sent
+  QString idKind;    // "개인" or another word for a business
+  qint64 supply = 0;
+  qint64 vat = 0;
+  QString origApprovalNo, origDate, reason;  // a cancel's
+};
+
+struct CashAnswer {
+  enum class Result {
+    Accepted,      // approvalNo, message, stamp
+    Refused,       // by the service, or never sent (message says why)
+    Undone,        // an earlier request the network cancel undid
+    Unsettled,     // the answer is not known; the document waits
+    HeldElsewhere, // another run holds the document
+    Blocked,       // the document's last request is not settled
+    AlreadyDone,   // the document's last request, of this kind, was accepted
+                   // (another run sent it since this run read its book)
+  };
+  Result result = Result::Refused;
+  QString approvalNo, message, stamp;
+};
+
+// Writes an answer into the run's book: called with the request's
+// document once the answer is kept in the journal and before its row
+// closes (Accepted, Refused, Undone), and with an answer not known
+// (Unsettled) so that the book can show why the document waits.
+using CashBook = std::function<void(const QString& document, bool cancel, const CashAnswer& answer)>;
+
+class CashReceiptRequests {
+ public:
+  CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link);
+  ~CashReceiptRequests();
+  CashReceiptRequests(const CashReceiptRequests&) = delete;
+  CashReceiptRequests& operator=(const CashReceiptRequests&) = delete;
+
+  // Settles the open rows of the documents that start with prefix: a kept
+  // answer is booked, a request without one is undone by a network cancel
+  // and booked as Undone. Returns what happened, one line per document
+  // ("1000-00001: ..."), rows it could not settle among them. With
+  // Kinds::Cancels only the rows of cancels are settled (a run that cannot
+  // book an issue).
+  enum class Kinds { All, Cancels };
+  QStringList settle(const QString& prefix, const CashBook& book, Kinds kinds = Kinds::All);
+
+  // Sends request and books its answer; an issue of no amount (supply and
+  // VAT 0 or less) is refused without sending. A request whose answer is
+  // not known stays open in the journal (Unsettled) and is settled by the
+  // next run.
+  CashAnswer send(const CashRequest& request, const CashBook& book);
+
+  // Whether the journal holds a request of document.
+  bool known(const QString& document);
+
+  // The line of a document for a run's report: "<name>: <what>".
+  static QString line(const QString& document, const QString& what);
+  static QString describe(const CashAnswer& answer);
+  // Whether the answer leaves its document waiting (unsettled, held by
+  // another run, or blocked by an unsettled request): news for the user.
+  static bool leavesWaiting(const CashAnswer& answer);
+
+ private:
+  CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);
+
+  QString m_dataFolder;
+  CashReceiptApprovalLink& m_link;
+  RequestJournal* m_journal;
+};

@@ -1,0 +1,177 @@
+// A child process of the money runs' fault tests: answers "ready", waits
+// until the file GO exists, then runs RUN on DATA-FOLDER and prints what
+// the run said, one line each.
+//
+//   money_run_worker DATA-FOLDER RUN GO
+//
+// RUN is "charge" (the agreed-day card charge of May 2024, every day
+// ticked, on 2024.05.07), "cancel" (the card cancel of bill P1-000001 of
+// May 2024), "cash-send" (the cash-receipt book's send run over every row
+// still to send), "receipt-issue" (the CMS receipt batch of May 2024
+// over every bill to issue), "etax-send" (the e-tax link's send of every
+// invoice to register, each service call given 3 s) or "etax-cancel" (the
+// book's link cancel of every registered invoice, 3 s a call).
+// With PLACEON_STOP_AT naming a point of the request journal
+// ("CARD.charge.sent"), the process ends there at once, as if killed.
+#include "cms/billing/cards/card_cancel.h"
+#include "cms/billing/cards/card_charge_run.h"
+#include "cms/billing/field_values.h"
+#include "cms/billing/receipts/receipt_batch.h"
+#include "foundation/tables/table_openers.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_cancel.h"
+#include "tax/etax/etax_link.h"
+#include "tax/invoices/tax_book_rows.h"
+#include "tax/etax/etax_screen_rules.h"
+#include "tax/etax/etax_sender.h"
+#include "tax/invoices/tax_book_services.h"
+#include "foundation/journal/request_journal.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/failure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& text) {
+  for (const QString& line : text.split(u'\n')) std::puts(line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+void stopAtNamedPoint(const QString& point) {
+  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
+    std::fflush(stdout);
+    _exit(9);
+  }
+}
+
+const QString kPeriod = QStringLiteral("202405");
+const QString kToday = QStringLiteral("2024.05.07");
+
+void charge(const QString& dataFolder) {
+  const CardRunInput input{dataFolder, kToday, {}, kPeriod, false, {}, {}};
+  CardRunLock lock(dataFolder);
+  if (!lock.isHeld()) {
+    say(QStringLiteral("locked"));
+    return;
+  }
+  DayBuckets buckets = countCardDays(input);
+  for (int i = 0; i < kTickableDays; ++i) buckets[i].ticked = buckets[i].count > 0;
+  CardChargeRun run(input, say);
+  say(cardRunReport(run.run(buckets, lock)));
+}
+
+void cancel(const QString& dataFolder) {
+  dbf::Table bills;
+  xOpenBillM(dataFolder, bills, true, false, kPeriod);
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  if (!bills.seek(xPadRight(QStringLiteral("P1"), 11) + QStringLiteral("000001"))) {
+    say(QStringLiteral("no bill"));
+    return;
+  }
+  tSLCardBillCancel cancel(say, say);
+  cancel.DataFolder = dataFolder;
+  cancel.Month = QStringLiteral("2024.05");
+  cancel.CustomerNo = fieldText(bills, u"BCMS01");
+  cancel.PayerNo = QStringLiteral("P1");
+  cancel.Discriminator = QStringLiteral("000001");
+  cancel.ChargeDate = fieldText(bills, u"BCMS22");
+  cancel.Sequence = fieldText(bills, u"BCMS92");
+  bills.close();
+  say(cancel.CancelBill() ? QStringLiteral("cancelled") : QStringLiteral("not cancelled"));
+}
+
+void cashSend(const QString& dataFolder) {
+  dbf::Table list;
+  xOpenSLECASH(dataFolder, list, true, false);
+  list.setOrder(1);
+  list.setFilter(cashReceiptSendFilter(QString(), 0));
+  CashReceiptApprovalLink link(dataFolder);
+  const CashReceiptSendCounts counts = runCashReceiptSend(list, link);
+  say(cashReceiptSendResultText(counts));
+  say(counts.documents.join(u'\n'));
+}
+
+void receiptIssue(const QString& dataFolder) {
+  const ReceiptBatchCounts counts = runReceiptIssue(dataFolder, kPeriod, loadReceiptTargets(dataFolder, kPeriod),
+                                                    ReceiptGoods{}, QDate(2024, 5, 31));
+  say(QStringLiteral("issued %1 refused %2").arg(counts.issued).arg(counts.refused));
+  say(counts.documents.join(u'\n'));
+}
+
+void etaxSend(const QString& dataFolder) {
+  EtaxLink link;
+  link.setTimeout(std::chrono::milliseconds(3000));
+  EtaxSendCount count;
+  try {
+    count = sendEtaxRows(dataFolder, sendTargetQuery({}), link);
+  } catch (const Failure& failure) {
+    say(QStringLiteral("stopped ") + failure.text());
+    return;
+  }
+  say(QStringLiteral("done %1 failed %2").arg(count.done).arg(count.failed));
+  say(count.documents.join(u'\n'));
+}
+
+void etaxCancel(const QString& dataFolder) {
+  EtaxLink link;
+  link.setTimeout(std::chrono::milliseconds(3000));
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.setOrder(0);
+  for (headers.goTop(); !headers.eof(); headers.skip()) {
+    if (headers.text(u"SLTAX29").trimmed() != QStringLiteral("연동완료")) continue;
+    const QString number = headers.text(u"SLTAX01").trimmed() + QStringLiteral(" (") +
+                           headers.text(u"SLTAX28").trimmed() + u')';
+    try {
+      const EtaxCancelOutcome outcome = cancelEtaxRegistration(dataFolder, headers.text(u"SLTAX28"), link);
+      recordTaxLinkCancel(headers, outcome.cancelled, outcome.resultText);
+      say(number + QStringLiteral(": ") + outcome.resultText);
+    } catch (const Failure& failure) {
+      say(number + QStringLiteral(": stopped ") + failure.text());
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  if (argc != 4) {
+    std::fputs("usage: money_run_worker DATA-FOLDER RUN GO\n", stderr);
+    return 2;
+  }
+  setJournalPointHook(stopAtNamedPoint);
+  say(QStringLiteral("ready"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])) && waited.elapsed() < 60'000) QThread::msleep(1);
+  const QString dataFolder = QString::fromLocal8Bit(argv[1]);
+  try {
+    const QByteArray run = argv[2];
+    if (run == "charge")
+      charge(dataFolder);
+    else if (run == "cancel")
+      cancel(dataFolder);
+    else if (run == "cash-send")
+      cashSend(dataFolder);
+    else if (run == "etax-send")
+      etaxSend(dataFolder);
+    else if (run == "etax-cancel")
+      etaxCancel(dataFolder);
+    else
+      receiptIssue(dataFolder);
+  } catch (const Failure& failure) {
+    say(QStringLiteral("fail ") + failure.text());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,523 @@
+// The runs that ask a service to move money or issue a document,
+// interrupted and doubled, against stand-in services that keep a ledger of
+// what they did: each case runs once with a fault (the process stopped at a
+// named point of a request's life, the answer dropped or late, two
+// processes at the same moment), then runs again plainly, and checks that
+// the service's ledger and the book agree, that every document was charged,
+// issued or cancelled exactly once, and that nothing is left unsettled.
+#include "companies/attachments/business_registration.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "platform/ini/ini_file.h"
+#include "tax/cash_receipts/cash_receipt_tables.h"
+#include "tax/invoices/tax_invoice_tables.h"
+#include "tests/cms/billing/cards/card_fixture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kMoneyPeriod = u"202405"_s;
+
+enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, BatchInvoice, EtaxRegister, EtaxCancel };
+
+struct FaultCase {
+  const char* name;
+  MoneyRun run;
+  const char* stopAt;  // the point the first run stops at; "" none
+  QStringList faults;  // what the service does with each request of the first run
+  bool twoAtOnce = false;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void SetUp() override {
+    CardServiceTest::SetUp();
+    registerTaxTables();
+    registerCashReceiptTables();
+    registerCompanyTables();
+    for (const char* file : {"SLTAX.DBF", "SLTAXB.DBF", "SLECASH.DBF", "ASDOC.DBF"})
+      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
+    ASSERT_TRUE(m_cashFolder.isValid());
+    setFaults({});
+    if (isCard())
+      startCardService();
+    else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel ||
+             GetParam().run == MoneyRun::BatchInvoice)
+      startEtaxService();
+    else
+      startCashService();
+  }
+
+  bool isCard() const { return GetParam().run == MoneyRun::CardCharge || GetParam().run == MoneyRun::CardCancel; }
+
+  // --- The card service --------------------------------------------------
+
+  void startCardService() {
+    // Two bills to charge, and two whose due must never reach the service.
+    addCardBill(u"1"_s, 10000);
+    addCardBill(u"2"_s, 20000);
+    addCardBill(u"3"_s, 0);
+    addCardBill(u"4"_s, -8000);
+    const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
+    m_service = std::make_unique<LoopbackPeer>(
+        QStringLiteral(PEERS_DIR "/card_service_peer.py"),
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+    ASSERT_NE(m_service->port(), 0);
+    setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", QString::number(m_service->port())}});
+  }
+
+  static void addCardBill(const QString& customer, int due) {
+    addMember(customer, {{"SLCMS51", u"3"_s}, {"SLCMS72", u"홍길동"_s}, {"SLCMS73", u"1111-2222-3333-4444"_s},
+                         {"SLCMS74", u"2027.09"_s}, {"SLCMS16", u"1000"_s}});
+    addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS23", u"000001"_s},
+                           {"BCMS06", u"05"_s}, {"BCMS21", u"10"_s}, {"BCMS20", u"1"_s}, {"BCMS51", u"3"_s},
+                           {"BCMS96", QString::number(due)}, {"BCMS91", u"U"_s + customer}});
+  }
+
+  // Bills 1 and 2 charged once each and nothing else, as the bills, the
+  // members and the payment history show.
+  void expectChargedOnce() {
+    QMap<QString, QString> approved;  // member -> sequence
+    for (const QJsonObject& line : ledger()) {
+      if (line[u"kind"] != u"N"_s) continue;
+      EXPECT_GT(line[u"amount"].toString().toLongLong(), 0) << "a due of 0 or less reached the service";
+      if (line[u"result"] != u"Y"_s) continue;
+      const QString member = line[u"member"].toString();
+      EXPECT_FALSE(approved.contains(member)) << member.toStdString() << " charged twice";
+      approved[member] = line[u"seq"].toString();
+    }
+    ASSERT_EQ(approved.keys(), (QStringList{u"U1"_s, u"U2"_s}));
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS92"_s, u"BCMS98"_s}),
+              (QStringList{u"P1|11|"_s + approved[u"U1"_s] + u"|10000"_s, u"P2|11|"_s + approved[u"U2"_s] + u"|20000"_s,
+                           u"P3|10||"_s, u"P4|10||"_s}));
+    QStringList history =
+        liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s, u"SLCMSP08"_s});
+    history.sort();
+    EXPECT_EQ(history, (QStringList{u"P1|11|10000|"_s + approved[u"U1"_s], u"P2|11|20000|"_s + approved[u"U2"_s]}));
+    EXPECT_EQ(totalPaid(u"1"_s), u"11000"_s);
+    EXPECT_EQ(totalPaid(u"2"_s), u"21000"_s);
+  }
+
+  void expectCardCancelledOnce() {
+    int cancels = 0;
+    for (const QJsonObject& line : ledger())
+      if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s, u"BCMS98"_s}).first(),
+              u"P1|15|승인취소|0"_s);
+    QStringList cancelRows;
+    for (const QString& row : liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s}))
+      if (row.section(u'|', 1, 1) == u"16"_s) cancelRows.append(row);
+    EXPECT_EQ(cancelRows, QStringList{u"P1|16|-10000"_s});
+    EXPECT_EQ(totalPaid(u"1"_s), u"1000"_s);
+  }
+
+  static QString totalPaid(const QString& customer) {
+    for (const QString& row : liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS16"_s}))
+      if (row.section(u'|', 0, 0) == customer) return row.section(u'|', 1);
+    return {};
+  }
+
+  // --- The cash-receipt approval service ----------------------------------
+
+  void startCashService() {
+    m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/cash_approval_peer.py"),
+                                               QStringList{m_cashFolder.path(), u"--ledger"_s});
+    ASSERT_GT(m_service->port(), 0);
+    const QString file = dataFolder() + u"/LOG/SLECASH.INI"_s;
+    QDir().mkpath(dataFolder() + u"/LOG"_s);
+    for (const auto& [key, value] : QList<std::pair<QString, QString>>{
+             {u"NO"_s, u"123-45-67890"_s}, {u"SERVER"_s, u"127.0.0.1"_s},
+             {u"PORT"_s, QString::number(m_service->port())}, {u"CERTFILE"_s, m_cashFolder.filePath(u"ca.pem"_s)}})
+      ini::writeValue(file, u"ECASH"_s, key, value);
+    if (GetParam().run == MoneyRun::BatchIssue) {
+      addCashBill(u"11"_s, u"010-1111-2222"_s, 11000);
+      addCashBill(u"12"_s, u"010-3333-4444"_s, 22000);
+      return;
+    }
+    addReceipt(u"1000-00001"_s, u"010-1111-2222"_s, 10000, 1000);
+    addReceipt(u"1000-00002"_s, u"010-3333-4444"_s, 20000, 2000);
+    addReceipt(u"1000-00003"_s, u"010-5555-6666"_s, 0, 0);  // must never reach the service
+  }
+
+  static void addReceipt(const QString& number, const QString& id, int supply, int vat) {
+    addRow("SLECASH.DBF", {{"SLEC18", number}, {"SLEC04", id}, {"SLEC03", u"개인"_s},
+                           {"SLEC06", QString::number(supply)}, {"SLEC07", QString::number(vat)}});
+  }
+
+  // A member withdrawn in May whose receipt is a cash receipt to id, or
+  // with a business number an invoice.
+  static void addCashBill(const QString& customer, const QString& id, int amount, const QString& businessNo = {}) {
+    addMember(customer, {{"SLCMS03", u"회원"_s + customer}});
+    BusinessRegistrationRow row;
+    row.tradeName = u"상사"_s + customer;
+    row.representative = u"대표"_s;
+    row.registrationNo = businessNo;
+    row.receiptKind = businessNo.isEmpty() ? u"개인"_s : QString();
+    row.receiptIdentity = id;
+    writeBusinessRegistration(dataFolder(), xPadLeft(customer, 10), u"M"_s, row);
+    addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS23", u"000001"_s},
+                           {"BCMS51", u"1"_s}, {"BCMS21", u"11"_s}, {"BCMS52", businessNo.isEmpty() ? u"2"_s : u"1"_s},
+                           {"BCMS98", QString::number(amount)}, {"BCMS22", u"2024.05.10"_s}, {"BCMS55", u"0"_s}});
+  }
+
+  // The approvals the service holds live, per identification number.
+  QMap<QString, QStringList> liveIssues() const {
+    QMap<QString, QString> owner;  // approval -> id
+    QSet<QString> voided;
+    for (const QJsonObject& line : ledger()) {
+      if (line[u"fn"] == u"issue"_s) {
+        EXPECT_GT(line[u"amount"].toInt(), 0) << "an amount of 0 or less reached the service";
+        if (line[u"result"] == u"0000"_s) owner[line[u"approval"].toString()] = line[u"id"].toString();
+      } else if (line[u"fn"] == u"net"_s && owner.contains(line[u"of"].toString())) {
+        voided.insert(line[u"of"].toString());
+      }
+    }
+    QMap<QString, QStringList> live;
+    for (auto it = owner.cbegin(); it != owner.cend(); ++it)
+      if (!voided.contains(it.key())) live[it.value()].append(it.key());
+    return live;
+  }
+
+  // Each receipt issued exactly once, and the book holds that approval.
+  void expectIssuedOnce(const QStringList& ids, const QStringList& bookApprovals) {
+    const QMap<QString, QStringList> live = liveIssues();
+    EXPECT_EQ(live.keys(), ids);
+    QStringList held;
+    for (const QString& id : ids) {
+      EXPECT_EQ(live[id].size(), 1) << id.toStdString() << " issued " << live[id].size() << " times";
+      held += live[id];
+    }
+    EXPECT_EQ(bookApprovals, held);
+  }
+
+  QStringList bookRows(const QStringList& fields) const {
+    QStringList rows = liveRowsAsPeerReads(u"SLECASH.DBF"_s, fields);
+    rows.sort();
+    return rows;
+  }
+
+  // Marks receipt 1000-00001 to be cancelled by the next send run.
+  static void planCancelOfFirstReceipt() {
+    dbf::Table book;
+    book.setTableName(dataPath("SLECASH.DBF"));
+    book.open();
+    book.goTop();
+    book.lockRecord();
+    book.setText(u"SLEC10", u"취소예정");
+    book.unlockRecord();
+    book.commit();
+  }
+
+  void expectCashCancelledOnce() {
+    // A cancel a network cancel put back is undone: the nets that quote the
+    // first receipt's approval after its cancel take one off.
+    int live = 0;
+    QString lastCancel;
+    for (const QJsonObject& line : ledger()) {
+      if (line[u"fn"] == u"cancel"_s && line[u"result"] == u"0000"_s) {
+        ++live;
+        lastCancel = line[u"approval"].toString();
+      }
+      if (line[u"fn"] == u"net"_s && line[u"of"] == u"A00000001"_s && live > 0) --live;
+    }
+    EXPECT_EQ(live, 1) << "the receipt was withdrawn " << live << " times";
+    EXPECT_EQ(bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC22"_s}).first(), u"1000-00001|승인취소|"_s + lastCancel);
+  }
+
+  // --- The e-tax service ---------------------------------------------------
+
+  // The service's faults come with its script: "drop" makes the first
+  // registration act and then answer nothing past the worker's wait.
+  void startEtaxService() {
+    QJsonObject script{{u"ledger"_s, true}};
+    if (GetParam().faults.contains(u"drop"_s))
+      script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
+          QJsonArray{QJsonObject{{u"drop"_s, 5}}};
+    const QString scriptFile = m_cashFolder.filePath(u"script.json"_s);
+    writeFile(scriptFile, QString::fromUtf8(QJsonDocument(script).toJson()));
+    m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/etax_peer.py"),
+                                               QStringList{m_cashFolder.path(), scriptFile});
+    ASSERT_GT(m_service->port(), 0);
+    const QString file = dataFolder() + u"/LOG/SLETAX.INI"_s;
+    QDir().mkpath(dataFolder() + u"/LOG"_s);
+    for (const auto& [key, value] : QList<std::pair<QString, QString>>{
+             {u"SERVICE"_s, u"http://127.0.0.1:%1/"_s.arg(m_service->port())}, {u"ID"_s, u"member1"_s},
+             {u"NO"_s, u"123-45-67890"_s}})
+      ini::writeValue(file, u"ETAX"_s, key, value);
+    if (GetParam().run == MoneyRun::BatchInvoice) {
+      addCashBill(u"11"_s, {}, 11000, u"211-86-12345"_s);
+      addCashBill(u"12"_s, {}, 22000, u"211-86-22222"_s);
+      return;
+    }
+    addInvoice(u"0000000001"_s, 10000);
+    addInvoice(u"0000000002"_s, 20000);
+  }
+
+  static void addInvoice(const QString& number, int supply) {
+    addRow("SLTAX.DBF", {{"SLTAX01", number}, {"SLTAX02", u"2024.05.10"_s}, {"SLTAX04", u"211-86-12345"_s},
+                         {"SLTAX05", u"한빛상사"_s}, {"SLTAX13", QString::number(supply)},
+                         {"SLTAX14", QString::number(supply / 10)}, {"SLTAX15", QString::number(supply + supply / 10)},
+                         {"SLTAX21", u"영수"_s}, {"SLTAX29", u"연동예정"_s}});
+    addRow("SLTAXB.DBF", {{"SLTAXB01", number}, {"SLTAXB02", u"1"_s}, {"SLTAXB03", u"2024.05.10"_s},
+                          {"SLTAXB04", u"관리비"_s}, {"SLTAXB06", QString::number(supply)}, {"SLTAXB07", u"1"_s},
+                          {"SLTAXB08", QString::number(supply)}, {"SLTAXB09", u"N"_s},
+                          {"SLTAXB10", QString::number(supply / 10)}});
+  }
+
+  // Each invoice registered exactly once, under the key its row holds.
+  void expectRegisteredOnce() {
+    QMap<QString, QStringList> keys;  // total -> keys registered and not withdrawn
+    for (const QJsonObject& line : ledger())
+      if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+    ASSERT_EQ(keys.keys(), (QStringList{u"11000"_s, u"22000"_s}));
+    EXPECT_EQ(keys[u"11000"_s].size(), 1) << "the first invoice was registered " << keys[u"11000"_s].size() << " times";
+    EXPECT_EQ(keys[u"22000"_s].size(), 1) << "the second invoice was registered " << keys[u"22000"_s].size() << " times";
+    EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s}),
+              (QStringList{u"0000000001|"_s + keys[u"11000"_s].value(0) + u"|연동완료"_s,
+                           u"0000000002|"_s + keys[u"22000"_s].value(0) + u"|연동완료"_s}));
+  }
+
+  // Each registration withdrawn exactly once, and the book says so.
+  void expectWithdrawnOnce() {
+    QMap<QString, int> withdrawn;  // key -> withdrawals
+    for (const QJsonObject& line : ledger())
+      if (line[u"op"] == u"delete"_s) ++withdrawn[line[u"key"].toString()];
+    ASSERT_EQ(withdrawn.size(), 2);
+    for (auto it = withdrawn.cbegin(); it != withdrawn.cend(); ++it)
+      EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " withdrawn " << it.value() << " times";
+    EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}), (QStringList{u"연동취소"_s, u"연동취소"_s}));
+  }
+
+  // --- The runs -----------------------------------------------------------
+
+  // The card service's files lie in the test's folder, the others' in
+  // their own.
+  QString ledgerFile() const {
+    return isCard() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
+  }
+  QString faultFile() const {
+    return isCard() ? root() + u"/faults.json"_s : m_cashFolder.filePath(u"faults.json"_s);
+  }
+  void setFaults(const QStringList& faults) {
+    writeFile(faultFile(), QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(faults)).toJson()));
+  }
+
+  QList<QJsonObject> ledger() const {
+    QList<QJsonObject> lines;
+    for (const QByteArray& line : bytesOf(ledgerFile()).split('\n'))
+      if (!line.isEmpty()) lines.append(QJsonDocument::fromJson(line).object());
+    return lines;
+  }
+
+  static const char* workerRun(MoneyRun run) {
+    switch (run) {
+      case MoneyRun::CardCharge: return "charge";
+      case MoneyRun::CardCancel: return "cancel";
+      case MoneyRun::CashIssue:
+      case MoneyRun::CashCancel: return "cash-send";
+      case MoneyRun::BatchIssue:
+      case MoneyRun::BatchInvoice: return "receipt-issue";
+      case MoneyRun::EtaxRegister: return "etax-send";
+      case MoneyRun::EtaxCancel: return "etax-cancel";
+    }
+    return "";
+  }
+
+  // Runs the worker count times at the same moment, stopping each at
+  // stopAt; returns what each said.
+  QStringList runWorkers(const char* run, const char* stopAt, int count = 1) {
+    const QString go = root() + u"/go"_s;
+    QFile::remove(go);
+    QList<QProcess*> workers;
+    for (int i = 0; i < count; ++i) {
+      auto* worker = new QProcess;
+      worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(u"PLACEON_STOP_AT"_s, QString::fromLatin1(stopAt));
+      worker->setProcessEnvironment(environment);
+      worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
+      workers.append(worker);
+    }
+    for (QProcess* worker : workers) {
+      EXPECT_TRUE(worker->waitForReadyRead(60'000));
+      EXPECT_EQ(worker->readLine().trimmed(), "ready");
+    }
+    writeFile(go, QString());
+    QStringList said;
+    for (QProcess* worker : workers) {
+      EXPECT_TRUE(worker->waitForFinished(120'000));
+      said.append(QString::fromUtf8(worker->readAllStandardOutput()));
+      delete worker;
+    }
+    return said;
+  }
+
+  // The journal's rows not closed: "document|kind|state".
+  static QStringList openJournalRows() {
+    QStringList open;
+    for (const QString& row : liveRowsAsPeerReads(u"SLREQ.DBF"_s, {u"RQ02"_s, u"RQ03"_s, u"RQ06"_s}))
+      if (!row.endsWith(u"|C"_s)) open.append(row);
+    return open;
+  }
+
+  // The name a run's report gives the document of a journal row.
+  static QString reportName(const QString& row) {
+    const QStringList document = row.section(u'|', 0, -3).split(u'|');
+    if (document.first() == u"SLEC"_s) return document.value(1);
+    if (document.first() == u"BILL"_s) return document.value(3) + u'-' + document.value(4);
+    if (document.first() == u"SLTAX"_s || document.first() == u"KEY"_s) return document.value(1);
+    return document.value(1) + u'-' + document.value(2);
+  }
+
+  QTemporaryDir m_cashFolder;
+  std::unique_ptr<LoopbackPeer> m_service;
+};
+
+TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_once) {
+  const FaultCase& c = GetParam();
+  const char* run = workerRun(c.run);
+  // The cancels start from documents charged or issued plainly.
+  if (c.run == MoneyRun::CardCancel) runWorkers("charge", "");
+  if (c.run == MoneyRun::CashCancel) {
+    runWorkers("cash-send", "");
+    planCancelOfFirstReceipt();
+  }
+  if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
+  setFaults(c.faults);
+  const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
+  const QStringList leftOpen = openJournalRows();
+  // A run that ends on its own names every document it leaves unsettled.
+  if (!*c.stopAt)
+    for (const QString& row : leftOpen)
+      EXPECT_TRUE(first.contains(c.run == MoneyRun::CardCancel ? u"알 수 없습니다"_s : reportName(row)))
+          << row.toStdString() << "\n" << first.toStdString();
+  setFaults({});
+  const QString second = runWorkers(run, "").join(u'\n');
+  // What the second run settled of the first is named in its report.
+  for (const QString& row : leftOpen)
+    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel) EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
+  EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
+
+  switch (c.run) {
+    case MoneyRun::CardCharge:
+      expectChargedOnce();
+      EXPECT_TRUE(second.contains(u"P3-000001: 출금액이 0원 이하라 보내지 않음"_s)) << second.toStdString();
+      break;
+    case MoneyRun::CardCancel:
+      expectCardCancelledOnce();
+      break;
+    case MoneyRun::CashIssue: {
+      const QStringList rows = bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s});
+      expectIssuedOnce({u"01011112222"_s, u"01033334444"_s},
+                       {rows[0].section(u'|', 2), rows[1].section(u'|', 2)});
+      EXPECT_EQ(rows[0].section(u'|', 0, 1) + u'|' + rows[1].section(u'|', 0, 1),
+                u"1000-00001|승인완료|1000-00002|승인완료"_s);
+      EXPECT_EQ(rows[2].section(u'|', 0, 1), u"1000-00003|승인실패"_s);
+      break;
+    }
+    case MoneyRun::CashCancel:
+      expectCashCancelledOnce();
+      if (HasFailure()) ADD_FAILURE() << first.toStdString() << "\n---\n" << second.toStdString();
+      break;
+    case MoneyRun::EtaxRegister:
+      expectRegisteredOnce();
+      break;
+    case MoneyRun::BatchInvoice: {
+      QMap<QString, QStringList> keys;  // total -> keys registered
+      for (const QJsonObject& line : ledger())
+        if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+      ASSERT_EQ(keys.keys(), (QStringList{u"11000"_s, u"22000"_s}));
+      EXPECT_EQ(keys[u"11000"_s].size(), 1) << "the first bill's invoice was registered " << keys[u"11000"_s].size() << " times";
+      EXPECT_EQ(keys[u"22000"_s].size(), 1) << "the second bill's invoice was registered " << keys[u"22000"_s].size() << " times";
+      QStringList booked = liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX15"_s, u"SLTAX28"_s});
+      booked.sort();
+      EXPECT_EQ(booked, (QStringList{u"11000|"_s + keys[u"11000"_s].value(0), u"22000|"_s + keys[u"22000"_s].value(0)}));
+      EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS55"_s}),
+                (QStringList{u"P11|1"_s, u"P12|1"_s}));
+      break;
+    }
+    case MoneyRun::EtaxCancel:
+      expectWithdrawnOnce();
+      break;
+    case MoneyRun::BatchIssue: {
+      const QStringList rows = bookRows({u"SLEC04"_s, u"SLEC05"_s});
+      ASSERT_EQ(rows.size(), 2) << rows.join(u' ').toStdString();
+      expectIssuedOnce({u"01011112222"_s, u"01033334444"_s}, {rows[0].section(u'|', 1), rows[1].section(u'|', 1)});
+      EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS55"_s}),
+                (QStringList{u"P11|1"_s, u"P12|1"_s}));
+      break;
+    }
+  }
+}
+
+const FaultCase kMoneyFaultCases[] = {
+    {"card_charge_stopped_after_its_journal_row", MoneyRun::CardCharge, "CARD.charge.row", {}},
+    {"card_charge_stopped_after_the_message", MoneyRun::CardCharge, "CARD.charge.sent", {}},
+    {"card_charge_stopped_after_the_answer", MoneyRun::CardCharge, "CARD.charge.answer", {}},
+    {"card_charge_stopped_after_the_book", MoneyRun::CardCharge, "CARD.charge.booked", {}},
+    {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
+    {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
+    {"card_charge_answer_late_and_query_dropped", MoneyRun::CardCharge, "", {u"late"_s, u"drop"_s}},
+    {"card_charge_service_down", MoneyRun::CardCharge, "", {u"down"_s}},
+    {"card_charge_on_two_PCs_at_once", MoneyRun::CardCharge, "", {}, true},
+    {"card_cancel_stopped_after_its_journal_row", MoneyRun::CardCancel, "CARD.cancel.row", {}},
+    {"card_cancel_stopped_after_the_message", MoneyRun::CardCancel, "CARD.cancel.sent", {}},
+    {"card_cancel_stopped_after_the_answer", MoneyRun::CardCancel, "CARD.cancel.answer", {}},
+    {"card_cancel_stopped_after_the_book", MoneyRun::CardCancel, "CARD.cancel.booked", {}},
+    {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
+    {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
+    {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
+    {"cash_issue_stopped_after_its_journal_row", MoneyRun::CashIssue, "CASH.issue.row", {}},
+    {"cash_issue_stopped_after_the_message", MoneyRun::CashIssue, "CASH.issue.sent", {}},
+    {"cash_issue_stopped_after_the_answer", MoneyRun::CashIssue, "CASH.issue.answer", {}},
+    {"cash_issue_stopped_after_the_book", MoneyRun::CashIssue, "CASH.issue.booked", {}},
+    {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
+    {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
+    {"cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue, "", {}, true},
+    {"cash_cancel_stopped_after_its_journal_row", MoneyRun::CashCancel, "CASH.cancel.row", {}},
+    {"cash_cancel_stopped_after_the_message", MoneyRun::CashCancel, "CASH.cancel.sent", {}},
+    {"cash_cancel_stopped_after_the_answer", MoneyRun::CashCancel, "CASH.cancel.answer", {}},
+    {"cash_cancel_stopped_after_the_book", MoneyRun::CashCancel, "CASH.cancel.booked", {}},
+    {"cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}},
+    {"cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel, "", {}, true},
+    {"receipt_batch_stopped_after_its_journal_row", MoneyRun::BatchIssue, "CASH.issue.row", {}},
+    {"receipt_batch_stopped_after_the_message", MoneyRun::BatchIssue, "CASH.issue.sent", {}},
+    {"receipt_batch_stopped_after_the_answer", MoneyRun::BatchIssue, "CASH.issue.answer", {}},
+    {"receipt_batch_stopped_after_the_book", MoneyRun::BatchIssue, "CASH.issue.booked", {}},
+    {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
+    {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
+    {"receipt_batch_invoice_stopped_after_its_journal_row", MoneyRun::BatchInvoice, "ETAX.register.row", {}},
+    {"receipt_batch_invoice_stopped_after_the_message", MoneyRun::BatchInvoice, "ETAX.register.sent", {}},
+    {"receipt_batch_invoice_stopped_after_the_answer", MoneyRun::BatchInvoice, "ETAX.register.answer", {}},
+    {"receipt_batch_invoice_stopped_after_the_book", MoneyRun::BatchInvoice, "ETAX.register.booked", {}},
+    {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
+    {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
+    {"etax_register_stopped_after_its_journal_row", MoneyRun::EtaxRegister, "ETAX.register.row", {}},
+    {"etax_register_stopped_after_the_message", MoneyRun::EtaxRegister, "ETAX.register.sent", {}},
+    {"etax_register_stopped_after_the_answer", MoneyRun::EtaxRegister, "ETAX.register.answer", {}},
+    {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
+    {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
+    {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
+    {"etax_cancel_stopped_after_its_journal_row", MoneyRun::EtaxCancel, "ETAX.delete.row", {}},
+    {"etax_cancel_stopped_after_the_message", MoneyRun::EtaxCancel, "ETAX.delete.sent", {}},
+    {"etax_cancel_stopped_after_the_answer", MoneyRun::EtaxCancel, "ETAX.delete.answer", {}},
+    {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
+    {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) {
+                           return std::string(info.param.name) + "_exactly_once";
+                         });
+
+}  // namespace

@@ -1,0 +1,165 @@
+#!/usr/bin/python3
+"""A stand-in for the card-payment service that keeps a ledger, on loopback
+(TLS), for the tests that interrupt and double the card runs.
+
+  card_service_peer.py CERT KEY LEDGER FAULTS
+
+Frames as bank_link_peer.py: a key exchange (type 3) answered with
+"XC-KEY-ACCEPT", then one 400-byte request (type 4) and one 400-byte reply.
+
+The service holds its approvals by date and sequence:
+  N (charge)  approves under a date and sequence not used before, refuses
+              "E900" a sequence used already and "E301" an amount that is
+              not a whole number above 0;
+  S (query)   answers the approval held under date and sequence ("Y"), or
+              "E404" when there is none or it was cancelled;
+  C (cancel)  cancels the approval, or answers "E406" when it was cancelled
+              already, "E404" when there is none.
+Every request it acted on is one JSON line in LEDGER: {"kind", "date",
+"seq", "member", "amount", "approval", "result", "code"}.
+
+FAULTS is a JSON file holding a list; each connection takes the first entry
+off it (and writes the rest back): "ok", "drop" (act, then close without a
+reply), "late" (act, then reply after 12 s, past the client's wait),
+"down" (close before the key exchange). An empty list means "ok".
+Prints its port, then serves until killed.
+"""
+import json
+import socket
+import ssl
+import sys
+import threading
+import time
+
+cert, key, ledger_path, faults_path = sys.argv[1:5]
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+approvals = {}
+lock = threading.Lock()
+
+
+def next_fault():
+    with lock:
+        try:
+            with open(faults_path, encoding='utf-8') as f:
+                faults = json.load(f)
+        except (OSError, ValueError):
+            faults = []
+        if not faults:
+            return 'ok'
+        with open(faults_path, 'w', encoding='utf-8') as f:
+            json.dump(faults[1:], f)
+        return faults[0]
+
+
+def read_exact(conn, count):
+    data = b''
+    while len(data) < count:
+        chunk = conn.recv(count - len(data))
+        if not chunk:
+            raise EOFError
+        data += chunk
+    return data
+
+
+def read_frame(conn):
+    header = read_exact(conn, 3)
+    return read_exact(conn, header[1] * 256 + header[2])
+
+
+def frame(kind, payload):
+    return bytes([kind, len(payload) // 256, len(payload) % 256]) + payload
+
+
+def field(data, width):
+    return data[:width].ljust(width, b' ')
+
+
+def reply(date, seq, entry, ok, code, message):
+    entry = entry or {}
+    body = (b' ' * 45 + field(date, 8) + field(seq, 6) + b'N' + field(entry.get('member', b''), 20) +
+            field(entry.get('holder', b''), 20) + field(entry.get('card', b''), 16) + b'202709' +
+            b' ' * 13 + b' ' * 35 + field(entry.get('amount', b''), 10) + b' ' * 12 + b' ' * 50 +
+            field(b'Y', 10) + field(b'300', 5) + field(entry.get('approval', b''), 20) + b'202405' +
+            b' ' * 52 + b'20240607' + (b'Y' if ok else b'N') + field(code, 4) +
+            field(message.encode('cp949'), 30) + b' ' * 20)
+    return body + b'\r\n'
+
+
+def act(request):
+    kind = request[44:45]
+    date, seq = request[45:53], request[53:59]
+    slot = (date, seq)
+    line = {'kind': kind.decode(), 'date': date.decode(), 'seq': seq.decode()}
+    with lock:
+        held = approvals.get(slot)
+        if kind == b'N':
+            amount = request[170:180].strip()
+            line.update(member=request[60:80].strip().decode('cp949'), amount=amount.decode())
+            if held is not None:
+                answer = reply(date, seq, held, False, b'E900', '중복거래')
+                line.update(result='N', code='E900')
+            elif not amount.isdigit() or int(amount) <= 0:
+                answer = reply(date, seq, None, False, b'E301', '금액오류')
+                line.update(result='N', code='E301')
+            else:
+                approval = b'AP%08d' % (len(approvals) + 1)
+                held = {'member': request[60:80].strip(), 'holder': request[80:100].strip(),
+                        'card': request[100:116].strip(), 'amount': amount, 'approval': approval,
+                        'cancelled': False}
+                approvals[slot] = held
+                answer = reply(date, seq, held, True, b'0000', '정상승인')
+                line.update(result='Y', code='0000', approval=approval.decode())
+        elif kind == b'S':
+            if held is not None and not held['cancelled']:
+                answer = reply(date, seq, held, True, b'0000', '정상승인')
+                line.update(result='Y', code='0000')
+            else:
+                answer = reply(date, seq, None, False, b'E404', '승인내역없음')
+                line.update(result='N', code='E404')
+        else:
+            if held is None:
+                answer = reply(date, seq, None, False, b'E404', '승인내역없음')
+                line.update(result='N', code='E404')
+            elif held['cancelled']:
+                answer = reply(date, seq, held, False, b'E406', '이미취소된거래')
+                line.update(result='N', code='E406')
+            else:
+                held['cancelled'] = True
+                answer = reply(date, seq, held, True, b'0000', '정상취소')
+                line.update(result='Y', code='0000')
+        with open(ledger_path, 'a', encoding='utf-8') as out:
+            out.write(json.dumps(line, ensure_ascii=False) + '\n')
+    return answer
+
+
+def serve(plain):
+    fault = next_fault()
+    if fault == 'down':
+        plain.close()
+        return
+    conn = context.wrap_socket(plain, server_side=True)
+    try:
+        read_frame(conn)
+        conn.sendall(frame(3, b'XC-KEY-ACCEPT'))
+        answer = act(read_frame(conn))
+        if fault == 'drop':
+            return
+        if fault == 'late':
+            time.sleep(12)
+        conn.sendall(frame(4, answer))
+        while True:
+            read_frame(conn)
+    except (EOFError, OSError, ssl.SSLError):
+        pass
+    finally:
+        conn.close()
+
+
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+listener.bind(('127.0.0.1', 0))
+listener.listen(8)
+print(listener.getsockname()[1], flush=True)
+while True:
+    plain, _ = listener.accept()
+    threading.Thread(target=serve, args=(plain,), daemon=True).start()
