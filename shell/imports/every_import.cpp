@@ -1,0 +1,6 @@
+#include "shell/imports/every_import.h"
+
+#include "cms/billing/results/billing_imports.h"
+#include "organiser/exchange/organiser_imports.h"
+
+QList<RegisteredImport> everyImport() { return billingImports() + organiserImports(); }
