@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kBookRows = 50'000;
 
-const char* const kBookFiles[] = {"SLBANK.DBF", "SLBANK.NSX"};
+const char* const kBookFiles[] = {"SLBANK.DBF", "SLBANK.SMT", "SLBANK.NSX"};
 
 struct BankFixture {
   BankFixture() {

@@ -44,6 +44,28 @@ class RefusalList {
   QFile m_file;
 };
 
+// The target in the engine's bulk mode for the length of a run: each row
+// still reaches the file when written (another PC sees it, a killed process
+// loses none), but is not forced to the disk one by one.
+class BulkWrites {
+ public:
+  explicit BulkWrites(dbf::Table* table) : m_table(table && !table->fastMode() ? table : nullptr) {
+    if (m_table) m_table->setFastMode(true);
+  }
+  ~BulkWrites() {
+    try {
+      if (m_table && m_table->isOpen()) m_table->setFastMode(false);
+    } catch (const Failure&) {
+      // Leaving the mode commits; the rows themselves are written already.
+    }
+  }
+  BulkWrites(const BulkWrites&) = delete;
+  BulkWrites& operator=(const BulkWrites&) = delete;
+
+ private:
+  dbf::Table* m_table;
+};
+
 const QString kUnstorableReason = u"저장할 수 없는 글자가 있습니다"_s;
 
 // The sheet from the row after startAfter (a sheet row number) on, its
@@ -145,6 +167,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   };
   const SheetRows rows = cleanRows(sheet, startAfter);
   const int firstRow = firstDataRowOf(import, summary.firstRow);
+  const BulkWrites bulk(import.target);
   try {
     if (init) {
       bool kept = false;
