@@ -4,6 +4,7 @@
 #include "foundation/tables/table_openers.h"
 #include "organiser/cash_book/cash_book_exchange.h"
 #include "organiser/cash_book/cash_book_month.h"
+#include "organiser/front/front_exchange.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "platform/dbf/table.h"
 
@@ -42,6 +43,24 @@ class BankImportSession : public ImportSession {
  private:
   dbf::Table m_book;
   TSLBankimport m_importer;
+};
+
+void openFront(const QString& dataFolder, dbf::Table& table) {
+  xOpenSLFRONT(dataFolder, table, true, false);
+  table.setOrder(table.orderOf(u"SLFRONT01"));
+}
+
+class FrontImportSession : public ImportSession {
+ public:
+  explicit FrontImportSession(const QString& dataFolder) {
+    openFront(dataFolder, m_table);
+    m_importer.Table = &m_table;
+  }
+  SheetImport sheetImport() override { return frontSheetImport(m_importer); }
+
+ private:
+  dbf::Table m_table;
+  FrontRowImporter m_importer;
 };
 
 class CoinImportSession : public ImportSession {
@@ -84,6 +103,19 @@ SheetImport coinSheetImport(TSLCoinImport& importer) {
   return import;
 }
 
+SheetImport frontSheetImport(FrontRowImporter& importer) {
+  SheetImport import;
+  import.name = u"상담일지"_s;
+  import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
+  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
+    importer.setCaptionRow(firstRow);
+    return true;
+  };
+  import.target = importer.Table;
+  import.initAllowed = true;
+  return import;
+}
+
 QList<RegisteredImport> organiserImports() {
   RegisteredImport bank;
   bank.name = u"은행장부"_s;
@@ -110,5 +142,16 @@ QList<RegisteredImport> organiserImports() {
   coin.tables = [](const QString& dataFolder, const QString& month) {
     return QStringList{coinMonthFile(dataFolder, coinMonthOf(month))};
   };
-  return {bank, coin};
+  RegisteredImport front;
+  front.name = u"상담일지"_s;
+  front.open = [](const QString& dataFolder, const QString&) -> std::unique_ptr<ImportSession> {
+    return std::make_unique<FrontImportSession>(dataFolder);
+  };
+  front.exportRows = [](const QString& dataFolder, const QString&) {
+    dbf::Table table;
+    openFront(dataFolder, table);
+    return tableExportRows(table, frontExchangeColumns(), everyColumn(frontExchangeColumns()), {}, {}).rows;
+  };
+  front.tables = [](const QString& dataFolder, const QString&) { return QStringList{dataFolder + u"/SLFRONT.DBF"_s}; };
+  return {bank, coin, front};
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/import_registry.h"
 
+class FrontRowImporter;
 class TSLBankimport;
 class TSLCoinImport;
 
@@ -10,7 +11,8 @@ class TSLCoinImport;
 // book as the target of every mode.
 SheetImport bankSheetImport(TSLBankimport& importer);
 SheetImport coinSheetImport(TSLCoinImport& importer);
+SheetImport frontSheetImport(FrontRowImporter& importer);
 
-// The organiser's imports (import_registry.h): the bank book and the cash
-// book's months.
+// The organiser's imports (import_registry.h): the bank book, the cash
+// book's months and the consultation log.
 QList<RegisteredImport> organiserImports();

@@ -40,6 +40,10 @@ const QString kResultMonth = u"2014.03"_s;
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
+  const QStringList frontCaptions = {u"상담일자"_s, u"상담시간"_s, u"상 담 자"_s, u"고객번호"_s, u"고객정보"_s,
+                                     u"전화번호"_s, u"휴 대 폰"_s, u"상담제목"_s, u"기타사항1"_s, u"기타사항2"_s,
+                                     u"기타사항3"_s, u"기타사항4"_s, u"기타사항5"_s, u"처리일자"_s, u"처리시간"_s,
+                                     u"처 리 자"_s, u"구분"_s, u"상담내용"_s};
   return {
       {u"수납결과1"_s,
        {kResultMonth, {u"납부자번호"_s, u"납입액"_s, u"고객명"_s}, {u"12345678"_s, u"30000"_s, u"홍길동"_s},
@@ -71,6 +75,11 @@ std::map<QString, Sample> samples() {
         {u"일자"_s, u"적요"_s, u"비고"_s, u"지출"_s, u"수입"_s, u"잔액"_s, u"부가세"_s, u"기타"_s, u"참고사항"_s, u"VAT"_s},
         {u"04"_s, u"식대"_s, u"점심"_s, u"5000"_s, u"0"_s, u"-5000"_s},
         {u"05"_s, u"매출"_s, u"현금"_s, u"0"_s, u"20000"_s, u"15000"_s}, 2, 0, 3}},
+      {u"상담일지"_s,
+       {{}, frontCaptions,
+        {u"2024.03.04"_s, u"09:30"_s, u"김상담"_s, u"1"_s, u"홍길동"_s, u"02-123-4567"_s, u"010-1234-5678"_s, u"구직 상담"_s,
+         u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"2024.03.05"_s, u"10:00"_s, u"이처리"_s, u"완료"_s, u"첫 줄\n둘째 줄"_s},
+        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1}},
   };
 }
 
@@ -125,14 +134,15 @@ class ImportRound : public BillingFolderTest {
   // Books of their own for each import: members and bills of the month, an
   // empty bank book.
   void freshBooks() {
-    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "IMPBATCH"})
+    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
         QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
-    dbf::Table::create(dataPath("SLBANK.DBF"), findTableLayout(u"SLBANK.DBF")->fields);
+    for (const char* file : {"SLBANK.DBF", "SLFRONT.DBF"})
+      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
     addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
     addMember(u"3"_s, {{"SLCMS21", u"11"_s}});
@@ -198,7 +208,7 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
         with(sample.good, sample.text, u"가\u0001나\u0007다\t라"_s),  // 5: control characters
         with(sample.good, sample.date, QString()),                  // 6: an empty date
         with(sample.good, sample.amount, u"1,000원"_s),             // 7
-        with(sample.other, sample.amount, u"777"_s),                // 8
+        with(sample.other, sample.amount >= 0 ? sample.amount : sample.text, u"777"_s),  // 8: not seeded
     };
     const QStringList before = dump(tables);
     const SheetImportResult first = run(import, sample, awkward, u"skip"_s);
