@@ -33,6 +33,9 @@ struct Sample {
   QStringList captions;
   QStringList good, other;
   int text = -1, date = -1, amount = -1;
+  // Rows are transactions (an equal row is another one), not records that
+  // an equal row finds again.
+  bool entries = true;
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -44,7 +47,27 @@ std::map<QString, Sample> samples() {
                                      u"전화번호"_s, u"휴 대 폰"_s, u"상담제목"_s, u"기타사항1"_s, u"기타사항2"_s,
                                      u"기타사항3"_s, u"기타사항4"_s, u"기타사항5"_s, u"처리일자"_s, u"처리시간"_s,
                                      u"처 리 자"_s, u"구분"_s, u"상담내용"_s};
+  const QStringList memberCaptions = {u"관리번호"_s, u"고객명"_s,   u"계약일자"_s, u"월납입액"_s, u"약정일"_s,  u"미수금"_s,
+                                      u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
+                                      u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
   return {
+      {u"CMS회원1"_s,
+       {{}, memberCaptions,
+        {u"7"_s, u"홍길동"_s, u"20240105"_s, u"30000"_s, u"25"_s, u"0"_s, u"201403"_s, u""_s, u"국민"_s, u"123456"_s,
+         u"홍길동"_s, u"800101"_s, u"2024.01.10"_s, u"0"_s, u""_s, u"0"_s, u"12"_s},
+        {u"8"_s, u"김영희"_s, u"20240201"_s, u"20000"_s, u"05"_s, u"0"_s, u"202403"_s, u""_s, u"농협"_s, u"999"_s,
+         u"김영희"_s, u"750505"_s, u""_s, u"12345"_s, u""_s, u"0"_s, u""_s},
+        1, 2, 3, false}},
+      {u"과거출금"_s,
+       {{}, {u"고객번호"_s, u"납부자번호"_s, u"출금일"_s, u"상태"_s, u"출금액"_s, u"비고"_s, u"청구월"_s, u""_s, u"기타"_s},
+        {u"1"_s, u"12345678"_s, u"2024.03.04"_s, u"11"_s, u"30000"_s, u"메모"_s, u"2024.03"_s, u""_s, u"비고"_s},
+        {u"2"_s, u"123456"_s, u"2024.03.05"_s, u"11"_s, u"20000"_s, u""_s, u"2024.03"_s}, 5, 2, 4}},
+      {u"계약자료"_s,
+       {{}, {u"고객번호"_s, u"계약일"_s, u"시작월"_s, u"종료월"_s, u""_s, u"약정일"_s, u"비고"_s},
+        {u"1"_s, u"2024.01.05"_s, u"2024.01"_s, u"2024.12"_s, u""_s, u"05"_s, u"가"_s},
+        {u"2"_s, u"2024.02.01"_s, u"2024.02"_s, u"2025.01"_s, u""_s, u"10"_s, u"나"_s}, 6, 1, -1, false}},
+      {u"보류회원"_s,
+       {{}, {u"고객번호"_s, u"비고"_s}, {u"1"_s, u"가"_s}, {u"2"_s, u"나"_s}, 1, -1, -1, false}},
       {u"수납결과1"_s,
        {kResultMonth, {u"납부자번호"_s, u"납입액"_s, u"고객명"_s}, {u"12345678"_s, u"30000"_s, u"홍길동"_s},
         {u"123456"_s, u"25000"_s, u"김철수"_s}, 2, -1, 1}},
@@ -131,17 +154,15 @@ class ImportRound : public BillingFolderTest {
     registerOrganiserTables();
   }
 
-  // Books of their own for each import: members and bills of the month, an
-  // empty bank book.
+  // Books of their own for each import: three members with their bills of
+  // the month, an empty bank book and consultation log.
   void freshBooks() {
     for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
         QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
-    for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF"})
-      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
-    for (const char* file : {"SLBANK.DBF", "SLFRONT.DBF"})
+    for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
     addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
@@ -219,12 +240,13 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
     EXPECT_EQ(counts.rows, 7);
     // A row the books held before stands for one sheet row (skipped), its
     // repetition is another transaction.
-    EXPECT_LE(counts.existing, 1);
+    if (sample.entries) EXPECT_LE(counts.existing, 1);
     EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
     EXPECT_TRUE(counts.refusedRows.contains(4));
     for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
     EXPECT_EQ(damage(tables), QStringList());
-    EXPECT_NE(dump(tables), before);
+    // New entries came in; records the books held stay in mode "skip".
+    if (sample.entries) EXPECT_NE(dump(tables), before);
 
     // The same sheet again changes nothing unless the user says so.
     const QStringList once = dump(tables);
