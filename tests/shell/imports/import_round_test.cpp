@@ -7,7 +7,10 @@
 
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/tables/table_layouts.h"
 #include "organiser/organiser_tables.h"
+#include "companies/register/company_import.h"
+#include "placement/imports/ledger_import.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
@@ -40,6 +43,47 @@ struct Sample {
 
 const QString kResultMonth = u"2014.03"_s;
 
+// A cell of column i of a ledger's import for the record of code that the
+// treatment keeps as it is, fitting the field.
+QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& column, qsizetype i, const QString& code,
+                   const QString& codeField) {
+  if (column.field == codeField) return code;
+  int width = 0;
+  for (const dbf::FieldDef& field : fields)
+    if (field.name == column.field) width = field.width;
+  switch (column.treatment) {
+    case ImportTreatment::Code: return QString::number(100 + i);
+    case ImportTreatment::Date: return u"2026.%1.%2"_s.arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
+    case ImportTreatment::Phone: return u"010-%1-5678"_s.arg(1000 + i);
+    case ImportTreatment::Age: return QString::number(10 + i % 90);
+    case ImportTreatment::Number: return QString::number(1000 + i);
+    case ImportTreatment::AsIs:
+      if (width < 4) return QString::number(i % 10).left(width);
+      return (u"값"_s + QString::number(i) + code).left(width - 2);
+    case ImportTreatment::RightAligned: return QString::number(i % 10).rightJustified(width);
+    case ImportTreatment::Ignored: return {};
+  }
+  return {};
+}
+
+// The sample of a ledger's import: rows in its own column order under
+// captions of no export, a text, a date and a number column of its own.
+std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport& import, const QString& table) {
+  const QList<dbf::FieldDef> fields = findTableLayout(table)->fields;
+  Sample sample;
+  sample.entries = false;
+  for (qsizetype i = 0; i < import.columns.size(); ++i) {
+    const ImportColumn& column = import.columns[i];
+    sample.captions.append(u"칸"_s + QString::number(i + 1));
+    sample.good.append(ledgerCell(fields, column, i, u"101"_s, import.codeField));
+    sample.other.append(ledgerCell(fields, column, i, u"102"_s, import.codeField));
+    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && sample.good.last().size() > 3) sample.text = int(i);
+    if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
+    if (sample.amount < 0 && column.treatment == ImportTreatment::Number) sample.amount = int(i);
+  }
+  return {name, sample};
+}
+
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
@@ -51,6 +95,10 @@ std::map<QString, Sample> samples() {
                                       u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
                                       u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
   return {
+      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s),
+      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s),
+      ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s),
+      ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s),
       {u"CMS회원1"_s,
        {{}, memberCaptions,
         {u"7"_s, u"홍길동"_s, u"20240105"_s, u"30000"_s, u"25"_s, u"0"_s, u"201403"_s, u""_s, u"국민"_s, u"123456"_s,
@@ -157,12 +205,13 @@ class ImportRound : public BillingFolderTest {
   // Books of their own for each import: three members with their bills of
   // the month, an empty bank book and consultation log.
   void freshBooks() {
-    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "IMPBATCH"})
+    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
         QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
-    for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF"})
+    for (const char* file :
+         {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF", "ILM.DBF", "ILY.DBF", "ILS.DBF", "SLC.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
     addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
