@@ -1,7 +1,8 @@
 // Imports at full size, each as its screen runs it (sheet_import.h): a
 // sheet of 50,000 rows into a bank book of 50,000 rows in every mode (the
 // sheet is the book's own export, so "skip" and "over" find every row and
-// "init" writes them all anew), each run on a fresh copy of the book.
+// "init" writes them all anew), each run on a fresh copy of the book; and
+// a sheet of 100,000 job seekers into an empty ledger.
 #include "foundation/excel/export_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_catalogue.h"
@@ -9,7 +10,12 @@
 #include "foundation/tables/table_openers.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_exchange.h"
+#include "office/agency/job_agency_openers.h"
 #include "organiser/organiser_tables.h"
+#include "placement/imports/ledger_importers.h"
+#include "placement/imports/placement_imports.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "placement/records/code_order.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_writer.h"
 
@@ -103,5 +109,50 @@ void BM_BankSheetIntoFullBook(benchmark::State& state, const char* mode) {
 BENCHMARK_CAPTURE(BM_BankSheetIntoFullBook, skip, "skip")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_BankSheetIntoFullBook, over, "over")->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_BankSheetIntoFullBook, init, "init")->Unit(benchmark::kSecond)->Iterations(1);
+
+constexpr int kSeekers = 100'000;
+
+struct SeekerSheet {
+  SeekerSheet() {
+    qputenv("PLACEON_HOME", folder.path().toLocal8Bit());
+    registerPlacementTables();
+    QList<QStringList> rows = {{QStringLiteral("번호"), QStringLiteral("등록일"), QStringLiteral("성명")}};
+    for (int n = 1; n <= kSeekers; ++n)
+      rows.append({QString::number(n), QStringLiteral("2024.03.05"), QStringLiteral("홍길동%1").arg(n)});
+    path = folder.path() + QStringLiteral("/seekers.xlsx");
+    sheet::writeXlsx(path, rows);
+  }
+
+  QString freshFolder() {
+    const QString data = folder.path() + QStringLiteral("/data");
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    dbf::Table::create(data + QStringLiteral("/ILM.DBF"), findTableLayout(u"ILM.DBF")->fields);
+    return data;
+  }
+
+  QTemporaryDir folder;
+  QString path;
+};
+
+void BM_SeekerSheetIntoLedger(benchmark::State& state) {
+  static SeekerSheet seekers;
+  const ImportDialogue dialogue{[](const QString&) { return true; }, [](const QString&) {}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString data = seekers.freshFolder();
+    state.ResumeTiming();
+    dbf::Table ledger;
+    xOpenILM(data, ledger, true, false);
+    const CodeOrder byCode(ledger, QStringLiteral("ILM01"));
+    TILMimport importer;
+    importer.Table = &ledger;
+    const SheetImportResult result = runSheetImport(data, ledgerSheetImport(importer.BatchName(), importer),
+                                                    sheetFileRows(seekers.path), QStringLiteral("skip"), dialogue);
+    if (!result.ran || result.counts.processed() != kSeekers) state.SkipWithError("the import did not run through");
+  }
+}
+
+BENCHMARK(BM_SeekerSheetIntoLedger)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_layouts.h"
 #include "organiser/organiser_tables.h"
+#include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_import.h"
 #include "placement/imports/ledger_import.h"
+#include "placement/ledger/placement_table_layouts.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
@@ -200,6 +202,8 @@ class ImportRound : public BillingFolderTest {
   void SetUp() override {
     BillingFolderTest::SetUp();
     registerOrganiserTables();
+    registerPlacementTables();
+    registerCompanyTables();
   }
 
   // Books of their own for each import: three members with their bills of
