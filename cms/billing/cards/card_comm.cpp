@@ -1,6 +1,6 @@
 #include "cms/billing/cards/card_comm.h"
 
-#include "cms/billing/collection/collection_booking.h"
+#include "cms/members/records/collection_booking.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"

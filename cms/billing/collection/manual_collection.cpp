@@ -1,7 +1,7 @@
 #include "cms/billing/collection/manual_collection.h"
 
 #include "cms/billing/bill_amounts.h"
-#include "cms/billing/collection/collection_booking.h"
+#include "cms/members/records/collection_booking.h"
 #include "cms/billing/field_values.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"

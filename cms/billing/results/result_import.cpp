@@ -1,7 +1,7 @@
 #include "cms/billing/results/result_import.h"
 
 #include "cms/billing/bill_amounts.h"
-#include "cms/billing/collection/collection_booking.h"
+#include "cms/members/records/collection_booking.h"
 #include "cms/billing/collection/collection_commands.h"
 #include "cms/billing/collection/manual_collection.h"
 #include "cms/billing/field_values.h"

@@ -34,3 +34,10 @@ struct CollectionBooking {
 // total paid and, for a paid state, records it as its last result of date.
 // Failures of the engine pass on; what was written before stays.
 void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBooking& booking);
+
+// The member's part of a booking, for a collection whose history row is
+// written already (a deposit applied to a bill): paidChange added to the
+// total paid of the member of customerNo and, for a paid state, the last
+// result of date. A customer without a member row is written nothing.
+void addPaidToMember(dbf::Table& members, const QString& customerNo, qint64 paidChange, const QString& state,
+                     const QString& date);

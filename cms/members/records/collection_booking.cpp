@@ -1,6 +1,7 @@
-#include "cms/billing/collection/collection_booking.h"
+#include "cms/members/records/collection_booking.h"
 
-#include "cms/billing/field_values.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/dbf/table.h"
 
 void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBooking& booking) {
   history.setText(u"SLCMSP01", booking.customerNo);
@@ -15,16 +16,21 @@ void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBo
   history.commit();
   history.unlockRecord();
 
-  const bool paid = booking.state == u"11" || booking.state == u"12";
-  if (booking.paidChange == 0 && !paid) return;
+  addPaidToMember(members, booking.customerNo, booking.paidChange, booking.state, booking.date);
+}
+
+void addPaidToMember(dbf::Table& members, const QString& customerNo, qint64 paidChange, const QString& state,
+                     const QString& date) {
+  const bool paid = state == u"11" || state == u"12";
+  if (paidChange == 0 && !paid) return;
   members.setOrder(members.orderOf(u"SLCMS01"));
-  const QString key = xPadRight(booking.customerNo, 10);
+  const QString key = xPadRight(customerNo, 10);
   if (!members.seek(key) || members.text(u"SLCMS01") != key) return;
   members.lockRecord();
-  members.setNumber(u"SLCMS16", double(fieldAmount(members, u"SLCMS16") + booking.paidChange));
+  members.setNumber(u"SLCMS16", double(qint64(members.number(u"SLCMS16")) + paidChange));
   if (paid) {
-    members.setText(u"SLCMS24", booking.state);
-    members.setText(u"SLCMS25", booking.date);
+    members.setText(u"SLCMS24", state);
+    members.setText(u"SLCMS25", date);
   }
   members.commit();
   members.unlockRecord();
