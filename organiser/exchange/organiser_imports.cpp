@@ -75,46 +75,38 @@ class CoinImportSession : public ImportSession {
   TSLCoinImport m_importer;
 };
 
+// An importer that reads the export's caption row into target: its rows,
+// its caption row, every mode.
+template <class Importer>
+SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::Table* target) {
+  SheetImport import;
+  import.name = name;
+  import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
+  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
+    importer.setCaptionRow(firstRow);
+    return true;
+  };
+  import.target = target;
+  import.initAllowed = true;
+  return import;
+}
+
 }  // namespace
 
 SheetImport bankSheetImport(TSLBankimport& importer) {
-  SheetImport import;
-  import.name = u"은행장부"_s;
-  import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
-  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
-    importer.setCaptionRow(firstRow);
-    return true;
-  };
-  import.target = &importer.Table;
-  import.initAllowed = true;
-  return import;
+  return captionedSheetImport(u"은행장부"_s, importer, &importer.Table);
 }
 
 SheetImport coinSheetImport(TSLCoinImport& importer) {
-  SheetImport import;
-  import.name = u"금전출납부"_s;
-  import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
-  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
-    importer.setCaptionRow(firstRow);
-    return true;
-  };
-  import.target = &importer.Table;
-  import.initAllowed = true;
-  return import;
+  return captionedSheetImport(u"금전출납부"_s, importer, &importer.Table);
 }
 
 SheetImport frontSheetImport(FrontRowImporter& importer) {
-  SheetImport import;
-  import.name = u"상담일지"_s;
-  import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
-  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
-    importer.setCaptionRow(firstRow);
-    return true;
-  };
-  import.target = importer.Table;
-  import.initAllowed = true;
-  return import;
+  return captionedSheetImport(u"상담일지"_s, importer, importer.Table);
 }
+
+
+
 
 QList<RegisteredImport> organiserImports() {
   RegisteredImport bank;
