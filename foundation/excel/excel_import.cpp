@@ -1,5 +1,9 @@
 #include "foundation/excel/excel_import.h"
 
+#include "foundation/excel/import_batch.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
@@ -171,13 +175,16 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     WaitCursor wait;
     QList<QStringList> shown;
     int rowCount = 0;
+    SheetDigest digest;
     // The whole sheet is read now, so a sheet that cannot be read is refused
     // before a row of it is imported; only its first rows are kept to show.
     sheet::forEachRow(path, [&](int row, const QStringList& cells) {
       if (row < kShownRows) shown.append(cells);
+      digest.addRow(row, cells);
       rowCount = row + 1;
       return true;
     });
+    m_summary = SheetSummary{digest.result(), shown.value(0), rowCount};
     m_rows = std::move(shown);
     m_sheetRowCount = rowCount;
     m_path = path;
@@ -189,6 +196,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
   });
   if (!loaded) {
     m_rows.clear();
+    m_summary = {};
     m_sheetRowCount = 0;
     m_path.clear();
     m_model->reload();
@@ -198,10 +206,44 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
   return loaded;
 }
 
+void TFormExcel2DBF::setImport(const SheetImport& import) {
+  OnImportRow = import.importRow;
+  OnImportNumberedRow = import.importNumberedRow;
+  FirstRowIsCaptions = import.firstRowIsCaptions;
+  TargetTable = import.target;
+  InitAllowed = import.initAllowed;
+  BatchName = import.name;
+  BatchScope = import.scope;
+  ListsRefusals = import.listsRefusals;
+}
+
+bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
+
+SheetImport TFormExcel2DBF::sheetImport() const {
+  SheetImport import;
+  import.name = BatchName.isEmpty() ? Title.trimmed() : BatchName;
+  import.scope = BatchScope;
+  import.importRow = OnImportRow;
+  import.importNumberedRow = OnImportNumberedRow;
+  import.firstRowIsCaptions = FirstRowIsCaptions;
+  import.target = TargetTable;
+  import.initAllowed = initAllowed();
+  import.listsRefusals = ListsRefusals;
+  return import;
+}
+
+SheetImportResult TFormExcel2DBF::runImport(const QString& mode, const std::function<void()>& emptied) {
+  const ImportDialogue dialogue{[](const QString& question) { return xAsk(question); },
+                                [](const QString& message) { xShowMsg(message); }};
+  return runSheetImport(DataFolder.isEmpty() ? openerDataFolder() : DataFolder, sheetImport(),
+                        sheetFileRows(m_path), mode, dialogue, m_summary, [this](int row) { showProgress(row); },
+                        emptied);
+}
+
 void TFormExcel2DBF::SaveData() {
   if (!saveEnabled()) return;
   TFormExcel2Stat stat(this);
-  stat.modeButton(2)->setEnabled(InitAllowed);
+  stat.modeButton(2)->setEnabled(initAllowed());
   stat.exec();
   QCoreApplication::processEvents();
   SaveWithMode(stat.ImportMode);
@@ -225,20 +267,17 @@ bool TFormExcel2DBF::confirmInit() {
   return xAsk(QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?"));
 }
 
-ImportCounts TFormExcel2DBF::importReplacing() {
+SheetImportResult TFormExcel2DBF::importReplacing() {
   const bool linkedOpen = LinkedDataSet && LinkedDataSet->isOpen();
   if (linkedOpen) LinkedDataSet->close();
   bool emptied = false;
   try {
-    const ImportCounts counts = importRowsReplacing(
-        *TargetTable, sheetFileRows(m_path), OnImportRow,
-        [&emptied] {
-          emptied = true;
-          xShowMsg(QStringLiteral("관련 자료를 삭제하였습니다"));
-        },
-        [this](int row) { showProgress(row); }, firstDataRow());
+    const SheetImportResult result = runImport(QStringLiteral("init"), [&emptied] {
+      emptied = true;
+      xShowMsg(QStringLiteral("관련 자료를 삭제하였습니다"));
+    });
     if (linkedOpen) LinkedDataSet->open();
-    return counts;
+    return result;
   } catch (const Failure& failure) {
     if (linkedOpen) LinkedDataSet->open();
     if (!emptied && failure.kind() == Failure::Kind::Busy)
@@ -251,22 +290,21 @@ ImportCounts TFormExcel2DBF::importReplacing() {
 }
 
 void TFormExcel2DBF::SaveWithMode(const QString& mode) {
-  if (!saveEnabled() || !OnImportRow || mode == QLatin1StringView("stop")) return;
+  if (!saveEnabled() || (!OnImportRow && !OnImportNumberedRow) || mode == QLatin1StringView("stop")) return;
   const bool init = mode == QLatin1StringView("init");
-  if (init && (!InitAllowed || !TargetTable || !confirmInit())) return;
+  if (init && (!initAllowed() || !confirmInit())) return;
   try {
-    ImportCounts counts;
+    SheetImportResult result;
     {
       WaitCursor wait;
       m_progress->setRange(0, m_sheetRowCount);
       m_progress->show();
-      counts = init ? importReplacing()
-                    : importRows(sheetFileRows(m_path), mode, OnImportRow, [this](int row) { showProgress(row); },
-                                 firstDataRow());
+      result = init ? importReplacing() : runImport(mode, {});
       m_importingSheetRow = 0;
       m_progress->hide();
     }
-    xShowMsg(importReport(counts));
+    if (!result.ran) return;
+    xShowMsg(importReport(result.counts));
     accept();
   } catch (const Failure& failure) {
     m_importingSheetRow = 0;

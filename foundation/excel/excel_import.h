@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
 
 #include <QDialog>
 #include <QList>
@@ -45,7 +46,9 @@ class TFormExcel2Stat : public QDialog {
 // and shows its first kShownRows rows in its grid (spreadsheet row 1 in grid
 // row 0, column A in column 0), asks the mode, and hands every data row
 // (those below the caption row), read from the file again one at a time, to
-// OnImportRow; then it reports the counts and closes. A sheet of any size
+// OnImportRow as one batch (sheet_import.h: a sheet brought in before is
+// applied again only when the user says so); then it reports the counts and
+// closes. A sheet of any size
 // the reader takes (every sheet this program exports) is imported whole,
 // and is never held in memory whole.
 //
@@ -71,14 +74,29 @@ class TFormExcel2DBF : public QDialog {
   ~TFormExcel2DBF() override;
 
   ImportRowFunction OnImportRow;
+  // In place of OnImportRow: the row with its sheet row number.
+  std::function<QString(int sheetRow, const QString& mode, const QStringList& cells)> OnImportNumberedRow;
   std::function<bool(const QStringList& firstRow)> FirstRowIsCaptions;
   QString Title;
   dbf::Table* LinkedDataSet = nullptr;
   dbf::Table* TargetTable = nullptr;
   QString InitialFile;
-  // Whether mode "init" (which empties TargetTable) is offered; an importer
-  // whose user lacks the delete right turns it off.
+  // Whether mode "init" (which empties TargetTable) is offered to a user
+  // with the delete right; an import that must never empty its table turns
+  // it off.
   bool InitAllowed = true;
+  // The batch (sheet_import.h): the import's name (the Title when empty) and
+  // its scope besides the target table (the layout or month).
+  QString BatchName;
+  QString BatchScope;
+  // The importer rewrites the batch error list and lists its refusals itself.
+  bool ListsRefusals = false;
+  // The data folder of the batch log; openerDataFolder() when empty.
+  QString DataFolder;
+
+  // Takes what an importer hands every run (sheet_import.h): the row
+  // function, caption rule, target, batch name and refusal list.
+  void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.
   void OpenFile();
@@ -106,8 +124,11 @@ class TFormExcel2DBF : public QDialog {
   class SheetModel;
 
   int firstDataRow() const;
+  bool initAllowed() const;
   bool confirmInit();
-  ImportCounts importReplacing();
+  SheetImport sheetImport() const;
+  SheetImportResult runImport(const QString& mode, const std::function<void()>& emptied);
+  SheetImportResult importReplacing();
   void showProgress(int row);
 
   QLabel* m_title = nullptr;
@@ -118,6 +139,7 @@ class TFormExcel2DBF : public QDialog {
   QPushButton* m_saveButton = nullptr;
   QString m_path;  // the loaded sheet's file
   QList<QStringList> m_rows;
+  SheetSummary m_summary;
   int m_sheetRowCount = 0;
   int m_importingSheetRow = 0;
   bool m_shown = false;

@@ -78,7 +78,9 @@ class SetAside {
 }  // namespace
 
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
-                                 const std::function<void()>& emptied, const ImportProgress& progress, int firstRow) {
+                                 const std::function<void()>& emptied, const ImportProgress& progress, int firstRow,
+                                 const std::function<bool(const ImportCounts&)>& keep, bool* kept) {
+  if (kept) *kept = false;
   const Opening opening(target);
   try {
     opening.reopen(target, true);
@@ -89,12 +91,15 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
 
   std::optional<SetAside> copies;
   ImportCounts counts;
+  bool keepIt = true;
   try {
     copies.emplace(tableFiles(target));
     target.zap();
     target.setOrder(opening.order);
-    if (emptied) emptied();
     counts = importRows(sheet, QStringLiteral("init"), importRow, progress, firstRow);
+    keepIt = !keep || keep(counts);
+    if (!keepIt) target.close();
+    if (keepIt && emptied) emptied();
   } catch (...) {
     try {
       target.close();
@@ -105,7 +110,9 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
     opening.reopen(target, false);
     throw;
   }
+  if (!keepIt) copies->putBack();
   opening.reopen(target, false);
+  if (kept) *kept = keepIt;
   return counts;
 }
 

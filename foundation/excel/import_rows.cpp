@@ -36,8 +36,11 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
       return true;
     }
     const QString result = importRow(mode, cells);
-    if (result == QLatin1StringView("E"))
+    if (result == QLatin1StringView("E")) {
       ++counts.empty;
+      if (std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); }))
+        counts.emptyRows.append(row + 1);
+    }
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
     else if (result.startsWith(u'X'))
@@ -59,6 +62,11 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
+  if (!counts.emptyRows.isEmpty()) {
+    QStringList numbers;
+    for (int row : counts.emptyRows) numbers.append(QString::number(row));
+    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(numbers.join(QStringLiteral(", ")));
+  }
   if (!counts.refusedRows.isEmpty()) {
     QStringList numbers;
     for (int row : counts.refusedRows) numbers.append(QString::number(row));

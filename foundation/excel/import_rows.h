@@ -35,6 +35,9 @@ using ImportProgress = std::function<void(int row)>;
 struct ImportCounts {
   int rows = 0;      // data rows of the sheet
   int empty = 0;     // answered "E"
+  // Sheet row numbers of the rows answered "E" that hold something besides
+  // their blank key, so the report names them.
+  QList<int> emptyRows;
   int existing = 0;  // answered "D"
   // Sheet row numbers (1 is the sheet's first row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
@@ -80,16 +83,18 @@ QString importReport(const ImportCounts& counts);
 // was. target (open, shared) is reopened exclusively for the whole import;
 // its files (table, memo and index) are copied aside, then it is emptied and
 // importRows runs from firstRow; emptied, when given, is called once the
-// table is empty.
+// import is kept.
 // When the import fails, the copies are put back before the failure passes
-// on. Either way target ends open shared, in the order and
+// on; so they are when keep, given the counts once every row was handed
+// over, says false (kept, when given, tells which happened). Either way target ends open shared, in the order and
 // with the filter it had, on its first row.
 // Throws Failure(Busy) when another program or PC has the table open: then
 // nothing was changed. A failure to put the copies back throws
 // Failure(IoError) naming the folder that keeps them.
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {}, const ImportProgress& progress = {},
-                                 int firstRow = 1);
+                                 int firstRow = 1, const std::function<bool(const ImportCounts&)>& keep = {},
+                                 bool* kept = nullptr);
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {},

@@ -27,6 +27,14 @@ QString stored(const QString& text, int width) {
   return cut + QString(width - xByteLen(cut), u' ');
 }
 
+// The day of a day cell: a date cell (a serial day number or a whole date)
+// gives its day of the month; a day as typed ("4", "04") is padded.
+QString sheetCoinDay(const QString& cell) {
+  if (cell.trimmed().size() > 2)
+    if (const std::optional<QString> date = sheetDate(cell); date && !date->isEmpty()) return date->right(2);
+  return coinDay(cell);
+}
+
 // One sheet row as the month stores it.
 struct CoinSheetRow {
   QString day, item, remark, other, note, vatMark;
@@ -55,8 +63,8 @@ bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row, const SheetC
 const QList<ExportField>& coinExchangeColumns() {
   static const QList<ExportField> columns = {
       {QStringLiteral("SLB01"), QStringLiteral("일자")},
-      {QStringLiteral("SLB02"), QStringLiteral("적요")},
-      {QStringLiteral("SLB03"), QStringLiteral("비고")},
+      {.name = QStringLiteral("SLB02"), .caption = QStringLiteral("적요"), .asStored = true},
+      {.name = QStringLiteral("SLB03"), .caption = QStringLiteral("비고"), .asStored = true},
       {QStringLiteral("SLB12"), QStringLiteral("지출"), sheet::CellKind::Number},
       {QStringLiteral("SLB11"), QStringLiteral("수입"), sheet::CellKind::Number},
       {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
@@ -78,13 +86,19 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
     const auto& [at, field] = kCoinAmountCells[i];
     const std::optional<qint64> amount = sheetAmount(cell(at));
     if (!amount) return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 아닙니다");
+    // An expense or an income is money that moved: never below 0.
+    if (*amount < 0 && (at == kExpense || at == kIncome))
+      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": %1은(는) 0원 이상이어야 합니다")
+                                                            .arg(coinExchangeColumns()[at].caption);
     if (!xIntFitsWidth(*amount, cashBookExchangeWidthOf(Table, field)))
       return QStringLiteral("X") + cell(at).trimmed() +
              QStringLiteral(": 금액이 %1자리를 넘습니다").arg(cashBookExchangeWidthOf(Table, field));
     row.amounts[i] = *amount;
   }
-  row.day = coinDay(cell(kDay));
-  row.item = stored(cell(kItem).trimmed(), cashBookExchangeWidthOf(Table, u"SLB02"));
+  row.day = sheetCoinDay(cell(kDay));
+  // The item as the export writes it, leading blanks kept: trimmed, it
+  // would not find its own entry again.
+  row.item = stored(cell(kItem), cashBookExchangeWidthOf(Table, u"SLB02"));
   row.remark = stored(cell(kRemark), cashBookExchangeWidthOf(Table, u"SLB03"));
   row.other = cell(kOther);
   row.note = cell(kNote);

@@ -22,13 +22,14 @@ const QList<ExportField>& coinExchangeColumns();
 // expects (import_rows.h):
 // - "E" when the day and item cells are both blank;
 // - "X" and the reason when an amount is not a whole number of its
-//   field's width;
+//   field's width, or an expense or income is below 0;
 // - "D" in mode "skip" when the entry exists: one that was in the month
 //   before the import began and holds every column the sheet brings
 //   (texts without their blanks), each such entry standing for one row;
 // - "N" otherwise, after overwriting that entry (mode "over") or appending
-//   one (mode "init", or no such entry): the day padded with "0" to two,
-//   the item trimmed, the note with CR LF line ends, the amounts and the
+//   one (mode "init", or no such entry): the day padded with "0" to two
+//   (a date cell gives its day of the month), the item with its leading
+//   blanks (the export keeps them), the note with CR LF line ends, the amounts and the
 //   balance as the sheet has them, the VAT mark "VAT" or blank. Balances
 //   are not recomputed.
 // Each row is written under its own lock and committed; engine failures

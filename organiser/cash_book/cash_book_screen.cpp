@@ -5,6 +5,7 @@
 #include "organiser/cash_book/cash_book_columns.h"
 #include "organiser/cash_book/cash_book_dialogs.h"
 #include "organiser/cash_book/cash_book_exchange.h"
+#include "organiser/exchange/organiser_imports.h"
 #include "organiser/cash_book/cash_book_prints.h"
 #include "organiser/events/record_find_dialog.h"
 #include "organiser/keyboard_back.h"
@@ -441,14 +442,8 @@ void TFormCoinMain::ImportMonth() {
     table().setOrder(table().orderOf(u"SLB02"));
     TFormExcel2DBF dialog(this);
     dialog.Title = QStringLiteral(" 엑셀포맷을 지원합니다.");
-    dialog.TargetTable = &table();
-    dialog.InitAllowed = xCanDelete();
     TSLCoinImport import(table());
-    bool captionsRead = false;
-    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
-      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
-      return import.ImportRow(mode, cells);
-    };
+    dialog.setImport(coinSheetImport(import));
     dialog.exec();
     if (table().isOpen()) table().setOrder(order);
   });

@@ -1,5 +1,6 @@
 #include "organiser/exchange/sheet_cells.h"
 
+#include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 
 #include <QDate>
@@ -42,18 +43,6 @@ QString sheetTime(const QString& cell) {
 }
 
 std::optional<qint64> sheetAmount(const QString& cell) {
-  QString text = cell.trimmed();
-  text.remove(u',');
-  if (text.isEmpty()) return 0;
-  if (const qsizetype point = text.indexOf(u'.'); point >= 0) {
-    const QStringView fraction = QStringView(text).sliced(point + 1);
-    if (!fraction.isEmpty() && !std::all_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c == u'0'; }))
-      return std::nullopt;
-    text.truncate(point);
-  }
-  const bool negative = text.startsWith(u'-');
-  const QStringView digits = QStringView(text).sliced(negative ? 1 : 0);
-  if (!allDigits(digits) || digits.size() > 18) return std::nullopt;
-  const qint64 value = digits.toLongLong();
-  return negative ? -value : value;
+  if (cell.trimmed().isEmpty()) return 0;
+  return readSheetAmount(cell);
 }

@@ -18,7 +18,7 @@ std::optional<QString> sheetDate(const QString& cell);
 // an empty time (blank, or only ":") gives "".
 QString sheetTime(const QString& cell);
 
-// The whole amount of a cell: digits, with an optional leading "-",
-// thousands commas and a fraction of zeros (".0"); a blank cell is 0.
-// Anything else ("abc", "1.5", "12a3") gives nothing.
+// The whole amount of a cell as readSheetAmount reads it ("-1,200원",
+// "₩5,000", "300.0"); a blank cell is 0. Anything else ("abc", "1.5",
+// "12a3") gives nothing.
 std::optional<qint64> sheetAmount(const QString& cell);

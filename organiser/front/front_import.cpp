@@ -3,6 +3,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/excel/excel_import.h"
+#include "organiser/exchange/organiser_imports.h"
 
 #include <QScopeGuard>
 
@@ -25,17 +26,9 @@ void TSLFrontImport::Run(QWidget* parent) {
   TFormExcel2DBF screen(parent);
   FrontRowImporter importer;
   importer.Table = &table;
-  bool captionsRead = false;
   screen.Title = QStringLiteral(" 엑셀포맷을 지원합니다.");
-  screen.TargetTable = &table;
+  screen.setImport(frontSheetImport(importer));
   screen.InitAllowed = InitAllowed;
   screen.InitialFile = InitialFile;
-  screen.OnImportRow = [&](const QString& mode, const QStringList& cells) {
-    if (!captionsRead) {
-      importer.setCaptionRow(screen.rows().value(0));
-      captionsRead = true;
-    }
-    return importer.ImportRow(mode, cells);
-  };
   screen.exec();
 }

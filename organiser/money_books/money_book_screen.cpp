@@ -5,6 +5,7 @@
 #include "organiser/keyboard_back.h"
 #include "organiser/money_books/bank_balances.h"
 #include "organiser/money_books/bank_exchange.h"
+#include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_scope_dialog.h"
 #include "organiser/money_books/money_book_dialogs.h"
 #include "organiser/money_books/money_book_prints.h"
@@ -336,13 +337,7 @@ void TFormBankMain::ImportRows() {
     TSLBankimport import(table());
     TFormExcel2DBF dialog(this);
     dialog.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
-    dialog.TargetTable = &table();
-    dialog.InitAllowed = xCanDelete();
-    bool captionsRead = false;
-    dialog.OnImportRow = [&](const QString& mode, const QStringList& cells) {
-      if (!std::exchange(captionsRead, true)) import.setCaptionRow(dialog.rows().value(0));
-      return import.ImportRow(mode, cells);
-    };
+    dialog.setImport(bankSheetImport(import));
     dialog.exec();
     if (table().isOpen()) table().setOrder(order);
   });

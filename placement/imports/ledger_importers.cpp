@@ -1,6 +1,7 @@
 #include "placement/imports/ledger_importers.h"
 
 #include "foundation/excel/excel_import.h"
+#include "placement/imports/placement_imports.h"
 #include "placement/records/code_order.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -11,13 +12,8 @@ void LedgerImporter::Run(QWidget* parent) {
   if (!runShowingFailure([&] { byCode.emplace(*Table, m_import.codeField); })) return;
   TFormExcel2DBF screen(parent);
   screen.Title = QStringLiteral("표준 엑셀포맷을 지원합니다.");
-  screen.OnImportRow = [this, &screen](const QString& mode, const QStringList& cells) {
-    SetCaptionRow(screen.rows().value(0));
-    return ImportRow(mode, cells);
-  };
-  screen.TargetTable = Table;
+  screen.setImport(ledgerSheetImport(m_batchName, *this));
   screen.InitialFile = InitialFile;
-  screen.InitAllowed = InitAllowed;
   screen.exec();
 }
 
@@ -31,6 +27,6 @@ QString LedgerImporter::ImportRow(const QString& mode, const QStringList& cells)
   return importLedgerRow(m_sheetImport, *Table, mode, cells);
 }
 
-TiLYimport::TiLYimport() : LedgerImporter(offerImport()) {}
-TiLSimport::TiLSimport() : LedgerImporter(placementImport()) {}
-TILMimport::TILMimport() : LedgerImporter(seekerImport()) {}
+TiLYimport::TiLYimport() : LedgerImporter(offerImport(), QStringLiteral("구인처")) {}
+TiLSimport::TiLSimport() : LedgerImporter(placementImport(), QStringLiteral("취업자")) {}
+TILMimport::TILMimport() : LedgerImporter(seekerImport(), QStringLiteral("구직자")) {}

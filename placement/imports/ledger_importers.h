@@ -26,6 +26,7 @@ class Table;
 // the command and do not pass on. User-interface thread only.
 class LedgerImporter {
  public:
+  virtual ~LedgerImporter() = default;
   dbf::Table* Table = nullptr;  // not owned
   // When set, the screen loads it on show in place of asking for a file.
   QString InitialFile;
@@ -39,13 +40,17 @@ class LedgerImporter {
   void SetCaptionRow(const QStringList& captions);
   // The row handler of the import screen.
   QString ImportRow(const QString& mode, const QStringList& cells);
+  // The ledger's name in the log of imported sheets.
+  const QString& BatchName() const { return m_batchName; }
 
  protected:
-  explicit LedgerImporter(const LedgerImport& import) : m_import(import), m_sheetImport(import) {}
+  LedgerImporter(const LedgerImport& import, const QString& batchName)
+      : m_import(import), m_sheetImport(import), m_batchName(batchName) {}
 
  private:
   const LedgerImport& m_import;
   LedgerImport m_sheetImport;  // m_import as the current sheet is read
+  QString m_batchName;
   QStringList m_captions;
 };
 

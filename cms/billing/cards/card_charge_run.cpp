@@ -92,17 +92,16 @@ struct CardChargeRun::Bill {
     bills.setNumber(u"BCMS98", double(due));
     bills.unlockRecord();
     bills.commit();
+    comm.LogCharge(members, due);
+    // The last result is the day of the run; the state note is cleared.
     members.setOrder(members.orderOf(u"SLCMS01"));
     if (members.seek(xPadRight(customerNo(), 10))) {
       members.lockRecord();
-      members.setNumber(u"SLCMS16"_s, members.number(u"SLCMS16"_s) + double(due));
       members.setText(u"SLCMS79", u"");
-      members.setText(u"SLCMS24", u"11");
       members.setText(u"SLCMS25", today);
       members.unlockRecord();
       members.commit();
     }
-    comm.LogCharge();
   }
 
   void writeFailed(const QString& date, const QString& sequence, const QString& error) {

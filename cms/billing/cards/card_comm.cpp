@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_comm.h"
 
+#include "cms/members/records/collection_booking.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
@@ -83,21 +84,23 @@ bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepRep
   return true;
 }
 
-void TCardComm::LogCharge() {
+void TCardComm::LogCharge(dbf::Table& members, qint64 paid) {
   dbf::Table history;
   xOpenSLCMSP(m_dataFolder, history, true, false);
   history.append();
-  history.setText(u"SLCMSP01", CustomerNo);
-  history.setText(u"SLCMSP02", PayerNo);
-  history.setText(u"SLCMSP03", Date.mid(0, 4) + u'.' + Date.mid(4, 2) + u'.' + Date.mid(6, 2));
-  history.setText(u"SLCMSP04", u"11");
-  history.setNumber(u"SLCMSP05", double(Amount.trimmed().toLongLong()));
-  history.setText(u"SLCMSP07", Month);
-  history.setText(u"SLCMSP08", Sequence);
   history.setText(u"SLCMSP11", u"");
   history.setText(u"SLCMSP12", maskedCardNo(CardNo));
   history.setText(u"SLCMSP13", Holder);
-  history.setText(u"SLCMSP51", u"3");
   history.setText(u"SLCMSP91", MemberNo);
-  history.commit();
+  CollectionBooking booking;
+  booking.customerNo = CustomerNo;
+  booking.payerNo = PayerNo;
+  booking.date = Date.mid(0, 4) + u'.' + Date.mid(4, 2) + u'.' + Date.mid(6, 2);
+  booking.state = QStringLiteral("11");
+  booking.amount = Amount.trimmed().toLongLong();
+  booking.month = Month;
+  booking.discriminator = Sequence;
+  booking.method = QStringLiteral("3");
+  booking.paidChange = paid;
+  bookCollection(history, members, booking);
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+namespace dbf {
+class Table;
+}
+
 // TCardComm: the client of the card-payment service. Each operation opens
 // one connection through a TCardLib, sends one message, checks the one
 // reply and closes the connection; nothing is retried. The wait goes
@@ -65,10 +69,11 @@ class TCardComm {
   // the request fields (RequestCharge does it first).
   void NormalizeCharge();
 
-  // Appends the history row of the charge to SLCMSP.DBF, from the request
-  // fields as NormalizeCharge left them. REQUIRES: the service approved
-  // the charge.
-  void LogCharge();
+  // Books the charge as every collection is booked (collection_booking.h):
+  // its history row in SLCMSP.DBF, from the request fields as
+  // NormalizeCharge left them, and paid added to the member's total paid
+  // in members. REQUIRES: the service approved the charge.
+  void LogCharge(dbf::Table& members, qint64 paid);
 
   // How the last operation ended.
   enum class Outcome {

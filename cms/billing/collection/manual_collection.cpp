@@ -1,6 +1,7 @@
 #include "cms/billing/collection/manual_collection.h"
 
 #include "cms/billing/bill_amounts.h"
+#include "cms/members/records/collection_booking.h"
 #include "cms/billing/field_values.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -96,25 +97,30 @@ bool seekHistory(dbf::Table& history, const BillKey& key, const QString& date) {
   return history.seek(xPadRight(key.payerNo, 11) + xPadRight(date, 10) + xPadRight(key.discriminator, 10));
 }
 
-void writeCollectedHistory(const ManualCollectionTarget& target, const BillKey& key, const ManualCollectionEntry& entry,
-                           const QString& month, bool rebuild) {
-  dbf::Table history;
+// Books the collection as every collection is booked: its history row (the
+// one of the same payer, day and bill when there is one) and the member's
+// total paid.
+void bookManualCollection(const ManualCollectionTarget& target, const BillKey& key,
+                          const ManualCollectionEntry& entry, const QString& month, bool rebuild) {
+  dbf::Table history, members;
   xOpenSLCMSP(target.dataFolder, history, true, rebuild);
+  xOpenSLCMS(target.dataFolder, members, true, false);
   if (seekHistory(history, key, entry.date))
     history.lockRecord();
   else
     history.append();
-  history.setText(u"SLCMSP01", key.customerNo);
-  history.setText(u"SLCMSP02", key.payerNo);
-  history.setText(u"SLCMSP03", entry.date);
-  history.setText(u"SLCMSP04", u"12");
-  history.setNumber(u"SLCMSP05", double(entry.amount));
-  history.setText(u"SLCMSP06", entry.memo);
-  history.setText(u"SLCMSP07", month);
-  history.setText(u"SLCMSP08", key.discriminator);
-  history.setText(u"SLCMSP51", target.method);
-  history.commit();
-  history.unlockRecord();
+  CollectionBooking booking;
+  booking.customerNo = key.customerNo;
+  booking.payerNo = key.payerNo;
+  booking.date = entry.date;
+  booking.state = u"12"_s;
+  booking.amount = entry.amount;
+  booking.memo = entry.memo;
+  booking.month = month;
+  booking.discriminator = key.discriminator;
+  booking.method = target.method;
+  booking.paidChange = entry.amount;
+  bookCollection(history, members, booking);
 }
 
 void writeCancelledHistory(const ManualCollectionTarget& target, const BillKey& key, const QString& collectedOn,
@@ -212,8 +218,7 @@ bool CollectThisMonth(const ManualCollectionTarget& target, const ManualCollecti
   const BillKey key = billKey(bills);
   writeCollected(bills, entry);
   markPrevBill(target, arrears, u"18"_s, entry.date);
-  writeCollectedHistory(target, key, entry, target.month, false);
-  writeMember(target, key.customerNo, entry.amount, u"12"_s, entry.date);
+  bookManualCollection(target, key, entry, target.month, false);
   return true;
 }
 
@@ -226,8 +231,7 @@ bool CollectPrevMonth(const ManualCollectionTarget& target, const ManualCollecti
   const BillKey key = billKey(prev);
   writeCollected(prev, entry);
   if (!writeArrears(target, rest)) return false;
-  writeCollectedHistory(target, key, entry, prevMonth, true);
-  writeMember(target, key.customerNo, entry.amount, u"12"_s, entry.date);
+  bookManualCollection(target, key, entry, prevMonth, true);
   return true;
 }
 

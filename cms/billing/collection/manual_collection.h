@@ -6,7 +6,8 @@
 // the collection month or on the member's bill of the month before, and the
 // cancellation of such a collection. Writes the bill files of both months
 // (BILL/M<yyyymm>.DBF), one row of the payment history SLCMSP.DBF and the
-// member's running totals in SLCMS.DBF. Every changed row is locked,
+// member's running totals in SLCMS.DBF (a collection through the booking
+// every collection goes through, collection_booking.h). Every changed row is locked,
 // written and released on its own: when a later step finds no row, the
 // earlier steps stay done. Failures of the engine pass on. User-interface
 // thread only.

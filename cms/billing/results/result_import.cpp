@@ -1,8 +1,12 @@
 #include "cms/billing/results/result_import.h"
 
 #include "cms/billing/bill_amounts.h"
+#include "cms/members/records/collection_booking.h"
+#include "cms/billing/collection/collection_commands.h"
+#include "cms/billing/collection/manual_collection.h"
 #include "cms/billing/field_values.h"
 #include "cms/members/records/cms_codes.h"
+#include "foundation/excel/sheet_import.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/period_tables.h"
@@ -64,7 +68,7 @@ void writeBill(dbf::Table& bills, Write&& write) {
 
 }  // namespace
 
-QString batchErrorListPath() { return programFolder() + u"DOC/PNERR.TXT"_s; }
+QString batchErrorListPath() { return importErrorListPath(); }
 
 QString errorRowNumber(int row) { return u"%1"_s.arg(row, 3, 10, QChar(u'0')); }
 
@@ -77,8 +81,11 @@ void TSLCashBILLimport::Open(const QString& dataFolder) {
   m_bills.setOrder(m_bills.orderOf(u"BCMS02"));
   xOpenSLCMSP(dataFolder, m_history, true, false);
   m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
-  xOpenSLCMS(dataFolder, m_members, false, false);
+  xOpenSLCMS(dataFolder, m_members, true, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  m_billsBefore.clear();
+  m_historyRowsBefore = m_history.recordCount();
+  m_historyTaken.clear();
 }
 
 void TSLCashBILLimport::Close() {
@@ -125,23 +132,44 @@ QString TSLCashBILLimport::refuseAmounts(const ResultSheetRow& row) {
                 why);
 }
 
+TSLCashBILLimport::BillBefore& TSLCashBILLimport::billBefore(const QString& key) {
+  auto found = m_billsBefore.find(key);
+  if (found != m_billsBefore.end()) return *found;
+  BillBefore bill;
+  bill.monthly = fieldAmount(m_bills, u"BCMS07");
+  bill.arrears = fieldAmount(m_bills, u"BCMS13");
+  bill.due = fieldAmount(m_bills, u"BCMS96");
+  bill.adjustment = fieldAmount(m_bills, u"BCMS97");
+  return *m_billsBefore.insert(key, bill);
+}
+
+QString TSLCashBILLimport::refuseUnknown(const ResultSheetRow& row) {
+  return refuse(lineHead(u"[미확인]"_s, row, row.payerNo) + u" - "_s + resultImportName(row),
+                u"[미확인] "_s + row.payerNo);
+}
+
+// Rows of one payer in one sheet are separate withdrawals: each adds its
+// amount to what the sheet's earlier rows withdrew, the bill settled as by
+// one row of their sum.
 QString TSLCashBILLimport::ImportSuccess(const ResultSheetRow& row) {
-  if (!seekPayer(row.payerNo))
-    return refuse(lineHead(u"[미확인]"_s, row, row.payerNo) + u" - "_s + resultImportName(row),
-                  u"[미확인] "_s + row.payerNo);
-  const qint64 monthly = fieldAmount(m_bills, u"BCMS07");
-  const qint64 adjustment = monthly == row.amount ? 0 : row.amount - fieldAmount(m_bills, u"BCMS96");
-  const qint64 due = monthly == row.amount ? row.amount : monthly + fieldAmount(m_bills, u"BCMS13") + adjustment;
-  if (!billHolds({adjustment, due})) return refuseAmounts(row);
+  if (!seekPayer(row.payerNo)) return refuseUnknown(row);
+  BillBefore& before = billBefore(row.payerNo);
+  const qint64 paid = before.paid + row.amount;
+  const qint64 adjustment = before.monthly == paid ? 0 : paid - before.due;
+  const qint64 due = before.monthly == paid ? paid : before.monthly + before.arrears + adjustment;
+  if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
+  const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
   writeBill(m_bills, [&] {
     m_bills.setText(u"BCMS21", u"12");
     m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
     m_bills.setText(u"BCMS78", u"CMS출금");
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS96", double(due));
-    m_bills.setNumber(u"BCMS98", double(row.amount));
+    m_bills.setNumber(u"BCMS98", double(paid));
   });
+  before.paid = paid;
+  book(row, today.toString(u"yyyy.MM.dd"_s), u"12"_s, QString(), Month, paid - withdrawn);
   return u"N"_s;
 }
 
@@ -159,6 +187,7 @@ QString TSLCashBILLimport::ImportFailure(const ResultSheetRow& row) {
   const qint64 monthly = fieldAmount(m_bills, u"BCMS07");
   const qint64 adjustment = row.amount - monthly;
   if (!billHolds({adjustment})) return refuseAmounts(row);
+  const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
   writeBill(m_bills, [&] {
     m_bills.setText(u"BCMS21", u"15");
     m_bills.setNumber(u"BCMS97", double(adjustment));
@@ -166,74 +195,87 @@ QString TSLCashBILLimport::ImportFailure(const ResultSheetRow& row) {
     m_bills.setNumber(u"BCMS98", 0);
     m_bills.setText(u"BCMS79", row.reason);
   });
+  const QDate today = Today.isValid() ? Today : QDate::currentDate();
+  book(row, today.toString(u"yyyy.MM.dd"_s), u"15"_s, row.reason, Month, -withdrawn);
   return u"N"_s;
 }
 
+// A failure after a success of the same payer in one sheet leaves the bill
+// the success settled; it is listed in the history.
 QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
-  if (!seekPayer(row.payerNo))
-    return refuse(lineHead(u"[미확인]"_s, row, row.payerNo) + u" - "_s + resultImportName(row),
-                  u"[미확인] "_s + row.payerNo);
-  const qint64 monthly = fieldAmount(m_bills, u"BCMS07");
-  const qint64 oldDue = fieldAmount(m_bills, u"BCMS96");
+  if (!seekPayer(row.payerNo)) return refuseUnknown(row);
+  BillBefore& before = billBefore(row.payerNo);
+  const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
+  const QString historyState = row.failed ? u"15"_s : u"11"_s;
+  const QString memo = row.failed ? u"잔액부족"_s : QString();
+  if (row.failed && before.paid > 0) {
+    book(row, row.date, historyState, memo, row.date.left(7), 0);
+    return u"N"_s;
+  }
+  const qint64 paid = row.failed ? 0 : before.paid + row.amount;
   // A failure owes the amount asked; a success settles it, the difference
   // to the due going into the adjustment.
-  const qint64 adjustment = row.failed ? row.amount - monthly
-                            : oldDue != row.amount ? row.amount - oldDue
-                                                   : fieldAmount(m_bills, u"BCMS97");
+  const qint64 adjustment = row.failed ? row.amount - before.monthly
+                            : before.due != paid ? paid - before.due
+                                                 : before.adjustment;
   const qint64 due = row.failed ? row.amount
-                     : oldDue != row.amount ? monthly + fieldAmount(m_bills, u"BCMS13") + adjustment
-                                            : oldDue;
-  if (!billHolds({adjustment, due})) return refuseAmounts(row);
-  const QString customer = m_bills.text(u"BCMS01");
+                     : before.due != paid ? before.monthly + before.arrears + adjustment
+                                          : before.due;
+  if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   writeBill(m_bills, [&] {
     m_bills.setText(u"BCMS21", row.failed ? u"15" : u"11");
     m_bills.setText(u"BCMS22", row.date);
     m_bills.setText(u"BCMS78", u"CMS출금");
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS96", double(due));
-    m_bills.setNumber(u"BCMS98", row.failed ? 0 : double(row.amount));
+    m_bills.setNumber(u"BCMS98", double(paid));
   });
-  writeHistory(row, row.failed ? u"15"_s : u"11"_s, row.failed ? u"잔액부족"_s : QString(), row.date.left(7));
-  m_history.setText(u"SLCMSP01", customer);
-  m_history.commit();
-  m_history.unlockRecord();
+  before.paid = paid;
+  book(row, row.date, historyState, memo, row.date.left(7), paid - withdrawn);
   return u"N"_s;
 }
 
 QString TSLCashBILLimport::ImportTotal(const ResultSheetRow& row) {
-  if (!seekPayer(row.payerNo))
-    return refuse(lineHead(u"[미확인]"_s, row, row.payerNo) + u" - "_s + resultImportName(row),
-                  u"[미확인] "_s + row.payerNo);
-  const QString customer = m_bills.text(u"BCMS01");
-  writeHistory(row, u"11"_s, kTotalPaidMemo, u"0000.00"_s);
-  m_history.setText(u"SLCMSP01", customer);
-  m_history.commit();
-  m_history.unlockRecord();
+  if (!seekPayer(row.payerNo)) return refuseUnknown(row);
+  book(row, row.date, u"11"_s, kTotalPaidMemo, u"0000.00"_s, 0);
   return u"N"_s;
 }
 
-bool TSLCashBILLimport::seekHistory(const ResultSheetRow& row, const QString& memo) {
+bool TSLCashBILLimport::seekHistory(const QString& payerNo, const QString& date, const QString& memo) {
   const bool total = memo == kTotalPaidMemo;
-  if (!m_history.seek(row.payerNo + xPadRight(row.date, 10))) return false;
+  m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
+  if (!m_history.seek(payerNo + xPadRight(date, 10))) return false;
   for (; !m_history.eof(); m_history.skip()) {
-    if (fieldText(m_history, u"SLCMSP02") != row.payerNo || fieldText(m_history, u"SLCMSP03") != row.date) return false;
+    if (fieldText(m_history, u"SLCMSP02") != payerNo || fieldText(m_history, u"SLCMSP03") != date) return false;
+    // Only a row that was there before this import stands for a sheet row,
+    // and for one only: rows of one sheet are separate withdrawals.
+    if (m_history.recNo() > m_historyRowsBefore || m_historyTaken.contains(m_history.recNo())) continue;
     if ((fieldText(m_history, u"SLCMSP06") == kTotalPaidMemo) == total) return true;
   }
   return false;
 }
 
-void TSLCashBILLimport::writeHistory(const ResultSheetRow& row, const QString& state, const QString& memo,
-                                     const QString& month) {
-  if (seekHistory(row, memo))
+void TSLCashBILLimport::book(const ResultSheetRow& row, const QString& date, const QString& state,
+                             const QString& memo, const QString& month, qint64 paidChange) {
+  const QString payerNo = fieldText(m_bills, u"BCMS02");
+  if (seekHistory(payerNo, date, memo)) {
+    m_historyTaken.insert(m_history.recNo());
     m_history.lockRecord();
-  else
+  } else {
     m_history.append();
-  m_history.setText(u"SLCMSP02", row.payerNo);
-  m_history.setText(u"SLCMSP03", row.date);
-  m_history.setText(u"SLCMSP04", state);
-  m_history.setNumber(u"SLCMSP05", double(row.amount));
-  m_history.setText(u"SLCMSP06", memo);
-  m_history.setText(u"SLCMSP07", month);
+  }
+  CollectionBooking booking;
+  booking.customerNo = m_bills.text(u"BCMS01");
+  booking.payerNo = payerNo;
+  booking.date = date;
+  booking.state = state;
+  booking.amount = row.amount;
+  booking.memo = memo;
+  booking.month = month;
+  booking.discriminator = fieldText(m_bills, u"BCMS23");
+  booking.method = u"1"_s;
+  booking.paidChange = paidChange;
+  bookCollection(m_history, m_members, booking);
 }
 
 QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
@@ -245,10 +287,11 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   // amount and the amount is what was withdrawn. A bill marked paid always
   // holds what was paid: the receipts and the reports count that.
   const bool withdrawn = fieldText(m_bills, u"BCMS21") == u"11";
+  const qint64 withdrawnBefore = fieldAmount(m_bills, u"BCMS98");
   const qint64 adjustment = withdrawn
                                 ? fieldAmount(m_bills, u"BCMS97") - row.amount
                                 : fieldAmount(m_bills, u"BCMS97") + row.amount - fieldAmount(m_bills, u"BCMS07");
-  const qint64 paid = withdrawn ? fieldAmount(m_bills, u"BCMS98") + row.amount : row.amount;
+  const qint64 paid = withdrawn ? withdrawnBefore + row.amount : row.amount;
   if (!billHolds({adjustment, paid})) return refuseAmounts(row);
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
   writeBill(m_bills, [&] {
@@ -257,6 +300,19 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
     m_bills.setText(u"BCMS21", u"11");
     m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
   });
+  // Each row of a customer is a payment of its own: its history row is new.
+  m_history.append();
+  CollectionBooking booking;
+  booking.customerNo = m_bills.text(u"BCMS01");
+  booking.payerNo = fieldText(m_bills, u"BCMS02");
+  booking.date = today.toString(u"yyyy.MM.dd"_s);
+  booking.state = u"11"_s;
+  booking.amount = row.amount;
+  booking.month = Month;
+  booking.discriminator = fieldText(m_bills, u"BCMS23");
+  booking.method = u"1"_s;
+  booking.paidChange = paid - withdrawnBefore;
+  bookCollection(m_history, m_members, booking);
   return u"N"_s;
 }
 
@@ -290,6 +346,11 @@ QString TSLCashBillNapImport::ImportDue(int sheetRow, const QStringList& cells) 
     return refuse(lineHead(u"[자료오류]"_s, row, row.keyCell) + u" - "_s + reading.refusal, reading.refusal);
   if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey)
     return refuse(lineHead(u"[누락]"_s, row, row.customerKey), u"[누락] "_s + row.keyCell);
+  // What the adjustment dialog refuses (a bill collected or under way) the
+  // sheet cannot change either.
+  const QString stateRefusal = adjustRefusal(collectionStateWord(fieldText(m_bills, u"BCMS21")));
+  if (!stateRefusal.isEmpty())
+    return refuse(lineHead(u"[출금상태]"_s, row, row.customerKey) + u" - "_s + stateRefusal, stateRefusal);
   const qint64 adjustment = row.amount - fieldAmount(m_bills, u"BCMS13") - fieldAmount(m_bills, u"BCMS07");
   if (!billHolds({adjustment})) {
     const QString why = amountRangeRefusal(u"조정금액은"_s, billAmountRange());
@@ -298,7 +359,8 @@ QString TSLCashBillNapImport::ImportDue(int sheetRow, const QStringList& cells) 
   writeBill(m_bills, [&] {
     m_bills.setNumber(u"BCMS96", double(row.amount));
     m_bills.setNumber(u"BCMS97", double(adjustment));
-    m_bills.setText(u"BCMS20", u"1");
+    // A due of 0 or less is nothing to withdraw: the bill leaves the run.
+    m_bills.setText(u"BCMS20", row.amount > 0 ? u"1" : u"0");
   });
   return u"N"_s;
 }

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,13 @@ class QWidget;
 // less pays a bill, and an amount a bill field cannot hold refuses the row.
 // Each changed row is locked, written, committed and released on its own.
 // Failures of the engine pass on. User-interface thread only.
+//
+// Each withdrawal or failure a result sheet brings is booked as every
+// collection is (collection_booking.h): a payment-history row of method
+// "1" and the member's total paid, which follows what the bill holds as
+// withdrawn. Rows of one payer in one sheet are separate withdrawals that
+// add up on the bill; a history row that was there before the import (same
+// payer, date and kind) stands for one sheet row and is rewritten.
 
 // "DOC/PNERR.TXT" in the program folder.
 QString batchErrorListPath();
@@ -59,7 +68,7 @@ class TSLCashBILLimport {
   QString ImportRow(int sheetRow, const QStringList& cells);
 
   // The routines of the layouts, on a row read at the door; each returns
-  // ImportRow's answer.
+  // ImportRow's answer. One object serves one import.
   QString ImportSuccess(const ResultSheetRow& row);
   QString ImportFailure(const ResultSheetRow& row);
   QString ImportResult(const ResultSheetRow& row);
@@ -72,14 +81,24 @@ class TSLCashBILLimport {
   // Moves to the first bill (lowest discriminator) of the payer, whose
   // payer number is payerNo whole; false when there is none.
   bool seekPayer(const QString& payerNo);
-  // Moves to the history row of the row's payer and date that holds the
-  // same kind as memo (a total paid, or one withdrawal); false when there
-  // is none.
-  bool seekHistory(const ResultSheetRow& row, const QString& memo);
-  // The history row of payer, date and kind, appended when absent, locked
-  // and filled; the caller adds the customer number and commits. A total
-  // never takes the place of a withdrawal of the same day, nor the reverse.
-  void writeHistory(const ResultSheetRow& row, const QString& state, const QString& memo, const QString& month);
+  // A bill as it stood before this import's first row of it (the current
+  // bill on the first call for key), and what this import's rows withdrew.
+  struct BillBefore {
+    qint64 monthly = 0, arrears = 0, due = 0, adjustment = 0;
+    qint64 paid = 0;
+  };
+  BillBefore& billBefore(const QString& key);
+  QString refuseUnknown(const ResultSheetRow& row);
+  // Moves to a history row of payer and date, of the same kind as memo (a
+  // total paid, or one withdrawal), that was there before the import and
+  // stands for no other sheet row yet; false when there is none.
+  bool seekHistory(const QString& payerNo, const QString& date, const QString& memo);
+  // Books the row against the bill the cursor stands on: its history row
+  // (that seekHistory finds, else a new one) and the member's total paid,
+  // changed by paidChange. A total never takes the place of a withdrawal of
+  // the same day, nor the reverse.
+  void book(const ResultSheetRow& row, const QString& date, const QString& state, const QString& memo,
+            const QString& month, qint64 paidChange);
   // Writes line into the error list; answers "X" and reason.
   QString refuse(const QString& line, const QString& reason);
   // The refusal of a row whose bill amounts would leave their range.
@@ -88,6 +107,9 @@ class TSLCashBILLimport {
   ResultSheet m_sheet = ResultSheet::Success;
   dbf::Table m_bills, m_history, m_members;
   QFile m_errors;
+  QHash<QString, BillBefore> m_billsBefore;
+  qint64 m_historyRowsBefore = 0;
+  QSet<qint64> m_historyTaken;
 };
 
 // TSLCashBillNapImport: due amounts (customer number, due) of the month.
@@ -102,7 +124,9 @@ class TSLCashBillNapImport {
   void Open(const QString& dataFolder);
   void Close();
   // The cells of sheet row sheetRow: BCMS96 the due, BCMS97 what makes it
-  // up, the bill included. Answers as TSLCashBILLimport::ImportRow.
+  // up; the bill takes part in the withdrawal (BCMS20) only with a due above
+  // 0. A bill the adjustment dialog refuses (collected or under way) is
+  // refused. Answers as TSLCashBILLimport::ImportRow.
   QString ImportDue(int sheetRow, const QStringList& cells);
   // "<rows> 자료중에 <missing>건이 누락되었습니다".
   QString Summary() const;

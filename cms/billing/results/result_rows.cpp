@@ -1,6 +1,7 @@
 #include "cms/billing/results/result_rows.h"
 
 #include "cms/billing/bill_amounts.h"
+#include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 
@@ -111,7 +112,7 @@ ResultRowReading readResultRow(ResultSheet sheet, int sheetRow, const QStringLis
   if (!readKey(sheet, row, why)) return refused(row, why);
 
   const QString amountCell = cells.value(at.amount).trimmed();
-  const std::optional<qint64> amount = readWholeAmount(amountCell);
+  const std::optional<qint64> amount = readSheetAmount(amountCell);
   if (!amount) return refused(row, u"금액 '%1'을(를) 읽을 수 없습니다"_s.arg(amountCell));
   const AmountRange range = amountRangeOf(sheet);
   if (!range.holds(*amount)) return refused(row, amountRangeRefusal(amountSubject(sheet), range));

@@ -1,5 +1,6 @@
 #include "cms/members/imports/member_import_cells.h"
 
+#include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -81,18 +82,14 @@ QStringList importedCells(QStringList cells) {
 }
 
 bool importedAmount(const QString& cell, qint64 max, qint64& amount) {
-  QString t = cell.trimmed();
-  if (const qsizetype dot = t.indexOf(u'.'); dot >= 0) t.truncate(dot);
-  QString kept;
-  for (qsizetype i = 0; i < t.size(); ++i)
-    if ((t[i] >= u'0' && t[i] <= u'9') || (i == 0 && t[i] == u'-')) kept += t[i];
-  if (kept.isEmpty() || kept == u"-") {
+  if (cell.trimmed().isEmpty()) {
     amount = 0;
     return true;
   }
-  bool ok = false;
-  amount = kept.toLongLong(&ok);
-  return ok && amount >= -max && amount <= max;
+  const std::optional<qint64> read = readSheetAmount(cell);
+  if (!read) return false;
+  amount = *read;
+  return amount >= -max && amount <= max;
 }
 
 bool isNoPayerNumber(const QString& payer) { return payer == u"00000000000"; }

@@ -1,44 +1,26 @@
 // The member imports' runs: the tables open, the import screen over them.
 #include "cms/members/imports/member_importers.h"
-#include "cms/members/register/register_tabs.h"
+#include "cms/members/imports/member_imports.h"
 
 #include "foundation/excel/excel_import.h"
-#include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
-#include "platform/failure.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-// The register's own spreadsheet lists its columns in the register's order,
-// its running number first, and masks account and birth numbers: read in
-// an import's cell order, its rows would put the wrong members on hold or
-// write masked numbers into them.
-const QString kRegisterExportRefusal = QStringLiteral(
-    "계좌관리에서 엑셀로 저장한 파일은 붙여넣을 수 없습니다.\r"
-    "(칸의 순서가 붙여넣기 형식과 다르고, 계좌번호와 생년월일이 가려져 있습니다)");
-
-// Shows the import screen over target (emptied by "init"; none: "init" is
-// not offered) and hands it importRow; a sheet the register saved is
-// refused at its first row, before anything is written (an "init" import
-// then puts the table back).
-void showImportScreen(QWidget* parent, const QString& title, dbf::Table* target, const QString& initialFile,
-                      const ImportRowFunction& importRow) {
+// Shows the import screen over what memberSheetImport makes of the import.
+void showImportScreen(QWidget* parent, const QString& title, const SheetImport& import, const QString& initialFile) {
   TFormExcel2DBF screen(parent);
   screen.Title = title;
-  bool registerExport = false;
-  screen.FirstRowIsCaptions = [&registerExport](const QStringList& firstRow) {
-    registerExport = isRegisterExportCaptionRow(firstRow);
-    return true;
-  };
-  screen.OnImportRow = [&registerExport, &importRow](const QString& mode, const QStringList& cells) {
-    if (registerExport) throw Failure(Failure::Kind::InvalidArgument, kRegisterExportRefusal);
-    return importRow(mode, cells);
-  };
-  screen.TargetTable = target;
-  screen.InitAllowed = target && xCanDelete();
+  screen.setImport(import);
   screen.InitialFile = initialFile;
   screen.exec();
+}
+
+ImportRowFunction rowsOf(auto* importer) {
+  return [importer](const QString& mode, const QStringList& cells) { return importer->ImportRow(mode, cells); };
 }
 
 }  // namespace
@@ -51,32 +33,31 @@ void TSLCashGuestimport::Run(QWidget* parent) {
     xShowMsg(refusal);
     return;
   }
-  showImportScreen(parent, Title(), target(), InitialFile,
-                   [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); });
+  showImportScreen(parent, Title(), memberSheetImport(u"CMS회원"_s + Layout, target(), true, rowsOf(this)),
+                   InitialFile);
   End();
 }
 
 void TSLCashPriImport::Run(QWidget* parent) {
   if (!runShowingFailure([&] { Begin(openerDataFolder()); })) return End();
-  showImportScreen(parent, Title(), target(), InitialFile,
-                   [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); });
+  showImportScreen(parent, Title(), memberSheetImport(u"과거출금"_s, target(), false, rowsOf(this)), InitialFile);
   End();
 }
 
-void MemberUpdateImport::runScreen(QWidget* parent, const QString& title,
+void MemberUpdateImport::runScreen(QWidget* parent, const QString& title, const QString& batch,
                                    const std::function<QString(const QString&, const QStringList&)>& importRow) {
   if (!runShowingFailure([&] { Begin(openerDataFolder()); })) return End();
-  showImportScreen(parent, title, target(), InitialFile, importRow);
+  showImportScreen(parent, title, memberSheetImport(batch, target(), true, importRow), InitialFile);
   End();
   xShowMsg(Summary());
 }
 
 void TSLCashRepImport::Run(QWidget* parent) {
-  runScreen(parent, Layout + QStringLiteral("번째 엑셀포맷을 지원합니다."),
+  runScreen(parent, Layout + QStringLiteral("번째 엑셀포맷을 지원합니다."), QStringLiteral("계약자료"),
             [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); });
 }
 
 void TSLCashNapImport::Run(QWidget* parent) {
-  runScreen(parent, QStringLiteral("번째 엑셀포맷을 지원합니다."),
+  runScreen(parent, QStringLiteral("번째 엑셀포맷을 지원합니다."), QStringLiteral("보류회원"),
             [this](const QString& mode, const QStringList& cells) { return ImportRow(mode, cells); });
 }

@@ -6,12 +6,15 @@
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/payer_numbers.h"
+#include "foundation/excel/field_width.h"
 #include "foundation/routines/address_routines.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
+
+#include <tuple>
 #include "platform/dbf/expression.h"
 
 using namespace Qt::StringLiterals;
@@ -34,15 +37,19 @@ bool skipsExisting(const QString& mode) { return mode == u"skip" || mode == u"in
 // Seeks the member of customer in SLCMS01 order; appends a blank one (an
 // auto-transfer member) when absent. A member without a unique id gets the
 // one its customer number gives. The row is locked on return.
-void editMember(dbf::Table& members, const QString& customer) {
+// Moves to the member of customer, locked, or appends one; true when it was
+// appended.
+bool editMember(dbf::Table& members, const QString& customer) {
   members.setOrder(members.orderOf(u"SLCMS01"));
-  if (!members.seek(customer)) {
+  const bool added = !members.seek(customer);
+  if (added) {
     members.append();
     members.setText(u"SLCMS51", u"1");
   } else {
     members.lockRecord();
   }
   if (xIsBlank(members.text(u"SLCMS91"))) members.setText(u"SLCMS91", memberIdOfCustomer(customer));
+  return added;
 }
 
 void finishRow(dbf::Table& table) {
@@ -173,9 +180,17 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   QString payerRefusal;
   QString payer = importedPayerNumber(cell(cells, 13), &payerRefusal);
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
+  for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
+                                             std::tuple{u"SLCMS44", u"예금주"_s, holder.trimmed()}})
+    if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
+      return u"X"_s + refusal;
   const auto write = [&](dbf::Table& members, const QString& payer) {
-    editMember(members, customer);
-    members.setText(u"SLCMS21", state);
+    // The bank's state of a member and the day it approved the account are
+    // the bank's: a sheet sets them for a new member only.
+    if (editMember(members, customer)) {
+      members.setText(u"SLCMS21", state);
+      members.setText(u"SLCMS22", cell(cells, 12));
+    }
     members.setText(u"SLCMS01", customer);
     members.setText(u"SLCMS02", payer);
     members.setText(u"SLCMS03", name);
@@ -190,7 +205,6 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     members.setText(u"SLCMS43", account);
     members.setText(u"SLCMS44", holder);
     members.setText(u"SLCMS45", birth);
-    members.setText(u"SLCMS22", cell(cells, 12));
     finishRow(members);
   };
   // A member rewritten without a payer number keeps the one it has.
@@ -200,11 +214,9 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     listKnownPayer(cell(cells, 0), name, payer);
     return u"D"_s;
   }
-  if (!isNoPayerNumber(payer)) {
-    write(m_members, payer);
-    return u"N"_s;
-  }
-  const PayerNumberResult taken = takePayerNumber(m_members, dailyPayerNumberRule(Today), write);
+  const PayerNumberResult taken = isNoPayerNumber(payer)
+                                      ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
+                                      : keepPayerNumber(m_members, payer, customer, write);
   if (!taken.ok()) return u"X"_s + taken.refusal;
   return u"N"_s;
 }
@@ -235,6 +247,10 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   ImportedAmounts amounts;
   if (QString refusal = readImportedAmounts(cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
     return u"X"_s + refusal;
+  for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
+                                             std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()}})
+    if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
+      return u"X"_s + refusal;
 
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   if (m_members.seek(payer)) {
@@ -257,7 +273,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
     listKnownPayer(cell(cells, 0), name, payer);
     return u"D"_s;
   }
-  editMember(m_members, key);
+  const bool added = editMember(m_members, key);
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name.trimmed());
@@ -275,8 +291,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   m_members.setNumber(u"SLCMS15", double(amounts.maturity));
   m_members.setNumber(u"SLCMS16", double(amounts.paid));
   m_members.setText(u"SLCMS14", manager);
-  const QString state = m_members.text(u"SLCMS21").trimmed();
-  if (state != u"11" && state != u"N2") m_members.setText(u"SLCMS21", stateText.contains(u"정상"_s) ? u"N1"_s : u"12"_s);
+  if (added) m_members.setText(u"SLCMS21", stateText.contains(u"정상"_s) ? u"N1"_s : u"12"_s);
   finishRow(m_members);
   return u"N"_s;
 }

@@ -4,6 +4,7 @@
 #include "platform/dbf/table.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,8 +91,11 @@ class TSLCashGuestimport {
 
 // Past withdrawals into SLCMSP.DBF. One cell layout whatever Layout says:
 // customer, payer, date, state code, amount, note, month, -, second note.
-// A row equal to a stored payment (customer, payer, date, code, amount and
-// month) is skipped ("D") in modes "skip" and "init", rewritten in "over".
+// A row equal to a payment stored before the import (customer, payer, date,
+// code, amount and month) is skipped ("D") in modes "skip" and "init",
+// rewritten in "over"; each stored payment stands for one row, so equal rows
+// of one sheet are payments each. A cell the history cannot hold (an amount
+// that is no whole number, a text beyond its field) refuses the row ("X").
 class TSLCashPriImport {
  public:
   QString Layout = QStringLiteral("1");
@@ -112,6 +116,8 @@ class TSLCashPriImport {
   dbf::Table m_history;
   ImportFailureList m_list;
   int m_rows = 0;
+  qint64 m_rowsBefore = 0;  // history rows before the import
+  QSet<qint64> m_taken;     // of those, the ones that stood for a sheet row
 };
 
 // What the contract-data and on-hold imports share: SLCMS.DBF by customer
@@ -129,7 +135,7 @@ class MemberUpdateImport {
  protected:
   // Seeks the member of cell 0; false (listed as missing) when absent.
   bool seekMember(const QString& cell0, const QString& listed);
-  void runScreen(QWidget* parent, const QString& title,
+  void runScreen(QWidget* parent, const QString& title, const QString& batch,
                  const std::function<QString(const QString&, const QStringList&)>& importRow);
 
   dbf::Table m_members;

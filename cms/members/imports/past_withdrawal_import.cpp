@@ -3,15 +3,27 @@
 #include "cms/members/imports/member_import_cells.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/excel/field_width.h"
 #include "foundation/tables/table_openers.h"
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// SLCMSP05 holds ten digits.
+constexpr qint64 kHistoryAmountMost = 9'999'999'999;
+
+}  // namespace
 
 QString TSLCashPriImport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
 void TSLCashPriImport::Begin(const QString& dataFolder) {
   m_rows = 0;
   xOpenSLCMSP(dataFolder, m_history, true, false);
+  m_rowsBefore = m_history.recordCount();
+  m_taken.clear();
   m_list.Open(u"PNMISS.TXT"_s);
 }
 
@@ -26,6 +38,9 @@ bool TSLCashPriImport::findPayment(const QString& customer, const QString& payer
   const QString key = xPadRight(payer, 11) + xPadRight(date, 10);
   for (bool more = m_history.seek(key); more && !m_history.eof(); m_history.skip()) {
     if (m_history.text(u"SLCMSP02") + m_history.text(u"SLCMSP03") != key) return false;
+    // A payment this import wrote, or one that stands for an earlier row of
+    // it already, stands for no further row: equal rows are payments each.
+    if (m_history.recNo() > m_rowsBefore || m_taken.contains(m_history.recNo())) continue;
     if (m_history.text(u"SLCMSP01") == customer && m_history.text(u"SLCMSP04").trimmed() == code.trimmed() &&
         qint64(m_history.number(u"SLCMSP05")) == amount && m_history.text(u"SLCMSP07").trimmed() == month)
       return true;
@@ -36,13 +51,25 @@ bool TSLCashPriImport::findPayment(const QString& customer, const QString& payer
 QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cells) {
   ++m_rows;
   if (xIsBlank(cells.value(1))) return u"E"_s;
+  // Every cell is read before anything is written: a cell the history
+  // cannot hold as it is refuses the row.
+  if (cells.value(0).trimmed().size() > 10) return u"X고객번호 칸은 10자까지입니다"_s;
+  if (cells.value(1).trimmed().size() > 11) return u"X납부자번호 칸은 11자까지입니다"_s;
   const QString customer = xPadLeft(cells.value(0).trimmed(), 10);
   const QString payer = xPadLeft(cells.value(1).trimmed(), 11, u'0');
   const QString date = importedDateAt(cells.value(2));
   const QString month = importedMonthAt(cells.value(6));
   const QString code = cells.value(3);
-  const qint64 amount = xToInt(cells.value(4));
+  qint64 amount = 0;
+  if (!importedAmount(cells.value(4), kHistoryAmountMost, amount))
+    return u"X출금액 '"_s + cells.value(4).trimmed() + u"'을(를) 저장할 수 없습니다"_s;
+  for (const auto& [field, caption, text] :
+       {std::tuple{u"SLCMSP04", u"상태"_s, code}, std::tuple{u"SLCMSP06", u"비고"_s,
+                                                            cells.value(5).trimmed() + u' ' + cells.value(8).trimmed()}})
+    if (QString refusal = fieldWidthRefusal(m_history, field, caption, text); !refusal.isEmpty())
+      return u"X"_s + refusal;
   if (findPayment(customer, payer, date, code, amount, month)) {
+    m_taken.insert(m_history.recNo());
     if (mode != u"over") return u"D"_s;
     m_history.lockRecord();
   } else {

@@ -1,6 +1,7 @@
 // The table side of the virtual-account client: storing fetched deposits,
 // logging account events and applying deposits to the month's bills.
 #include "cms/members/link/virtual_account_client.h"
+#include "cms/members/records/collection_booking.h"
 
 #include "foundation/routines/date_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -169,6 +170,8 @@ void TVirtComm::ApplyDeposits() {
 
   dbf::Table lookup;
   xOpenSLCMSP(m_dataFolder, lookup, false, false);
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
   lookup.setOrder(lookup.orderOf(u"SLCMSP08"));
 
   for (const qint64 row : received) {
@@ -190,6 +193,7 @@ void TVirtComm::ApplyDeposits() {
       history.setText(u"SLCMSP04", kApplied);
       history.setText(u"SLCMSP07", month.month);
       history.commit();
+      addPaidToMember(members, history.text(u"SLCMSP01"), amount, kApplied, date);
       ++m_appliedCount;
       break;
     }

@@ -62,3 +62,19 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
   if (members.isRecordLocked()) members.unlockRecord();
   return {candidate, QString()};
 }
+
+PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
+  CodeOrder byNumber(members, kField);
+  TableLock lock(members);
+  const QString key = xPadRight(number, kWidth);
+  for (bool found = members.seek(key); found && !members.eof() && members.text(kField) == key; members.skip()) {
+    if (members.text(u"SLCMS01") != customer)
+      return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
+                             .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
+  }
+  write(members, number);
+  lock.release();
+  if (members.isRecordLocked()) members.unlockRecord();
+  return {number, QString()};
+}

@@ -52,3 +52,10 @@ PayerNumberRule dailyPayerNumberRule(QDate today);
 // not had within the lock time-out.
 PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
                                   const std::function<void(dbf::Table& members, const QString& number)>& write);
+
+// Lets write store number, given by hand or by a sheet, for the member of
+// customer (SLCMS01 as stored), under the same table lock as
+// takePayerNumber: refused, with nothing written, when another member
+// holds it already. Same contract as takePayerNumber otherwise.
+PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write);

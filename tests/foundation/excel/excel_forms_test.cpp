@@ -348,11 +348,14 @@ TEST_F(ExcelForms, AnInitImportEmptiesTheTableOrPutsItBack) {
       target.commit();
       return QStringLiteral("N");
     };
-    ScriptedMessageBoxes boxes;
-    boxes.queueAnswers({true});
+    // Yes to emptying, and to the sheet the failed run brought before.
+    ScriptedMessageBoxes boxes(true);
     ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
     form.SaveWithMode(QStringLiteral("init"));
-    EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("관련 자료를 삭제하였습니다"));
+    QStringList messages;
+    for (const auto& shown : boxes.shown()) messages.append(shown.message);
+    // The table is said to be emptied only when the import is kept.
+    EXPECT_EQ(messages.contains(QStringLiteral("관련 자료를 삭제하였습니다")), !fail);
     EXPECT_TRUE(m_table.isOpen());
     EXPECT_FALSE(target.isExclusive());
     if (fail) {
@@ -525,7 +528,8 @@ TEST_F(ExcelForms, AFirstRowThatIsNoCaptionRowIsImportedUnderItsOwnNumber) {
       sheetRows.append(form.importingSheetRow());
       return QStringLiteral("N");
     };
-    ScriptedMessageBoxes boxes;
+    // Yes to the same sheet brought in again.
+    ScriptedMessageBoxes boxes(true);
     ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
     form.SaveWithMode(QStringLiteral("skip"));
     EXPECT_EQ(firstSeen, form.rows().first().mid(0, 2));

@@ -107,10 +107,14 @@ TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImportedAndRowsThatAreNotDates
 
 TEST_F(BankExchangeTest, OnlyRowsThatWereThereBeforeTheImportExistAndEachForOneSheetRow) {
   const QStringList deposit = {"2024.03.04", "급여", "A은행", "0", "80000", "80000", "처음"};
+  TSLBankimport earlier(book);
+  ASSERT_EQ(earlier.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("N"));
+  // Within one import an equal row is another transaction: the row the book
+  // held stands for the first, the second arrives beside it.
   TSLBankimport first(book);
+  ASSERT_EQ(first.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("D"));
   ASSERT_EQ(first.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("N"));
-  // Within one import an equal row is another transaction.
-  ASSERT_EQ(first.ImportRow(QStringLiteral("skip"), deposit), QStringLiteral("N"));
+  ASSERT_EQ(book.recordCount(), 2);
 
   TSLBankimport importer(book);
   struct Case {

@@ -7,6 +7,7 @@
 #include "foundation/excel/excel_import.h"
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "tests/support/next_dialog.h"
+#include "tests/support/qstring_printing.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QTest>
@@ -46,7 +47,8 @@ TEST_F(LedgerImportersTest, ACodeTheRegistersFilterHidesIsStillFound) {
   ASSERT_FALSE(boxes.shown().isEmpty());
   EXPECT_EQ(boxes.shown().last().message,
             QStringLiteral("전체 자료갯수 4중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r"
-                           "기존에 존재하는 자료라서 제외된 자료가 2개 입니다.\r\r정상적으로 1개의 자료가 처리되었습니다."));
+                           "기존에 존재하는 자료라서 제외된 자료가 2개 입니다.\r"
+                           "열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: 3\r\r정상적으로 1개의 자료가 처리되었습니다."));
   EXPECT_EQ(rowsAsPeerReads("ILM.DBF", "ILM01"),
             (QStringList{QStringLiteral("+3"), QStringLiteral("+40"), QStringLiteral("+12")}));
   // The register gets its order, filter and row back.

@@ -1,4 +1,5 @@
 #include "cms/billing/cards/card_comm.h"
+#include "foundation/tables/table_openers.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,9 @@ TEST_F(CardCommTest, EachKindSendsItsGoldenMessageAndTheChargeIsLoggedAsTheMessa
   charge.Month = QStringLiteral("2024.05");
   QString error = QStringLiteral("untouched");
   ASSERT_TRUE(charge.RequestCharge(error));
-  charge.LogCharge();
+  dbf::Table members;
+  xOpenSLCMS(dataFolder(), members, true, false);
+  charge.LogCharge(members, 12000);
 
   TCardComm query = comm();
   query.Date = QStringLiteral(" 2024.05.07 ");

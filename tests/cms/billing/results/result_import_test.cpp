@@ -1,7 +1,9 @@
 // Result and due sheets written with python3-openpyxl, read as the import
 // screen reads them, bills and history read back with python3-dbf.
+#include "cms/billing/results/billing_imports.h"
 #include "cms/billing/results/result_import.h"
 #include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
@@ -36,24 +38,24 @@ class ResultImportTest : public BillingFolderTest {
     return sheet::readFirstSheet(writeResultSheet(root() + u"/results.xlsx"_s, rowsExpression));
   }
 
-  // The rows of grid handed over as the import screen hands them: from the
-  // first row unless it is the caption row, each with its sheet row number.
-  static ImportCounts handOver(const QList<QStringList>& grid,
-                               const std::function<QString(int, const QStringList&)>& importRow) {
-    int sheetRow = 0;
-    return importRows(
-        grid, u"skip"_s, [&](const QString&, const QStringList& cells) { return importRow(sheetRow, cells); },
-        [&](int row) { sheetRow = row + 1; }, isResultCaptionRow(grid.value(0)) ? 1 : 0);
+  // The rows of grid handed over as the import screen hands them, through
+  // the run it makes of the importer's sheet import (sheet_import.h): the
+  // importer's own rule for the first row, each row with its sheet row
+  // number. A sheet brought again is applied again: the user says so.
+  static ImportCounts handOver(const QList<QStringList>& grid, const SheetImport& import, bool again = true) {
+    const ImportDialogue dialogue{[again](const QString&) { return again; }, [](const QString&) {}};
+    const SheetImportResult result = runSheetImport(dataFolder(), import, gridRows(grid), u"skip"_s, dialogue);
+    EXPECT_TRUE(result.ran || !again);
+    return result.counts;
   }
 
-  ImportCounts importSheet(const QString& layout, const QList<QStringList>& grid) {
+  ImportCounts importSheet(const QString& layout, const QList<QStringList>& grid, bool again = true) {
     TSLCashBILLimport importer;
     importer.Layout = layout;
     importer.Month = u"2014.03"_s;
     importer.Today = QDate(2014, 3, 26);
     importer.Open(dataFolder());
-    const ImportCounts counts =
-        handOver(grid, [&](int sheetRow, const QStringList& cells) { return importer.ImportRow(sheetRow, cells); });
+    const ImportCounts counts = handOver(grid, resultSheetImport(importer), again);
     importer.Close();
     return counts;
   }
@@ -88,8 +90,11 @@ TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStr
                                              u"2|12|2014.03.26|CMS출금|27000|2000|27000|"_s,
                                              u"3|10|||30000|0||"_s}));
   // Lines name the sheet's own rows: the stranger is on its fifth.
-  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 005-00000000999 - 없는사람            "_s, u""_s, u""_s}));
-  EXPECT_TRUE(history().isEmpty());
+  EXPECT_EQ(errorLines(), (QStringList{u"[미확인] 005-00000000999 - 없는사람            "_s, u""_s,
+                                       u"[자료오류] 엑셀 4행 - 열쇠 칸이 비어 있습니다"_s, u""_s, u""_s}));
+  // Each withdrawal is in the payment history, by auto-transfer.
+  EXPECT_EQ(history(), (QStringList{u"1|00012345678|2014.03.26|12|30000||2014.03"_s,
+                                    u"2|00000123456|2014.03.26|12|27000||2014.03"_s}));
 }
 
 TEST_F(ResultImportTest, FailuresNeedAnApprovedMember) {
@@ -102,7 +107,8 @@ TEST_F(ResultImportTest, FailuresNeedAnApprovedMember) {
   EXPECT_EQ(bills(kResultImportBillFields), (QStringList{u"1|15|||35000|5000|0|잔액부족"_s, u"2|10|||25000|0||"_s,
                                              u"3|10|||30000|0||"_s}));
   EXPECT_EQ(errorLines(), (QStringList{u"[회원상태] 004-00000123456  - 김철수               - 해지회원"_s, u""_s,
-                                       u"[고객없음] 005-00000000777-무명                "_s, u""_s, u""_s}));
+                                       u"[고객없음] 005-00000000777-무명                "_s, u""_s,
+                                       u"[자료오류] 엑셀 2행 - 열쇠 칸이 비어 있습니다"_s, u""_s, u""_s}));
 }
 
 TEST_F(ResultImportTest, DatedResultsKeepThePayersHyphenAndRewriteTheirHistoryRowsWhenRunAgain) {
@@ -153,13 +159,13 @@ TEST_F(ResultImportTest, DueAmountsSetTheBillAndListTheMissing) {
   importer.Month = u"2014.03"_s;
   importer.Open(dataFolder());
   const ImportCounts counts =
-      handOver(sheet(u"[['관리번호', '납기내금액'], ['2', 45000], [None, 1], ['55', 1]]"_s),
-               [&](int sheetRow, const QStringList& cells) { return importer.ImportDue(sheetRow, cells); });
+      handOver(sheet(u"[['관리번호', '납기내금액'], ['2', 45000], [None, 1], ['55', 1]]"_s), dueSheetImport(importer));
   importer.Close();
   EXPECT_EQ(counts.processed(), 1);
   EXPECT_EQ(importer.Summary(), u"2 자료중에 1건이 누락되었습니다"_s);
   EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS20"_s})[1], u"2|45000|20000|1"_s);
-  EXPECT_EQ(errorLines(), (QStringList{u"[누락] 004-        55"_s, u""_s, u""_s}));
+  EXPECT_EQ(errorLines(), (QStringList{u"[누락] 004-        55"_s, u""_s,
+                                       u"[자료오류] 엑셀 3행 - 열쇠 칸이 비어 있습니다"_s, u""_s, u""_s}));
 }
 
 // A sheet is data from its first row unless that row is its caption row:
@@ -226,4 +232,74 @@ TEST_F(ResultImportTest, AnAdjustmentBeyondTheBillsRangeIsRefused) {
   EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{1, range}}));
   EXPECT_EQ(errorLines().first(), u"[금액범위] 001-00000000044 - 큰손                 - "_s + range);
   EXPECT_EQ(bills({u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s})[3], u"10|3000000||"_s);
+}
+
+// Two withdrawals of one payer in one sheet are two payments: they add up on
+// the bill, each has its history row with the auto-transfer method, and the
+// member's total paid grows by both. The same sheet again, unasked, changes
+// nothing; an amount may carry "원" or a currency sign.
+TEST_F(ResultImportTest, EachWithdrawalIsBookedOnceOnTheBillTheHistoryAndTheTotalPaid) {
+  for (const char* customer : {"4", "5"}) {
+    addMember(QString::fromLatin1(customer), {{"SLCMS21", u"11"_s}});
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(customer), 10)},
+                          {"BCMS02", u"00000000"_s + QString::fromLatin1(customer).repeated(3)},
+                          {"BCMS23", u"000001"_s}, {"BCMS21", u"10"_s}, {"BCMS07", u"30000"_s},
+                          {"BCMS13", u"0"_s}, {"BCMS96", u"30000"_s}, {"BCMS97", u"0"_s}});
+  }
+  struct Case {
+    QString layout;
+    QString customer;
+    QString rows;
+    QString bill;  // BCMS21|BCMS96|BCMS97|BCMS98
+    QStringList history;
+  };
+  const QList<Case> cases = {
+      {u"1"_s, u"4"_s, u"[['납부자번호', '납입액', '고객명'], ['444', 30000, '홍길동'], ['444', '27,000원', '홍길동']]"_s,
+       u"12|57000|27000|57000"_s,
+       {u"4|00000000444|2014.03.26|12|30000||2014.03|1"_s, u"4|00000000444|2014.03.26|12|27000||2014.03|1"_s}},
+      {u"3"_s, u"5"_s,
+       u"[['납부자번호', '고객명', '출금일', '출금금액', '출금상태', '은행명'],"
+       " ['555', '홍길동', '2014.03.25', '₩30,000', '출금성공', 'A은행'],"
+       " ['555', '홍길동', '2014.03.25', 27000, '출금성공', 'A은행']]"_s,
+       u"11|57000|27000|57000"_s,
+       {u"5|00000000555|2014.03.25|11|30000||2014.03|1"_s, u"5|00000000555|2014.03.25|11|27000||2014.03|1"_s}},
+      {u"5"_s, u"1"_s, u"[['고객번호', '출금액'], ['1', 30000], ['1', '27000원']]"_s, u"11|30000|-27000|57000"_s,
+       {u"1|00012345678|2014.03.26|11|30000||2014.03|1"_s, u"1|00012345678|2014.03.26|11|27000||2014.03|1"_s}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout.toStdString());
+    const QList<QStringList> grid = sheet(c.rows);
+    const ImportCounts counts = importSheet(c.layout, grid);
+    EXPECT_EQ(counts.processed(), 2);
+    EXPECT_EQ(importSheet(c.layout, grid, false).processed(), 0);
+    QString bill;
+    for (const QString& row : bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s}))
+      if (row.section(u'|', 0, 0) == c.customer) bill = row.section(u'|', 1);
+    EXPECT_EQ(bill, c.bill);
+    QStringList history;
+    for (const QString& row : liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP02"_s, u"SLCMSP03"_s,
+                                                                  u"SLCMSP04"_s, u"SLCMSP05"_s, u"SLCMSP06"_s,
+                                                                  u"SLCMSP07"_s, u"SLCMSP51"_s}))
+      if (row.section(u'|', 0, 0) == c.customer) history.append(row);
+    EXPECT_EQ(history, c.history);
+    EXPECT_TRUE(rowsWithNumbers("SLCMS.DBF", {u"SLCMS01"_s, u"SLCMS16"_s}).contains(u"+"_s + c.customer + u"|57000"_s));
+  }
+}
+
+// A due sheet changes no bill the adjustment dialog would not: one collected
+// is refused, named; a due of 0 or less takes the bill out of the run.
+TEST_F(ResultImportTest, DuesChangeOnlyBillsTheAdjustmentDialogWouldAndNeverChargeNothing) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS02", u"00000000444"_s}, {"BCMS23", u"000001"_s},
+                        {"BCMS21", u"11"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}, {"BCMS98", u"10000"_s}});
+  TSLCashBillNapImport importer;
+  importer.Month = u"2014.03"_s;
+  importer.Open(dataFolder());
+  const ImportCounts counts =
+      handOver(sheet(u"[['관리번호', '납기내금액'], ['4', 45000], ['2', 0], ['3', -5000], ['1', '40,000원']]"_s),
+               dueSheetImport(importer));
+  importer.Close();
+  EXPECT_EQ(counts.invalidRows,
+            (QList<std::pair<int, QString>>{{2, u"출금상태가 \"완료\"인 자료는 조정금액을 입력할 수 없습니다."_s}}));
+  EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS20"_s}),
+            (QStringList{u"1|40000|1"_s, u"2|0|0"_s, u"3|-5000|0"_s, u"4|10000|"_s}));
 }

@@ -122,6 +122,29 @@ TEST_F(MemberImportTest, Layout1StoresMembersAndSkipsOrRewritesThemOnASecondImpo
   EXPECT_EQ(list("PNERR.TXT"), u"");
 }
 
+// The bank's state of a member and the day it approved the account are the
+// bank's: a sheet imported again over them leaves both.
+TEST_F(MemberImportTest, AnOverwriteKeepsTheBanksStateAndApprovalDate) {
+  const QList<QStringList> grid = sheet(kLayout1);
+  EXPECT_EQ(importMembers(QStringLiteral("1"), grid, QStringLiteral("skip")), u"NNNE");
+  {
+    dbf::Table table;
+    table.setFolder(dataFolder());
+    table.setTableName(u"SLCMS.DBF"_s);
+    table.open();
+    for (table.goTop(); !table.eof(); table.skip()) {
+      table.lockRecord();
+      table.setText(u"SLCMS21", u"11");
+      table.setText(u"SLCMS22", u"2024.04.01");
+      table.commit();
+      table.unlockRecord();
+    }
+  }
+  EXPECT_EQ(importMembers(QStringLiteral("1"), grid, QStringLiteral("over")), u"NNNE");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS22"}),
+            (QStringList{"+7|11|2024.04.01", "+8|11|2024.04.01", "+9|11|2024.04.01"}));
+}
+
 TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
   EXPECT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
@@ -156,8 +179,13 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
       {"payer of 12 digits", row(u"5"_s, u"박"_s, u"1000"_s, u"123456789012"_s), "납부자번호"},
       {"monthly over the bank's seven digits", row(u"6"_s, u"최"_s, u"12,345,678"_s, u"16"_s), "9,999,999"},
       {"arrears beyond any field", row(u"7"_s, u"정"_s, u"1000"_s, u"17"_s) /* arrears set below */, "미수금"},
-      {"name with a line break", row(u"8"_s, u"한\r\n별"_s, u"9,999,999"_s, u"18"_s), ""},
+      {"monthly with a fraction", row(u"9"_s, u"서"_s, u"1234.56"_s, u"19"_s), "월납입액"},
+      {"name beyond its field", row(u"10"_s, u"가"_s.repeated(16), u"1000"_s, u"20"_s), "고객명 칸은 30바이트"},
+      {"holder beyond its field", row(u"11"_s, u"가"_s, u"1000"_s, u"21"_s), "예금주 칸은 20바이트"},
+      {"payer another member holds", row(u"12"_s, u"나"_s, u"1000"_s, u"50"_s), "고객번호 50의 회원"},
+      {"name with a line break", row(u"8"_s, u"한\r\n별"_s, u"9,999,999원"_s, u"18"_s), ""},
   };
+  addMember(u"50"_s, {{"SLCMS02", u"00000000050"_s}});
   TSLCashGuestimport importer;
   importer.HostTable = u"iLM.DBF"_s;
   importer.HostKeyField = u"ILM01"_s;
@@ -167,6 +195,7 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
     if (QString::fromUtf8(c.what).startsWith(u"arrears")) c.cells[5] = u"123456789012345"_s;
+    if (QString::fromUtf8(c.what).startsWith(u"holder")) c.cells[10] = u"가"_s.repeated(11);
     const QString answer = importer.ImportRow(u"over"_s, c.cells);
     const QString refusalHas = QString::fromUtf8(c.refusalHas);
     if (refusalHas.isEmpty())
@@ -178,7 +207,7 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
   // Only the last row was written, its line break a blank, with the unique
   // id its customer number gives.
   EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS07", "SLCMS44", "SLCMS91"}),
-            QStringList{"+8|00000000018|한  별|9999999|한  별|CMS8"});
+            (QStringList{"+50|00000000050||||", "+8|00000000018|한  별|9999999|한  별|CMS8"}));
 }
 
 class Layout2Test : public MemberImportTest {

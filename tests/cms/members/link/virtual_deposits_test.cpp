@@ -125,6 +125,8 @@ TEST_F(VirtualDepositsTest, DepositsPayThisOrLastMonthsBillAndCancellationsOfPai
   deposit("7", 20000, "S7", "11"); // applied earlier ...
   deposit("7", -20000, "S7");      // ... and cancelled since
   deposit("8", -500, "S8");        // cancelled, never applied
+  addMember(QStringLiteral("1"));
+  addMember(QStringLiteral("2"), {{"SLCMS16", "70000"}});
 
   TVirtComm comm(notifier());
   comm.Init();
@@ -142,10 +144,18 @@ TEST_F(VirtualDepositsTest, DepositsPayThisOrLastMonthsBillAndCancellationsOfPai
             (QStringList{"1|12|2026.12.05|S1|50000", "2|12|||", "3|10|||", "4|18|||"}));
   EXPECT_EQ(rowsOf(billPath(lastMonth), billFields),
             (QStringList{"2|12|2026.12.05|S2|30000", "4|12|2026.12.05|S4|4000"}));
+  // A deposit applied is paid: the member's total paid grows by it.
+  const auto paid = [this] {
+    QStringList rows = rowsOf(dataPath("SLCMS.DBF"), {"SLCMS01", "SLCMS16"});
+    rows.removeIf([](const QString& row) { return !row.startsWith(u"1|") && !row.startsWith(u"2|"); });
+    return rows;
+  };
+  EXPECT_EQ(paid(), (QStringList{"1|50000", "2|100000"}));
   // Nothing left to apply: nothing changes.
   comm.ApplyDeposits();
   EXPECT_EQ(comm.appliedCount(), 0);
   EXPECT_EQ(comm.cancelledAppliedCount(), 1);
+  EXPECT_EQ(paid(), (QStringList{"1|50000", "2|100000"}));
 }
 
 // A cancellation takes money back whatever sign its amount is given, and

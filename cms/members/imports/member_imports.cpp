@@ -1,0 +1,82 @@
+#include "cms/members/imports/member_imports.h"
+
+#include "cms/members/imports/member_importers.h"
+#include "cms/members/register/register_tabs.h"
+#include "foundation/settings/session_rights.h"
+#include "platform/failure.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kRegisterExportRefusal = u"계좌관리에서 엑셀로 저장한 파일은 붙여넣을 수 없습니다.\r"
+                                       "(칸의 순서가 붙여넣기 형식과 다르고, 계좌번호와 생년월일이 가려져 있습니다)"_s;
+
+// Each import object is begun on open and ended with the session.
+template <class Import>
+class MemberImportSession : public ImportSession {
+ public:
+  MemberImportSession(const QString& name, const QString& dataFolder) : m_name(name) {
+    if constexpr (std::is_same_v<Import, TSLCashGuestimport>) {
+      m_import.HostTable = u"iLM.DBF"_s;
+      m_import.HostKeyField = u"ILM01"_s;
+      m_import.HostSearchField = u"SLM55"_s;
+      if (const QString refusal = m_import.Begin(dataFolder); !refusal.isEmpty())
+        throw Failure(Failure::Kind::InvalidArgument, refusal);
+    } else {
+      m_import.Begin(dataFolder);
+    }
+  }
+  ~MemberImportSession() override { m_import.End(); }
+  SheetImport sheetImport() override {
+    return memberSheetImport(m_name, m_import.target(), !std::is_same_v<Import, TSLCashPriImport>,
+                             [this](const QString& mode, const QStringList& cells) { return m_import.ImportRow(mode, cells); });
+  }
+
+ private:
+  QString m_name;
+  Import m_import;
+};
+
+template <class Import>
+RegisteredImport registered(const QString& name, const QStringList& tables) {
+  RegisteredImport import;
+  import.name = name;
+  import.open = [name](const QString& dataFolder, const QString&) -> std::unique_ptr<ImportSession> {
+    return std::make_unique<MemberImportSession<Import>>(name, dataFolder);
+  };
+  import.tables = [tables](const QString& dataFolder, const QString&) {
+    QStringList files;
+    for (const QString& table : tables) files.append(dataFolder + u'/' + table);
+    return files;
+  };
+  return import;
+}
+
+}  // namespace
+
+SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool listsRefusals,
+                              const ImportRowFunction& importRow) {
+  const auto registerExport = std::make_shared<bool>(false);
+  SheetImport import;
+  import.name = name;
+  import.firstRowIsCaptions = [registerExport](const QStringList& firstRow) {
+    *registerExport = isRegisterExportCaptionRow(firstRow);
+    return true;
+  };
+  import.importRow = [registerExport, importRow](const QString& mode, const QStringList& cells) {
+    if (*registerExport) throw Failure(Failure::Kind::InvalidArgument, kRegisterExportRefusal);
+    return importRow(mode, cells);
+  };
+  import.target = target;
+  import.initAllowed = target && xCanDelete();
+  import.listsRefusals = listsRefusals;
+  return import;
+}
+
+QList<RegisteredImport> memberImports() {
+  return {registered<TSLCashGuestimport>(u"CMS회원1"_s, {u"SLCMS.DBF"_s}),
+          registered<TSLCashPriImport>(u"과거출금"_s, {u"SLCMSP.DBF"_s}),
+          registered<TSLCashRepImport>(u"계약자료"_s, {u"SLCMS.DBF"_s}),
+          registered<TSLCashNapImport>(u"보류회원"_s, {u"SLCMS.DBF"_s})};
+}

@@ -1,0 +1,183 @@
+#include "foundation/excel/import_batch.h"
+
+#include "platform/dbf/environment.h"
+#include "platform/failure.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <chrono>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kBatchTable = u"IMPBATCH.DBF"_s;
+
+const QList<dbf::FieldDef> kBatchFields = {
+    {u"NAME"_s, 'C', 30, 0},    {u"SCOPE"_s, 'C', 60, 0},  {u"DIGEST"_s, 'C', 64, 0},
+    {u"LASTROW"_s, 'N', 8, 0},  {u"STATE"_s, 'C', 1, 0},   {u"STARTED"_s, 'C', 19, 0},
+    {u"PC"_s, 'C', 40, 0},      {u"USERID"_s, 'C', 20, 0},
+};
+
+const QString kRunning = u"R"_s;
+const QString kFinished = u"F"_s;
+
+// Sets the engine's lock time-out for a scope, so a held entry is found at
+// once instead of after the usual wait.
+class BriefLockWait {
+ public:
+  BriefLockWait() : m_was(dbf::Environment::lockTimeout()) {
+    dbf::Environment::setLockTimeout(std::chrono::milliseconds(0));
+  }
+  ~BriefLockWait() { dbf::Environment::setLockTimeout(m_was); }
+  BriefLockWait(const BriefLockWait&) = delete;
+  BriefLockWait& operator=(const BriefLockWait&) = delete;
+
+ private:
+  std::chrono::milliseconds m_was;
+};
+
+// The first row of the log only serves as the lock under which batches
+// begin, held by a cursor of its own.
+void lockGuardRow(dbf::Table& guard) {
+  if (guard.recordCount() == 0) {
+    guard.append();
+    guard.commit();
+  } else {
+    guard.go(1);
+    guard.lockRecord();
+  }
+}
+
+void openLog(dbf::Table& log, const QString& dataFolder) {
+  log.setFolder(dataFolder);
+  log.setTableName(kBatchTable);
+  log.open();
+}
+
+}  // namespace
+
+void SheetDigest::addRow(int row, const QStringList& cells) {
+  m_hash.addData(QByteArray::number(row));
+  for (const QString& cell : cells) {
+    m_hash.addData(QByteArrayView("\x1f", 1));
+    m_hash.addData(cell.toUtf8());
+  }
+  m_hash.addData(QByteArrayView("\x1e", 1));
+}
+
+QString SheetDigest::result() const { return QString::fromLatin1(m_hash.result().toHex()); }
+
+ImportBatchLog::ImportBatchLog(const QString& dataFolder) {
+  const QString path = QDir(dataFolder).filePath(kBatchTable);
+  if (!QFileInfo::exists(path)) {
+    try {
+      dbf::Table::create(path, kBatchFields);
+    } catch (const Failure&) {
+      // Another PC created it in the meantime; opening it below says whether it is there.
+      if (!QFileInfo::exists(path)) throw;
+    }
+  }
+  openLog(m_log, dataFolder);
+  openLog(m_guard, dataFolder);
+}
+
+ImportBatchLog::~ImportBatchLog() {
+  try {
+    if (m_running) release();
+  } catch (const Failure&) {
+    // A destructor cannot report; the entry stays unfinished, which is what it is.
+  }
+}
+
+std::optional<ImportBatchEntry> ImportBatchLog::last(const ImportBatchKey& key) {
+  for (qint64 recNo = m_log.recordCount(); recNo > 1; --recNo) {
+    m_log.go(recNo);
+    if (m_log.isDeleted() || m_log.text(u"DIGEST").trimmed() != key.digest ||
+        m_log.text(u"NAME").trimmed() != key.import.trimmed() || m_log.text(u"SCOPE").trimmed() != key.scope.trimmed())
+      continue;
+    ImportBatchEntry entry;
+    entry.recNo = recNo;
+    entry.started = m_log.text(u"STARTED").trimmed();
+    entry.pc = m_log.text(u"PC").trimmed();
+    entry.user = m_log.text(u"USERID").trimmed();
+    entry.lastRow = int(m_log.number(u"LASTROW"));
+    entry.finished = m_log.text(u"STATE").trimmed() == kFinished;
+    if (!entry.finished) {
+      BriefLockWait brief;
+      try {
+        m_log.lockRecord();
+        m_log.unlockRecord();
+      } catch (const Failure& failure) {
+        if (failure.kind() != Failure::Kind::Busy) throw;
+        entry.runningElsewhere = true;
+      }
+    }
+    return entry;
+  }
+  return std::nullopt;
+}
+
+bool ImportBatchLog::begin(const ImportBatchKey& key, const std::optional<ImportBatchEntry>& seen,
+                           const QString& user, int startAfter) {
+  lockGuardRow(m_guard);
+  const std::optional<ImportBatchEntry> now = last(key);
+  const bool unchanged = (now ? now->recNo : 0) == (seen ? seen->recNo : 0) && !(now && now->runningElsewhere);
+  if (unchanged) m_log.append();
+  m_guard.unlockRecord();
+  if (!unchanged) return false;
+  m_log.setText(u"NAME", key.import);
+  m_log.setText(u"SCOPE", key.scope);
+  m_log.setText(u"DIGEST", key.digest);
+  m_log.setNumber(u"LASTROW", startAfter);
+  m_log.setText(u"STATE", kRunning);
+  m_log.setText(u"STARTED", QDateTime::currentDateTime().toString(u"yyyy.MM.dd hh:mm:ss"_s));
+  m_log.setText(u"PC", QSysInfo::machineHostName().left(40));
+  m_log.setText(u"USERID", user);
+  m_log.commit();
+  m_running = true;
+  return true;
+}
+
+void ImportBatchLog::rowDone(int row) {
+  if (!m_running) return;
+  m_log.setNumber(u"LASTROW", row);
+  m_log.commit();
+}
+
+void ImportBatchLog::finish() {
+  if (!m_running) return;
+  m_log.setText(u"STATE", kFinished);
+  m_log.commit();
+  m_log.unlockRecord();
+  m_running = false;
+}
+
+void ImportBatchLog::release() {
+  if (!m_running) return;
+  m_running = false;
+  m_log.commit();
+  m_log.unlockRecord();
+}
+
+void ImportBatchLog::cancel() {
+  if (!m_running) return;
+  m_running = false;
+  m_log.deleteRecord();
+  m_log.unlockRecord();
+}
+
+QString importBatchQuestion(const ImportBatchEntry& before) {
+  const QString who = before.pc.isEmpty() ? before.user : before.pc + u" "_s + before.user;
+  if (before.finished)
+    return u"이 엑셀 자료는 %1에 %2에서 이미 가져왔습니다.\r"
+           "다시 가져오면 같은 자료가 한 번 더 들어갑니다.\r\r그래도 다시 가져오겠습니까 ?"_s
+        .arg(before.started, who.trimmed());
+  return u"이 엑셀 자료는 %1에 %2에서 가져오다가 엑셀 %3행까지 저장하고 멈추었습니다.\r"
+         "엑셀 %3행은 저장되었는지 확인하십시오.\r\r나머지 행을 이어서 가져오겠습니까 ?"_s
+      .arg(before.started, who.trimmed())
+      .arg(before.lastRow);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/dbf/table.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the imports of a data folder have brought in, so that a sheet brought
+// in once is not brought in again unasked. A batch is one sheet given to one
+// import: its name, its scope (the layout and the book or month its rows go
+// to) and the digest of every cell of the sheet. The log is the table
+// IMPBATCH.DBF of the data folder, shared by every PC: it outlives whatever
+// happens to the books in between (edits, recalculations, another PC's work).
+//
+// A running batch holds the record lock of its entry until it finishes, so a
+// batch left running by a process that died is told apart from one another
+// PC is running now. Each applied row is written into the entry as it is
+// done, so an interrupted batch can go on after its last applied row.
+//
+// Engine failures throw Failure. Not thread-safe; one log serves one import.
+
+// The digest of a sheet's rows, fed in order as they are read.
+class SheetDigest {
+ public:
+  SheetDigest() : m_hash(QCryptographicHash::Sha256) {}
+  void addRow(int row, const QStringList& cells);
+  // Hexadecimal, 64 characters.
+  QString result() const;
+
+ private:
+  QCryptographicHash m_hash;
+};
+
+struct ImportBatchKey {
+  QString import;  // the import's name
+  QString scope;   // layout and book or month
+  QString digest;  // SheetDigest::result()
+};
+
+// An entry of the log.
+struct ImportBatchEntry {
+  qint64 recNo = 0;
+  QString started;  // "yyyy.MM.dd hh:mm:ss"
+  QString pc;
+  QString user;
+  int lastRow = 0;  // the sheet row number of the last row applied
+  bool finished = false;
+  bool runningElsewhere = false;  // its runner still holds it
+};
+
+class ImportBatchLog {
+ public:
+  // Opens (and creates when missing) IMPBATCH.DBF in dataFolder.
+  explicit ImportBatchLog(const QString& dataFolder);
+  ~ImportBatchLog();
+  ImportBatchLog(const ImportBatchLog&) = delete;
+  ImportBatchLog& operator=(const ImportBatchLog&) = delete;
+
+  // The newest entry of key, or none.
+  std::optional<ImportBatchEntry> last(const ImportBatchKey& key);
+
+  // Starts a batch of key: appends its entry and holds it. seen is the
+  // entry last() gave when the user was asked (none when there was none);
+  // false, with nothing written, when another entry of key was started
+  // since: another PC took the same sheet meanwhile. startAfter is the last
+  // sheet row already applied by an interrupted batch this one goes on from.
+  bool begin(const ImportBatchKey& key, const std::optional<ImportBatchEntry>& seen, const QString& user,
+             int startAfter = 0);
+  // The row of sheet row number row was applied (or refused for good).
+  void rowDone(int row);
+  // The batch ran through: its entry is finished and released.
+  void finish();
+  // The batch stopped: its entry stays unfinished, with its last row, and is
+  // released.
+  void release();
+  // The batch changed nothing after all (an "init" import put back): its
+  // entry is taken out of the log.
+  void cancel();
+
+ private:
+  dbf::Table m_log;
+  dbf::Table m_guard;
+  bool m_running = false;
+};
+
+// The message that names an earlier batch for the question before a sheet
+// is applied again.
+QString importBatchQuestion(const ImportBatchEntry& before);

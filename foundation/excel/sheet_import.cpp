@@ -1,0 +1,203 @@
+#include "foundation/excel/sheet_import.h"
+
+#include "foundation/excel/import_batch.h"
+#include "foundation/settings/program_folder.h"
+#include "foundation/settings/session_rights.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+int firstDataRowOf(const SheetImport& import, const QStringList& firstRow) {
+  return import.firstRowIsCaptions && !import.firstRowIsCaptions(importCells(firstRow)) ? 0 : 1;
+}
+
+// The batch error list of one run: rewritten at the start unless the
+// importer keeps it, and added to as rows are refused.
+class RefusalList {
+ public:
+  explicit RefusalList(bool importerKeepsIt) {
+    QDir().mkpath(programFolder() + u"DOC"_s);
+    m_file.setFileName(importErrorListPath());
+    const QIODevice::OpenMode mode =
+        importerKeepsIt ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!m_file.open(mode))
+      throw Failure(Failure::Kind::IoError, u"오류목록 파일을 만들 수 없습니다: "_s + m_file.fileName());
+  }
+  void add(int sheetRow, const QString& reason) {
+    QString text = u"[자료오류] 엑셀 %1행 - %2"_s.arg(sheetRow).arg(reason);
+    // A reason quoting a cell holds only what the row's check let through; a
+    // character the list cannot hold is marked, not lost with the line.
+    for (qsizetype at; (at = cp949::firstUnencodable(text)) >= 0;) text.replace(at, cp949::unitsAt(text, at), u'?');
+    const QByteArray line = cp949::encode(text) + "\r\n\r\n";
+    if (m_file.write(line) != line.size() || !m_file.flush())
+      throw Failure(Failure::Kind::IoError, u"오류목록 파일에 쓸 수 없습니다: "_s + m_file.fileName());
+  }
+
+ private:
+  QFile m_file;
+};
+
+// The target in the engine's bulk mode for the length of a run: each row
+// still reaches the file when written (another PC sees it, a killed process
+// loses none), but is not forced to the disk one by one.
+class BulkWrites {
+ public:
+  explicit BulkWrites(dbf::Table* table) : m_table(table && !table->fastMode() ? table : nullptr) {
+    if (m_table) m_table->setFastMode(true);
+  }
+  ~BulkWrites() {
+    try {
+      if (m_table && m_table->isOpen()) m_table->setFastMode(false);
+    } catch (const Failure&) {
+      // Leaving the mode commits; the rows themselves are written already.
+    }
+  }
+  BulkWrites(const BulkWrites&) = delete;
+  BulkWrites& operator=(const BulkWrites&) = delete;
+
+ private:
+  dbf::Table* m_table;
+};
+
+const QString kUnstorableReason = u"저장할 수 없는 글자가 있습니다"_s;
+
+// The sheet from the row after startAfter (a sheet row number) on, its
+// cells' control characters blanked.
+SheetRows cleanRows(const SheetRows& sheet, int startAfter) {
+  return [sheet, startAfter](const sheet::RowVisitor& visit) {
+    sheet([&](int row, const QStringList& cells) {
+      if (row + 1 <= startAfter) return true;
+      QStringList clean;
+      clean.reserve(cells.size());
+      for (const QString& cell : cells) clean.append(blankControls(cell));
+      return visit(row, clean);
+    });
+  };
+}
+
+QString refusedRowsList(const ImportCounts& counts) {
+  QStringList rows;
+  for (int row : counts.refusedRows) rows.append(QString::number(row));
+  for (const auto& [row, reason] : counts.invalidRows) rows.append(QString::number(row));
+  return rows.join(u", "_s);
+}
+
+}  // namespace
+
+QString importScope(const dbf::Table* target, const QString& extra) {
+  return ((target ? target->tableName() : QString()) + u' ' + extra).trimmed();
+}
+
+QString importErrorListPath() { return programFolder() + u"DOC/PNERR.TXT"_s; }
+
+QString blankControls(const QString& cell) {
+  QString clean = cell;
+  for (QChar& c : clean) {
+    if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n') || c.unicode() == 0x7f) c = u' ';
+    // The won sign CP949 cannot hold, as the full-width one it can.
+    if (c == u'\u20a9') c = u'\uffe6';
+  }
+  return clean;
+}
+
+SheetSummary summarizeSheet(const SheetRows& sheet) {
+  SheetSummary summary;
+  SheetDigest digest;
+  sheet([&](int row, const QStringList& cells) {
+    if (row == 0) summary.firstRow = cells;
+    digest.addRow(row, cells);
+    summary.rows = row + 1;
+    return true;
+  });
+  summary.digest = digest.result();
+  return summary;
+}
+
+SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& import, const SheetRows& sheet,
+                                 const QString& mode, const ImportDialogue& dialogue,
+                                 const std::optional<SheetSummary>& given, const ImportProgress& progress,
+                                 const std::function<void()>& emptied) {
+  SheetImportResult result;
+  const bool init = mode == u"init";
+  if (init && (!import.initAllowed || !import.target)) {
+    dialogue.tell(u"기존 자료를 모두 삭제하고 새로 저장할 권한이 없습니다."_s);
+    return result;
+  }
+  const SheetSummary summary = given ? *given : summarizeSheet(sheet);
+  const ImportBatchKey key{import.name, importScope(import.target, import.scope), summary.digest};
+  ImportBatchLog log(dataFolder);
+  const std::optional<ImportBatchEntry> before = log.last(key);
+  int startAfter = 0;
+  if (before && before->runningElsewhere) {
+    dialogue.tell(u"다른 곳에서 지금 이 엑셀 자료를 가져오고 있습니다.\r바뀐 자료는 없습니다."_s);
+    return result;
+  }
+  if (before) {
+    if (!dialogue.ask(importBatchQuestion(*before))) {
+      dialogue.tell(u"가져오지 않았습니다. 바뀐 자료는 없습니다."_s);
+      return result;
+    }
+    // An interrupted "init" import was put back whole: it starts again.
+    if (!before->finished && !init) startAfter = before->lastRow;
+  }
+  if (!log.begin(key, before, xUserID(), startAfter)) {
+    dialogue.tell(u"다른 곳에서 방금 같은 엑셀 자료를 가져왔습니다.\r바뀐 자료는 없습니다."_s);
+    return result;
+  }
+
+  RefusalList refusals(import.listsRefusals);
+  int sheetRow = 0;
+  const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
+    const QString answer =
+        import.importNumberedRow ? import.importNumberedRow(sheetRow, rowMode, cells) : import.importRow(rowMode, cells);
+    if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
+    log.rowDone(sheetRow);
+    return answer;
+  };
+  const ImportProgress rowProgress = [&](int row) {
+    sheetRow = row + 1;
+    if (progress) progress(row);
+  };
+  const SheetRows rows = cleanRows(sheet, startAfter);
+  const int firstRow = firstDataRowOf(import, summary.firstRow);
+  const BulkWrites bulk(import.target);
+  try {
+    if (init) {
+      bool kept = false;
+      result.counts = importRowsReplacing(
+          *import.target, rows, importRow, emptied, rowProgress, firstRow,
+          [&](const ImportCounts& counts) {
+            if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
+            return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
+                                "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
+                                "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
+          },
+          &kept);
+      if (!kept) {
+        log.cancel();
+        for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
+        return result;
+      }
+    } else {
+      result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
+    }
+  } catch (...) {
+    if (init)
+      log.cancel();
+    else
+      log.release();
+    throw;
+  }
+  for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
+  for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
+  log.finish();
+  result.ran = true;
+  return result;
+}

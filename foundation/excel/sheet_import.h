@@ -1,0 +1,93 @@
+#pragma once
+
+#include "foundation/excel/import_rows.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace dbf {
+class Table;
+}
+
+// One import of a sheet as a batch: what every import goes through, the
+// import screen (excel_import.h) and runs without a window alike. Plain
+// logic; the questions and messages go through the dialogue it is given.
+//
+// A run
+// - knows the sheet it brings (import_batch.h): a sheet the same import
+//   brought into the same scope before is applied again only when the user
+//   says so after being told when it came; one another PC is bringing in now
+//   is refused; one whose import stopped midway goes on after its last
+//   applied row when the user says so;
+// - hands each data row to the importer with control characters (but line
+//   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
+//   cannot hold before the importer sees it;
+// - in mode "init" (which needs initAllowed) empties the target, imports,
+//   and when a row was refused lists the rows and asks whether to keep the
+//   import; unless told so, puts the table back as it was;
+// - lists every refused row with its sheet row number and reason in the
+//   batch error list (importErrorListPath), beside the lines an importer
+//   that keeps the list itself (listsRefusals) writes there.
+// Failures of the engine, of the sheet and of the importer pass on; the rows
+// applied before stay (in mode "init" the table is put back) and the batch
+// stays unfinished with its last applied row.
+
+// What an importer hands the run.
+struct SheetImport {
+  QString name;   // the import, for the batch log ("은행장부")
+  // The layout or month its rows go to, besides the target table (importScope).
+  QString scope;
+  ImportRowFunction importRow;
+  // In place of importRow for an importer that names rows itself: the row's
+  // sheet row number (1 for the sheet's first row) comes with its cells.
+  std::function<QString(int sheetRow, const QString& mode, const QStringList& cells)> importNumberedRow;
+  // Whether the sheet's first row is its caption row; without it, it is.
+  std::function<bool(const QStringList& firstRow)> firstRowIsCaptions;
+  dbf::Table* target = nullptr;  // emptied by mode "init"
+  bool initAllowed = false;
+  // The importer rewrites the batch error list when it opens and lists the
+  // rows it refuses there itself.
+  bool listsRefusals = false;
+};
+
+// How a run speaks to the user: ask answers a Yes/No question, tell shows a
+// message.
+struct ImportDialogue {
+  std::function<bool(const QString& question)> ask;
+  std::function<void(const QString& message)> tell;
+};
+
+// What a pass over the sheet learnt: its digest, first row and row count.
+struct SheetSummary {
+  QString digest;
+  QStringList firstRow;
+  int rows = 0;
+};
+SheetSummary summarizeSheet(const SheetRows& sheet);
+
+struct SheetImportResult {
+  bool ran = false;  // false: nothing was changed (declined, refused, put back)
+  ImportCounts counts;
+};
+
+// The import of sheet in mode ("skip", "over", "init") into dataFolder's
+// books; summary, when given, spares a pass over the sheet. emptied is
+// called once mode "init" has emptied the target.
+SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& import, const SheetRows& sheet,
+                                 const QString& mode, const ImportDialogue& dialogue,
+                                 const std::optional<SheetSummary>& summary = std::nullopt,
+                                 const ImportProgress& progress = {}, const std::function<void()>& emptied = {});
+
+// The scope of a batch into target (its table name names the book or the
+// month) with what the import adds (its layout).
+QString importScope(const dbf::Table* target, const QString& extra);
+
+// "DOC/PNERR.TXT" in the program folder: the refused rows of the last import.
+QString importErrorListPath();
+
+// cell with every control character but CR and LF turned into a blank, and
+// the won sign "₩" into the full-width "￦" CP949 holds.
+QString blankControls(const QString& cell);

@@ -1,0 +1,9 @@
+#include "shell/imports/every_import.h"
+
+#include "cms/billing/results/billing_imports.h"
+#include "companies/register/company_importer.h"
+#include "cms/members/imports/member_imports.h"
+#include "organiser/exchange/organiser_imports.h"
+#include "placement/imports/placement_imports.h"
+
+QList<RegisteredImport> everyImport() { return placementImports() + companyImports() + memberImports() + billingImports() + organiserImports(); }

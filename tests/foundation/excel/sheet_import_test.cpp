@@ -1,0 +1,129 @@
+// One import run as a batch (sheet_import.h): a sheet brought before, one
+// stopped midway, one another PC is bringing in, and what every row of a
+// sheet comes to, with a row function that records what it is given.
+#include "foundation/excel/import_batch.h"
+#include "foundation/excel/sheet_import.h"
+#include "foundation/excel/sheet_amount.h"
+#include "platform/failure.h"
+#include "platform/text/cp949.h"
+#include "tests/support/program_folder_fixture.h"
+#include "tests/support/qstring_printing.h"
+
+#include <QFile>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class SheetImportTest : public ProgramFolderTest {
+ protected:
+  // Runs sheet into scope; the row function records the first cell of each
+  // row and throws at the row whose first cell is failAt. Questions are
+  // answered again, and counted.
+  SheetImportResult run(const QList<QStringList>& sheet, bool again, const QString& scope = {},
+                        const QString& failAt = {}) {
+    SheetImport import;
+    import.name = u"시험"_s;
+    import.scope = scope;
+    import.importRow = [&](const QString&, const QStringList& cells) {
+      if (cells[0] == failAt) throw Failure(Failure::Kind::IoError, u"쓰기 실패"_s);
+      applied.append(cells[0] + u'|' + cells[1]);
+      return u"N"_s;
+    };
+    const ImportDialogue dialogue{[&, again](const QString& question) {
+                                    questions.append(question);
+                                    return again;
+                                  },
+                                  [&](const QString& message) { told.append(message); }};
+    return runSheetImport(home(), import, gridRows(sheet), u"skip"_s, dialogue);
+  }
+
+  QStringList applied, questions, told;
+};
+
+const QList<QStringList> kSheet = {{u"번호"_s, u"내용"_s}, {u"1"_s, u"가"_s}, {u"2"_s, u"나"_s}, {u"3"_s, u"다"_s}};
+
+}  // namespace
+
+// The same sheet again changes nothing unless the user says so, after being
+// told when it came; another sheet, or the same into another scope, is a
+// batch of its own.
+TEST_F(SheetImportTest, ASheetBroughtBeforeIsAppliedAgainOnlyWhenTheUserSaysSo) {
+  struct Case {
+    const char* what;
+    QList<QStringList> sheet;
+    QString scope;
+    bool again;
+    int appliedRows;  // by this run
+    bool asked;
+  };
+  QList<QStringList> changed = kSheet;
+  changed[3][1] = u"라"_s;
+  const QList<Case> cases = {
+      {"first time", kSheet, {}, false, 3, false},
+      {"again, declined", kSheet, {}, false, 0, true},
+      {"again, on purpose", kSheet, {}, true, 3, true},
+      {"one cell changed", changed, {}, false, 3, false},
+      {"another month", kSheet, u"2024.03"_s, false, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    applied.clear();
+    questions.clear();
+    const SheetImportResult result = run(c.sheet, c.again, c.scope);
+    EXPECT_EQ(applied.size(), c.appliedRows);
+    EXPECT_EQ(result.ran, c.appliedRows > 0);
+    ASSERT_EQ(questions.size(), c.asked ? 1 : 0);
+    if (c.asked) EXPECT_TRUE(questions[0].contains(u"이미 가져왔습니다"_s)) << u8(questions[0]);
+  }
+}
+
+// A run that stopped (a failure, a killed program) goes on after its last
+// applied row when the user says so; a run another PC holds is refused.
+TEST_F(SheetImportTest, AStoppedBatchGoesOnAfterItsLastRowAndOneRunningElsewhereIsRefused) {
+  EXPECT_THROW(run(kSheet, false, {}, u"3"_s), Failure);
+  EXPECT_EQ(applied, (QStringList{u"1|가"_s, u"2|나"_s}));
+  applied.clear();
+  EXPECT_TRUE(run(kSheet, true).ran);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].contains(u"엑셀 3행까지"_s)) << u8(questions[0]);
+  EXPECT_EQ(applied, (QStringList{u"3|다"_s}));
+
+  // Another PC's run holds its entry of the log: this one changes nothing.
+  QList<QStringList> other = kSheet;
+  other.append({u"4"_s, u"라"_s});
+  SheetDigest digest;
+  for (qsizetype row = 0; row < other.size(); ++row) digest.addRow(int(row), other[row]);
+  ImportBatchLog elsewhere(home());
+  ASSERT_TRUE(elsewhere.begin({u"시험"_s, QString(), digest.result()}, std::nullopt, u"다른PC"_s));
+  applied.clear();
+  told.clear();
+  EXPECT_FALSE(run(other, true).ran);
+  EXPECT_TRUE(applied.isEmpty());
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].contains(u"지금 이 엑셀 자료를 가져오고 있습니다"_s)) << u8(told[0]);
+}
+
+// Control characters reach no importer; a row CP949 cannot hold is named in
+// the batch error list with its sheet row.
+TEST_F(SheetImportTest, RowsAreCleanedOrRefusedAndNamed) {
+  const QList<QStringList> sheet = {{u"번호"_s, u"내용"_s}, {u"1"_s, u"가\u0001나\t다\r\n라"_s}, {u"2"_s, u"😀"_s}};
+  const SheetImportResult result = run(sheet, false);
+  EXPECT_EQ(applied, (QStringList{u"1|가 나 다\r\n라"_s}));
+  EXPECT_EQ(result.counts.refusedRows, QList<int>{3});
+  QFile list(importErrorListPath());
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(cp949::decode(list.readAll()), u"[자료오류] 엑셀 3행 - 저장할 수 없는 글자가 있습니다\r\n\r\n"_s);
+}
+
+TEST(SheetAmount, AmountsAsPeopleWriteThem) {
+  const struct {
+    const char* cell;
+    std::optional<qint64> amount;
+  } cases[] = {
+      {"30000", 30000}, {" 1,234,567 ", 1234567}, {"27,000원", 27000}, {"₩5,000", 5000}, {"￦ 5,000 ", 5000},
+      {"\\300", 300},   {"-5", -5},               {"1234.00", 1234},   {"1234.56", {}},  {"5천원", {}},
+      {"12a3", {}},     {"", {}},                 {",100", {}},        {"1,,000", {}},   {"9999999999999999999", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readSheetAmount(QString::fromUtf8(c.cell)), c.amount) << c.cell;
+}

@@ -1,0 +1,340 @@
+// Every registered import, run as its screen runs it (sheet_import.h), over
+// a data folder whose books already hold rows: its own export comes back
+// unchanged in every mode, a sheet brought twice changes the books once, a
+// sheet of awkward rows stores or names each of them, and mode "init" with
+// one row it must refuse empties nothing.
+#include "shell/imports/every_import.h"
+
+#include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
+#include "foundation/tables/table_layouts.h"
+#include "organiser/organiser_tables.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "companies/register/company_import.h"
+#include "placement/imports/ledger_import.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "platform/dbf/table.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
+#include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/qstring_printing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// What the test knows of one import: a month for the books of a month, the
+// caption row of a sheet from elsewhere, two rows the seeded books take, the
+// columns of a text, a date and an amount (-1: none), and the seed.
+struct Sample {
+  QString month;
+  QStringList captions;
+  QStringList good, other;
+  int text = -1, date = -1, amount = -1;
+  // Rows are transactions (an equal row is another one), not records that
+  // an equal row finds again.
+  bool entries = true;
+};
+
+const QString kResultMonth = u"2014.03"_s;
+
+// A cell of column i of a ledger's import for the record of code that the
+// treatment keeps as it is, fitting the field.
+QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& column, qsizetype i, const QString& code,
+                   const QString& codeField) {
+  if (column.field == codeField) return code;
+  int width = 0;
+  for (const dbf::FieldDef& field : fields)
+    if (field.name == column.field) width = field.width;
+  switch (column.treatment) {
+    case ImportTreatment::Code: return QString::number(100 + i);
+    case ImportTreatment::Date: return u"2026.%1.%2"_s.arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
+    case ImportTreatment::Phone: return u"010-%1-5678"_s.arg(1000 + i);
+    case ImportTreatment::Age: return QString::number(10 + i % 90);
+    case ImportTreatment::Number: return QString::number(1000 + i);
+    case ImportTreatment::AsIs:
+      if (width < 4) return QString::number(i % 10).left(width);
+      return (u"값"_s + QString::number(i) + code).left(width - 2);
+    case ImportTreatment::RightAligned: return QString::number(i % 10).rightJustified(width);
+    case ImportTreatment::Ignored: return {};
+  }
+  return {};
+}
+
+// The sample of a ledger's import: rows in its own column order under
+// captions of no export, a text, a date and a number column of its own.
+std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport& import, const QString& table) {
+  const QList<dbf::FieldDef> fields = findTableLayout(table)->fields;
+  Sample sample;
+  sample.entries = false;
+  for (qsizetype i = 0; i < import.columns.size(); ++i) {
+    const ImportColumn& column = import.columns[i];
+    sample.captions.append(u"칸"_s + QString::number(i + 1));
+    sample.good.append(ledgerCell(fields, column, i, u"101"_s, import.codeField));
+    sample.other.append(ledgerCell(fields, column, i, u"102"_s, import.codeField));
+    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && sample.good.last().size() > 3) sample.text = int(i);
+    if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
+    if (sample.amount < 0 && column.treatment == ImportTreatment::Number) sample.amount = int(i);
+  }
+  return {name, sample};
+}
+
+std::map<QString, Sample> samples() {
+  const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
+                                    u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
+  const QStringList frontCaptions = {u"상담일자"_s, u"상담시간"_s, u"상 담 자"_s, u"고객번호"_s, u"고객정보"_s,
+                                     u"전화번호"_s, u"휴 대 폰"_s, u"상담제목"_s, u"기타사항1"_s, u"기타사항2"_s,
+                                     u"기타사항3"_s, u"기타사항4"_s, u"기타사항5"_s, u"처리일자"_s, u"처리시간"_s,
+                                     u"처 리 자"_s, u"구분"_s, u"상담내용"_s};
+  const QStringList memberCaptions = {u"관리번호"_s, u"고객명"_s,   u"계약일자"_s, u"월납입액"_s, u"약정일"_s,  u"미수금"_s,
+                                      u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
+                                      u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
+  return {
+      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s),
+      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s),
+      ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s),
+      ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s),
+      {u"CMS회원1"_s,
+       {{}, memberCaptions,
+        {u"7"_s, u"홍길동"_s, u"20240105"_s, u"30000"_s, u"25"_s, u"0"_s, u"201403"_s, u""_s, u"국민"_s, u"123456"_s,
+         u"홍길동"_s, u"800101"_s, u"2024.01.10"_s, u"0"_s, u""_s, u"0"_s, u"12"_s},
+        {u"8"_s, u"김영희"_s, u"20240201"_s, u"20000"_s, u"05"_s, u"0"_s, u"202403"_s, u""_s, u"농협"_s, u"999"_s,
+         u"김영희"_s, u"750505"_s, u""_s, u"12345"_s, u""_s, u"0"_s, u""_s},
+        1, 2, 3, false}},
+      {u"과거출금"_s,
+       {{}, {u"고객번호"_s, u"납부자번호"_s, u"출금일"_s, u"상태"_s, u"출금액"_s, u"비고"_s, u"청구월"_s, u""_s, u"기타"_s},
+        {u"1"_s, u"12345678"_s, u"2024.03.04"_s, u"11"_s, u"30000"_s, u"메모"_s, u"2024.03"_s, u""_s, u"비고"_s},
+        {u"2"_s, u"123456"_s, u"2024.03.05"_s, u"11"_s, u"20000"_s, u""_s, u"2024.03"_s}, 5, 2, 4}},
+      {u"계약자료"_s,
+       {{}, {u"고객번호"_s, u"계약일"_s, u"시작월"_s, u"종료월"_s, u""_s, u"약정일"_s, u"비고"_s},
+        {u"1"_s, u"2024.01.05"_s, u"2024.01"_s, u"2024.12"_s, u""_s, u"05"_s, u"가"_s},
+        {u"2"_s, u"2024.02.01"_s, u"2024.02"_s, u"2025.01"_s, u""_s, u"10"_s, u"나"_s}, 6, 1, -1, false}},
+      {u"보류회원"_s,
+       {{}, {u"고객번호"_s, u"비고"_s}, {u"1"_s, u"가"_s}, {u"2"_s, u"나"_s}, 1, -1, -1, false}},
+      {u"수납결과1"_s,
+       {kResultMonth, {u"납부자번호"_s, u"납입액"_s, u"고객명"_s}, {u"12345678"_s, u"30000"_s, u"홍길동"_s},
+        {u"123456"_s, u"25000"_s, u"김철수"_s}, 2, -1, 1}},
+      {u"수납결과2"_s,
+       {kResultMonth, {u"납부자번호"_s, u"출금신청액"_s, u"고객명"_s, u"사유"_s},
+        {u"12345678"_s, u"35000"_s, u"홍길동"_s, u"잔액부족"_s}, {u"12345678"_s, u"36000"_s, u"홍길동"_s, u"한도초과"_s},
+        3, -1, 1}},
+      {u"수납결과3"_s,
+       {kResultMonth, {u"납부자번호"_s, u"고객명"_s, u"출금일"_s, u"출금금액"_s, u"출금상태"_s, u"은행명"_s},
+        {u"12345678"_s, u"홍길동"_s, u"2014.03.25"_s, u"32000"_s, u"출금성공"_s, u"A은행"_s},
+        {u"0000123-456"_s, u"박영희"_s, u"2014.03.25"_s, u"40000"_s, u"잔액부족 실패"_s, u"B은행"_s}, 1, 2, 3}},
+      {u"수납결과4"_s,
+       {kResultMonth, {u"납부자번호"_s, u"고객명"_s, u"최종출금일"_s, u"납부총액"_s},
+        {u"12345678"_s, u"홍길동"_s, u"2014.03.20"_s, u"90000"_s}, {u"123456"_s, u"김철수"_s, u"2014.03.21"_s, u"50000"_s},
+        1, 2, 3}},
+      {u"수납결과5"_s,
+       {kResultMonth, {u"고객번호"_s, u"출금액"_s, u"비고"_s}, {u"1"_s, u"10000"_s, u"가"_s}, {u"2"_s, u"5000"_s, u"나"_s},
+        2, -1, 1}},
+      {u"납기내금액"_s,
+       {kResultMonth, {u"관리번호"_s, u"납기내금액"_s, u"비고"_s}, {u"2"_s, u"45000"_s, u"가"_s},
+        {u"3"_s, u"30000"_s, u"나"_s}, 2, -1, 1}},
+      {u"은행장부"_s,
+       {{}, bankCaptions,
+        {u"2024.03.04"_s, u"급여"_s, u"A은행"_s, u"0"_s, u"80000"_s, u"80000"_s, u"처음"_s},
+        {u"2024.03.05"_s, u"이체"_s, u"B은행"_s, u"300"_s, u"0"_s, u"-300"_s, u"둘째"_s}, 6, 0, 4}},
+      {u"금전출납부"_s,
+       {u"2024.03"_s,
+        {u"일자"_s, u"적요"_s, u"비고"_s, u"지출"_s, u"수입"_s, u"잔액"_s, u"부가세"_s, u"기타"_s, u"참고사항"_s, u"VAT"_s},
+        {u"04"_s, u"식대"_s, u"점심"_s, u"5000"_s, u"0"_s, u"-5000"_s},
+        {u"05"_s, u"매출"_s, u"현금"_s, u"0"_s, u"20000"_s, u"15000"_s}, 2, 0, 3}},
+      {u"상담일지"_s,
+       {{}, frontCaptions,
+        {u"2024.03.04"_s, u"09:30"_s, u"김상담"_s, u"1"_s, u"홍길동"_s, u"02-123-4567"_s, u"010-1234-5678"_s, u"구직 상담"_s,
+         u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"2024.03.05"_s, u"10:00"_s, u"이처리"_s, u"완료"_s, u"첫 줄\n둘째 줄"_s},
+        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1}},
+  };
+}
+
+// Every live row of the tables, each field as stored, in file order.
+QStringList dump(const QStringList& files) {
+  QStringList rows;
+  for (const QString& file : files) {
+    if (!QFileInfo::exists(file)) continue;
+    dbf::Table table;
+    table.setFolder(QFileInfo(file).path());
+    table.setTableName(QFileInfo(file).fileName());
+    table.open();
+    for (table.goTop(); !table.eof(); table.skip()) {
+      QStringList fields{QFileInfo(file).fileName()};
+      for (const dbf::FieldDef& field : table.fields()) fields.append(field.name + u'=' + table.text(field.name));
+      rows.append(fields.join(u'|'));
+    }
+  }
+  return rows;
+}
+
+QStringList sorted(QStringList rows) {
+  rows.sort();
+  return rows;
+}
+
+// Rows no field of which holds anything, and fields holding a control
+// character other than a line break.
+QStringList damage(const QStringList& files) {
+  QStringList found;
+  for (const QString& row : dump(files)) {
+    const QStringList fields = row.split(u'|');
+    bool blank = true;
+    for (qsizetype i = 1; i < fields.size(); ++i) {
+      const QString value = fields[i].section(u'=', 1);
+      if (!value.trimmed().isEmpty() && value.trimmed() != u"0") blank = false;
+      for (QChar c : value)
+        if (c.unicode() < 0x20 && c != u'\r' && c != u'\n') found.append(u"control character: "_s + row);
+    }
+    if (blank) found.append(u"blank row: "_s + row);
+  }
+  return found;
+}
+
+class ImportRound : public BillingFolderTest {
+ protected:
+  void SetUp() override {
+    BillingFolderTest::SetUp();
+    registerOrganiserTables();
+    registerPlacementTables();
+    registerCompanyTables();
+  }
+
+  // Books of their own for each import: three members with their bills of
+  // the month, an empty bank book and consultation log.
+  void freshBooks() {
+    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "IMPBATCH"})
+      for (const char* extension : {".DBF", ".NSX", ".SMT"})
+        QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
+    QDir(dataFolder() + u"/BILL"_s).removeRecursively();
+    QDir(dataFolder() + u"/COIN"_s).removeRecursively();
+    for (const char* file :
+         {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF", "ILM.DBF", "ILY.DBF", "ILS.DBF", "SLC.DBF"})
+      dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
+    addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
+    addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
+    addMember(u"3"_s, {{"SLCMS21", u"11"_s}});
+    for (const auto& [customer, payer, monthly, arrears] :
+         {std::tuple{"1", "00012345678", "30000", "0"}, std::tuple{"2", "00000123456", "20000", "5000"},
+          std::tuple{"3", "0000123-456", "30000", "0"}})
+      addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(customer), 10)},
+                            {"BCMS02", QString::fromLatin1(payer)},
+                            {"BCMS23", u"000001"_s},
+                            {"BCMS21", u"10"_s},
+                            {"BCMS07", QString::fromLatin1(monthly)},
+                            {"BCMS13", QString::fromLatin1(arrears)},
+                            {"BCMS96", QString::number(QString::fromLatin1(monthly).toInt() +
+                                                       QString::fromLatin1(arrears).toInt())},
+                            {"BCMS97", u"0"_s}});
+  }
+
+  // The import of rows (captions first) in mode; questions answered by
+  // answer, the messages kept in told.
+  SheetImportResult run(const RegisteredImport& import, const Sample& sample, const QList<QStringList>& rows,
+                        const QString& mode, bool answer = false) {
+    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+    const ImportDialogue dialogue{[answer](const QString&) { return answer; },
+                                  [this](const QString& message) { told.append(message); }};
+    return runSheetImport(dataFolder(), session->sheetImport(), gridRows(rows), mode, dialogue);
+  }
+
+  // The books hold the sample's two rows before anything else is tried.
+  void seed(const RegisteredImport& import, const Sample& sample) {
+    ASSERT_TRUE(run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s).ran);
+  }
+
+  QStringList told;
+};
+
+QStringList with(QStringList row, int column, const QString& value) {
+  if (column < 0) return row;
+  while (row.size() <= column) row.append(QString());
+  row[column] = value;
+  return row;
+}
+
+TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExportUnchanged) {
+  const std::map<QString, Sample> known = samples();
+  const QList<RegisteredImport> imports = everyImport();
+  ASSERT_FALSE(imports.isEmpty());
+  for (const RegisteredImport& import : imports) {
+    SCOPED_TRACE(import.name.toStdString());
+    const auto found = known.find(import.name);
+    ASSERT_NE(found, known.end()) << "an import without a sample: give it one here";
+    const Sample& sample = found->second;
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+
+    // Awkward rows, each stored whole or named by its sheet row; the rows
+    // after a refused one still come in.
+    const QList<QStringList> awkward = {
+        sample.captions,
+        sample.good,                                                // 2
+        sample.good,                                                // 3: the same again, another transaction
+        with(sample.good, sample.text, u"웃음😀"_s),                // 4: CP949 cannot hold it
+        with(sample.good, sample.text, u"가\u0001나\u0007다\t라"_s),  // 5: control characters
+        with(sample.good, sample.date, QString()),                  // 6: an empty date
+        with(sample.good, sample.amount, u"1,000원"_s),             // 7
+        with(sample.other, sample.amount >= 0 ? sample.amount : sample.text, u"777"_s),  // 8: not seeded
+    };
+    const QStringList before = dump(tables);
+    const SheetImportResult first = run(import, sample, awkward, u"skip"_s);
+    ASSERT_TRUE(first.ran);
+    const ImportCounts& counts = first.counts;
+    QList<int> named = counts.refusedRows + counts.emptyRows;
+    for (const auto& [row, reason] : counts.invalidRows) named.append(row);
+    EXPECT_EQ(counts.rows, 7);
+    // A row the books held before stands for one sheet row (skipped), its
+    // repetition is another transaction.
+    if (sample.entries) EXPECT_LE(counts.existing, 1);
+    EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
+    EXPECT_TRUE(counts.refusedRows.contains(4));
+    for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
+    EXPECT_EQ(damage(tables), QStringList());
+    // New entries came in; records the books held stay in mode "skip".
+    if (sample.entries) EXPECT_NE(dump(tables), before);
+
+    // The same sheet again changes nothing unless the user says so.
+    const QStringList once = dump(tables);
+    told.clear();
+    EXPECT_FALSE(run(import, sample, awkward, u"skip"_s).ran);
+    EXPECT_FALSE(run(import, sample, awkward, u"over"_s).ran);
+    EXPECT_EQ(dump(tables), once);
+    ASSERT_EQ(told.size(), 2);
+
+    // Emptying the books for a sheet with a row it must refuse empties
+    // nothing.
+    if (import.open(dataFolder(), sample.month)->sheetImport().initAllowed) {
+      const SheetImportResult init =
+          run(import, sample, {sample.captions, with(sample.other, sample.text, u"🙂"_s), sample.good}, u"init"_s);
+      EXPECT_FALSE(init.ran);
+      EXPECT_EQ(dump(tables), once);
+    }
+
+    // Its own export comes back changing nothing, in every mode; a mode
+    // after the first takes the same sheet again on purpose.
+    if (!import.exportRows) continue;
+    const QString path = root() + u"/export.xlsx"_s;
+    sheet::writeXlsx(path, import.exportRows(dataFolder(), sample.month));
+    const QList<QStringList> exported = sheet::readFirstSheet(path);
+    for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+      SCOPED_TRACE(mode.toStdString());
+      const SheetImportResult back = run(import, sample, exported, mode, true);
+      EXPECT_TRUE(back.ran);
+      EXPECT_EQ(back.counts.processed() + back.counts.existing, exported.size() - 1);
+      if (mode == u"init")
+        EXPECT_EQ(sorted(dump(tables)), sorted(once));
+      else
+        EXPECT_EQ(dump(tables), once);
+    }
+  }
+}
+
+}  // namespace
