@@ -10,12 +10,12 @@
 // saved at once with F12 from a fresh form. A value kept must be in that
 // field, whole, in the row the save wrote; one refused must leave every
 // table of the data folder as it was, with the limit named.
-#include "foundation/tables/period_tables.h"
 #include "cms/billing/collection/bill_dialogs.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/period_tables.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/dbf/table.h"
 #include "shell/start/data_folder_start.h"
