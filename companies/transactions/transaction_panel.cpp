@@ -78,9 +78,11 @@ void TransactionPanel::build(QGroupBox* box, QWidget* memoParent) {
   const TableLayout layout = companyTableLayouts().at(1);
   const std::pair<TxEdit*, const char*> limits[] = {{m_price, "거래단가"}, {m_vat, "부가세"}, {m_quantity, "수량"},
                                                     {m_amount, "거래금액"}, {m_deposit, "입금금액"}, {m_receivable, "미수금액"}};
-  for (const auto& [edit, caption] : limits)
-    edit->setAmountLimit(amountFieldLimit(layout, QStringLiteral("SLLST") + edit->objectName().right(2)),
-                         QString::fromUtf8(caption));
+  for (const auto& [edit, caption] : limits) {
+    const QString field = QStringLiteral("SLLST") + edit->objectName().right(2);
+    edit->setAmountLimit(amountFieldLimit(layout, field), QString::fromUtf8(caption));
+    edit->setProperty("field", field);
+  }
   for (TxEdit* wide : {m_item, m_note}) wide->setMinimumWidth(420);
   for (TxEdit* amount : {m_amount, m_deposit, m_receivable}) amount->setMinimumWidth(150);
   m_dateCaption = pickCaption(QStringLiteral("*적요일자"), box);

@@ -100,8 +100,10 @@ void TFormCoinMain::buildPanel() {
   m_vat = new QCheckBox(QStringLiteral("부가세가 포함되어있습니다."), box);
   m_vatAmount = newTxEdit(box, 0, QStringLiteral("99,999,999"));
   m_vatAmount->setAmountLimit(coinAmountLimit(u"SLB14"), QStringLiteral("부가세"), false);
-  for (const auto& [box, field] : {std::pair{m_expense, "SLB12"}, std::pair{m_income, "SLB11"}, std::pair{m_vatAmount, "SLB14"}})
+  for (const auto& [box, field] : {std::pair{m_expense, "SLB12"}, std::pair{m_income, "SLB11"}, std::pair{m_vatAmount, "SLB14"}}) {
     box->setObjectName(QStringLiteral("xEdit") + QLatin1String(field));
+    box->setProperty("field", QLatin1String(field));
+  }
   m_remark = newTxEdit(box, 26);
   m_other = newTxEdit(box, 26);
   m_kind = newTxEdit(box, 4);

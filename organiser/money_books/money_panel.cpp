@@ -42,7 +42,10 @@ MoneyPanel::MoneyPanel(QGroupBox* box, const QList<MoneyPanelField>& fields, std
     const MoneyPanelField& field = fields[row];
     TxEdit* edit = field.mask.isEmpty() ? newTxEdit(box, field.width) : newTxEdit(box, 0, field.mask);
     edit->setObjectName(QStringLiteral("xEdit") + field.field);
-    if (field.kind == Kind::Amount) edit->setAmountLimit(field.limit, QString(field.caption).remove(u' '), false);
+    if (field.kind == Kind::Amount) {
+      edit->setAmountLimit(field.limit, QString(field.caption).remove(u' '), false);
+      edit->setProperty("field", field.field);
+    }
     m_edits.append(edit);
     std::function<void()> pick;
     if (isDate(field.kind)) {

@@ -56,6 +56,8 @@ TFormSLECashData::TFormSLECashData(QWidget* parent)
   m_supply->setAmountLimit(cashReceiptAmountLimit(u"SLEC06"), QStringLiteral("공급가액"));
   m_vat->setAmountLimit(cashReceiptAmountLimit(u"SLEC07"), QStringLiteral("부가세"));
   m_total->setAmountLimit(cashReceiptAmountLimit(u"SLEC09"), QStringLiteral("합계금액"));
+  for (const auto& [box, field] : {std::pair{m_supply, "SLEC06"}, std::pair{m_vat, "SLEC07"}, std::pair{m_total, "SLEC09"}})
+    box->setProperty("field", QLatin1String(field));
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("해당년월"), m_month);

@@ -72,6 +72,12 @@ QString cashReceiptAmountProblem(const CashReceiptEntry& entry) {
   return QString();
 }
 
+QString cashReceiptSendRefusal(const CashReceiptEntry& entry) {
+  if (!cashReceiptAmountProblem(entry).isEmpty()) return QStringLiteral("금액최대범위초과");
+  if (entry.supply + entry.vat <= 0) return QStringLiteral("승인금액0원이하");
+  return QString();
+}
+
 QString cashReceiptKindOf(const QString& idNo) {
   return xCheckBizNo(idNo) ? cash_receipt::kBusiness : cash_receipt::kPersonal;
 }

@@ -61,6 +61,12 @@ qint64 cashReceiptAmountLimit(QStringView field);
 // past its limit), or empty.
 QString cashReceiptAmountProblem(const CashReceiptEntry& entry);
 
+// Why the row of entry may not go to be approved, as its message (SLEC13)
+// keeps it: "금액최대범위초과" when an amount passes its limit (nothing may
+// reach the service wrapped or cut), "승인금액0원이하" when the supply and VAT
+// the request carries come to 0 won or less. Empty when it may go.
+QString cashReceiptSendRefusal(const CashReceiptEntry& entry);
+
 // SLEC65: the receipt number, identification number, approval number and
 // customer name joined with "," in that order, every blank and "-" removed.
 QString cashReceiptSearchKey(const QString& number, const QString& idNo, const QString& approvalNo,

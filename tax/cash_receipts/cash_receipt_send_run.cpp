@@ -36,15 +36,16 @@ bool awaitsNetCancel(const dbf::Table& row) {
 // amountsSetApart has found their amounts within their limits.
 qint32 amount(const dbf::Table& row, const char16_t* field) { return qint32(row.number(field)); }
 
-// A row whose amounts the book's limits refuse (one another program wrote,
-// say) is not sent, so no amount reaches the service wrapped or cut: it is
-// marked failed with the reason, and counted failed.
+// A row whose amounts may not go (past the book's limits, written by another
+// program, say, or of no amount) is not sent: it is marked failed with the
+// reason, and counted failed.
 bool amountsSetApart(dbf::Table& row, CashReceiptSendCounts& counts) {
-  if (cashReceiptAmountProblem(readCashReceiptEntry(row)).isEmpty()) return false;
+  const QString refusal = cashReceiptSendRefusal(readCashReceiptEntry(row));
+  if (refusal.isEmpty()) return false;
   ++counts.failed;
   RowLock lock(row);
   row.setText(u"SLEC10", cash_receipt::kFailed);
-  row.setText(u"SLEC13", QStringLiteral("금액최대범위초과"));
+  row.setText(u"SLEC13", refusal);
   row.commit();
   return true;
 }

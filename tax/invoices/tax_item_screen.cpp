@@ -119,6 +119,11 @@ void TFormSLTaxItem::buildHeader() {
     TxEdit* box = makeBox(header, this);
     box->installEventFilter(this);
     m_boxes.insert(field, box);
+    // The field a box is saved to as typed; the totals and the balance are
+    // computed from the lines when saved (withStoredTotals).
+    static const QStringList computedOnSave = {QStringLiteral("SLTAX13"), QStringLiteral("SLTAX14"),
+                                               QStringLiteral("SLTAX15"), QStringLiteral("SLTAX18")};
+    if (!computedOnSave.contains(field)) box->setProperty("field", field);
     QWidget* caption = nullptr;
     if (field == kDate) {
       auto* pick = new QPushButton(QString::fromUtf8(header.caption), this);

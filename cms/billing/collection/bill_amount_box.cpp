@@ -4,6 +4,7 @@
 
 BillAmountBox::BillAmountBox(QWidget* parent) : TxEdit(parent) {
   setTextFormat(QStringLiteral("9,999,999,999"));
+  setAmountLimit(billAmountRange().high);
   setMinimumWidth(110);
 }
 

@@ -6,8 +6,8 @@
 
 // The amount box of the bill dialogs: a number box with room for more
 // digits than any bill field holds, so that nothing typed is dropped and
-// the save can refuse an amount too large with its range
-// (bill_amounts.h). A click selects its text, so the first key typed
+// the save can refuse an amount outside the bill field's range with that
+// range (bill_amounts.h); its amount limit is the range's top. A click selects its text, so the first key typed
 // replaces the amount ("-" included: a negative amount is typed as it is
 // written). User-interface thread only.
 class BillAmountBox : public TxEdit {

@@ -40,6 +40,7 @@ TxEdit* memoField() {
 
 BillDialog::BillDialog(const QString& positionKey, QWidget* parent)
     : QDialog(parent), m_group(new QGroupBox), m_positionKey(positionKey) {
+  setObjectName(u"TForm"_s + positionKey);
   setWindowTitle(u" 수납관리 "_s);
 }
 
@@ -95,6 +96,8 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
   form->addRow(m_amounts);
+  m_adjustment->setObjectName(u"EditAdjustment"_s);
+  m_adjustment->setProperty("field", u"BCMS97"_s);
   form->addRow(u"조정금액"_s, m_adjustment);
   form->addRow(u"납기내금액"_s, m_due);
   form->addRow(new QLabel(u"= 월납입액 + 전월미수 + 조정금액"_s));
@@ -139,6 +142,8 @@ TFormSLCashBillAdd::TFormSLCashBillAdd(QWidget* parent)
     : BillDialog(u"SLCashBillAdd"_s, parent), m_amount(new BillAmountBox), m_memo(memoField()) {
   auto* page = new QWidget;
   auto* form = new QFormLayout(page);
+  m_amount->setObjectName(u"EditAmount"_s);
+  m_amount->setProperty("field", u"BCMS96"_s);
   form->addRow(u"추가출금액"_s, m_amount);
   form->addRow(u"참고사항"_s, m_memo);
   build(page, [this] {

@@ -4,10 +4,20 @@
 // field it is saved to (TxEdit::setAmountLimit), so a box added later
 // without one fails here; every value typed or pasted into it is kept whole,
 // and a save is refused naming the limit exactly when it passes it.
+//
+// A box that names the table field it is saved to (its "field" property)
+// is then tried as the office uses it: each value typed or pasted last, and
+// saved at once with F12 from a fresh form. A value kept must be in that
+// field, whole, in the row the save wrote; one refused must leave every
+// table of the data folder as it was, with the limit named.
+#include "cms/billing/collection/bill_dialogs.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/tables/period_tables.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/dbf/table.h"
 #include "shell/start/data_folder_start.h"
 #include "shell/window/main_commands.h"
 #include "shell/window/main_window.h"
@@ -15,12 +25,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDialog>
+#include <QDirIterator>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <iostream>
 #include <optional>
 
@@ -31,27 +46,196 @@ struct FoundBox {
   QString box;
   qint64 limit;
   bool negative;
+  QString field;  // the table field it is saved to, when it names one
 };
+
+// The values every amount box is tried with.
+struct AmountValue {
+  QString text;
+  bool pasted;
+  std::optional<qint64> kept;  // none: the box keeps what it had (7)
+  bool refused;
+};
+
+QList<AmountValue> amountValues(qint64 limit, bool negative) {
+  return {
+      {QString::number(limit), false, limit, false},
+      {QString::number(limit + 1), false, limit + 1, true},
+      {QString::number(-limit), false, -limit, !negative},
+      {QString::number(-(limit + 1)), false, -(limit + 1), true},
+      {QStringLiteral("0"), false, 0, false},
+      {QStringLiteral("1234.5"), true, std::nullopt, false},
+      {wholeAmountText(limit), true, limit, false},
+  };
+}
+
+// What a form needs typed beside an amount for its save to write the
+// amount's row: a line of the tax entry screen is kept with its item.
+struct TypedBeside {
+  const char* form;
+  const char* box;
+  const char* text;
+};
+constexpr TypedBeside kTypedBeside[] = {{"TFormSLTaxItem", "SLTAXB04_1", "품목"}};
+
+void typeBeside(QWidget* form, const QString& formName) {
+  for (const TypedBeside& beside : kTypedBeside) {
+    auto* box = form->findChild<TxEdit*>(QLatin1String(beside.box));
+    if (formName != QLatin1String(beside.form) || !box) continue;
+    box->setFocus(Qt::OtherFocusReason);
+    box->setText(QString::fromUtf8(beside.text));
+  }
+}
+
+// A save may refuse an amount its box keeps by a rule of its form, named
+// in the form's own words: a bill field holds -999,999 to 9,999,999 won;
+// the tax entry screen refuses a unit price its pre-printed form (the
+// first, by default) cannot print.
+struct OwnRefusal {
+  const char* form;
+  const char* field;
+  const char* message;
+};
+constexpr OwnRefusal kOwnRefusals[] = {
+    {"TFormSLCashBillZoe", "BCMS97", "조정금액은 -999,999원부터 9,999,999원까지입니다"},
+    {"TFormSLCashBillAdd", "BCMS96", "추가출금액은 -999,999원부터 9,999,999원까지입니다"},
+    {"TFormSLTaxItem", "SLTAXB06", "단가(세금계산서 1번 양식)의 최대범위(999,999,999원)를 넘어섰습니다"},
+};
+
+bool refusedByOwnRule(const QString& form, const QString& field, const QString& message) {
+  return std::any_of(std::begin(kOwnRefusals), std::end(kOwnRefusals), [&](const OwnRefusal& own) {
+    return form == QLatin1String(own.form) && field == QLatin1String(own.field) &&
+           message.contains(QString::fromUtf8(own.message));
+  });
+}
+
+// Puts v into box as the user would, over what it held (7).
+void enterValue(TxEdit* box, const AmountValue& v) {
+  box->setText(QStringLiteral("7"));
+  box->selectAll();
+  if (v.pasted) {
+    QGuiApplication::clipboard()->setText(v.text);
+    box->paste();
+  } else {
+    QTest::keyClicks(box, v.text);
+  }
+}
+
+// Every table file of the data folder and its folders, by path, as it stands.
+QHash<QString, QByteArray> tableFiles() {
+  QHash<QString, QByteArray> files;
+  QDirIterator found(openerDataFolder(), {QStringLiteral("*.dbf"), QStringLiteral("*.smt")}, QDir::Files,
+                     QDirIterator::Subdirectories);
+  while (found.hasNext()) {
+    QFile file(found.next());
+    files.insert(file.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+  }
+  return files;
+}
+
+// The amounts in field of the rows of the table file at path that differ
+// from its bytes before; none when the table has no such field.
+std::optional<QList<qint64>> writtenAmounts(const QString& path, const QByteArray& before, const QString& field) {
+  dbf::Table table;
+  table.setFolder(QFileInfo(path).path());
+  table.setTableName(QFileInfo(path).fileName());
+  table.open();
+  if (table.fieldIndex(field) < 0) return std::nullopt;
+  const auto word = [&before](int at) { return before.size() < 32 ? 0 : quint8(before[at]) | quint8(before[at + 1]) << 8; };
+  const qint64 header = word(8), width = word(10);
+  QList<qint64> amounts;
+  for (qint64 row = 1; row <= table.recordCount(); ++row) {
+    table.go(row);
+    if (width > 0 && before.mid(header + (row - 1) * width, width) == table.recordBytes().toByteArray()) continue;
+    amounts << readWholeAmount(table.text(field)).value_or(-1);
+  }
+  return amounts;
+}
 
 class MoneyBoxesTest : public ProgramFolderTest {
  protected:
   // Looks at every number box of window once; with typing, types the values
   // into each (a screen's panel takes typing once its New key opened it).
   void sweep(QWidget* window, bool typing = true) {
-    const QString form = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
-                                                        : window->objectName();
+    const QString form = formName(window);
     for (TxEdit* box : window->findChildren<TxEdit*>()) {
       if (box->mode() != EditMode::Number || box->window() != window) continue;
       const QString name = form + u'/' + box->objectName();
       if (!m_seen.contains(name)) {
         m_seen.insert(name);
         if (box->amountLimit() <= 0) m_faults << name + QStringLiteral(": no limit");
-        else m_found.append({form, box->objectName(), box->amountLimit(), box->takesNegative()});
+        else m_found.append({form, box->objectName(), box->amountLimit(), box->takesNegative(),
+                             box->property("field").toString()});
       }
       if (!typing || box->amountLimit() <= 0 || box->isReadOnly() || m_typed.contains(name)) continue;
       m_typed.insert(name);
       checkValues(box, name);
+      // One box of each field is saved (a line's boxes share their fields).
+      const QString field = box->property("field").toString();
+      if (field.isEmpty() || m_savedFields.contains(form + u'/' + field)) continue;
+      m_savedFields.insert(form + u'/' + field);
+      m_savedBoxes.insert(name);
+      for (int value = 0; value < amountValues(box->amountLimit(), true).size(); ++value)
+        m_saves.append({form, box->objectName(), value});
     }
+  }
+
+  static QString formName(QWidget* window) {
+    return window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                          : window->objectName();
+  }
+
+  enum class Save { None, Kept, Refused };
+
+  // The next value owed a save in form (a fresh one), typed or pasted last
+  // into its box and saved at once with F12; the tables read back.
+  Save saveNext(QWidget* form) {
+    const QString name = formName(form);
+    const auto owed = std::find_if(m_saves.begin(), m_saves.end(), [&](const OwedSave& s) { return s.form == name; });
+    if (owed == m_saves.end()) return Save::None;
+    const OwedSave save = *owed;
+    m_saves.erase(owed);
+    auto* box = form->findChild<TxEdit*>(save.box);
+    const QString where = name + u'/' + save.box;
+    if (!box || box->isReadOnly()) {
+      m_faults << where + QStringLiteral(": not in a fresh form");
+      return Save::None;
+    }
+    const QString field = box->property("field").toString();
+    const qint64 limit = box->amountLimit();
+    const AmountValue v = amountValues(limit, box->takesNegative()).at(save.value);
+    const QString tried = QStringLiteral("%1: %2 saved with F12").arg(where, v.text);
+    typeBeside(form, name);
+    box->setFocus(Qt::OtherFocusReason);
+    enterValue(box, v);
+    const QHash<QString, QByteArray> before = tableFiles();
+    const qsizetype told = m_boxes->shown().size();
+    QTest::keyClick(box, Qt::Key_F12);
+    QCoreApplication::processEvents();
+    const QString message = m_boxes->shown().size() > told ? m_boxes->shown().last().message : QString();
+    const QHash<QString, QByteArray> after = tableFiles();
+    const bool ownRule = refusedByOwnRule(name, field, message);
+    if (v.refused || ownRule) {
+      if (after != before) m_faults << tried + QStringLiteral(": refused, but a table was written");
+      if (!message.contains(wholeAmountText(limit)) && !ownRule)
+        m_faults << tried + QStringLiteral(": refused without its limit: ") + message;
+      return Save::Refused;
+    }
+    QList<qint64> written;
+    for (auto file = after.cbegin(); file != after.cend(); ++file) {
+      if (!file.key().endsWith(u"dbf", Qt::CaseInsensitive) || before.value(file.key()) == file.value()) continue;
+      if (const auto amounts = writtenAmounts(file.key(), before.value(file.key()), field)) written << *amounts;
+    }
+    if (!written.contains(v.kept.value_or(7)))
+      m_faults << tried + QStringLiteral(": %1 holds %2 (%3)")
+                              .arg(field, written.isEmpty() ? QStringLiteral("nothing written") : amountsText(written), message);
+    return Save::Kept;
+  }
+
+  static QString amountsText(const QList<qint64>& amounts) {
+    QStringList texts;
+    for (qint64 amount : amounts) texts << QString::number(amount);
+    return texts.join(u", ");
   }
 
   // The values typed and pasted into box: each kept whole, refused by the
@@ -60,30 +244,8 @@ class MoneyBoxesTest : public ProgramFolderTest {
   void checkValues(TxEdit* box, const QString& name) {
     const QString before = box->text();
     const qint64 limit = box->amountLimit();
-    struct Value {
-      QString text;
-      bool pasted;
-      std::optional<qint64> kept;  // none: the box keeps what it had
-      bool refused;
-    };
-    const Value values[] = {
-        {QString::number(limit), false, limit, false},
-        {QString::number(limit + 1), false, limit + 1, true},
-        {QString::number(-limit), false, -limit, !box->takesNegative()},
-        {QString::number(-(limit + 1)), false, -(limit + 1), true},
-        {QStringLiteral("0"), false, 0, false},
-        {QStringLiteral("1234.5"), true, std::nullopt, false},
-        {wholeAmountText(limit), true, limit, false},
-    };
-    for (const Value& v : values) {
-      box->setText(QStringLiteral("7"));
-      box->selectAll();
-      if (v.pasted) {
-        QGuiApplication::clipboard()->setText(v.text);
-        box->paste();
-      } else {
-        QTest::keyClicks(box, v.text);
-      }
+    for (const AmountValue& v : amountValues(limit, box->takesNegative())) {
+      enterValue(box, v);
       const std::optional<qint64> held = readWholeAmount(box->text());
       const qint64 wanted = v.kept.value_or(7);
       if (held != wanted)
@@ -96,6 +258,38 @@ class MoneyBoxesTest : public ProgramFolderTest {
     box->setText(before);
   }
 
+  // The dialogs the collection screen opens on a bill, opened on one bill of
+  // this month, each again until every value owed a save was saved.
+  void sweepBillDialogs() {
+    const QString period = QDate::currentDate().toString(u"yyyyMM");
+    {
+      dbf::Table bills;
+      xOpenBillM(openerDataFolder(), bills, true, false, period);
+      bills.append();
+      bills.setText(u"BCMS01", QStringLiteral("         1"));
+      bills.setText(u"BCMS02", QStringLiteral("P1"));
+      bills.setText(u"BCMS21", QStringLiteral("10"));
+      bills.commit();
+    }
+    const BillKeyOf bill{openerDataFolder(), period.left(4) + u'.' + period.mid(4), QStringLiteral("P1"), QString()};
+    const std::function<std::unique_ptr<BillDialog>()> dialogs[] = {
+        [] { return std::make_unique<TFormSLCashBillZoe>(); },
+        []() -> std::unique_ptr<BillDialog> {
+          auto extra = std::make_unique<TFormSLCashBillAdd>();
+          extra->Mode = QStringLiteral("ADD");
+          return extra;
+        },
+    };
+    for (const auto& make : dialogs) {
+      for (qsizetype owed = -1; owed != m_saves.size();) {
+        owed = m_saves.size();
+        const std::unique_ptr<BillDialog> dialog = make();
+        dialog->Bill = bill;
+        dialog->exec();
+      }
+    }
+  }
+
   // While it runs, every modal window that shows is swept and closed, so a
   // command that opens one returns.
   void closeModalsAsTheyShow() {
@@ -104,13 +298,25 @@ class MoneyBoxesTest : public ProgramFolderTest {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal || !modal->isVisible()) return;
       sweep(modal);
+      saveNext(modal);
+      if (!modal->isVisible()) return;
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
       else modal->close();
     });
     timer->start(20);
   }
 
+  struct OwedSave {
+    QString form;
+    QString box;
+    int value;  // in amountValues
+  };
+
   QObject m_owner;
+  ScriptedMessageBoxes* m_boxes = nullptr;
+  QList<OwedSave> m_saves;
+  QSet<QString> m_savedFields;
+  QSet<QString> m_savedBoxes;
   QSet<QString> m_seen;
   QSet<QString> m_typed;
   QList<FoundBox> m_found;
@@ -123,6 +329,7 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
     prepareDataFolderAtStart();
   }
   ScriptedMessageBoxes boxes(true);
+  m_boxes = &boxes;
   TFormMainIK main;
   closeModalsAsTheyShow();
   for (const MainCommand& command : mainCommands()) {
@@ -140,17 +347,36 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
     sweep(screen);
     QTest::keyClick(screen, Qt::Key_Escape);
     QTest::qWait(50);
+    // Each value owed a save, from a fresh form each time (a modal one is
+    // saved as it shows).
+    for (qsizetype owed = m_saves.size(); screen && owed > 0;) {
+      if (!screen->isVisible()) main.runCommand(command.component);  // closed by the Escape of a modal's form
+      QTest::keyClick(screen, Qt::Key_F2);
+      QTest::qWait(50);
+      if (!screen) break;
+      if (saveNext(screen) == Save::Refused) QTest::keyClick(screen, Qt::Key_Escape);
+      QTest::qWait(50);
+      if (m_saves.size() == owed) break;
+      owed = m_saves.size();
+    }
     if (screen) screen->close();
   }
+  sweepBillDialogs();
+  for (const OwedSave& owed : m_saves) m_faults << owed.form + u'/' + owed.box + QStringLiteral(": never saved");
   // The list the closing note gives.
   for (const FoundBox& found : m_found)
     std::cout << found.form.toStdString() << '/' << found.box.toStdString() << ": "
-              << wholeAmountText(found.limit).toStdString() << (found.negative ? " (and minus)" : "") << '\n';
+              << wholeAmountText(found.limit).toStdString() << (found.negative ? " (and minus)" : "")
+              << (m_savedBoxes.contains(found.form + u'/' + found.box)
+                      ? ", saved to " + found.field.toStdString() + " and read back"
+                      : "")
+              << '\n';
   EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(u'\n').toStdString();
   // The forms whose amounts this suite saves and reads back are among them.
   QStringList forms;
   for (const FoundBox& found : m_found) forms << found.form;
-  for (const char* form : {"TFormSLTaxItem", "TFormSLECashData", "TFormCoinMain", "TFormBankMain"})
+  for (const char* form : {"TFormSLTaxItem", "TFormSLECashData", "TFormCoinMain", "TFormBankMain", "TFormSLCashBillZoe",
+                           "TFormSLCashBillAdd"})
     EXPECT_TRUE(forms.contains(QLatin1String(form))) << form;
 }
 

@@ -134,9 +134,9 @@ TEST_F(CashReceiptApprovalTest, TwoSendRunsIssueRefuseUndoAndCancel) {
 }
 
 // A row whose amounts the request cannot carry whole (written by another
-// program) is never sent, wrapped or cut: it is marked failed with the
-// reason; the rows beside it go as they are.
-TEST_F(CashReceiptApprovalTest, RowsPastTheAmountLimitsAreSetApartUnsent) {
+// program) is never sent, wrapped or cut, nor one of no amount: it is marked
+// failed with the reason; the rows beside it go as they are.
+TEST_F(CashReceiptApprovalTest, RowsPastTheAmountLimitsOrOfNoAmountAreSetApartUnsent) {
   using Row = QList<std::pair<const char*, QString>>;
   addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "2200000000"},
                                {"SLEC07", "0"}, {"SLEC09", "2200000000"}});
@@ -144,13 +144,20 @@ TEST_F(CashReceiptApprovalTest, RowsPastTheAmountLimitsAreSetApartUnsent) {
                                {"SLEC07", "0"}, {"SLEC09", "999999999"}});
   addReceipt("1000-00003", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "1000"},
                                {"SLEC07", "100000000"}, {"SLEC09", "100001000"}});
-  EXPECT_EQ(cashReceiptSendResultText(sendAll()), QStringLiteral("전송결과: 완료(1), 실패(2)"));
+  addReceipt("1000-00004", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "0"},
+                               {"SLEC07", "0"}, {"SLEC09", "0"}});
+  addReceipt("1000-00005", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "-1000"},
+                               {"SLEC07", "-100"}, {"SLEC09", "-1100"}});
+  addReceipt("1000-00006", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "0"},
+                               {"SLEC07", "0"}, {"SLEC09", "5000"}});
+  EXPECT_EQ(cashReceiptSendResultText(sendAll()), QStringLiteral("전송결과: 완료(1), 실패(5)"));
   const QList<QStringList> sent = received();
   ASSERT_EQ(sent.size(), 1);
   EXPECT_EQ(arguments(sent[0]).mid(1, 2), (QStringList{"999999999", "0"}));
   EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13"}),
             (QStringList{"+1000-00001|승인실패|금액최대범위초과", "+1000-00002|승인완료|정상승인",
-                         "+1000-00003|승인실패|금액최대범위초과"}));
+                         "+1000-00003|승인실패|금액최대범위초과", "+1000-00004|승인실패|승인금액0원이하",
+                         "+1000-00005|승인실패|승인금액0원이하", "+1000-00006|승인실패|승인금액0원이하"}));
 }
 
 TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
