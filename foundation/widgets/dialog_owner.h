@@ -15,6 +15,11 @@ class QWidget;
 // boxes are QDialogs of type Qt::Tool) or any modal window (a data screen
 // run modally).
 //
+// Every window opens inside the work area of its screen, frame and all,
+// shrunk to it as far as its minimum size allows, and takes the keyboard
+// on a box of its own: one that has the keyboard on a hidden or disabled
+// widget, or on none, gets it on its first box.
+//
 // A screen (a window of its own that is no dialog) opened from another
 // window stays independent of it, but when it closes with the keyboard,
 // the keyboard goes back to the window it was opened from too.

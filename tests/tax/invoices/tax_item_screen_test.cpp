@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +100,20 @@ TEST_F(TaxItemScreenTest, ANewDocumentOnAnEmptyBookIsProposedAndSaved) {
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX01", "SLTAX05", "SLTAX21", "SLTAX22", "SLTAX29"}),
             QStringList{QStringLiteral("+1000-00001|한빛 상사|청구|C|연동예정")});
   EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|볼트|1005")});
+}
+
+// The error a wrong business number shows has its room from the start: the
+// window keeps its size, and that size fits a 1280-pixel screen.
+TEST_F(TaxItemScreenTest, AWrongBusinessNumberLeavesTheWindowItsSize) {
+  open(TFormSLTaxItem::kNew);
+  const QSize opened = entry->size();
+  EXPECT_LE(entry->minimumSizeHint().width(), 1280 - 20);
+  type(entry->box(QStringLiteral("SLTAX04")), QStringLiteral("123-45-67890"));  // its check digit is 1
+  const auto* error = entry->findChild<QLabel*>(QStringLiteral("SLTAX04Error"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->isVisible());
+  QApplication::processEvents();
+  EXPECT_EQ(entry->size(), opened);
 }
 
 TEST_F(TaxItemScreenTest, ModifyingStoresDenseCodesAndMovesTheLinesToANewNumber) {
