@@ -236,6 +236,9 @@ QMargins frameOf(const QWidget* window) {
   return widest;
 }
 
+// Set on a window shown and not yet on the display.
+constexpr const char* kFitWhenExposed = "dialogOwnershipFitWhenExposed";
+
 // Keeps a window that has just been shown inside the work area of its
 // screen, frame and all: a size the screen cannot hold (a small display, a
 // size stored on a larger one) shrinks to it, as far as the window's
@@ -246,6 +249,7 @@ void keepInsideWorkArea(QWidget* window) {
   if (!screen || window->isMaximized() || window->isFullScreen()) return;
   const QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
   QRect client = window->geometry();
+  if (client.isEmpty()) return;  // not laid out yet
   client.setSize(client.size().boundedTo(room.size()).expandedTo(window->minimumSize()));
   client.moveLeft(std::max(room.left(), std::min(client.left(), room.right() + 1 - client.width())));
   client.moveTop(std::max(room.top(), std::min(client.top(), room.bottom() + 1 - client.height())));
@@ -294,10 +298,22 @@ class DialogOwnership : public QObject {
       return false;
     }
     // After the window's own showing has placed it (a stored place, a
-    // dialog centred on its parent).
+    // dialog centred on its parent), and again once it is on the display,
+    // framed: the window manager's frame is known only then, and the
+    // window's own opening may have moved it meanwhile.
     if (event->type() == QEvent::ShowToParent) {
-      if (auto* window = qobject_cast<QWidget*>(watched); window && (isDialog(window) || isScreen(window)))
+      if (auto* window = qobject_cast<QWidget*>(watched); window && (isDialog(window) || isScreen(window))) {
         keepInsideWorkArea(window);
+        window->setProperty(kFitWhenExposed, true);
+      }
+      return false;
+    }
+    if (event->type() == QEvent::Expose) {
+      QWidget* window = widgetOfWindow(qobject_cast<QWindow*>(watched));
+      if (window && window->property(kFitWhenExposed).toBool() && window->windowHandle()->isExposed()) {
+        window->setProperty(kFitWhenExposed, false);
+        keepInsideWorkArea(window);
+      }
       return false;
     }
     // Show arrives before the window is mapped, so the window manager sees

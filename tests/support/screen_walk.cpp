@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -169,8 +170,16 @@ bool isProgramWindow(const QWidget* window) {
 // its Alt letter or by the key its caption names. (The pop-up menus of its
 // window are the other way, checked with their entries.)
 bool hasOwnKeyboardPath(const QAbstractButton* button) {
-  return (button->focusPolicy() & Qt::TabFocus) || !button->shortcut().isEmpty() || captionNamesKey(button->text()) ||
-         isCaptionOrSymbolKey(button);
+  const auto takesTab = [](const QAbstractButton* b) { return bool(b->focusPolicy() & Qt::TabFocus); };
+  if (takesTab(button) || !button->shortcut().isEmpty() || captionNamesKey(button->text()) ||
+      isCaptionOrSymbolKey(button))
+    return true;
+  // Of an exclusive group Tab reaches the button checked, the arrow keys
+  // the others.
+  const QButtonGroup* group = button->group();
+  if (!group || !group->exclusive() || !button->isCheckable()) return false;
+  const QList<QAbstractButton*> members = group->buttons();
+  return std::any_of(members.begin(), members.end(), takesTab);
 }
 
 // Whether the keyboard is on a widget of window a user can see, which
@@ -744,7 +753,8 @@ void ScreenWalk::Walker::checkInsideWorkArea(const QWidget* window) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QRect frame = window->frameGeometry();
-  if (area.contains(frame)) return;
+  // (A window between its closing and its showing again has no frame.)
+  if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return;
   const QString where = QStringLiteral("%1x%2 at %3,%4 on %5x%6")
                             .arg(frame.width())
                             .arg(frame.height())

@@ -22,7 +22,9 @@ class QWidget;
 // - a dialog of the program's does not open at a screen's default size
 //   when its content needs far less;
 // - a screen asked for again, while open behind its opener, comes to the
-//   front with the keyboard;
+//   front with the keyboard, also when it is asked for as a box of its
+//   opener closes (the window manager's own timing, which a test of the
+//   window rule alone does not reproduce);
 // - it opens with the keyboard on a box of its own (an edit, a list or a
 //   button a user can see), and the keyboard is on one again once a window
 //   it opened has closed;
