@@ -429,7 +429,7 @@ class ScreenWalk::Walker {
   void runCommand(QWidget* window, const WalkCommand& command);
   void askAgain(QWidget* window, const WalkCommand& command);
   // Whether the window manager has put window above opener, with the
-  // keyboard unless it is shown without.
+  // keyboard on a box of it unless it is shown without the keyboard.
   bool settled(QWidget* window, QWidget* opener) const;
   // Waits for window to settle, then judges it.
   void checkOpened(QWidget* window, QWidget* opener);
@@ -698,7 +698,8 @@ bool standsAbove(const QWidget* window, const QWidget* opener) {
 }  // namespace
 
 bool ScreenWalk::Walker::settled(QWidget* window, QWidget* opener) const {
-  return standsAbove(window, opener) && (window->testAttribute(Qt::WA_ShowWithoutActivating) || hasKeyboard(window));
+  return standsAbove(window, opener) && (window->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                                         (hasKeyboard(window) && keyboardOnABox(window)));
 }
 
 void ScreenWalk::Walker::checkOpened(QWidget* window, QWidget* opener) {
@@ -713,7 +714,7 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
     note(QStringLiteral("%1 opens behind %2").arg(walkWindowName(window), walkWindowName(opener)));
   if (expectKeyboard && !hasKeyboard(window))
     note(QStringLiteral("%1 opens without the keyboard (it stays with %2)").arg(walkWindowName(window), keyboardHolder()));
-  else if (expectKeyboard && !waitUntil([window] { return !window->isVisible() || keyboardOnABox(window); }, kWalkQuietMs))
+  else if (expectKeyboard && !keyboardOnABox(window))
     noteOnce(QStringLiteral("%1 opens with the keyboard on no box of it (on %2)")
                  .arg(walkWindowName(window), keyboardWidgetName()));
   checkInsideWorkArea(window);
