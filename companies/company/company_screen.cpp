@@ -389,6 +389,10 @@ void TFormCorpMain::closeTables() {
 void TFormCorpMain::showEvent(QShowEvent* event) {
   DataScreen::showEvent(event);
   m_positioned = false;
+  // Tab walks the columns as laid out: after the left panel (ordered by the
+  // frame as the screen opens) the right column from its top, the number
+  // before the address blocks.
+  setTabOrder(m_smsBox, m_edits[u"SLM05"_s]);
 }
 
 void TFormCorpMain::fillPanel(const CompanyEntry& entry) {
