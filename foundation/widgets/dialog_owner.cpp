@@ -7,8 +7,10 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -236,6 +238,40 @@ QMargins frameOf(const QWidget* window) {
   return widest;
 }
 
+// Set on a window whose content stands in a scroll area of its own.
+constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
+
+// A window of the program's own making, not one of Qt's (file, print,
+// preview dialogs, message boxes), which lay themselves out.
+bool isProgramWindow(const QWidget* window) {
+  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
+                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
+    if (window->inherits(qtOwn)) return false;
+  return true;
+}
+
+// Puts the content of window, whose layout needs more room than the screen
+// has (a small display), into a scroll area that fills the window: the
+// window then fits the screen and its content scrolls. Once per window;
+// a window without a layout, or one of Qt's, stays as it is.
+void scrollContent(QWidget* window) {
+  QLayout* content = window->layout();
+  if (!content || window->property(kContentScrolls).toBool() || !isProgramWindow(window)) return;
+  window->setProperty(kContentScrolls, true);
+  auto* inner = new QWidget;
+  inner->setLayout(content);  // takes the layout and its widgets from window
+  auto* scroll = new QScrollArea(window);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(inner);
+  auto* frame = new QVBoxLayout(window);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addWidget(scroll);
+  window->setMinimumSize(0, 0);
+  scroll->show();
+}
+
 // Set on a window shown and not yet on the display.
 constexpr const char* kFitWhenExposed = "dialogOwnershipFitWhenExposed";
 
@@ -250,6 +286,8 @@ void keepInsideWorkArea(QWidget* window) {
   const QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
   QRect client = window->geometry();
   if (client.isEmpty()) return;  // not laid out yet
+  const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint());
+  if (needs.width() > room.width() || needs.height() > room.height()) scrollContent(window);
   client.setSize(client.size().boundedTo(room.size()).expandedTo(window->minimumSize()));
   client.moveLeft(std::max(room.left(), std::min(client.left(), room.right() + 1 - client.width())));
   client.moveTop(std::max(room.top(), std::min(client.top(), room.bottom() + 1 - client.height())));
@@ -306,6 +344,14 @@ class DialogOwnership : public QObject {
         keepInsideWorkArea(window);
         window->setProperty(kFitWhenExposed, true);
       }
+      return false;
+    }
+    // A window whose content scrolls is one that the screen cannot hold:
+    // whatever resizes it (its layout settling) keeps it inside.
+    if (event->type() == QEvent::Resize) {
+      if (auto* window = qobject_cast<QWidget*>(watched);
+          window && window->isWindow() && window->isVisible() && window->property(kContentScrolls).toBool())
+        keepInsideWorkArea(window);
       return false;
     }
     if (event->type() == QEvent::Expose) {

@@ -159,11 +159,13 @@ bool isCaptionOrSymbolKey(const QAbstractButton* button) {
   return (push && push->isFlat()) || buttonLabel(button).size() == 1;
 }
 
-// A window of the program's own making, not one of Qt's (file, print,
-// preview dialogs): plain Qt windows the program fills, or its own classes.
+// A window of the program's own making, not one of Qt's own dialogs (file,
+// print, preview, message boxes), which lay themselves out.
 bool isProgramWindow(const QWidget* window) {
-  const QString className = QString::fromLatin1(window->metaObject()->className());
-  return className == u"QDialog" || className == u"QWidget" || !className.startsWith(u'Q');
+  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
+                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
+    if (window->inherits(qtOwn)) return false;
+  return true;
 }
 
 // Whether a user reaches button without the mouse on its own: by Tab, by

@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -420,6 +421,12 @@ TEST_F(ScreenOwnerTest, AWindowOpensInsideTheWorkArea) {
     SCOPED_TRACE(c.how);
     QWidget screen(&mainWindow, Qt::Window);
     screen.setMinimumSize(200, 150);
+    if (c.placed.width() > area.width()) {
+      // Its layout needs more than the screen has: its content scrolls.
+      auto* content = new QLineEdit(&screen);
+      content->setMinimumSize(area.width() + 100, area.height() + 100);
+      (new QVBoxLayout(&screen))->addWidget(content);
+    }
     screen.setGeometry(c.placed);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));

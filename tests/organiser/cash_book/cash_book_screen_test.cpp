@@ -61,7 +61,8 @@ class CashBookScreenTest : public MoneyFolderTest {
 // Its buttons in one row made the window 1,387 pixels wide: it fits a
 // 1280-pixel screen, frame included.
 TEST_F(CashBookScreenTest, TheWindowFitsA1280PixelScreen) {
-  show();
+  // Measured before it is shown: shown on a screen smaller than it, its
+  // content would scroll.
   EXPECT_LE(screen.minimumSizeHint().width(), 1280 - 20);
 }
 

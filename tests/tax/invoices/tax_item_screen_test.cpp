@@ -12,10 +12,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -106,14 +106,17 @@ TEST_F(TaxItemScreenTest, ANewDocumentOnAnEmptyBookIsProposedAndSaved) {
 // window keeps its size, and that size fits a 1280-pixel screen.
 TEST_F(TaxItemScreenTest, AWrongBusinessNumberLeavesTheWindowItsSize) {
   open(TFormSLTaxItem::kNew);
-  const QSize opened = entry->size();
-  EXPECT_LE(entry->minimumSizeHint().width(), 1280 - 20);
+  // On a screen smaller than the window its content scrolls: the content is
+  // what is measured.
+  const auto* scroll = entry->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  const QWidget* content = scroll ? scroll->widget() : entry.get();
+  const QSize needed = content->sizeHint();
+  EXPECT_LE(needed.width(), 1280 - 20);
   type(entry->box(QStringLiteral("SLTAX04")), QStringLiteral("123-45-67890"));  // its check digit is 1
   const auto* error = entry->findChild<QLabel*>(QStringLiteral("SLTAX04Error"));
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->isVisible());
-  QApplication::processEvents();
-  EXPECT_EQ(entry->size(), opened);
+  EXPECT_EQ(content->sizeHint(), needed);
 }
 
 TEST_F(TaxItemScreenTest, ModifyingStoresDenseCodesAndMovesTheLinesToANewNumber) {
