@@ -241,14 +241,6 @@ QMargins frameOf(const QWidget* window) {
 // Set on a window whose content stands in a scroll area of its own.
 constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
 
-// A window of the program's own making, not one of Qt's (file, print,
-// preview dialogs, message boxes), which lay themselves out.
-bool isProgramWindow(const QWidget* window) {
-  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
-                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
-    if (window->inherits(qtOwn)) return false;
-  return true;
-}
 
 // Puts the content of window, whose layout needs more room than the screen
 // has (a small display), into a scroll area that fills the window: the
@@ -256,7 +248,7 @@ bool isProgramWindow(const QWidget* window) {
 // a window without a layout, or one of Qt's, stays as it is.
 void scrollContent(QWidget* window) {
   QLayout* content = window->layout();
-  if (!content || window->property(kContentScrolls).toBool() || !isProgramWindow(window)) return;
+  if (!content || window->property(kContentScrolls).toBool() || isQtOwnDialog(window)) return;
   window->setProperty(kContentScrolls, true);
   auto* inner = new QWidget;
   inner->setLayout(content);  // takes the layout and its widgets from window
@@ -485,4 +477,11 @@ void showAfresh(QWidget* screen) {
     QCoreApplication::sendEvent(screen, &reopening);
   }
   showInFront(screen);
+}
+
+bool isQtOwnDialog(const QWidget* window) {
+  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
+                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
+    if (window->inherits(qtOwn)) return true;
+  return false;
 }

@@ -53,3 +53,8 @@ void showInFront(QWidget* screen);
 // can do so after the new showing set it, leaving the screen under its
 // opener. REQUIRES: screen is a window.
 void showAfresh(QWidget* screen);
+
+// Whether window is one of Qt's own dialogs (file, print, print preview,
+// message boxes and the like), which lay themselves out; every other
+// window is the program's own.
+bool isQtOwnDialog(const QWidget* window);

@@ -1,5 +1,6 @@
 #include "tests/support/screen_walk.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/support/window_manager_view.h"
 
@@ -159,14 +160,6 @@ bool isCaptionOrSymbolKey(const QAbstractButton* button) {
   return (push && push->isFlat()) || buttonLabel(button).size() == 1;
 }
 
-// A window of the program's own making, not one of Qt's own dialogs (file,
-// print, preview, message boxes), which lay themselves out.
-bool isProgramWindow(const QWidget* window) {
-  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
-                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
-    if (window->inherits(qtOwn)) return false;
-  return true;
-}
 
 // Whether a user reaches button without the mouse on its own: by Tab, by
 // its Alt letter or by the key its caption names. (The pop-up menus of its
@@ -722,10 +715,10 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
   checkInsideWorkArea(window);
   // A window with pop-up menus is checked with their entries once it is
   // walked itself; Qt's own dialogs (file, print, preview) are Qt's.
-  if (menuOwners(window).isEmpty() && isProgramWindow(window)) checkKeyboardPaths(window, {});
+  if (menuOwners(window).isEmpty() && !isQtOwnDialog(window)) checkKeyboardPaths(window, {});
   // The program's own dialogs, not Qt's (file, print, preview), which
   // size themselves.
-  if (qobject_cast<const QDialog*>(window) && isProgramWindow(window)) {
+  if (qobject_cast<const QDialog*>(window) && !isQtOwnDialog(window)) {
     const QSize needs = window->sizeHint().expandedTo(window->minimumSizeHint());
     const QSize has = window->size();
     // A screen's default size (1022x640) on a dialog that needs less than
