@@ -475,6 +475,8 @@ void showAfresh(QWidget* screen) {
   if (screen->isVisible()) {
     QShowEvent reopening;
     QCoreApplication::sendEvent(screen, &reopening);
+    // Its opening may have placed it anew (a stored place).
+    keepInsideWorkArea(screen);
   }
   showInFront(screen);
 }
