@@ -434,11 +434,12 @@ TEST_F(ScreenOwnerTest, AWindowOpensInsideTheWorkArea) {
         << screen.frameGeometry().x() << ',' << screen.frameGeometry().y() << ' ' << screen.frameGeometry().width()
         << 'x' << screen.frameGeometry().height();
   }
+  QTest::qWait(500);  // the keyboard's way back from the last one settles
 }
 
 // A window left with the keyboard on itself, which answers no key (its
-// work took the keyboard off its boxes): given the keyboard, it puts it on
-// its first box.
+// work took the keyboard off its boxes while a box of it was open): given
+// the keyboard back as the box closes, it puts it on its first box.
 TEST_F(ScreenOwnerTest, AWindowWithTheKeyboardOnNoBoxTakesItOnItsFirstBox) {
   QLineEdit first(&list);
   QLineEdit second(&list);
@@ -447,8 +448,13 @@ TEST_F(ScreenOwnerTest, AWindowWithTheKeyboardOnNoBoxTakesItOnItsFirstBox) {
   first.show();
   second.show();
   ASSERT_TRUE(activate(&list));
+  QDialog box;
+  box.resize(200, 100);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == box.winId(); }, 3000));
   list.setFocus();
-  ASSERT_TRUE(activate(&mainWindow));
+  box.close();
+  QTest::qWait(500);  // the window manager's own choice comes in its time
   ASSERT_TRUE(activate(&list));
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &first; }, 3000))
       << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
