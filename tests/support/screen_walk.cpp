@@ -188,6 +188,19 @@ bool keyboardOnABox(const QWidget* window) {
          (focus != window || window->focusPolicy() != Qt::NoFocus);
 }
 
+// Whether window lies inside its screen's work area, or is no window to
+// judge so (one between its closing and its showing again has no frame,
+// and one whose layout needs more room than the screen has cannot).
+bool placedInsideWorkArea(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return true;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return true;
+  const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint()) + (frame.size() - window->size());
+  return needs.width() > area.width() || needs.height() > area.height();
+}
+
 QString keyboardWidgetName() {
   const QWidget* focus = QApplication::focusWidget();
   if (!focus) return QStringLiteral("no widget");
@@ -606,12 +619,22 @@ class ScreenWalk::Walker::CommandRun {
       }
       if (!open.judged && (m_walker.settled(open.window, open.opener) || open.sinceShown.elapsed() > kWalkSettleMs)) {
         open.judged = true;
+        open.sinceJudged.start();
         m_walker.judgeOpened(open.window, open.opener);
       }
     }
     if (m_open.isEmpty()) return;
     Opened& newest = m_open.last();
     if (!newest.judged) return;
+    // The window manager moves a window the program placed anew (once its
+    // frame is known) in its own time: the place is judged once it has
+    // settled, or the time to settle has passed.
+    if (!newest.placed) {
+      const bool settling = newest.sinceJudged.isValid() && newest.sinceJudged.elapsed() <= kWalkSettleMs;
+      if (settling && !placedInsideWorkArea(newest.window)) return;
+      newest.placed = true;
+      m_walker.checkInsideWorkArea(newest.window);
+    }
     if (newest.interrupted && newest.sinceShown.elapsed() < kWalkQuietMs) return;
     if (m_keepScreens && !isDialogWindow(newest.window)) {
       m_kept.append(newest.window);
@@ -665,6 +688,8 @@ class ScreenWalk::Walker::CommandRun {
     bool interrupted = false;
     bool cancelled = false;
     bool forced = false;
+    bool placed = false;
+    QElapsedTimer sinceJudged = {};
   };
 
   Walker& m_walker;
@@ -700,6 +725,8 @@ bool ScreenWalk::Walker::settled(QWidget* window, QWidget* opener) const {
 void ScreenWalk::Walker::checkOpened(QWidget* window, QWidget* opener) {
   waitUntil([&] { return !window->isVisible() || settled(window, opener); }, kWalkSettleMs);
   if (window->isVisible()) judgeOpened(window, opener);
+  waitUntil([&] { return !window->isVisible() || placedInsideWorkArea(window); }, kWalkSettleMs);
+  if (window->isVisible()) checkInsideWorkArea(window);
 }
 
 void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
@@ -712,7 +739,6 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
   else if (expectKeyboard && !keyboardOnABox(window))
     noteOnce(QStringLiteral("%1 opens with the keyboard on no box of it (on %2)")
                  .arg(walkWindowName(window), keyboardWidgetName()));
-  checkInsideWorkArea(window);
   // A window with pop-up menus is checked with their entries once it is
   // walked itself; Qt's own dialogs (file, print, preview) are Qt's.
   if (menuOwners(window).isEmpty() && !isQtOwnDialog(window)) checkKeyboardPaths(window, {});

@@ -28,8 +28,9 @@ class QWidget;
 // - it opens with the keyboard on a box of its own (an edit, a list or a
 //   button a user can see), and the keyboard is on one again once a window
 //   it opened has closed;
-// - it lies inside its screen's work area, unless its layout needs more
-//   room than the screen has (such windows are listed apart);
+// - once the window manager has placed it, it lies inside its screen's work
+//   area, unless its layout needs more room than the screen has (such
+//   windows are listed apart);
 // - every enabled command button has a keyboard path: Tab reaches it, a key
 //   of its own presses it (its Alt letter, or the key its caption names as
 //   in "저장[F12]"), or it stands in a pop-up menu the Menu key opens from a
