@@ -14,6 +14,7 @@
 #include "foundation/settings/program_folder.h"
 #include "callmark/serial/serial_call_receiver.h"
 #include "callmark/settings/caller_settings_window.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "callmark/window/call_grid_model.h"
@@ -194,7 +195,7 @@ void TFormSLCallerMain::buildButtonBars() {
     for (QWidget* bar : {m_wideBar, m_narrowBar}) {
       auto* button = new QPushButton(entry.caption, bar);
       button->setToolTip(entry.hint);
-      button->setFocusPolicy(Qt::NoFocus);
+      setTabFocusOnly(button);
       connect(button, &QPushButton::clicked, this, [this, command = entry.command] { runCommand(command); });
       if (bar == m_wideBar) {
         wide->addWidget(button);

@@ -1,4 +1,5 @@
 #include "companies/attachments/dialog_parts.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QPushButton>
 #include <QShortcut>
@@ -8,7 +9,7 @@ QPushButton* commandButton(const char* name, const QString& caption, const QStri
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(hint);
   button->setAutoDefault(false);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   return button;
 }
 

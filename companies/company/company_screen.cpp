@@ -33,6 +33,7 @@
 #include "foundation/tables/table_openers.h"
 #include "companies/transactions/transaction_screen.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/enter_press.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -252,7 +253,9 @@ void TFormCorpMain::buildPanels() {
 
   auto* numberRow = new QHBoxLayout;
   numberRow->addWidget(new QLabel(u"관리번호"_s, this));
-  numberRow->addWidget(addEdit("SLM05", 10));
+  TxEdit* number = addEdit("SLM05", 10);
+  number->setCharacterRule(TxEdit::isNumberKeyCharacter);  // the company's key, a number
+  numberRow->addWidget(number);
   m_sortCaption = new QLabel(this);
   m_sortCaption->setObjectName(u"StaticTextSORT"_s);
   m_last = new QLabel(this);
@@ -283,7 +286,7 @@ QPushButton* TFormCorpMain::addCommand(const char* name, const QString& caption,
   auto* button = new QPushButton(caption, this);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
     if (mode() != ScreenMode::Browse || table().eof()) return;
     runAction(action);
@@ -386,6 +389,10 @@ void TFormCorpMain::closeTables() {
 void TFormCorpMain::showEvent(QShowEvent* event) {
   DataScreen::showEvent(event);
   m_positioned = false;
+  // Tab walks the columns as laid out: after the left panel (ordered by the
+  // frame as the screen opens) the right column from its top, the number
+  // before the address blocks.
+  setTabOrder(m_smsBox, m_edits[u"SLM05"_s]);
 }
 
 void TFormCorpMain::fillPanel(const CompanyEntry& entry) {

@@ -1,6 +1,7 @@
 #include "companies/details/detail_dialog_layout.h"
 
 #include "companies/details/other_details.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -28,7 +29,7 @@ void layOutDetailDialog(QDialog* dialog, QWidget* items, const QList<QPushButton
   for (QPushButton* button : leading) buttons->addWidget(button);
   buttons->addStretch();
   for (QPushButton* button : trailing) buttons->addWidget(button);
-  for (QPushButton* button : leading + trailing) button->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* button : leading + trailing) setTabFocusOnly(button);
   auto* layout = new QVBoxLayout(dialog);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(items);

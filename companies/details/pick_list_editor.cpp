@@ -10,6 +10,7 @@
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ TFormSLComTable::TFormSLComTable(QString listField, QString listCaption, QWidget
   connect(m_entry, &QLineEdit::returnPressed, this, [this] { run(ScreenCommand::Save); });
 
   m_insertBlank = new QPushButton(QStringLiteral("빈칸추가[F5] "), this);
-  m_insertBlank->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(m_insertBlank);
   buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Delete)) + 1, m_insertBlank);
   connect(m_insertBlank, &QPushButton::clicked, this, &TFormSLComTable::insertBlank);
   auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);

@@ -10,6 +10,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -72,7 +73,7 @@ TxEdit* newEdit(QWidget* parent, const char* name, int maxLength, int width) {
 QPushButton* barButton(QWidget* parent, const QString& caption, const QString& hint) {
   auto* button = new QPushButton(caption, parent);
   button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   return button;
 }
 

@@ -49,10 +49,11 @@ QStringList cells(const PostcodeRow& row, int number, PostcodeBook book) {
   return QStringList{xPadLeft(QString::number(number), 4)} + texts;
 }
 
-// The dialog's buttons leave the focus where it is.
+// A click on the dialog's buttons leaves the focus where it is; Tab reaches
+// them.
 QPushButton* unfocusedButton(const QString& name, const QString& text) {
   QPushButton* button = commandButton(name, text, nullptr);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   return button;
 }
 

@@ -36,7 +36,8 @@ TemplateEntries firstLayoutTokens(const dbf::Table& companies, int number) {
   for (const CompanyRosterReportToken& token : {CompanyRosterReportToken{"SLM01", "업체명"}, CompanyRosterReportToken{"SLM05", "업체번호"}, CompanyRosterReportToken{"SLM27", "전화번호"},
                              CompanyRosterReportToken{"SLM28", "팩스번호"}, CompanyRosterReportToken{"SLC08", "대표자명"}})
     tokens.append(stored(companies, token.field, token.caption));
-  tokens.append({QStringLiteral(".JUSO"), joinedTrimmed(companies, "SLM22", "SLM23", {}), QStringLiteral("주소")});
+  // A blank between the two lines, or "테헤란 1" and "3" would read "테헤란 13".
+  tokens.append({QStringLiteral(".JUSO"), joinedTrimmed(companies, "SLM22", "SLM23", u" "), QStringLiteral("주소")});
   return tokens;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -82,7 +83,7 @@ class RichTextDelegate : public QStyledItemDelegate {
 QPushButton* memoScanScreenBarButton(QWidget* parent, const QString& text, const QString& hint = {}) {
   auto* button = new QPushButton(text, parent);
   button->setAutoDefault(false);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   button->setToolTip(hint);
   return button;
 }

@@ -20,6 +20,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/enter_press.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -156,7 +157,7 @@ void TFormSLModelMain::buildPanel() {
     }
   }
   m_company = new QPushButton(QStringLiteral("업체관리에서 검색"), box);
-  m_company->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(m_company);
   connect(m_company, &QPushButton::clicked, this, &TFormSLModelMain::pickCompany);
 
   const auto label = [box](const QString& text) { return new QLabel(text, box); };
@@ -196,12 +197,12 @@ void TFormSLModelMain::buildCommands() {
   addNavigator(moves);
   buttonBar()->insertLayout(1, moves);
   m_settings = new QPushButton(QStringLiteral("환경설정"), this);
-  m_settings->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(m_settings);
   buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Print)) + 1, m_settings);
   connect(m_settings, &QPushButton::clicked, this, &TFormSLModelMain::openSettings);
 
   m_cancelClose = new QPushButton(QStringLiteral("취소/종료[Esc]"), this);
-  m_cancelClose->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(m_cancelClose);
   buttonBar()->addWidget(m_cancelClose);
   connect(m_cancelClose, &QPushButton::clicked, this,
           [this] { run(mode() == ScreenMode::Browse ? ScreenCommand::Close : ScreenCommand::Cancel); });

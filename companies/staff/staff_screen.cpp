@@ -67,6 +67,8 @@ void TFormSLCorpMember::buildPanel() {
   box->setObjectName(QStringLiteral("GroupBoxItem"));
   m_number = newTxEdit(box, 10);
   m_number->setObjectName(QStringLiteral("xEditSLCMem01"));
+  // The person's key in the customer master, a number.
+  m_number->setCharacterRule(TxEdit::isNumberKeyCharacter);
   m_department = newTxEdit(box, 14);
   m_department->setObjectName(QStringLiteral("xEditSLCMem02"));
   m_title = newTxEdit(box, 14);

@@ -3,6 +3,7 @@
 #include "foundation/excel/excel_export.h"
 #include "foundation/grids/grid_rows.h"
 #include "foundation/settings/program_folder.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -25,7 +26,7 @@ constexpr int kColumnMargin = 4;
 
 QPushButton* pageButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   return button;
 }
 

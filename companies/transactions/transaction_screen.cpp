@@ -20,6 +20,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/wait_cursor.h"
 
 #include "platform/failure.h"
@@ -189,7 +190,7 @@ QWidget* TFormSLLstMain::buildPeriodPage() {
   QBoxLayout* top = m_period->topBar();
   for (const auto& [edit, caption] : {std::pair{m_periodFrom, "부터"}, std::pair{m_periodTo, "까지"}}) {
     auto* calendar = new QPushButton(QString::fromUtf8(caption), m_period);
-    calendar->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(calendar);
     connect(calendar, &QPushButton::clicked, this, [this, edit] { pickPeriodDate(edit); });
     top->addWidget(edit);
     top->addWidget(calendar);
@@ -204,7 +205,7 @@ void TFormSLLstMain::buildExtraCommands() {
   m_recalc->setToolTip(QStringLiteral("현재 업체의 미수잔액을 처음부터 다시 계산합니다."));
   buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Delete)) + 1, m_recalc);
   buttonBar()->insertWidget(buttonBar()->indexOf(button(ScreenCommand::Print)) + 1, m_settings);
-  for (QPushButton* extra : {m_recalc, m_settings}) extra->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* extra : {m_recalc, m_settings}) setTabFocusOnly(extra);
   connect(m_recalc, &QPushButton::clicked, this, &TFormSLLstMain::RecalcBalance);
   connect(m_settings, &QPushButton::clicked, this, &TFormSLLstMain::ShowStatementSettings);
   m_recalcKey = new QShortcut(QKeySequence(Qt::Key_F7), this);

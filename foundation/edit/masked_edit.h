@@ -101,6 +101,9 @@ class TxEdit : public QLineEdit {
   // Plain mode: the characters the user may put in the field; null (the
   // default) lets every character CP949 holds in.
   using CharacterRule = bool (*)(QChar);
+  // The rule of a key field whose key is a number: digits, and the blanks
+  // that right-align it.
+  static bool isNumberKeyCharacter(QChar c) { return (c >= u'0' && c <= u'9') || c == u' '; }
   void setCharacterRule(CharacterRule allowed) { m_characterRule = allowed; }
 
   // The value: in mask mode the display read through the mask

@@ -5,6 +5,7 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/screens/record_navigator.h"
 #include "foundation/grids/grid_model_adapter.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/panel_fields.h"
 
@@ -140,7 +141,7 @@ void DataScreen::buildCommands() {
     if (binding.key && !keys.contains(*binding.key)) keys.append(*binding.key);
     if (binding.caption.isEmpty()) continue;
     auto* button = new QPushButton(binding.caption, this);
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     const ScreenCommand command = binding.command;
     connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
     m_buttonBar->addWidget(button);

@@ -1,6 +1,7 @@
 #include "foundation/screens/record_navigator.h"
 
 #include "platform/dbf/table.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QBoxLayout>
 #include <QToolButton>
@@ -33,7 +34,7 @@ QList<QToolButton*> addRecordNavigator(QBoxLayout* layout, QWidget* parent, dbf:
     auto* button = new QToolButton(parent);
     button->setText(QString::fromUtf16(move.text));
     button->setToolTip(QString::fromUtf16(move.hint));
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     QObject::connect(button, &QToolButton::clicked, parent, [run, step = move.step] { run(step); });
     layout->addWidget(button);
     buttons.append(button);

@@ -12,6 +12,7 @@
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/panel_fields.h"
 #include "foundation/widgets/wait_cursor.h"
 
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ void RegisterScreen::buildFrame() {
   const auto addStep = [this](const char* name, const QString& text, const QString& hint,
                               std::function<void(dbf::Table&)> step) {
     auto* b = commandButton(QString::fromLatin1(name), text, this);
-    b->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(b);
     b->setToolTip(hint);
     // As narrow as their arrows: the navigation row also holds a register's
     // state list and quick find, and must fit a 1280-pixel screen.
@@ -146,7 +147,7 @@ void RegisterScreen::addCommandRow(const QList<Command>& commands) {
       continue;
     }
     auto* b = commandButton(QString::fromLatin1(command.name), command.caption, this);
-    b->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(b);
     connect(b, &QPushButton::clicked, this, command.run);
     row->addWidget(b);
     m_commands << command;
@@ -167,7 +168,7 @@ void RegisterScreen::addQuickFind(QuickFind quickFind) {
   m_findEdit->setToolTip(quickFind.hint);
   m_findEdit->setMinimumWidth(160);
   auto* next = commandButton(QString::fromLatin1(quickFind.nextName), QStringLiteral("▷"), this);
-  next->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(next);
   m_find = std::move(quickFind.find);
   connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findText(false); });
   connect(next, &QPushButton::clicked, this, [this] { findText(true); });
@@ -226,6 +227,10 @@ void RegisterScreen::open() {
   enableCommands();
   xLoadGridLayout(m_layoutKey, m_grid);
   xReadPosition(this, m_layoutKey, m_top, m_left);
+  // Tab walks the rows as they stand: navigation and find, the grid, then
+  // each row of command buttons.
+  layout()->activate();
+  orderTabsByLayout(this);
 }
 
 void RegisterScreen::openGrid() {

@@ -3,6 +3,7 @@
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/lunar_calendar.h"
+#include "foundation/widgets/command_button.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -42,7 +43,7 @@ QLabel* label(const QString& name) {
 QPushButton* button(const QString& name, const QString& text) {
   auto* result = new QPushButton(text);
   result->setObjectName(name);
-  result->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(result);
   result->setAutoDefault(false);
   return result;
 }

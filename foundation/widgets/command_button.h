@@ -11,3 +11,7 @@ inline QPushButton* commandButton(const QString& name, const QString& caption, Q
   button->setAutoDefault(false);
   return button;
 }
+
+// A command button of a screen's bar: Tab reaches it, while a click leaves
+// the keyboard where it was (on the grid, or in the field being typed in).
+inline void setTabFocusOnly(QWidget* button) { button->setFocusPolicy(Qt::TabFocus); }

@@ -6,8 +6,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -218,6 +221,95 @@ class KeyboardReturn : public QObject {
   quint64 clicksBefore_;
 };
 
+// The frame the window manager puts around window: its own once it has
+// been framed, else the widest of the frames around our other windows (the
+// same window manager frames them alike; a maximised window or a strip
+// without a title bar has less).
+QMargins frameOf(const QWidget* window) {
+  if (const QWindow* handle = window->windowHandle(); handle && !handle->frameMargins().isNull())
+    return handle->frameMargins();
+  QMargins widest;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible() || !other->windowHandle()) continue;
+    const QMargins frame = other->windowHandle()->frameMargins();
+    widest = QMargins(std::max(widest.left(), frame.left()), std::max(widest.top(), frame.top()),
+                      std::max(widest.right(), frame.right()), std::max(widest.bottom(), frame.bottom()));
+  }
+  return widest;
+}
+
+// Set on a window whose content stands in a scroll area of its own.
+constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
+
+
+// Puts the content of window, whose layout needs more room than the screen
+// has (a small display), into a scroll area that fills the window: the
+// window then fits the screen and its content scrolls. Once per window;
+// a window without a layout, or one of Qt's, stays as it is.
+void scrollContent(QWidget* window) {
+  QLayout* content = window->layout();
+  if (!content || window->property(kContentScrolls).toBool() || isQtOwnDialog(window)) return;
+  window->setProperty(kContentScrolls, true);
+  auto* inner = new QWidget;
+  inner->setLayout(content);  // takes the layout and its widgets from window
+  auto* scroll = new QScrollArea(window);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidget(inner);
+  auto* frame = new QVBoxLayout(window);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->addWidget(scroll);
+  window->setMinimumSize(0, 0);
+  scroll->show();
+}
+
+// Set on a window shown and not yet on the display.
+constexpr const char* kFitWhenExposed = "dialogOwnershipFitWhenExposed";
+
+// Keeps a window that has just been shown inside the work area of its
+// screen, frame and all: a size the screen cannot hold (a small display, a
+// size stored on a larger one) shrinks to it, as far as the window's
+// minimum allows, and a corner that leaves part of it beyond an edge moves
+// in.
+void keepInsideWorkArea(QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen || window->isMaximized() || window->isFullScreen()) return;
+  const QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
+  QRect client = window->geometry();
+  if (client.isEmpty()) return;  // not laid out yet
+  const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint());
+  if (needs.width() > room.width() || needs.height() > room.height()) scrollContent(window);
+  client.setSize(client.size().boundedTo(room.size()).expandedTo(window->minimumSize()));
+  client.moveLeft(std::max(room.left(), std::min(client.left(), room.right() + 1 - client.width())));
+  client.moveTop(std::max(room.top(), std::min(client.top(), room.bottom() + 1 - client.height())));
+  if (client != window->geometry()) window->setGeometry(client);
+}
+
+// Whether the keyboard is on a box of window a user can see: a widget of
+// it that is shown and enabled, or the window itself when it answers the
+// keys itself (takes the focus).
+bool keyboardOnABox(const QWidget* window) {
+  const QWidget* focus = window->focusWidget();
+  if (!focus) return false;
+  if (focus == window) return window->focusPolicy() != Qt::NoFocus;
+  return focus->isVisible() && focus->isEnabled();
+}
+
+// A window that takes the keyboard with it on no box (the box it was on
+// hidden or disabled meanwhile, or none ever given it) gets it on its
+// first box, once its own activation has set the focus.
+void putKeyboardOnABox(QWidget* window) {
+  QTimer::singleShot(0, window, [window] {
+    if (QApplication::activeWindow() != window || keyboardOnABox(window)) return;
+    for (QWidget* next = window->nextInFocusChain(); next && next != window; next = next->nextInFocusChain())
+      if ((next->focusPolicy() & Qt::TabFocus) && next->window() == window && next->isVisible() && next->isEnabled()) {
+        next->setFocus(Qt::OtherFocusReason);
+        return;
+      }
+  });
+}
+
 class DialogOwnership : public QObject {
  public:
   using QObject::QObject;
@@ -229,7 +321,37 @@ class DialogOwnership : public QObject {
       return false;
     }
     if (event->type() == QEvent::WindowActivate) {
-      if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) noteActivated(window);
+      if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
+        noteActivated(window);
+        putKeyboardOnABox(window);
+      }
+      return false;
+    }
+    // After the window's own showing has placed it (a stored place, a
+    // dialog centred on its parent), and again once it is on the display,
+    // framed: the window manager's frame is known only then, and the
+    // window's own opening may have moved it meanwhile.
+    if (event->type() == QEvent::ShowToParent) {
+      if (auto* window = qobject_cast<QWidget*>(watched); window && (isDialog(window) || isScreen(window))) {
+        keepInsideWorkArea(window);
+        window->setProperty(kFitWhenExposed, true);
+      }
+      return false;
+    }
+    // A window whose content scrolls is one that the screen cannot hold:
+    // whatever resizes it (its layout settling) keeps it inside.
+    if (event->type() == QEvent::Resize) {
+      if (auto* window = qobject_cast<QWidget*>(watched);
+          window && window->isWindow() && window->isVisible() && window->property(kContentScrolls).toBool())
+        keepInsideWorkArea(window);
+      return false;
+    }
+    if (event->type() == QEvent::Expose) {
+      QWidget* window = widgetOfWindow(qobject_cast<QWindow*>(watched));
+      if (window && window->property(kFitWhenExposed).toBool() && window->windowHandle()->isExposed()) {
+        window->setProperty(kFitWhenExposed, false);
+        keepInsideWorkArea(window);
+      }
       return false;
     }
     // Show arrives before the window is mapped, so the window manager sees
@@ -353,6 +475,15 @@ void showAfresh(QWidget* screen) {
   if (screen->isVisible()) {
     QShowEvent reopening;
     QCoreApplication::sendEvent(screen, &reopening);
+    // Its opening may have placed it anew (a stored place).
+    keepInsideWorkArea(screen);
   }
   showInFront(screen);
+}
+
+bool isQtOwnDialog(const QWidget* window) {
+  for (const char* qtOwn : {"QMessageBox", "QFileDialog", "QPrintPreviewDialog", "QAbstractPrintDialog",
+                            "QPageSetupDialog", "QColorDialog", "QFontDialog", "QInputDialog", "QProgressDialog"})
+    if (window->inherits(qtOwn)) return true;
+  return false;
 }

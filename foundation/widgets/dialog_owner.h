@@ -15,6 +15,13 @@ class QWidget;
 // boxes are QDialogs of type Qt::Tool) or any modal window (a data screen
 // run modally).
 //
+// Every window opens inside the work area of its screen, frame and all,
+// shrunk to it as far as its minimum size allows (a window of the
+// program's whose layout needs more room than the screen has gets its
+// content in a scroll area), and takes the keyboard
+// on a box of its own: one that has the keyboard on a hidden or disabled
+// widget, or on none, gets it on its first box.
+//
 // A screen (a window of its own that is no dialog) opened from another
 // window stays independent of it, but when it closes with the keyboard,
 // the keyboard goes back to the window it was opened from too.
@@ -46,3 +53,8 @@ void showInFront(QWidget* screen);
 // can do so after the new showing set it, leaving the screen under its
 // opener. REQUIRES: screen is a window.
 void showAfresh(QWidget* screen);
+
+// Whether window is one of Qt's own dialogs (file, print, print preview,
+// message boxes and the like), which lay themselves out; every other
+// window is the program's own.
+bool isQtOwnDialog(const QWidget* window);

@@ -93,7 +93,7 @@ void TFormProgressTerm::SetPosition(int n) {
 }
 
 void TFormProgressTerm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F12)
+  if (event->key() == Qt::Key_F12 || event->key() == Qt::Key_Escape)
     stop();
   else
     ProgressWindow::keyPressEvent(event);

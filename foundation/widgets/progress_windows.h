@@ -53,9 +53,9 @@ class ProgressWindow : public QWidget {
   int m_maximum = 0;
 };
 
-// The progress window with a stop button "작업중단[F12]". The button, F12
-// or closing the window sets Stopped() for good and hides the window; the
-// loop ends at its next test.
+// The progress window with a stop button "작업중단[F12]". The button, F12,
+// Esc or closing the window sets Stopped() for good and hides the window;
+// the loop ends at its next test.
 class TFormProgressTerm : public ProgressWindow {
  public:
   TFormProgressTerm();

@@ -141,8 +141,16 @@ void TFormSLBackDisk::runBackup() {
     work.SkipDialog = m_skip->isChecked();
     work.WebBackup = m_web->isChecked();
     work.IncludeImages = true;
+    m_toldDuringRun = false;
     const BackupResult result = work.RunBackup();
     m_status->setText(result.statusText);
+    // The dialog closes now: what became of the backup is said before it
+    // goes, unless the run has said it already.
+    if (m_toldDuringRun) return;
+    if (result.outcome == BackupOutcome::Done)
+      xShowMsg(result.statusText.trimmed());
+    else if (result.outcome == BackupOutcome::ZipFailed)
+      xShowMsg(QStringLiteral("파일압축에 실패하였습니다"));
   });
   accept();
 }
@@ -208,4 +216,7 @@ QString TFormSLBackDisk::chooseTarget(const QString& proposedPath) {
                                                                                   : QString();
 }
 
-void TFormSLBackDisk::showMessage(const QString& text) { xShowMsg(text); }
+void TFormSLBackDisk::showMessage(const QString& text) {
+  m_toldDuringRun = true;
+  xShowMsg(text);
+}

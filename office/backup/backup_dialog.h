@@ -73,4 +73,5 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   QCheckBox* m_web;
   QPushButton* m_ok;
   bool m_closed = false;
+  bool m_toldDuringRun = false;  // the run of the backup showed a message
 };

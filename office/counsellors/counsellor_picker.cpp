@@ -28,11 +28,11 @@ namespace {
 
 const QString kCounsellorPickerFormKey = QStringLiteral("IKDriverTable");
 
-// Enter and the focus belong to the search field and the list, never to a
-// button.
+// Enter and the focus belong to the search field and the list: a click on
+// a button leaves the focus there; Tab reaches the buttons.
 QPushButton* unfocusedButton(const QString& caption, QWidget* parent) {
   QPushButton* button = commandButton(QString(), caption, parent);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   return button;
 }
 

@@ -14,6 +14,7 @@
 #include "foundation/settings/settings.h"
 
 #include "platform/failure.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
@@ -130,7 +131,7 @@ void TFormIKDriver::buildExtraCommands() {
   const int at = buttonBar()->indexOf(button(ScreenCommand::Print)) + 1;
   buttonBar()->insertWidget(at, m_smsOne);
   buttonBar()->insertWidget(at + 1, m_smsAll);
-  for (QPushButton* sms : {m_smsOne, m_smsAll}) sms->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* sms : {m_smsOne, m_smsAll}) setTabFocusOnly(sms);
   connect(m_smsOne, &QPushButton::clicked, this, &TFormIKDriver::sendSmsToOne);
   connect(m_smsAll, &QPushButton::clicked, this, &TFormIKDriver::sendSmsToAll);
 

@@ -9,6 +9,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include "platform/dbf/table.h"
@@ -108,7 +109,7 @@ void TFormIKTable::buildPanel() {
     for (const auto& [caption, choose] : {std::pair{QStringLiteral("배경색"), &TFormIKTable::chooseBackground},
                                           std::pair{QStringLiteral("글자색"), &TFormIKTable::chooseTextColor}}) {
       auto* colorButton = new QPushButton(caption, panel());
-      colorButton->setFocusPolicy(Qt::NoFocus);
+      setTabFocusOnly(colorButton);
       connect(colorButton, &QPushButton::clicked, this, choose);
       colors->addWidget(colorButton);
       m_colorButtons.append(colorButton);

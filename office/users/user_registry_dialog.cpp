@@ -51,6 +51,8 @@ TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysO
   scroll->setWidgetResizable(true);
   scroll->setWidget(slotGrid());
   scroll->setMinimumSize(900, 420);
+  // Tab goes from box to box, never to the frame around them.
+  scroll->setFocusPolicy(Qt::NoFocus);
 
   m_noUse = new QCheckBox(
       QStringLiteral("1. 로그인 기능을 사용하지 않습니다 ( 위에서 설정한 권한기능이 무시됩니다 )"), this);
@@ -95,6 +97,8 @@ TFormSLPass21::TFormSLPass21(QWidget* parent) : QDialog(parent, Qt::WindowStaysO
     showUsers();
     m_ok->setEnabled(xCanSUP());
   });
+  // The administrator's name is fixed: the first box typed in is its ID.
+  m_rows[0].id->setFocus();
   // 900 pixels at the least, and as wide as every column of the grid, its
   // rights filled in, needs.
   const int gridWidth = scroll->widget()->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +

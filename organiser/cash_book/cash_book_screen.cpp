@@ -20,6 +20,7 @@
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -168,7 +169,7 @@ void TFormCoinMain::buildBars() {
   m_monthLabel = new QLabel(this);
   const auto monthButton = [this](const QString& caption, void (TFormCoinMain::*go)()) {
     auto* button = new QPushButton(caption, this);
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     connect(button, &QPushButton::clicked, this, go);
     m_monthButtons.append(button);
     return button;
@@ -184,20 +185,25 @@ void TFormCoinMain::buildBars() {
   bar->addStretch();
   frameLayout()->insertLayout(0, bar);
 
-  const int at = buttonBar()->indexOf(button(ScreenCommand::Save));
+  // The screen's own commands stand in a row of their own under the
+  // frame's: in one row they would make the window wider than a 1280-pixel
+  // screen.
+  auto* ownBar = new QHBoxLayout;
+  ownBar->addStretch();
   const QList<QPushButton*> own = {
       ownCommand(QStringLiteral("잔액계산[F7]"), Qt::Key_F7, &TFormCoinMain::RecalcMonth),
       ownCommand(QStringLiteral("기간별 세부내역서[F8]"), Qt::Key_F8, &TFormCoinMain::PrintPeriod),
       ownCommand(QStringLiteral("적요별 집계현황표[F9]"), Qt::Key_F9, &TFormCoinMain::PrintItemSummary),
       ownCommand(QStringLiteral("적요별 세부내역서[F10]"), Qt::Key_F10, &TFormCoinMain::PrintItemDetail),
       ownCommand(QStringLiteral("전월자료 가져오기 [F11]"), Qt::Key_F11, &TFormCoinMain::CopyFromBefore)};
-  for (int i = 0; i < own.size(); ++i) buttonBar()->insertWidget(at + i, own[i]);
+  for (QPushButton* command : own) ownBar->addWidget(command);
+  frameLayout()->addLayout(ownBar);
   m_own[0]->setToolTip(QStringLiteral("잔액을 전체적으로 다시 계산합니다."));
 }
 
 QPushButton* TFormCoinMain::ownCommand(const QString& caption, Qt::Key key, void (TFormCoinMain::*command)()) {
   auto* button = new QPushButton(caption, this);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   connect(button, &QPushButton::clicked, this, command);
   connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, button, command] {
     if (button->isEnabled()) (this->*command)();

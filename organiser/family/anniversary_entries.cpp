@@ -17,7 +17,7 @@ QString yearText(int year) { return QStringLiteral("%1").arg(year, 4, 10, QLatin
 void removeStoredLines(const QString& folder, const AnniversaryEntry& stored, const QString& storedName, int year) {
   PostToPlanner(folder, kRemove, stored.date, stored.text, stored.note, storedName, stored.mark);
   if (yearOf(stored.date) != yearText(year))
-    PostToPlanner(folder, kRemove, dateInYear(year, stored.date), stored.text, stored.note, storedName, stored.mark);
+    PostYearlyToPlanner(folder, kRemove, year, stored.date, stored.text, stored.note, storedName, stored.mark);
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void saveAnniversary(const QString& dataFolder, dbf::Table& anniversaries, bool 
   if (!isNew) removeStoredLines(dataFolder, anniversaryEntryOf(anniversaries), anniversaries.text(u"SLMS06"), year);
   PostToPlanner(dataFolder, kAdd, entry.date, entry.text, entry.note, owner.name, entry.mark);
   if (entry.yearly && yearOf(entry.date) != yearText(year))
-    PostToPlanner(dataFolder, kAdd, dateInYear(year, entry.date), entry.text, entry.note, owner.name, entry.mark);
+    PostYearlyToPlanner(dataFolder, kAdd, year, entry.date, entry.text, entry.note, owner.name, entry.mark);
 
   // This year's dates as the anniversary list reckons them.
   const AnniversaryDates dates = anniversaryDatesIn(year, entry.date, entry.mark, QStringLiteral("Y"));

@@ -36,16 +36,15 @@ void saveMirror(const QString& folder, dbf::Table& anniversaries, const QString&
                 QChar code, const FamilyMember& member, int year) {
   const bool stored = seekLive(anniversaries, mirrorKey(ownerKey, code), u"SLMS01", ownerKey);
   if (stored) {
-    PostToPlanner(folder, QStringLiteral("D"), dateInYear(year, anniversaries.text(u"SLMS02")),
-                  anniversaries.text(u"SLMS04"), anniversaries.text(u"SLMS08"), anniversaries.text(u"SLMS06"),
-                  anniversaries.text(u"SLMS03"));
+    PostYearlyToPlanner(folder, QStringLiteral("D"), year, anniversaries.text(u"SLMS02"), anniversaries.text(u"SLMS04"),
+                        anniversaries.text(u"SLMS08"), anniversaries.text(u"SLMS06"), anniversaries.text(u"SLMS03"));
   }
   if (dropped(member.birthday) || blankBirthday(member.birthday)) {
     if (stored) deleteCurrent(anniversaries);
     return;
   }
-  PostToPlanner(folder, QStringLiteral("A"), dateInYear(year, member.birthday), kBirthday, member.relation, ownerName,
-                member.mark);
+  PostYearlyToPlanner(folder, QStringLiteral("A"), year, member.birthday, kBirthday, member.relation, ownerName,
+                      member.mark);
   if (stored)
     anniversaries.lockRecord();
   else

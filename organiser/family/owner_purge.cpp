@@ -46,8 +46,8 @@ FamilyPurge PurgeOwner(const QString& dataFolder, const QString& ownerKey) {
   return [tables, dataFolder, ownerKey, year] {
     dbf::Table& rows = tables->anniversaries;
     deleteOwnerRows(rows, u"SLMS01", ownerKey, [&] {
-      PostToPlanner(dataFolder, QStringLiteral("D"), dateInYear(year, rows.text(u"SLMS02")), rows.text(u"SLMS04"),
-                    rows.text(u"SLMS08"), rows.text(u"SLMS06"), rows.text(u"SLMS03"));
+      PostYearlyToPlanner(dataFolder, QStringLiteral("D"), year, rows.text(u"SLMS02"), rows.text(u"SLMS04"),
+                          rows.text(u"SLMS08"), rows.text(u"SLMS06"), rows.text(u"SLMS03"));
     });
     deleteOwnerRows(tables->family, u"SLFAM01", ownerKey);
   };

@@ -12,6 +12,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -184,7 +185,7 @@ void TFormSLFront::buildCommands() {
   for (int i = 0; i < captions.size(); ++i) {
     auto* view = new QPushButton(captions[i], this);
     view->setCheckable(true);
-    view->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(view);
     m_views->addButton(view, i);
     views->addWidget(view);
   }
@@ -199,7 +200,7 @@ void TFormSLFront::buildCommands() {
     }
   });
   views->addStretch(1);
-  m_clock->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(m_clock);
   m_clock->setToolTip(QStringLiteral("시간이 멈추면 실시간 화면갱신이 멈춥니다."));
   connect(m_clock, &QPushButton::clicked, this, &TFormSLFront::ToggleClock);
   views->addWidget(m_clock);

@@ -20,6 +20,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/memo_edit.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/scope_dialogs.h"
@@ -116,7 +117,7 @@ MoneyBookScreen::~MoneyBookScreen() = default;
 QPushButton* MoneyBookScreen::addCommand(const QString& caption, Qt::Key key, const std::function<void()>& command,
                                          const std::function<bool()>& allowed) {
   auto* button = new QPushButton(caption, this);
-  button->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(button);
   m_ownBar->addWidget(button);
   connect(button, &QPushButton::clicked, this, command);
   if (key != Qt::Key(0))

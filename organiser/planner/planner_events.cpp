@@ -33,20 +33,21 @@ bool postYearly(dbf::Table& yearFile, int year, const YearlyRow& row) {
     post(date, plannerLunarOf(date));
     return true;
   }
-  // A 30th of a lunar month that has 29 days this year falls on the 29th.
-  QString lunar = lunarDayThatExists(plannerEventsYearText(year) + u'.' + row.monthDay);
-  QString date = solarOf(lunar);
-  if (date.left(4) > plannerEventsYearText(year)) {
-    lunar = lunarDayThatExists(plannerEventsYearText(year - 1) + u'.' + row.monthDay);
-    date = solarOf(lunar);
+  // A year's planner holds that year's days only: of the lunar years before
+  // and of year, each day that falls in year is posted (none, one or two).
+  // A 30th of a lunar month that has 29 days that year falls on the 29th.
+  bool anyConverted = false;
+  QString posted;
+  for (const int lunarYear : {year - 1, year}) {
+    const QString lunar = lunarDayThatExists(plannerEventsYearText(lunarYear) + u'.' + row.monthDay);
+    const QString date = solarOf(lunar);
+    if (!converted(date)) continue;
+    anyConverted = true;
+    if (date.left(4) != plannerEventsYearText(year) || date == posted) continue;
+    post(date, lunar);
+    posted = date;
   }
-  if (!converted(date)) return false;
-  post(date, lunar);
-  // The lunar year before may fall in January or February of year too.
-  const QString earlierLunar = lunarDayThatExists(plannerEventsYearText(year - 1) + u'.' + row.monthDay);
-  const QString earlier = solarOf(earlierLunar);
-  if (earlier.left(4) == plannerEventsYearText(year)) post(earlier, earlierLunar);
-  return true;
+  return anyConverted;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "organiser/planner/planner_posting.h"
 
+#include "organiser/anniversaries/anniversary_dates.h"
 #include "organiser/calendar_days.h"
 #include "organiser/planner/planner_memo.h"
 #include "organiser/planner/year_file.h"
@@ -19,8 +20,13 @@ int fileYearOf(const QString& date) {
 
 }  // namespace
 
-QString dateInYear(int year, const QString& date) {
-  return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + date.mid(4, 6);
+void PostYearlyToPlanner(const QString& dataFolder, const QString& mode, int year, const QString& date,
+                         const QString& text, const QString& note, const QString& name, const QString& mark) {
+  // Any mark but "음" is a solar date, as PostToPlanner takes it.
+  const QString calendar = mark.trimmed() == u"음" ? QStringLiteral("음") : QStringLiteral("양");
+  const QString day = anniversaryDatesIn(year, date.trimmed(), calendar, QStringLiteral("Y")).solar;
+  if (day == QStringView(kNoLunarDate)) return;
+  PostToPlanner(dataFolder, mode, day, text, note, name, QStringLiteral("양"));
 }
 
 void PostToPlanner(const QString& dataFolder, const QString& mode, const QString& date, const QString& text,

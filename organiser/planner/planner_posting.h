@@ -18,6 +18,10 @@
 void PostToPlanner(const QString& dataFolder, const QString& mode, const QString& date, const QString& text,
                    const QString& note, const QString& name, const QString& mark);
 
-// This year's copy of a date as the anniversary dialogs post it: year
-// (four digits) followed by the ".MM.DD" of date.
-QString dateInYear(int year, const QString& date);
+// PostToPlanner of the copy in year of an anniversary that repeats yearly,
+// on the day the anniversary list shows for year (anniversaryDatesIn): a
+// lunar day whose solar day would fall in the next year is that of the
+// lunar year before, so the day posted is in year's planner and is the day
+// listed. A lunar date the converter cannot convert posts nothing.
+void PostYearlyToPlanner(const QString& dataFolder, const QString& mode, int year, const QString& date,
+                         const QString& text, const QString& note, const QString& name, const QString& mark);

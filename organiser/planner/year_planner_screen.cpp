@@ -11,6 +11,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/calendar_dialog.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/font_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -115,7 +116,7 @@ void TFormYearMain::buildNavigator(QBoxLayout* layout) {
   for (const auto& [caption, move] : moves) {
     auto* button = new QToolButton(this);
     button->setText(QString::fromUtf8(caption));
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     connect(button, &QToolButton::clicked, this, [this, move] {
       if (m_year.isOpen()) command([&] {
           move();
@@ -195,6 +196,8 @@ QWidget* TFormYearMain::buildDay() {
   m_memo->setObjectName(QStringLiteral("MemoYear"));
   m_memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #000080; color: white; }"));
   m_memo->installEventFilter(this);
+  // Tab leaves the memo for its save and cancel buttons.
+  m_memo->setTabChangesFocus(true);
   layout->addWidget(m_memo, 1);
   return day;
 }
@@ -220,7 +223,7 @@ void TFormYearMain::buildCommands(QLayout* layout) {
     auto* button = new QPushButton(QString::fromUtf8(c.caption), this);
     button->setObjectName(QString::fromLatin1(c.name));
     button->setToolTip(QString::fromUtf8(c.hint));
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     connect(button, &QPushButton::clicked, this, c.action);
     layout->addWidget(button);
     if (button->objectName() == u"BitBtnMemoOK")
@@ -230,13 +233,21 @@ void TFormYearMain::buildCommands(QLayout* layout) {
     else
       m_browseButtons.append(button);
   }
-  const std::pair<Qt::Key, const char*> keys[] = {
-      {Qt::Key_F2, "BitBtnAddDate"}, {Qt::Key_F4, "BitBtnDelDate"}, {Qt::Key_Escape, "BitBtnClose"}};
-  for (const auto& [key, name] : keys) {
+  // Esc leaves the memo without saving while it is being written, and
+  // closes the planner otherwise.
+  const std::pair<Qt::Key, QStringList> keys[] = {
+      {Qt::Key_F2, {QStringLiteral("BitBtnAddDate")}},
+      {Qt::Key_F4, {QStringLiteral("BitBtnDelDate")}},
+      {Qt::Key_Escape, {QStringLiteral("BitBtnMemoCancel"), QStringLiteral("BitBtnClose")}}};
+  for (const auto& [key, names] : keys) {
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, [this, name] {
-      if (QPushButton* target = button(QString::fromLatin1(name)); target && target->isEnabled()) target->click();
+    connect(shortcut, &QShortcut::activated, this, [this, names] {
+      for (const QString& name : names)
+        if (QPushButton* target = button(name); target && target->isEnabled()) {
+          target->click();
+          return;
+        }
     });
   }
 }

@@ -10,6 +10,7 @@
 #include "placement/placements/placement_columns.h"
 #include "foundation/grids/grid_menu.h"
 #include "placement/views/entry_aids.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/memo_edit.h"
 
 #include <QCheckBox>
@@ -221,7 +222,7 @@ QWidget* TFormIKSupMain::buildSide() {
   upload->setObjectName(QStringLiteral("SpeedButtonLoadPic"));
   auto* clear = new QPushButton(QStringLiteral("사진지우기"), side);
   clear->setObjectName(QStringLiteral("SpeedButtonClearPic"));
-  for (auto* button : {upload, clear}) button->setFocusPolicy(Qt::NoFocus);
+  for (auto* button : {upload, clear}) setTabFocusOnly(button);
   connect(upload, &QPushButton::clicked, this, [this] { runCommand(SeekerCommand::UploadPhoto); });
   connect(clear, &QPushButton::clicked, this, [this] { runCommand(SeekerCommand::ClearPhoto); });
   m_commands.insert(SeekerCommand::UploadPhoto, upload);

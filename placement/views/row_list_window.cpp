@@ -5,6 +5,7 @@
 #include "foundation/grids/grid_model_adapter.h"
 #include "foundation/grids/grid_rows.h"
 #include "foundation/screens/record_navigator.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ void RowListWindow::addCommands(const QList<Command>& commands, const QString& d
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(button);
     m_bar->addWidget(button);
     return button;
   };

@@ -91,8 +91,8 @@ QList<MainMenu> buildMenuTree() {
         item("MenuServer", QStringLiteral("서버지정 (&Server)")),
         item("MenuSystem", QStringLiteral("시스템 점검/모든자료삭제 (Sys&tem)")),
         item("MenuDelete", QStringLiteral("모든자료삭제  (D&elete)")), kSeparator,
-        item("MenuBackDiskette", QStringLiteral("자료를 외부로 압축보관(백업)하기")),
-        item("MenuBackHard", QStringLiteral("압축보관자료를 가져와서 복구하기")), kSeparator,
+        item("MenuBackDiskette", QStringLiteral("자료를 외부로 압축보관(백업)하기 (&Backup)")),
+        item("MenuBackHard", QStringLiteral("압축보관자료를 가져와서 복구하기 (&Restore)")), kSeparator,
         item("MeuExit", QStringLiteral("작 업 종 료     (E&xit)"))}},
   };
 }

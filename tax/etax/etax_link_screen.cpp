@@ -1,5 +1,6 @@
 #include "tax/etax/etax_link_screen.h"
 
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
@@ -124,7 +125,7 @@ QWidget* TFormSLTaxBaro::buildSendPage() {
     auto* tool = new QToolButton(page);
     tool->setObjectName(QString::fromLatin1(name));
     tool->setText(text);
-    tool->setFocusPolicy(Qt::NoFocus);
+    setTabFocusOnly(tool);
     connect(tool, &QToolButton::clicked, this, [this, step = std::move(step)] {
       if (m_open) step();
     });

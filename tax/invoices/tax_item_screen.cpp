@@ -113,6 +113,10 @@ TFormSLTaxItem::~TFormSLTaxItem() = default;
 
 void TFormSLTaxItem::buildHeader() {
   auto* grid = new QGridLayout;
+  // The business number's errors stand on a line of their own under the
+  // boxes, their room kept while hidden: shown beside a box they would
+  // widen the window past the screen, and a refusal would change its size.
+  auto* errors = new QHBoxLayout;
   int at = 0;
   for (const HeaderBox& header : kHeaderBoxes) {
     const QString field = QString::fromLatin1(header.field);
@@ -147,9 +151,12 @@ void TFormSLTaxItem::buildHeader() {
       auto* error = new QLabel(kTaxItemScreenBizNoError, this);
       error->setObjectName(field + QStringLiteral("Error"));
       error->setStyleSheet(QStringLiteral("color: red"));
+      QSizePolicy keepsRoom = error->sizePolicy();
+      keepsRoom.setRetainSizeWhenHidden(true);
+      error->setSizePolicy(keepsRoom);
       error->hide();
       m_bizNoErrors.insert(box, error);
-      grid->addWidget(error, row, column + 2);
+      errors->addWidget(error);
     }
     if (field == u"SLTAX34") box->setFocusPolicy(Qt::ClickFocus);
     ++at;
@@ -172,7 +179,9 @@ void TFormSLTaxItem::buildHeader() {
     grid->addWidget(list, row, column + 1);
     ++at;
   }
+  errors->addStretch();
   static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+  static_cast<QVBoxLayout*>(layout())->addLayout(errors);
 }
 
 void TFormSLTaxItem::buildRows() {
@@ -233,7 +242,7 @@ void TFormSLTaxItem::buildButtons() {
     m_save->setEnabled(false);
     done(2);
   });
-  for (QPushButton* b : {fromInvoices, m_fetchBusiness, m_save, cancel}) b->setFocusPolicy(Qt::NoFocus);
+  for (QPushButton* b : {fromInvoices, m_fetchBusiness, m_save, cancel}) setTabFocusOnly(b);
   row->addWidget(fromInvoices);
   row->addWidget(m_fetchBusiness);
   row->addStretch();

@@ -1,5 +1,6 @@
 #include "tests/support/screen_walk.h"
 
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/support/window_manager_view.h"
 
@@ -8,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -140,6 +143,71 @@ QString buttonLabel(const QAbstractButton* button) {
   QString label = button->text();
   label.remove(u'&');
   return label.trimmed();
+}
+
+// A key a button's caption names, as in "신규등록[F2]" or "닫기[Esc]".
+bool captionNamesKey(const QString& caption) {
+  static const QRegularExpression key(QStringLiteral(
+      "\\[((Ctrl|Alt|Shift)\\+)*(F([1-9]|1[0-2])|Esc|ESC|Enter|ENTER|Ins|INS|Del|DEL|Home|End|PgUp|PgDn|[A-Z0-9])\\]"));
+  return key.match(caption).hasMatch();
+}
+
+// A button that is no command of its own: a flat one stands as a field's
+// caption (a click on it helps fill the field), and a key of a symbol pad
+// puts in one character, which the keyboard types itself.
+bool isCaptionOrSymbolKey(const QAbstractButton* button) {
+  const auto* push = qobject_cast<const QPushButton*>(button);
+  return (push && push->isFlat()) || buttonLabel(button).size() == 1;
+}
+
+
+// Whether a user reaches button without the mouse on its own: by Tab, by
+// its Alt letter or by the key its caption names. (The pop-up menus of its
+// window are the other way, checked with their entries.)
+bool hasOwnKeyboardPath(const QAbstractButton* button) {
+  const auto takesTab = [](const QAbstractButton* b) { return bool(b->focusPolicy() & Qt::TabFocus); };
+  if (takesTab(button) || !button->shortcut().isEmpty() || captionNamesKey(button->text()) ||
+      isCaptionOrSymbolKey(button))
+    return true;
+  // Of an exclusive group Tab reaches the button checked, the arrow keys
+  // the others.
+  const QButtonGroup* group = button->group();
+  if (!group || !group->exclusive() || !button->isCheckable()) return false;
+  const QList<QAbstractButton*> members = group->buttons();
+  return std::any_of(members.begin(), members.end(), takesTab);
+}
+
+// Whether the keyboard is on a widget of window a user can see, which
+// takes keys (a box, a list or a button), as it should be whenever window
+// has the keyboard.
+bool keyboardOnABox(const QWidget* window) {
+  const QWidget* focus = QApplication::focusWidget();
+  // A window that takes the focus itself answers the keys itself (a
+  // calendar's days).
+  return focus && focus->window() == window && focus->isVisible() && focus->isEnabled() &&
+         (focus != window || window->focusPolicy() != Qt::NoFocus);
+}
+
+// Whether window lies inside its screen's work area, or is no window to
+// judge so (one between its closing and its showing again has no frame,
+// and one whose layout needs more room than the screen has cannot).
+bool placedInsideWorkArea(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return true;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return true;
+  const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint()) + (frame.size() - window->size());
+  return needs.width() > area.width() || needs.height() > area.height();
+}
+
+QString keyboardWidgetName() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus) return QStringLiteral("no widget");
+  QString name = QString::fromLatin1(focus->metaObject()->className());
+  if (!focus->objectName().isEmpty()) name += u' ' + focus->objectName();
+  if (!focus->isVisible()) name += QStringLiteral(" (hidden)");
+  return name;
 }
 
 // Buttons that are parts of other controls (a spin box's arrows, a tab
@@ -358,6 +426,7 @@ class ScreenWalk::Walker {
   QList<WalkFinding> m_findings;
   QStringList m_run;
   QStringList m_skipped;
+  QStringList m_tooLarge;
 
  private:
   // One command on the walked window, and every window it opens.
@@ -368,7 +437,7 @@ class ScreenWalk::Walker {
   void runCommand(QWidget* window, const WalkCommand& command);
   void askAgain(QWidget* window, const WalkCommand& command);
   // Whether the window manager has put window above opener, with the
-  // keyboard unless it is shown without.
+  // keyboard on a box of it unless it is shown without the keyboard.
   bool settled(QWidget* window, QWidget* opener) const;
   // Waits for window to settle, then judges it.
   void checkOpened(QWidget* window, QWidget* opener);
@@ -384,6 +453,20 @@ class ScreenWalk::Walker {
     m_findings.append({m_screen, m_command, fault});
     if (m_trace) std::cerr << "walk fault: " << traceClock() << ' ' << fault.toStdString() << std::endl;
   }
+  // Notes a fault of a window that opens again and again (a message box)
+  // once.
+  void noteOnce(const QString& fault) {
+    if (!m_notedOnce.contains(fault)) {
+      m_notedOnce.insert(fault);
+      note(fault);
+    }
+  }
+  // Notes each enabled button of window's page shown that no key reaches:
+  // neither by Tab, nor by a key of its own, nor through one of menus (the
+  // entries of the window's pop-up menus a key opens).
+  void checkKeyboardPaths(QWidget* window, const QSet<QString>& menus);
+  // Notes window when it does not lie inside its screen's work area.
+  void checkInsideWorkArea(const QWidget* window);
   const WalkSkip* skipOf(const QWidget* window, const QString& command) const;
   void screenshot(const QWidget* window);
 
@@ -400,6 +483,7 @@ class ScreenWalk::Walker {
   QString m_screen;
   QString m_command;
   int m_shots = 0;
+  QSet<QString> m_notedOnce;
 };
 
 // Runs one command on window: triggers it from the event loop and, from a
@@ -445,9 +529,14 @@ class ScreenWalk::Walker::CommandRun {
     }
     // A screen kept open keeps the keyboard, and one asked for again takes
     // it (which the walk checks itself).
-    if (keyboardComesBack() && !waitUntil([this] { return hasKeyboard(m_window); }, kWalkSettleMs))
-      m_walker.note(QStringLiteral("after %1 closed, the keyboard went to %2, not back to %3")
-                        .arg(m_lastOpened, keyboardHolder(), walkWindowName(m_window)));
+    if (keyboardComesBack()) {
+      if (!waitUntil([this] { return hasKeyboard(m_window); }, kWalkSettleMs))
+        m_walker.note(QStringLiteral("after %1 closed, the keyboard went to %2, not back to %3")
+                          .arg(m_lastOpened, keyboardHolder(), walkWindowName(m_window)));
+      else if (!waitUntil([this] { return keyboardOnABox(m_window); }, kWalkSettleMs))
+        m_walker.note(QStringLiteral("after %1 closed, the keyboard is back in %2 but on no box of it (on %3)")
+                          .arg(m_lastOpened, walkWindowName(m_window), keyboardWidgetName()));
+    }
     return m_kept;
   }
 
@@ -530,12 +619,22 @@ class ScreenWalk::Walker::CommandRun {
       }
       if (!open.judged && (m_walker.settled(open.window, open.opener) || open.sinceShown.elapsed() > kWalkSettleMs)) {
         open.judged = true;
+        open.sinceJudged.start();
         m_walker.judgeOpened(open.window, open.opener);
       }
     }
     if (m_open.isEmpty()) return;
     Opened& newest = m_open.last();
     if (!newest.judged) return;
+    // The window manager moves a window the program placed anew (once its
+    // frame is known) in its own time: the place is judged once it has
+    // settled, or the time to settle has passed.
+    if (!newest.placed) {
+      const bool settling = newest.sinceJudged.isValid() && newest.sinceJudged.elapsed() <= kWalkSettleMs;
+      if (settling && !placedInsideWorkArea(newest.window)) return;
+      newest.placed = true;
+      m_walker.checkInsideWorkArea(newest.window);
+    }
     if (newest.interrupted && newest.sinceShown.elapsed() < kWalkQuietMs) return;
     if (m_keepScreens && !isDialogWindow(newest.window)) {
       m_kept.append(newest.window);
@@ -589,6 +688,8 @@ class ScreenWalk::Walker::CommandRun {
     bool interrupted = false;
     bool cancelled = false;
     bool forced = false;
+    bool placed = false;
+    QElapsedTimer sinceJudged = {};
   };
 
   Walker& m_walker;
@@ -617,12 +718,15 @@ bool standsAbove(const QWidget* window, const QWidget* opener) {
 }  // namespace
 
 bool ScreenWalk::Walker::settled(QWidget* window, QWidget* opener) const {
-  return standsAbove(window, opener) && (window->testAttribute(Qt::WA_ShowWithoutActivating) || hasKeyboard(window));
+  return standsAbove(window, opener) && (window->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                                         (hasKeyboard(window) && keyboardOnABox(window)));
 }
 
 void ScreenWalk::Walker::checkOpened(QWidget* window, QWidget* opener) {
   waitUntil([&] { return !window->isVisible() || settled(window, opener); }, kWalkSettleMs);
   if (window->isVisible()) judgeOpened(window, opener);
+  waitUntil([&] { return !window->isVisible() || placedInsideWorkArea(window); }, kWalkSettleMs);
+  if (window->isVisible()) checkInsideWorkArea(window);
 }
 
 void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
@@ -632,10 +736,15 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
     note(QStringLiteral("%1 opens behind %2").arg(walkWindowName(window), walkWindowName(opener)));
   if (expectKeyboard && !hasKeyboard(window))
     note(QStringLiteral("%1 opens without the keyboard (it stays with %2)").arg(walkWindowName(window), keyboardHolder()));
+  else if (expectKeyboard && !keyboardOnABox(window))
+    noteOnce(QStringLiteral("%1 opens with the keyboard on no box of it (on %2)")
+                 .arg(walkWindowName(window), keyboardWidgetName()));
+  // A window with pop-up menus is checked with their entries once it is
+  // walked itself; Qt's own dialogs (file, print, preview) are Qt's.
+  if (menuOwners(window).isEmpty() && !isQtOwnDialog(window)) checkKeyboardPaths(window, {});
   // The program's own dialogs, not Qt's (file, print, preview), which
   // size themselves.
-  const QString className = QString::fromLatin1(window->metaObject()->className());
-  if (qobject_cast<const QDialog*>(window) && (className == u"QDialog" || !className.startsWith(u'Q'))) {
+  if (qobject_cast<const QDialog*>(window) && !isQtOwnDialog(window)) {
     const QSize needs = window->sizeHint().expandedTo(window->minimumSizeHint());
     const QSize has = window->size();
     // A screen's default size (1022x640) on a dialog that needs less than
@@ -649,6 +758,46 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
                .arg(needs.width())
                .arg(needs.height()));
   }
+}
+
+void ScreenWalk::Walker::checkKeyboardPaths(QWidget* window, const QSet<QString>& menus) {
+  for (QAbstractButton* button : commandButtons(window)) {
+    if (hasOwnKeyboardPath(button)) continue;
+    const QString label = buttonLabel(button);
+    if (std::any_of(menus.begin(), menus.end(), [&](const QString& entry) { return entry.contains(label); })) continue;
+    noteOnce(QStringLiteral("button \"%1\" of %2 has no keyboard path (no Tab, no key, not in a pop-up menu)")
+                 .arg(label, walkWindowName(window)));
+  }
+}
+
+void ScreenWalk::Walker::checkInsideWorkArea(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect frame = window->frameGeometry();
+  // (A window between its closing and its showing again has no frame.)
+  if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return;
+  const QString where = QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(frame.x())
+                            .arg(frame.y())
+                            .arg(area.width())
+                            .arg(area.height());
+  // A window whose layout needs more than the screen has is listed apart:
+  // it is a window to lay out anew, not one placed wrongly.
+  const QSize frameExtra = frame.size() - window->size();
+  const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint()) + frameExtra;
+  if (needs.width() > area.width() || needs.height() > area.height()) {
+    const QString entry = QStringLiteral("%1 needs %2x%3 (%4)")
+                              .arg(walkWindowName(window))
+                              .arg(needs.width())
+                              .arg(needs.height())
+                              .arg(where);
+    if (!m_tooLarge.contains(entry)) m_tooLarge.append(entry);
+    return;
+  }
+  noteOnce(QStringLiteral("%1 lies outside the work area (%2)").arg(walkWindowName(window), where));
 }
 
 void ScreenWalk::Walker::screenshot(const QWidget* window) {
@@ -682,9 +831,13 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
   QList<WalkCommand> commands;
   QSet<QAbstractButton*> seenButtons;
   QList<QKeySequence> seenKeys;
+  // The pages with buttons no key of their own reaches: the pop-up menus
+  // may.
+  QList<WalkPage> unreached;
   for (const WalkPage& page : pages) {
     showPage(window, page);
     const QList<QAbstractButton*> buttons = commandButtons(window);
+    if (!std::all_of(buttons.begin(), buttons.end(), hasOwnKeyboardPath)) unreached.append(page);
     QHash<QString, int> occurrences;
     for (QAbstractButton* button : buttons) {
       const QString label = buttonLabel(button);
@@ -703,6 +856,7 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
   // The pop-up menus of the page shown: each is asked for once, to read
   // its entries.
   const QList<QWidget*> owners = menuOwners(window);
+  QSet<QString> keyedMenus;
   for (int o = 0; o < owners.size(); ++o) {
     QList<QStringList> entries;
     QTimer reader;
@@ -724,8 +878,16 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
       command.menuOwner = o;
       command.entry = entry;
       commands.append(command);
+      // The Menu key opens the pop-up of the widget the keyboard is on: one
+      // Tab does not reach has none for the keyboard.
+      if (owners[o]->focusPolicy() & Qt::TabFocus) keyedMenus.insert(entry.join(u' '));
     }
   }
+  for (const WalkPage& page : unreached) {
+    showPage(window, page);
+    checkKeyboardPaths(window, keyedMenus);
+  }
+  for (int t = 0; t < tabs.size(); ++t) tabs[t]->setCurrentIndex(shownTabs[t]);
   // A record editor's save or cancel closes it, and it opens again only
   // from its list with a record to edit: its other commands come first.
   std::stable_partition(commands.begin(), commands.end(), [](const WalkCommand& command) {
@@ -982,6 +1144,7 @@ void ScreenWalk::setTrace(bool trace) { m_walker->m_trace = trace; }
 const QList<WalkFinding>& ScreenWalk::findings() const { return m_walker->m_findings; }
 QStringList ScreenWalk::commandsRun() const { return m_walker->m_run; }
 QStringList ScreenWalk::commandsSkipped() const { return m_walker->m_skipped; }
+QStringList ScreenWalk::windowsLargerThanTheScreen() const { return m_walker->m_tooLarge; }
 
 QString describeFindings(const QList<WalkFinding>& findings) {
   QStringList lines;

@@ -22,7 +22,19 @@ class QWidget;
 // - a dialog of the program's does not open at a screen's default size
 //   when its content needs far less;
 // - a screen asked for again, while open behind its opener, comes to the
-//   front with the keyboard.
+//   front with the keyboard, also when it is asked for as a box of its
+//   opener closes (the window manager's own timing, which a test of the
+//   window rule alone does not reproduce);
+// - it opens with the keyboard on a box of its own (an edit, a list or a
+//   button a user can see), and the keyboard is on one again once a window
+//   it opened has closed;
+// - once the window manager has placed it, it lies inside its screen's work
+//   area, unless its layout needs more room than the screen has (such
+//   windows are listed apart);
+// - every enabled command button has a keyboard path: Tab reaches it, a key
+//   of its own presses it (its Alt letter, or the key its caption names as
+//   in "저장[F12]"), or it stands in a pop-up menu the Menu key opens from a
+//   widget Tab reaches.
 // Each fault found is kept with the screen and the command, and the walk
 // goes on. A command on the skip list is not run.
 //
@@ -76,6 +88,9 @@ class ScreenWalk {
   // "window: command" of every command run, and of every command skipped.
   QStringList commandsRun() const;
   QStringList commandsSkipped() const;
+  // "window needs WxH (where it stands)" of every window whose layout needs
+  // more room than its screen's work area.
+  QStringList windowsLargerThanTheScreen() const;
 
  private:
   class Walker;

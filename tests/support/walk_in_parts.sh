@@ -1,22 +1,24 @@
 #!/bin/sh
 # walk_in_parts.sh WALK_TESTS: runs the screen walk of both programs in three
 # parts side by side (placeon's screens split in two, callmark's), each on a
-# display of its own (with_window_manager.sh); every part's output is shown
-# and the exit status is 0 only when every part passed.
+# display of its own (with_window_manager.sh): placeon's at 1280x1024,
+# callmark's at 800x600, so that every window is also checked to fit a small
+# screen. Every part's output is shown and the exit status is 0 only when
+# every part passed.
 set -u
 tests=$1
 here=$(dirname "$0")
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 
-part() {  # part NAME FILTER PART
-  PLACEON_WALK_PART=$3 sh "$here/with_window_manager.sh" "$tests" --gtest_filter="$2" >"$logs/$1" 2>&1
+part() {  # part NAME FILTER PART SCREEN_SIZE
+  PLACEON_WALK_PART=$3 SCREEN_SIZE=$4 sh "$here/with_window_manager.sh" "$tests" --gtest_filter="$2" >"$logs/$1" 2>&1
   echo $? >"$logs/$1.status"
 }
 
-part placeon-1 'PlaceonWalkTest.*' 0/2 &
-part placeon-2 'PlaceonWalkTest.*' 1/2 &
-part callmark 'CallmarkWalkTest.*' 0/1 &
+part placeon-1 'PlaceonWalkTest.*' 0/2 1280x1024 &
+part placeon-2 'PlaceonWalkTest.*' 1/2 1280x1024 &
+part callmark 'CallmarkWalkTest.*' 0/1 800x600 &
 wait
 
 failed=0

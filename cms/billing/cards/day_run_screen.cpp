@@ -181,6 +181,12 @@ void DayRunScreen::keyPressEvent(QKeyEvent* event) {
     RunClick();
     return;
   }
+  // Esc stops a run under way, as "중지" does, and closes the window
+  // otherwise.
+  if (event->key() == Qt::Key_Escape && m_running) {
+    m_stopPressed = true;
+    return;
+  }
   if (event->key() == Qt::Key_Escape && m_close->isEnabled()) {
     close();
     return;

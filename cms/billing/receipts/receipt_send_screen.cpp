@@ -4,6 +4,7 @@
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -47,7 +48,7 @@ class TickModel : public QStandardItemModel {
 
 QPushButton* button(const QString& caption, QWidget* parent, const std::function<void()>& click) {
   auto* pushButton = new QPushButton(caption, parent);
-  pushButton->setFocusPolicy(Qt::NoFocus);
+  setTabFocusOnly(pushButton);
   QObject::connect(pushButton, &QPushButton::clicked, parent, click);
   return pushButton;
 }

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -253,6 +254,9 @@ bool SmsSenderScreen::runSend() {
   if (m_sending) return false;
   m_sending = true;
   // The screen waits for the send; the progress window's stop key stays live.
+  // Disabling it takes the keyboard off its boxes: it goes back to the one
+  // it was on.
+  const QPointer<QWidget> typing = focusWidget();
   setEnabled(false);
   bool ok = false;
   {
@@ -263,6 +267,10 @@ bool SmsSenderScreen::runSend() {
     });
   }
   setEnabled(true);
+  if (typing && typing->isVisible() && typing->isEnabled())
+    typing->setFocus(Qt::OtherFocusReason);
+  else
+    m_message->setFocus(Qt::OtherFocusReason);
   m_sending = false;
   return ok;
 }

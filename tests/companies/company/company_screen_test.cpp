@@ -149,6 +149,17 @@ TEST_F(CompanyScreenTest, TabWalksTheAddressBlocksAsLaidOut) {
       EXPECT_EQ(QApplication::focusWidget(), field(block[next])) << block[next];
     }
   }
+  // The left panel, then the right column from its top: the number, the
+  // two address blocks, the memo; then the command buttons.
+  const std::array<const char*, 5> columns{"CheckBoxSMS49", "SLM05", "SLM21", "CheckBoxDM31", "Memo1"};
+  field(columns[0])->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), field(columns[1])) << columns[1];
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), field(columns[2])) << columns[2];
+  field(columns[3])->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), field(columns[4])) << columns[4];
 }
 
 // The postcode edits take the six-digit code with its hyphen and the

@@ -7,8 +7,10 @@
 #include "companies/staff/staff_screen.h"
 #include "foundation/widgets/message_boxes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -53,6 +55,17 @@ TEST_F(StaffScreenTest, RegisterChangeAndDeleteAMember) {
   EXPECT_EQ(screen.lastNumberLabel()->text(), number(5));
   EXPECT_EQ(screen.numberEdit()->text(), number(6));
   EXPECT_TRUE(screen.numberEdit()->hasFocus());
+  // The number is the person's key in the customer master: it takes digits
+  // only (a department typed there was stored as the key).
+  QInputMethodEvent composed;  // Hangul comes through the input method
+  composed.setCommitString(QStringLiteral("영업부"));
+  QApplication::sendEvent(screen.numberEdit(), &composed);
+  EXPECT_EQ(screen.numberEdit()->text(), number(6));
+  QTest::keyClicks(screen.numberEdit(), QStringLiteral("A-"));
+  EXPECT_EQ(screen.numberEdit()->text(), number(6));
+  screen.numberEdit()->selectAll();
+  QTest::keyClicks(screen.numberEdit(), QStringLiteral("12"));
+  EXPECT_EQ(screen.numberEdit()->text().trimmed(), QStringLiteral("12"));
   choose(kStaffNotRegistered);
   EXPECT_EQ(screen.numberEdit()->text().trimmed(), QString());
   choose(kStaffRegistered);

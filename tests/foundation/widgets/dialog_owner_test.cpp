@@ -14,9 +14,11 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -402,30 +404,60 @@ TEST_F(ScreenOwnerTest, ABoxOpenedWhileTheKeyboardIsOnItsWayBackBelongsToTheReco
   QTest::qWait(500);  // the window manager's own choice comes in its time
 }
 
-// A screen open beside the list, asked for again right as a box of the list
-// closes (a progress window shown while the screen's list is filled): the
-// screen keeps the keyboard, which the box's closing does not hand back to
-// the list.
-TEST_F(ScreenOwnerTest, AScreenAskedForAgainAsABoxClosesKeepsTheKeyboard) {
-  ASSERT_TRUE(activate(&list));
-  QWidget sender(&mainWindow, Qt::Window);
-  sender.setGeometry(300, 300, 400, 300);
-  sender.setAttribute(Qt::WA_ShowWithoutActivating);  // opened earlier, left behind
-  sender.show();
-  sender.setAttribute(Qt::WA_ShowWithoutActivating, false);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return sender.windowHandle()->isExposed(); }, 3000));
-  ASSERT_TRUE(activate(&list));
+// A window placed beyond the screen's edge, or bigger than the screen,
+// opens inside the work area, frame and all: moved in, and shrunk as far as
+// its minimum allows.
+TEST_F(ScreenOwnerTest, AWindowOpensInsideTheWorkArea) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  const struct {
+    const char* how;
+    QRect placed;
+  } cases[] = {
+      {"beyond the right edge", QRect(area.right() - 100, 200, 400, 300)},
+      {"above the top", QRect(200, -150, 400, 300)},
+      {"bigger than the screen", QRect(0, 0, area.width() + 300, area.height() + 200)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    QWidget screen(&mainWindow, Qt::Window);
+    screen.setMinimumSize(200, 150);
+    if (c.placed.width() > area.width()) {
+      // Its layout needs more than the screen has: its content scrolls.
+      auto* content = new QLineEdit(&screen);
+      content->setMinimumSize(area.width() + 100, area.height() + 100);
+      (new QVBoxLayout(&screen))->addWidget(content);
+    }
+    screen.setGeometry(c.placed);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(screen.frameGeometry()); }, 3000))
+        << screen.frameGeometry().x() << ',' << screen.frameGeometry().y() << ' ' << screen.frameGeometry().width()
+        << 'x' << screen.frameGeometry().height();
+  }
+  QTest::qWait(500);  // the keyboard's way back from the last one settles
+}
 
-  QDialog progress;
-  progress.resize(200, 100);
-  progress.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == progress.winId(); }, 3000));
-  progress.close();
-  QTest::qWaitFor([&] { return keyboardWindow() == list.winId(); }, 1000);
-  showInFront(&sender);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
-  QTest::qWait(500);
-  EXPECT_EQ(keyboardWindow(), sender.winId()) << "the keyboard went back to the list";
+// A window left with the keyboard on itself, which answers no key (its
+// work took the keyboard off its boxes while a box of it was open): given
+// the keyboard back as the box closes, it puts it on its first box.
+TEST_F(ScreenOwnerTest, AWindowWithTheKeyboardOnNoBoxTakesItOnItsFirstBox) {
+  QLineEdit first(&list);
+  QLineEdit second(&list);
+  first.setGeometry(10, 10, 200, 24);
+  second.setGeometry(10, 50, 200, 24);
+  first.show();
+  second.show();
+  ASSERT_TRUE(activate(&list));
+  QDialog box;
+  box.resize(200, 100);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == box.winId(); }, 3000));
+  list.setFocus();
+  box.close();
+  QTest::qWait(500);  // the window manager's own choice comes in its time
+  ASSERT_TRUE(activate(&list));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &first; }, 3000))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "no widget");
 }
 
 // A stay-on-top screen already showing, asked for afresh from the list

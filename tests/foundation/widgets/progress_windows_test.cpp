@@ -60,6 +60,7 @@ TEST_F(ProgressWindowTest, StopEndsTheLoopAtItsNextTest) {
     void (*stop)(TFormProgressTerm&);
   } ways[] = {
       {"F12", [](TFormProgressTerm& w) { QTest::keyClick(stopButtonOf(w), Qt::Key_F12); }},
+      {"Esc", [](TFormProgressTerm& w) { QTest::keyClick(stopButtonOf(w), Qt::Key_Escape); }},
       {"button", [](TFormProgressTerm& w) { stopButtonOf(w)->click(); }},
       {"close box", [](TFormProgressTerm& w) { w.close(); }},
   };

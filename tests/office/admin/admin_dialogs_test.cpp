@@ -14,12 +14,14 @@
 #include "office/users/user_registry_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -175,6 +177,11 @@ TEST_F(AdminDialogsTest, RegistryNeverShowsPasswordsAndStoresOnlyHashes) {
     TFormSLPass21 dialog;
     ASSERT_TRUE(child<QPushButton>(&dialog, "BitBtnOK")->isEnabled());
     EXPECT_EQ(child<QLineEdit>(&dialog, "xEditUserName01")->text(), u"전산관리자");
+    // The keyboard starts in the administrator's ID (its name is fixed).
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&dialog, "xEditUserID01"));
+    dialog.hide();
     EXPECT_TRUE(child<QCheckBox>(&dialog, "CheckBoxNoUse")->isChecked());
 
     // Turning the login on without the administrator's password is refused.

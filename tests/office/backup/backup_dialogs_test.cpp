@@ -155,6 +155,22 @@ TEST_F(BackupDialogTest, RestoreNeedsTheAdministratorRight) {
   EXPECT_FALSE(dialog.restoreButton()->isEnabled());
 }
 
+// The dialog closes as the backup ends: it says first where the archive is
+// kept (the report server took the report, so nothing else was said).
+TEST_F(BackupDialogTest, TheBackupSaysWhereItIsKeptAsTheDialogCloses) {
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[uBackDiskette]\r\nSKIP=Y\r\n"));
+  const auto server = startReportServer(QStringLiteral("9|접수|0"));
+  ScriptedMessageBoxes boxes;
+  TFormSLBackDisk dialog;
+  dialog.show();
+  dialog.runBackup();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("저장위치 [ ") + data()))
+      << boxes.shown()[0].message.toStdString();
+  EXPECT_TRUE(boxes.shown()[0].message.endsWith(QStringLiteral(" ] 파일을 보관하였습니다.")));
+}
+
 TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
   writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[uBackDiskette]\r\nSKIP=Y\r\n"));
   ScriptedMessageBoxes boxes;

@@ -61,6 +61,14 @@ class CashBookScreenTest : public MoneyFolderTest {
   TFormCoinMain screen;
 };
 
+// Its buttons in one row made the window 1,387 pixels wide: it fits a
+// 1280-pixel screen, frame included.
+TEST_F(CashBookScreenTest, TheWindowFitsA1280PixelScreen) {
+  // Measured before it is shown: shown on a screen smaller than it, its
+  // content would scroll.
+  EXPECT_LE(screen.minimumSizeHint().width(), 1280 - 20);
+}
+
 TEST_F(CashBookScreenTest, EntriesTypedOnTheScreenKeepTheirBalancesInDayOrder) {
   show();
   EXPECT_EQ(screen.yearLabel()->text(), QStringLiteral("2024"));

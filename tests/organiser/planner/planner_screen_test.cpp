@@ -84,6 +84,29 @@ TEST_F(PlannerScreenTest, LeavingATimeBoxOrdersTheSlotsAndFollowsTheTime) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen.textEdit(3); }));
 }
 
+// Memo mode by keyboard alone: Tab leaves the memo for its buttons, Esc
+// leaves the memo unsaved and keeps the planner open; Esc again closes it.
+TEST_F(PlannerScreenTest, TheMemoIsLeftByTabAndEscWithoutTheMouse) {
+  show();
+  const QStringList before = daysOf(thisYear());
+  screen.memoEdit()->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(screen.memoEdit(), Qt::Key_X);
+  ASSERT_TRUE(screen.memoMode());
+  QList<QWidget*> reached;
+  for (int tab = 0; tab < 100 && !reached.contains(QApplication::focusWidget()); ++tab) {
+    reached.append(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  EXPECT_TRUE(reached.contains(screen.button(QStringLiteral("BitBtnMemoOK"))));
+  EXPECT_TRUE(reached.contains(screen.button(QStringLiteral("BitBtnMemoCancel"))));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(screen.memoMode());
+  EXPECT_TRUE(screen.isVisible());
+  EXPECT_EQ(daysOf(thisYear()), before);
+  QTest::keyClick(screen.grid(), Qt::Key_Escape);
+  EXPECT_FALSE(screen.isVisible());
+}
+
 TEST_F(PlannerScreenTest, MemoModeHoldsTheGridUntilTheMemoIsSavedAndAnEmptyYearHasNothingToDelete) {
   show();
   // The keyboard coming back to the memo by itself (a box or another window

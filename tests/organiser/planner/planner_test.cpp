@@ -3,6 +3,7 @@
 // yearly copy, over year files read back through python3-dbf.
 #include "organiser/planner/planner_events.h"
 #include "organiser/planner/planner_memo.h"
+#include "organiser/anniversaries/anniversary_dates.h"
 #include "organiser/planner/planner_posting.h"
 #include "organiser/planner/year_file.h"
 #include "foundation/routines/lunar_calendar.h"
@@ -148,16 +149,44 @@ TEST_F(PlannerEventsTest, DaysThatAYearLacksFallOnTheLastDayItHas) {
   EXPECT_EQ(file.text(u"LUNAR").trimmed(), QStringLiteral("2025.12.29"));
   file.close();
   // A customer's yearly birthday of 2000.02.29, posted into 2026.
-  PostToPlanner(dataFolder(), QStringLiteral("A"), dateInYear(2026, QStringLiteral("2000.02.29")), QStringLiteral("생일"),
-                QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
+  PostYearlyToPlanner(dataFolder(), QStringLiteral("A"), 2026, QStringLiteral("2000.02.29"), QStringLiteral("생일"),
+                      QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
   EXPECT_EQ(daysOf(2026), (QStringList{"2026.02.16|섣달", "2026.02.28|윤일,(생일)홍길동"}));
   openYearFile(dataFolder(), file, 2026);
   ASSERT_TRUE(seekPlannerDay(file, QStringLiteral("2026.02.28")));
   EXPECT_NE(file.text(u"LUNAR").trimmed(), QString::fromUtf16(kNoLunarDate));
   file.close();
-  PostToPlanner(dataFolder(), QStringLiteral("D"), dateInYear(2026, QStringLiteral("2000.02.29")), QStringLiteral("생일"),
-                QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
+  PostYearlyToPlanner(dataFolder(), QStringLiteral("D"), 2026, QStringLiteral("2000.02.29"), QStringLiteral("생일"),
+                      QString(), QStringLiteral("홍길동"), QStringLiteral("양"));
   EXPECT_EQ(daysOf(2026), (QStringList{"2026.02.16|섣달", "2026.02.28|윤일"}));
+}
+
+// A customer's lunar 12.30 is listed for 2026 on 2026.02.16 (lunar
+// 2025.12.29); its yearly copy goes there, not to the day lunar 2026.12.30
+// falls on in 2027, and goes away from there.
+TEST_F(PlannerEventsTest, AYearlyLunarAnniversaryIsPostedOnTheDayTheListShows) {
+  const AnniversaryDates listed =
+      anniversaryDatesIn(2026, QStringLiteral("1990.12.30"), QStringLiteral("음"), QStringLiteral("Y"));
+  ASSERT_EQ(listed.solar, QStringLiteral("2026.02.16"));
+  PostYearlyToPlanner(dataFolder(), QStringLiteral("A"), 2026, QStringLiteral("1990.12.30"), QStringLiteral("제사"),
+                      QString(), QStringLiteral("홍길동"), QStringLiteral("음"));
+  EXPECT_EQ(daysOf(2026), QStringList{"2026.02.16|(제사)홍길동"});
+  EXPECT_EQ(daysOf(2027), QStringList());
+  PostYearlyToPlanner(dataFolder(), QStringLiteral("D"), 2026, QStringLiteral("1990.12.30"), QStringLiteral("제사"),
+                      QString(), QStringLiteral("홍길동"), QStringLiteral("음"));
+  EXPECT_EQ(daysOf(2026), QStringList());
+}
+
+// A year's planner holds that year's days only: lunar 11.25 falls on
+// 2024.12.25 (lunar 2024) and in January 2026 (lunar 2025), neither in 2025.
+TEST_F(PlannerEventsTest, TheYearlyCopyPostsNoDayOfAnotherYear) {
+  addRow("SLMS.DBF", {{"SLMS02M", "11.25"}, {"SLMS03", "음"}, {"SLMS04", "동지모임"}, {"SLMS05", "Y"}});
+  dbf::Table anniversaries, file;
+  xOpenSLMS(dataFolder(), anniversaries, true, false);
+  openYearFile(dataFolder(), file, 2025);
+  EXPECT_EQ(copyYearlyEvents(anniversaries, file, 2025), 0);
+  file.close();
+  EXPECT_EQ(daysOf(2025), QStringList());
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   }
   std::cout << "walked " << walk.commandsRun().size() << " commands in " << clock.elapsed() / 1000 << " s\n";
   for (const QString& skipped : walk.commandsSkipped()) std::cout << "skipped " << skipped.toStdString() << '\n';
+  for (const QString& large : walk.windowsLargerThanTheScreen())
+    std::cout << "larger than the screen: " << large.toStdString() << '\n';
   EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().size() << " faults:\n"
                                          << describeFindings(walk.findings()).toStdString();
 }

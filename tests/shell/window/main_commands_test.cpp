@@ -187,4 +187,20 @@ TEST(MainMenuTree, EveryItemAndButtonIsAccountedFor) {
   EXPECT_EQ(findMainCommand(QStringLiteral("MenuIKTable15"))->target, QStringLiteral("TFormIKTable15"));
 }
 
+// Every item of the main menu is chosen by its Alt letter (the backup and
+// the restore had none), each letter once in its menu.
+TEST(MainMenuTree, EveryItemHasAnAltLetterOfItsOwn) {
+  for (const MainMenu& menu : mainMenuTree()) {
+    QSet<QChar> letters;
+    for (const MainMenuItem& item : menu.items) {
+      if (item.isSeparator()) continue;
+      const qsizetype mark = item.caption.indexOf(u'&');
+      ASSERT_TRUE(mark >= 0 && mark + 1 < item.caption.size()) << item.caption.toStdString();
+      const QChar letter = item.caption[mark + 1].toUpper();
+      EXPECT_FALSE(letters.contains(letter)) << item.caption.toStdString();
+      letters.insert(letter);
+    }
+  }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <memory>
@@ -99,6 +100,23 @@ TEST_F(TaxItemScreenTest, ANewDocumentOnAnEmptyBookIsProposedAndSaved) {
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", QStringList{"SLTAX01", "SLTAX05", "SLTAX21", "SLTAX22", "SLTAX29"}),
             QStringList{QStringLiteral("+1000-00001|한빛 상사|청구|C|연동예정")});
   EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|볼트|1005")});
+}
+
+// The error a wrong business number shows has its room from the start: the
+// window keeps its size, and that size fits a 1280-pixel screen.
+TEST_F(TaxItemScreenTest, AWrongBusinessNumberLeavesTheWindowItsSize) {
+  open(TFormSLTaxItem::kNew);
+  // On a screen smaller than the window its content scrolls: the content is
+  // what is measured.
+  const auto* scroll = entry->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  const QWidget* content = scroll ? scroll->widget() : entry.get();
+  const QSize needed = content->sizeHint();
+  EXPECT_LE(needed.width(), 1280 - 20);
+  type(entry->box(QStringLiteral("SLTAX04")), QStringLiteral("123-45-67890"));  // its check digit is 1
+  const auto* error = entry->findChild<QLabel*>(QStringLiteral("SLTAX04Error"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->isVisible());
+  EXPECT_EQ(content->sizeHint(), needed);
 }
 
 TEST_F(TaxItemScreenTest, ModifyingStoresDenseCodesAndMovesTheLinesToANewNumber) {

@@ -1,4 +1,5 @@
 #include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/cards/day_run_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/cards/card_fixture.h"
@@ -90,6 +91,42 @@ TEST_F(CardScreenTest, AChannelThatCannotStartShowsOneMessageAndEndsTheRun) {
   EXPECT_EQ(form.messageLine()->text(), u"성공(0),  실패(1)  - 카드결제 서비스에 연결할 수 없어 출금을 멈추었습니다"_s);
   EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202405"_s), {u"BCMS21"_s}),
             (QStringList{u"15"_s, u"10"_s, u"10"_s, u"10"_s, u"10"_s}));
+}
+
+// A run over the ticked days that presses Esc at its third row, as a user
+// does while the progress shows.
+class EscapedDayRun : public DayRunScreen {
+ public:
+  EscapedDayRun() : DayRunScreen(u" 출금"_s, u" 출금요청[F6]"_s, u"EscapedDayRun"_s, nullptr) {}
+  int rowsDone = 0;
+
+ protected:
+  DayBuckets countBuckets() override {
+    DayBuckets buckets;
+    buckets.add(u"05"_s, 1000);
+    return buckets;
+  }
+  bool tickCounted() const override { return true; }
+  QString runBuckets(const DayBuckets&, const std::function<bool(qint64, qint64)>& progress) override {
+    for (qint64 row = 0; row < 10 && progress(row, 10); ++row) {
+      ++rowsDone;
+      if (row == 2) QTest::keyClick(this, Qt::Key_Escape);
+    }
+    return {};
+  }
+};
+
+// Esc stops a run under way as "중지" does; the window stays open, and Esc
+// closes it once the run has ended.
+TEST_F(CardScreenTest, EscStopsARunAndThenClosesTheWindow) {
+  EscapedDayRun run;
+  run.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&run));
+  run.RunClick();
+  EXPECT_EQ(run.rowsDone, 3);
+  EXPECT_TRUE(run.isVisible());
+  QTest::keyClick(&run, Qt::Key_Escape);
+  EXPECT_FALSE(run.isVisible());
 }
 
 TEST_F(CardScreenTest, ASingleMemberStartsTickedAndARunOfAnotherPcIsRefused) {

@@ -116,6 +116,20 @@ TEST_F(CollectionScreenTest, MonthsWrapAtTheYearAndAReloadKeepsTheCursorInTheLis
   EXPECT_EQ(screen.grid(0)->currentIndex().row(), 34);
 }
 
+// The search box stands above the tabs, outside them: Ctrl+Tab changes the
+// tab from there too, both ways and round.
+TEST_F(CollectionScreenTest, CtrlTabChangesTheTabFromTheSearchBox) {
+  TFormSLCashBill screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  screen.searchBox()->setFocus();
+  QTest::keyClick(screen.searchBox(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(screen.tabs()->currentIndex(), 1);
+  QTest::keyClick(screen.searchBox(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(screen.searchBox(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(screen.tabs()->currentIndex(), screen.tabs()->count() - 1);
+}
+
 TEST_F(CollectionScreenTest, TheAccountCommandOpensTheMemberScreenOnTheUniqueNumberOrSaysWhyNot) {
   addMember(u"5"_s, {{"SLCMS03", "홍길동"}, {"SLCMS91", "U5"}});
   addMember(u"6"_s, {{"SLCMS03", "김하나"}});
