@@ -15,6 +15,7 @@
 #include "callmark/serial/serial_call_receiver.h"
 #include "callmark/settings/caller_settings_window.h"
 #include "foundation/widgets/command_button.h"
+#include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "callmark/window/call_grid_model.h"
@@ -95,6 +96,7 @@ QPlainTextEdit* callPane(QWidget* parent) {
 TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral(" CID 수신내역"));
   setFont(callmarkFont());
+  fitsItselfToTheScreen(this);  // fitIntoWorkArea squeezes it to a small screen
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);

@@ -240,6 +240,8 @@ QMargins frameOf(const QWidget* window) {
 
 // Set on a window whose content stands in a scroll area of its own.
 constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
+// Set on a window that sizes itself to the screen (fitsItselfToTheScreen).
+constexpr const char* kFitsItself = "dialogOwnershipFitsItself";
 
 
 // Puts the content of window, whose layout needs more room than the screen
@@ -248,7 +250,9 @@ constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
 // a window without a layout, or one of Qt's, stays as it is.
 void scrollContent(QWidget* window) {
   QLayout* content = window->layout();
-  if (!content || window->property(kContentScrolls).toBool() || isQtOwnDialog(window)) return;
+  if (!content || window->property(kContentScrolls).toBool() || window->property(kFitsItself).toBool() ||
+      isQtOwnDialog(window))
+    return;
   window->setProperty(kContentScrolls, true);
   auto* inner = new QWidget;
   inner->setLayout(content);  // takes the layout and its widgets from window
@@ -487,3 +491,5 @@ bool isQtOwnDialog(const QWidget* window) {
     if (window->inherits(qtOwn)) return true;
   return false;
 }
+
+void fitsItselfToTheScreen(QWidget* window) { window->setProperty(kFitsItself, true); }

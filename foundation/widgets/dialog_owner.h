@@ -54,6 +54,11 @@ void showInFront(QWidget* screen);
 // opener. REQUIRES: screen is a window.
 void showAfresh(QWidget* screen);
 
+// Marks window as one that sizes itself to the screen at hand (its layout
+// squeezed to the room there is): a small screen does not put its content
+// in a scroll area, it is only kept inside the work area.
+void fitsItselfToTheScreen(QWidget* window);
+
 // Whether window is one of Qt's own dialogs (file, print, print preview,
 // message boxes and the like), which lay themselves out; every other
 // window is the program's own.
