@@ -50,6 +50,13 @@ int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
+  // One PC sends a date's file at a time: a second file of the date would
+  // stand beside the first at the service.
+  const DocumentLock dayLock(m_dataFolder, kBankService, QStringLiteral("DAY|") + date);
+  if (!dayLock.isHeld()) {
+    m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date + QStringLiteral(": ") + heldElsewhereNote());
+    return -10;
+  }
   m_hooks.step(kSteps, 2);
   SettleEarlierSends();
   BuildRows();

@@ -54,7 +54,8 @@ class TSLCashBankSend {
   // The outcome of the transmission: 0 the file and the replies came
   // through; -1 no connection; -2 start record refused or not sent; -3, -4,
   // -5 the H, a D or the T record not sent; -6 the service never confirmed
-  // the file (sixth empty read); -7 H reply refused; -8 T reply refused.
+  // the file (sixth empty read); -7 H reply refused; -8 T reply refused;
+  // -10 another PC is sending the date's file (nothing done).
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }

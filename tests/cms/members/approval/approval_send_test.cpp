@@ -228,7 +228,7 @@ struct BankSendFault {
   const char* name;
   const char* stopAt;  // "" none
   FirstSend firstSend;
-  bool firstLockHeldElsewhere;
+  const char* heldElsewhere;  // the document another PC holds during the first send; "" none
   Results results;  // what the bank says when the second send asks
   int secondRecords;   // the D records of the second send
   QStringList members;     // SLCMS21|SLCMS20 of customers 1 and 2 after the second send
@@ -247,19 +247,22 @@ const QString kUnconfirmed1 = QStringLiteral("1 회원1: 은행이 신청 파일
 const QString kUnconfirmed2 = QStringLiteral("2 회원2: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 
 const BankSendFault kBankSendFaults[] = {
-    {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, false, Results::NotReady, 1,
+    {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, "", Results::NotReady, 1,
      {"N1|", "U2|"}, {0, 1}, 1, {kUnconfirmed1}},
-    {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, false, Results::Ready, 0,
+    {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Results::Ready, 0,
      kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, false, Results::Ready, 0,
+    {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Results::Ready, 0,
      kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, false, Results::Ready, 0,
+    {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, "", Results::Ready, 0,
      kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, false, Results::Ready, 0, kSettledByResults, {1, 1}, 0,
+    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Results::Ready, 0, kSettledByResults, {1, 1}, 0,
      {kEarlierSettled1, kEarlierSettled2}},
-    {"bank_hung_up_and_results_not_ready", "", FirstSend::HungUp, false, Results::NotReady, 0, {"N1|", "U1|"}, {1, 1},
+    {"bank_hung_up_and_results_not_ready", "", FirstSend::HungUp, "", Results::NotReady, 0, {"N1|", "U1|"}, {1, 1},
      2, {kUnconfirmed1, kUnconfirmed2}},
-    {"member_locked_by_another_PC", "", FirstSend::Accepted, true, Results::NotAsked, 1, {"N2|", "U2|"}, {1, 1}, 0, {}},
+    {"member_locked_by_another_PC", "", FirstSend::Accepted, "MEMBER|1", Results::NotAsked, 1, {"N2|", "U2|"}, {1, 1},
+     0, {}},
+    {"day_sent_by_another_PC", "", FirstSend::None, "DAY|2024.03.05", Results::NotAsked, 2, {"N2|", "U2|"}, {1, 1}, 0,
+     {}},
 };
 
 }  // namespace
@@ -297,7 +300,8 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   const BankSendFault& c = GetParam();
   addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
   addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
-  const int firstRecords = c.firstLockHeldElsewhere ? 1 : 2;
+  const bool memberHeld = QByteArray(c.heldElsewhere).startsWith("MEMBER");
+  const int firstRecords = memberHeld ? 1 : 2;
   QList<QJsonArray> dialogues;
   if (c.firstSend == FirstSend::Accepted)
     dialogues.append(dialogue(firstRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
@@ -316,23 +320,26 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   setJournalPointHook(stopAtNamedPoint);
   {
     std::optional<DocumentLock> otherPc;
-    if (c.firstLockHeldElsewhere) otherPc.emplace(dataFolder(), QStringLiteral("BANK"), QStringLiteral("MEMBER|1"));
+    if (*c.heldElsewhere) otherPc.emplace(dataFolder(), QStringLiteral("BANK"), QString::fromLatin1(c.heldElsewhere));
     if (*c.stopAt) {
       EXPECT_THROW(runSend(), StoppedHere);
     } else {
       const int outcome = runSend();
-      EXPECT_EQ(outcome, c.firstSend == FirstSend::HungUp ? -6 : 0);
+      EXPECT_EQ(outcome, c.firstSend == FirstSend::HungUp ? -6 : c.firstSend == FirstSend::None ? -10 : 0);
       // A send that ends on its own names every member it leaves open.
       const QString said = messages.join(u'\n');
       if (c.firstSend == FirstSend::HungUp)
         for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) EXPECT_TRUE(said.contains(name)) << said.toStdString();
-      if (c.firstLockHeldElsewhere) EXPECT_TRUE(said.contains(QStringLiteral("1 회원1: ") + heldElsewhereNote())) << said.toStdString();
+      if (*c.heldElsewhere)
+        EXPECT_TRUE(said.contains((memberHeld ? QStringLiteral("1 회원1: ") : kDate + QStringLiteral(": ")) +
+                                  heldElsewhereNote()))
+            << said.toStdString();
     }
   }
   setJournalPointHook(nullptr);
   messages.clear();
 
-  if (c.firstLockHeldElsewhere) {
+  if (memberHeld) {
     // The member the other PC held goes the next day, on its own.
     TSLCashBankSend send(hooks());
     send.date = QStringLiteral("2024.03.06");
