@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_send.h"
 
+#include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -17,6 +18,13 @@ constexpr int kSteps = 14;
 
 const QString kSendWord = QStringLiteral("접수");
 const QString kErrorWord = QStringLiteral("오류");
+
+const QString kBankService = QStringLiteral("BANK");
+const QString kRegisterKind = QStringLiteral("register");
+const QString kUnconfirmedNote =
+    QStringLiteral("은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다. 결과받기로 확인될 때까지 다시 보내지 않습니다");
+
+QString memberDocument(const QString& customer) { return QStringLiteral("MEMBER|") + customer.trimmed(); }
 
 bool isPlanned(const QString& state) {
   return state == u"N1" || state == u"U1" || state == u"D1";
@@ -41,22 +49,134 @@ TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)
 int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
+  m_journal = std::make_unique<RequestJournal>(m_dataFolder);
+  // One PC sends a date's file at a time: a second file of the date would
+  // stand beside the first at the service.
+  const DocumentLock dayLock(m_dataFolder, kBankService, QStringLiteral("DAY|") + date);
+  if (!dayLock.isHeld()) {
+    m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date + QStringLiteral(": ") + heldElsewhereNote());
+    return -10;
+  }
   m_hooks.step(kSteps, 2);
+  SettleEarlierSends();
   BuildRows();
   if (!m_leftOut.isEmpty())
     m_hooks.show(QStringLiteral("다음 회원은 신청하지 못하여 제외하였습니다:\r") + m_leftOut.join(u'\r'));
   m_hooks.step(kSteps, 3);
   WriteRequestFile();
+  OpenRequests();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
-  if (outcome == 0)
+  // From -6 on the whole file went out.
+  if (outcome == 0 || outcome <= -6)
+    for (const JournalEntry& entry : m_requests) m_journal->reached(entry, "sent");
+  if (outcome == 0) {
+    for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 접수"));
     ApplyReplies();
-  else if (outcome == -7 || outcome == -8)
+    CloseRequests(QStringLiteral("신청 반영"));
+  } else if (outcome == -7 || outcome == -8) {
+    for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 거절"));
     RevertRefused();
-  else
+    CloseRequests(QStringLiteral("신청 되돌림"));
+  } else if (outcome == -6) {
+    KeepUnconfirmed();
+  } else {
     DropSelected();
+    CloseRequests(QStringLiteral("보내지 않음"));
+  }
+  if (!m_summary.isEmpty()) m_hooks.show(QStringLiteral("계좌승인 신청:\r") + m_summary.join(u'\r'));
   return outcome;
+}
+
+void TSLCashBankSend::SettleEarlierSends() {
+  QMap<QString, QList<JournalEntry>> byDate;
+  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+    if (entry.state != RequestState::Apart) byDate[entry.request.key.section(u'|', 0, 0)].append(entry);
+  for (auto it = byDate.begin(); it != byDate.end(); ++it) {
+    TSLCashBankRQuery results(m_hooks);
+    results.date = it.key();
+    results.Run();
+    dbf::Table day;
+    openDay(m_dataFolder, it.key(), day);
+    for (JournalEntry& entry : it.value()) {
+      const QString customer = entry.request.document.section(u'|', 1);
+      if (!HoldLock(customer)) continue;  // named when the member comes up
+      const bool answered = seekDayRow(day, entry.request.key.section(u'|', 1), [&] {
+        return day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused;
+      });
+      if (!answered) {
+        m_journal->leaveOpen(entry, kUnconfirmedNote);
+        continue;
+      }
+      const bool approved = day.text(u"DMEM11") == kApproved;
+      const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
+      m_journal->answer(entry, said);
+      m_journal->close(entry, QStringLiteral("결과 반영"));
+      Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
+    }
+  }
+  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+    m_unsettledCustomers.append(entry.request.document.section(u'|', 1));
+}
+
+bool TSLCashBankSend::HoldLock(const QString& customer) {
+  const QString key = customer.trimmed();
+  if (m_locks.count(key)) return true;
+  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kBankService, memberDocument(key));
+  if (!lock->isHeld()) return false;
+  m_locks.emplace(key, std::move(lock));
+  return true;
+}
+
+bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {
+  if (!HoldLock(customer)) {
+    Note(customer, name, heldElsewhereNote());
+    return false;
+  }
+  if (m_unsettledCustomers.contains(customer.trimmed())) {
+    const std::optional<JournalEntry> last = m_journal->last(kBankService, memberDocument(customer));
+    Note(customer, name, last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
+    return false;
+  }
+  return true;
+}
+
+bool TSLCashBankSend::IsUnsettled(const dbf::Table& day) const {
+  return m_unsettledCustomers.contains(day.text(u"DMEM01").trimmed());
+}
+
+void TSLCashBankSend::Note(const QString& customer, const QString& name, const QString& what) {
+  m_summary.append(customer.trimmed() + u' ' + name.trimmed() + QStringLiteral(": ") + what);
+}
+
+void TSLCashBankSend::OpenRequests() {
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  for (day.goTop(); !day.eof(); day.skip()) {
+    if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
+    m_requests.append(m_journal->open({kBankService, memberDocument(day.text(u"DMEM01")), kRegisterKind,
+                                       date + u'|' + day.text(u"DMEM02").trimmed(), qint64(day.number(u"DMEM05"))}));
+  }
+}
+
+void TSLCashBankSend::CloseRequests(const QString& outcome) {
+  for (JournalEntry& entry : m_requests) {
+    m_journal->reached(entry, "booked");
+    m_journal->close(entry, outcome);
+  }
+}
+
+void TSLCashBankSend::KeepUnconfirmed() {
+  for (JournalEntry& entry : m_requests) m_journal->leaveOpen(entry, kUnconfirmedNote);
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  for (const qint64 row : rowsInOrder(day)) {
+    day.go(row);
+    if (day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
+    Note(day.text(u"DMEM01"), day.text(u"DMEM03"), kUnconfirmedNote);
+    writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+  }
 }
 
 void TSLCashBankSend::BuildRows() {
@@ -64,7 +184,12 @@ void TSLCashBankSend::BuildRows() {
   xOpenSLCMSH(m_dataFolder, requests, true, false);
   dbf::Table day;
   openDay(m_dataFolder, date, day);
-  if (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord) clearDay(day);
+  // The rows of requests still unsettled stay: their results may come.
+  bool keepDay = false;
+  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+    keepDay = keepDay || entry.request.key.startsWith(date + u'|');
+  if (!keepDay && (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord))
+    clearDay(day);
 
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
@@ -73,6 +198,7 @@ void TSLCashBankSend::BuildRows() {
     members.go(row);
     const QString state = members.text(u"SLCMS21");
     if (members.text(u"SLCMS51") != u"1" || !isPlanned(state) || members.text(u"SLCMS20") == u"0") continue;
+    if (!MaySend(members.text(u"SLCMS01"), members.text(u"SLCMS03"))) continue;
     // A member the request record cannot carry is named and left out; the
     // others go.
     if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
@@ -120,7 +246,7 @@ void TSLCashBankSend::numberRows(dbf::Table& day) {
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     writeRow(day, [&] { day.setNumber(u"DMEM04", ++number); });
-    if (day.text(u"DMEM11") == kReceived) ++m_rowsToSend;
+    if (day.text(u"DMEM11") == kReceived && !IsUnsettled(day)) ++m_rowsToSend;
   }
   day.setOrder(day.orderOf(u"DMem02"));
 }
@@ -138,7 +264,8 @@ void TSLCashBankSend::WriteRequestFile() {
   dbf::Table day;
   openDay(m_dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip())
-    if (day.text(u"DMEM11") == kReceived) lines.append(cmsDataRecord(m_login.userId, dataFields(day)));
+    if (day.text(u"DMEM11") == kReceived && !IsUnsettled(day))
+      lines.append(cmsDataRecord(m_login.userId, dataFields(day)));
   lines.append(QByteArray());
   lines.append(cmsTrailerRecord(m_login.userId));
   writeExchangeLines(m_requestPath, lines);
@@ -231,6 +358,7 @@ void TSLCashBankSend::ApplyReplies() {
     day.go(row);
     const QString state = day.text(u"DMEM11");
     const bool selected = day.text(u"DMEM14").trimmed() == kSelected;
+    if (IsUnsettled(day)) continue;
     if (state == kRefused && !selected) {
       deleteRow(day);
       continue;
@@ -276,7 +404,7 @@ void TSLCashBankSend::RevertRefused() {
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const QString state = day.text(u"DMEM11");
-    if (state != kReceived && state != kRefused) continue;
+    if ((state != kReceived && state != kRefused) || IsUnsettled(day)) continue;
     const QString customer = day.text(u"DMEM01");
     const QString payer = day.text(u"DMEM02");
     const QString text = day.text(u"DMEM12");
@@ -305,7 +433,7 @@ void TSLCashBankSend::DropSelected() {
   openDay(m_dataFolder, date, day);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
-    if (day.text(u"DMEM14").trimmed() == kSelected) deleteRow(day);
+    if (day.text(u"DMEM14").trimmed() == kSelected && !IsUnsettled(day)) deleteRow(day);
   }
 }
 

@@ -3,9 +3,13 @@
 #include "cms/members/approval/approval_hooks.h"
 #include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
+#include "foundation/journal/request_journal.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <memory>
 
 namespace dbf {
 class Table;
@@ -30,6 +34,15 @@ class Table;
 // Rows already approved ("21") by an earlier result of the same date stay
 // as they are, with their members and history rows.
 //
+// Every member's request is kept in the request journal (service "BANK",
+// document "MEMBER|<customer>", key "<date>|<payer>") from before the file
+// goes out until the book shows its outcome. When the service hangs up after
+// the whole file went out (-6) the service may hold it: the rows of the day
+// stay, the members stay planned, and their requests stay open. A send first
+// settles the open requests through the results of their date (the only way
+// the service can be asked); a member whose request is still unsettled, or
+// whose lock another PC holds, is not sent and is named in summary().
+//
 // Run once per object. Table and file failures throw Failure.
 // User-interface thread; the dialogue runs through awaitPeer.
 class TSLCashBankSend {
@@ -41,13 +54,17 @@ class TSLCashBankSend {
   // The outcome of the transmission: 0 the file and the replies came
   // through; -1 no connection; -2 start record refused or not sent; -3, -4,
   // -5 the H, a D or the T record not sent; -6 the service never confirmed
-  // the file (sixth empty read); -7 H reply refused; -8 T reply refused.
+  // the file (sixth empty read); -7 H reply refused; -8 T reply refused;
+  // -10 another PC is sending the date's file (nothing done).
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }
   int refusedCount() const { return m_refusedCount; }
   // "customer name: reason" of each member left out of the request.
   const QStringList& leftOut() const { return m_leftOut; }
+  // "customer name: what happened" of each member the send settled from an
+  // earlier send, left unsettled, or skipped because another PC holds it.
+  const QStringList& summary() const { return m_summary; }
 
  private:
   void BuildRows();
@@ -57,6 +74,24 @@ class TSLCashBankSend {
   void RevertRefused();
   void DropSelected();
   void WriteHistory(const QString& word);
+
+  // Settles the open requests of earlier sends through their date's results.
+  void SettleEarlierSends();
+  // Journal rows (Sending) of the rows this send puts in the file.
+  void OpenRequests();
+  // Closes the rows of this send with outcome after the book changed.
+  void CloseRequests(const QString& outcome);
+  // Whether the member may be sent: its lock is held here and its last
+  // request is settled; otherwise it is named in the summary.
+  bool MaySend(const QString& customer, const QString& name);
+  // Leaves the rows of this send open after the service hung up on them.
+  void KeepUnconfirmed();
+  // Takes the member's lock for the rest of the send; false when another
+  // PC holds it.
+  bool HoldLock(const QString& customer);
+  // Whether the day's row at the cursor is a request still unsettled.
+  bool IsUnsettled(const dbf::Table& day) const;
+  void Note(const QString& customer, const QString& name, const QString& what);
 
   void clearDay(dbf::Table& day);
   void numberRows(dbf::Table& day);
@@ -72,4 +107,9 @@ class TSLCashBankSend {
   int m_rowsToSend = 0;
   int m_refusedCount = 0;
   QStringList m_leftOut;
+  QStringList m_summary;
+  std::unique_ptr<RequestJournal> m_journal;
+  std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock
+  QStringList m_unsettledCustomers;  // members whose requests stay open
+  QList<JournalEntry> m_requests;     // the rows of this send
 };

@@ -132,7 +132,10 @@ BulkJobResult bulkCancelVirtualAccounts(const QString& dataFolder, TVirtComm& co
     const QString uniqueId = members.text(u"SLCMS91").trimmed();
     if (uniqueId.isEmpty()) return listBlankId(members, result);
     QString reply;
-    if (!comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), reply)) {
+    // An account the service already cancelled (a cancel whose answer was
+    // lost, or one made elsewhere) is booked as cancelled.
+    if (!comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), reply) &&
+        !reply.startsWith(u"MD08")) {
       if (reply.isEmpty()) return false;
       changeMember(members, [&] { members.setText(u"SLCMS79", reply); });
       return true;

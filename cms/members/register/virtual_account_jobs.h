@@ -57,8 +57,9 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
                                        const QList<VirtualBank>& pool, QDate today, const BulkJobStep& step);
 
 // Cancels the account of every auto-transfer member holding one (SLCMS61
-// "1"): SLCMS61 "2" and the date, and a "22" event; a refusal goes into
-// SLCMS79 and leaves the account. Ends like the issue.
+// "1"): SLCMS61 "2" and the date, and a "22" event, also when the service
+// answers that it cancelled the account already ("MD08"); any other refusal
+// goes into SLCMS79 and leaves the account. Ends like the issue.
 BulkJobResult bulkCancelVirtualAccounts(const QString& dataFolder, TVirtComm& comm, QDate today,
                                         const BulkJobStep& step);
 

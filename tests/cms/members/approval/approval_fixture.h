@@ -107,10 +107,12 @@ class ApprovalTest : public BankLinkTest {
     return rows;
   }
 
-  // Empties the member tables and the day, for the next case of a table.
+  // Empties the member tables, the day and the request journal, for the
+  // next case of a table.
   static void resetTables() {
     QDir(dataFolder() + QStringLiteral("/DOCMEM")).removeRecursively();
-    for (const QString& name : QDir(dataFolder()).entryList({QStringLiteral("SLCMS*")}, QDir::Files))
+    for (const QString& name :
+         QDir(dataFolder()).entryList({QStringLiteral("SLCMS*"), QStringLiteral("SLREQ.*")}, QDir::Files))
       QFile::remove(dataFolder() + u'/' + name);
     for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);

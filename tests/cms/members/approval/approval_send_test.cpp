@@ -2,6 +2,8 @@
 #include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
+#include <optional>
+
 using namespace cms_service;
 
 namespace {
@@ -103,7 +105,7 @@ TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
          QJsonArray steps{recv(), send(reply('S', 'Y')), recv(4), empty(7)};
          return steps;
        }(),
-       -6, QStringLiteral("컴퓨터상의 일시적인 장애일 수 있으니"), dropped, untouched, {}},
+       -6, QStringLiteral("컴퓨터상의 일시적인 장애일 수 있으니"), {"+1|23|", "+2|23|"}, untouched, {}},
       {"H refused", dialogue(4, {reply('H', 'N', QStringLiteral("건수오류"))}), -7,
        QStringLiteral("[ 오류2 ] 건수오류"), dropped, untouched, {"+2024.03.05|오류|0|0|0"}},
       {"T refused", dialogue(4, {reply('H', 'Y'), shortOfMoney, reply('T', 'N', QStringLiteral("자료오류"))}), -8,
@@ -121,7 +123,9 @@ TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
       startService({c.steps});
 
     EXPECT_EQ(runSend(), c.outcome);
-    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    // The bank hanging up after the whole file keeps the day's rows, and the
+    // members are named as waiting for the results.
+    ASSERT_EQ(messages.size(), c.outcome == -6 ? 2 : 1) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM14"}), c.day);
     EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS79"}), c.members);
@@ -200,3 +204,157 @@ TEST_F(ApprovalSendTest, AMemberTheRecordCannotCarryIsLeftOutAndTheOthersGo) {
   EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM05", "DMEM11"}), (QStringList{"+1|30000|23", "+3|9999999|23"}));
   EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21"}), (QStringList{"N2", "N1", "N2"}));
 }
+
+// The send interrupted and doubled against the stand-in bank, whose record
+// of frames is its ledger: the run stopped at a named point of a member's
+// request, the bank hanging up after the whole file, a member's lock held by
+// another PC; then the send again on the same date. After it every member
+// was asked once (or, while the bank cannot say what it holds, is named and
+// not asked again), and the book shows what the bank answered.
+namespace {
+
+struct StoppedHere {};
+
+QByteArray g_stopAt;
+
+void stopAtNamedPoint(const QString& point) {
+  if (point.toUtf8() == g_stopAt) throw StoppedHere{};
+}
+
+enum class FirstSend { None, Accepted, HungUp };
+enum class Results { NotAsked, Ready, NotReady };
+
+struct BankSendFault {
+  const char* name;
+  const char* stopAt;  // "" none
+  FirstSend firstSend;
+  const char* heldElsewhere;  // the document another PC holds during the first send; "" none
+  Results results;  // what the bank says when the second send asks
+  int secondRecords;   // the D records of the second send
+  QStringList members;     // SLCMS21|SLCMS20 of customers 1 and 2 after the second send
+  QList<int> asked;        // how many times the bank was asked for payers 1 and 2
+  int openRequests;        // journal rows still open
+  QStringList summaryHas;  // what the second send's summary says
+};
+
+void PrintTo(const BankSendFault& c, std::ostream* out) { *out << c.name; }
+
+const QString kResultsRefusal = cms_service::dataReply(QStringLiteral("U"), kPayer2, 'N', QStringLiteral("예금주불일치"));
+const QStringList kSettledByResults{"11|", "U1|0"};
+const QString kEarlierSettled1 = QStringLiteral("1 회원1: 이전 신청의 결과를 반영하였습니다 (승인)");
+const QString kEarlierSettled2 = QStringLiteral("2 회원2: 이전 신청의 결과를 반영하였습니다 (거절 예금주불일치)");
+const QString kUnconfirmed1 = QStringLiteral("1 회원1: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
+const QString kUnconfirmed2 = QStringLiteral("2 회원2: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
+
+const BankSendFault kBankSendFaults[] = {
+    {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, "", Results::NotReady, 1,
+     {"N1|", "U2|"}, {0, 1}, 1, {kUnconfirmed1}},
+    {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Results::Ready, 0,
+     kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Results::Ready, 0,
+     kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, "", Results::Ready, 0,
+     kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Results::Ready, 0, kSettledByResults, {1, 1}, 0,
+     {kEarlierSettled1, kEarlierSettled2}},
+    {"bank_hung_up_and_results_not_ready", "", FirstSend::HungUp, "", Results::NotReady, 0, {"N1|", "U1|"}, {1, 1},
+     2, {kUnconfirmed1, kUnconfirmed2}},
+    {"member_locked_by_another_PC", "", FirstSend::Accepted, "MEMBER|1", Results::NotAsked, 1, {"N2|", "U2|"}, {1, 1},
+     0, {}},
+    {"day_sent_by_another_PC", "", FirstSend::None, "DAY|2024.03.05", Results::NotAsked, 2, {"N2|", "U2|"}, {1, 1}, 0,
+     {}},
+};
+
+}  // namespace
+
+class BankSendFaultTest : public ApprovalSendTest, public ::testing::WithParamInterface<BankSendFault> {
+ protected:
+  void TearDown() override {
+    setJournalPointHook(nullptr);
+    ApprovalSendTest::TearDown();
+  }
+
+  // How many D records each payer's number went out in, over every
+  // connection the bank took.
+  QList<int> askedPerPayer(int connections) {
+    QList<int> asked{0, 0};
+    for (int conn = 1; conn <= connections; ++conn)
+      for (const Frame& frame : frames(conn))
+        if (frame.payload.startsWith('D')) {
+          const QByteArray payer = frame.payload.mid(10, 11);
+          if (payer == kPayer1.toLatin1()) ++asked[0];
+          if (payer == kPayer2.toLatin1()) ++asked[1];
+        }
+    return asked;
+  }
+
+  static QStringList openRequests() {
+    QStringList open;
+    for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ06"}))
+      if (!row.endsWith(u"|C")) open.append(row);
+    return open;
+  }
+};
+
+TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
+  const BankSendFault& c = GetParam();
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  const bool memberHeld = QByteArray(c.heldElsewhere).startsWith("MEMBER");
+  const int firstRecords = memberHeld ? 1 : 2;
+  QList<QJsonArray> dialogues;
+  if (c.firstSend == FirstSend::Accepted)
+    dialogues.append(dialogue(firstRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
+  if (c.firstSend == FirstSend::HungUp)
+    dialogues.append(QJsonArray{recv(), send(reply('S', 'Y')), recv(firstRecords + 2), empty(7)});
+  if (c.results == Results::Ready) {
+    QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(kResultsRefusal), send(reply('T', 'Y')),
+                     send(reply('E'))};
+    dialogues.append(steps);
+  }
+  if (c.results == Results::NotReady) dialogues.append(QJsonArray{recv(), send(reply('S', 'N', QStringLiteral("처리중")))});
+  dialogues.append(dialogue(c.secondRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
+  startService(dialogues);
+
+  g_stopAt = c.stopAt;
+  setJournalPointHook(stopAtNamedPoint);
+  {
+    std::optional<DocumentLock> otherPc;
+    if (*c.heldElsewhere) otherPc.emplace(dataFolder(), QStringLiteral("BANK"), QString::fromLatin1(c.heldElsewhere));
+    if (*c.stopAt) {
+      EXPECT_THROW(runSend(), StoppedHere);
+    } else {
+      const int outcome = runSend();
+      EXPECT_EQ(outcome, c.firstSend == FirstSend::HungUp ? -6 : c.firstSend == FirstSend::None ? -10 : 0);
+      // A send that ends on its own names every member it leaves open.
+      const QString said = messages.join(u'\n');
+      if (c.firstSend == FirstSend::HungUp)
+        for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) EXPECT_TRUE(said.contains(name)) << said.toStdString();
+      if (*c.heldElsewhere)
+        EXPECT_TRUE(said.contains((memberHeld ? QStringLiteral("1 회원1: ") : kDate + QStringLiteral(": ")) +
+                                  heldElsewhereNote()))
+            << said.toStdString();
+    }
+  }
+  setJournalPointHook(nullptr);
+  messages.clear();
+
+  if (memberHeld) {
+    // The member the other PC held goes the next day, on its own.
+    TSLCashBankSend send(hooks());
+    send.date = QStringLiteral("2024.03.06");
+    EXPECT_EQ(send.Run(), 0);
+  } else {
+    EXPECT_EQ(runSend(), 0);
+  }
+  const QString said = messages.join(u'\n');
+  for (const QString& text : c.summaryHas) EXPECT_TRUE(said.contains(text)) << said.toStdString();
+  EXPECT_EQ(askedPerPayer(int(dialogues.size())), c.asked);
+  EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS20"}), c.members);
+  EXPECT_EQ(openRequests().size(), c.openRequests) << openRequests().join(u' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSendFaults),
+                         [](const ::testing::TestParamInfo<BankSendFault>& info) {
+                           return std::string("bank_send_") + info.param.name + "_exactly_once";
+                         });

@@ -144,17 +144,22 @@ TEST_F(RegisterJobsTest, BulkCancelTouchesOnlyAutoTransferMembersHoldingAnAccoun
   addMember(u"3"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}, {"SLCMS91", u"U3"_s}});
   addMember(u"4"_s, {{"SLCMS51", u"1"_s}, {"SLCMS61", u"2"_s}});
   addMember(u"5"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}});  // no unique id
+  // Cancelled at the service already (an earlier cancel's answer lost):
+  // booked as cancelled, not left to be refused on every run.
+  addMember(u"6"_s, holding + QList<std::pair<const char*, QString>>{{"SLCMS51", u"1"_s}, {"SLCMS91", u"U6"_s}});
   startPeer(script({{recv(), send(startAccepted()), recv(), send(requestAccepted())},
-                    {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD02"_s, u"거절"_s))}}));
+                    {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD02"_s, u"거절"_s))},
+                    {recv(), send(startAccepted()), recv(), send(requestRefused(u"MD08"_s, u"이미 해지"_s))}}));
   TVirtComm comm = client();
   const BulkJobResult result = bulkCancelVirtualAccounts(dataFolder(), comm, kRegisterJobsToday, {});
-  EXPECT_EQ(result.done, 1);
+  EXPECT_EQ(result.done, 2);
   EXPECT_EQ(result.blankIds, QStringList{u"5"_s});
   EXPECT_EQ(virtualFields(), QStringList({"+1|2|2024.05.20|11 농협|790-123-45678901|상호|",
                                           "+2|1||11 농협|790-123-45678901|상호|",
                                           "+3|1||11 농협|790-123-45678901|상호|MD02거절", "+4|2|||||",
-                                          "+5|1||11 농협|790-123-45678901|상호|"}));
-  EXPECT_EQ(events(), QStringList({"+1|22|11 농협|790-123-45678901|상호"}));
+                                          "+5|1||11 농협|790-123-45678901|상호|",
+                                          "+6|2|2024.05.20|11 농협|790-123-45678901|상호|"}));
+  EXPECT_EQ(events(), QStringList({"+1|22|11 농협|790-123-45678901|상호", "+6|22|11 농협|790-123-45678901|상호"}));
 }
 
 TEST_F(RegisterJobsTest, VerificationShowsWhereTheServiceDiffers) {
