@@ -97,12 +97,14 @@ void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const
   table.open();
   table.append();
   table.setText(import.codeField, xPadLeft(u"103"_s, 10));
-  qsizetype i = 0;
+  // The fields of a kind take its values in turn: a seeker's birth date,
+  // the second date, is the empty mask.
+  std::map<ImportTreatment, qsizetype> taken;
   for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
     for (const ImportColumn& column : *columns) {
       const int index = table.fieldIndex(column.field);
       if (column.field != import.codeField && index >= 0)
-        table.setText(column.field, oddValue(column.treatment, table.fields()[index].width, i++));
+        table.setText(column.field, oddValue(column.treatment, table.fields()[index].width, taken[column.treatment]++));
     }
   import.writeKeys(table);
   table.commit();
