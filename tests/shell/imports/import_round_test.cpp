@@ -8,6 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_layouts.h"
+#include "organiser/front/front_entries.h"
 #include "organiser/organiser_tables.h"
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_import.h"
@@ -131,6 +132,27 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
   return {name, sample};
 }
 
+// An entry of the consultation log as its screen saves it for a caller:
+// the number as the caller gave it, the default mobile "01", no handling
+// date, a memo of two lines.
+void storeScreenEntry(const QString& dataFolder) {
+  dbf::Table log;
+  log.setFolder(dataFolder);
+  log.setTableName(u"SLFRONT.DBF"_s);
+  log.open();
+  FrontEntry entry = newFrontEntry({u"02-123-4567"_s, u"최고객"_s, QString()}, u"김상담"_s,
+                                   QDateTime(QDate(2024, 3, 7), QTime(11, 15)));
+  entry.doneDate = u"    .  .  "_s;
+  entry.doneTime = u"  :  "_s;
+  entry.memo = u"첫 줄\r\n둘째 줄"_s;
+  log.append();
+  writeFrontEntry(log, entry);
+  // An import marks no row as saved on the log; mode "init" stores the
+  // entry anew.
+  log.setText(u"SLFRONT99", QString());
+  log.commit();
+}
+
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
@@ -197,7 +219,8 @@ std::map<QString, Sample> samples() {
        {{}, frontCaptions,
         {u"2024.03.04"_s, u"09:30"_s, u"김상담"_s, u"1"_s, u"홍길동"_s, u"02-123-4567"_s, u"010-1234-5678"_s, u"구직 상담"_s,
          u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"2024.03.05"_s, u"10:00"_s, u"이처리"_s, u"완료"_s, u"첫 줄\n둘째 줄"_s},
-        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1}},
+        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1, true,
+        storeScreenEntry}},
   };
 }
 
