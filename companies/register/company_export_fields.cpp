@@ -1,7 +1,10 @@
 #include "companies/register/company_export_fields.h"
 
 const QList<ExportField>& companyExportFields() {
-  static const QList<ExportField> fields{
+  // Every field but the number as stored, so the register's import brings
+  // each row back exactly.
+  static const QList<ExportField> fields = [] {
+    QList<ExportField> list{
       {"SLM05", "업체번호"}, {"SLM07", "구분일자"},   {"SLM04", "고객분류"},    {"SLM01", "업 체 명"},
       {"SLC08", "대표자명"}, {"SLM13", "휴대폰#1"},   {"SLC18", "담당자명"},    {"SLM12", "휴대폰#2"},
       {"SLC19", "직    책"}, {"SLC06", "구분코드"},   {"SLM18", "E - Mail"},    {"SLM40", "HomePage"},
@@ -11,5 +14,8 @@ const QList<ExportField>& companyExportFields() {
       {"SLM28", "사업팩스"}, {"SLM31", "본사우편"},   {"SLM32", "본사주소(1)"}, {"SLM33", "본사주소(2)"},
       {"SLM34", "본사전화"}, {"SLM36", "본사전화2"},  {"SLM35", "본사팩스"},
       {"SLM39", "D.M(1사업2본사3모두0제외)"}, {"SLM49", "문자(1.발송 0.제외)"}};
+    for (ExportField& field : list) field.asStored = field.name != u"SLM05";
+    return list;
+  }();
   return fields;
 }

@@ -16,11 +16,9 @@ void splitAddress(dbf::Table& companies, const char16_t* region, const char16_t*
   companies.setText(detail, xSplitAddress(joined, 2));
 }
 
-// Runs after the columns are written: the addresses are settled first, as
-// the keys are built from the stored values.
-void settleAddressesAndKeys(dbf::Table& companies) {
-  splitAddress(companies, u"SLM22", u"SLM23");
-  splitAddress(companies, u"SLM32", u"SLM33");
+// The three search keys from the fields as stored, as the company screen's
+// save builds them.
+void writeCompanyKeys(dbf::Table& companies) {
   RecordFields fields;
   for (const char* name : {"SLM07", "SLM01", "SLC08", "SLC18", "SLM13", "SLM12", "SLM27", "SLM28", "SLM29", "SLM34",
                            "SLM36", "SLM35", "SLM22", "SLM23", "SLM32", "SLM33", "SLC41", "SLC42", "SLC43", "SLC44"})
@@ -29,6 +27,16 @@ void settleAddressesAndKeys(dbf::Table& companies) {
   companies.setText(u"SLM64", keys.slm64);
   companies.setText(u"SLM65", keys.slm65);
   companies.setText(u"SLM66", keys.slm66);
+}
+
+// Runs after the columns of a sheet from elsewhere are written: the
+// addresses are settled first, as the keys are built from the stored values.
+// The company register's own export carries the two lines of each address
+// as stored, and they stay so.
+void settleAddressesAndKeys(dbf::Table& companies) {
+  splitAddress(companies, u"SLM22", u"SLM23");
+  splitAddress(companies, u"SLM32", u"SLM33");
+  writeCompanyKeys(companies);
 }
 
 }  // namespace
@@ -50,6 +58,7 @@ const LedgerImport& companyImport() {
        {QStringLiteral("SLM35"), Phone},   {QString(), Ignored},               {QStringLiteral("SLM39"), AsIs},
        {QStringLiteral("SLM49"), AsIs}},
       settleAddressesAndKeys,
-      companyExportFields()};
+      companyExportFields(),
+      writeCompanyKeys};
   return import;
 }

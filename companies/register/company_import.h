@@ -10,6 +10,7 @@ struct LedgerImport;
 // and left out. The two cells of each address (21 and 22 site, 27 and 28
 // head office) are joined by a blank, trimmed, and cut again into region and
 // detail by xSplitAddress, so the stored parts follow the address splitter,
-// not the cell boundary. Every written row gets its three search keys from
+// not the cell boundary; a sheet of the register's own export keeps both
+// lines as they are. Every written row gets its three search keys from
 // companySearchKeys, as the company screen's save builds them.
 const LedgerImport& companyImport();

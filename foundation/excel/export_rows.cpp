@@ -148,9 +148,26 @@ QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& caption
   return chosen;
 }
 
+namespace {
+
+// Whether value's first character after its leading blanks is one a sheet
+// takes for the start of a formula.
+bool opensFormula(const QString& value) {
+  qsizetype i = 0;
+  while (i < value.size() && value[i] == u' ') ++i;
+  return i < value.size() && (value[i] == u'=' || value[i] == u'@');
+}
+
+}  // namespace
+
 QString guardFormula(const QString& value) {
-  if (value.startsWith(u'=') || value.startsWith(u'@')) return QStringLiteral(" ") + value;
+  if (opensFormula(value)) return QStringLiteral(" ") + value;
   return value;
+}
+
+QString unguardFormula(const QString& cell) {
+  if (cell.startsWith(u' ') && opensFormula(cell)) return cell.mid(1);
+  return cell;
 }
 
 QString guardReportCell(const QString& cell) {

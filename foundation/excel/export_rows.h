@@ -78,9 +78,12 @@ QString defaultExportFileName(const QString& source, QDate day);
 // caption in order.
 QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& captions);
 
-// A value beginning with "=" or "@" gets a leading blank, so the sheet
-// never takes it for a formula.
+// A value beginning with "=" or "@", after any leading blanks, gets one
+// leading blank more, so the sheet never takes it for a formula.
 QString guardFormula(const QString& value);
+// The value guardFormula guarded as cell: a cell whose first character
+// after its leading blanks is "=" or "@" loses one leading blank.
+QString unguardFormula(const QString& cell);
 // guardFormula, and a five-character time such as "09:30" put in double
 // quotes so the sheet keeps it as written.
 QString guardReportCell(const QString& cell);

@@ -19,6 +19,8 @@ class SheetColumns {
   QStringList inColumnOrder(const QStringList& cells, qsizetype columnCount) const;
   // Whether the sheet holds column (every column of a sheet read in order).
   bool brought(int column) const { return m_sheetColumn.isEmpty() || m_sheetColumn.value(column, -1) >= 0; }
+  // Whether the sheet is read by its captions: an export of the columns.
+  bool byCaption() const { return !m_sheetColumn.isEmpty(); }
 
  private:
   QList<int> m_sheetColumn;  // the sheet column of each column; empty: by position

@@ -15,6 +15,8 @@ namespace {
 constexpr int kColumns = 18;
 enum Column { Date, Time, Counsellor, CustomerNo, Customer, Phone, Mobile, Subject, Further1 };
 constexpr int kDoneDate = 13, kDoneTime = 14, kHandler = 15, kDoneMark = 16, kFrontExchangeMemo = 17;
+const QString kFrontEmptyDate = QStringLiteral("    .  .  ");
+const QString kFrontEmptyTime = QStringLiteral("  :  ");
 
 QString withCrLf(const QString& memo) {
   QString text = memo;
@@ -49,7 +51,7 @@ void FrontRowImporter::setCaptionRow(const QStringList& captions) {
   m_columns.setCaptionRow(frontExchangeColumns(), captions);
 }
 
-std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) {
+std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) const {
   QStringList values(kColumns);
   for (int column = 0; column < kColumns; ++column) values[column] = cells[column].trimmed();
   for (const int column : {int(Date), kDoneDate}) {
@@ -62,9 +64,17 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
   }
   values[Time] = sheetTime(cells[Time]);
   values[kDoneTime] = sheetTime(cells[kDoneTime]);
+  // A date or time edit left empty keeps its mask, which the export wrote
+  // without its blanks.
+  for (const auto& [column, mask] : {std::pair{int(Date), kFrontEmptyDate}, std::pair{kDoneDate, kFrontEmptyDate},
+                                     std::pair{int(Time), kFrontEmptyTime}, std::pair{kDoneTime, kFrontEmptyTime}})
+    if (values[column].isEmpty() && !cells[column].trimmed().isEmpty()) values[column] = mask;
   values[CustomerNo] = xPadLeft(values[CustomerNo], 10);
-  values[Phone] = xFormatPhone(values[Phone]);
-  values[Mobile] = xFormatPhone(values[Mobile]);
+  // The log's own export carries the numbers as the panel kept them.
+  if (!m_columns.byCaption()) {
+    values[Phone] = xFormatPhone(values[Phone]);
+    values[Mobile] = xFormatPhone(values[Mobile]);
+  }
   values[kFrontExchangeMemo] = withCrLf(cells[kFrontExchangeMemo]);
   return values;
 }
@@ -73,7 +83,9 @@ bool FrontRowImporter::holds(const QStringList& values, int column) const {
   const QString& field = frontExchangeColumns()[column].name;
   const QString stored = Table->text(field);
   if (column == Date || column == Time || column == kDoneDate || column == kDoneTime)
-    return frontStoredMoment(stored) == values[column];
+    return frontStoredMoment(stored) == frontStoredMoment(values[column]);
+  // The panel keeps a number as typed, a sheet from elsewhere is formatted.
+  if (column == Phone || column == Mobile) return xFormatPhone(stored.trimmed()) == xFormatPhone(values[column]);
   return stored.trimmed() == values[column].trimmed();
 }
 
@@ -95,9 +107,10 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
   const bool exists = m_existing.take(table, key, holdsKey, holdsRow);
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
 
-  const auto write = [&table, &values] {
+  // A stored row keeps each field that reads as the sheet's cell as it is.
+  const auto write = [this, &table, &values, exists] {
     for (int column = 0; column < kColumns; ++column)
-      table.setText(frontExchangeColumns()[column].name, (*values)[column]);
+      if (!exists || !holds(*values, column)) table.setText(frontExchangeColumns()[column].name, (*values)[column]);
     table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                                table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));
   };

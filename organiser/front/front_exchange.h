@@ -54,7 +54,7 @@ class FrontRowImporter {
   QString ImportRow(const QString& mode, const QStringList& cells);
 
  private:
-  static std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal);
+  std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal) const;
   // Whether the current row holds values[column].
   bool holds(const QStringList& values, int column) const;
 

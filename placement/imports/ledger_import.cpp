@@ -79,9 +79,26 @@ QHash<QString, QStringList> fieldsByCaption(const QList<ExportField>& fields) {
 }
 
 ImportTreatment treatmentOf(const LedgerImport& import, const QString& field) {
-  for (const ImportColumn& column : import.columns)
-    if (column.field == field) return column.treatment;
+  for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+    for (const ImportColumn& column : *columns)
+      if (column.field == field) return column.treatment;
   return ImportTreatment::Ignored;
+}
+
+// Whether a date cell holds blanks and dots only: the empty date, typed or
+// as the date edit's mask.
+bool isEmptyDate(const QString& cell) {
+  return std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c == u' ' || c == u'.'; });
+}
+
+// The value of a cell of the ledger's own export: the field as it was
+// stored (LedgerImport::ownExport).
+QString storedValue(ImportTreatment treatment, const QString& cell) {
+  switch (treatment) {
+    case ImportTreatment::AsIs: return unguardFormula(cell);
+    case ImportTreatment::Number: return xIsBlank(cell) ? QString() : importedValue(treatment, cell);
+    default: return importedValue(treatment, cell);
+  }
 }
 
 // "A" to "Z", then "AA" on: the sheet's name of column (0 for A).
@@ -109,7 +126,8 @@ QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const Q
       // A text without digits ("x") is no date either.
       const QString date = importedValue(column.treatment, cell);
       const bool hasDigit = std::any_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); });
-      return xIsBlank(cell) || (hasDigit && xIsStorableDate(date)) ? QString() : QStringLiteral("없는 날짜입니다");
+      return xIsBlank(cell) || isEmptyDate(cell) || (hasDigit && xIsStorableDate(date)) ? QString()
+                                                                                        : QStringLiteral("없는 날짜입니다");
     }
     case ImportTreatment::Number:
       return importedValue(column.treatment, cell).size() <= fieldWidth(table, column.field)
@@ -145,11 +163,12 @@ void writeColumns(const LedgerImport& import, dbf::Table& table, const QStringLi
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
     const ImportColumn& column = import.columns[i];
     if (column.treatment == ImportTreatment::Ignored) continue;
-    QString value = importedValue(column.treatment, cells.value(i));
+    QString value = import.ownExport ? storedValue(column.treatment, cells.value(i))
+                                     : importedValue(column.treatment, cells.value(i));
     if (column.treatment == ImportTreatment::RightAligned) value = xPadLeft(value, fieldWidth(table, column.field));
     table.setText(column.field, value);
   }
-  import.writeKeys(table);
+  (import.ownExport && import.writeOwnExportKeys ? import.writeOwnExportKeys : import.writeKeys)(table);
 }
 
 }  // namespace
@@ -162,7 +181,7 @@ const LedgerImport& offerImport() {
                  {"ILY20", AsIs},  {"ILY07", AsIs},  {"ILY04", AsIs},  {"ILY05", Age},   {"ILY06", AsIs},
                  {"ILY31", AsIs},  {"ILY32", AsIs},  {"ILY33", AsIs},  {"ILY21", AsIs},  {"ILY13", Phone},
                  {"ILY14", Phone}, {"SLM18", AsIs},  {"ILY10", Phone}, {"ILY09", AsIs},  {"ILY22", AsIs}}),
-      writeOfferKeys, offerExportFields()};
+      writeOfferKeys, offerExportFields(), nullptr, columnsOf({{"SLM39", AsIs}, {"SLM49", AsIs}})};
   return import;
 }
 
@@ -180,7 +199,8 @@ const LedgerImport& placementImport() {
                  {"ILSC1", AsIs},    {"ILSC2", Code},    {"ILSC3", AsIs},    {"ILSC4", AsIs},    {"ILSD1", AsIs},
                  {"ILSD2", Code},    {"ILSD3", AsIs},    {"ILSD4", AsIs},    {"ILSE1", AsIs},    {"ILSE2", Code},
                  {"ILSE3", AsIs},    {"ILSE4", AsIs}}),
-      writePlacementKeys, placementExportFields(QStringLiteral("알선자명"))};
+      writePlacementKeys, placementExportFields(QStringLiteral("알선자명")), nullptr,
+      columnsOf({{"ILS45", AsIs}, {"ILS46", AsIs}, {"ILS47", AsIs}, {"ILS48", AsIs}})};
   return import;
 }
 
@@ -196,7 +216,7 @@ const LedgerImport& seekerImport() {
                  {"ILM50", AsIs},  {"ILM51", AsIs},  {"ILM43", AsIs},  {"ILM44", AsIs},  {"ILM17", AsIs},
                  {"ILM41", AsIs},  {"ILM42", AsIs},  {"ILM25", AsIs},  {"ILM24", AsIs},  {"ILM21", AsIs},
                  {"ILM22", AsIs},  {"ILM20", AsIs},  {"ILM26", RightAligned}}),
-      writeSeekerKeys, seekerExportFields()};
+      writeSeekerKeys, seekerExportFields(), nullptr, columnsOf({{"ILM15", AsIs}, {"SLM39", AsIs}, {"SLM49", AsIs}})};
   return import;
 }
 
@@ -220,6 +240,7 @@ LedgerImport importForCaptions(const LedgerImport& import, const QStringList& ca
     hasCode = hasCode || (field == import.codeField && treatment != ImportTreatment::Ignored);
     byCaptions.columns.append({field, treatment});
   }
+  byCaptions.ownExport = true;
   return hasCode ? byCaptions : import;
 }
 
@@ -234,6 +255,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
     case ImportTreatment::Code:
       return xPadLeft(cell.trimmed(), kLedgerImportCodeWidth);
     case ImportTreatment::Date:
+      if (isEmptyDate(cell)) return cell.trimmed().isEmpty() ? QString() : QStringLiteral("    .  .  ");
       return xNormalizeDate(cell);
     case ImportTreatment::Phone:
       return xFormatPhone(cell);

@@ -27,7 +27,8 @@ enum class ImportTreatment {
   AsIs,     // as the cell holds it, line breaks made blanks
   RightAligned,  // as AsIs, trimmed and right-aligned with blanks to the field's width
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
-  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings; a day of the calendar
+  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings; a day of the calendar;
+            // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
   Number,   // xToInt as a whole number: a blank or unreadable cell gives "0"
@@ -54,6 +55,17 @@ struct LedgerImport {
   // The columns of the ledger's own spreadsheet export, when it has one:
   // a sheet captioned with them is read by caption (importForCaptions).
   QList<ExportField> exportFields = {};
+  // writeKeys for a row of the ledger's own export, when that one would
+  // change fields the export brought back as stored; null: writeKeys.
+  void (*writeOwnExportKeys)(dbf::Table& table) = nullptr;
+  // Fields only the ledger's own export carries (no column of a sheet read
+  // in column order fills them), with their treatment.
+  QList<ImportColumn> exportOnlyColumns = {};
+  // The sheet is the ledger's own export, read by caption: its cells are
+  // the fields as stored, so a text keeps its line breaks and leading
+  // blanks and loses the blank the export put before "=" (unguardFormula),
+  // and a blank number stays blank.
+  bool ownExport = false;
 };
 
 // Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
@@ -62,10 +74,11 @@ const LedgerImport& offerImport();
 // The import that reads a sheet whose first row is captions. A sheet the
 // ledger's own export wrote (every non-blank caption, trimmed, is one of
 // import.exportFields' captions, the code field's among them) is read by
-// caption: each sheet column fills the field its caption names (a caption
-// the export gives to two fields: the first, then the second), treated as
-// import treats that field; a field import does not fill, and a blank
-// caption, are left out. Any other sheet is read in import's column order.
+// caption (ownExport): each sheet column fills the field its caption names
+// (a caption the export gives to two fields: the first, then the second),
+// treated as import treats that field (its columns, then its
+// exportOnlyColumns); a field import does not fill, and a blank caption,
+// are left out. Any other sheet is read in import's column order.
 LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions);
 
 // Placements (ILS.DBF, 47 columns); the five columns of fields the
@@ -91,8 +104,9 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // holds the code and the mode is "skip" or "init" (nothing written);
 // otherwise "N": the row is written over the live row of its code ("over")
 // or appended, under its row lock, with its search keys, and committed.
-// Line breaks in a cell become blanks. Fields without a column keep their
-// values (blank in an appended row).
+// Line breaks in a cell become blanks, unless the sheet is the ledger's own
+// export (ownExport). Fields without a column keep their values (blank in
+// an appended row).
 // REQUIRES: table is open on the import's ledger table, in the order of the
 // tag named codeField and without a filter (CodeOrder in code_order.h), so
 // that every row of a code is seen.

@@ -2,6 +2,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 ExportField field(const char* name, const char* caption) {
   return {QString::fromLatin1(name), QString::fromUtf8(caption)};
 }
@@ -31,6 +33,11 @@ QList<ExportField> placementExportFields(const QString& candidateNameTitle) {
   };
   block(0);
   for (int index = 0; index < 5; ++index) block(index);
+  // Every field but the codes as stored, so the ledger's import brings each
+  // row back exactly.
+  static const QStringList codes = {u"ILS01"_s, u"ILS11"_s, u"ILSA2"_s, u"ILSB2"_s,
+                                    u"ILSC2"_s, u"ILSD2"_s, u"ILSE2"_s};
+  for (ExportField& field : fields) field.asStored = !codes.contains(field.name);
   return fields;
 }
 

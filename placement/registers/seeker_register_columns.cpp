@@ -35,7 +35,10 @@ QList<dbf::GridColumn> seekerRegisterColumns(std::function<QString()> currentMar
 }
 
 const QList<ExportField>& seekerExportFields() {
-  static const QList<ExportField> fields{
+  // Every field but the code as stored, so the ledger's import brings each
+  // row back exactly; the last three are the ones only this export carries.
+  static const QList<ExportField> fields = [] {
+    QList<ExportField> list{
       {"ILM01", "관리번호"}, {"ILM02", "등록일자"}, {"ILM03", "성명"},     {"ILM06", "주민번호"},
       {"ILM05", "성별"},     {"ILM04", "생년월일"}, {"ILM08", "양음"},     {"ILM07", "나이"},
       {"ILM45", "국적"},     {"ILM46", "출신지역"}, {"ILM40", "학력"},     {"ILM47", "운전"},
@@ -45,6 +48,10 @@ const QList<ExportField>& seekerExportFields() {
       {"ILM51", "계좌번호"}, {"ILM50", "비상관계"}, {"ILM13", "비상전화"}, {"ILM43", "구직분류"},
       {"ILM17", "근무시간"}, {"ILM42", "희망급여"}, {"ILM41", "업무대상"}, {"ILM21", "관련경력"},
       {"ILM44", "알선상태"}, {"ILM22", "예약일자"}, {"ILM25", "회비납입"}, {"ILM24", "납부현황"},
-      {"ILM20", "구직결과"}, {"ILM26", "평점"}};
+      {"ILM20", "구직결과"}, {"ILM26", "평점"},     {"ILM15", "교통"},     {"SLM39", "D.M"},
+      {"SLM49", "SMS수신"}};
+    for (ExportField& field : list) field.asStored = field.name != u"ILM01";
+    return list;
+  }();
   return fields;
 }

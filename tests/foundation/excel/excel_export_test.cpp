@@ -30,9 +30,13 @@ TEST(ExcelExportCells, GuardsFormulasAndTimes) {
   const QList<QPair<QString, QString>> report = {
       {"=SUM(A1)", " =SUM(A1)"}, {"@합계", " @합계"}, {"09:30", "\"09:30\""},
       {"9:30", "9:30"},          {"0930", "0930"},    {"김민수", "김민수"},
+      {" =합계", "  =합계"},
   };
   for (const auto& [cell, written] : report) EXPECT_EQ(guardReportCell(cell), written) << cell.toStdString();
   EXPECT_EQ(guardFormula(QStringLiteral("09:30")), QStringLiteral("09:30"));
+  // A guarded value is read back as it was, leading blanks and all.
+  for (const char* value : {"=합계", " =합계", "  @이름", " 앞공백", "", " ", "a=b"})
+    EXPECT_EQ(unguardFormula(guardFormula(QString::fromUtf8(value))), QString::fromUtf8(value)) << value;
 }
 
 TEST(ExcelExportNames, SectionAndDefaultFile) {

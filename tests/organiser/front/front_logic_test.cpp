@@ -323,7 +323,8 @@ TEST_F(FrontImportTest, TheLogsOwnExportImportedBackChangesNothing) {
   QStringList kept;
   for (const auto& row : rows) kept << row["SLFRONT04"] + u'|' + row["SLFRONT07"] + u'|' + row["SLFRONT08"];
   kept.sort();
-  EXPECT_EQ(kept, (QStringList{"이영희||", "홍길동|2024.03.06|10:00"}));
+  // The edits' empty masks come back (as the peer reads them, trimmed).
+  EXPECT_EQ(kept, (QStringList{"이영희|.  .|:", "홍길동|2024.03.06|10:00"}));
 }
 
 TEST_F(FrontLogicTest, TheBulkDeleteTakesTheDaysAmongTheRowsShown) {

@@ -119,7 +119,7 @@ TEST_F(OfferRegisterTest, TheExportWritesTheMarkedOffersInTheRegistersColumns) {
   for (const QJsonValue& title : sheet[0].toArray()) header << title.toString();
   EXPECT_EQ(header, QStringList({"관리번호", "등록일자", "구인자명", "관계", "휴대폰", "구인경로", "주민번호", "성별",
                                  "나이", "종교", "우편번호", "주소1", "주소2", "교통편", "전화번호", "팩스번호", "메일",
-                                 "비상전화", "관계", "기타"}));
+                                 "비상전화", "관계", "기타", "D.M", "SMS수신"}));
   EXPECT_EQ(sheet[1][2].toString(), QStringLiteral("대한상사"));
   EXPECT_EQ(sheet[1][11].toString(), QStringLiteral("서울 중구"));
   EXPECT_EQ(sheet[1][16].toString(), QStringLiteral("a@b.kr"));

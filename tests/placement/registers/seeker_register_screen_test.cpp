@@ -221,11 +221,12 @@ TEST_F(SeekerRegisterScreenTest, ExportWritesTheMarkedRowsInItsColumns) {
   const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
   ASSERT_EQ(sheet.size(), 3);
   const QJsonArray header = sheet[0].toArray();
-  ASSERT_EQ(header.size(), 38);
+  ASSERT_EQ(header.size(), 41);
   EXPECT_EQ(header[0].toString(), QStringLiteral("관리번호"));
   EXPECT_EQ(header[4].toString(), QStringLiteral("성별"));
   EXPECT_EQ(header[23].toString(), QStringLiteral("휴대폰"));
   EXPECT_EQ(header[37].toString(), QStringLiteral("평점"));
+  EXPECT_EQ(header[40].toString(), QStringLiteral("SMS수신"));
   EXPECT_EQ(sheet[1][2].toString(), QStringLiteral("김민수"));
   EXPECT_EQ(sheet[2][2].toString(), QStringLiteral("한가람"));
   EXPECT_EQ(sheet[2][23].toString(), QStringLiteral("010-1234-5605"));

@@ -8,6 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_layouts.h"
+#include "organiser/front/front_entries.h"
 #include "organiser/organiser_tables.h"
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_import.h"
@@ -41,6 +42,9 @@ struct Sample {
   // Rows are transactions (an equal row is another one), not records that
   // an equal row finds again.
   bool entries = true;
+  // Writes straight into the seeded books what no sheet of elsewhere brings
+  // but the screens store, for the import's own export to bring back.
+  std::function<void(const QString& dataFolder)> storeOdd = {};
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -68,9 +72,50 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
   return {};
 }
 
+// The value of the odd record for field i of a kind: texts with leading
+// blanks, line breaks, "=" or "@" first, leading zeros;
+// dates, phone numbers and numbers empty or as their edits' empty masks.
+QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
+  // A sheet cell breaks its lines with LF alone, so a CR stored in a field
+  // cannot travel through it.
+  static const QStringList texts = {u"  앞공백"_s, u"=합계"_s, u"@이름"_s, u" =앞"_s,
+                                    u"줄\n바꿈\n"_s, u"0012"_s, u""_s};
+  switch (treatment) {
+    case ImportTreatment::AsIs: return width < 8 ? QString::number(i % 2) : texts[i % texts.size()];
+    case ImportTreatment::Date: return i % 2 ? u"    .  .  "_s : QString();
+    case ImportTreatment::Phone: return i % 2 ? u"   -    -    "_s : QString();
+    default: return {};
+  }
+}
+
+// Appends the record of code 103 to the ledger's table as the screens may
+// store it (oddValue for every field the export brings back), with its
+// search keys.
+void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const QString& file) {
+  dbf::Table table;
+  table.setFolder(dataFolder);
+  table.setTableName(file);
+  table.open();
+  table.append();
+  table.setText(import.codeField, xPadLeft(u"103"_s, 10));
+  // The fields of a kind take its values in turn: a seeker's birth date,
+  // the second date, is the empty mask.
+  std::map<ImportTreatment, qsizetype> taken;
+  for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+    for (const ImportColumn& column : *columns) {
+      const int index = table.fieldIndex(column.field);
+      if (column.field != import.codeField && index >= 0)
+        table.setText(column.field, oddValue(column.treatment, table.fields()[index].width, taken[column.treatment]++));
+    }
+  import.writeKeys(table);
+  table.commit();
+}
+
 // The sample of a ledger's import: rows in its own column order under
-// captions of no export, a text, a date and a number column of its own.
-std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport& import, const QString& table) {
+// captions of no export, a text, a date and a number column of its own;
+// with odd, an odd record its own export must bring back too.
+std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport& import, const QString& table,
+                                        bool odd = false) {
   const QList<dbf::FieldDef> fields = findTableLayout(table)->fields;
   Sample sample;
   sample.entries = false;
@@ -83,7 +128,29 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
     if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
     if (sample.amount < 0 && column.treatment == ImportTreatment::Number) sample.amount = int(i);
   }
+  if (odd) sample.storeOdd = [&import, table](const QString& dataFolder) { storeOddRecord(dataFolder, import, table); };
   return {name, sample};
+}
+
+// An entry of the consultation log as its screen saves it for a caller:
+// the number as the caller gave it, the default mobile "01", no handling
+// date, a memo of two lines.
+void storeScreenEntry(const QString& dataFolder) {
+  dbf::Table log;
+  log.setFolder(dataFolder);
+  log.setTableName(u"SLFRONT.DBF"_s);
+  log.open();
+  FrontEntry entry = newFrontEntry({u"02-123-4567"_s, u"최고객"_s, QString()}, u"김상담"_s,
+                                   QDateTime(QDate(2024, 3, 7), QTime(11, 15)));
+  entry.doneDate = u"    .  .  "_s;
+  entry.doneTime = u"  :  "_s;
+  entry.memo = u"첫 줄\r\n둘째 줄"_s;
+  log.append();
+  writeFrontEntry(log, entry);
+  // An import marks no row as saved on the log; mode "init" stores the
+  // entry anew.
+  log.setText(u"SLFRONT99", QString());
+  log.commit();
 }
 
 std::map<QString, Sample> samples() {
@@ -97,10 +164,10 @@ std::map<QString, Sample> samples() {
                                       u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
                                       u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
   return {
-      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s),
-      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s),
-      ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s),
-      ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s),
+      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s, true),
+      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s, true),
+      ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s, true),
+      ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s, true),
       {u"CMS회원1"_s,
        {{}, memberCaptions,
         {u"7"_s, u"홍길동"_s, u"20240105"_s, u"30000"_s, u"25"_s, u"0"_s, u"201403"_s, u""_s, u"국민"_s, u"123456"_s,
@@ -152,7 +219,8 @@ std::map<QString, Sample> samples() {
        {{}, frontCaptions,
         {u"2024.03.04"_s, u"09:30"_s, u"김상담"_s, u"1"_s, u"홍길동"_s, u"02-123-4567"_s, u"010-1234-5678"_s, u"구직 상담"_s,
          u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"2024.03.05"_s, u"10:00"_s, u"이처리"_s, u"완료"_s, u"첫 줄\n둘째 줄"_s},
-        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1}},
+        {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1, true,
+        storeScreenEntry}},
   };
 }
 
@@ -247,6 +315,7 @@ class ImportRound : public BillingFolderTest {
   // The books hold the sample's two rows before anything else is tried.
   void seed(const RegisteredImport& import, const Sample& sample) {
     ASSERT_TRUE(run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s).ran);
+    if (sample.storeOdd) sample.storeOdd(dataFolder());
   }
 
   QStringList told;
