@@ -290,6 +290,19 @@ void keepInsideWorkArea(QWidget* window) {
   if (client != window->geometry()) window->setGeometry(client);
 }
 
+// keepInsideWorkArea once the window manager has framed window: a window
+// exposed before its frame is known (no other window of ours framed to
+// go by) would otherwise stand a title bar's height past the screen's edge.
+// Checked every 50 ms for two seconds at most.
+void keepInsideOnceFramed(QWidget* window, int checksLeft = 40) {
+  const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+  if (framed || checksLeft == 0) {
+    if (window->isVisible()) keepInsideWorkArea(window);
+    return;
+  }
+  QTimer::singleShot(50, window, [window, checksLeft] { keepInsideOnceFramed(window, checksLeft - 1); });
+}
+
 // Whether the keyboard is on a box of window a user can see: a widget of
 // it that is shown and enabled, or the window itself when it answers the
 // keys itself (takes the focus).
@@ -354,7 +367,7 @@ class DialogOwnership : public QObject {
       QWidget* window = widgetOfWindow(qobject_cast<QWindow*>(watched));
       if (window && window->property(kFitWhenExposed).toBool() && window->windowHandle()->isExposed()) {
         window->setProperty(kFitWhenExposed, false);
-        keepInsideWorkArea(window);
+        keepInsideOnceFramed(window);
       }
       return false;
     }
