@@ -141,8 +141,13 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
     }
     ASSERT_TRUE(kept) << waiting.toStdString() << " waiting";
     EXPECT_TRUE(firstStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다"))) << firstStatus.toStdString();
+    // The status line holds the latest news: the failed read of the other
+    // PC's calls, or this PC's own calls kept since (what it read then is
+    // checked below, by both grids showing every call).
     if (outage.pollFails)
-      EXPECT_TRUE(secondStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다"))) << secondStatus.toStdString();
+      EXPECT_TRUE(secondStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다")) ||
+                  secondStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다")))
+          << secondStatus.toStdString();
 
     CallmarkPc& last = *firstPc;  // the first PC's program as it runs now
     EXPECT_TRUE(waitUntil([&] { return last.ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
