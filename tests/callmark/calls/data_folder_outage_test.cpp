@@ -114,9 +114,12 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       ASSERT_TRUE(boxes[pc]->ready());
       setUpPc(pc, *boxes[pc]);
     }
+    // One PC after the other: two programs starting at the same moment can
+    // find the call log opened alone by the other's start-up.
     auto firstPc = std::make_unique<CallmarkPc>(pcHome(0), true);
+    ASSERT_TRUE(firstPc->answer().isEmpty());
     CallmarkPc second(pcHome(1), true);
-    for (CallmarkPc* pc : {firstPc.get(), &second}) ASSERT_TRUE(pc->answer().isEmpty());
+    ASSERT_TRUE(second.answer().isEmpty());
     CallmarkPc& first = *firstPc;
 
     if (!runAll(outage.takeAway, folder)) {
@@ -140,7 +143,9 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       ASSERT_TRUE(firstPc->answer().isEmpty());
     }
     ASSERT_TRUE(kept) << waiting.toStdString() << " waiting";
-    EXPECT_TRUE(firstStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다"))) << firstStatus.toStdString();
+    EXPECT_TRUE(firstStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다")) ||
+                firstStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다")))
+        << firstStatus.toStdString();
     // The status line holds the latest news: the failed read of the other
     // PC's calls, or this PC's own calls kept since (what it read then is
     // checked below, by both grids showing every call).
