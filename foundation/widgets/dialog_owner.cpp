@@ -293,8 +293,9 @@ void keepInsideWorkArea(QWidget* window) {
 // keepInsideWorkArea once the window manager has framed window: a window
 // exposed before its frame is known (no other window of ours framed to
 // go by) would otherwise stand a title bar's height past the screen's edge.
-// Checked every 50 ms for two seconds at most.
-void keepInsideOnceFramed(QWidget* window, int checksLeft = 40) {
+// Checked every 50 ms for ten seconds at most: a busy window manager may
+// frame a window seconds after it was shown.
+void keepInsideOnceFramed(QWidget* window, int checksLeft = 200) {
   const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
   if (framed || checksLeft == 0) {
     if (window->isVisible()) keepInsideWorkArea(window);
