@@ -41,6 +41,8 @@ import ssl
 import sys
 import time
 
+from length_frames import frame, read_frame_with_header
+
 cert, key, record_path, script_path = sys.argv[1:5]
 with open(script_path, encoding='utf-8') as f:
     script = json.load(f)
@@ -54,25 +56,10 @@ def record(entry):
         out.write(json.dumps(entry) + '\n')
 
 
-def read_exact(conn, count):
-    data = b''
-    while len(data) < count:
-        chunk = conn.recv(count - len(data))
-        if not chunk:
-            raise EOFError
-        data += chunk
-    return data
-
-
 def read_frame(conn, number):
-    header = read_exact(conn, 3)
-    payload = read_exact(conn, header[1] * 256 + header[2])
+    header, payload = read_frame_with_header(conn)
     record({'conn': number, 'header': header.hex(), 'payload': payload.hex()})
     return payload
-
-
-def frame(kind, payload):
-    return bytes([kind, len(payload) // 256, len(payload) % 256]) + payload
 
 
 class Closed(Exception):

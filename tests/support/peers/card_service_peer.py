@@ -31,6 +31,8 @@ import sys
 import threading
 import time
 
+from length_frames import frame, read_frame
+
 cert, key, ledger_path, faults_path = sys.argv[1:5]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
@@ -50,25 +52,6 @@ def next_fault():
         with open(faults_path, 'w', encoding='utf-8') as f:
             json.dump(faults[1:], f)
         return faults[0]
-
-
-def read_exact(conn, count):
-    data = b''
-    while len(data) < count:
-        chunk = conn.recv(count - len(data))
-        if not chunk:
-            raise EOFError
-        data += chunk
-    return data
-
-
-def read_frame(conn):
-    header = read_exact(conn, 3)
-    return read_exact(conn, header[1] * 256 + header[2])
-
-
-def frame(kind, payload):
-    return bytes([kind, len(payload) // 256, len(payload) % 256]) + payload
 
 
 def field(data, width):
