@@ -4,6 +4,10 @@
 //   catalogue_worker hold TABLE-PATH
 //       opens the table exclusively, answers "held" and holds it until its
 //       input ends;
+//   catalogue_worker hold TABLE-PATH MS [build]
+//       the same, but lets go after MS milliseconds, with build having
+//       built the tags of the table's catalogue row meanwhile, as another
+//       PC's start-up does;
 //   catalogue_worker log DATA-FOLDER WORKER COUNT
 //       opens SLEVENT.DBF with xOpenSLEVENT and writes COUNT audit rows
 //       (kind "W", action "TEST", before WORKER, after the row's number
@@ -11,13 +15,18 @@
 //
 // A failure answers "fail" and the Failure's text.
 #include "foundation/audit/audit_log.h"
+#include "foundation/tables/table_catalogue.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
+#include <QFileInfo>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,6 +46,16 @@ void hold(const QString& tablePath) {
   }
 }
 
+void holdFor(const QString& tablePath, int milliseconds, bool build) {
+  dbf::Table table;
+  table.setTableName(tablePath);
+  table.setExclusive(true);
+  table.open();
+  answer(QStringLiteral("held"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (build) table.createTags(findCatalogueRow(QFileInfo(tablePath).fileName())->tags);
+}
+
 void log(const QString& dataFolder, const QString& worker, int count) {
   dbf::Table audit;
   xOpenSLEVENT(dataFolder, audit, true, false);
@@ -52,10 +71,12 @@ int main(int argc, char* argv[]) {
   try {
     if (verb == u"hold" && argc == 3) {
       hold(QString::fromLocal8Bit(argv[2]));
+    } else if (verb == u"hold" && (argc == 4 || argc == 5)) {
+      holdFor(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argc == 5);
     } else if (verb == u"log" && argc == 5) {
       log(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     } else {
-      std::fputs("usage: catalogue_worker hold TABLE-PATH | log DATA-FOLDER WORKER COUNT\n", stderr);
+      std::fputs("usage: catalogue_worker hold TABLE-PATH [MS [build]] | log DATA-FOLDER WORKER COUNT\n", stderr);
       return 2;
     }
   } catch (const Failure& failure) {
