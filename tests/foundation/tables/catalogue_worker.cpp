@@ -11,10 +11,15 @@
 //   catalogue_worker log DATA-FOLDER WORKER COUNT
 //       opens SLEVENT.DBF with xOpenSLEVENT and writes COUNT audit rows
 //       (kind "W", action "TEST", before WORKER, after the row's number
-//       1..COUNT), then answers "done".
+//       1..COUNT), then answers "done";
+//   catalogue_worker make DATA-FOLDER
+//       answers "ready", waits for a line of input, makes the tables the
+//       data folder lacks (createDataFolderTables) and answers "made" and
+//       the names of the tables it made, joined by ",".
 //
 // A failure answers "fail" and the Failure's text.
 #include "foundation/audit/audit_log.h"
+#include "foundation/tables/data_folder_setup.h"
 #include "foundation/tables/table_catalogue.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
@@ -64,6 +69,13 @@ void log(const QString& dataFolder, const QString& worker, int count) {
   answer(QStringLiteral("done"));
 }
 
+void makeMissingTables(const QString& dataFolder) {
+  answer(QStringLiteral("ready"));
+  std::string line;
+  std::getline(std::cin, line);
+  answer(QStringLiteral("made ") + createDataFolderTables(dataFolder).join(u','));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -75,8 +87,12 @@ int main(int argc, char* argv[]) {
       holdFor(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), argc == 5);
     } else if (verb == u"log" && argc == 5) {
       log(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
+    } else if (verb == u"make" && argc == 3) {
+      makeMissingTables(QString::fromLocal8Bit(argv[2]));
     } else {
-      std::fputs("usage: catalogue_worker hold TABLE-PATH [MS [build]] | log DATA-FOLDER WORKER COUNT\n", stderr);
+      std::fputs("usage: catalogue_worker hold TABLE-PATH [MS [build]] | log DATA-FOLDER WORKER COUNT |"
+                 " make DATA-FOLDER\n",
+                 stderr);
       return 2;
     }
   } catch (const Failure& failure) {
