@@ -1,5 +1,6 @@
 #include "foundation/tables/catalogue_open.h"
 
+#include "platform/dbf/file_lock.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "foundation/settings/settings.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <chrono>
 #include <optional>
 
 namespace {
@@ -70,25 +72,56 @@ void buildIndexWhileHeld(dbf::Table& dataset, const QString& folder, const QStri
   discard.dismiss();
 }
 
-// Opens the table shared. An index the engine does not trust is mended
-// while the table is held alone: the engine rebuilds it from its own tags,
-// or, when those cannot be read, the catalogue's tags are built anew. When
-// another process has the table open, the engine's failure stands.
-void openShared(dbf::Table& dataset, const QString& folder, const QString& tableName,
-                const QList<dbf::TagDef>& tags) {
+// How long an open waits for another PC's hold on the table. PCs started at
+// the same moment (an office's, in the morning) open the same tables at
+// once; where an index is missing (after the indexes were deleted, or in a
+// new period) or not trusted, the first holds the table alone while it
+// builds or mends the index, well within this, and the others then find it
+// done. A hold that outlasts it is work of another kind (a system check, an
+// import), and the open fails.
+constexpr std::chrono::milliseconds kAnotherPcsHoldPatience{3'000};
+
+// One try at opening the table shared on a trusted index: a missing index
+// is built, and one the engine does not trust is mended, while the table is
+// held alone (the engine rebuilds it from its own tags, or, when those
+// cannot be read, the catalogue's tags are built anew). Returns, instead of
+// throwing it, the failure to report when another process's hold stood in
+// the way: Busy, or the engine's Corruption when the index could not be
+// mended because another process has the table open. Other failures throw.
+std::optional<Failure> tryOpenOnTrustedIndex(dbf::Table& dataset, const QString& folder, const QString& tableName,
+                                             const QList<dbf::TagDef>& tags) {
+  std::optional<Failure> distrusted;
   try {
+    if (!QFileInfo::exists(indexPathOf(folder, tableName))) buildIndexWhileHeld(dataset, folder, tableName, tags);
     dataset.open();
-    return;
+    return std::nullopt;
   } catch (const Failure& failure) {
+    if (failure.kind() == Failure::Kind::Busy) return failure;
     if (failure.kind() != Failure::Kind::Corruption || !QFileInfo::exists(indexPathOf(folder, tableName))) throw;
-    try {
-      buildIndexWhileHeld(dataset, folder, tableName, tags);
-    } catch (const Failure& held) {
-      if (held.kind() == Failure::Kind::Busy) throw failure;
-      throw;
-    }
+    distrusted = failure;
   }
-  dataset.open();
+  try {
+    buildIndexWhileHeld(dataset, folder, tableName, tags);
+    dataset.open();
+    return std::nullopt;
+  } catch (const Failure& held) {
+    if (held.kind() == Failure::Kind::Busy) return distrusted;
+    throw;
+  }
+}
+
+// Opens the table as tryOpenOnTrustedIndex does, trying again while another
+// PC's hold stands in the way, for up to kAnotherPcsHoldPatience; then the
+// failure of the last try passes on.
+void openOnTrustedIndex(dbf::Table& dataset, const QString& folder, const QString& tableName,
+                        const QList<dbf::TagDef>& tags) {
+  std::optional<Failure> heldElsewhere;
+  const auto opened = [&] {
+    heldElsewhere = tryOpenOnTrustedIndex(dataset, folder, tableName, tags);
+    return !heldElsewhere;
+  };
+  // Not eager: each try opens files, on a network share as like as not.
+  if (!dbf::lock::waitFor(opened, kAnotherPcsHoldPatience, false)) throw *heldElsewhere;
 }
 
 }  // namespace
@@ -111,9 +144,8 @@ void openIndexedTable(dbf::Table& dataset, const QString& folder, const QString&
   dataset.setTableName(tableName);
   if (deleteIndexFirst && QFileInfo::exists(indexPathOf(folder, tableName)))
     deleteIndexWhileHeld(dataset, folder, tableName);
-  if (!QFileInfo::exists(indexPathOf(folder, tableName))) buildIndexWhileHeld(dataset, folder, tableName, tags);
   dataset.setCommitLevel(openerCommitLevel(commitFlag));
-  openShared(dataset, folder, tableName, tags);
+  openOnTrustedIndex(dataset, folder, tableName, tags);
   dataset.setOrder(order);
 }
 

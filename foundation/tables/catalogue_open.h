@@ -32,11 +32,19 @@ dbf::CommitLevel openerCommitLevel(bool commitFlag);
 // An index the engine finds damaged or out of step with its table when
 // opening shared is rebuilt once, with the table held exclusively.
 //
+// Steps 3 and 4 yield to another PC that holds the table for a moment: two
+// PCs started together find the same index missing, and while one builds
+// it the other can neither build it nor open the table. They are tried
+// again for a few seconds (the other PC has then built the index, and it is
+// used as it is); a hold that outlasts that fails as below.
+//
 // Failures of the engine pass to the caller: NotFound (no table file),
-// Busy (the index must be built and another process has the table open),
-// InvalidArgument (a key names a field the table lacks), Corruption,
-// IoError. The dataset is never left open exclusively, and an index whose
-// building failed half-way is deleted, so the next open builds it whole.
+// Busy (another process holds the table alone, or has it open while its
+// index must be built), InvalidArgument (a key names a field the table
+// lacks), Corruption (also when the index must be mended and another
+// process has the table open), IoError. The dataset is never left open
+// exclusively, and an index whose building failed half-way is deleted, so
+// the next open builds it whole.
 void openIndexedTable(dbf::Table& dataset, const QString& folder, const QString& tableName,
                       const QList<dbf::TagDef>& tags, int order, bool commitFlag, bool deleteIndexFirst);
 

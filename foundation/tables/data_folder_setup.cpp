@@ -52,8 +52,21 @@ void appendInitialRows(dbf::Table& table, const QList<InitialRow>& rows) {
   }
 }
 
-void createWithIndex(const QString& folder, const TableLayout& layout) {
-  dbf::Table::create(pathIn(folder, layout.name), layout.fields);
+// Makes the table empty; false when another PC made it meanwhile (PCs
+// started together find the same tables missing): its index and first rows
+// are then that PC's to make, and its files are not this call's.
+bool claimTable(const QString& folder, const TableLayout& layout) {
+  try {
+    dbf::Table::create(pathIn(folder, layout.name), layout.fields);
+    return true;
+  } catch (const Failure&) {
+    if (QFileInfo::exists(pathIn(folder, layout.name))) return false;
+    throw;
+  }
+}
+
+// Gives a table just made its index and the rows it starts with.
+void fillNewTable(const QString& folder, const TableLayout& layout) {
   const QList<InitialRow> rows = initialRowsOf(layout.name);
   dbf::Table table;
   if (const std::optional<CatalogueRow> row = findCatalogueRow(layout.name)) {
@@ -111,8 +124,11 @@ QStringList createDataFolderTables(const QString& dataFolder) {
     for (const QString& path : newFiles) QFile::remove(path);
   });
   for (const QString& name : missingDataFolderTables(dataFolder)) {
-    newFiles += filesNotThere(dataFolder, name);
-    createWithIndex(dataFolder, *findTableLayout(name));
+    const QStringList filesToMake = filesNotThere(dataFolder, name);
+    const TableLayout& layout = *findTableLayout(name);
+    if (!claimTable(dataFolder, layout)) continue;
+    newFiles += filesToMake;
+    fillNewTable(dataFolder, layout);
     created.append(name);
   }
   undo.dismiss();

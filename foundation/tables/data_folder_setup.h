@@ -48,8 +48,9 @@ QString missingTablesQuestion(const QStringList& missing);
 
 // Creates every registered table (period tables aside) that dataFolder
 // lacks, each with the tags of its catalogue row, and returns their file
-// names. On a failure, the files made by this call are removed again and
-// the Failure passes on (IoError for a read-only folder).
+// names. A table another PC makes meanwhile (two PCs started together) is
+// left to it, and not named. On a failure, the files made by this call are
+// removed again and the Failure passes on (IoError for a read-only folder).
 QStringList createDataFolderTables(const QString& dataFolder);
 
 // At program start: for an Empty data folder, asks ask(newDataFolderQuestion())

@@ -23,7 +23,9 @@
 // order, with the table held exclusively. Failures of the engine throw
 // Failure and end the caller's command: NotFound for a missing table file
 // (a table is never created here), Busy when the index must be built while
-// another process has the table open. See catalogue_open.h.
+// another process has the table open, or when another process holds it
+// alone, each for longer than the few seconds an opener waits for another
+// PC's start-up to build the index. See catalogue_open.h.
 //
 // Default order 1 (the first tag) except xOpenSLC, which selects order 3
 // (SLM05). User-interface thread only.

@@ -26,6 +26,11 @@ class CatalogueWorker {
     return QString::fromUtf8(m_process.readLine()).trimmed();
   }
 
+  void send(const QByteArray& line) {
+    m_process.write(line + '\n');
+    m_process.waitForBytesWritten(kTimeoutMs);
+  }
+
   // Closes the worker's input, which ends it, and waits for it.
   void finish() {
     if (m_process.state() == QProcess::NotRunning) return;

@@ -114,12 +114,11 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       ASSERT_TRUE(boxes[pc]->ready());
       setUpPc(pc, *boxes[pc]);
     }
-    // One PC after the other: two programs starting at the same moment can
-    // find the call log opened alone by the other's start-up.
+    // Both PCs start at the same moment, as an office's do in the morning:
+    // the first start builds the tables' indexes while the other waits.
     auto firstPc = std::make_unique<CallmarkPc>(pcHome(0), true);
-    ASSERT_TRUE(firstPc->answer().isEmpty());
     CallmarkPc second(pcHome(1), true);
-    ASSERT_TRUE(second.answer().isEmpty());
+    for (CallmarkPc* pc : {firstPc.get(), &second}) ASSERT_TRUE(pc->answer().isEmpty());
     CallmarkPc& first = *firstPc;
 
     if (!runAll(outage.takeAway, folder)) {

@@ -3,16 +3,21 @@
 //
 //   call_log_writer LOG-PATH append FIELD=VALUE ...   appends one row
 //   call_log_writer LOG-PATH set RECNO FIELD=VALUE ... changes one row
+//   call_log_writer LOG-PATH hold MS                  holds the log alone
 //
 // Opens the table shared, writes the row whole under its lock, commits and
-// prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1.
+// prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1. Holding,
+// it opens the table exclusively, prints "held", and lets go after MS
+// milliseconds, as another PC's start-up building the log's index does.
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -21,6 +26,14 @@ int main(int argc, char** argv) {
   try {
     dbf::Table log;
     log.setTableName(args[1]);
+    if (args[2] == u"hold" && args.size() == 4) {
+      log.setExclusive(true);
+      log.open();
+      std::printf("held\n");
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(args[3].toInt()));
+      return 0;
+    }
     log.open();
     int first = 3;
     if (args[2] == u"append") {

@@ -34,11 +34,11 @@ QByteArray callCommand(char pc, int call) {
 }
 
 TEST_F(TwoPcsTest, BothGridsEndWithEveryCallOnceInTheLogsOrder) {
-  // The first start builds the tables' indexes; the second finds them.
+  // Both start at the same moment: one builds the tables' indexes while
+  // the other waits for them.
   CallmarkPc first(home());
-  ASSERT_TRUE(first.answer().isEmpty());
   CallmarkPc second(home());
-  ASSERT_TRUE(second.answer().isEmpty());
+  for (CallmarkPc* pc : {&first, &second}) ASSERT_TRUE(pc->answer().isEmpty());
 
   // One after the other, each logging its own before its poll saw the other's.
   first.run(callCommand('1', 1));

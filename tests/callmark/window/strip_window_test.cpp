@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTableView>
@@ -69,9 +70,9 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
   }
 }
 
-// The company table without its index while another PC holds it alone (it
-// is building the index there): the start says the table is busy, not that
-// the data folder is of another version.
+// The company table without its index while another PC holds it alone for
+// longer than a start waits: the start says the table is busy, not that the
+// data folder is of another version.
 TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) {
   createCallerTables();
   dbf::Table held;
@@ -85,6 +86,26 @@ TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) 
   EXPECT_NE(boxes.shown()[0].message, dataVersionMessage());
   EXPECT_TRUE(boxes.shown()[0].message.contains(u"SLC.DBF")) << boxes.shown()[0].message.toStdString();
   EXPECT_FALSE(strip.callerButton()->isEnabled());
+}
+
+// Two PCs started together: the other one holds the call log alone for a
+// moment, as its start-up does while it builds the log's index. This start
+// waits for it: no box, and caller display on.
+TEST_F(StripStartUpTest, AStartWaitsOutAnotherPcsMomentaryHoldOnTheCallLog) {
+  createCallerTables();
+  QProcess otherPc;
+  otherPc.start(QStringLiteral(CALL_LOG_WRITER), {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("hold"),
+                                                  QStringLiteral("700")});
+  ASSERT_TRUE(otherPc.waitForReadyRead(10'000));
+  ASSERT_EQ(otherPc.readLine().trimmed(), "held");
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  startUp(strip);
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
+  EXPECT_TRUE(strip.callerButton()->isEnabled());
+  EXPECT_EQ(m_starts, 1);
+  EXPECT_TRUE(strip.tables().callLog.isOpen());
+  otherPc.waitForFinished();
 }
 
 TEST_F(StripStartUpTest, AMissingCallLogIsToldByNameAndStartsNothing) {

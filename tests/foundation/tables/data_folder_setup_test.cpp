@@ -3,6 +3,7 @@
 #include "foundation/audit/audit_log.h"
 #include "foundation/tables/initial_rows.h"
 #include "tests/support/catalogue_fixture.h"
+#include "tests/support/catalogue_worker_process.h"
 
 #include <QScopeGuard>
 
@@ -108,6 +109,37 @@ TEST_F(DataFolderSetupTest, UnreachableOrUnwritableFoldersFailClearlyAndLeaveNot
   EXPECT_EQ(dataFolderState(dataFolder()), DataFolderState::Empty);
   EXPECT_EQ(failureOf([&] { createDataFolderTables(dataFolder()); }), Failure::Kind::IoError);
   EXPECT_EQ(filesOf(dataFolder()), QStringList{QStringLiteral("SLWITH.DBF")});
+}
+
+// Two PCs started together on a data folder that lacks tables, both users
+// saying yes: each table is made once, by one PC, and neither PC fails or
+// takes away what the other made.
+TEST_F(DataFolderSetupTest, TwoPcsMakingTheMissingTablesAtOnceMakeEachOnce) {
+  const QStringList all = missingDataFolderTables(dataFolder());
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    for (const QString& file : filesOf(dataFolder())) QFile::remove(dataPath(file));
+    CatalogueWorker first({QStringLiteral("make"), dataFolder()});
+    CatalogueWorker second({QStringLiteral("make"), dataFolder()});
+    ASSERT_EQ(first.nextLine(), u"ready");
+    ASSERT_EQ(second.nextLine(), u"ready");
+    first.send("go");
+    second.send("go");
+    QStringList made;
+    for (CatalogueWorker* pc : {&first, &second}) {
+      const QString answer = pc->nextLine();
+      ASSERT_TRUE(answer.startsWith(u"made")) << answer.toStdString();
+      made += answer.mid(5).split(u',', Qt::SkipEmptyParts);
+    }
+    made.sort();
+    QStringList expected = all;
+    expected.sort();
+    EXPECT_EQ(made, expected);
+    EXPECT_TRUE(missingDataFolderTables(dataFolder()).isEmpty());
+    dbf::Table audit;
+    xOpenSLEVENT(dataFolder(), audit, false, false);
+    EXPECT_EQ(audit.tags().size(), 2);
+  }
 }
 
 }  // namespace

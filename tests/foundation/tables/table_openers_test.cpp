@@ -146,6 +146,50 @@ TEST_F(TableOpenersTest, AnUnreadableIndexIsReplacedWithTheCataloguesTags) {
   EXPECT_EQ(dataset.order(), 1);
 }
 
+// PCs started together open the same tables at once: while one holds a
+// table alone for a moment (building its missing index, mending one), the
+// others' opens wait for it instead of failing, and use the index it built.
+TEST_F(TableOpenersTest, AnOpenWaitsOutAnotherPcsMomentaryHold) {
+  struct Case {
+    const char* what;
+    bool indexThere;    // before the other PC takes the table
+    bool holderBuilds;  // the other PC builds the index while it holds the table
+    bool rebuild;       // this opener is asked to rebuild the index
+  };
+  const Case cases[]{
+      {"the index missing, the other PC building it", false, true, false},
+      {"the index missing, the other PC not building it", false, false, false},
+      {"the index there", true, false, false},
+      {"the index there, a rebuild asked for", true, false, true},
+  };
+  const QString path = dataPath(QStringLiteral("SLG.DBF"));
+  const QList<dbf::TagDef> tags = findCatalogueRow(u"SLG.DBF")->tags;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path);
+    QFile::remove(indexPathOf(path));
+    createTableFor(path, tags);
+    if (c.indexThere) {
+      dbf::Table first;
+      xOpenSLG(dataFolder(), first, false, false);
+    }
+    QStringList hold{QStringLiteral("hold"), path, QStringLiteral("700")};
+    if (c.holderBuilds) hold << QStringLiteral("build");
+    CatalogueWorker holder(hold);
+    ASSERT_EQ(holder.nextLine(), u"held");
+
+    dbf::Table dataset;
+    QElapsedTimer clock;
+    clock.start();
+    xOpenSLG(dataFolder(), dataset, false, c.rebuild);
+    EXPECT_GE(clock.elapsed(), 300);  // it did meet the hold
+    EXPECT_FALSE(dataset.isExclusive());
+    EXPECT_EQ(dataset.tags(), tags);
+    EXPECT_TRUE(dataset.seek(u"K2"));
+    EXPECT_EQ(dataset.visibleCount(), 3);
+  }
+}
+
 // Bad input: the opener's message names the table, the dataset is never
 // left open exclusively, and no half-built index stays behind.
 TEST_F(TableOpenersTest, FailuresNameTheTableAndLeaveNothingHeld) {
@@ -187,7 +231,7 @@ TEST_F(TableOpenersTest, FailuresNameTheTableAndLeaveNothingHeld) {
       EXPECT_TRUE(failure.text().contains(u"SLG.DBF")) << failure.text().toStdString();
       EXPECT_TRUE(failure.text().contains(u"사용 중")) << failure.text().toStdString();
     }
-    EXPECT_LT(clock.elapsed(), 5'000);  // at once, not after the lock time-out
+    EXPECT_LT(clock.elapsed(), 5'000);  // after a few seconds, not after the lock time-out
     EXPECT_FALSE(dataset.isOpen());
     EXPECT_FALSE(dataset.isExclusive());
     EXPECT_FALSE(QFileInfo::exists(indexPathOf(path)));
