@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 namespace {
 
@@ -19,11 +20,13 @@ QString inFolder(const QString& folder, const QString& fileName) {
 }
 
 void copyFile(const QString& from, const QString& to) {
-  // A temporary name first: a copy cut short never passes for a template.
-  const QString part = to + QStringLiteral(".part");
-  QFile::remove(part);
+  // A temporary name of this copy's own first: a copy cut short never
+  // passes for a template, and two PCs setting up one data folder at once do
+  // not write into each other's.
+  const QString part = QStringLiteral("%1.%2.part").arg(to, QUuid::createUuid().toString(QUuid::Id128).left(12));
   if (!QFile::copy(from, part) || !QFile::rename(part, to)) {
     QFile::remove(part);
+    if (QFileInfo(to).isFile()) return;  // another PC's copy came first
     throw Failure(Failure::Kind::IoError, QStringLiteral("출력양식을 복사할 수 없습니다: ") + to);
   }
   // The program's files may be read-only; the office's copy is its own.

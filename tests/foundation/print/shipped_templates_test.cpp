@@ -5,6 +5,9 @@
 #include "platform/failure.h"
 #include "tests/support/program_folder_fixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class ShippedTemplatesTest : public ProgramFolderTest {
@@ -44,6 +47,36 @@ TEST_F(ShippedTemplatesTest, ADataFolderGetsTheTemplatesItLacksAndKeepsItsOwn) {
   EXPECT_TRUE(copyShippedTemplates(root() + QStringLiteral("/none"), dataFolder()).isEmpty());
   writeFile(root() + QStringLiteral("/file"), QStringLiteral("not a folder"));
   EXPECT_THROW(copyShippedTemplates(shipped(), root() + QStringLiteral("/file")), Failure);
+}
+
+}  // namespace
+
+namespace {
+
+// Two PCs setting up one new data folder at once both copy the templates:
+// neither fails, and every copy is whole.
+TEST_F(ShippedTemplatesTest, TwoPcsCopyingAtOnceBothSucceedAndLeaveWholeCopies) {
+  const QByteArray body(64 * 1024, 'x');
+  for (int i = 0; i < 40; ++i) writeFile(shipped() + QStringLiteral("/SLPRT#%1.txt").arg(i), QString::fromLatin1(body));
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    QDir(dataFolder()).removeRecursively();
+    std::atomic<int> failures = 0;
+    auto copy = [&] {
+      try {
+        copyShippedTemplates(shipped(), dataFolder());
+      } catch (const Failure&) {
+        ++failures;
+      }
+    };
+    std::thread other(copy);
+    copy();
+    other.join();
+    EXPECT_EQ(failures, 0);
+    const QStringList copies = QDir(dataFolder() + QStringLiteral("/sys")).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 40) << "no work file left";
+    for (const QString& name : copies) EXPECT_EQ(bytesOf(dataFolder() + QStringLiteral("/sys/") + name), body) << name.toStdString();
+  }
 }
 
 }  // namespace
