@@ -2,6 +2,8 @@
 
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
+#include "cms/members/register/virtual_account_requests.h"
+#include "foundation/tables/catalogue_open.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
@@ -44,6 +46,8 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
                             const QList<VirtualBank>& banks, QDate today) {
   const QString code = virtualAccountStepsBankCodeOf(entry.virtBank);
   if (code.size() < 2 || code < u"01" || code > u"98") return u"등록되지 않은 은행코드입니다"_s;
+  const VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   QString reply;
   if (!comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply)) return reply;
   const VirtualAccountLine line = parseAccountLine(comm.accountLine());
@@ -58,6 +62,8 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
 }
 
 QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry, QDate today) {
+  const VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   QString reply;
   QString message;
   if (comm.CancelAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply))

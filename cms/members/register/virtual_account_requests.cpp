@@ -228,3 +228,15 @@ bool VirtualAccountRequests::holdLock(const QString& customer) {
 void VirtualAccountRequests::note(const dbf::Table& members, const QString& what) {
   m_summary.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() + u": "_s + what);
 }
+
+VirtualRequestHold::VirtualRequestHold(const QString& dataFolder, const QString& customer)
+    : m_lock(dataFolder, kVirtualService, memberDocument(customer)) {
+  if (!m_lock.isHeld()) {
+    m_refusal = heldElsewhereNote();
+    return;
+  }
+  const std::optional<JournalEntry> last = RequestJournal(dataFolder).last(kVirtualService, memberDocument(customer));
+  if (last && !last->isSettled())
+    m_refusal = u"이전 가상계좌 요청의 결과를 아직 알 수 없어 보내지 않았습니다. "
+                u"일괄발급이나 일괄해지를 실행하면 은행에 조회하여 정리합니다"_s;
+}

@@ -83,3 +83,17 @@ class VirtualAccountRequests {
   int m_settledDone = 0;
   QStringList m_summary;
 };
+
+// What a single request of the member screen holds of the member while it
+// asks the service: the member's lock, unless another PC's job serves the
+// member, and then only when the member's last journalled request is
+// settled. refusal() says why the request may not go; empty when it may.
+class VirtualRequestHold {
+ public:
+  VirtualRequestHold(const QString& dataFolder, const QString& customer);
+  const QString& refusal() const { return m_refusal; }
+
+ private:
+  DocumentLock m_lock;
+  QString m_refusal;
+};

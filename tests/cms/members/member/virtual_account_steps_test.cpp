@@ -3,6 +3,7 @@
 #include "cms/members/member/virtual_account_steps.h"
 
 #include "cms/members/link/virtual_account_client.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/secret/secret_store.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
@@ -136,6 +137,27 @@ TEST_F(VirtualAccountStepsTest, CheckComparesTheServicesAccountWithTheFields) {
   EXPECT_EQ(check(QStringLiteral("김철수")),
             u"계좌정보가 다릅니다. 계좌해지후 새로등록받으세요\r\r은행코드: <11>   <11>\r"
             u"예 금 주: <김철수>   <홍길동>\r계좌번호: <79012345678901>   <79012345678901>");
+}
+
+
+// A member the register's bulk job of another PC is serving, or whose last
+// bulk request is still unsettled, gets no request from the member screen:
+// the bank may hold an account the office does not know yet.
+TEST_F(VirtualAccountStepsTest, AMemberABulkJobHoldsOrLeftUnsettledIsSentNothing) {
+  startPeer(script({accepted()}));
+  TVirtComm comm = client();
+  {
+    const DocumentLock otherPc(dataFolder(), QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"));
+    EXPECT_EQ(issueVirtualAccount(comm, caller, entry, {}, kToday), heldElsewhereNote());
+    EXPECT_EQ(cancelVirtualAccount(comm, caller, entry, kToday), heldElsewhereNote());
+  }
+  RequestJournal(dataFolder()).open({QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"), QStringLiteral("issue"),
+                                     QStringLiteral("U0001"), 0});
+  for (const QString& message : {issueVirtualAccount(comm, caller, entry, {}, kToday),
+                                 cancelVirtualAccount(comm, caller, entry, kToday)})
+    EXPECT_TRUE(message.startsWith(u"이전 가상계좌 요청의 결과를 아직 알 수 없어")) << message.toStdString();
+  EXPECT_FALSE(QFile::exists(recordFile()));
+  EXPECT_TRUE(entry.virtAccount.isEmpty());
 }
 
 }  // namespace
