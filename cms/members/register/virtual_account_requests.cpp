@@ -50,6 +50,50 @@ void changeMemberRow(dbf::Table& members, Change change) {
   members.unlockRecord();
 }
 
+// Asks the service what it holds under the row's unique id and keeps the
+// answer in the row; false when it could not be asked. A query the service
+// refuses says it holds no account under the id.
+bool askVirtualService(RequestJournal& journal, TVirtComm& comm, JournalEntry& entry) {
+  QString reply;
+  const bool held = comm.QueryAccount(entry.request.key, QString(), reply);
+  if (comm.lastReach() != TVirtComm::Reach::Answered || (held && comm.accountLine().isEmpty())) return false;
+  const bool issue = entry.request.kind == kIssueKind;
+  if (held)
+    journal.answer(entry, issue ? issuedAnswer(comm.accountLine()) : kStillHeldWord);
+  else
+    journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
+  return true;
+}
+
+enum class Kept {
+  NotSent,  // nothing went out: the row is closed
+  Answer,   // the service's answer is kept in the row
+  Unknown,  // the service may have acted; the row stays open
+};
+
+// Keeps in the row what the service answered to the request just made
+// (accepted, or the reply), asking the account query when the answer was
+// not read whole.
+Kept keepAnswer(RequestJournal& journal, TVirtComm& comm, JournalEntry& entry, bool accepted, const QString& reply) {
+  const TVirtComm::Reach reach = comm.lastReach();
+  if (reach == TVirtComm::Reach::NotSent) {
+    journal.close(entry, u"보내지 않음"_s);
+    return Kept::NotSent;
+  }
+  journal.reached(entry, "sent");
+  const bool issue = entry.request.kind == kIssueKind;
+  if (reach == TVirtComm::Reach::Answered && (accepted || !issue || !reply.isEmpty())) {
+    if (accepted)
+      journal.answer(entry, issue ? issuedAnswer(comm.accountLine()) : kCancelledWord + u'|' + reply);
+    else
+      journal.answer(entry, kRefusedWord + u'|' + reply);
+    return Kept::Answer;
+  }
+  if (askVirtualService(journal, comm, entry)) return Kept::Answer;
+  journal.leaveOpen(entry, kUnknownNote);
+  return Kept::Unknown;
+}
+
 }  // namespace
 
 VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm, QList<VirtualBank> pool,
@@ -76,7 +120,7 @@ void VirtualAccountRequests::settleEarlier() {
       m_summary.append(customer + u": 이전 가상계좌 요청의 회원 자료를 찾을 수 없어 따로 둠"_s);
       continue;
     }
-    if (entry->state == RequestState::Sending && !askService(*entry)) {
+    if (entry->state == RequestState::Sending && !askVirtualService(m_journal, m_comm, *entry)) {
       m_journal.leaveOpen(*entry, kUnknownNote);
       note(members, u"이전 가상계좌 요청의 결과를 아직 알 수 없음 - 다음 작업에서 다시 조회"_s);
       continue;
@@ -111,42 +155,21 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& membe
 
 VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& members, JournalEntry& entry,
                                                                  bool accepted, const QString& reply) {
-  const TVirtComm::Reach reach = m_comm.lastReach();
-  if (reach == TVirtComm::Reach::NotSent) {
-    m_journal.close(entry, u"보내지 않음"_s);
-    if (reply.isEmpty()) return Outcome::Unreachable;
-    changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply); });
-    return Outcome::NotDone;
-  }
-  m_journal.reached(entry, "sent");
-  const bool issue = entry.request.kind == kIssueKind;
-  if (reach == TVirtComm::Reach::Answered && (accepted || !issue || !reply.isEmpty())) {
-    if (accepted)
-      m_journal.answer(entry, issue ? issuedAnswer(m_comm.accountLine()) : kCancelledWord + u'|' + reply);
-    else
-      m_journal.answer(entry, kRefusedWord + u'|' + reply);
-  } else if (!askService(entry)) {
-    // The service may have acted: nothing more goes out for the member
-    // until a query tells what it holds.
-    m_journal.leaveOpen(entry, kUnknownNote);
-    changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply.isEmpty() ? kUnknownNote : reply); });
-    note(members, kUnknownNote);
-    return Outcome::Skipped;
+  switch (keepAnswer(m_journal, m_comm, entry, accepted, reply)) {
+    case Kept::NotSent:
+      if (reply.isEmpty()) return Outcome::Unreachable;
+      changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply); });
+      return Outcome::NotDone;
+    case Kept::Unknown:
+      // Nothing more goes out for the member until a query tells what the
+      // service holds.
+      changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply.isEmpty() ? kUnknownNote : reply); });
+      note(members, kUnknownNote);
+      return Outcome::Skipped;
+    case Kept::Answer:
+      break;
   }
   return book(members, entry) ? Outcome::Done : Outcome::NotDone;
-}
-
-bool VirtualAccountRequests::askService(JournalEntry& entry) {
-  QString reply;
-  const bool held = m_comm.QueryAccount(entry.request.key, QString(), reply);
-  if (m_comm.lastReach() != TVirtComm::Reach::Answered || (held && m_comm.accountLine().isEmpty())) return false;
-  const bool issue = entry.request.kind == kIssueKind;
-  // A query the service refuses says it holds no account under the id.
-  if (held)
-    m_journal.answer(entry, issue ? issuedAnswer(m_comm.accountLine()) : kStillHeldWord);
-  else
-    m_journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
-  return true;
 }
 
 bool VirtualAccountRequests::book(dbf::Table& members, JournalEntry& entry) {
@@ -230,13 +253,46 @@ void VirtualAccountRequests::note(const dbf::Table& members, const QString& what
 }
 
 VirtualRequestHold::VirtualRequestHold(const QString& dataFolder, const QString& customer)
-    : m_lock(dataFolder, kVirtualService, memberDocument(customer)) {
+    : m_lock(dataFolder, kVirtualService, memberDocument(customer)),
+      m_journal(dataFolder),
+      m_document(memberDocument(customer)) {
   if (!m_lock.isHeld()) {
     m_refusal = heldElsewhereNote();
     return;
   }
-  const std::optional<JournalEntry> last = RequestJournal(dataFolder).last(kVirtualService, memberDocument(customer));
+  const std::optional<JournalEntry> last = m_journal.last(kVirtualService, m_document);
   if (last && !last->isSettled())
     m_refusal = u"이전 가상계좌 요청의 결과를 아직 알 수 없어 보내지 않았습니다. "
                 u"일괄발급이나 일괄해지를 실행하면 은행에 조회하여 정리합니다"_s;
+}
+
+VirtualRequestHold::~VirtualRequestHold() = default;
+
+VirtualRequestHold::Answer VirtualRequestHold::ask(TVirtComm& comm, bool issue, const QString& uniqueId,
+                                                   const std::function<bool(QString& reply)>& send,
+                                                   QString& reply) {
+  m_entry = m_journal.open({kVirtualService, m_document, issue ? kIssueKind : kCancelKind, uniqueId.trimmed(), 0});
+  const bool accepted = send(reply);
+  switch (keepAnswer(m_journal, comm, *m_entry, accepted, reply)) {
+    case Kept::NotSent:
+      m_entry.reset();
+      return Answer::NotDone;
+    case Kept::Unknown:
+      m_entry.reset();
+      reply = kUnknownNote;
+      return Answer::Unknown;
+    case Kept::Answer:
+      break;
+  }
+  const QString& answer = m_entry->answer;
+  if (answer.startsWith(kIssuedWord) || answer.startsWith(kCancelledWord)) return Answer::Done;
+  if (answer.startsWith(kRefusedWord)) reply = answer.section(u'|', 1);
+  return Answer::NotDone;
+}
+
+void VirtualRequestHold::booked() {
+  if (!m_entry) return;
+  m_journal.reached(*m_entry, "booked");
+  m_journal.close(*m_entry, outcomeOf(m_entry->answer));
+  m_entry.reset();
 }

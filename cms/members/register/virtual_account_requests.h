@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class TVirtComm;
 
@@ -65,9 +67,6 @@ class VirtualAccountRequests {
   bool maySend(dbf::Table& members);
   bool holdLock(const QString& customer);
   Outcome conclude(dbf::Table& members, JournalEntry& entry, bool accepted, const QString& reply);
-  // Asks the service what it holds under the row's unique id and keeps the
-  // answer in the row; false when it could not be asked.
-  bool askService(JournalEntry& entry);
   // Changes the member row after the answer kept in the row, and closes it.
   bool book(dbf::Table& members, JournalEntry& entry);
   void bookIssued(dbf::Table& members, const QString& answer);
@@ -84,16 +83,38 @@ class VirtualAccountRequests {
   QStringList m_summary;
 };
 
-// What a single request of the member screen holds of the member while it
-// asks the service: the member's lock, unless another PC's job serves the
-// member, and then only when the member's last journalled request is
-// settled. refusal() says why the request may not go; empty when it may.
+// A single request of the member screen, kept in the journal like the
+// bulk jobs' requests: it holds the member's lock while it lives, unless
+// another PC's job serves the member, and sends only when the member's last
+// request is settled (refusal() says why not). A request whose answer was
+// not read whole is settled by the account query at once, or stays open
+// for the next bulk job to settle.
 class VirtualRequestHold {
  public:
   VirtualRequestHold(const QString& dataFolder, const QString& customer);
+  ~VirtualRequestHold();
+  VirtualRequestHold(const VirtualRequestHold&) = delete;
+  VirtualRequestHold& operator=(const VirtualRequestHold&) = delete;
+
   const QString& refusal() const { return m_refusal; }
+
+  enum class Answer {
+    Done,     // issued or cancelled: accountLine() of the client holds an issued account
+    NotDone,  // nothing went out, or the service refused (reply), or did not act
+    Unknown,  // the service may have acted; reply says so
+  };
+  // Writes the journal row, calls send (the client's IssueAccount or
+  // CancelAccount, true when the service took the request) and keeps its
+  // answer. REQUIRES: refusal() is empty; one request per object.
+  Answer ask(TVirtComm& comm, bool issue, const QString& uniqueId, const std::function<bool(QString& reply)>& send,
+             QString& reply);
+  // Closes the row once the entry and the history show the answer.
+  void booked();
 
  private:
   DocumentLock m_lock;
+  RequestJournal m_journal;
+  QString m_document;
   QString m_refusal;
+  std::optional<JournalEntry> m_entry;
 };

@@ -160,4 +160,33 @@ TEST_F(VirtualAccountStepsTest, AMemberABulkJobHoldsOrLeftUnsettledIsSentNothing
   EXPECT_TRUE(entry.virtAccount.isEmpty());
 }
 
+// The bank took the issue but its answer was lost: the account query made
+// at once finds the account and the member gets it, once. When the query is
+// lost as well, the request stays open and no second issue goes out.
+TEST_F(VirtualAccountStepsTest, AnIssueWhoseAnswerWasLostIsSettledByTheQuery) {
+  const QJsonArray lost{recv(), send(startAccepted()), recv(), QJsonObject{{QStringLiteral("close"), true}}};
+  QJsonArray query = accepted();
+  query.append(send(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901"))));
+  query.append(send(endLine()));
+  startPeer(script({lost, query, lost, lost}));
+  {
+    TVirtComm comm = client();
+    EXPECT_EQ(issueVirtualAccount(comm, caller, entry, readVirtualBanks(dataFolder()), kToday), u"");
+  }
+  EXPECT_EQ(entry.virtAccount, u"790-123-45678901");
+  EXPECT_EQ(events(), QStringList({"+42|21|11 농협|790-123-45678901|홍길동"}));
+  ASSERT_GE(frames(2).size(), 3);
+  EXPECT_EQ(frames(2)[2].payload.mid(13, 3), "410");
+
+  caller.customerNo = QStringLiteral("43");
+  MemberEntry other;
+  other.virtBank = QStringLiteral("11 농협");
+  TVirtComm comm = client();
+  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"응답도 조회도 되지 않아"));
+  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"이전 가상계좌 요청의 결과를"));
+  EXPECT_TRUE(other.virtAccount.isEmpty());
+  frames(4);
+  EXPECT_FALSE(bytesOf(recordFile()).contains("\"conn\": 5"));  // nothing more went out
+}
+
 }  // namespace
