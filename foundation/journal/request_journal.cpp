@@ -101,6 +101,10 @@ quint32 documentHash(const QString& service, const QString& document) {
 
 void setJournalPointHook(JournalPointHook hook) { g_pointHook = hook; }
 
+void reachJournalPoint(const QString& point) {
+  if (g_pointHook) g_pointHook(point);
+}
+
 QString heldElsewhereNote() { return u"다른 PC에서 처리 중이라 건너뜀"_s; }
 
 RequestJournal::RequestJournal(const QString& dataFolder) : m_dataFolder(dataFolder) {
@@ -199,8 +203,7 @@ void RequestJournal::setApart(JournalEntry& entry, const QString& reason) {
 }
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {
-  if (g_pointHook)
-    g_pointHook(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
+  reachJournalPoint(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
 }
 
 DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document)

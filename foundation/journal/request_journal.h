@@ -116,3 +116,7 @@ QString heldElsewhereNote();
 // "sent", "answer", "booked"). No hook is installed in the programs.
 using JournalPointHook = void (*)(const QString& point);
 void setJournalPointHook(JournalPointHook hook);
+// Calls the hook with point, for a run that writes no journal row but must
+// come out whole after being stopped part-way (the month's bill build:
+// "BILL.build.blank", "BILL.build.appended", "BILL.build.written").
+void reachJournalPoint(const QString& point);

@@ -2,6 +2,7 @@
 
 #include "cms/billing/bills/bill_rules.h"
 #include "cms/billing/settings/collection_settings.h"
+#include "foundation/journal/request_journal.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -70,6 +71,7 @@ BillRow appendRegularBill(dbf::Table& bills, const BillMember& member, const QSt
   bills.lockTable();
   if (!seekRegularBill(bills, member.SLCMS01)) {
     bills.append();
+    reachJournalPoint(QStringLiteral("BILL.build.blank"));
     bills.setText(u"BCMS01", member.SLCMS01);
     bills.setNumber(u"BCMS07", static_cast<double>(member.SLCMS07));
     bills.setText(u"BCMS23", startTime);
@@ -149,6 +151,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
     }
     if (!bill) {
       bill = appendRegularBill(bills, member, startTime);
+      reachJournalPoint(QStringLiteral("BILL.build.appended"));
       if (touched.contains(bill->recNo)) bill = touched[bill->recNo].built;
       entry.currentState = bill->BCMS21;
     }
@@ -190,7 +193,8 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
     }
   }
 
-  for (const TouchedBill& bill : std::as_const(touched)) writeBillChanges(bills, bill.read, bill.built);
+  for (const TouchedBill& bill : std::as_const(touched))
+    if (writeBillChanges(bills, bill.read, bill.built)) reachJournalPoint(QStringLiteral("BILL.build.written"));
   if (currentMonth)
     for (auto it = memberBills.cbegin(); it != memberBills.cend(); ++it)
       writeMemberArrears(members, it->memberRecNo,

@@ -32,7 +32,11 @@ class Table;
 // its seven digits) is left out, named in leftOut() and in a message before
 // the dialogue; the others go.
 // Rows already approved ("21") by an earlier result of the same date stay
-// as they are, with their members and history rows.
+// as they are, with their members and history rows. A later send of the
+// same date sends the day's whole file again, the rows accepted earlier
+// among them: a new file of a date replaces the earlier one at the service
+// (the cancel's empty file relies on it), so a file without them would
+// withdraw their requests. Only the members of this send open requests.
 //
 // Every member's request is kept in the request journal (service "BANK",
 // document "MEMBER|<customer>", key "<date>|<payer>") from before the file

@@ -43,6 +43,7 @@ void TVirtComm::Init() {
 // A request without a member id would name no one, or every member
 // issued the same way: the service's answer for one would be another's.
 bool TVirtComm::refusesBlankId(const QString& uniqueId, QString& out) {
+  m_reach = Reach::NotSent;
   if (!uniqueId.trimmed().isEmpty()) return false;
   out = kBlankMemberIdRefusal;
   return true;
@@ -83,6 +84,7 @@ void TVirtComm::takeAccountLine(const QByteArray& line, QString& out) {
 
 bool TVirtComm::exchange(const Dialogue& dialogue, const QByteArray& request, QString& out) {
   m_accountLine.clear();
+  m_reach = Reach::NotSent;
   bool accepted = false;
   awaitPeer(QStringLiteral("가상계좌 서버의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TVirtualLib channel(m_notifier);
@@ -98,6 +100,7 @@ bool TVirtComm::exchange(const Dialogue& dialogue, const QByteArray& request, QS
     if (channel.end() != BankLinkEnd::Open) {
       accepted = false;
       out = endText(channel.end());
+      if (m_reach == Reach::Answered) m_reach = Reach::Unknown;
     }
   });
   return accepted;
@@ -119,17 +122,22 @@ bool TVirtComm::talk(TVirtualLib& channel, const Dialogue& dialogue, const QByte
     out = dialogue.rawStartRefusal ? refusal : refusal.trimmed();
     return false;
   }
+  // From here on the service may hold the request, whatever comes back.
+  m_reach = Reach::Unknown;
   if (!channel.Virtual_Send(request)) {
     out = QString::fromLatin1(dialogue.requestSendError);
     return false;
   }
   channel.Virtual_Recv(reply);
+  if (reply.size() >= 17 && reply.at(16) != 'Y') m_reach = Reach::Answered;
   if (reply.size() < 17 || reply.at(16) != 'Y') {
     out = dialogue.rawRequestRefusal ? cp949::decode(reply.mid(17, 34))
                                      : cp949::decode(reply.mid(17, 4)) + cp949::decode(reply.mid(21, 30)).trimmed();
     return false;
   }
-  return dialogue.emptyReadLimit == 0 || readLines(channel, dialogue, out);
+  const bool whole = dialogue.emptyReadLimit == 0 || readLines(channel, dialogue, out);
+  if (whole) m_reach = Reach::Answered;
+  return whole;
 }
 
 bool TVirtComm::readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out) {

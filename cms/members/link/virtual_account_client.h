@@ -58,6 +58,14 @@ class TVirtComm {
   // acknowledgement, so the service lists the deposits again.
   bool QueryDeposits(const QString& date, QString& out);
 
+  // How far the last issue, query or cancel reached the service.
+  enum class Reach {
+    NotSent,   // the request never went out: the service acted on nothing
+    Answered,  // the service's answer to the request was read whole
+    Unknown,   // the request may have reached the service; its answer was not read whole
+  };
+  Reach lastReach() const { return m_reach; }
+
   // Replaces the default times of every later exchange.
   void setWaits(const BankLinkWaits& waits) { m_waits = waits; }
 
@@ -90,7 +98,7 @@ class TVirtComm {
 
  private:
   struct Dialogue;
-  static bool refusesBlankId(const QString& uniqueId, QString& out);
+  bool refusesBlankId(const QString& uniqueId, QString& out);
   bool exchange(const Dialogue& dialogue, const QByteArray& request, QString& out);
   bool talk(TVirtualLib& channel, const Dialogue& dialogue, const QByteArray& request, QString& out);
   bool readLines(TVirtualLib& channel, const Dialogue& dialogue, QString& out);
@@ -99,6 +107,7 @@ class TVirtComm {
   BankLinkNotifier m_notifier;
   BankLinkWaits m_waits;
   QByteArray m_accountLine;
+  Reach m_reach = Reach::NotSent;
   VirtualLogin m_login;
   QString m_dataFolder;
   QList<VirtualDeposit> m_deposits;

@@ -2,6 +2,8 @@
 
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
+#include "cms/members/register/virtual_account_requests.h"
+#include "foundation/tables/catalogue_open.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
@@ -44,8 +46,16 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
                             const QList<VirtualBank>& banks, QDate today) {
   const QString code = virtualAccountStepsBankCodeOf(entry.virtBank);
   if (code.size() < 2 || code < u"01" || code > u"98") return u"등록되지 않은 은행코드입니다"_s;
+  VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   QString reply;
-  if (!comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply)) return reply;
+  const auto send = [&](QString& out) {
+    return comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, out) && !comm.accountLine().isEmpty();
+  };
+  if (hold.ask(comm, true, caller.uniqueId, send, reply) != VirtualRequestHold::Answer::Done) {
+    hold.booked();
+    return reply;
+  }
   const VirtualAccountLine line = parseAccountLine(comm.accountLine());
   entry.virtBank = virtualBankText(line.bankCode, banks);
   entry.virtHolder = line.holder.trimmed();
@@ -54,22 +64,28 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
   entry.virtStateWord = u"승인완료"_s;
   comm.LogAccountEvent(u"21"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
                        entry.virtHolder, line.replaced ? kReplacedCharactersRemark : QString());
+  hold.booked();
   return line.replaced ? kReplacedAccountMessage : QString();
 }
 
 QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry, QDate today) {
+  VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
+  if (!hold.refusal().isEmpty()) return hold.refusal();
   QString reply;
-  QString message;
-  if (comm.CancelAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, reply))
-    message = u"정상적으로 해지되었습니다"_s;
-  else if (reply.startsWith(u"MD08"))
-    message = u"임의로 해지하였습니다"_s;
-  else
+  // An account the service cancelled already ("MD08") is booked as cancelled.
+  const auto send = [&](QString& out) {
+    return comm.CancelAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, out) || out.startsWith(u"MD08");
+  };
+  if (hold.ask(comm, false, caller.uniqueId, send, reply) != VirtualRequestHold::Answer::Done) {
+    hold.booked();
     return reply;
+  }
+  const QString message = reply.startsWith(u"MD08") ? u"임의로 해지하였습니다"_s : u"정상적으로 해지되었습니다"_s;
   entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
   entry.virtStateWord = u"해지회원"_s;
   comm.LogAccountEvent(u"22"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
                        entry.virtHolder);
+  hold.booked();
   return message;
 }
 

@@ -13,7 +13,12 @@ class TVirtComm;
 // follows) and into the member's history, and the check of the issued
 // account against the service. The service is reached through a TVirtComm
 // made and initialised by the caller, which also shows the wait cursor.
-// User-interface thread only.
+// Issue and cancel go through the request journal like the register's
+// bulk jobs (VirtualRequestHold, virtual_account_requests.h): a member
+// another PC serves, or whose last request is unsettled, is sent nothing and
+// the message says why; an answer not read whole is settled by the
+// service's account query, or the request stays open for the next bulk job
+// to settle. User-interface thread only.
 
 struct VirtualBank {
   QString code;

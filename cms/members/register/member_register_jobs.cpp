@@ -36,6 +36,13 @@ QString blankIdNote(const BulkJobResult& result) {
   return note;
 }
 
+// What the job says of single members: earlier requests settled, requests
+// left unsettled, members another PC was serving.
+QString documentsNote(const BulkJobResult& result) {
+  if (result.documents.isEmpty()) return {};
+  return u"\r\r"_s + result.documents.join(u'\r');
+}
+
 }  // namespace
 
 void TFormSLCashGuestRep::ImportClick(int which) {
@@ -113,7 +120,8 @@ void TFormSLCashGuestRep::AdvSmoothButton1VirtClick() {
     comm.Init();
     result = bulkIssueVirtualAccounts(openerDataFolder(), comm, settings, pool, QDate::currentDate(), step);
   });
-  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 발급되었습니다"_s + blankIdNote(result));
+  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 발급되었습니다"_s + blankIdNote(result) +
+            documentsNote(result));
   LoadTab(0);
 }
 
@@ -126,7 +134,8 @@ void TFormSLCashGuestRep::PopUp1ClearClick() {
     comm.Init();
     result = bulkCancelVirtualAccounts(openerDataFolder(), comm, QDate::currentDate(), step);
   });
-  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 해지되었습니다"_s + blankIdNote(result));
+  xShowMsg(QString::number(result.done) + u"명의 회원에 대하여 가상계좌가 해지되었습니다"_s + blankIdNote(result) +
+            documentsNote(result));
   LoadTab(0);
 }
 

@@ -1,7 +1,6 @@
 #include "cms/members/register/virtual_account_jobs.h"
 
-#include "cms/members/link/virtual_account_client.h"
-#include "cms/members/link/virtual_account_messages.h"
+#include "cms/members/register/virtual_account_requests.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
@@ -20,15 +19,6 @@ bool inPool(const QString& bank, const QList<VirtualBank>& pool) {
   for (const VirtualBank& entry : pool)
     if (entry.code == bank.left(2)) return true;
   return false;
-}
-
-// Writes the members' changes under each row's lock.
-template <typename Change>
-void changeMember(dbf::Table& members, Change change) {
-  members.lockRecord();
-  change();
-  members.commit();
-  members.unlockRecord();
 }
 
 // Visits every member row in natural order; visit returns false when the
@@ -89,66 +79,47 @@ bool listBlankId(const dbf::Table& members, BulkJobResult& result) {
   return true;
 }
 
+// Counts a member's request; false ends the job (the service could not be
+// reached at all).
+bool countOutcome(VirtualAccountRequests::Outcome outcome, BulkJobResult& result) {
+  if (outcome == VirtualAccountRequests::Outcome::Done) ++result.done;
+  return outcome != VirtualAccountRequests::Outcome::Unreachable;
+}
+
+BulkJobResult withSummary(BulkJobResult result, const VirtualAccountRequests& requests) {
+  result.done += requests.settledDone();
+  result.documents = requests.summary();
+  return result;
+}
+
 }  // namespace
 
 BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& comm, const VirtualIssueSettings& settings,
                                        const QList<VirtualBank>& pool, QDate today, const BulkJobStep& step) {
-  const QString date = today.toString(u"yyyy.MM.dd"_s);
-  return eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
+  VirtualAccountRequests requests(dataFolder, comm, pool, today);
+  requests.settleEarlier();
+  const BulkJobResult walked = eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
     if (members.text(u"SLCMS51") != u"1" || members.text(u"SLCMS61") == u"1" ||
         members.text(u"SLCMS21") != u"11")
       return true;
-    const QString uniqueId = members.text(u"SLCMS91").trimmed();
-    if (uniqueId.isEmpty()) return listBlankId(members, result);
-    QString reply;
-    if (!comm.IssueAccount(uniqueId, chooseIssueBank(settings, members.text(u"SLCMS42"), pool), QString(), reply)) {
-      if (reply.isEmpty()) return false;
-      changeMember(members, [&] { members.setText(u"SLCMS79", reply); });
-      return true;
-    }
-    ++result.done;
-    const VirtualAccountLine line = parseAccountLine(comm.accountLine());
-    const QString bank = virtualBankText(line.bankCode, pool);
-    const QString account = dashedVirtualAccount(line.account);
-    changeMember(members, [&] {
-      members.setText(u"SLCMS61", u"1");
-      members.setText(u"SLCMS62", date);
-      members.setText(u"SLCMS63", bank);
-      members.setText(u"SLCMS64", account);
-      members.setText(u"SLCMS65", line.holder);
-      members.setText(u"SLCMS79", line.replaced ? kReplacedCharactersRemark : QString());
-    });
-    comm.LogAccountEvent(u"21"_s, uniqueId, members.text(u"SLCMS01"), bank, account, line.holder.trimmed(),
-                         line.replaced ? kReplacedCharactersRemark : QString());
-    return true;
+    if (members.text(u"SLCMS91").trimmed().isEmpty()) return listBlankId(members, result);
+    return countOutcome(requests.issue(members, chooseIssueBank(settings, members.text(u"SLCMS42"), pool)), result);
   });
+  return withSummary(walked, requests);
 }
 
 BulkJobResult bulkCancelVirtualAccounts(const QString& dataFolder, TVirtComm& comm, QDate today,
                                         const BulkJobStep& step) {
-  const QString date = today.toString(u"yyyy.MM.dd"_s);
-  return eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
+  // An issue settled here is booked with the bank's code alone, as for a
+  // bank outside the pool.
+  VirtualAccountRequests requests(dataFolder, comm, {}, today);
+  requests.settleEarlier();
+  const BulkJobResult walked = eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
     if (members.text(u"SLCMS51") != u"1" || members.text(u"SLCMS61") != u"1") return true;
-    const QString uniqueId = members.text(u"SLCMS91").trimmed();
-    if (uniqueId.isEmpty()) return listBlankId(members, result);
-    QString reply;
-    // An account the service already cancelled (a cancel whose answer was
-    // lost, or one made elsewhere) is booked as cancelled.
-    if (!comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), reply) &&
-        !reply.startsWith(u"MD08")) {
-      if (reply.isEmpty()) return false;
-      changeMember(members, [&] { members.setText(u"SLCMS79", reply); });
-      return true;
-    }
-    changeMember(members, [&] {
-      members.setText(u"SLCMS61", u"2");
-      members.setText(u"SLCMS62", date);
-    });
-    comm.LogAccountEvent(u"22"_s, uniqueId, members.text(u"SLCMS01"), members.text(u"SLCMS63").trimmed(),
-                         members.text(u"SLCMS64").trimmed(), members.text(u"SLCMS65").trimmed());
-    ++result.done;
-    return true;
+    if (members.text(u"SLCMS91").trimmed().isEmpty()) return listBlankId(members, result);
+    return countOutcome(requests.cancel(members), result);
   });
+  return withSummary(walked, requests);
 }
 
 QString verifyVirtualAccount(TVirtComm& comm, const QString& uniqueId, const QString& bank, const QString& holder,

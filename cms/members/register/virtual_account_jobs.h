@@ -41,13 +41,19 @@ QString chooseIssueBank(const VirtualIssueSettings& settings, const QString& mem
                         const QList<VirtualBank>& pool);
 
 struct BulkJobResult {
-  int done = 0;          // members issued or cancelled
+  int done = 0;          // members issued or cancelled, earlier requests settled so included
   bool stopped = false;  // by step, or because the service could not be reached
   QStringList blankIds;  // "customer name" of each member left out for a blank unique id
+  // "customer name: what happened" of each member settled from an earlier
+  // job, left unsettled or skipped because another PC holds it.
+  QStringList documents;
 };
 
 // Both bulk jobs leave out, and list in blankIds, the members whose
-// unique id is blank.
+// unique id is blank. Every request goes through VirtualAccountRequests
+// (virtual_account_requests.h): a job first settles the requests earlier
+// jobs left open, and never asks twice for a member whose last request is
+// unsettled or whom another PC is serving.
 // Issues an account, named after the subscriber (empty depositor), to
 // every approved auto-transfer member (SLCMS51 "1", SLCMS21 "11") without
 // one (SLCMS61 not "1"); logs a "21" event for each. A refusal goes into the

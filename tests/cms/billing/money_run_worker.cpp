@@ -9,14 +9,18 @@
 // May 2024), "cash-send" (the cash-receipt book's send run over every row
 // still to send), "receipt-issue" (the CMS receipt batch of May 2024
 // over every bill to issue), "etax-send" (the e-tax link's send of every
-// invoice to register, each service call given 3 s) or "etax-cancel" (the
-// book's link cancel of every registered invoice, 3 s a call).
+// invoice to register, each service call given 3 s), "etax-cancel" (the
+// book's link cancel of every registered invoice, 3 s a call),
+// "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
+// issue or cancel on 2024.05.20, each frame given 3 s).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
 #include "cms/billing/receipts/receipt_batch.h"
+#include "cms/members/link/virtual_account_client.h"
+#include "cms/members/register/virtual_account_jobs.h"
 #include "foundation/tables/table_openers.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
@@ -141,6 +145,18 @@ void etaxCancel(const QString& dataFolder) {
   }
 }
 
+void virtualAccounts(const QString& dataFolder, bool issue) {
+  TVirtComm comm(say);
+  comm.Init();
+  comm.setWaits({std::chrono::milliseconds(3000), std::chrono::milliseconds(60000)});
+  const QDate today(2024, 5, 20);
+  const BulkJobResult result =
+      issue ? bulkIssueVirtualAccounts(dataFolder, comm, {}, readVirtualBanks(dataFolder), today, {})
+            : bulkCancelVirtualAccounts(dataFolder, comm, today, {});
+  say(QStringLiteral("done %1").arg(result.done));
+  say(result.documents.join(u'\n'));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -167,6 +183,8 @@ int main(int argc, char* argv[]) {
       etaxSend(dataFolder);
     else if (run == "etax-cancel")
       etaxCancel(dataFolder);
+    else if (run == "virtual-issue" || run == "virtual-cancel")
+      virtualAccounts(dataFolder, run == "virtual-issue");
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

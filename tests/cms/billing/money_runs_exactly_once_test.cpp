@@ -25,7 +25,18 @@ using namespace Qt::StringLiterals;
 
 const QString kMoneyPeriod = u"202405"_s;
 
-enum class MoneyRun { CardCharge, CardCancel, CashIssue, CashCancel, BatchIssue, BatchInvoice, EtaxRegister, EtaxCancel };
+enum class MoneyRun {
+  CardCharge,
+  CardCancel,
+  CashIssue,
+  CashCancel,
+  BatchIssue,
+  BatchInvoice,
+  EtaxRegister,
+  EtaxCancel,
+  VirtualIssue,
+  VirtualCancel
+};
 
 struct FaultCase {
   const char* name;
@@ -50,6 +61,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     setFaults({});
     if (isCard())
       startCardService();
+    else if (isVirtual())
+      startVirtualService();
     else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel ||
              GetParam().run == MoneyRun::BatchInvoice)
       startEtaxService();
@@ -58,6 +71,9 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   }
 
   bool isCard() const { return GetParam().run == MoneyRun::CardCharge || GetParam().run == MoneyRun::CardCancel; }
+  bool isVirtual() const {
+    return GetParam().run == MoneyRun::VirtualIssue || GetParam().run == MoneyRun::VirtualCancel;
+  }
 
   // --- The card service --------------------------------------------------
 
@@ -237,12 +253,15 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // --- The e-tax service ---------------------------------------------------
 
   // The service's faults come with its script: "drop" makes the first
-  // registration act and then answer nothing past the worker's wait.
+  // registration act and then answer nothing past the worker's wait;
+  // "attach" makes it refuse the first statement attached (statements on).
   void startEtaxService() {
     QJsonObject script{{u"ledger"_s, true}};
     if (GetParam().faults.contains(u"drop"_s))
       script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
           QJsonArray{QJsonObject{{u"drop"_s, 5}}};
+    const bool statements = GetParam().faults.contains(u"attach"_s);
+    if (statements) script[u"AttachFileByFTP"_s] = QJsonArray{u"-20"_s};
     const QString scriptFile = m_cashFolder.filePath(u"script.json"_s);
     writeFile(scriptFile, QString::fromUtf8(QJsonDocument(script).toJson()));
     m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/etax_peer.py"),
@@ -254,6 +273,15 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
              {u"SERVICE"_s, u"http://127.0.0.1:%1/"_s.arg(m_service->port())}, {u"ID"_s, u"member1"_s},
              {u"NO"_s, u"123-45-67890"_s}})
       ini::writeValue(file, u"ETAX"_s, key, value);
+    if (statements) {
+      // No host takes the statement files: the upload fails at once, and the
+      // service's answer to the attachment decides.
+      for (const auto& [key, value] : QList<std::pair<QString, QString>>{
+               {u"FILE"_s, u"Y"_s}, {u"FTPHOST"_s, u"127.0.0.1"_s}, {u"FTPPORT"_s, u"1"_s}})
+        ini::writeValue(file, u"ETAX"_s, key, value);
+      QDir().mkpath(dataFolder() + u"/sys"_s);
+      QFile::copy(QStringLiteral(PLACEON_SOURCE_DIR "/sys/SLPRT#T5.txt"), dataFolder() + u"/sys/SLPRT#T5.txt"_s);
+    }
     if (GetParam().run == MoneyRun::BatchInvoice) {
       addCashBill(u"11"_s, {}, 11000, u"211-86-12345"_s);
       addCashBill(u"12"_s, {}, 22000, u"211-86-22222"_s);
@@ -287,6 +315,16 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
                            u"0000000002|"_s + keys[u"22000"_s].value(0) + u"|연동완료"_s}));
   }
 
+  // The statements the service was asked to attach, per management key.
+  QMap<QString, int> attachments() const {
+    QMap<QString, int> asked;
+    for (const QByteArray& line : bytesOf(m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
+      const QJsonObject request = QJsonDocument::fromJson(line).object();
+      if (request[u"op"] == u"AttachFileByFTP"_s) ++asked[request[u"args"][u"MgtKey"].toString()];
+    }
+    return asked;
+  }
+
   // Each registration withdrawn exactly once, and the book says so.
   void expectWithdrawnOnce() {
     QMap<QString, int> withdrawn;  // key -> withdrawals
@@ -298,15 +336,69 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}), (QStringList{u"연동취소"_s, u"연동취소"_s}));
   }
 
+  // --- The virtual-account service ------------------------------------------
+
+  // Two approved auto-transfer members without an account.
+  void startVirtualService() {
+    for (const QString& customer : {u"21"_s, u"22"_s})
+      addMember(customer, {{"SLCMS51", u"1"_s}, {"SLCMS21", u"11"_s}, {"SLCMS03", u"회원"_s + customer},
+                           {"SLCMS91", u"U"_s + customer}});
+    const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
+    m_service = std::make_unique<LoopbackPeer>(
+        QStringLiteral(PEERS_DIR "/virtual_account_peer.py"),
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+    ASSERT_NE(m_service->port(), 0);
+    setNh({{"CmsHost", u"127.0.0.1"_s}, {"VirtPort", QString::number(m_service->port())}});
+  }
+
+  // The accounts the service opened (op "issue") or cancelled (op
+  // "cancel", result "Y"), per unique id.
+  QMap<QString, QStringList> virtualLedger(const QString& op) const {
+    QMap<QString, QStringList> accounts;
+    for (const QJsonObject& line : ledger())
+      if (line[u"op"] == op && line[u"result"] == u"Y"_s)
+        accounts[line[u"id"].toString()].append(line[u"account"].toString());
+    return accounts;
+  }
+
+  // Each member's account issued exactly once; the member row holds it and
+  // one "21" event logs it.
+  void expectVirtualIssuedOnce(const QString& state) {
+    const QMap<QString, QStringList> issued = virtualLedger(u"issue"_s);
+    ASSERT_EQ(issued.keys(), (QStringList{u"U21"_s, u"U22"_s}));
+    for (const QString& id : issued.keys())
+      EXPECT_EQ(issued[id].size(), 1) << id.toStdString() << " issued " << issued[id].size() << " times";
+    QStringList members = liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS61"_s, u"SLCMS64"_s});
+    for (QString& row : members) row.remove(u'-');
+    EXPECT_EQ(members, (QStringList{u"21|"_s + state + u'|' + issued[u"U21"_s].value(0),
+                                    u"22|"_s + state + u'|' + issued[u"U22"_s].value(0)}));
+    QStringList events = liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP04"_s});
+    events.sort();
+    EXPECT_EQ(events.filter(u"|21"_s), (QStringList{u"21|21"_s, u"22|21"_s}));
+  }
+
+  // Each member's account cancelled exactly once, as the member rows and
+  // one "22" event each show.
+  void expectVirtualCancelledOnce() {
+    expectVirtualIssuedOnce(u"2"_s);
+    const QMap<QString, QStringList> cancelled = virtualLedger(u"cancel"_s);
+    ASSERT_EQ(cancelled.keys(), (QStringList{u"U21"_s, u"U22"_s}));
+    for (const QString& id : cancelled.keys())
+      EXPECT_EQ(cancelled[id].size(), 1) << id.toStdString() << " cancelled " << cancelled[id].size() << " times";
+    QStringList events = liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP04"_s});
+    events.sort();
+    EXPECT_EQ(events.filter(u"|22"_s), (QStringList{u"21|22"_s, u"22|22"_s}));
+  }
+
   // --- The runs -----------------------------------------------------------
 
   // The card service's files lie in the test's folder, the others' in
   // their own.
   QString ledgerFile() const {
-    return isCard() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
+    return isCard() || isVirtual() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
   }
   QString faultFile() const {
-    return isCard() ? root() + u"/faults.json"_s : m_cashFolder.filePath(u"faults.json"_s);
+    return isCard() || isVirtual() ? root() + u"/faults.json"_s : m_cashFolder.filePath(u"faults.json"_s);
   }
   void setFaults(const QStringList& faults) {
     writeFile(faultFile(), QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(faults)).toJson()));
@@ -329,6 +421,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::BatchInvoice: return "receipt-issue";
       case MoneyRun::EtaxRegister: return "etax-send";
       case MoneyRun::EtaxCancel: return "etax-cancel";
+      case MoneyRun::VirtualIssue: return "virtual-issue";
+      case MoneyRun::VirtualCancel: return "virtual-cancel";
     }
     return "";
   }
@@ -376,6 +470,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     if (document.first() == u"SLEC"_s) return document.value(1);
     if (document.first() == u"BILL"_s) return document.value(3) + u'-' + document.value(4);
     if (document.first() == u"SLTAX"_s || document.first() == u"KEY"_s) return document.value(1);
+    if (document.first() == u"MEMBER"_s) return document.value(1) + u" 회원"_s + document.value(1);
     return document.value(1) + u'-' + document.value(2);
   }
 
@@ -393,6 +488,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     planCancelOfFirstReceipt();
   }
   if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
+  if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", "");
   setFaults(c.faults);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
   const QStringList leftOpen = openJournalRows();
@@ -431,6 +527,12 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       break;
     case MoneyRun::EtaxRegister:
       expectRegisteredOnce();
+      if (c.faults.contains(u"attach"_s)) {
+        // The refused statement went again with the next send, and only it.
+        const QStringList rows = liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX28"_s});
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(attachments(), (QMap<QString, int>{{rows[0], 2}, {rows[1], 1}}));
+      }
       break;
     case MoneyRun::BatchInvoice: {
       QMap<QString, QStringList> keys;  // total -> keys registered
@@ -448,6 +550,12 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     }
     case MoneyRun::EtaxCancel:
       expectWithdrawnOnce();
+      break;
+    case MoneyRun::VirtualIssue:
+      expectVirtualIssuedOnce(u"1"_s);
+      break;
+    case MoneyRun::VirtualCancel:
+      expectVirtualCancelledOnce();
       break;
     case MoneyRun::BatchIssue: {
       const QStringList rows = bookRows({u"SLEC04"_s, u"SLEC05"_s});
@@ -508,11 +616,28 @@ const FaultCase kMoneyFaultCases[] = {
     {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
     {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
     {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
+    {"etax_register_statement_refused_then_attached_again", MoneyRun::EtaxRegister, "", {u"attach"_s}},
     {"etax_cancel_stopped_after_its_journal_row", MoneyRun::EtaxCancel, "ETAX.delete.row", {}},
     {"etax_cancel_stopped_after_the_message", MoneyRun::EtaxCancel, "ETAX.delete.sent", {}},
     {"etax_cancel_stopped_after_the_answer", MoneyRun::EtaxCancel, "ETAX.delete.answer", {}},
     {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
     {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
+    {"virtual_issue_stopped_after_its_journal_row", MoneyRun::VirtualIssue, "VIRT.issue.row", {}},
+    {"virtual_issue_stopped_after_the_message", MoneyRun::VirtualIssue, "VIRT.issue.sent", {}},
+    {"virtual_issue_stopped_after_the_answer", MoneyRun::VirtualIssue, "VIRT.issue.answer", {}},
+    {"virtual_issue_stopped_after_the_book", MoneyRun::VirtualIssue, "VIRT.issue.booked", {}},
+    {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
+    {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
+    {"virtual_issue_answer_late_then_queried", MoneyRun::VirtualIssue, "", {u"late"_s}},
+    {"virtual_issue_service_down", MoneyRun::VirtualIssue, "", {u"down"_s}},
+    {"virtual_issue_on_two_PCs_at_once", MoneyRun::VirtualIssue, "", {}, true},
+    {"virtual_cancel_stopped_after_its_journal_row", MoneyRun::VirtualCancel, "VIRT.cancel.row", {}},
+    {"virtual_cancel_stopped_after_the_message", MoneyRun::VirtualCancel, "VIRT.cancel.sent", {}},
+    {"virtual_cancel_stopped_after_the_answer", MoneyRun::VirtualCancel, "VIRT.cancel.answer", {}},
+    {"virtual_cancel_stopped_after_the_book", MoneyRun::VirtualCancel, "VIRT.cancel.booked", {}},
+    {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
+    {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
+    {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),

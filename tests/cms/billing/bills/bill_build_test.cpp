@@ -2,6 +2,7 @@
 #include "tests/cms/billing/billing_fixture.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace {
 
@@ -97,6 +98,49 @@ class BillBuildTest : public BillingFolderTest {
       files.append(file.filePath());
     return files;
   }
+
+  // Every file of the data folder and its bill folder, tables and indexes.
+  static QMap<QString, QByteArray> folderBytes() {
+    QMap<QString, QByteArray> bytes;
+    for (const QString& folder : {dataFolder(), dataFolder() + QStringLiteral("/BILL")})
+      for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) bytes[file.filePath()] = bytesOf(file.filePath());
+    return bytes;
+  }
+  static void putBack(const QMap<QString, QByteArray>& bytes) {
+    for (const QString& folder : {dataFolder(), dataFolder() + QStringLiteral("/BILL")})
+      for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) QFile::remove(file.filePath());
+    for (auto it = bytes.cbegin(); it != bytes.cend(); ++it) {
+      QFile file(it.key());
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(it.value()), it.value().size());
+    }
+  }
+
+  // Every row of the month as the peer reads it (the build's start time
+  // aside), and the members' arrears.
+  static QStringList monthAndArrears() {
+    return liveRowsAsPeerReads(billFile(QStringLiteral("201403")),
+                               {"BCMS01", "BCMS02", "BCMS06", "BCMS07", "BCMS13", "BCMS20", "BCMS21", "BCMS31",
+                                "BCMS32", "BCMS51", "BCMS52", "BCMS79", "BCMS91", "BCMS96", "BCMS97", "BCMS98"}) +
+           liveRowsAsPeerReads(QStringLiteral("SLCMS.DBF"), {"SLCMS01", "SLCMS13"});
+  }
+
+  // Builds the month in another process that ends at point as if killed;
+  // its exit code.
+  int buildKilledAt(const char* point) {
+    const QString go = root() + QStringLiteral("/go");
+    QFile::remove(go);
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PLACEON_STOP_AT"), QString::fromLatin1(point));
+    worker.setProcessEnvironment(environment);
+    worker.start(QStringLiteral(BILL_BUILD_WORKER_PATH), {dataFolder(), kMonth, go});
+    EXPECT_TRUE(worker.waitForReadyRead(60'000));
+    writeFile(go, QString());
+    EXPECT_TRUE(worker.waitForFinished(60'000));
+    return worker.exitCode();
+  }
 };
 
 TEST_F(BillBuildTest, EachRuleOfTheBuildAsTheBillShowsIt) {
@@ -138,6 +182,24 @@ TEST_F(BillBuildTest, ABlankRowAStoppedBuildLeftIsDroppedAndEveryMemberBilledOnc
   const QStringList customers = liveRowsAsPeerReads(billFile(QStringLiteral("201403")), {"BCMS01"});
   EXPECT_FALSE(customers.contains(QString())) << customers.join(u',').toStdString();
   for (const QStringList& bills : regularBills()) EXPECT_EQ(bills.size(), 1);
+}
+
+// A build killed part-way (between a bill's append and its first write,
+// after it appended a bill, after it wrote the first of its rows) and then
+// built again leaves the month and the members as a
+// build never interrupted does: no partial row, no blank one, no bill twice.
+TEST_F(BillBuildTest, ABuildKilledPartWayIsCompletedByTheNextAsIfItNeverBegan) {
+  for (const BuildCase& c : buildCases()) addCase(c);
+  const QMap<QString, QByteArray> before = folderBytes();
+  buildMonth(context(kToday));
+  const QStringList uninterrupted = monthAndArrears();
+  for (const char* point : {"BILL.build.blank", "BILL.build.appended", "BILL.build.written"}) {
+    SCOPED_TRACE(point);
+    putBack(before);
+    EXPECT_EQ(buildKilledAt(point), 9);
+    buildMonth(context(kToday));
+    EXPECT_EQ(monthAndArrears(), uninterrupted);
+  }
 }
 
 TEST_F(BillBuildTest, OutsideOnLineModeOnlyApprovedAccountsAreBilled) {

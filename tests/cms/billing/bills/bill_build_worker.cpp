@@ -1,10 +1,13 @@
 // A child process of the build tests: answers "ready", waits until the file
 // GO exists, then builds the bills of MONTH ("yyyy.mm") in DATA-FOLDER for
 // the four methods, with today in that month, and answers "done", or
-// "fail" and the Failure's text.
+// "fail" and the Failure's text. With PLACEON_STOP_AT naming a point of the
+// build ("BILL.build.written"), the process ends there at once, as if
+// killed.
 //
 //   bill_build_worker DATA-FOLDER MONTH GO
 #include "cms/billing/bills/bill_build.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 
 #include <QElapsedTimer>
@@ -12,12 +15,25 @@
 #include <QThread>
 
 #include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void stopAtNamedPoint(const QString& point) {
+  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
+    std::fflush(stdout);
+    _exit(9);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc != 4) {
     std::fputs("usage: bill_build_worker DATA-FOLDER MONTH GO\n", stderr);
     return 2;
   }
+  setJournalPointHook(stopAtNamedPoint);
   std::puts("ready");
   std::fflush(stdout);
   QElapsedTimer waited;

@@ -235,6 +235,10 @@ struct BankSendFault {
   QList<int> asked;        // how many times the bank was asked for payers 1 and 2
   int openRequests;        // journal rows still open
   QStringList summaryHas;  // what the second send's summary says
+  // The member the other PC held goes on the same date, not the next: the
+  // new file of the date replaces the earlier one at the bank (as the
+  // cancel's empty file does), so it carries the day's accepted row again.
+  bool sameDay = false;
 };
 
 void PrintTo(const BankSendFault& c, std::ostream* out) { *out << c.name; }
@@ -263,6 +267,8 @@ const BankSendFault kBankSendFaults[] = {
      0, {}},
     {"day_sent_by_another_PC", "", FirstSend::None, "DAY|2024.03.05", Results::NotAsked, 2, {"N2|", "U2|"}, {1, 1}, 0,
      {}},
+    {"member_locked_by_another_PC_then_sent_the_same_day", "", FirstSend::Accepted, "MEMBER|1", Results::NotAsked, 2,
+     {"N2|", "U2|"}, {1, 2}, 0, {}, true},
 };
 
 }  // namespace
@@ -339,7 +345,7 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   setJournalPointHook(nullptr);
   messages.clear();
 
-  if (memberHeld) {
+  if (memberHeld && !c.sameDay) {
     // The member the other PC held goes the next day, on its own.
     TSLCashBankSend send(hooks());
     send.date = QStringLiteral("2024.03.06");
@@ -352,6 +358,10 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   EXPECT_EQ(askedPerPayer(int(dialogues.size())), c.asked);
   EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS20"}), c.members);
   EXPECT_EQ(openRequests().size(), c.openRequests) << openRequests().join(u' ').toStdString();
+  // Whatever files carried them, each member was requested once.
+  const QStringList requested = rowsAsPeerReads("SLREQ.DBF", {"RQ02"});
+  EXPECT_EQ(QSet<QString>(requested.begin(), requested.end()).size(), requested.size())
+      << requested.join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSendFaults),

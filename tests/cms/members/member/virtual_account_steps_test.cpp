@@ -3,6 +3,7 @@
 #include "cms/members/member/virtual_account_steps.h"
 
 #include "cms/members/link/virtual_account_client.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/secret/secret_store.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
@@ -136,6 +137,56 @@ TEST_F(VirtualAccountStepsTest, CheckComparesTheServicesAccountWithTheFields) {
   EXPECT_EQ(check(QStringLiteral("김철수")),
             u"계좌정보가 다릅니다. 계좌해지후 새로등록받으세요\r\r은행코드: <11>   <11>\r"
             u"예 금 주: <김철수>   <홍길동>\r계좌번호: <79012345678901>   <79012345678901>");
+}
+
+
+// A member the register's bulk job of another PC is serving, or whose last
+// bulk request is still unsettled, gets no request from the member screen:
+// the bank may hold an account the office does not know yet.
+TEST_F(VirtualAccountStepsTest, AMemberABulkJobHoldsOrLeftUnsettledIsSentNothing) {
+  startPeer(script({accepted()}));
+  TVirtComm comm = client();
+  {
+    const DocumentLock otherPc(dataFolder(), QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"));
+    EXPECT_EQ(issueVirtualAccount(comm, caller, entry, {}, kToday), heldElsewhereNote());
+    EXPECT_EQ(cancelVirtualAccount(comm, caller, entry, kToday), heldElsewhereNote());
+  }
+  RequestJournal(dataFolder()).open({QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"), QStringLiteral("issue"),
+                                     QStringLiteral("U0001"), 0});
+  for (const QString& message : {issueVirtualAccount(comm, caller, entry, {}, kToday),
+                                 cancelVirtualAccount(comm, caller, entry, kToday)})
+    EXPECT_TRUE(message.startsWith(u"이전 가상계좌 요청의 결과를 아직 알 수 없어")) << message.toStdString();
+  EXPECT_FALSE(QFile::exists(recordFile()));
+  EXPECT_TRUE(entry.virtAccount.isEmpty());
+}
+
+// The bank took the issue but its answer was lost: the account query made
+// at once finds the account and the member gets it, once. When the query is
+// lost as well, the request stays open and no second issue goes out.
+TEST_F(VirtualAccountStepsTest, AnIssueWhoseAnswerWasLostIsSettledByTheQuery) {
+  const QJsonArray lost{recv(), send(startAccepted()), recv(), QJsonObject{{QStringLiteral("close"), true}}};
+  QJsonArray query = accepted();
+  query.append(send(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901"))));
+  query.append(send(endLine()));
+  startPeer(script({lost, query, lost, lost}));
+  {
+    TVirtComm comm = client();
+    EXPECT_EQ(issueVirtualAccount(comm, caller, entry, readVirtualBanks(dataFolder()), kToday), u"");
+  }
+  EXPECT_EQ(entry.virtAccount, u"790-123-45678901");
+  EXPECT_EQ(events(), QStringList({"+42|21|11 농협|790-123-45678901|홍길동"}));
+  ASSERT_GE(frames(2).size(), 3);
+  EXPECT_EQ(frames(2)[2].payload.mid(13, 3), "410");
+
+  caller.customerNo = QStringLiteral("43");
+  MemberEntry other;
+  other.virtBank = QStringLiteral("11 농협");
+  TVirtComm comm = client();
+  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"응답도 조회도 되지 않아"));
+  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"이전 가상계좌 요청의 결과를"));
+  EXPECT_TRUE(other.virtAccount.isEmpty());
+  frames(4);
+  EXPECT_FALSE(bytesOf(recordFile()).contains("\"conn\": 5"));  // nothing more went out
 }
 
 }  // namespace
