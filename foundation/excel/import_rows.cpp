@@ -4,6 +4,20 @@
 
 #include <algorithm>
 
+namespace {
+
+QString rowNumbers(const QList<int>& rows) {
+  QStringList numbers;
+  for (int row : rows) numbers.append(QString::number(row));
+  return numbers.join(QStringLiteral(", "));
+}
+
+bool holdsSomething(const QStringList& cells) {
+  return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); });
+}
+
+}  // namespace
+
 QStringList importCells(const QStringList& row) {
   QStringList cells = row.mid(0, kImportColumns);
   cells.resize(kImportCells);
@@ -11,24 +25,25 @@ QStringList importCells(const QStringList& row) {
 }
 
 SheetRows sheetFileRows(const QString& path) {
-  return [path](const sheet::RowVisitor& visit) { sheet::forEachRow(path, visit); };
+  return [path](const sheet::MarkedRowVisitor& visit) { sheet::forEachMarkedRow(path, visit); };
 }
 
 SheetRows gridRows(const QList<QStringList>& grid) {
-  return [&grid](const sheet::RowVisitor& visit) {
+  return [&grid](const sheet::MarkedRowVisitor& visit) {
     for (qsizetype row = 0; row < grid.size(); ++row)
-      if (!visit(static_cast<int>(row), grid[row])) return;
+      if (!visit(static_cast<int>(row), grid[row], false)) return;
   };
 }
 
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
                         const ImportProgress& progress, int firstRow) {
   ImportCounts counts;
-  sheet([&](int row, const QStringList& sheetCells) {
+  sheet([&](int row, const QStringList& sheetCells, bool hidden) {
     if (row < firstRow) return true;  // the caption row
     if (progress) progress(row);
     ++counts.rows;
     const QStringList cells = importCells(sheetCells);
+    if (hidden && holdsSomething(cells)) counts.hiddenRows.append(row + 1);
     const bool storable = std::all_of(cells.cbegin(), cells.cend(),
                                       [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
     if (!storable) {
@@ -38,8 +53,7 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
     const QString result = importRow(mode, cells);
     if (result == QLatin1StringView("E")) {
       ++counts.empty;
-      if (std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); }))
-        counts.emptyRows.append(row + 1);
+      if (holdsSomething(cells)) counts.emptyRows.append(row + 1);
     }
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
@@ -62,18 +76,12 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
-  if (!counts.emptyRows.isEmpty()) {
-    QStringList numbers;
-    for (int row : counts.emptyRows) numbers.append(QString::number(row));
-    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(numbers.join(QStringLiteral(", ")));
-  }
-  if (!counts.refusedRows.isEmpty()) {
-    QStringList numbers;
-    for (int row : counts.refusedRows) numbers.append(QString::number(row));
+  if (!counts.emptyRows.isEmpty())
+    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(rowNumbers(counts.emptyRows));
+  if (!counts.refusedRows.isEmpty())
     report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
                   .arg(counts.refusedRows.size())
-                  .arg(numbers.join(QStringLiteral(", ")));
-  }
+                  .arg(rowNumbers(counts.refusedRows));
   if (!counts.invalidRows.isEmpty()) {
     constexpr qsizetype kListed = 20;
     report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());
@@ -81,5 +89,9 @@ QString importReport(const ImportCounts& counts) {
       report += QStringLiteral("\r  엑셀 %1행 %2").arg(counts.invalidRows[i].first).arg(counts.invalidRows[i].second);
     if (counts.invalidRows.size() > kListed) report += QStringLiteral("\r  ...");
   }
+  if (!counts.hiddenRows.isEmpty())
+    report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")
+                  .arg(counts.hiddenRows.size())
+                  .arg(rowNumbers(counts.hiddenRows));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }
