@@ -6,11 +6,16 @@
 
 namespace {
 
-QString rowNumbers(const QList<int>& rows) {
+// The row numbers, the first `listed` of them when there are more.
+QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
   QStringList numbers;
-  for (int row : rows) numbers.append(QString::number(row));
+  for (qsizetype i = 0; i < rows.size() && (listed < 0 || i < listed); ++i) numbers.append(QString::number(rows[i]));
+  if (listed >= 0 && rows.size() > listed) numbers.append(QStringLiteral("..."));
   return numbers.join(QStringLiteral(", "));
 }
+
+// A filter may hide most of a sheet: the box names the first of them.
+constexpr qsizetype kListedHiddenRows = 50;
 
 bool holdsSomething(const QStringList& cells) {
   return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); });
@@ -92,6 +97,6 @@ QString importReport(const ImportCounts& counts) {
   if (!counts.hiddenRows.isEmpty())
     report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")
                   .arg(counts.hiddenRows.size())
-                  .arg(rowNumbers(counts.hiddenRows));
+                  .arg(rowNumbers(counts.hiddenRows, kListedHiddenRows));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }
