@@ -1,7 +1,9 @@
 #include "tests/support/failure_kind.h"
 #include "tests/support/run_program.h"
+#include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,22 @@ TEST_P(SheetFormats, TellsWhichRowsTheSheetHides) {
   // An empty hidden row may be left out of the sheet; one with cells never is.
   hidden.removeAll(5);
   EXPECT_EQ(hidden, (QList<int>{2, 4}));
+}
+
+// A workbook small enough to lie in the compound file's mini stream has its
+// hidden rows read too; a container cut short or no container at all is
+// damaged.
+TEST(XlsHiddenRows, AreReadFromTheMiniStreamAndRefusedFromADamagedContainer) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("small.xls"));
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SMALL_WORKBOOK), path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray workbook = file.readAll();
+  EXPECT_EQ(sheet::detail::xlsHiddenRows(workbook), (QSet<int>{1, 3}));
+  for (const QByteArray& damaged : {workbook.left(1536), workbook.left(512), QByteArray("PK\x03\x04")})
+    EXPECT_EQ(sheet::detail::xlsHiddenRows(damaged), std::nullopt) << damaged.size();
 }
 
 }  // namespace
