@@ -17,11 +17,11 @@ QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
 // A filter may hide most of a sheet: the box names the first of them.
 constexpr qsizetype kListedHiddenRows = 50;
 
+}  // namespace
+
 bool holdsSomething(const QStringList& cells) {
   return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); });
 }
-
-}  // namespace
 
 QStringList importCells(const QStringList& row) {
   QStringList cells = row.mid(0, kImportColumns);
@@ -30,25 +30,24 @@ QStringList importCells(const QStringList& row) {
 }
 
 SheetRows sheetFileRows(const QString& path) {
-  return [path](const sheet::MarkedRowVisitor& visit) { sheet::forEachMarkedRow(path, visit); };
+  return [path](const sheet::RowVisitor& visit) { sheet::forEachRow(path, visit); };
 }
 
 SheetRows gridRows(const QList<QStringList>& grid) {
-  return [&grid](const sheet::MarkedRowVisitor& visit) {
+  return [&grid](const sheet::RowVisitor& visit) {
     for (qsizetype row = 0; row < grid.size(); ++row)
-      if (!visit(static_cast<int>(row), grid[row], false)) return;
+      if (!visit(static_cast<int>(row), grid[row])) return;
   };
 }
 
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
                         const ImportProgress& progress, int firstRow) {
   ImportCounts counts;
-  sheet([&](int row, const QStringList& sheetCells, bool hidden) {
+  sheet([&](int row, const QStringList& sheetCells) {
     if (row < firstRow) return true;  // the caption row
     if (progress) progress(row);
     ++counts.rows;
     const QStringList cells = importCells(sheetCells);
-    if (hidden && holdsSomething(cells)) counts.hiddenRows.append(row + 1);
     const bool storable = std::all_of(cells.cbegin(), cells.cend(),
                                       [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
     if (!storable) {

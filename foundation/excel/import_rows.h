@@ -44,8 +44,8 @@ struct ImportCounts {
   QList<int> refusedRows;
   // Rows the importer refused ("X"): sheet row number and reason.
   QList<std::pair<int, QString>> invalidRows;
-  // Sheet row numbers of the rows the sheet hides that hold something; they
-  // were handed over like the others.
+  // Sheet row numbers of the data rows the sheet hides that hold something;
+  // they were handed over like the others.
   QList<int> hiddenRows;
   int processed() const {
     return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
@@ -56,22 +56,24 @@ struct ImportCounts {
 QStringList importCells(const QStringList& row);
 
 // The rows of a sheet as they are read: a call gives every row, the
-// sheet's first row (0) first, to visit in order, with whether the sheet
-// hides it, until visit returns false. Failures of the reading pass on.
-using SheetRows = std::function<void(const sheet::MarkedRowVisitor& visit)>;
+// sheet's first row (0) first, to visit in order, until visit returns false.
+// Failures of the reading pass on.
+using SheetRows = std::function<void(const sheet::RowVisitor& visit)>;
 
 // The rows of the first sheet of the file at path, read from the file at
-// each call, one at a time (sheet::forEachMarkedRow()), so that no sheet is
-// ever held whole, whatever its size.
+// each call, one at a time (sheet::forEachRow()), so that no sheet is ever
+// held whole, whatever its size.
 SheetRows sheetFileRows(const QString& path);
-// The rows of a grid held whole, none hidden; grid must outlive the calls.
+// The rows of a grid held whole; grid must outlive the calls.
 SheetRows gridRows(const QList<QStringList>& grid);
+
+// Whether a row holds a cell that is not blank.
+bool holdsSomething(const QStringList& cells);
 
 // Passes the sheet's rows firstRow to the end to importRow, in order, and
 // counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
 // sheet has none. A row with a character CP949 cannot hold is counted in
-// refusedRows and not passed; a hidden row that holds something is passed
-// and named in hiddenRows. Whatever importRow or the reading throws
+// refusedRows and not passed. Whatever importRow or the reading throws
 // passes on; the rows written before stay.
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
                         const ImportProgress& progress = {}, int firstRow = 1);

@@ -71,13 +71,13 @@ const QString kUnstorableReason = u"저장할 수 없는 글자가 있습니다"
 // The sheet from the row after startAfter (a sheet row number) on, its
 // cells' control characters blanked.
 SheetRows cleanRows(const SheetRows& sheet, int startAfter) {
-  return [sheet, startAfter](const sheet::MarkedRowVisitor& visit) {
-    sheet([&](int row, const QStringList& cells, bool hidden) {
+  return [sheet, startAfter](const sheet::RowVisitor& visit) {
+    sheet([&](int row, const QStringList& cells) {
       if (row + 1 <= startAfter) return true;
       QStringList clean;
       clean.reserve(cells.size());
       for (const QString& cell : cells) clean.append(blankControls(cell));
-      return visit(row, clean, hidden);
+      return visit(row, clean);
     });
   };
 }
@@ -110,7 +110,7 @@ QString blankControls(const QString& cell) {
 SheetSummary summarizeSheet(const SheetRows& sheet) {
   SheetSummary summary;
   SheetDigest digest;
-  sheet([&](int row, const QStringList& cells, bool) {
+  sheet([&](int row, const QStringList& cells) {
     if (row == 0) summary.firstRow = cells;
     digest.addRow(row, cells);
     summary.rows = row + 1;
@@ -195,6 +195,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       log.release();
     throw;
   }
+  for (int row : summary.hiddenRows)
+    if (row > firstRow && row > startAfter) result.counts.hiddenRows.append(row);
   for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();
