@@ -176,15 +176,17 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     QList<QStringList> shown;
     int rowCount = 0;
     SheetDigest digest;
+    QList<int> hiddenRows;
     // The whole sheet is read now, so a sheet that cannot be read is refused
     // before a row of it is imported; only its first rows are kept to show.
-    sheet::forEachRow(path, [&](int row, const QStringList& cells) {
+    sheet::forEachMarkedRow(path, [&](int row, const QStringList& cells, bool hidden) {
       if (row < kShownRows) shown.append(cells);
       digest.addRow(row, cells);
+      if (hidden && holdsSomething(cells)) hiddenRows.append(row + 1);
       rowCount = row + 1;
       return true;
     });
-    m_summary = SheetSummary{digest.result(), shown.value(0), rowCount};
+    m_summary = SheetSummary{digest.result(), shown.value(0), rowCount, hiddenRows};
     m_rows = std::move(shown);
     m_sheetRowCount = rowCount;
     m_path = path;

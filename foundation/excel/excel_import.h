@@ -48,7 +48,8 @@ class TFormExcel2Stat : public QDialog {
 // (those below the caption row), read from the file again one at a time, to
 // OnImportRow as one batch (sheet_import.h: a sheet brought in before is
 // applied again only when the user says so); then it reports the counts and
-// closes. A sheet of any size
+// closes; the report names the rows the sheet hides, which are imported
+// like the others. A sheet of any size
 // the reader takes (every sheet this program exports) is imported whole,
 // and is never held in memory whole.
 //

@@ -4,6 +4,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// The row numbers, the first `listed` of them when there are more.
+QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
+  QStringList numbers;
+  for (qsizetype i = 0; i < rows.size() && (listed < 0 || i < listed); ++i) numbers.append(QString::number(rows[i]));
+  if (listed >= 0 && rows.size() > listed) numbers.append(QStringLiteral("..."));
+  return numbers.join(QStringLiteral(", "));
+}
+
+// A filter may hide most of a sheet: the box names the first of them.
+constexpr qsizetype kListedHiddenRows = 50;
+
+}  // namespace
+
+bool holdsSomething(const QStringList& cells) {
+  return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); });
+}
+
 QStringList importCells(const QStringList& row) {
   QStringList cells = row.mid(0, kImportColumns);
   cells.resize(kImportCells);
@@ -38,8 +57,7 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
     const QString result = importRow(mode, cells);
     if (result == QLatin1StringView("E")) {
       ++counts.empty;
-      if (std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); }))
-        counts.emptyRows.append(row + 1);
+      if (holdsSomething(cells)) counts.emptyRows.append(row + 1);
     }
     else if (result == QLatin1StringView("D"))
       ++counts.existing;
@@ -62,18 +80,12 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
-  if (!counts.emptyRows.isEmpty()) {
-    QStringList numbers;
-    for (int row : counts.emptyRows) numbers.append(QString::number(row));
-    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(numbers.join(QStringLiteral(", ")));
-  }
-  if (!counts.refusedRows.isEmpty()) {
-    QStringList numbers;
-    for (int row : counts.refusedRows) numbers.append(QString::number(row));
+  if (!counts.emptyRows.isEmpty())
+    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(rowNumbers(counts.emptyRows));
+  if (!counts.refusedRows.isEmpty())
     report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
                   .arg(counts.refusedRows.size())
-                  .arg(numbers.join(QStringLiteral(", ")));
-  }
+                  .arg(rowNumbers(counts.refusedRows));
   if (!counts.invalidRows.isEmpty()) {
     constexpr qsizetype kListed = 20;
     report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());
@@ -81,5 +93,9 @@ QString importReport(const ImportCounts& counts) {
       report += QStringLiteral("\r  엑셀 %1행 %2").arg(counts.invalidRows[i].first).arg(counts.invalidRows[i].second);
     if (counts.invalidRows.size() > kListed) report += QStringLiteral("\r  ...");
   }
+  if (!counts.hiddenRows.isEmpty())
+    report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")
+                  .arg(counts.hiddenRows.size())
+                  .arg(rowNumbers(counts.hiddenRows, kListedHiddenRows));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }

@@ -44,6 +44,9 @@ struct ImportCounts {
   QList<int> refusedRows;
   // Rows the importer refused ("X"): sheet row number and reason.
   QList<std::pair<int, QString>> invalidRows;
+  // Sheet row numbers of the data rows the sheet hides that hold something;
+  // they were handed over like the others.
+  QList<int> hiddenRows;
   int processed() const {
     return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
   }
@@ -64,6 +67,9 @@ SheetRows sheetFileRows(const QString& path);
 // The rows of a grid held whole; grid must outlive the calls.
 SheetRows gridRows(const QList<QStringList>& grid);
 
+// Whether a row holds a cell that is not blank.
+bool holdsSomething(const QStringList& cells);
+
 // Passes the sheet's rows firstRow to the end to importRow, in order, and
 // counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
 // sheet has none. A row with a character CP949 cannot hold is counted in
@@ -76,7 +82,7 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);
 
 // The report of an import for the user; it lists the refused rows (the
-// first 20 of them with their reasons).
+// first 20 of them with their reasons) and names the hidden rows.
 QString importReport(const ImportCounts& counts);
 
 // An "init" import: empties target and imports into it, or leaves it as it

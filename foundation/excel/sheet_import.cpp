@@ -195,6 +195,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       log.release();
     throw;
   }
+  for (int row : summary.hiddenRows)
+    if (row > firstRow && row > startAfter) result.counts.hiddenRows.append(row);
   for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();

@@ -60,11 +60,16 @@ struct ImportDialogue {
   std::function<void(const QString& message)> tell;
 };
 
-// What a pass over the sheet learnt: its digest, first row and row count.
+// What a pass over the sheet learnt: its digest, first row and row count,
+// and the sheet row numbers (1 for the first) of the rows it hides that
+// hold something, which the run names in its counts (hiddenRows). Only a
+// pass over the file tells hidden rows (the import screen's);
+// summarizeSheet() knows none.
 struct SheetSummary {
   QString digest;
   QStringList firstRow;
   int rows = 0;
+  QList<int> hiddenRows;
 };
 SheetSummary summarizeSheet(const SheetRows& sheet);
 

@@ -311,6 +311,7 @@ void DataScreen::showCursorRecord() {
 // --- The boundary ------------------------------------------------------------
 
 bool DataScreen::guarded(const std::function<void()>& work) {
+  const QScopedValueRollback<int> running(m_commandDepth, m_commandDepth + 1);
   try {
     work();
     return true;

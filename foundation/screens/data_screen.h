@@ -187,6 +187,11 @@ class DataScreen : public QWidget {
   // another screen): the grid selects the cursor's row and the record is
   // shown.
   void showCursorRecord();
+  // Whether a command runs now (a frame command, runAction or
+  // runWithGridClosed, with the dialogs it shows): work a timer starts
+  // meanwhile must wait for its next turn, since the command may hold the
+  // grid closed or the cursor where it needs it.
+  bool commandRunning() const { return m_commandDepth > 0; }
   // Turns the command keys on or off (on at first), for a screen that shows
   // other pages beside the frame's and gives the same keys other work
   // there. The buttons stay as they are.
@@ -251,4 +256,5 @@ class DataScreen : public QWidget {
   qint64 m_editRecNo = 0;     // the record shown when the edit began; 0 at the end
   qint64 m_rowsBeforeSave = -1;  // the table's rows when the save began; -1 outside a save
   QEventLoop* m_modalLoop = nullptr;  // the loop of exec() while it runs
+  int m_commandDepth = 0;             // commands running (guarded) now
 };

@@ -101,8 +101,7 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
   row.item = stored(cell(kItem), cashBookExchangeWidthOf(Table, u"SLB02"));
   row.remark = stored(cell(kRemark), cashBookExchangeWidthOf(Table, u"SLB03"));
   row.other = cell(kOther);
-  row.note = cell(kNote);
-  row.note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  row.note = sheetMemo(cell(kNote), m_columns.byCaption());
   row.vatMark = cell(kVatMark).trimmed().compare(u"VAT", Qt::CaseInsensitive) == 0 ? QStringLiteral("VAT") : QString();
 
   const QString key = row.item + row.remark + row.day;

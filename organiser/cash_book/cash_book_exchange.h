@@ -29,7 +29,7 @@ const QList<ExportField>& coinExchangeColumns();
 // - "N" otherwise, after overwriting that entry (mode "over") or appending
 //   one (mode "init", or no such entry): the day padded with "0" to two
 //   (a date cell gives its day of the month), the item with its leading
-//   blanks (the export keeps them), the note with CR LF line ends, the amounts and the
+//   blanks (the export keeps them), the note as sheetMemo reads it, the amounts and the
 //   balance as the sheet has them, the VAT mark "VAT" or blank. Balances
 //   are not recomputed.
 // Each row is written under its own lock and committed; engine failures

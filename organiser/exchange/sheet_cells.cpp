@@ -23,6 +23,12 @@ constexpr int kLastSerialDay = 2958465;  // 9999-12-31
 
 }  // namespace
 
+QString sheetMemo(const QString& cell, bool ownExport) {
+  if (ownExport) return cell;
+  QString memo = cell;
+  return memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 std::optional<QString> sheetDate(const QString& cell) {
   QString text = cell.trimmed();
   if (onlySeparators(text, u".-/")) return QString();

@@ -18,6 +18,13 @@ std::optional<QString> sheetDate(const QString& cell);
 // an empty time (blank, or only ":") gives "".
 QString sheetTime(const QString& cell);
 
+// The memo of a cell as the book stores it. A sheet of the book's own
+// export (ownExport) brings it back as it was stored, line breaks of every
+// kind (CR LF, CR, LF) as they were; in any other sheet a line break (LF,
+// as a spreadsheet program breaks a cell's lines, or CR LF) becomes CR LF,
+// as the memo edits store one.
+QString sheetMemo(const QString& cell, bool ownExport);
+
 // The whole amount of a cell as readSheetAmount reads it ("-1,200원",
 // "₩5,000", "300.0"); a blank cell is 0. Anything else ("abc", "1.5",
 // "12a3") gives nothing.

@@ -18,11 +18,6 @@ constexpr int kDoneDate = 13, kDoneTime = 14, kHandler = 15, kDoneMark = 16, kFr
 const QString kFrontEmptyDate = QStringLiteral("    .  .  ");
 const QString kFrontEmptyTime = QStringLiteral("  :  ");
 
-QString withCrLf(const QString& memo) {
-  QString text = memo;
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
-}
-
 // A stored date or time as its cell comes back: "" when it holds no digit
 // (the blank of a date edit is "    .  .  ").
 QString frontStoredMoment(const QString& stored) {
@@ -75,7 +70,7 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
     values[Phone] = xFormatPhone(values[Phone]);
     values[Mobile] = xFormatPhone(values[Mobile]);
   }
-  values[kFrontExchangeMemo] = withCrLf(cells[kFrontExchangeMemo]);
+  values[kFrontExchangeMemo] = sheetMemo(cells[kFrontExchangeMemo], m_columns.byCaption());
   return values;
 }
 

@@ -42,8 +42,8 @@ const QList<ExportField>& frontExchangeColumns();
 // - "N" otherwise, after overwriting that row or appending one: the dates
 //   as sheetDate reads them (an empty one stays empty), the times as
 //   sheetTime, the customer number right-aligned in 10, phone and mobile
-//   with dashes (xFormatPhone), the texts trimmed, the memo with CR LF line
-//   ends, and the search key SLFRONT65 as a save on the log writes it.
+//   with dashes (xFormatPhone), the texts trimmed, the memo as sheetMemo reads
+//   it, and the search key SLFRONT65 as a save on the log writes it.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.
 class FrontRowImporter {

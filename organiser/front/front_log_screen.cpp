@@ -465,6 +465,9 @@ void TFormSLFront::ToggleClock() {
 void TFormSLFront::CheckForNewRows() {
   if (!m_clockRunning || mode() != ScreenMode::Browse || !table().isOpen()) return;
   m_clock->setText(m_clockPrefix + QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+  // An import or a print running now may hold the grid closed or the
+  // cursor where it needs it: the rows are counted again at the next tick.
+  if (commandRunning()) return;
   qint64 rows = m_rows;
   try {
     rows = table().recordCount();

@@ -91,8 +91,7 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   row.bank = cell(kBank);
   row.remark = cell(kBankExchangeRemark);
   row.other = cell(kBankExchangeOther);
-  row.memo = cell(kMemo);
-  row.memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  row.memo = sheetMemo(cell(kMemo), m_columns.byCaption());
 
   const QString key = row.item + row.date;
   const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB01") == key; };

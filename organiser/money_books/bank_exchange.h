@@ -31,7 +31,7 @@ const QList<ExportField>& bankExchangeColumns();
 // - "N" otherwise, after overwriting that row (mode "over") or appending
 //   one: the date "YYYY.MM.DD", the item as the cell has it, padded (or
 //   cut) to its width, the amounts as whole numbers (blank: 0), the memo
-//   with CR LF line ends.
+//   as sheetMemo reads it.
 // Balances are taken from the sheet, not recomputed. Each row is written
 // under its own lock and committed; engine failures throw Failure.
 class TSLBankimport {

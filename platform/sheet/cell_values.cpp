@@ -52,8 +52,8 @@ QString storedCellText(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text[i];
     if (c == u'\r') {
-      stored.append(u'\n');
-      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      // A CR written as it is would be read as LF: the file's text is XML.
+      stored.append(QStringLiteral("_x000D_"));
     } else if (c == u'_' && escapeAt(text, i)) {
       stored.append(QStringLiteral("_x005F_"));
     } else if (storable(c)) {

@@ -10,11 +10,12 @@
 // spreadsheet layer.
 namespace sheet::detail {
 
-// The text as a cell of the file carries it: every line break (CR LF, CR,
-// LF) becomes the cell's own line break, LF; control characters the
-// format cannot hold (all but tab and LF) are left out; and a piece of the
-// text that reads as the format's escape "_xHHHH_" gets its underscore
-// escaped ("_x005F_"), so it reads back as written.
+// The text as a cell of the file carries it, so that it reads back as
+// written: LF stays the cell's own line break and CR becomes the format's
+// escape "_x000D_" (so CR LF, CR and LF each come back as they were);
+// other control characters the format cannot hold (all but tab) are left
+// out; and a piece of the text that reads as an escape "_xHHHH_" gets its
+// underscore escaped ("_x005F_").
 QString storedCellText(const QString& text);
 
 // Decodes the format's escapes: "_xHHHH_" (H a hexadecimal digit) is the

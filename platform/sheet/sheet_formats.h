@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include "platform/sheet/sheet_reader.h"
 
@@ -10,10 +13,19 @@
 // what they share. Internal to the spreadsheet layer.
 namespace sheet::detail {
 
-// The binary workbook's first sheet, whole (it holds at most 65,536 rows).
-QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond);
-// The ".xlsx" workbook's first sheet, row by row, as forEachRow() gives it.
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const RowVisitor& visit);
+// The binary workbook's first sheet, whole (it holds at most 65,536 rows):
+// its rows and the 0-based numbers of those it hides.
+struct XlsSheet {
+  QList<QStringList> rows;
+  QSet<int> hiddenRows;
+};
+XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond);
+// The 0-based numbers of the rows the first sheet of the binary workbook
+// held in file hides; none when its container or records are damaged.
+std::optional<QSet<int>> xlsHiddenRows(QByteArrayView file);
+// The ".xlsx" workbook's first sheet, row by row, as forEachMarkedRow()
+// gives it.
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit);
 
 class XmlPull;
 
@@ -21,7 +33,7 @@ class XmlPull;
 // of a sheet, handed to visit in order.
 QStringList readSharedStrings(XmlPull& xml, const QString& path);
 void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit, RowsBeyond beyond,
-                     const RowVisitor& visit);
+                     const MarkedRowVisitor& visit);
 
 // Puts text at column of a row's cells, growing them as needed; an empty
 // text and columns beyond kMaxColumns are left out.

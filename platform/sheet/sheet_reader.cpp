@@ -55,7 +55,7 @@ QString numberText(double value) {
 
 }  // namespace detail
 
-void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {
+void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond) {
   QFile file(path);
   if (!file.exists())
     throw Failure(Failure::Kind::NotFound,
@@ -69,13 +69,18 @@ void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, Rows
   // the same compound container) starts with the compound-file signature.
   static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
   if (magic == kCompound) {
-    const QList<QStringList> rows = detail::readXls(path, rowLimit, beyond);
-    for (qsizetype row = 0; row < rows.size(); ++row)
-      if (!visit(static_cast<int>(row), rows[row])) return;
+    const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond);
+    for (int row = 0; row < xls.rows.size(); ++row)
+      if (!visit(row, xls.rows[row], xls.hiddenRows.contains(row))) return;
     return;
   }
   if (magic.startsWith("PK\x03\x04")) return detail::streamXlsx(path, rowLimit, beyond, visit);
   detail::throwNotSpreadsheet(path);
+}
+
+void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {
+  forEachMarkedRow(
+      path, [&visit](int row, const QStringList& cells, bool) { return visit(row, cells); }, rowLimit, beyond);
 }
 
 QList<QStringList> readFirstSheet(const QString& path, int rowLimit, RowsBeyond beyond) {

@@ -74,4 +74,13 @@ using RowVisitor = std::function<bool(int row, const QStringList& cells)>;
 void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit = kDefaultRowLimit,
                 RowsBeyond beyond = RowsBeyond::Refuse);
 
+// Takes one row as RowVisitor does, and whether the sheet hides it: a row
+// the user or a filter hid (".xlsx": hidden="1" or a height of zero; ".xls":
+// the row's height-zero flag). Rows the sheet leaves out are not hidden.
+using MarkedRowVisitor = std::function<bool(int row, const QStringList& cells, bool hidden)>;
+
+// forEachRow(), telling each row's visit whether the sheet hides it.
+void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit = kDefaultRowLimit,
+                      RowsBeyond beyond = RowsBeyond::Refuse);
+
 }  // namespace sheet

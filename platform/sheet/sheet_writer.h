@@ -20,10 +20,10 @@
 // which reads back as the same amount. Any other text in a number column
 // stays text. Columns beyond the kinds given are text.
 //
-// Line breaks in a text (CR LF, CR or LF) become the cell's own line
-// breaks, shown on several lines. Control characters other than tab, which
-// the format cannot carry, are left out; a text that looks like one of the
-// format's escapes ("_x000D_") reads back as written. Cells get thin
+// Line breaks in a text read back as written (CR LF, CR and LF alike), and
+// a text with LF is shown on several lines. Control characters other than
+// tab, LF and CR, which the format cannot carry, are left out; a text that
+// looks like one of the format's escapes ("_x000D_") reads back as written. Cells get thin
 // borders; columns are as wide as their widest text (capped). Empty texts
 // leave the cell empty.
 //

@@ -35,8 +35,10 @@ constexpr int kChildSeconds = 30;
 enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13 };
 
 // A cell record on the pipe: row (4 bytes), column (2), length (4), then
-// that many bytes of UTF-8.
+// that many bytes of UTF-8. A record of column kHiddenMark and length 0
+// says that the row is hidden.
 constexpr qsizetype kRecordHead = 10;
+constexpr quint32 kHiddenMark = 0xFFFF;
 
 // Closes the workbook however the reading ends; freexl wants a close even
 // after a failed open.
@@ -100,7 +102,8 @@ quint32 numberAt(const QByteArray& bytes, qsizetype at, int length) {
   return value;
 }
 
-// The child's work: the first sheet's cells onto the pipe.
+// The child's work: the first sheet's cells onto the pipe, then the rows it
+// hides.
 Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond) {
   XlsHandle xls;
   const int opened = freexl_open(path.constData(), &xls.handle);
@@ -138,6 +141,16 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
       if (!writeAll(fd, pending)) return kDamaged;
       pending.clear();
     }
+  }
+  QFile file(QFile::decodeName(path));
+  if (!file.open(QIODevice::ReadOnly)) return kUnreadable;
+  const std::optional<QSet<int>> hidden = xlsHiddenRows(file.readAll());
+  if (!hidden) return kDamaged;
+  for (const int row : *hidden) {
+    if (row >= int(rowCount)) continue;
+    appendNumber(pending, quint32(row), 4);
+    appendNumber(pending, kHiddenMark, 2);
+    appendNumber(pending, 0, 4);
   }
   return writeAll(fd, pending) ? kRead : kDamaged;
 }
@@ -179,7 +192,7 @@ int keepOnlyPipe(int fd) {
 
 // Reads the child's records into rows until the pipe closes or the time is
 // up; false when the child overstayed or sent what it may not.
-bool receiveCells(int fd, QList<QStringList>& rows, int rowLimit) {
+bool receiveCells(int fd, XlsSheet& sheet, int rowLimit) {
   QDeadlineTimer deadline(std::chrono::seconds(kChildSeconds + 5));
   QByteArray pending;
   char buffer[1 << 16];
@@ -199,13 +212,18 @@ bool receiveCells(int fd, QList<QStringList>& rows, int rowLimit) {
       const quint32 row = numberAt(pending, at, 4);
       const quint32 column = numberAt(pending, at + 4, 2);
       const quint32 length = numberAt(pending, at + 6, 4);
+      if (row < quint32(rowLimit) && column == kHiddenMark && length == 0) {
+        sheet.hiddenRows.insert(int(row));
+        at += kRecordHead;
+        continue;
+      }
       if (row >= quint32(rowLimit) || column >= quint32(kMaxColumns) || length == 0 ||
           length > quint32(3 * kMaxCellChars))
         return false;
       if (pending.size() - at - kRecordHead < qsizetype(length)) break;
       const QString text = QString::fromUtf8(pending.constData() + at + kRecordHead, length);
-      if (rows.size() <= qsizetype(row)) rows.resize(row + 1);
-      placeCell(rows[row], column, text.left(kMaxCellChars));
+      if (sheet.rows.size() <= qsizetype(row)) sheet.rows.resize(row + 1);
+      placeCell(sheet.rows[row], column, text.left(kMaxCellChars));
       at += kRecordHead + length;
     }
     pending.remove(0, at);
@@ -214,7 +232,7 @@ bool receiveCells(int fd, QList<QStringList>& rows, int rowLimit) {
 
 }  // namespace
 
-QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
+XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
   const QByteArray encodedPath = QFile::encodeName(path);
   const qint64 addressSpace = addressSpaceNow() + kChildMemory;
   int pipeEnds[2];
@@ -230,15 +248,15 @@ QList<QStringList> readXls(const QString& path, int rowLimit, RowsBeyond beyond)
     ::close(pipeEnds[0]);
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   }
-  QList<QStringList> rows;
-  const bool received = receiveCells(pipeEnds[0], rows, rowLimit);
+  XlsSheet sheet;
+  const bool received = receiveCells(pipeEnds[0], sheet, rowLimit);
   ::close(pipeEnds[0]);
   if (!received) ::kill(child, SIGKILL);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   const int outcome = WIFEXITED(status) ? WEXITSTATUS(status) : kDamaged;
-  if (received && outcome == kRead) return rows;
+  if (received && outcome == kRead) return sheet;
   if (outcome == kUnreadable)
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   if (outcome == kEncrypted || (outcome == kDamaged && holdsEncryptedPackage(path))) throwEncrypted(path);

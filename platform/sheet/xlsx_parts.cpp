@@ -119,6 +119,15 @@ void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, cons
   placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, shared, path));
 }
 
+// Whether the row just started is hidden: marked so, or of height zero.
+bool rowIsHidden(const XmlPull& xml) {
+  const QByteArray hidden = xml.attribute("hidden").trimmed();
+  if (hidden == "1" || hidden == "true") return true;
+  bool ok = false;
+  const double height = xml.attribute("ht").toDouble(&ok);
+  return ok && height == 0;
+}
+
 }  // namespace
 
 QStringList readSharedStrings(XmlPull& xml, const QString& path) {
@@ -137,11 +146,12 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
 }
 
 void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
-                     RowsBeyond beyond, const RowVisitor& visit) {
+                     RowsBeyond beyond, const MarkedRowVisitor& visit) {
   qint64 row = -1;      // the row being read
   qint64 visited = -1;  // the last row handed to visit
   qint64 column = -1;
   int cellCount = 0;
+  bool hidden = false;  // the row being read
   QStringList cells;
   while (xml.next() != XmlPull::Token::Eof) {
     if (xml.isStart("row")) {
@@ -156,6 +166,7 @@ void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& pat
       }
       column = -1;
       cellCount = 0;
+      hidden = rowIsHidden(xml);
       cells.clear();
     } else if (xml.isStart("c")) {
       if (row < 0) throwDamaged(path);
@@ -165,9 +176,9 @@ void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& pat
     } else if (xml.isEnd("row") && row > visited) {
       // Rows the sheet leaves out are empty rows.
       while (visited + 1 < row)
-        if (!visit(static_cast<int>(++visited), {})) return;
+        if (!visit(static_cast<int>(++visited), {}, false)) return;
       visited = row;
-      if (!visit(static_cast<int>(row), cells)) return;
+      if (!visit(static_cast<int>(row), cells, hidden)) return;
     }
   }
 }

@@ -95,7 +95,7 @@ QString firstSheetEntry(const Package& package, const QString& path) {
 
 }  // namespace
 
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const RowVisitor& visit) {
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit) {
   const Package package(path);
   const QStringList shared = package.has(QStringLiteral("xl/sharedStrings.xml"))
                                  ? package.readPart(QStringLiteral("xl/sharedStrings.xml"),

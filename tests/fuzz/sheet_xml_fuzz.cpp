@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList shared{QStringLiteral("가"), QString(), QStringLiteral("b")};
     int rows = 0;
     sheet::detail::streamSheetRows(xml, shared, kPath, kRowLimit, sheet::RowsBeyond::Refuse,
-                                   [&rows](int row, const QStringList& cells) {
+                                   [&rows](int row, const QStringList& cells, bool) {
                                      if (row != rows++) broken("rows out of their order");
                                      if (rows > kRowLimit) broken("rows beyond the limit");
                                      if (cells.size() > sheet::kMaxColumns) broken("cells beyond the columns kept");

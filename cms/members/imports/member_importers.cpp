@@ -102,6 +102,7 @@ QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포�
 
 QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   m_failures = m_rows = 0;
+  m_sheetCustomers.clear();
   m_host.close();
   m_host.setFolder(dataFolder);
   m_host.setTableName(HostTable);
@@ -161,6 +162,12 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
   const QString customer = xPadLeft(xBlankLeadingZeros(cell(cells, 0).trimmed()), 10);
   const QString name = cell(cells, 1);
+  // A customer number is one member: a second row of it in the sheet is the
+  // member typed twice, so it is named instead of written over the first.
+  if (m_sheetCustomers.contains(customer)) {
+    listFailure(u"  [중  복] "_s + customer + u" - "_s + name + u" - 앞 행과 같은 관리번호"_s);
+    return u"X관리번호("_s + customer.trimmed() + u")가 앞 행과 같은 회원이라 앞 행만 저장하였습니다"_s;
+  }
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
   if (skipsExisting(mode) && m_members.seek(customer)) {
     listFailure(u"  [누락] "_s + customer + u" - "_s + name);
@@ -218,6 +225,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
                                       : keepPayerNumber(m_members, payer, customer, write);
   if (!taken.ok()) return u"X"_s + taken.refusal;
+  m_sheetCustomers.insert(customer);
   return u"N"_s;
 }
 

@@ -30,7 +30,10 @@ class QWidget;
 // Control characters of the cells become blanks. A member written without
 // a unique id gets the one its customer number gives (member_ids.h). A row that would replace
 // the payer number of a member the CMS service knows by it is listed
-// "[승인회원]" in the failure list and answers "D". Engine failures throw Failure and end the
+// "[승인회원]" in the failure list and answers "D". A layout-1 row whose
+// customer number an earlier row of the same run wrote (one member typed
+// twice) is listed "[중  복]" and refused ("X"), so the member keeps the
+// first row and the second is named, never merged into it unseen. Engine failures throw Failure and end the
 // import; rows handled before stay written. Mode "init" empties target()
 // (the import screen's work): the contract-data and on-hold imports only
 // update members and name no table (target() null), so "init" is not
@@ -87,6 +90,7 @@ class TSLCashGuestimport {
   ImportFailureList m_list;
   int m_failures = 0;
   int m_rows = 0;
+  QSet<QString> m_sheetCustomers;  // customer numbers layout-1 rows of this run wrote
 };
 
 // Past withdrawals into SLCMSP.DBF. One cell layout whatever Layout says:

@@ -389,6 +389,37 @@ TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// Rows a sheet hides are imported like the others and named in the
+// closing box; an empty hidden row is not named.
+TEST_F(ExcelForms, HiddenRowsAreImportedAndNamedInTheClosingBox) {
+  const QString path = home() + QStringLiteral("hidden.xlsx");
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"
+                               "for r, v in enumerate(['코드', '001', '002', '003', None, '005'], 1):\n"
+                               "    sheet.cell(row=r, column=1, value=v)\n"
+                               "for r in (3, 5, 6): sheet.row_dimensions[r].hidden = True\n"
+                               "book.save(sys.argv[1])\n"),
+                path});
+  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  TFormExcel2DBF form;
+  QStringList imported;
+  form.OnImportRow = [&](const QString&, const QStringList& cells) {
+    if (cells[0].isEmpty()) return QStringLiteral("E");
+    imported.append(cells[0]);
+    return QStringLiteral("N");
+  };
+  ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(form.LoadFile(path));
+  form.SaveWithMode(QStringLiteral("skip"));
+  EXPECT_EQ(imported, (QStringList{"001", "002", "003", "005"}));
+  EXPECT_TRUE(boxes.shown().last().message.contains(
+      QStringLiteral("엑셀에서 숨겨진 행이 2개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: 3, 6)")))
+      << boxes.shown().last().message.toStdString();
+}
+
 // A sheet of more rows than the old spreadsheets held, as a ledger's export
 // of many records writes it, is read and imported whole; the grid shows
 // its first rows.

@@ -151,6 +151,19 @@ TEST_F(ExcelImport, TheSpreadsheetExampleIsReportedAsCounted) {
                            "정상적으로 5개의 자료가 처리되었습니다."));
 }
 
+// A filter may hide most of a sheet: the box counts every hidden row and
+// lists the first fifty.
+TEST_F(ExcelImport, ManyHiddenRowsAreCountedAndTheFirstListed) {
+  ImportCounts counts;
+  counts.rows = 100;
+  for (int row = 2; row <= 61; ++row) counts.hiddenRows.append(row);
+  const QString report = importReport(counts);
+  EXPECT_TRUE(report.contains(QStringLiteral("숨겨진 행이 60개 있어서"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("(엑셀 행: 2, 3, ")));
+  EXPECT_TRUE(report.contains(QStringLiteral(", 50, 51, ...)")));
+  EXPECT_FALSE(report.contains(QStringLiteral("52")));
+}
+
 TEST_F(ExcelImport, AnInitImportFailingHalfWayPutsTheTableBack) {
   m_table.setFilter(QStringLiteral("CODE <> \"0003\""));
   const QByteArray before = [&] {

@@ -11,6 +11,8 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/excel/excel_import.h"
+#include "organiser/front/front_exchange.h"
+#include "platform/sheet/sheet_writer.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/organiser/front/front_fixture.h"
@@ -19,6 +21,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QFileDialog>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -63,6 +68,12 @@ class FrontLogScreenTest : public FrontFolderTest {
 
   static QString setting(const char* file, const char* section, const char* key) {
     return ini::readValue(perPcSettingsFile(QLatin1String(file)), QLatin1String(section), QLatin1String(key), {});
+  }
+
+  static void clickButton(QWidget& window, const QString& text) {
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      if (button->text() == text) return QTest::mouseClick(button, Qt::LeftButton);
+    ADD_FAILURE() << "no button " << text.toStdString();
   }
 
   // With PLACEON_SCREENSHOT_DIR set, keeps a picture of window there.
@@ -356,6 +367,62 @@ TEST_F(FrontLogScreenTest, AnExportImportedAgainKeepingRowsAddsNothing) {
   EXPECT_TRUE(boxes.shown().last().message.contains(QStringLiteral("제외된 자료가 2개"))) << boxes.shown().last().message.toStdString();
   EXPECT_EQ(log.filter(), view);
   EXPECT_EQ(log.orderTagName(), QStringLiteral("SLFRONT10"));
+}
+
+// The import as a user runs it from the log's menu: the file picked, F12
+// on the import screen, a mode chosen, the closing box read; then the log
+// shows the rows it holds now, and neither the import nor the log's
+// refresh after it reports a table that is not open.
+TEST_F(FrontLogScreenTest, AnImportFromTheMenuShowsItsRowsWithoutAFailureBox) {
+  const QString sheet = root() + QStringLiteral("/front_in.xlsx");
+  QStringList captions;
+  for (const ExportField& column : frontExchangeColumns()) captions.append(column.caption);
+  QStringList first(captions.size()), second(captions.size());
+  first[0] = QStringLiteral("2024.03.10"), first[1] = QStringLiteral("09:00"), first[4] = QStringLiteral("가져온고객");
+  second[0] = QStringLiteral("2024.03.11"), second[1] = QStringLiteral("10:00"), second[4] = QStringLiteral("마지막고객");
+  sheet::writeXlsx(sheet, {captions, first, second});
+  // The user reads the closing box for a while: the log's clock ticks meanwhile.
+  MessageBoxAnswerer scripted;
+  scripted = installMessageBoxAnswerer([&scripted](MessageBoxKind kind, const QString& message) {
+    if (message.contains(QStringLiteral("정상적으로"))) QTest::qWait(3500);
+    return scripted(kind, message);
+  });
+  const auto putBack = qScopeGuard([&scripted] { installMessageBoxAnswerer(scripted); });
+  show();
+  const struct {
+    int modeButton;
+    int entries;
+  } cases[] = {{0, 5}, {1, 5}, {2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modeButton);
+    const qsizetype boxesBefore = boxes.shown().size();
+    std::function<void(QDialog&)> answer = [&](QDialog& dialog) {
+      auto* files = qobject_cast<QFileDialog*>(&dialog);
+      if (!files) return onNextDialog(answer, &dialog);  // the import screen, before it asks for the file
+      files->selectFile(sheet);
+      onNextDialog([&](QDialog& importDialog) {
+        auto& import = static_cast<TFormExcel2DBF&>(importDialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return import.saveEnabled(); }));
+        onNextDialog([&](QDialog& modeDialog) {
+          static_cast<TFormExcel2Stat&>(modeDialog).modeButton(c.modeButton)->setChecked(true);
+          clickButton(modeDialog, QStringLiteral("선택[F12]"));
+        }, &import);
+        clickButton(import, QStringLiteral("자료저장[F12]"));
+      }, files);
+      static_cast<QDialog*>(files)->accept();
+    };
+    onNextDialog(answer);
+    screen.ImportFromExcel();
+    EXPECT_EQ(entriesAsPeerReads().size(), c.entries);
+    ASSERT_GT(boxes.shown().size(), boxesBefore);
+    EXPECT_TRUE(boxes.shown().last().message.contains(QStringLiteral("정상적으로"))) << boxes.shown().last().message.toStdString();
+    // The log's own refresh, every three seconds, finds the rows there.
+    QTest::qWait(3500);
+    EXPECT_EQ(screen.grid()->model()->rowCount(), c.entries);
+    EXPECT_EQ(customerShown(), QStringLiteral("마지막고객"));
+    for (qsizetype i = boxesBefore; i < boxes.shown().size(); ++i)
+      EXPECT_FALSE(boxes.shown()[i].message.contains(QStringLiteral("열려 있지 않습니다"))) << boxes.shown()[i].message.toStdString();
+  }
 }
 
 class FrontDeskWorker {

@@ -180,4 +180,41 @@ TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
   EXPECT_EQ(book.recordCount(), 4);
 }
 
+// A memo goes out in the book's own export and comes back with its line
+// breaks as they were stored, CR LF, CR and LF alike: the rows are found
+// again, none added, and an overwrite leaves each memo as it was.
+TEST_F(BankExchangeTest, AnExportedMemoComesBackWithLineBreaksOfEveryKind) {
+  const QStringList memos = {"첫줄\r\n둘째줄", "옛 자료\r다음", "붙여넣은\n줄", "섞인\r\n줄\n끝\r"};
+  for (qsizetype i = 0; i < memos.size(); ++i) {
+    book.append();
+    book.setText(u"SLB01", QStringLiteral("2024.03.0%1").arg(i + 1));
+    book.setText(u"SLB02", QStringLiteral("적요%1").arg(i));
+    book.setNumber(u"SLB11", 100.0 * (i + 1));
+    book.setText(u"SLB09", memos[i]);
+    book.commit();
+  }
+  QList<int> all;
+  for (int i = 0; i < bankExchangeColumns().size(); ++i) all << i;
+  const QString path = root() + QStringLiteral("/memos.xlsx");
+  sheet::writeXlsx(path, tableExportRows(book, bankExchangeColumns(), all, {}, {}).rows, {},
+                   fieldKinds(bankExchangeColumns(), all));
+  const QList<QStringList> sheetRows = sheet::readFirstSheet(path);
+  for (const char* mode : {"skip", "over"}) {
+    SCOPED_TRACE(mode);
+    TSLBankimport importer(book);
+    importer.setCaptionRow(sheetRows[0]);
+    const ImportCounts counts = importRows(sheetRows, QLatin1String(mode), [&importer](const QString& m, const QStringList& cells) {
+      return importer.ImportRow(m, cells);
+    });
+    EXPECT_EQ(counts.existing + counts.processed(), memos.size());
+    EXPECT_EQ(book.recordCount(), memos.size());
+    QStringList stored;
+    for (book.goTop(); !book.eof(); book.skip()) stored.append(book.text(u"SLB09"));
+    stored.sort();
+    QStringList expected = memos;
+    expected.sort();
+    EXPECT_EQ(stored, expected);
+  }
+}
+
 }  // namespace

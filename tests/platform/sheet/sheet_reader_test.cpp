@@ -1,6 +1,10 @@
 #include "tests/support/failure_kind.h"
+#include "tests/support/run_program.h"
+#include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,59 @@ TEST(SheetReader, NamesTheProblemForTheUser) {
     EXPECT_TRUE(failure.text().contains(QStringLiteral("암호"))) << failure.text().toStdString();
     EXPECT_TRUE(failure.text().contains(QStringLiteral("encrypted.xlsx")));
   }
+}
+
+// Rows hidden by the user or a filter are told apart in both formats, as
+// spreadsheet libraries that are not ours write them: sheet rows 3 and 5
+// hidden, row 6 hidden and empty, row 7 an ordinary row after them.
+TEST_P(SheetFormats, TellsWhichRowsTheSheetHides) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromLatin1(GetParam()).replace(QStringLiteral("seekers"), QStringLiteral("hidden")));
+  const QString script =
+      path.endsWith(QStringLiteral(".xls"))
+          ? QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+                           "for r in range(7):\n"
+                           "    if r != 5: sheet.write(r, 0, '행%d' % (r + 1))\n"
+                           "for r in (2, 4, 5): sheet.row(r).hidden = True\n"
+                           "book.save(sys.argv[1])\n")
+          : QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"
+                           "for r in range(1, 8):\n"
+                           "    if r != 6: sheet.cell(row=r, column=1, value='행%d' % r)\n"
+                           "for r in (3, 5, 6): sheet.row_dimensions[r].hidden = True\n"
+                           "book.save(sys.argv[1])\n");
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+
+  QList<QStringList> rows;
+  QList<int> hidden;
+  sheet::forEachMarkedRow(path, [&](int row, const QStringList& cells, bool isHidden) {
+    rows.append(cells);
+    if (isHidden) hidden.append(row);
+    return true;
+  });
+  EXPECT_EQ(rows, sheet::readFirstSheet(path));
+  ASSERT_EQ(rows.size(), 7);
+  EXPECT_EQ(rows[6], QStringList{QStringLiteral("행7")});
+  EXPECT_TRUE(rows[5].isEmpty());
+  // An empty hidden row may be left out of the sheet; one with cells never is.
+  hidden.removeAll(5);
+  EXPECT_EQ(hidden, (QList<int>{2, 4}));
+}
+
+// A workbook small enough to lie in the compound file's mini stream has its
+// hidden rows read too; a container cut short or no container at all is
+// damaged.
+TEST(XlsHiddenRows, AreReadFromTheMiniStreamAndRefusedFromADamagedContainer) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("small.xls"));
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral(SMALL_WORKBOOK), path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray workbook = file.readAll();
+  EXPECT_EQ(sheet::detail::xlsHiddenRows(workbook), (QSet<int>{1, 3}));
+  for (const QByteArray& damaged : {workbook.left(1536), workbook.left(512), QByteArray("PK\x03\x04")})
+    EXPECT_EQ(sheet::detail::xlsHiddenRows(damaged), std::nullopt) << damaged.size();
 }
 
 }  // namespace

@@ -149,25 +149,25 @@ TEST(SheetWriter, NumberColumnsHoldNumbersAndEveryOtherCellText) {
   }
 }
 
-// Line breaks of every kind are the cell's own (shown on several lines),
-// never the format's escape "_x000D_"; a text that looks like an escape is
-// written escaped, so it reads back as written (openpyxl leaves escapes
-// as they stand; Excel decodes them).
-TEST(SheetWriter, LineBreaksAreTheCellsOwnAndEscapeLookalikesStayText) {
+// Line breaks of every kind read back as written: LF is the cell's own
+// (shown on several lines), CR travels as the format's escape "_x000D_",
+// which a plain XML reader would otherwise turn into LF; a text that looks
+// like an escape is written escaped, so it reads back as written (openpyxl
+// leaves escapes as they stand; Excel decodes them).
+TEST(SheetWriter, LineBreaksOfEveryKindReadBackAsWrittenAndEscapeLookalikesStayText) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("memo.xlsx"));
-  const QStringList written = {"메모 첫줄\r\n둘째줄", "a\rb\n\nc", "한 줄", "_x000D_ 그대로"};
+  const QStringList written = {"메모 첫줄\r\n둘째줄", "a\rb\n\nc", "한 줄", "_x000D_ 그대로", "끝\r"};
   sheet::writeXlsx(path, {written});
 
   const QJsonArray row = openpyxlCellFormats(path)[0].toArray();
-  const QStringList expected = {"메모 첫줄\n둘째줄", "a\nb\n\nc", "한 줄", "_x000D_ 그대로"};
-  for (qsizetype c = 0; c < 3; ++c) {
+  const QStringList inFile = {"메모 첫줄_x000D_\n둘째줄", "a_x000D_b\n\nc", "한 줄", "_x005F_x000D_ 그대로", "끝_x000D_"};
+  for (qsizetype c = 0; c < inFile.size(); ++c) {
     SCOPED_TRACE(c);
-    EXPECT_EQ(row[c].toArray()[0].toString(), expected[c]);
-    EXPECT_EQ(row[c].toArray()[2].toBool(), expected[c].contains(u'\n'));
+    EXPECT_EQ(row[c].toArray()[0].toString(), inFile[c]);
+    EXPECT_EQ(row[c].toArray()[2].toBool(), inFile[c].contains(u'\n'));
   }
-  EXPECT_EQ(row[3].toArray()[0].toString(), QStringLiteral("_x005F_x000D_ 그대로"));
-  EXPECT_EQ(sheet::readFirstSheet(path), QList<QStringList>{expected});
+  EXPECT_EQ(sheet::readFirstSheet(path), QList<QStringList>{written});
 }
 
 TEST(SheetWriter, AFailedWriteLeavesNoFileAndKeepsTheOldOne) {

@@ -23,7 +23,7 @@ QList<QStringList> rowsOf(const QByteArray& sheetData) {
       QStringLiteral("t.xlsx"));
   QList<QStringList> rows;
   sheet::detail::streamSheetRows(xml, {QStringLiteral("공유")}, QStringLiteral("t.xlsx"), 100,
-                                 sheet::RowsBeyond::Refuse, [&rows](int row, const QStringList& cells) {
+                                 sheet::RowsBeyond::Refuse, [&rows](int row, const QStringList& cells, bool) {
                                    EXPECT_EQ(row, rows.size());
                                    rows.append(cells);
                                    return true;

@@ -122,6 +122,47 @@ TEST_F(MemberImportTest, Layout1StoresMembersAndSkipsOrRewritesThemOnASecondImpo
   EXPECT_EQ(list("PNERR.TXT"), u"");
 }
 
+// A customer number is one member: the same member typed twice in one
+// sheet keeps its first row, and the second is named in the closing box
+// and the failure list instead of being written over the first, in every
+// mode, on an empty table and over members stored before.
+TEST_F(MemberImportTest, AMemberTypedTwiceInOneSheetKeepsItsFirstRowAndTheSecondIsNamed) {
+  const QList<QStringList> grid = sheet(QStringLiteral(
+      "[['관리번호','고객명','계약일자','월납입액','약정일','미수금','시작년월','종료년월','출금은행','계좌번호'],"
+      "['7','홍길동','20240105','30000','25','0','202403','','국민','111'],"
+      "['8','김영희','20240105','20000','25','0','202403','','국민','222'],"
+      "['007','홍길동','20240105','30000','25','0','202403','','국민','999']]"));
+  const QString repeated = QStringLiteral("   1  [중  복]          7 - 홍길동 - 앞 행과 같은 관리번호\r\n\r\n");
+  // "over" goes over the members "skip" stored; "init" has emptied the table.
+  for (const char* mode : {"skip", "over", "init"}) {
+    SCOPED_TRACE(mode);
+    if (QLatin1StringView(mode) == "init") {
+      dbf::Table emptied;
+      emptied.setFolder(dataFolder());
+      emptied.setTableName(u"SLCMS.DBF"_s);
+      emptied.setExclusive(true);
+      emptied.open();
+      emptied.zap();
+    }
+    TSLCashGuestimport importer;
+    importer.HostTable = QStringLiteral("iLM.DBF");
+    importer.HostKeyField = QStringLiteral("ILM01");
+    importer.HostSearchField = QStringLiteral("SLM55");
+    importer.Today = kMemberImportersToday;
+    ASSERT_EQ(importer.Begin(dataFolder()), u"");
+    const ImportCounts counts = importRows(grid, QLatin1String(mode), [&](const QString& m, const QStringList& cells) {
+      return importer.ImportRow(m, cells);
+    });
+    importer.End();
+    ASSERT_EQ(counts.invalidRows.size(), 1);
+    EXPECT_EQ(counts.invalidRows[0].first, 4);
+    EXPECT_TRUE(importReport(counts).contains(u"엑셀 4행 관리번호(7)가 앞 행과 같은 회원이라 앞 행만 저장하였습니다"_s))
+        << importReport(counts).toStdString();
+    EXPECT_EQ(members({"SLCMS43"}), (QStringList{"+7|111", "+8|222"}));
+    EXPECT_TRUE(list("PNERR.TXT").endsWith(repeated)) << list("PNERR.TXT").toStdString();
+  }
+}
+
 // The bank's state of a member and the day it approved the account are the
 // bank's: a sheet imported again over them leaves both.
 TEST_F(MemberImportTest, AnOverwriteKeepsTheBanksStateAndApprovalDate) {
