@@ -6,6 +6,7 @@
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -75,7 +76,33 @@ QString coinMonthFile(const QString& dataFolder, CoinMonth month) {
   return dataFolder + QStringLiteral("/COIN/DB") + month.period() + QStringLiteral(".DBF");
 }
 
+void widenCoinMonth(const QString& dataFolder, CoinMonth month) {
+  const QString path = coinMonthFile(dataFolder, month);
+  if (!QFileInfo::exists(path)) return;
+  static const TableLayout layout = periodTableLayouts().front();  // the cash book's months come first
+  dbf::Table table;
+  table.setFolder(QFileInfo(path).path());
+  table.setTableName(QFileInfo(path).fileName());
+  table.setExclusive(true);
+  try {
+    table.open();
+  } catch (const Failure& failure) {
+    // Open elsewhere (or on read-only media): the month keeps its fields
+    // for now, and a balance past them stops the save with its message.
+    if (failure.kind() == Failure::Kind::Busy || failure.kind() == Failure::Kind::IoError) return;
+    throw;
+  }
+  for (const dbf::FieldDef& wanted : layout.fields) {
+    const int index = table.fieldIndex(wanted.name);
+    if (index < 0) continue;
+    const dbf::FieldDef held = table.fields().value(index);
+    if (held.type == wanted.type && (held.type == 'N' || held.type == 'C') && held.width < wanted.width)
+      table.widenField(wanted.name, wanted.width);
+  }
+}
+
 void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month) {
+  widenCoinMonth(dataFolder, month);
   xOpenCoinDB(dataFolder, table, true, false, month.period());
 }
 
