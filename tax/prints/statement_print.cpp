@@ -160,10 +160,9 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
       c.place(row, 6, line.item.trimmed(), dy, x);
       c.place(row, 28, line.standard.trimmed(), dy, x);
     }
-    if (set.SGS_NODANS == u"N") {
-      c.placeAmount(row, 38, line.quantity, QStringLiteral("9,999,999"), dy, x);
-      c.placeAmount(row, 46, line.unitPrice, QStringLiteral("999,999,999"), dy, x);
-    }
+    if (set.SGS_NODANS == u"N")
+      c.placeAmountRow(row, {{38, line.quantity, QStringLiteral("9,999,999")}, {46, line.unitPrice, QStringLiteral("999,999,999")}},
+                       dy, x);
     c.place(row, 56, line.unit, dy, x);
     c.placeAmount(row, 61, line.supply, kStatementPrintTotalMask, dy, x + 0.2);
     if (set.SGS_BUGAOK == u"Y") c.placeAmount(row, 72, line.vat, QStringLiteral("9,999,999,999"), dy, x + 0.4);

@@ -1,7 +1,7 @@
-// What the fixed cells of the pre-printed forms a PC prints on refuse: a
-// unit price as each form prints it, the summary row's, the balances of
-// statement form 1; the official layout and the template forms refuse
-// nothing of their own.
+// What the fixed cells of the pre-printed forms a PC prints on refuse: the
+// balances of statement form 1 only; a line's amounts print whole on every
+// form, and the official layout and the template forms refuse nothing of
+// their own.
 #include "tax/prints/print_cell_limits.h"
 
 #include "tax/invoices/tax_document.h"
@@ -32,36 +32,30 @@ TEST(PrintCellLimitsTest, EachFormRefusesWhatItsCellsCannotHold) {
     QList<std::pair<const char*, qint64>> amounts;
     QString problem;
   };
+  // A line's amounts print whole on every form, up to their fields' limits.
+  const auto everyForm = [](const char* invoiceForm, const char* statementForm) {
+    return [=](TSGSet& s) {
+      s.SGS_SFORM = QString::fromLatin1(invoiceForm);
+      s.SGS_GFORM = QString::fromLatin1(statementForm);
+    };
+  };
+  const TaxItemRow widest = printCellRow(2'140'000'000, 1, 214'000'000);
   const QList<Case> cases = {
-      {"a price of ten digits on invoice form 1",
-       [](TSGSet& s) { s.SGS_SFORM = QStringLiteral("1"); },
-       {printCellRow(1'500'000'000, 1, 0)}, {},
-       QStringLiteral("1번째 품목 단가(세금계산서 1번 양식)의 최대범위(999,999,999원)를 넘어섰습니다: 1,500,000,000원")},
-      {"a price of seven digits on statement form 2",
-       [](TSGSet& s) { s.SGS_GFORM = QStringLiteral("2"); },
-       {printCellRow(500, 1, 0), printCellRow(1'500'000, 2, 0)}, {},
-       QStringLiteral("2번째 품목 단가(거래명세서 2번 양식)의 최대범위(999,999원)를 넘어섰습니다: 1,500,000원")},
-      {"the price as printed: (supply + VAT) / quantity",
-       [](TSGSet& s) {
-         s.SGS_GFORM = QStringLiteral("2");
-         s.SGS_NEWDAN = QStringLiteral("Y");
-       },
-       {printCellRow(999'999, 1, 100'001)}, {},
-       QStringLiteral("1번째 품목 단가(거래명세서 2번 양식)의 최대범위(999,999원)를 넘어섰습니다: 1,100,000원")},
-      {"no price printed under SGS_NODANS",
-       [](TSGSet& s) {
-         s.SGS_SFORM = QStringLiteral("4");
-         s.SGS_NODANS = QStringLiteral("Y");
-       },
-       {printCellRow(150'000'000, 1, 0)}, {}, QString()},
-      {"the summary row's price is the supply total",
+      {"the widest price on invoice form 1 and statement form 1", everyForm("1", "1"), {widest}, {}, QString()},
+      {"on invoice form 2 and statement form 2", everyForm("2", "2"), {printCellRow(500, 1, 0), widest}, {}, QString()},
+      {"on invoice form 3, as printed: (supply + VAT) / quantity",
        [](TSGSet& s) {
          s.SGS_SFORM = QStringLiteral("3");
+         s.SGS_NEWDAN = QStringLiteral("Y");
+       },
+       {widest}, {}, QString()},
+      {"the summary row's price, the supply total, on invoice form 4",
+       [](TSGSet& s) {
+         s.SGS_SFORM = QStringLiteral("4");
          s.SGS_DETOK = QStringLiteral("N");
        },
-       {printCellRow(1000, 200'000, 0)}, {{"SLTAX13", 200'000'000}},
-       QStringLiteral("합계 단가(세금계산서 3번 양식)의 최대범위(99,999,999원)를 넘어섰습니다: 200,000,000원")},
-      {"the balance on statement form 1",
+       {printCellRow(1000, 200'000, 0)}, {{"SLTAX13", 9'999'999'999}}, QString()},
+      {"the balances on statement form 1",
        [](TSGSet& s) {
          s.SGS_GFORM = QStringLiteral("1");
          s.SGS_GMISMODE = QStringLiteral("1");
