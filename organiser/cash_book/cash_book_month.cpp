@@ -2,12 +2,14 @@
 
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "platform/fs/path_case.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <cmath>
 
@@ -77,7 +79,7 @@ QString coinMonthFile(const QString& dataFolder, CoinMonth month) {
 }
 
 void widenCoinMonth(const QString& dataFolder, CoinMonth month) {
-  const QString path = coinMonthFile(dataFolder, month);
+  const QString path = fs::resolveCase(coinMonthFile(dataFolder, month));
   if (!QFileInfo::exists(path)) return;
   static const TableLayout layout = periodTableLayouts().front();  // the cash book's months come first
   dbf::Table table;
@@ -103,7 +105,17 @@ void widenCoinMonth(const QString& dataFolder, CoinMonth month) {
 
 void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month) {
   widenCoinMonth(dataFolder, month);
-  xOpenCoinDB(dataFolder, table, true, false, month.period());
+  // Another PC may hold the month alone for the moment it takes to widen it.
+  constexpr int kTries = 10;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      xOpenCoinDB(dataFolder, table, true, false, month.period());
+      return;
+    } catch (const Failure& failure) {
+      if (failure.kind() != Failure::Kind::Busy || attempt == kTries) throw;
+      QThread::msleep(100);
+    }
+  }
 }
 
 void recalcCoinFromCurrent(dbf::Table& table, const QString& formerDay) {

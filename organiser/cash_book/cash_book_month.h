@@ -36,7 +36,8 @@ void widenCoinMonth(const QString& dataFolder, CoinMonth month);
 
 // Opens the month's file into table, shared and committing each write,
 // creating the folder, the file and its tags when missing, after
-// widenCoinMonth.
+// widenCoinMonth. A month another PC holds alone (widening it) is tried
+// again for about a second before its Failure(Busy) stands.
 void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month);
 
 // The balance of one month is SLB13 = the balance of the entry before it in

@@ -13,7 +13,11 @@
 
 #include <QFileInfo>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -142,6 +146,26 @@ TEST_F(CashBookTest, AnOlderMonthTakesTheWideBalanceWhenNoOneElseHasItOpen) {
   EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB11", "SLB12", "SLB13"}),
             (QStringList{"01|큰돈|적요|999999999|0|999999999", "02|이자||1|0|1000000000", "03|다음||5|0|1000000005",
                          "04|지출||0|999999999|6", "05|또 지출||0|999999999|-999999993"}));
+}
+
+// Two PCs open an older month at once: one widens it, held alone for a
+// moment, and the other opens it once that moment is over.
+TEST_F(CashBookTest, AMonthBeingWidenedElsewhereOpensOnceItIsDone) {
+  makeNineDigitBalanceMonth(2024, 1);
+  std::atomic<bool> held = false;
+  std::thread otherPc([&] {
+    dbf::Table alone;
+    alone.setFolder(dataFolder() + QStringLiteral("/COIN"));
+    alone.setTableName(QStringLiteral("DB202401.DBF"));
+    alone.setExclusive(true);
+    alone.open();
+    held = true;
+    QThread::msleep(300);
+  });
+  while (!held) QThread::msleep(5);
+  EXPECT_NO_THROW(openMonth(table, 2024, 1));
+  otherPc.join();
+  EXPECT_TRUE(table.isOpen());
 }
 
 TEST_F(CashBookTest, AmountsThatDoNotFitTheirFieldsAreNamed) {
