@@ -1,6 +1,8 @@
 // Every amount box of placeon, found from the program itself: the screens
-// and dialogs its menu opens, every window they open at once, and the form
-// each screen's New key (F2) opens. A number box must know the limit of the
+// and dialogs its menu opens, every window they open at once, the form
+// each screen's New key (F2) opens, and the windows a screen opens on the
+// record it stands on (kRecordWindows), a screen shown modally swept as a
+// screen. A number box must know the limit of the
 // field it is saved to (TxEdit::setAmountLimit), so a box added later
 // without one fails here; every value typed or pasted into it is kept whole,
 // and a save is refused naming the limit exactly when it passes it.
