@@ -11,10 +11,6 @@ class Table;
 // 64-bit whole won: the fields hold up to 13 digits and a sign.
 // User-interface thread only (the routines read and write a cursor).
 
-// The largest amount the amount, deposit and receivable edits hold
-// ("9,999,999,999,999").
-inline constexpr qint64 kMaxTransactionAmount = 9'999'999'999'999;
-
 // The display masks of the ledger's numbers.
 inline const QString kAmountMask = QStringLiteral("9,999,999,999,999");  // SLLST04 to SLLST07
 inline const QString kPriceMask = QStringLiteral("999,999,999");         // SLLST10

@@ -7,6 +7,7 @@
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
+#include "foundation/routines/amount_limits.h"
 #include "foundation/routines/text_routines.h"
 #include "companies/satellites/satellite_commands.h"
 #include "foundation/widgets/calendar_dialog.h"
@@ -187,12 +188,18 @@ void TransactionPanel::focusDate() {
 
 void TransactionPanel::leaveFocusedEdit() { left(QApplication::focusWidget()); }
 
+QString TransactionPanel::computedAmountProblem() const {
+  const qint64 amount =
+      transactionAmount(wonOfText(m_price->text()), wonOfText(m_vat->text()), wonOfText(m_quantity->text()));
+  return amountLimitProblem(QStringLiteral("거래금액(수량 x (거래단가 + 부가세))"), amount, m_amount->amountLimit());
+}
+
 bool TransactionPanel::ComputeAmount(bool priceLeft) {
   const qint64 price = wonOfText(m_price->text());
   qint64 vat = wonOfText(m_vat->text());
   if (priceLeft && m_vatFromPrice->isChecked()) vat = vatOfPrice(price);
   const qint64 amount = transactionAmount(price, vat, wonOfText(m_quantity->text()));
-  if (qAbs(amount) > kMaxTransactionAmount) {
+  if (qAbs(amount) > m_amount->amountLimit()) {
     xShowMsg(QStringLiteral("거래금액이 너무 큽니다.\r\r거래단가, 부가세, 수량을 확인 후 다시 입력바랍니다."));
     return false;
   }

@@ -75,6 +75,11 @@ class TransactionPanel : public QObject {
   // pressed in the price edit still fills the amount).
   void leaveFocusedEdit();
 
+  // The refusal of the amount the price, VAT and quantity make
+  // (transactionAmount) when it passes the amount edit's limit, naming it;
+  // empty when it fits.
+  QString computedAmountProblem() const;
+
   // ComputeAmount: priceLeft is true when the user left the price edit (or
   // clicked the VAT switch), so the VAT is filled too when its switch is
   // ticked. False when the amount is beyond the amount edit.

@@ -21,6 +21,7 @@
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/calendar_dialog.h"
 #include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
 #include "platform/failure.h"
@@ -320,6 +321,11 @@ void TFormSLLstMain::prepareModify() {
 
 bool TFormSLLstMain::saveRecord(ScreenMode mode) {
   m_fields->leaveFocusedEdit();
+  // The row would keep a price and quantity its amount cannot hold.
+  if (const QString problem = m_fields->computedAmountProblem(); !problem.isEmpty()) {
+    xShowMsg(problem + QStringLiteral("\r\r저장할 수 없습니다."));
+    return false;
+  }
   m_ledger->write(m_fields->entry(), mode == ScreenMode::Insert);
   return true;
 }

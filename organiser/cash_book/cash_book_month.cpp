@@ -2,11 +2,14 @@
 
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "platform/fs/path_case.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <cmath>
 
@@ -75,8 +78,44 @@ QString coinMonthFile(const QString& dataFolder, CoinMonth month) {
   return dataFolder + QStringLiteral("/COIN/DB") + month.period() + QStringLiteral(".DBF");
 }
 
+void widenCoinMonth(const QString& dataFolder, CoinMonth month) {
+  const QString path = fs::resolveCase(coinMonthFile(dataFolder, month));
+  if (!QFileInfo::exists(path)) return;
+  static const TableLayout layout = periodTableLayouts().front();  // the cash book's months come first
+  dbf::Table table;
+  table.setFolder(QFileInfo(path).path());
+  table.setTableName(QFileInfo(path).fileName());
+  table.setExclusive(true);
+  try {
+    table.open();
+  } catch (const Failure& failure) {
+    // Open elsewhere (or on read-only media): the month keeps its fields
+    // for now, and a balance past them stops the save with its message.
+    if (failure.kind() == Failure::Kind::Busy || failure.kind() == Failure::Kind::IoError) return;
+    throw;
+  }
+  for (const dbf::FieldDef& wanted : layout.fields) {
+    const int index = table.fieldIndex(wanted.name);
+    if (index < 0) continue;
+    const dbf::FieldDef held = table.fields().value(index);
+    if (held.type == wanted.type && (held.type == 'N' || held.type == 'C') && held.width < wanted.width)
+      table.widenField(wanted.name, wanted.width);
+  }
+}
+
 void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month) {
-  xOpenCoinDB(dataFolder, table, true, false, month.period());
+  widenCoinMonth(dataFolder, month);
+  // Another PC may hold the month alone for the moment it takes to widen it.
+  constexpr int kTries = 10;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      xOpenCoinDB(dataFolder, table, true, false, month.period());
+      return;
+    } catch (const Failure& failure) {
+      if (failure.kind() != Failure::Kind::Busy || attempt == kTries) throw;
+      QThread::msleep(100);
+    }
+  }
 }
 
 void recalcCoinFromCurrent(dbf::Table& table, const QString& formerDay) {

@@ -27,8 +27,17 @@ struct CoinMonth {
 // The month's file in dataFolder (whether it exists or not).
 QString coinMonthFile(const QString& dataFolder, CoinMonth month);
 
+// A month made before a field of the month's layout was widened (the
+// balance SLB13 once held nine places) gets that field's width, every entry
+// kept, when no other cursor has the month open: the fields' layout is read
+// at open, so a month in use elsewhere is left as it is until a later open.
+// A missing month is left missing.
+void widenCoinMonth(const QString& dataFolder, CoinMonth month);
+
 // Opens the month's file into table, shared and committing each write,
-// creating the folder, the file and its tags when missing.
+// creating the folder, the file and its tags when missing, after
+// widenCoinMonth. A month another PC holds alone (widening it) is tried
+// again for about a second before its Failure(Busy) stands.
 void openCoinMonth(const QString& dataFolder, dbf::Table& table, CoinMonth month);
 
 // The balance of one month is SLB13 = the balance of the entry before it in

@@ -182,6 +182,21 @@ QByteArray build(const QList<FieldDef>& fields, QDate today) {
   return bytes;
 }
 
+QByteArray widenedHeader(QByteArrayView head, const Layout& layout, int index, int width) {
+  FieldDef field = layout.fields.value(index);
+  if (field.type != 'C' && field.type != 'N') badField(field, QStringLiteral("문자와 숫자 필드만 넓힐 수 있습니다."));
+  if (width <= field.width) badField(field, QStringLiteral("필드는 지금보다 넓게만 바꿀 수 있습니다."));
+  const int recordLength = layout.recordLength + width - field.width;
+  field.width = width;
+  checkedField(field);
+  if (recordLength > kMaxRecordLength)
+    throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("필드 폭의 합이 너무 큽니다."));
+  QByteArray bytes = head.toByteArray();
+  bytes[kHeaderSize + kDescriptorSize * index + kWidthOffset] = char(width);
+  writeLe(bytes.data() + 10, quint32(recordLength), 2);
+  return bytes;
+}
+
 QByteArray dateBytes(QDate day) {
   const char bytes[] = {char(day.year() - 1900), char(day.month()), char(day.day())};
   return QByteArray(bytes, sizeof bytes);

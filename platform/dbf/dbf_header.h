@@ -62,6 +62,13 @@ QList<FieldDef> checkedFieldList(const QList<FieldDef>& fields);
 // engine writes only the date and the count of an existing header.
 QByteArray build(const QList<FieldDef>& fields, QDate today);
 
+// The header bytes head (whose layout is layout) with the field at index
+// widened to width places and the record length grown by as much; the
+// other bytes as they were. Throws Failure(InvalidArgument) naming the
+// field when it is not C or N, is not narrower than width, or width is
+// beyond its type (checkedFieldList's rules).
+QByteArray widenedHeader(QByteArrayView head, const Layout& layout, int index, int width);
+
 // The three date bytes of a header.
 QByteArray dateBytes(QDate day);
 

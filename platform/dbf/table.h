@@ -189,6 +189,14 @@ class Table {
   // pack() removes stay unused in the memo file until zap().
   void pack();
   void zap();
+  // Widens a character or numeric field to width places, every row's value
+  // kept (a number right-aligned, a text left-aligned), as pack() rewrites
+  // the table: a crash leaves the old table whole. Needs the table open
+  // exclusively (Failure(Busy)), since every other cursor keeps the row
+  // layout it read at open. Failure(NotFound) for a field the table lacks,
+  // Failure(InvalidArgument) for another type or a width not above the
+  // field's. Rebuilds the index and goes to the first row.
+  void widenField(QStringView field, int width);
 
   // --- Locks -----------------------------------------------------------
   // Byte-range locks on the table file: they exclude other cursors of this

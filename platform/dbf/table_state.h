@@ -342,6 +342,14 @@ struct Table::State {
   // table_maintenance.cpp
   void pack();
   void zap();
+  void widenField(int fieldIndex, int width);
+  // The header as the file holds it.
+  QByteArray headerBytes() const;
+  // Writes the table anew from head (its count and date set here) and the
+  // rows rowOf makes of each row (an empty one is left out), and puts the
+  // new file in the old one's place; the rows written. The index is the
+  // caller's to rebuild.
+  qint64 rewrite(QByteArray head, const std::function<QByteArray(QByteArrayView)>& rowOf);
   void requireExclusive(const QString& what) const;
 };
 

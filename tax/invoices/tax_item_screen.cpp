@@ -15,7 +15,6 @@
 #include "tax/invoices/tax_numbering.h"
 #include "tax/invoices/tax_search_dialogs.h"
 #include "tax/invoices/tax_searches.h"
-#include "tax/prints/print_cell_limits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -511,8 +510,7 @@ bool TFormSLTaxItem::save() {
     CalcTotals();
     applyBalance();
     const TaxDocument stored = withStoredTotals(document());
-    QString problem = taxDocumentAmountProblem(stored);
-    if (problem.isEmpty()) problem = taxPrintCellProblem(stored, Settings);
+    const QString problem = taxDocumentAmountProblem(stored);
     if (!problem.isEmpty()) {
       xShowMsg(problem + QStringLiteral("\r\r저장할 수 없습니다."));
       return;

@@ -89,7 +89,12 @@ void CellSheet::placeAmountAt(int row, int column, qint64 value, const QString& 
   placeAt(row, from, text, offsetY, offsetX);
 }
 
-void CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells) {
+namespace {
+
+// The texts of a row of amount cells and the columns they start at, each
+// pushed left of the one to its right where it would reach into it.
+QList<std::pair<int, QString>> pushedAmounts(const QList<CellSheet::AmountCell>& cells) {
+  QList<std::pair<int, QString>> placed(cells.size());
   int room = std::numeric_limits<int>::max();  // the first column the cell to the right leaves free
   for (qsizetype i = cells.size(); i-- > 0;) {
     auto [text, from] = amountCell(cells[i].column, cells[i].value, cells[i].mask);
@@ -98,9 +103,22 @@ void CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells) {
     const qsizetype blanks = text.size() - text.trimmed().size();
     text = text.trimmed();
     from = std::min<int>(from + int(blanks), room - int(text.size()));
-    place(row, from, text);
+    placed[i] = {from, text};
     room = from - 1;
   }
+  return placed;
+}
+
+}  // namespace
+
+void CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction, double columnFraction) {
+  const QList<std::pair<int, QString>> placed = pushedAmounts(cells);
+  for (qsizetype i = 0; i < cells.size(); ++i)
+    place(row, placed[i].first, placed[i].second, rowFraction, columnFraction + cells[i].columnFraction);
+}
+
+void CellSheet::placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY) {
+  for (const auto& [from, text] : pushedAmounts(cells)) placeAt(row, from, text, offsetY);
 }
 
 void CellSheet::send() {

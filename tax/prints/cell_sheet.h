@@ -38,12 +38,15 @@ class CellSheet {
     int column;
     qint64 value;
     QString mask;
+    double columnFraction = 0;  // added to the row's own
   };
   // The row's amounts, left to right, each as placeAmount places it,
   // except that one reaching into the cell to its left pushes that cell's
   // amount further left, a blank between them, so a wide amount never hides
   // its neighbour.
-  void placeAmountRow(int row, const QList<AmountCell>& cells);
+  void placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction = 0, double columnFraction = 0);
+  // The same moved by printer pixels, as placeAt() moves a text.
+  void placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY = 0);
   void send();
 
  private:

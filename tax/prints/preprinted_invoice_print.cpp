@@ -18,13 +18,6 @@ constexpr int kNameBytes = 14;   // the first line of a company name on form 3
 
 QString at(const QString& text, int position) { return text.mid(position - 1, 1); }
 
-
-// A quantity right-aligned in the three cells of form 3, "###" when wider.
-QString threeCells(qint64 value) {
-  const QString text = QString::number(value);
-  return text.size() > 3 ? QStringLiteral("###") : xPadLeft(text, 3);
-}
-
 bool hasLine(const InvoiceRow& row) { return row.isMarker() || !row.month.isEmpty(); }
 
 }  // namespace
@@ -146,11 +139,12 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
     if (xIsBlank(row.item + row.standard)) continue;
     c.place(line, 14, rules.itemText(row), y, x);
     c.place(line, 39, row.unit, y, x);
-    if (rules.showsUnitValue(row, row.quantity)) c.placeAmount(line, 44, row.quantity, QStringLiteral("999,999"), y, x);
-    if (rules.showsUnitValue(row, row.unitPrice))
-      c.placeAmount(line, 51, row.unitPrice, QStringLiteral("999,999,999"), y, x - 0.4);
-    if (rules.showsSupply(row)) c.placeAmount(line, 61, row.supply, QStringLiteral("9,999,999,999"), y, x);
-    if (rules.showsVat(row)) c.placeAmount(line, 74, row.vat, QStringLiteral("999,999,999"), y, x);
+    QList<CellSheet::AmountCell> amounts;
+    if (rules.showsUnitValue(row, row.quantity)) amounts.append({44, row.quantity, QStringLiteral("999,999")});
+    if (rules.showsUnitValue(row, row.unitPrice)) amounts.append({51, row.unitPrice, QStringLiteral("999,999,999"), -0.4});
+    if (rules.showsSupply(row)) amounts.append({61, row.supply, QStringLiteral("9,999,999,999")});
+    if (rules.showsVat(row)) amounts.append({74, row.vat, QStringLiteral("999,999,999")});
+    c.placeAmountRow(line, amounts, y, x);
   }
 
   if (totals) c.placeAmount(r + 25, 8, page.grandTotal, QStringLiteral("99,999,999,999"), y + 0.2, x);
@@ -232,11 +226,13 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
     c.placeAt(line, 9, row.day, dy);
     c.placeAt(line, 12, row.item, dy);
     c.placeAt(line, 33, row.standard, dy);
-    if (rules.showsUnitValue(row, row.quantity, true)) c.placeAt(line, 44, threeCells(row.quantity), dy);
-    if (rules.showsUnitValue(row, row.unitPrice, true))
-      c.placeAmountAt(line, 48, row.unitPrice, QStringLiteral("99,999,999"), dy);
-    if (rules.showsSupply(row)) c.placeAmountAt(line, 59, row.supply, QStringLiteral("99,999,999,999"), dy);
-    if (rules.showsVat(row)) c.placeAmountAt(line, 74, row.vat, QStringLiteral("9,999,999,999"), dy);
+    // The quantity's three cells end at column 46.
+    QList<CellSheet::AmountCell> amounts;
+    if (rules.showsUnitValue(row, row.quantity, true)) amounts.append({42, row.quantity, QStringLiteral("9,999")});
+    if (rules.showsUnitValue(row, row.unitPrice, true)) amounts.append({48, row.unitPrice, QStringLiteral("99,999,999")});
+    if (rules.showsSupply(row)) amounts.append({59, row.supply, QStringLiteral("99,999,999,999")});
+    if (rules.showsVat(row)) amounts.append({74, row.vat, QStringLiteral("9,999,999,999")});
+    c.placeAmountRowAt(line, amounts, dy);
   }
 
   c.placeAt(r + 23, 87, page.receiptOrClaim);
@@ -303,12 +299,12 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
     c.place(line, 11, row.day, y, x);
     c.place(line, 14, row.item, y, x);
     c.place(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.standard, y, x);
-    if (rules.showsUnitValue(row, row.quantity, true))
-      c.placeAmount(line, 36, row.quantity, QStringLiteral("999,999"), y, x - 0.2);
-    if (rules.showsUnitValue(row, row.unitPrice, true))
-      c.placeAmount(line, 42, row.unitPrice, QStringLiteral("99,999,999"), y, x - 0.4);
-    if (rules.showsSupply(row)) c.placeAmount(line, 51, row.supply, QStringLiteral("99,999,999,999"), y, x);
-    if (rules.showsVat(row)) c.placeAmount(line, 64, row.vat, QStringLiteral("9,999,999,999"), y, x);
+    QList<CellSheet::AmountCell> amounts;
+    if (rules.showsUnitValue(row, row.quantity, true)) amounts.append({36, row.quantity, QStringLiteral("999,999"), -0.2});
+    if (rules.showsUnitValue(row, row.unitPrice, true)) amounts.append({42, row.unitPrice, QStringLiteral("99,999,999"), -0.4});
+    if (rules.showsSupply(row)) amounts.append({51, row.supply, QStringLiteral("99,999,999,999")});
+    if (rules.showsVat(row)) amounts.append({64, row.vat, QStringLiteral("9,999,999,999")});
+    c.placeAmountRow(line, amounts, y, x);
   }
 
   if (totals) {

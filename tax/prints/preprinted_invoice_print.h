@@ -28,7 +28,9 @@ class Table;
 // TxDBReport2 (printer, preview or text file; scope and copies). Another
 // SGS_SFORM opens the page setup under the default key and prints nothing.
 //
-// Amounts too wide for their cells print as "#"s, never with digits lost.
+// An amount wider than its cell prints whole, reaching further left, and
+// pushes the amount of the cell to its left further left still
+// (CellSheet::placeAmountRow), so no digit is lost or hidden.
 // Rows without an item line print nothing. Engine and printer failures
 // throw Failure. User-interface thread only.
 class TSLPrt3S {

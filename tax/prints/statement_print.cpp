@@ -6,10 +6,14 @@
 #include "foundation/print/shipped_templates.h"
 #include "foundation/routines/text_routines.h"
 #include "tax/etax/statement_tokens.h"
+#include "tax/invoices/tax_amounts.h"
 #include "tax/prints/cell_sheet.h"
 #include "tax/prints/statement_data.h"
 
 #include <QScopedValueRollback>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,6 +27,37 @@ constexpr int kTemplatePrinted = 60;
 const QString kStatementPrintTotalMask = QStringLiteral("99,999,999,999");
 // Arrears and balance share their row with two captions.
 const QString kArrearsMask = QStringLiteral("999,999,999");
+
+// A previous or remaining balance of form 1 as it prints: whole, however
+// wide.
+QString balanceText(qint64 balance) { return taxAmountText(balance, kArrearsMask).trimmed(); }
+
+// A text of form 1's balance line: a caption or a balance, and the column
+// its last byte has on the form.
+struct BalanceCell {
+  QString text;
+  int lastColumn;
+  double fraction;  // of a column, on the printer
+};
+
+// The first column of each cell, left to right: each ends where the form
+// has it, unless the cell to its right reaches into it, when it moves left,
+// a blank between them; a line that would start before the first column
+// moves right instead. So a wide balance takes its caption and the pair to
+// its left along, and every digit prints.
+QList<int> laidOutBalances(const QList<BalanceCell>& cells) {
+  QList<int> first(cells.size());
+  int room = std::numeric_limits<int>::max();
+  for (qsizetype i = cells.size(); i-- > 0;) {
+    first[i] = std::min(cells[i].lastColumn, room) - xByteLen(cells[i].text) + 1;
+    room = first[i] - 2;
+  }
+  if (!first.isEmpty() && first.first() < 1) {
+    const int shift = 1 - first.first();
+    for (int& column : first) column += shift;
+  }
+  return first;
+}
 
 QString cut(const QString& text, int bytes) {
   QString head, tail;
@@ -160,10 +195,9 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
       c.place(row, 6, line.item.trimmed(), dy, x);
       c.place(row, 28, line.standard.trimmed(), dy, x);
     }
-    if (set.SGS_NODANS == u"N") {
-      c.placeAmount(row, 38, line.quantity, QStringLiteral("9,999,999"), dy, x);
-      c.placeAmount(row, 46, line.unitPrice, QStringLiteral("999,999,999"), dy, x);
-    }
+    if (set.SGS_NODANS == u"N")
+      c.placeAmountRow(row, {{38, line.quantity, QStringLiteral("9,999,999")}, {46, line.unitPrice, QStringLiteral("999,999,999")}},
+                       dy, x);
     c.place(row, 56, line.unit, dy, x);
     c.placeAmount(row, 61, line.supply, kStatementPrintTotalMask, dy, x + 0.2);
     if (set.SGS_BUGAOK == u"Y") c.placeAmount(row, 72, line.vat, QStringLiteral("9,999,999,999"), dy, x + 0.4);
@@ -174,15 +208,15 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
   if (set.SGS_BUGAOK == u"Y") c.placeAmount(r + 36, 31, s.totals.vat, kStatementPrintTotalMask, y - 0.4, x);
   c.placeAmount(r + 36, 52, balanceMode ? s.balance : s.totals.total, kStatementPrintTotalMask, y - 0.4, x);
   if (page == pages) {
-    if (set.SGS_GMISMODE == u"1" || set.SGS_GMISMODE == u"2") {
-      c.place(r + 38, 5, QStringLiteral("이전미수"), y - 0.4, x + 0.4);
-      c.placeAmount(r + 38, 12, s.arrears, kArrearsMask, y - 0.4, x);
-    }
-    if (set.SGS_GMISMODE == u"1") {
-      c.place(r + 38, 24, QStringLiteral("결제잔액"), y - 0.4, x + 0.2);
-      c.placeAmount(r + 38, 31, s.balance, kArrearsMask, y - 0.4, x);
-    }
-    if (set.SGS_GLINEOK == u"Y") c.place(r + 38, 45, set.SGS_GLINE, y - 0.4, x);
+    QList<BalanceCell> cells;
+    if (set.SGS_GMISMODE == u"1" || set.SGS_GMISMODE == u"2")
+      cells << BalanceCell{QStringLiteral("이전미수"), 12, 0.4} << BalanceCell{balanceText(s.arrears), 22, 0};
+    if (set.SGS_GMISMODE == u"1")
+      cells << BalanceCell{QStringLiteral("결제잔액"), 31, 0.2} << BalanceCell{balanceText(s.balance), 41, 0};
+    const QList<int> first = laidOutBalances(cells);
+    for (qsizetype i = 0; i < cells.size(); ++i) c.place(r + 38, first[i], cells[i].text, y - 0.4, x + cells[i].fraction);
+    const int end = cells.isEmpty() ? 0 : first.last() + xByteLen(cells.last().text) - 1;
+    if (set.SGS_GLINEOK == u"Y") c.place(r + 38, std::max(45, end + 2), set.SGS_GLINE, y - 0.4, x);
   }
   c.place(r + 39, 0, QString(), y, x);
   c.send();

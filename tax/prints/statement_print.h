@@ -23,8 +23,10 @@ class Table;
 //      folder's sys folder, 15 lines a page, each line printed once; the
 //      supply and VAT totals on the last page.
 // Output goes through the card engine TxDBReport2, so the user chooses the
-// printer, the preview or a text file, the scope and the copies. Amounts
-// too wide for their mask print as "#"s.
+// printer, the preview or a text file, the scope and the copies. An amount
+// wider than its cell prints whole, reaching further left and moving the
+// amount or caption to its left along (form 1's balances with their
+// captions), so no digit is lost or hidden.
 //
 // The caller sets the fields, calls Print and frees the object. A missing
 // template of forms 3 and 4 is told by the loader and nothing prints; any

@@ -7,6 +7,7 @@
 #include "foundation/routines/mask_routines.h"
 #include "foundation/widgets/calendar_dialog.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/typing_box.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -103,8 +104,11 @@ QWidget* TFormSLCashBillGet::collectTab() {
   m_date->setTextFormat(u"9999.99.99"_s);
   m_date->installEventFilter(this);
   m_amount = new BillAmountBox;
+  m_amount->setObjectName(u"EditAmount"_s);
+  m_amount->setProperty("field", u"BCMS98"_s);
   m_due = new QPushButton;
   m_collectMemo = memoEdit();
+  m_collectMemo->setObjectName(u"EditCollectMemo"_s);
   auto* visit = new QPushButton(u"방문수금"_s);
   auto* months = new QHBoxLayout;
   m_collectMonth = monthChoice(this, months, u"금월에서 수금처리"_s, u"전월에서 수금처리"_s);
@@ -215,6 +219,12 @@ void TFormSLCashBillGet::LoadCancelTab() {
 
 void TFormSLCashBillGet::Save() {
   const bool collect = m_tabs->currentIndex() == 0;
+  if (collect) {
+    // Saved by F12 in the amount box, the box is left first; an amount past
+    // its box's limit is refused there, naming it.
+    TypingBoxLeaving leaving(this);
+    if (!leaving.mayGoOn()) return;
+  }
   const QString memo = (collect ? m_collectMemo : m_cancelMemo)->text().trimmed();
   const QString refusal = manualCollectionRefusal(memo);
   if (!refusal.isEmpty()) {
@@ -229,7 +239,8 @@ void TFormSLCashBillGet::Save() {
     const QString tooLarge = manualCollectionAmountRefusal(
         m_bills, previous ? CollectionMonth::Previous : CollectionMonth::This, entry.amount);
     if (!tooLarge.isEmpty()) {
-      m_message->setText(tooLarge);
+      xShowMsg(tooLarge);
+      m_amount->setFocus();
       return;
     }
   }

@@ -17,8 +17,9 @@ class TxEdit;
 // fields, then shows it modally; it opens on " 1.수금처리 " for Mode "YES"
 // and on " 2.수금취소 " for "NO". " 저장[F12]" runs the chosen operation and
 // closes with OK; a blank memo keeps the dialog open with
-// "참고사항을 입력하셔야 합니다", an amount the bills cannot hold with its
-// range. Position key "SLCashBillGet".
+// "참고사항을 입력하셔야 합니다" beside the buttons; an amount the bills cannot
+// hold is refused by a message naming their range, the amount box keeping
+// the focus. Position key "SLCashBillGet".
 class TFormSLCashBillGet : public QDialog {
   Q_OBJECT
  public:

@@ -191,6 +191,13 @@ TEST_F(TransactionScreenTest, RowsEnteredChangedAndDeletedKeepTheBalances) {
   ASSERT_FALSE(boxes.shown().isEmpty());
   EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("거래금액이 너무 큽니다.")));
   EXPECT_EQ(wonOfText(panel.amountEdit()->text()), 2'199'999'996);
+  // Saved at once, the row would keep a quantity and price its amount
+  // cannot hold: refused, naming the limit, the row as it was.
+  press(Qt::Key_F12);
+  EXPECT_EQ(screen.panel()->title(), u"자료수정");
+  EXPECT_TRUE(boxes.shown().last().message.contains(QStringLiteral("최대범위(9,999,999,999,999원)")))
+      << boxes.shown().last().message.toStdString();
+  EXPECT_EQ(balancesOf(1), QList<qint64>({3'000, -2'000}));
   press(Qt::Key_Escape);
   EXPECT_EQ(screen.panel()->title(), u"자료조회");
 

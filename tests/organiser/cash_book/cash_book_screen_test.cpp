@@ -12,6 +12,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/tables/period_tables.h"
 #include "organiser/cash_book/cash_period_options.h"
 #include "tests/organiser/money_books/money_fixture.h"
 #include "tests/support/next_dialog.h"
@@ -142,6 +143,28 @@ TEST_F(CashBookScreenTest, EveryStoredBalanceIsRightAfterAnEntryMovesChangesOrGo
   screen.close();
   EXPECT_EQ(monthAsPeerReads(2024, 1, fields),
             (QStringList{"02|교통비|-999999999", "03|식대|-1000029994", "02|잔돈|-999999994"}));
+}
+
+// A month made when the balance held nine places, with an entry in it:
+// opened on the screen, a 999,999,999 expense typed and saved at once is
+// balanced in the file, the earlier entry kept.
+TEST_F(CashBookScreenTest, AnOlderMonthBalancesA999999999Expense) {
+  QList<dbf::FieldDef> older = periodTableLayouts().front().fields;
+  for (dbf::FieldDef& field : older)
+    if (field.name == u"SLB13") field.width = 9;
+  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/COIN")));
+  dbf::Table::create(coinMonthFile(dataFolder(), {2024, 1}), older);
+  {
+    dbf::Table month;
+    xOpenCoinDB(dataFolder(), month, true, false, QStringLiteral("202401"));
+    addEntry(month, "01", "잔돈", 5, 0, {{"SLB13", QStringLiteral("5")}});
+  }
+  show();
+  enter("02", "큰 지출", "0", "999,999,999");
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  screen.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB12", "SLB13"}),
+            (QStringList{"01|잔돈|0|5", "02|큰 지출|999999999|-999999994"}));
 }
 
 TEST_F(CashBookScreenTest, TheVatBoxTakesTheVatOfTheAmount) {

@@ -13,7 +13,11 @@
 
 #include <QFileInfo>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -29,6 +33,15 @@ class CashBookTest : public MoneyFolderTest {
     third = addEntry(table, "03", "식대", 0, 30000);
     second = addEntry(table, "02", "교통비", 0, 20000);
     recalcCoinMonth(table);
+  }
+
+  // A month made before the balance took twelve places: its layout then.
+  static void makeNineDigitBalanceMonth(int year, int month) {
+    QList<dbf::FieldDef> older = periodTableLayouts().front().fields;
+    for (dbf::FieldDef& field : older)
+      if (field.name == u"SLB13") field.width = 9;
+    ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/COIN")));
+    dbf::Table::create(coinMonthFile(dataFolder(), {year, month}), older);
   }
 
   dbf::Table table;
@@ -102,17 +115,18 @@ TEST_F(CashBookTest, TheRecomputeKeepsTheScreensOrderAndRow) {
   EXPECT_EQ(table.recNo(), third);
 }
 
-// A month made before the balance took twelve places keeps its nine.
-TEST_F(CashBookTest, ABalanceThatNoLongerFitsStopsAtItsEntry) {
-  QList<dbf::FieldDef> older = periodTableLayouts().front().fields;
-  for (dbf::FieldDef& field : older)
-    if (field.name == u"SLB13") field.width = 9;
-  ASSERT_TRUE(QDir().mkpath(dataFolder() + QStringLiteral("/COIN")));
-  dbf::Table::create(coinMonthFile(dataFolder(), {2024, 1}), older);
+// Opened while no one else has it open, an older month takes the balance's
+// twelve places, its entries kept, and a 999,999,999 expense balances; open
+// elsewhere, it keeps its nine and a balance past them stops at its entry.
+TEST_F(CashBookTest, AnOlderMonthTakesTheWideBalanceWhenNoOneElseHasItOpen) {
+  makeNineDigitBalanceMonth(2024, 1);
+  dbf::Table elsewhere;  // another PC's cash book on the month
+  xOpenCoinDB(dataFolder(), elsewhere, true, false, QStringLiteral("202401"));
   openMonth(table, 2024, 1);
-  addEntry(table, "01", "큰돈", 999'999'999, 0);
+  addEntry(table, "01", "큰돈", 999'999'999, 0, {{"SLB03", QStringLiteral("적요")}});
   addEntry(table, "02", "이자", 1, 0);
   addEntry(table, "03", "다음", 5, 0);
+  EXPECT_EQ(table.fields().value(table.fieldIndex(u"SLB13")).width, 9);
   try {
     recalcCoinMonth(table);
     ADD_FAILURE() << "no failure";
@@ -121,6 +135,37 @@ TEST_F(CashBookTest, ABalanceThatNoLongerFitsStopsAtItsEntry) {
   }
   table.close();
   EXPECT_EQ(monthAsPeerReads(2024, 1, kDayBalance), (QStringList{"01|999999999", "02|", "03|"}));
+
+  elsewhere.close();
+  openMonth(table, 2024, 1);
+  EXPECT_EQ(table.fields().value(table.fieldIndex(u"SLB13")).width, 12);
+  addEntry(table, "04", "지출", 0, 999'999'999);
+  addEntry(table, "05", "또 지출", 0, 999'999'999);
+  recalcCoinMonth(table);
+  table.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB11", "SLB12", "SLB13"}),
+            (QStringList{"01|큰돈|적요|999999999|0|999999999", "02|이자||1|0|1000000000", "03|다음||5|0|1000000005",
+                         "04|지출||0|999999999|6", "05|또 지출||0|999999999|-999999993"}));
+}
+
+// Two PCs open an older month at once: one widens it, held alone for a
+// moment, and the other opens it once that moment is over.
+TEST_F(CashBookTest, AMonthBeingWidenedElsewhereOpensOnceItIsDone) {
+  makeNineDigitBalanceMonth(2024, 1);
+  std::atomic<bool> held = false;
+  std::thread otherPc([&] {
+    dbf::Table alone;
+    alone.setFolder(dataFolder() + QStringLiteral("/COIN"));
+    alone.setTableName(QStringLiteral("DB202401.DBF"));
+    alone.setExclusive(true);
+    alone.open();
+    held = true;
+    QThread::msleep(300);
+  });
+  while (!held) QThread::msleep(5);
+  EXPECT_NO_THROW(openMonth(table, 2024, 1));
+  otherPc.join();
+  EXPECT_TRUE(table.isOpen());
 }
 
 TEST_F(CashBookTest, AmountsThatDoNotFitTheirFieldsAreNamed) {

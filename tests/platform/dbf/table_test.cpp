@@ -21,6 +21,7 @@ using dbf::Environment;
 using dbf::FieldDef;
 using dbf::Table;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 class TableTest : public ::testing::Test {
  protected:
@@ -220,6 +221,51 @@ TEST_F(TableTest, PackKeepsLiveRowsInOrderAndLeavesNoOtherFile) {
   table.pack();
   Table other;
   EXPECT_EQ(failureOf([&] { open(other); }), Failure::Kind::Busy);
+}
+
+// A field widened in place: every row keeps its value and its flag, the
+// fields after it move and the tags read them where they now are, and only
+// a table held alone is rewritten.
+TEST_F(TableTest, WidenedFieldKeepsEveryRowAndItsTags) {
+  fill(3, {2});
+  {
+    Table table;
+    open(table, true);
+    table.createTag({QStringLiteral("QTY"), QStringLiteral("QTY")});
+  }
+  Table shared;
+  open(shared);
+  EXPECT_EQ(failureOf([&] { shared.widenField(u"QTY", 9); }), Failure::Kind::Busy);
+  shared.close();
+
+  Table table;
+  open(table, true);
+  EXPECT_EQ(failureOf([&] { table.widenField(u"NONE", 9); }), Failure::Kind::NotFound);
+  EXPECT_EQ(failureOf([&] { table.widenField(u"QTY", 4); }), Failure::Kind::InvalidArgument);
+  EXPECT_EQ(failureOf([&] { table.widenField(u"QTY", 21); }), Failure::Kind::InvalidArgument);
+  table.widenField(u"CODE", 8);
+  table.widenField(u"QTY", 9);
+  EXPECT_EQ(table.fields().value(1).width, 9);
+  table.go(3);
+  table.setNumber(u"QTY", 999'999'999);
+  table.commit();
+  table.close();
+
+  open(table);
+  QList<std::tuple<QString, QString, bool>> rows;
+  for (qint64 n = 1; n <= table.recordCount(); ++n) {
+    table.go(n);
+    rows.append({table.text(u"CODE"), table.text(u"QTY"), table.isDeleted()});
+  }
+  EXPECT_EQ(rows, (QList<std::tuple<QString, QString, bool>>{{u"R1      "_s, u"        1"_s, false},
+                                                               {u"R2      "_s, u"        2"_s, true},
+                                                               {u"R3      "_s, u"999999999"_s, false}}));
+  table.setOrder(table.orderOf(u"QTY"));
+  EXPECT_TRUE(table.seek(u"999999999"));
+  EXPECT_EQ(table.recNo(), 3);
+  const QByteArray bytes = fileBytes();
+  EXPECT_EQ(bytes.size(), kHeaderLength + 3 * (kRecordLength + 2 + 5) + 1);
+  EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), (QStringList{QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}));
 }
 
 TEST_F(TableTest, ZapEmptiesTheTable) {

@@ -1,6 +1,8 @@
 // Every amount box of placeon, found from the program itself: the screens
-// and dialogs its menu opens, every window they open at once, and the form
-// each screen's New key (F2) opens. A number box must know the limit of the
+// and dialogs its menu opens, every window they open at once, the form
+// each screen's New key (F2) opens, and the windows a screen opens on the
+// record it stands on (kRecordWindows), a screen shown modally swept as a
+// screen. A number box must know the limit of the
 // field it is saved to (TxEdit::setAmountLimit), so a box added later
 // without one fails here; every value typed or pasted into it is kept whole,
 // and a save is refused naming the limit exactly when it passes it.
@@ -14,8 +16,10 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
+#include "foundation/screens/data_screen.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/dbf/table.h"
 #include "shell/start/data_folder_start.h"
@@ -30,6 +34,7 @@
 #include <QDirIterator>
 #include <QPointer>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -76,7 +81,23 @@ struct TypedBeside {
   const char* box;
   const char* text;
 };
-constexpr TypedBeside kTypedBeside[] = {{"TFormSLTaxItem", "SLTAXB04_1", "품목"}};
+constexpr TypedBeside kTypedBeside[] = {{"TFormSLTaxItem", "SLTAXB04_1", "품목"},
+                                       {"TFormSLLstMain", "xEditLST03", "거래"},
+                                       {"TFormSLCashBillGet", "EditCollectMemo", "방문수금"}};
+
+// Windows a screen opens on the record it stands on, each opened from its
+// screen as the user opens it (a button or a key), once on each of the
+// screen's rows in turn while its amounts are owed a save.
+struct RecordWindow {
+  const char* screen;
+  const char* button;  // or nullptr for key
+  Qt::Key key;
+  const char* window;  // as formName names it
+};
+constexpr RecordWindow kRecordWindows[] = {
+    {"TFormCorpMain", "SpeedButtonLST", Qt::Key_unknown, "TFormSLLstMain"},  // 거래내역
+    {"TFormSLCashBill", nullptr, Qt::Key_F5, "TFormSLCashBillGet"},          // 수금
+};
 
 void typeBeside(QWidget* form, const QString& formName) {
   for (const TypedBeside& beside : kTypedBeside) {
@@ -88,9 +109,7 @@ void typeBeside(QWidget* form, const QString& formName) {
 }
 
 // A save may refuse an amount its box keeps by a rule of its form, named
-// in the form's own words: a bill field holds -999,999 to 9,999,999 won;
-// the tax entry screen refuses a unit price its pre-printed form (the
-// first, by default) cannot print.
+// in the form's own words: a bill field holds -999,999 to 9,999,999 won.
 struct OwnRefusal {
   const char* form;
   const char* field;
@@ -99,7 +118,7 @@ struct OwnRefusal {
 constexpr OwnRefusal kOwnRefusals[] = {
     {"TFormSLCashBillZoe", "BCMS97", "조정금액은 -999,999원부터 9,999,999원까지입니다"},
     {"TFormSLCashBillAdd", "BCMS96", "추가출금액은 -999,999원부터 9,999,999원까지입니다"},
-    {"TFormSLTaxItem", "SLTAXB06", "단가(세금계산서 1번 양식)의 최대범위(999,999,999원)를 넘어섰습니다"},
+    {"TFormSLCashBillGet", "BCMS98", "수금액은 -999,999원부터 9,999,999원까지입니다"},
 };
 
 bool refusedByOwnRule(const QString& form, const QString& field, const QString& message) {
@@ -258,6 +277,32 @@ class MoneyBoxesTest : public ProgramFolderTest {
     box->setText(before);
   }
 
+  // The records the screens' windows open on: a company, and CMS members
+  // paying by account transfer from this month, more than values to save,
+  // whose bills the collection screen builds.
+  static void addRecords() {
+    dbf::Table companies;
+    xOpenSLC(openerDataFolder(), companies, true, false);
+    companies.append();
+    companies.setText(u"SLM05", QStringLiteral("         1"));
+    companies.setText(u"SLM01", QStringLiteral("대한물산"));
+    companies.commit();
+    dbf::Table members;
+    xOpenSLCMS(openerDataFolder(), members, true, false);
+    for (int member = 1; member <= 10; ++member) {
+      members.append();
+      members.setText(u"SLCMS01", QString::number(100 + member).rightJustified(10));
+      members.setText(u"SLCMS02", QStringLiteral("T%1").arg(member));
+      members.setText(u"SLCMS03", QStringLiteral("회원%1").arg(member));
+      members.setText(u"SLCMS51", QStringLiteral("1"));
+      members.setText(u"SLCMS21", QStringLiteral("11"));
+      members.setNumber(u"SLCMS07", 10000);
+      members.setText(u"SLCMS31", QDate::currentDate().toString(u"yyyy.MM"));
+      members.setText(u"SLCMS32", QStringLiteral("2099.12"));
+      members.commit();
+    }
+  }
+
   // The dialogs the collection screen opens on a bill, opened on one bill of
   // this month, each again until every value owed a save was saved.
   void sweepBillDialogs() {
@@ -291,12 +336,22 @@ class MoneyBoxesTest : public ProgramFolderTest {
   }
 
   // While it runs, every modal window that shows is swept and closed, so a
-  // command that opens one returns.
+  // command that opens one returns; a screen shown modally is swept as a
+  // screen.
   void closeModalsAsTheyShow() {
     auto* timer = new QTimer(&m_owner);
     QObject::connect(timer, &QTimer::timeout, &m_owner, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || !modal->isVisible()) return;
+      if (!modal || !modal->isVisible() || m_modalScreens.contains(modal)) return;
+      if (qobject_cast<DataScreen*>(modal)) {
+        QPointer<QWidget> screen = modal;
+        m_modalScreens.insert(modal);
+        makeActive(modal);
+        sweepScreen(screen, [] { return false; });
+        m_modalScreens.remove(modal);
+        if (screen) screen->close();
+        return;
+      }
       sweep(modal);
       saveNext(modal);
       if (!modal->isVisible()) return;
@@ -304,6 +359,91 @@ class MoneyBoxesTest : public ProgramFolderTest {
       else modal->close();
     });
     timer->start(20);
+  }
+
+  // Sweeps screen, then the form its New key (F2) opens, then saves each
+  // value owed from a fresh form, then the windows it opens on a record.
+  // reopen shows the screen again when an Escape closed it (false when it
+  // cannot).
+  void sweepScreen(QPointer<QWidget> screen, const std::function<bool()>& reopen) {
+    sweep(screen, false);
+    QTest::keyClick(screen, Qt::Key_F2);
+    QTest::qWait(50);
+    if (!screen) return;
+    sweep(screen);
+    QTest::keyClick(screen, Qt::Key_Escape);
+    QTest::qWait(50);
+    // Each value owed a save, from a fresh form each time (a modal one is
+    // saved as it shows).
+    for (qsizetype owed = m_saves.size(); screen && owed > 0;) {
+      if (!screen->isVisible() && !reopen()) return;  // closed by the Escape of a modal's form
+      QTest::keyClick(screen, Qt::Key_F2);
+      QTest::qWait(50);
+      if (!screen) return;
+      if (saveNext(screen) == Save::Refused) QTest::keyClick(screen, Qt::Key_Escape);
+      QTest::qWait(50);
+      if (m_saves.size() == owed) break;
+      owed = m_saves.size();
+    }
+    if (screen) openRecordWindows(screen, reopen);
+  }
+
+  // Keys act in the active window: a window shown over a screen kept on
+  // top is not always made the application's active window offscreen.
+  static void makeActive(QWidget* window) {
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window);
+    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+  }
+
+  bool owesSaves(const QString& form) const {
+    return std::any_of(m_saves.begin(), m_saves.end(), [&](const OwedSave& s) { return s.form == form; });
+  }
+
+  // The windows of kRecordWindows screen opens, on its rows in turn.
+  void openRecordWindows(const QPointer<QWidget>& screen, const std::function<bool()>& reopen) {
+    const QString name = formName(screen);
+    for (const RecordWindow& way : kRecordWindows) {
+      if (name != QLatin1String(way.screen)) continue;
+      const QString window = QLatin1String(way.window);
+      for (int row = 0; screen && (row == 0 || owesSaves(window)); ++row) {
+        if (!screen->isVisible() && !reopen()) return;
+        const qsizetype owed = m_saves.size();
+        if (!standOnRow(screen, row)) {
+          m_faults << name + QStringLiteral(": no record to open ") + window + QStringLiteral(" on");
+          break;
+        }
+        makeActive(screen);
+        if (way.button) {
+          auto* button = screen->findChild<QAbstractButton*>(QLatin1String(way.button));
+          if (!button) break;
+          button->click();
+        } else {
+          QTest::keyClick(screen, way.key);
+        }
+        QTest::qWait(50);
+        if (row > 0 && m_saves.size() == owed) break;
+      }
+      if (std::none_of(m_found.begin(), m_found.end(), [&](const FoundBox& f) { return f.form == window; }))
+        m_faults << name + QStringLiteral(": did not open ") + window;
+    }
+  }
+
+  // The row-th row of the screen's records (counting again from the top
+  // past the last) made current in its grid, the one shown first, the
+  // screen browsing.
+  static bool standOnRow(QWidget* screen, int row) {
+    if (auto* records = qobject_cast<DataScreen*>(screen); records && records->mode() != ScreenMode::Browse)
+      QTest::keyClick(screen, Qt::Key_Escape);
+    QList<QTableView*> grids = screen->findChildren<QTableView*>();
+    std::stable_partition(grids.begin(), grids.end(), [](const QTableView* grid) { return grid->isVisible(); });
+    for (QTableView* grid : grids) {
+      const int rows = grid->model() ? grid->model()->rowCount() : 0;
+      if (rows == 0) continue;
+      grid->setCurrentIndex(grid->model()->index(row % rows, std::max(grid->currentIndex().column(), 0)));
+      return true;
+    }
+    return false;
   }
 
   struct OwedSave {
@@ -319,6 +459,7 @@ class MoneyBoxesTest : public ProgramFolderTest {
   QSet<QString> m_savedBoxes;
   QSet<QString> m_seen;
   QSet<QString> m_typed;
+  QSet<QWidget*> m_modalScreens;  // being swept
   QList<FoundBox> m_found;
   QStringList m_faults;
 };
@@ -328,6 +469,7 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
     ScriptedMessageBoxes makeDataFolder(true);
     prepareDataFolderAtStart();
   }
+  addRecords();
   ScriptedMessageBoxes boxes(true);
   m_boxes = &boxes;
   TFormMainIK main;
@@ -339,26 +481,10 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
     if (command.action == CommandAction::Modal) continue;
     QPointer<QWidget> screen = main.screens().screen(command.target);
     if (!screen || !screen->isVisible()) continue;
-    sweep(screen, false);
-    // The record form or the panel its New key opens.
-    QTest::keyClick(screen, Qt::Key_F2);
-    QTest::qWait(50);
-    if (!screen) continue;
-    sweep(screen);
-    QTest::keyClick(screen, Qt::Key_Escape);
-    QTest::qWait(50);
-    // Each value owed a save, from a fresh form each time (a modal one is
-    // saved as it shows).
-    for (qsizetype owed = m_saves.size(); screen && owed > 0;) {
-      if (!screen->isVisible()) main.runCommand(command.component);  // closed by the Escape of a modal's form
-      QTest::keyClick(screen, Qt::Key_F2);
-      QTest::qWait(50);
-      if (!screen) break;
-      if (saveNext(screen) == Save::Refused) QTest::keyClick(screen, Qt::Key_Escape);
-      QTest::qWait(50);
-      if (m_saves.size() == owed) break;
-      owed = m_saves.size();
-    }
+    sweepScreen(screen, [&] {
+      main.runCommand(command.component);
+      return screen && screen->isVisible();
+    });
     if (screen) screen->close();
   }
   sweepBillDialogs();
@@ -376,7 +502,7 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
   QStringList forms;
   for (const FoundBox& found : m_found) forms << found.form;
   for (const char* form : {"TFormSLTaxItem", "TFormSLECashData", "TFormCoinMain", "TFormBankMain", "TFormSLCashBillZoe",
-                           "TFormSLCashBillAdd"})
+                           "TFormSLCashBillAdd", "TFormSLLstMain", "TFormSLCashBillGet"})
     EXPECT_TRUE(forms.contains(QLatin1String(form))) << form;
 }
 

@@ -261,10 +261,11 @@ TEST_F(InvoicePrintTest, TheOfficialLayoutPrintsOnePagePerInvoice) {
 
 // The pre-printed forms on the text target: form 1 with its business lines
 // split at 16 bytes in two copies, form 2 in one copy with the whole
-// lines, form 3 with the 14-byte name split and a quantity too wide for
-// its three cells, form 4 with the buyer's number cell by cell and "○"
-// beside the kind of issue. A unit price wider than its cell's mask
-// prints whole, ending where the cell ends.
+// lines, form 3 with the 14-byte name split and a quantity wider than its
+// three cells printed whole, form 4 with the buyer's number cell by cell and
+// "○" beside the kind of issue. A unit price wider than its cell's mask
+// prints whole, ending where the cell ends, and the quantity beside it
+// moves left instead of being hidden.
 TEST_F(InvoicePrintTest, ThePrePrintedFormsPlaceTheirValues) {
   addStatement(QStringLiteral("1000-00007"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사AB"),
                QStringLiteral("2024.03.05"),

@@ -100,6 +100,21 @@ TEST_F(TaxPrintTest, FormTwoKeepsTheQuantityBesideAWidePrice) {
   EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral(" -9,999,999 +1 +-9,999,999")))) << printed.toStdString();
 }
 
+// Form 1: the widest unit price keeps the quantity beside it and its unit
+// after it; balances of ten digits and a sign, wider than their nine
+// places, print whole, each caption moved left with its balance.
+TEST_F(TaxPrintTest, FormOnePrintsTheWidestPriceAndBalancesWhole) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"),
+               {{"1", "2024.03.01", QStringLiteral("부품"), 1, -5, -5, 0},
+                {"2", "2024.03.02", QStringLiteral("설비"), 1, -2'140'000'000, -2'140'000'000, 0}},
+               -7'859'999'994);
+  const QString printed = cp949::decode(printedStatement(QStringLiteral("1000-00001"), supplier("1")));
+  EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral(" 1 -2,140,000,000 EA")))) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QRegularExpression(QStringLiteral("이전미수 *-7,859,999,994 +결제잔액 *-9,999,999,999"))))
+      << printed.toStdString();
+}
+
 // Form 1 on the printer, here a PDF file: the sheet of two copies, each
 // text at its cell.
 TEST_F(TaxPrintTest, FormOneGoesToThePrinter) {
