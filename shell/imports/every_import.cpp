@@ -4,7 +4,11 @@
 #include "companies/register/company_importer.h"
 #include "companies/releases/release_imports.h"
 #include "cms/members/imports/member_imports.h"
+#include "office/lookup_tables/lookup_table_imports.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "placement/imports/placement_imports.h"
 
-QList<RegisteredImport> everyImport() { return placementImports() + companyImports() + releaseImports() + memberImports() + billingImports() + organiserImports(); }
+QList<RegisteredImport> everyImport() {
+  return placementImports() + companyImports() + releaseImports() + memberImports() + billingImports() +
+         organiserImports() + lookupTableImports();
+}

@@ -13,6 +13,8 @@
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_import.h"
 #include "companies/releases/release_records.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/lookup_tables/lookup_tables.h"
 #include "placement/imports/ledger_import.h"
 #include "placement/ledger/placement_table_layouts.h"
 #include "platform/dbf/table.h"
@@ -168,6 +170,20 @@ void storeOddRelease(const QString& dataFolder) {
   writeRelease(releases, {.serialFrom = u"SN-300"_s, .model = u"=합계"_s, .productSpecs = u"0012"_s});
 }
 
+// The samples of the lookup tables' imports: the editors' caption row, two
+// values of their own, the value the text.
+void addLookupSamples(std::map<QString, Sample>& samples) {
+  for (const LookupTableMember& member : lookupTableMembers()) {
+    Sample sample;
+    sample.captions = {kLookupOrderCaption, kLookupValueCaption};
+    sample.good = {u"001"_s, u"가값"_s};
+    sample.other = {u"002"_s, u"나값"_s};
+    sample.text = 1;
+    sample.entries = false;
+    samples[member.editorKey()] = sample;
+  }
+}
+
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
@@ -178,7 +194,7 @@ std::map<QString, Sample> samples() {
   const QStringList memberCaptions = {u"관리번호"_s, u"고객명"_s,   u"계약일자"_s, u"월납입액"_s, u"약정일"_s,  u"미수금"_s,
                                       u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
                                       u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
-  return {
+  std::map<QString, Sample> known = {
       ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s, true),
       ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s, true),
       ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s, true),
@@ -244,6 +260,8 @@ std::map<QString, Sample> samples() {
         {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1, true,
         storeScreenEntry}},
   };
+  addLookupSamples(known);
+  return known;
 }
 
 // Every live row of the tables, each field as stored, in file order.
@@ -294,6 +312,7 @@ class ImportRound : public BillingFolderTest {
     registerOrganiserTables();
     registerPlacementTables();
     registerCompanyTables();
+    registerShellTables();
   }
 
   // Books of their own for each import: three members with their bills of
@@ -303,6 +322,12 @@ class ImportRound : public BillingFolderTest {
          {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "SLMODEL", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
         QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
+    for (const LookupTableMember& member : lookupTableMembers()) {
+      const QString path = dataFolder() + u'/' + member.fileName();
+      QFile::remove(path);
+      QFile::remove(QString(path).replace(u".DBF"_s, u".NSX"_s));
+      dbf::Table::create(path, findTableLayout(member.fileName())->fields);
+    }
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file :
@@ -447,7 +472,8 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
 
     // Emptying the books for a sheet with a row it must refuse empties
     // nothing.
-    if (import.open(dataFolder(), sample.month)->sheetImport().initAllowed) {
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    if (initOffered) {
       const SheetImportResult init =
           run(import, sample, {sample.captions, with(sample.other, sample.text, u"🙂"_s), sample.good}, u"init"_s);
       EXPECT_FALSE(init.ran);
@@ -470,6 +496,11 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
     for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
       SCOPED_TRACE(mode.toStdString());
       const SheetImportResult back = run(import, sample, exported, mode, true);
+      if (!initOffered && mode == u"init") {
+        EXPECT_FALSE(back.ran);
+        EXPECT_EQ(dump(tables), once);
+        continue;
+      }
       EXPECT_TRUE(back.ran);
       EXPECT_EQ(back.counts.processed() + back.counts.existing, exported.size() - 1);
       if (mode == u"init")
