@@ -64,19 +64,20 @@ class RowQueue {
 
 void readInto(const SheetRows& source, RowQueue& queue) {
   std::exception_ptr failure;
+  RowBatch batch;
+  bool open = true;
   try {
-    RowBatch batch;
-    bool open = true;
     source([&](int row, const QStringList& cells) {
       batch.emplace_back(row, cells);
       if (batch.size() < kRowsPerBatch) return true;
       open = queue.push(std::exchange(batch, {}));
       return open;
     });
-    if (open && !batch.empty()) queue.push(std::move(batch));
   } catch (...) {
     failure = std::current_exception();
   }
+  // The rows read before the end, or before a failure, reach the visitor.
+  if (open && !batch.empty()) queue.push(std::move(batch));
   queue.end(failure);
 }
 
