@@ -29,9 +29,12 @@ class MemberImportSession : public ImportSession {
   }
   ~MemberImportSession() override { m_import.End(); }
   SheetImport sheetImport() override {
-    if constexpr (std::is_same_v<Import, TSLCashPriImport>) return pastWithdrawalSheetImport(m_import);
-    return memberSheetImport(m_name, m_import.target(), !std::is_same_v<Import, TSLCashPriImport>,
-                             [this](const QString& mode, const QStringList& cells) { return m_import.ImportRow(mode, cells); });
+    if constexpr (std::is_same_v<Import, TSLCashPriImport>)
+      return pastWithdrawalSheetImport(m_import);
+    else
+      return memberSheetImport(m_name, m_import.target(), true, [this](const QString& mode, const QStringList& cells) {
+        return m_import.ImportRow(mode, cells);
+      });
   }
 
  private:
