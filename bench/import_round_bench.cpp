@@ -2,16 +2,17 @@
 // sheet of 50,000 rows into a bank book of 50,000 rows in every mode (the
 // sheet is the book's own export, so "skip" and "over" find every row and
 // "init" writes them all anew), each run on a fresh copy of the book; and
-// a sheet of 100,000 job seekers into an empty ledger.
+// the job-seekers ledger's own export of 100,000 seekers, every default
+// column, into an empty ledger.
+#include "bench/bank_book_seed.h"
 #include "foundation/excel/export_rows.h"
 #include "foundation/excel/sheet_import.h"
-#include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
 #include "foundation/tables/table_openers.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "office/agency/job_agency_openers.h"
-#include "organiser/organiser_tables.h"
+#include "placement/imports/ledger_import.h"
 #include "placement/imports/ledger_importers.h"
 #include "placement/imports/placement_imports.h"
 #include "placement/ledger/placement_table_layouts.h"
@@ -34,32 +35,15 @@ const char* const kBookFiles[] = {"SLBANK.DBF", "SLBANK.SMT", "SLBANK.NSX"};
 struct BankFixture {
   BankFixture() {
     qputenv("PLACEON_HOME", folder.path().toLocal8Bit());
-    registerOrganiserTables();
     const QString original = folder.path() + QStringLiteral("/original");
     QDir().mkpath(original);
-    const QString path = original + QStringLiteral("/SLBANK.DBF");
-    dbf::Table::create(path, findTableLayout(u"SLBANK.DBF")->fields);
-    dbf::Table table;
-    table.setTableName(path);
-    table.setExclusive(true);
-    table.open();
-    table.createTags(findCatalogueRow(QStringLiteral("SLBANK.DBF"))->tags);
-    table.setFastMode(true);
-    for (int n = 1; n <= kBookRows; ++n) {
-      table.append();
-      table.setText(u"SLB01", QStringLiteral("2024.%1.%2")
-                                  .arg(1 + n * 12 / (kBookRows + 1), 2, 10, QLatin1Char('0'))
-                                  .arg(1 + n % 28, 2, 10, QLatin1Char('0')));
+    seedBankBook(original + QStringLiteral("/SLBANK.DBF"), kBookRows, [](dbf::Table& table, int n) {
       table.setText(u"SLB02", QStringLiteral("입금%1").arg(n % 97));
       table.setText(u"SLB03", QStringLiteral("은행%1").arg(n % 10));
       table.setNumber(u"SLB11", 1000 + n);
       table.setNumber(u"SLB13", n);
-      table.commit();
-      table.unlockRecord();
-    }
-    table.setFastMode(false);
-    table.close();
-
+    });
+    dbf::Table table;
     xOpenSLBANK(original, table, true, false);
     QList<int> all;
     for (int i = 0; i < bankExchangeColumns().size(); ++i) all.append(i);
@@ -112,15 +96,67 @@ BENCHMARK_CAPTURE(BM_BankSheetIntoFullBook, init, "init")->Unit(benchmark::kSeco
 
 constexpr int kSeekers = 100'000;
 
+// A value of field for seeker n that the import keeps as it is.
+QString seekerValue(const ImportColumn& column, const dbf::FieldDef& field, int n) {
+  switch (column.treatment) {
+    case ImportTreatment::Code: return QString::number(n);
+    case ImportTreatment::Date:
+      return QStringLiteral("20%1.%2.%3")
+          .arg(10 + n % 15)
+          .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
+          .arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+    case ImportTreatment::Phone: return QStringLiteral("010-%1-%2").arg(1000 + n % 9000).arg(1000 + n / 10 % 9000);
+    case ImportTreatment::Age: return QString::number(20 + n % 60);
+    case ImportTreatment::Number: return QString::number(n % 5000);
+    case ImportTreatment::AsIs:
+      if (field.width < 4) return QString::number(n % 10);
+      return (QStringLiteral("값") + QString::number(n)).left(field.width - 2);
+    case ImportTreatment::RightAligned: return QString::number(n % 10).rightJustified(field.width);
+    case ImportTreatment::Ignored: return {};
+  }
+  return {};
+}
+
+// The ledger's own export, every default column, of a ledger of kSeekers
+// seekers each of whose fields holds something.
 struct SeekerSheet {
   SeekerSheet() {
     qputenv("PLACEON_HOME", folder.path().toLocal8Bit());
     registerPlacementTables();
-    QList<QStringList> rows = {{QStringLiteral("번호"), QStringLiteral("등록일"), QStringLiteral("성명")}};
-    for (int n = 1; n <= kSeekers; ++n)
-      rows.append({QString::number(n), QStringLiteral("2024.03.05"), QStringLiteral("홍길동%1").arg(n)});
+    const QString original = folder.path() + QStringLiteral("/original");
+    QDir().mkpath(original);
+    const LedgerImport& import = seekerImport();
+    dbf::Table::create(original + QStringLiteral("/ILM.DBF"), findTableLayout(u"ILM.DBF")->fields);
+    {
+      dbf::Table ledger;
+      xOpenILM(original, ledger, true, false);
+      ledger.setFastMode(true);
+      for (int n = 1; n <= kSeekers; ++n) {
+        ledger.append();
+        for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+          for (const ImportColumn& column : *columns) {
+            const int index = ledger.fieldIndex(column.field);
+            if (index < 0) continue;
+            const dbf::FieldDef& field = ledger.fields()[index];
+            const QString value = seekerValue(column, field, n);
+            if (column.field == import.codeField)
+              ledger.setText(column.field, value.rightJustified(field.width));
+            else
+              ledger.setText(column.field, value);
+          }
+        import.writeKeys(ledger);
+        ledger.commit();
+        ledger.unlockRecord();
+      }
+      ledger.setFastMode(false);
+    }
+    const RegisteredImport seekers = placementImports().value(0);
     path = folder.path() + QStringLiteral("/seekers.xlsx");
-    sheet::writeXlsx(path, rows);
+    QList<int> all;
+    for (int i = 0; i < import.exportFields.size(); ++i) all.append(i);
+    const QList<QStringList> rows = seekers.exportRows(original, {});
+    columns = int(rows.value(0).size());
+    sheet::writeXlsx(path, rows, {}, fieldKinds(import.exportFields, all));
   }
 
   QString freshFolder() {
@@ -133,6 +169,7 @@ struct SeekerSheet {
 
   QTemporaryDir folder;
   QString path;
+  int columns = 0;
 };
 
 void BM_SeekerSheetIntoLedger(benchmark::State& state) {
@@ -151,6 +188,7 @@ void BM_SeekerSheetIntoLedger(benchmark::State& state) {
                                                     sheetFileRows(seekers.path), QStringLiteral("skip"), dialogue);
     if (!result.ran || result.counts.processed() != kSeekers) state.SkipWithError("the import did not run through");
   }
+  state.counters["columns"] = seekers.columns;
 }
 
 BENCHMARK(BM_SeekerSheetIntoLedger)->Unit(benchmark::kSecond)->Iterations(1);

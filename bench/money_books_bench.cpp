@@ -4,12 +4,9 @@
 // overall (from the saved row's place in date order to the last row).
 // Each run changes the saved row's deposit, so the walk rewrites the rows
 // after it.
+#include "bench/bank_book_seed.h"
 #include "organiser/money_books/bank_balances.h"
-#include "organiser/organiser_tables.h"
-
 #include "platform/dbf/table.h"
-#include "foundation/tables/table_catalogue.h"
-#include "foundation/tables/table_layouts.h"
 
 #include <QTemporaryDir>
 
@@ -24,29 +21,12 @@ QString bankOf(int n) { return QStringLiteral("은행%1").arg(n % kBanks); }
 
 struct Book {
   Book() {
-    registerOrganiserTables();
-    const QString path = folder.path() + QStringLiteral("/SLBANK.DBF");
-    dbf::Table::create(path, findTableLayout(u"SLBANK.DBF")->fields);
-    dbf::Table table;
-    table.setTableName(path);
-    table.setExclusive(true);
-    table.open();
-    table.createTags(findCatalogueRow(QStringLiteral("SLBANK.DBF"))->tags);
-    table.setFastMode(true);
-    for (int n = 1; n <= kRows; ++n) {
-      table.append();
-      table.setText(u"SLB01", QStringLiteral("2024.%1.%2")
-                                  .arg(1 + n * 12 / (kRows + 1), 2, 10, QLatin1Char('0'))
-                                  .arg(1 + n % 28, 2, 10, QLatin1Char('0')));
+    seedBankBook(folder.path() + QStringLiteral("/SLBANK.DBF"), kRows, [](dbf::Table& table, int n) {
       table.setText(u"SLB02", n % 500 ? QStringLiteral("입금") : QStringLiteral("잔액실사"));
       table.setText(u"SLB03", bankOf(n));
       table.setNumber(u"SLB11", n % 3 ? 10000 : 0);
       table.setNumber(u"SLB12", n % 3 ? 0 : 7000);
-      table.commit();
-      table.unlockRecord();
-    }
-    table.setFastMode(false);
-    table.close();
+    });
     recalcAllBalances(folder.path());
   }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/excel_export.h"
 #include "companies/releases/release_importer.h"
+#include "companies/releases/release_imports.h"
 #include "companies/releases/release_records.h"
 #include "companies/releases/release_search.h"
 #include "companies/releases/release_search_dialogs.h"
@@ -78,17 +79,7 @@ void TFormSLModelAll::closeDataSet() {
 void TFormSLModelAll::exportToExcel() {
   // The export walks the rows; the grid stays on the release it showed.
   const qint64 shown = m_releases.eof() ? 0 : m_releases.recNo();
-  TFormDBF2Excel::exportTable(this, m_releases,
-                              {{QStringLiteral("SLMODEL01"), QStringLiteral("일련번호(부터)")},
-                               {QStringLiteral("SLMODEL02"), QStringLiteral("일련번호(까지)")},
-                               {QStringLiteral("SLMODEL03"), QStringLiteral("출고일자")},
-                               {QStringLiteral("SLMODEL04"), QStringLiteral("모델명")},
-                               {QStringLiteral("SLMODEL05"), QStringLiteral("제품사양")},
-                               {QStringLiteral("SLMODEL06"), QStringLiteral("수입원")},
-                               {QStringLiteral("SLMODEL09"), QStringLiteral("맵시리얼")},
-                               {QStringLiteral("SLMODEL07"), QStringLiteral("판매처코드")},
-                               {QStringLiteral("SLMODEL08"), QStringLiteral("판매처명")}},
-                              QStringLiteral("SLModelAll"));
+  TFormDBF2Excel::exportTable(this, m_releases, releaseExportFields(), QStringLiteral("SLModelAll"));
   if (shown > 0) m_releases.go(shown);
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/dbf/table.h"
 #include "foundation/excel/excel_import.h"
-#include "companies/releases/release_import.h"
+#include "companies/releases/release_imports.h"
 #include "foundation/widgets/message_boxes.h"
 
 void TSLModelimport::Run(QWidget* parent) {
@@ -10,11 +10,8 @@ void TSLModelimport::Run(QWidget* parent) {
   const int order = releases.order();
   TFormExcel2DBF form(parent);
   form.Title = QStringLiteral("표준") + QStringLiteral(" 엑셀포맷을 지원합니다.");
-  form.TargetTable = &releases;
+  form.setImport(releaseSheetImport(releases));
   form.InitialFile = InitialFile;
-  form.OnImportRow = [&releases](const QString& mode, const QStringList& cells) {
-    return importReleaseRow(releases, mode, cells);
-  };
   form.exec();
   if (releases.isOpen()) runShowingFailure([&] { releases.setOrder(order); });
 }

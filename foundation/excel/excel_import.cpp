@@ -217,6 +217,7 @@ void TFormExcel2DBF::setImport(const SheetImport& import) {
   BatchName = import.name;
   BatchScope = import.scope;
   ListsRefusals = import.listsRefusals;
+  OnBatchBegin = import.begin;
 }
 
 bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
@@ -231,6 +232,7 @@ SheetImport TFormExcel2DBF::sheetImport() const {
   import.target = TargetTable;
   import.initAllowed = initAllowed();
   import.listsRefusals = ListsRefusals;
+  import.begin = OnBatchBegin;
   return import;
 }
 

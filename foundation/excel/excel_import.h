@@ -92,11 +92,13 @@ class TFormExcel2DBF : public QDialog {
   QString BatchScope;
   // The importer rewrites the batch error list and lists its refusals itself.
   bool ListsRefusals = false;
+  // The importer's start of a batch (SheetImport::begin).
+  std::function<void(const QString& journalFile, bool goingOn)> OnBatchBegin;
   // The data folder of the batch log; openerDataFolder() when empty.
   QString DataFolder;
 
   // Takes what an importer hands every run (sheet_import.h): the row
-  // function, caption rule, target, batch name and refusal list.
+  // function, caption rule, target, batch name, refusal list and batch start.
   void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.

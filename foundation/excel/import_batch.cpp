@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -23,6 +24,7 @@ const QList<dbf::FieldDef> kBatchFields = {
 };
 
 const QString kRunning = u"R"_s;
+const QString kWritingRow = u"W"_s;
 const QString kFinished = u"F"_s;
 
 // Sets the engine's lock time-out for a scope, so a held entry is found at
@@ -44,12 +46,19 @@ class BriefLockWait {
 // begin, held by a cursor of its own.
 void lockGuardRow(dbf::Table& guard) {
   if (guard.recordCount() == 0) {
-    guard.append();
-    guard.commit();
-  } else {
-    guard.go(1);
-    guard.lockRecord();
+    // A new log: two PCs beginning at once must not each append a guard
+    // row of their own, so the first row is made under the table's lock.
+    guard.lockTable();
+    const bool made = guard.recordCount() == 0;
+    if (made) {
+      guard.append();
+      guard.commit();
+    }
+    guard.unlockTable();
+    if (made) return;
   }
+  guard.go(1);
+  guard.lockRecord();
 }
 
 void openLog(dbf::Table& log, const QString& dataFolder) {
@@ -106,6 +115,7 @@ std::optional<ImportBatchEntry> ImportBatchLog::last(const ImportBatchKey& key) 
     entry.user = m_log.text(u"USERID").trimmed();
     entry.lastRow = int(m_log.number(u"LASTROW"));
     entry.finished = m_log.text(u"STATE").trimmed() == kFinished;
+    entry.rowUncertain = m_log.text(u"STATE").trimmed() == kWritingRow;
     if (!entry.finished) {
       BriefLockWait brief;
       try {
@@ -126,9 +136,13 @@ bool ImportBatchLog::begin(const ImportBatchKey& key, const std::optional<Import
   lockGuardRow(m_guard);
   const std::optional<ImportBatchEntry> now = last(key);
   const bool unchanged = (now ? now->recNo : 0) == (seen ? seen->recNo : 0) && !(now && now->runningElsewhere);
-  if (unchanged) m_log.append();
-  m_guard.unlockRecord();
-  if (!unchanged) return false;
+  if (!unchanged) {
+    m_guard.unlockRecord();
+    return false;
+  }
+  // The entry is written whole before the guard is let go: another PC
+  // looking for it then finds it, not a blank row.
+  m_log.append();
   m_log.setText(u"NAME", key.import);
   m_log.setText(u"SCOPE", key.scope);
   m_log.setText(u"DIGEST", key.digest);
@@ -138,13 +152,21 @@ bool ImportBatchLog::begin(const ImportBatchKey& key, const std::optional<Import
   m_log.setText(u"PC", QSysInfo::machineHostName().left(40));
   m_log.setText(u"USERID", user);
   m_log.commit();
+  m_guard.unlockRecord();
   m_running = true;
   return true;
+}
+
+void ImportBatchLog::rowStarting(int /*row*/) {
+  if (!m_running) return;
+  m_log.setText(u"STATE", kWritingRow);
+  m_log.commit();
 }
 
 void ImportBatchLog::rowDone(int row) {
   if (!m_running) return;
   m_log.setNumber(u"LASTROW", row);
+  m_log.setText(u"STATE", kRunning);
   m_log.commit();
 }
 
@@ -159,6 +181,7 @@ void ImportBatchLog::finish() {
 void ImportBatchLog::release() {
   if (!m_running) return;
   m_running = false;
+  m_log.setText(u"STATE", kRunning);
   m_log.commit();
   m_log.unlockRecord();
 }
@@ -176,8 +199,20 @@ QString importBatchQuestion(const ImportBatchEntry& before) {
     return u"이 엑셀 자료는 %1에 %2에서 이미 가져왔습니다.\r"
            "다시 가져오면 같은 자료가 한 번 더 들어갑니다.\r\r그래도 다시 가져오겠습니까 ?"_s
         .arg(before.started, who.trimmed());
-  return u"이 엑셀 자료는 %1에 %2에서 가져오다가 엑셀 %3행까지 저장하고 멈추었습니다.\r"
-         "엑셀 %3행은 저장되었는지 확인하십시오.\r\r나머지 행을 이어서 가져오겠습니까 ?"_s
+  return u"이 엑셀 자료는 %1에 %2에서 가져오다가 엑셀 %3행까지 저장하고 멈추었습니다.\r\r"
+         "나머지 행을 이어서 가져오겠습니까 ?"_s
       .arg(before.started, who.trimmed())
       .arg(before.lastRow);
+}
+
+QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData((key.import.trimmed() + u'\x1f' + key.scope.trimmed() + u'\x1f' + key.digest).toUtf8());
+  return QDir(dataFolder).filePath(u"IMPBATCH-%1.TXT"_s.arg(QString::fromLatin1(hash.result().toHex().left(16)).toUpper()));
+}
+
+QString importUncertainRowQuestion(const ImportBatchEntry& before) {
+  return u"엑셀 %1행을 저장하는 도중에 멈추었습니다.\r그 행이 들어갔는지 장부에서 확인하십시오.\r\r"
+         "엑셀 %1행이 이미 들어가 있습니까 ?\r(예: 그 다음 행부터, 아니오: 그 행부터 가져옵니다)"_s
+      .arg(before.lastRow + 1);
 }

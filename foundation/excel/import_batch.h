@@ -18,8 +18,10 @@
 //
 // A running batch holds the record lock of its entry until it finishes, so a
 // batch left running by a process that died is told apart from one another
-// PC is running now. Each applied row is written into the entry as it is
-// done, so an interrupted batch can go on after its last applied row.
+// PC is running now. The entry says when a row is being written and, once
+// it is done, which row that was: a batch that died between two rows goes
+// on after its last applied row, one that died while writing a row names
+// that row, which may or may not have reached the books.
 //
 // Engine failures throw Failure. Not thread-safe; one log serves one import.
 
@@ -48,6 +50,8 @@ struct ImportBatchEntry {
   QString pc;
   QString user;
   int lastRow = 0;  // the sheet row number of the last row applied
+  // The run stopped while writing row lastRow + 1.
+  bool rowUncertain = false;
   bool finished = false;
   bool runningElsewhere = false;  // its runner still holds it
 };
@@ -70,11 +74,14 @@ class ImportBatchLog {
   // sheet row already applied by an interrupted batch this one goes on from.
   bool begin(const ImportBatchKey& key, const std::optional<ImportBatchEntry>& seen, const QString& user,
              int startAfter = 0);
+  // The row of sheet row number row is being written.
+  void rowStarting(int row);
   // The row of sheet row number row was applied (or refused for good).
   void rowDone(int row);
   // The batch ran through: its entry is finished and released.
   void finish();
-  // The batch stopped: its entry stays unfinished, with its last row, and is
+  // The batch stopped, the row being written not written (its importer
+  // failed): its entry stays unfinished, with its last row, and is
   // released.
   void release();
   // The batch changed nothing after all (an "init" import put back): its
@@ -90,3 +97,11 @@ class ImportBatchLog {
 // The message that names an earlier batch for the question before a sheet
 // is applied again.
 QString importBatchQuestion(const ImportBatchEntry& before);
+// The journal file of the batches of key in dataFolder, beside the log: what
+// an importer keeps of a batch while it runs, for the batch's part that goes
+// on after a stop (SheetImport::begin).
+QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key);
+
+// The question, when an interrupted batch goes on, whether the row it was
+// writing reached the books (yes: go on after it).
+QString importUncertainRowQuestion(const ImportBatchEntry& before);

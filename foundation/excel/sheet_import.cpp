@@ -1,6 +1,7 @@
 #include "foundation/excel/sheet_import.h"
 
 #include "foundation/excel/import_batch.h"
+#include "foundation/excel/read_ahead.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
 #include "platform/dbf/table.h"
@@ -66,6 +67,12 @@ class BulkWrites {
   dbf::Table* m_table;
 };
 
+ImportPointHook g_importPointHook = nullptr;
+
+void passImportPoint(int sheetRow, const char* step) {
+  if (g_importPointHook) g_importPointHook(u"import.%1.%2"_s.arg(sheetRow).arg(QLatin1String(step)));
+}
+
 const QString kUnstorableReason = u"저장할 수 없는 글자가 있습니다"_s;
 
 // The sheet from the row after startAfter (a sheet row number) on, its
@@ -82,6 +89,25 @@ SheetRows cleanRows(const SheetRows& sheet, int startAfter) {
   };
 }
 
+// Hands the rows an earlier part of the batch applied (sheet rows firstRow
+// + 1 to startAfter) to the importer again in kReplayMode.
+void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, int firstRow, int startAfter) {
+  sheet([&](int row, const QStringList& sheetCells) {
+    if (row + 1 > startAfter) return false;
+    if (row < firstRow) return true;
+    QStringList cells = importCells(sheetCells);
+    for (QString& cell : cells) {
+      cell = blankControls(cell);
+      if (cp949::firstUnencodable(cell) >= 0) return true;  // refused, never applied
+    }
+    if (import.importNumberedRow)
+      import.importNumberedRow(row + 1, kReplayMode, cells);
+    else
+      import.importRow(kReplayMode, cells);
+    return true;
+  });
+}
+
 QString refusedRowsList(const ImportCounts& counts) {
   QStringList rows;
   for (int row : counts.refusedRows) rows.append(QString::number(row));
@@ -90,6 +116,8 @@ QString refusedRowsList(const ImportCounts& counts) {
 }
 
 }  // namespace
+
+void setImportPointHook(ImportPointHook hook) { g_importPointHook = hook; }
 
 QString importScope(const dbf::Table* target, const QString& extra) {
   return ((target ? target->tableName() : QString()) + u' ' + extra).trimmed();
@@ -126,7 +154,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
                                  const std::function<void()>& emptied) {
   SheetImportResult result;
   const bool init = mode == u"init";
-  if (init && (!import.initAllowed || !import.target)) {
+  if (init && (!import.initAllowed || !import.target || !xCanDelete())) {
     dialogue.tell(u"기존 자료를 모두 삭제하고 새로 저장할 권한이 없습니다."_s);
     return result;
   }
@@ -145,7 +173,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       return result;
     }
     // An interrupted "init" import was put back whole: it starts again.
-    if (!before->finished && !init) startAfter = before->lastRow;
+    if (!before->finished && !init) {
+      startAfter = before->lastRow;
+      if (before->rowUncertain && dialogue.ask(importUncertainRowQuestion(*before))) ++startAfter;
+    }
   }
   if (!log.begin(key, before, xUserID(), startAfter)) {
     dialogue.tell(u"다른 곳에서 방금 같은 엑셀 자료를 가져왔습니다.\r바뀐 자료는 없습니다."_s);
@@ -155,18 +186,29 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   RefusalList refusals(import.listsRefusals);
   int sheetRow = 0;
   const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
+    log.rowStarting(sheetRow);
     const QString answer =
         import.importNumberedRow ? import.importNumberedRow(sheetRow, rowMode, cells) : import.importRow(rowMode, cells);
+    passImportPoint(sheetRow, "written");
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
     log.rowDone(sheetRow);
+    passImportPoint(sheetRow, "done");
     return answer;
   };
   const ImportProgress rowProgress = [&](int row) {
     sheetRow = row + 1;
     if (progress) progress(row);
   };
-  const SheetRows rows = cleanRows(sheet, startAfter);
+  // The sheet is read and cleaned on a thread of its own while the rows are written.
+  const SheetRows rows = readAhead(cleanRows(sheet, startAfter));
   const int firstRow = firstDataRowOf(import, summary.firstRow);
+  const QString journal = importJournalPath(dataFolder, key);
+  if (startAfter == 0) QFile::remove(journal);
+  // Mode "init" starts from an emptied table: nothing stood there before.
+  if (import.begin && !init) {
+    import.begin(journal, startAfter > 0);
+    if (startAfter > 0) replayAppliedRows(import, sheet, firstRow, startAfter);
+  }
   const BulkWrites bulk(import.target);
   try {
     if (init) {
@@ -182,6 +224,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
           &kept);
       if (!kept) {
         log.cancel();
+        QFile::remove(journal);
         for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
         return result;
       }
@@ -189,10 +232,12 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
     }
   } catch (...) {
-    if (init)
+    if (init) {
       log.cancel();
-    else
+      QFile::remove(journal);
+    } else {
       log.release();
+    }
     throw;
   }
   for (int row : summary.hiddenRows)
@@ -200,6 +245,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();
+  QFile::remove(journal);
   result.ran = true;
   return result;
 }

@@ -21,11 +21,13 @@ class Table;
 //   brought into the same scope before is applied again only when the user
 //   says so after being told when it came; one another PC is bringing in now
 //   is refused; one whose import stopped midway goes on after its last
-//   applied row when the user says so;
+//   applied row when the user says so (one that stopped while writing a
+//   row asks whether that row reached the books, and goes on after it or
+//   from it);
 // - hands each data row to the importer with control characters (but line
 //   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
 //   cannot hold before the importer sees it;
-// - in mode "init" (which needs initAllowed) empties the target, imports,
+// - in mode "init" (which needs initAllowed and the delete right) empties the target, imports,
 //   and when a row was refused lists the rows and asks whether to keep the
 //   import; unless told so, puts the table back as it was;
 // - lists every refused row with its sheet row number and reason in the
@@ -51,7 +53,20 @@ struct SheetImport {
   // The importer rewrites the batch error list when it opens and lists the
   // rows it refuses there itself.
   bool listsRefusals = false;
+  // For an importer that must remember within a batch what the books held
+  // before its rows (two equal rows are two transactions; rows of one payer
+  // add up on the bill): as the batch begins it is given the batch's
+  // journal file (importJournalPath), to keep there what it needs: empty
+  // for a new batch; as the earlier part left it when a stopped batch goes
+  // on, in which case the rows applied before are handed to it again in
+  // mode kReplayMode, in which it notes what each took and writes nothing.
+  // The file is removed when the batch finishes or is put back. Not called
+  // in mode "init", which starts from an empty table.
+  std::function<void(const QString& journalFile, bool goingOn)> begin;
 };
+
+// The mode of a row an earlier part of the same batch applied (resume).
+inline const QString kReplayMode = QStringLiteral("replay");
 
 // How a run speaks to the user: ask answers a Yes/No question, tell shows a
 // message.
@@ -96,3 +111,10 @@ QString importErrorListPath();
 // cell with every control character but CR and LF turned into a blank, and
 // the won sign "₩" into the full-width "￦" CP949 holds.
 QString blankControls(const QString& cell);
+
+// Points a test build can stop the process at: a run calls the hook with
+// "import.<sheet row>.written" once the importer has answered a row and
+// "import.<sheet row>.done" once the batch holds it as applied. No hook is
+// installed in the programs.
+using ImportPointHook = void (*)(const QString& point);
+void setImportPointHook(ImportPointHook hook);

@@ -60,7 +60,5 @@ void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo) {
 }
 
 void exportLookupList(QWidget* parent, dbf::Table& table, const QStringList& fields) {
-  QList<ExportField> exportFields;
-  for (const QString& field : fields) exportFields.append({field, QString()});
-  TFormDBF2Excel::exportTable(parent, table, exportFields, QStringLiteral("TableData"));
+  TFormDBF2Excel::exportTable(parent, table, lookupListExportFields(fields), QStringLiteral("TableData"));
 }

@@ -29,5 +29,5 @@ void selectLookupRow(QTableView* grid, dbf::TableModel* model, qint64 recNo);
 inline const QString kLookupSheetFilter = QStringLiteral("Excel Files (*.xls *.xlsx *.XLS *.XLSX)");
 
 // The default LookupExport: the spreadsheet export form over table with
-// fields (empty captions), source "DBF", export name "TableData".
+// fields (lookupListExportFields), source "DBF", export name "TableData".
 void exportLookupList(QWidget* parent, dbf::Table& table, const QStringList& fields);

@@ -119,14 +119,15 @@ void TFormSLTableImport::openAnother() {
 bool TFormSLTableImport::saveToTable() {
   if (!m_save->isEnabled() || !Table) return false;
   const QStringList fields = TwoColumn ? QStringList{FieldName1, FieldName2} : QStringList{FieldName1};
+  const QList<QStringList> rows = lookupListSheetRows(m_rows, fields);
   LookupImport result;
-  m_progress->setRange(0, static_cast<int>(std::min<qint64>(m_rows.size(), kLookupImportCap)));
+  m_progress->setRange(0, static_cast<int>(std::min<qint64>(rows.size(), kLookupImportCap)));
   m_progress->setValue(0);
   m_progress->show();
   const bool written = runShowingFailure([&] {
     WaitCursor wait;
     result =
-        importLookupEntries(*Table, fields, m_rows, [this](qint64 n) { m_progress->setValue(static_cast<int>(n)); });
+        importLookupEntries(*Table, fields, rows, [this](qint64 n) { m_progress->setValue(static_cast<int>(n)); });
   });
   m_progress->hide();
   if (!written) return false;

@@ -1,5 +1,7 @@
 #include "foundation/lookup_lists/lookup_lists.h"
 
+#include "foundation/excel/export_rows.h"
+
 #include "platform/failure.h"
 #include "foundation/lookup_lists/list_columns.h"
 #include "foundation/routines/text_routines.h"
@@ -152,4 +154,18 @@ LookupImport importLookupEntries(dbf::Table& table, const QStringList& fields, c
     }
   });
   return result;
+}
+
+QList<ExportField> lookupListExportFields(const QStringList& fields) {
+  QList<ExportField> exportFields;
+  for (const QString& field : fields) exportFields.append({field, field});
+  return exportFields;
+}
+
+QList<QStringList> lookupListSheetRows(const QList<QStringList>& sheet, const QStringList& fields) {
+  if (sheet.isEmpty()) return sheet;
+  QStringList first;
+  for (const QString& cell : sheet.first()) first.append(cell.trimmed());
+  while (!first.isEmpty() && first.last().isEmpty()) first.removeLast();
+  return first == fields ? sheet.mid(1) : sheet;
 }

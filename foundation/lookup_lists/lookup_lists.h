@@ -8,6 +8,8 @@
 
 #include <functional>
 
+struct ExportField;
+
 // The lookup lists of SLWITH.DBF (lookup_list_layout.h): each list is one
 // column of the table, the k-th row holds entry k of every list, and a list
 // runs over all rows of the table. The routines below work on a dataset the
@@ -115,3 +117,11 @@ struct LookupImport {
 // progress, when given, is called with the count written after each row.
 LookupImport importLookupEntries(dbf::Table& table, const QStringList& fields, const QList<QStringList>& sheet,
                                  const std::function<void(qint64)>& progress = {});
+
+// The export of a list's fields, each under its field name as caption: the
+// caption row its import knows again (lookupListSheetRows).
+QList<ExportField> lookupListExportFields(const QStringList& fields);
+// The rows of sheet importLookupEntries() takes for fields: the sheet
+// without its first row when that row is the list export's caption row (its
+// cells, trimmed, the field names in order, blanks after them aside).
+QList<QStringList> lookupListSheetRows(const QList<QStringList>& sheet, const QStringList& fields);

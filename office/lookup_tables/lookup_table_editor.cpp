@@ -1,6 +1,7 @@
 #include "office/lookup_tables/lookup_table_editor.h"
 
 #include "office/lookup_tables/lookup_table_import.h"
+#include "office/lookup_tables/lookup_table_imports.h"
 #include "office/lookup_tables/lookup_table_row_colors.h"
 
 #include "foundation/edit/masked_edit.h"
@@ -210,9 +211,7 @@ bool TFormIKTable::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormIKTable::PopUpExcel() {
   runAction([this] {
-    TFormDBF2Excel::exportTable(this, table(), {{QStringLiteral("SEQ"), kLookupOrderCaption},
-                                               {QStringLiteral("DATA"), kLookupValueCaption}},
-                                m_member.editorKey());
+    TFormDBF2Excel::exportTable(this, table(), lookupTableExportFields(), m_member.editorKey());
   });
 }
 

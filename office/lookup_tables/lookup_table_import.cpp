@@ -1,10 +1,13 @@
 #include "office/lookup_tables/lookup_table_import.h"
 
+#include "foundation/excel/sheet_import.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/dialog_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
+#include "office/lookup_tables/lookup_table_imports.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
 
@@ -111,16 +114,23 @@ void TFormILTableImport::openAnother() {
 
 void TFormILTableImport::save() {
   if (!TargetTable) return;
-  const QList<QStringList> rows = lookupSheetRows(gridRows());
+  const QList<QStringList> rows = gridRows();
   {
     const WaitCursor hourglass;
     m_gauge->setRange(0, int(rows.size()));
     m_gauge->show();
     runShowingFailure([&] {
-      importLookupRows(*TargetTable, m_member, rows, [this](int row) {
-        m_gauge->setValue(row);
-        m_gauge->repaint();
-      });
+      LookupTableRows lookup(*TargetTable, m_member);
+      const ImportDialogue dialogue{[](const QString& question) { return xAsk(question); },
+                                    [](const QString& message) { xShowMsg(message); }};
+      const SheetImportResult result =
+          runSheetImport(openerDataFolder(), lookup.sheetImport(), ::gridRows(rows), QStringLiteral("over"), dialogue,
+                         std::nullopt, [this](int row) {
+                           m_gauge->setValue(row);
+                           m_gauge->repaint();
+                         });
+      if (result.ran && (!result.counts.refusedRows.isEmpty() || !result.counts.invalidRows.isEmpty()))
+        xShowMsg(importReport(result.counts));
     });
     m_gauge->hide();
   }

@@ -19,10 +19,11 @@ class Table;
 // value) into a lookup table, after showing it in a grid for the user to
 // check. Every grid row is data (a title line is imported like any other),
 // except the caption row of the editors' own export, whose captions name
-// the columns (lookupSheetRows()). "자료저장[F12]" writes the rows
-// (importLookupRows(), lookup_tables.h: a
-// value the table holds is updated, any other added; a value with leading
-// blanks is found as well) and closes the window; "엑셀열기[F2]" loads
+// the columns (lookupSheetRows()). "자료저장[F12]" writes the rows as one
+// batch (LookupTableRows, lookup_table_imports.h: a value the table holds is
+// updated, any other added; a sheet brought before is applied again only
+// when the user says so; a row that cannot be stored is named, the rows
+// after it still come in) and closes the window; "엑셀열기[F2]" loads
 // another file; "닫기[Esc]" closes without writing.
 //
 // Set ExcelFile and TargetTable (open, not owned, a table of the member

@@ -175,24 +175,28 @@ void renumberLookupTable(dbf::Table& table, const LookupTableMember& member) {
   table.go(recNo);
 }
 
-QList<QStringList> lookupSheetRows(const QList<QStringList>& sheet) {
-  if (sheet.isEmpty()) return {};
-  const QStringList& first = sheet.first();
+std::optional<std::pair<qsizetype, qsizetype>> lookupCaptionColumns(const QStringList& firstRow) {
   bool captions = false;
-  for (const QString& cell : first) {
+  for (const QString& cell : firstRow) {
     const QString caption = cell.trimmed();
     if (caption.isEmpty()) continue;
-    if (caption != kLookupOrderCaption && caption != kLookupValueCaption) return sheet;
+    if (caption != kLookupOrderCaption && caption != kLookupValueCaption) return std::nullopt;
     captions = true;
   }
-  if (!captions) return sheet;
-  const auto columnOf = [&first](const QString& caption) {
-    for (qsizetype c = 0; c < first.size(); ++c)
-      if (first[c].trimmed() == caption) return c;
+  if (!captions) return std::nullopt;
+  const auto columnOf = [&firstRow](const QString& caption) {
+    for (qsizetype c = 0; c < firstRow.size(); ++c)
+      if (firstRow[c].trimmed() == caption) return c;
     return qsizetype(-1);
   };
-  const qsizetype order = columnOf(kLookupOrderCaption);
-  const qsizetype value = columnOf(kLookupValueCaption);
+  return std::pair{columnOf(kLookupOrderCaption), columnOf(kLookupValueCaption)};
+}
+
+QList<QStringList> lookupSheetRows(const QList<QStringList>& sheet) {
+  if (sheet.isEmpty()) return {};
+  const std::optional<std::pair<qsizetype, qsizetype>> columns = lookupCaptionColumns(sheet.first());
+  if (!columns) return sheet;
+  const auto [order, value] = *columns;
   QList<QStringList> rows;
   for (qsizetype r = 1; r < sheet.size(); ++r)
     rows.append({order < 0 ? QString() : sheet[r].value(order), value < 0 ? QString() : sheet[r].value(value)});

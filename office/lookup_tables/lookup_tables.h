@@ -121,6 +121,10 @@ inline const QString kLookupValueCaption = QStringLiteral("테이블내용");
 // stand, without that row; a caption it lacks gives blank cells. Any other
 // sheet is read as it stands: column 1 the order, column 2 the value.
 QList<QStringList> lookupSheetRows(const QList<QStringList>& sheet);
+// The columns (order, value; -1 for a caption it lacks) a sheet whose first
+// row is firstRow is read by, when that row is the editors' caption row as
+// lookupSheetRows() tells it; none for any other first row.
+std::optional<std::pair<qsizetype, qsizetype>> lookupCaptionColumns(const QStringList& firstRow);
 
 // One row of a lookup spreadsheet: column 1 the order, column 2 the value.
 // What importLookupRows() did with it.

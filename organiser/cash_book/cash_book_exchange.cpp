@@ -1,6 +1,7 @@
 #include "organiser/cash_book/cash_book_exchange.h"
 
 #include "organiser/cash_book/cash_book_month.h"
+#include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/routines/number_routines.h"
@@ -107,7 +108,7 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
   const QString key = row.item + row.remark + row.day;
   const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB03") + Table.text(u"SLB01") == key; };
   const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, [this, &row] { return holdsCoinRow(Table, row, m_columns); });
-  if (exists && mode == u"skip") return QStringLiteral("D");
+  if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
 
   const auto release = qScopeGuard([this] {

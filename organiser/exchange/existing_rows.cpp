@@ -14,3 +14,8 @@ bool ExistingRows::take(dbf::Table& table, QStringView key, const std::function<
   }
   return false;
 }
+
+void ExistingRows::beginBatch(dbf::Table& table, const QString& journalFile, bool goingOn) {
+  m_rowsBefore = journalStartMark(m_journal, journalFile, goingOn, table.recordCount());
+  m_taken.clear();
+}

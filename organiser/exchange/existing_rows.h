@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/excel/import_journal.h"
+
 #include <QSet>
 #include <QStringView>
 
@@ -23,8 +25,14 @@ class ExistingRows {
   // before the import. Engine failures throw Failure.
   bool take(dbf::Table& table, QStringView key, const std::function<bool()>& inKey,
             const std::function<bool()>& same);
+  // A batch begins (SheetImport::begin): the rows that existed before it
+  // are those table holds now, or for a batch going on, those it held when
+  // its first part began (kept in journalFile); nothing is taken yet (the
+  // rows applied before are handed again in kReplayMode).
+  void beginBatch(dbf::Table& table, const QString& journalFile, bool goingOn);
 
  private:
   qint64 m_rowsBefore = -1;
   QSet<qint64> m_taken;
+  ImportJournal m_journal;
 };

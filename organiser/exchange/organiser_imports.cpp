@@ -76,7 +76,7 @@ class CoinImportSession : public ImportSession {
 };
 
 // An importer that reads the export's caption row into target: its rows,
-// its caption row, every mode.
+// its caption row, every mode, and a stopped batch taken up again.
 template <class Importer>
 SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::Table* target) {
   SheetImport import;
@@ -88,6 +88,7 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
   };
   import.target = target;
   import.initAllowed = true;
+  import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
   return import;
 }
 

@@ -2,6 +2,7 @@
 
 #include "organiser/front/front_entries.h"
 #include "placement/records/write_guards.h"
+#include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
@@ -100,7 +101,7 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
     return true;
   };
   const bool exists = m_existing.take(table, key, holdsKey, holdsRow);
-  if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
+  if (mode == kReplayMode || (exists && mode != QLatin1StringView("over"))) return QStringLiteral("D");
 
   // A stored row keeps each field that reads as the sheet's cell as it is.
   const auto write = [this, &table, &values, exists] {

@@ -52,6 +52,8 @@ class FrontRowImporter {
 
   void setCaptionRow(const QStringList& captions);
   QString ImportRow(const QString& mode, const QStringList& cells);
+  // A batch begins (SheetImport::begin).
+  void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(*Table, journalFile, goingOn); }
 
  private:
   std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal) const;

@@ -1,5 +1,6 @@
 #include "organiser/money_books/bank_exchange.h"
 
+#include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
@@ -96,7 +97,7 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const QString key = row.item + row.date;
   const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB01") == key; };
   const bool exists = m_existing.take(Table, key, inKey, [this, &row] { return holdsBankRow(Table, row, m_columns); });
-  if (exists && mode != u"over") return QStringLiteral("D");
+  if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
   if (!exists) Table.append(); else Table.lockRecord();
 
   const auto release = qScopeGuard([this] {

@@ -44,6 +44,8 @@ class TSLBankimport {
   // their captions, any other sheet is read in the columns' order.
   void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
+  // A batch begins (SheetImport::begin).
+  void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(Table, journalFile, goingOn); }
 
  private:
   ExistingRows m_existing;

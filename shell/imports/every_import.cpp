@@ -2,8 +2,13 @@
 
 #include "cms/billing/results/billing_imports.h"
 #include "companies/register/company_importer.h"
+#include "companies/releases/release_imports.h"
 #include "cms/members/imports/member_imports.h"
+#include "office/lookup_tables/lookup_table_imports.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "placement/imports/placement_imports.h"
 
-QList<RegisteredImport> everyImport() { return placementImports() + companyImports() + memberImports() + billingImports() + organiserImports(); }
+QList<RegisteredImport> everyImport() {
+  return placementImports() + companyImports() + releaseImports() + memberImports() + billingImports() +
+         organiserImports() + lookupTableImports();
+}

@@ -52,9 +52,10 @@ SheetImport billSheetImport(const QString& name, dbf::Table& bills) {
 SheetImport resultSheetImport(TSLCashBILLimport& importer) {
   SheetImport import = billSheetImport(u"수납결과"_s + QString::number(int(resultSheetOfLayout(importer.Layout))),
                                        importer.Bills());
-  import.importNumberedRow = [&importer](int sheetRow, const QString&, const QStringList& cells) {
-    return importer.ImportRow(sheetRow, cells);
+  import.importNumberedRow = [&importer](int sheetRow, const QString& mode, const QStringList& cells) {
+    return mode == kReplayMode ? importer.ReplayRow(sheetRow, cells) : importer.ImportRow(sheetRow, cells);
   };
+  import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
   return import;
 }
 

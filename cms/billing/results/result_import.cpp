@@ -1,5 +1,6 @@
 #include "cms/billing/results/result_import.h"
 
+
 #include "cms/billing/bill_amounts.h"
 #include "cms/members/records/collection_booking.h"
 #include "cms/billing/collection/collection_commands.h"
@@ -15,6 +16,7 @@
 #include "platform/text/cp949.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <initializer_list>
 
@@ -115,13 +117,43 @@ QString TSLCashBILLimport::ImportRow(int sheetRow, const QStringList& cells) {
   }
 }
 
+void TSLCashBILLimport::beginBatch(const QString& journalFile, bool goingOn) {
+  QStringList beforeImages;
+  m_historyRowsBefore = journalStartMark(m_journal, journalFile, goingOn, m_history.recordCount(), &beforeImages);
+  m_historyTaken.clear();
+  m_billsBefore.clear();
+  for (const QString& line : beforeImages) {
+    const QStringList values = line.split(u'\t');
+    if (values.size() != 5) continue;
+    m_billsBefore.insert(values[0], {values[1].toLongLong(), values[2].toLongLong(), values[3].toLongLong(),
+                                     values[4].toLongLong()});
+  }
+}
+
+QString TSLCashBILLimport::ReplayRow(int sheetRow, const QStringList& cells) {
+  // A customer's row of layout "5" is a payment of its own, with nothing to
+  // note for the rows after it.
+  if (m_sheet == ResultSheet::ByCustomer) return u"N"_s;
+  m_replaying = true;
+  const auto replayed = qScopeGuard([this] { m_replaying = false; });
+  return ImportRow(sheetRow, cells);
+}
+
+void TSLCashBILLimport::changeBill(const std::function<void()>& write) {
+  if (m_replaying) return;
+  m_bills.lockRecord();
+  write();
+  m_bills.commit();
+  m_bills.unlockRecord();
+}
+
 bool TSLCashBILLimport::seekPayer(const QString& payerNo) {
   m_bills.setOrder(m_bills.orderOf(u"BCMS02"));
   return m_bills.seek(payerNo) && fieldText(m_bills, u"BCMS02") == payerNo;
 }
 
 QString TSLCashBILLimport::refuse(const QString& line, const QString& reason) {
-  writeError(m_errors, line);
+  if (!m_replaying) writeError(m_errors, line);
   return u"X"_s + reason;
 }
 
@@ -140,6 +172,12 @@ TSLCashBILLimport::BillBefore& TSLCashBILLimport::billBefore(const QString& key)
   bill.arrears = fieldAmount(m_bills, u"BCMS13");
   bill.due = fieldAmount(m_bills, u"BCMS96");
   bill.adjustment = fieldAmount(m_bills, u"BCMS97");
+  // On the disk before the row changes the bill: a batch that goes on
+  // after a stop settles the bill from what it held before the batch.
+  if (m_journal.isOpen())
+    m_journal.add(QStringList{key, QString::number(bill.monthly), QString::number(bill.arrears),
+                              QString::number(bill.due), QString::number(bill.adjustment)}
+                      .join(u'\t'));
   return *m_billsBefore.insert(key, bill);
 }
 
@@ -160,7 +198,7 @@ QString TSLCashBILLimport::ImportSuccess(const ResultSheetRow& row) {
   if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
-  writeBill(m_bills, [&] {
+  changeBill([&] {
     m_bills.setText(u"BCMS21", u"12");
     m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
     m_bills.setText(u"BCMS78", u"CMS출금");
@@ -188,7 +226,7 @@ QString TSLCashBILLimport::ImportFailure(const ResultSheetRow& row) {
   const qint64 adjustment = row.amount - monthly;
   if (!billHolds({adjustment})) return refuseAmounts(row);
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
-  writeBill(m_bills, [&] {
+  changeBill([&] {
     m_bills.setText(u"BCMS21", u"15");
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS96", double(row.amount));
@@ -222,7 +260,7 @@ QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
                      : before.due != paid ? before.monthly + before.arrears + adjustment
                                           : before.due;
   if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
-  writeBill(m_bills, [&] {
+  changeBill([&] {
     m_bills.setText(u"BCMS21", row.failed ? u"15" : u"11");
     m_bills.setText(u"BCMS22", row.date);
     m_bills.setText(u"BCMS78", u"CMS출금");
@@ -258,12 +296,13 @@ bool TSLCashBILLimport::seekHistory(const QString& payerNo, const QString& date,
 void TSLCashBILLimport::book(const ResultSheetRow& row, const QString& date, const QString& state,
                              const QString& memo, const QString& month, qint64 paidChange) {
   const QString payerNo = fieldText(m_bills, u"BCMS02");
-  if (seekHistory(payerNo, date, memo)) {
-    m_historyTaken.insert(m_history.recNo());
+  const bool found = seekHistory(payerNo, date, memo);
+  if (found) m_historyTaken.insert(m_history.recNo());
+  if (m_replaying) return;
+  if (found)
     m_history.lockRecord();
-  } else {
+  else
     m_history.append();
-  }
   CollectionBooking booking;
   booking.customerNo = m_bills.text(u"BCMS01");
   booking.payerNo = payerNo;
@@ -294,7 +333,7 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   const qint64 paid = withdrawn ? withdrawnBefore + row.amount : row.amount;
   if (!billHolds({adjustment, paid})) return refuseAmounts(row);
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
-  writeBill(m_bills, [&] {
+  changeBill([&] {
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS98", double(paid));
     m_bills.setText(u"BCMS21", u"11");

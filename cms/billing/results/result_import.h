@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cms/billing/results/result_rows.h"
+#include "foundation/excel/import_journal.h"
 #include "platform/dbf/table.h"
 
 #include <QDate>
@@ -9,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -66,6 +69,13 @@ class TSLCashBILLimport {
   QString Title() const;
   // The cells of sheet row sheetRow, read and applied by the layout.
   QString ImportRow(int sheetRow, const QStringList& cells);
+  // A batch begins (SheetImport::begin): the bills and history as they
+  // stood before it are those of now, or for a batch going on, those its
+  // journal kept of its first part's start.
+  void beginBatch(const QString& journalFile, bool goingOn);
+  // A row an earlier part of the batch applied (kReplayMode): what it took
+  // is noted, nothing is written.
+  QString ReplayRow(int sheetRow, const QStringList& cells);
 
   // The routines of the layouts, on a row read at the door; each returns
   // ImportRow's answer. One object serves one import.
@@ -103,6 +113,9 @@ class TSLCashBILLimport {
   QString refuse(const QString& line, const QString& reason);
   // The refusal of a row whose bill amounts would leave their range.
   QString refuseAmounts(const ResultSheetRow& row);
+  // Locks, writes, commits and releases the bill the cursor stands on;
+  // nothing while a row is replayed.
+  void changeBill(const std::function<void()>& write);
 
   ResultSheet m_sheet = ResultSheet::Success;
   dbf::Table m_bills, m_history, m_members;
@@ -110,6 +123,8 @@ class TSLCashBILLimport {
   QHash<QString, BillBefore> m_billsBefore;
   qint64 m_historyRowsBefore = 0;
   QSet<qint64> m_historyTaken;
+  ImportJournal m_journal;
+  bool m_replaying = false;
 };
 
 // TSLCashBillNapImport: due amounts (customer number, due) of the month.

@@ -40,7 +40,7 @@ void TSLCashGuestimport::Run(QWidget* parent) {
 
 void TSLCashPriImport::Run(QWidget* parent) {
   if (!runShowingFailure([&] { Begin(openerDataFolder()); })) return End();
-  showImportScreen(parent, Title(), memberSheetImport(u"과거출금"_s, target(), false, rowsOf(this)), InitialFile);
+  showImportScreen(parent, Title(), pastWithdrawalSheetImport(*this), InitialFile);
   End();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/excel/import_journal.h"
 #include "cms/members/imports/failure_list.h"
 #include "platform/dbf/table.h"
 
@@ -112,6 +113,9 @@ class TSLCashPriImport {
   void Run(QWidget* parent);
   QString ImportRow(const QString& mode, const QStringList& cells);
   dbf::Table* target() { return &m_history; }
+  // A batch begins (SheetImport::begin): the history rows before it are
+  // those of now, or of its first part's start for a batch going on.
+  void beginBatch(const QString& journalFile, bool goingOn);
 
  private:
   bool findPayment(const QString& customer, const QString& payer, const QString& date, const QString& code,
@@ -122,6 +126,7 @@ class TSLCashPriImport {
   int m_rows = 0;
   qint64 m_rowsBefore = 0;  // history rows before the import
   QSet<qint64> m_taken;     // of those, the ones that stood for a sheet row
+  ImportJournal m_journal;
 };
 
 // What the contract-data and on-hold imports share: SLCMS.DBF by customer

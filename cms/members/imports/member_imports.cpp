@@ -29,8 +29,12 @@ class MemberImportSession : public ImportSession {
   }
   ~MemberImportSession() override { m_import.End(); }
   SheetImport sheetImport() override {
-    return memberSheetImport(m_name, m_import.target(), !std::is_same_v<Import, TSLCashPriImport>,
-                             [this](const QString& mode, const QStringList& cells) { return m_import.ImportRow(mode, cells); });
+    if constexpr (std::is_same_v<Import, TSLCashPriImport>)
+      return pastWithdrawalSheetImport(m_import);
+    else
+      return memberSheetImport(m_name, m_import.target(), true, [this](const QString& mode, const QStringList& cells) {
+        return m_import.ImportRow(mode, cells);
+      });
   }
 
  private:
@@ -72,6 +76,14 @@ SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool list
   import.initAllowed = target && xCanDelete();
   import.listsRefusals = listsRefusals;
   return import;
+}
+
+SheetImport pastWithdrawalSheetImport(TSLCashPriImport& import) {
+  SheetImport sheetImport =
+      memberSheetImport(u"과거출금"_s, import.target(), false,
+                        [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
+  sheetImport.begin = [&import](const QString& journalFile, bool goingOn) { import.beginBatch(journalFile, goingOn); };
+  return sheetImport;
 }
 
 QList<RegisteredImport> memberImports() {

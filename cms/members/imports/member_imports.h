@@ -14,3 +14,7 @@ SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool list
 // The member imports (import_registry.h): members of layout 1, past
 // withdrawals, contract data and members put on hold.
 QList<RegisteredImport> memberImports();
+
+class TSLCashPriImport;
+// The past-withdrawal import as its screen and its registration run it.
+SheetImport pastWithdrawalSheetImport(TSLCashPriImport& import);

@@ -4,6 +4,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/excel/field_width.h"
+#include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_openers.h"
 
 #include <tuple>
@@ -25,6 +26,11 @@ void TSLCashPriImport::Begin(const QString& dataFolder) {
   m_rowsBefore = m_history.recordCount();
   m_taken.clear();
   m_list.Open(u"PNMISS.TXT"_s);
+}
+
+void TSLCashPriImport::beginBatch(const QString& journalFile, bool goingOn) {
+  m_rowsBefore = journalStartMark(m_journal, journalFile, goingOn, m_history.recordCount());
+  m_taken.clear();
 }
 
 void TSLCashPriImport::End() {
@@ -68,13 +74,13 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
                                                             cells.value(5).trimmed() + u' ' + cells.value(8).trimmed()}})
     if (QString refusal = fieldWidthRefusal(m_history, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
-  if (findPayment(customer, payer, date, code, amount, month)) {
-    m_taken.insert(m_history.recNo());
-    if (mode != u"over") return u"D"_s;
+  const bool found = findPayment(customer, payer, date, code, amount, month);
+  if (found) m_taken.insert(m_history.recNo());
+  if (mode == kReplayMode || (found && mode != u"over")) return u"D"_s;
+  if (found)
     m_history.lockRecord();
-  } else {
+  else
     m_history.append();
-  }
   m_history.setText(u"SLCMSP01", customer);
   m_history.setText(u"SLCMSP02", payer);
   m_history.setText(u"SLCMSP03", date);

@@ -2,6 +2,7 @@
 // stopped midway, one another PC is bringing in, and what every row of a
 // sheet comes to, with a row function that records what it is given.
 #include "foundation/excel/import_batch.h"
+#include "foundation/excel/read_ahead.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/excel/sheet_amount.h"
 #include "platform/failure.h"
@@ -126,4 +127,43 @@ TEST(SheetAmount, AmountsAsPeopleWriteThem) {
       {"12a3", {}},     {"", {}},                 {",100", {}},        {"1,,000", {}},   {"9999999999999999999", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(readSheetAmount(QString::fromUtf8(c.cell)), c.amount) << c.cell;
+}
+
+// The rows read on their own thread reach the visitor all, in order, across
+// the batches they travel in; a failure of the reading comes after the rows
+// before it, and a visitor that stops ends the reading (no run hangs).
+TEST(ReadAhead, EveryRowInOrderThenTheReadersFailureOrTheVisitorsStop) {
+  struct Case {
+    int rows;
+    int failAt;  // the reader throws before this row; -1 never
+    int stopAt;  // the visitor stops at this row; -1 never
+  };
+  const Case cases[] = {{0, -1, -1}, {1, -1, -1},  {64, -1, -1}, {65, -1, -1},  {5000, -1, -1},
+                        {200, 130, -1}, {200, -1, 3}, {5000, -1, 70}, {200, 150, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, fail at " << c.failAt << ", stop at " << c.stopAt);
+    const SheetRows source = [c](const sheet::RowVisitor& visit) {
+      for (int row = 0; row < c.rows; ++row) {
+        if (row == c.failAt) throw Failure(Failure::Kind::Corruption, u"읽기 실패"_s);
+        if (!visit(row, {QString::number(row)})) return;
+      }
+    };
+    QList<int> seen;
+    bool failed = false;
+    try {
+      readAhead(source)([&](int row, const QStringList& cells) {
+        EXPECT_EQ(cells.value(0), QString::number(row));
+        seen.append(row);
+        return row != c.stopAt;
+      });
+    } catch (const Failure&) {
+      failed = true;
+    }
+    const bool stopsFirst = c.stopAt >= 0 && (c.failAt < 0 || c.stopAt < c.failAt);
+    const int last = stopsFirst ? c.stopAt + 1 : c.failAt >= 0 ? c.failAt : c.rows;
+    QList<int> expected;
+    for (int row = 0; row < last; ++row) expected.append(row);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(failed, !stopsFirst && c.failAt >= 0);
+  }
 }

@@ -3,6 +3,9 @@
 #include "tests/support/catalogue_fixture.h"
 #include "platform/dbf/environment.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
+#include "foundation/excel/export_rows.h"
+#include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/sheet_writer.h"
 
 #include <chrono>
 
@@ -183,6 +186,18 @@ TEST_F(LookupListsTest, ImportWritesExactlyTheSheetRows) {
   EXPECT_EQ(column(QStringLiteral("SLB0212")).mid(0, 4),
             (QStringList{QStringLiteral("수입"), QStringLiteral("수입"), QString(), QStringLiteral("수입")}));
   EXPECT_EQ(column(QStringLiteral("SLM04")), entries("A", 1, 10));
+}
+
+// A list's own export comes back unchanged: its caption row is no entry.
+TEST_F(LookupListsTest, ImportOfTheListsOwnExportChangesNothing) {
+  fill(3);
+  const QStringList fields = {QStringLiteral("SLM04"), QStringLiteral("SLM26")};
+  const QString path = root() + QStringLiteral("/list.xlsx");
+  sheet::writeXlsx(path, tableExportRows(m_table, lookupListExportFields(fields), {0, 1}, {}, {}).rows);
+  const QList<QStringList> sheet = lookupListSheetRows(sheet::readFirstSheet(path), fields);
+  EXPECT_EQ(importLookupEntries(m_table, fields, sheet).written, 3);
+  EXPECT_EQ(column(QStringLiteral("SLM04")), entries("A", 1, 3));
+  EXPECT_EQ(column(QStringLiteral("SLM26")), entries("B", 1, 3));
 }
 
 TEST_F(LookupListsTest, ImportGrowsTheTableAndReportsItsCap) {

@@ -12,6 +12,9 @@
 #include "organiser/organiser_tables.h"
 #include "companies/ledger/company_table_layouts.h"
 #include "companies/register/company_import.h"
+#include "companies/releases/release_records.h"
+#include "office/agency/shell_table_layouts.h"
+#include "office/lookup_tables/lookup_tables.h"
 #include "placement/imports/ledger_import.h"
 #include "placement/ledger/placement_table_layouts.h"
 #include "platform/dbf/table.h"
@@ -23,9 +26,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -153,6 +159,31 @@ void storeScreenEntry(const QString& dataFolder) {
   log.commit();
 }
 
+// A release as the release screen may store it: no date, a model
+// beginning with "=", specs with leading zeros, no dealer.
+void storeOddRelease(const QString& dataFolder) {
+  dbf::Table releases;
+  releases.setFolder(dataFolder);
+  releases.setTableName(u"SLMODEL.DBF"_s);
+  releases.open();
+  releases.append();
+  writeRelease(releases, {.serialFrom = u"SN-300"_s, .model = u"=합계"_s, .productSpecs = u"0012"_s});
+}
+
+// The samples of the lookup tables' imports: the editors' caption row, two
+// values of their own, the value the text.
+void addLookupSamples(std::map<QString, Sample>& samples) {
+  for (const LookupTableMember& member : lookupTableMembers()) {
+    Sample sample;
+    sample.captions = {kLookupOrderCaption, kLookupValueCaption};
+    sample.good = {u"001"_s, u"가값"_s};
+    sample.other = {u"002"_s, u"나값"_s};
+    sample.text = 1;
+    sample.entries = false;
+    samples[member.editorKey()] = sample;
+  }
+}
+
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
@@ -163,11 +194,18 @@ std::map<QString, Sample> samples() {
   const QStringList memberCaptions = {u"관리번호"_s, u"고객명"_s,   u"계약일자"_s, u"월납입액"_s, u"약정일"_s,  u"미수금"_s,
                                       u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
                                       u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
-  return {
+  std::map<QString, Sample> known = {
       ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s, true),
       ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s, true),
       ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s, true),
       ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s, true),
+      {u"출고현황"_s,
+       {{},
+        {u"일련번호(부터)"_s, u"일련번호(까지)"_s, u"출고일자"_s, u"모델명"_s, u"제품사양"_s, u"수입원"_s, u"맵시리얼"_s,
+         u"판매처코드"_s, u"판매처명"_s},
+        {u"SN-001"_s, u"SN-099"_s, u"2024.03.04"_s, u"모델가"_s, u"사양"_s, u"수입사"_s, u"MAP1"_s, u"123"_s, u"판매처"_s},
+        {u"SN-100"_s, u"SN-199"_s, u"2024.03.05"_s, u"모델나"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
+        3, 2, -1, false, storeOddRelease}},
       {u"CMS회원1"_s,
        {{}, memberCaptions,
         {u"7"_s, u"홍길동"_s, u"20240105"_s, u"30000"_s, u"25"_s, u"0"_s, u"201403"_s, u""_s, u"국민"_s, u"123456"_s,
@@ -222,6 +260,8 @@ std::map<QString, Sample> samples() {
         {u"2024.03.06"_s, u"14:00"_s, u"박상담"_s, u"2"_s, u"김철수"_s, u""_s, u""_s, u"구인 문의"_s}, 7, 0, -1, true,
         storeScreenEntry}},
   };
+  addLookupSamples(known);
+  return known;
 }
 
 // Every live row of the tables, each field as stored, in file order.
@@ -272,18 +312,27 @@ class ImportRound : public BillingFolderTest {
     registerOrganiserTables();
     registerPlacementTables();
     registerCompanyTables();
+    registerShellTables();
   }
 
   // Books of their own for each import: three members with their bills of
   // the month, an empty bank book and consultation log.
   void freshBooks() {
-    for (const char* file : {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "IMPBATCH"})
+    for (const char* file :
+         {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "SLMODEL", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
         QFile::remove(dataFolder() + u'/' + QLatin1String(file) + QLatin1String(extension));
+    for (const LookupTableMember& member : lookupTableMembers()) {
+      const QString path = dataFolder() + u'/' + member.fileName();
+      QFile::remove(path);
+      QFile::remove(QString(path).replace(u".DBF"_s, u".NSX"_s));
+      dbf::Table::create(path, findTableLayout(member.fileName())->fields);
+    }
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file :
-         {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF", "ILM.DBF", "ILY.DBF", "ILS.DBF", "SLC.DBF"})
+         {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF", "ILM.DBF", "ILY.DBF", "ILS.DBF", "SLC.DBF",
+          "SLMODEL.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     addMember(u"1"_s, {{"SLCMS21", u"11"_s}});
     addMember(u"2"_s, {{"SLCMS21", u"12"_s}});
@@ -316,6 +365,49 @@ class ImportRound : public BillingFolderTest {
   void seed(const RegisteredImport& import, const Sample& sample) {
     ASSERT_TRUE(run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s).ran);
     if (sample.storeOdd) sample.storeOdd(dataFolder());
+  }
+
+  // Runs the import of the sheet file in count worker processes at the
+  // same moment, each stopped at stopAt ("" none) and answering every
+  // question answer; what each said.
+  QStringList runWorkers(const RegisteredImport& import, const Sample& sample, const QString& sheetFile,
+                         const QString& stopAt, int count, bool answer) {
+    const QString go = root() + u"/go"_s;
+    QFile::remove(go);
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int i = 0; i < count; ++i) {
+      auto worker = std::make_unique<QProcess>();
+      worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(u"PLACEON_STOP_AT"_s, stopAt);
+      worker->setProcessEnvironment(environment);
+      worker->start(QStringLiteral(IMPORT_ROUND_WORKER_PATH),
+                    {dataFolder(), import.name, sample.month.isEmpty() ? u"-"_s : sample.month, sheetFile,
+                     answer ? u"yes"_s : u"no"_s, go});
+      workers.push_back(std::move(worker));
+    }
+    for (const auto& worker : workers) {
+      EXPECT_TRUE(worker->waitForReadyRead(60'000));
+      EXPECT_EQ(worker->readLine().trimmed(), "ready");
+    }
+    writeFile(go, QString());
+    QStringList said;
+    for (const auto& worker : workers) {
+      EXPECT_TRUE(worker->waitForFinished(60'000));
+      said.append(QString::fromUtf8(worker->readAllStandardOutput()).trimmed());
+    }
+    return said;
+  }
+
+  // Runs act with rights enforced and the delete right refused.
+  void withoutDeleteRight(const std::function<void()>& act) {
+    const QString rules = dataFolder() + u"/LOG/SLUSER.INI"_s;
+    const QString rights = home() + u"LOG/SLSTRING.INI"_s;
+    writeFile(rules, u"[PASS]\r\nPassNoUse=N\r\n"_s);
+    writeFile(rights, u"[PASS]\r\nADD=Y\r\nREP=Y\r\nDEL=N\r\nPRT=Y\r\n"_s);
+    act();
+    QFile::remove(rules);
+    QFile::remove(rights);
   }
 
   QStringList told;
@@ -380,10 +472,18 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
 
     // Emptying the books for a sheet with a row it must refuse empties
     // nothing.
-    if (import.open(dataFolder(), sample.month)->sheetImport().initAllowed) {
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    if (initOffered) {
       const SheetImportResult init =
           run(import, sample, {sample.captions, with(sample.other, sample.text, u"🙂"_s), sample.good}, u"init"_s);
       EXPECT_FALSE(init.ran);
+      EXPECT_EQ(dump(tables), once);
+      // Nor does a user without the delete right empty them.
+      withoutDeleteRight([&] {
+        told.clear();
+        EXPECT_FALSE(run(import, sample, {sample.captions, sample.other}, u"init"_s, true).ran);
+        EXPECT_EQ(told, QStringList{u"기존 자료를 모두 삭제하고 새로 저장할 권한이 없습니다."_s});
+      });
       EXPECT_EQ(dump(tables), once);
     }
 
@@ -396,12 +496,65 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
     for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
       SCOPED_TRACE(mode.toStdString());
       const SheetImportResult back = run(import, sample, exported, mode, true);
+      if (!initOffered && mode == u"init") {
+        EXPECT_FALSE(back.ran);
+        EXPECT_EQ(dump(tables), once);
+        continue;
+      }
       EXPECT_TRUE(back.ran);
       EXPECT_EQ(back.counts.processed() + back.counts.existing, exported.size() - 1);
       if (mode == u"init")
         EXPECT_EQ(sorted(dump(tables)), sorted(once));
       else
         EXPECT_EQ(dump(tables), once);
+    }
+  }
+}
+
+// A run stopped midway (between two rows, or inside one: written but not
+// yet logged) and taken up again, and two PCs bringing the same sheet at
+// once, leave every import's books as one run leaves them: every row once.
+TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) {
+  struct Case {
+    const char* name;
+    const char* stopAt;  // in the first run
+    int atOnce;          // processes of the first run
+  };
+  const Case cases[] = {
+      {"stopped between two rows", "import.3.done", 1},
+      {"stopped inside a row", "import.3.written", 1},
+      {"two PCs at once", "", 2},
+  };
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    SCOPED_TRACE(import.name.toStdString());
+    const Sample& sample = known.at(import.name);
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    const QList<QStringList> sheet = {sample.captions, sample.good, sample.other, sample.good,
+                                      with(sample.other, sample.text, u"넷째"_s)};
+    const QString sheetFile = root() + u"/sheet.xlsx"_s;
+    sheet::writeXlsx(sheetFile, sheet);
+    // On books without the sample's rows, so that the rows of records are
+    // new and each row counts.
+    freshBooks();
+    ASSERT_TRUE(run(import, sample, sheet::readFirstSheet(sheetFile), u"skip"_s).ran);
+    const QStringList once = sorted(dump(tables));
+
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      freshBooks();
+      const QStringList first = runWorkers(import, sample, sheetFile, QString::fromLatin1(c.stopAt), c.atOnce, false);
+      const auto ran = [](const QString& said) { return said.section(u'\n', -1) == u"ran"_s; };
+      if (c.atOnce > 1) {
+        // One applies the sheet; the other is refused or, coming after, asked.
+        EXPECT_EQ(std::count_if(first.begin(), first.end(), ran), 1) << first.join(u'\n').toStdString();
+      } else {
+        // Taken up again where it stopped.
+        const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
+        EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
+      }
+      EXPECT_EQ(sorted(dump(tables)), once);
+      EXPECT_EQ(damage(tables), QStringList());
     }
   }
 }

@@ -1,0 +1,56 @@
+#include "companies/releases/release_imports.h"
+
+#include "companies/releases/release_import.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kReleaseImportName = u"출고현황"_s;
+
+class ReleaseImportSession : public ImportSession {
+ public:
+  explicit ReleaseImportSession(const QString& dataFolder) { xOpenSLMODEL(dataFolder, m_releases, true, false); }
+  SheetImport sheetImport() override { return releaseSheetImport(m_releases); }
+
+ private:
+  dbf::Table m_releases;
+};
+
+}  // namespace
+
+QList<ExportField> releaseExportFields() {
+  return {{u"SLMODEL01"_s, u"일련번호(부터)"_s}, {u"SLMODEL02"_s, u"일련번호(까지)"_s}, {u"SLMODEL03"_s, u"출고일자"_s},
+          {u"SLMODEL04"_s, u"모델명"_s},         {u"SLMODEL05"_s, u"제품사양"_s},       {u"SLMODEL06"_s, u"수입원"_s},
+          {u"SLMODEL09"_s, u"맵시리얼"_s},       {u"SLMODEL07"_s, u"판매처코드"_s},     {u"SLMODEL08"_s, u"판매처명"_s}};
+}
+
+SheetImport releaseSheetImport(dbf::Table& releases) {
+  SheetImport import;
+  import.name = kReleaseImportName;
+  import.importRow = [&releases](const QString& mode, const QStringList& cells) {
+    return importReleaseRow(releases, mode, cells);
+  };
+  import.target = &releases;
+  import.initAllowed = true;
+  return import;
+}
+
+QList<RegisteredImport> releaseImports() {
+  RegisteredImport releases;
+  releases.name = kReleaseImportName;
+  releases.open = [](const QString& dataFolder, const QString&) -> std::unique_ptr<ImportSession> {
+    return std::make_unique<ReleaseImportSession>(dataFolder);
+  };
+  releases.exportRows = [](const QString& dataFolder, const QString&) {
+    dbf::Table table;
+    xOpenSLMODEL(dataFolder, table, false, false);
+    QList<int> all;
+    for (int i = 0; i < releaseExportFields().size(); ++i) all.append(i);
+    return tableExportRows(table, releaseExportFields(), all, {}, {}).rows;
+  };
+  releases.tables = [](const QString& dataFolder, const QString&) { return QStringList{dataFolder + u"/SLMODEL.DBF"_s}; };
+  return {releases};
+}

@@ -1,0 +1,83 @@
+// A child process of the import round test: answers "ready", waits until
+// the file GO exists, then runs the registered import IMPORT of the sheet
+// file SHEET in mode "skip" on DATA-FOLDER's books of MONTH, and prints
+// every message and then "ran" or "not ran", one line each. Every question
+// is answered ANSWER ("yes" or "no"). MONTH "-" is none.
+//
+//   import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO
+//
+// With PLACEON_STOP_AT naming a point of the run ("import.3.written"), the
+// process ends there at once, as if killed.
+#include "shell/imports/every_import.h"
+
+#include "cms/billing/billing_tables.h"
+#include "cms/members/records/cms_member_tables.h"
+#include "companies/ledger/company_table_layouts.h"
+#include "foundation/excel/sheet_import.h"
+#include "organiser/organiser_tables.h"
+#include "placement/ledger/placement_table_layouts.h"
+#include "platform/failure.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString& text) {
+  for (const QString& line : text.split(u'\r')) std::puts(line.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+void stopAtNamedPoint(const QString& point) {
+  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
+    std::fflush(stdout);
+    _exit(9);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QCoreApplication application(argc, argv);
+  if (argc != 7) {
+    std::fputs("usage: import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO\n", stderr);
+    return 2;
+  }
+  registerPlacementTables();
+  registerCompanyTables();
+  registerCmsMemberTables();
+  registerCmsBillingTables();
+  registerOrganiserTables();
+  setImportPointHook(stopAtNamedPoint);
+  const QString dataFolder = QString::fromLocal8Bit(argv[1]);
+  const QString name = QString::fromUtf8(argv[2]);
+  // "-": none.
+  const QString month = qstrcmp(argv[3], "-") == 0 ? QString() : QString::fromLocal8Bit(argv[3]);
+  const QString sheet = QString::fromLocal8Bit(argv[4]);
+  const bool answer = qstrcmp(argv[5], "yes") == 0;
+  say(QStringLiteral("ready"));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(QString::fromLocal8Bit(argv[6])) && waited.elapsed() < 60'000) QThread::msleep(1);
+  try {
+    for (const RegisteredImport& import : everyImport()) {
+      if (import.name != name) continue;
+      const std::unique_ptr<ImportSession> session = import.open(dataFolder, month);
+      const ImportDialogue dialogue{[answer](const QString&) { return answer; }, say};
+      const SheetImportResult result =
+          runSheetImport(dataFolder, session->sheetImport(), sheetFileRows(sheet), QStringLiteral("skip"), dialogue);
+      say(result.ran ? QStringLiteral("ran") : QStringLiteral("not ran"));
+      return 0;
+    }
+    say(QStringLiteral("no import ") + name);
+    return 2;
+  } catch (const Failure& failure) {
+    say(QStringLiteral("fail ") + failure.text());
+    return 1;
+  }
+}
