@@ -63,6 +63,14 @@ struct SheetImport {
   // The file is removed when the batch finishes or is put back. Not called
   // in mode "init", which starts from an empty table.
   std::function<void(const QString& journalFile, bool goingOn)> begin;
+  // For an importer that replaces what it holds whole once it has seen
+  // every row (a list filled by position): its rows only gather the sheet,
+  // and once the last one has, this writes what they gathered. A sheet with
+  // a row the run refuses is not written at all: the run lists those rows,
+  // says that nothing was stored and changes nothing (ran false). A run
+  // stopped while it writes stays unfinished, and going on gathers every
+  // row again and writes the whole sheet anew.
+  std::function<void()> writeWhole;
 };
 
 // The mode of a row an earlier part of the same batch applied (resume).
