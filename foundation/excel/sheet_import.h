@@ -69,8 +69,9 @@ struct SheetImport {
   // a row the run refuses is not written at all: the run lists those rows,
   // says that nothing was stored and changes nothing (ran false). A run
   // stopped while it writes stays unfinished, and going on gathers every
-  // row again and writes the whole sheet anew.
-  std::function<void()> writeWhole;
+  // row again and writes the whole sheet anew. It calls written with the
+  // count of entries written so far as it goes.
+  std::function<void(const std::function<void(qint64 written)>& written)> writeWhole;
 };
 
 // The mode of a row an earlier part of the same batch applied (resume).
@@ -121,8 +122,9 @@ QString importErrorListPath();
 QString blankControls(const QString& cell);
 
 // Points a test build can stop the process at: a run calls the hook with
-// "import.<sheet row>.written" once the importer has answered a row and
-// "import.<sheet row>.done" once the batch holds it as applied. No hook is
+// "import.<sheet row>.written" once the importer has answered a row,
+// "import.<sheet row>.done" once the batch holds it as applied and
+// "import.<n>.whole" once an importer writing whole has written n entries. No hook is
 // installed in the programs.
 using ImportPointHook = void (*)(const QString& point);
 void setImportPointHook(ImportPointHook hook);

@@ -43,7 +43,12 @@ SheetImport LookupListRows::sheetImport() {
     gather(sheetRow, cells);
     return u"N"_s;
   };
-  import.writeWhole = [this] { m_written = importLookupEntries(m_table, m_fields, m_entries, progress); };
+  import.writeWhole = [this](const std::function<void(qint64)>& written) {
+    m_written = importLookupEntries(m_table, m_fields, m_entries, [&](qint64 n) {
+      written(n);
+      if (progress) progress(n);
+    });
+  };
   return import;
 }
 

@@ -561,16 +561,20 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
 // A run stopped midway (between two rows, or inside one: written but not
 // yet logged) and taken up again, and two PCs bringing the same sheet at
 // once, leave every import's books as one run leaves them: every row once.
+// A sheet written whole has written nothing while its rows are read, and
+// one stopped while it is written is written whole when taken up again.
 TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) {
   struct Case {
     const char* name;
     const char* stopAt;  // in the first run
     int atOnce;          // processes of the first run
+    bool wholeOnly = false;  // a point only imports that write the sheet whole pass
   };
   const Case cases[] = {
       {"stopped between two rows", "import.3.done", 1},
       {"stopped inside a row", "import.3.written", 1},
       {"two PCs at once", "", 2},
+      {"stopped while the sheet is written whole", "import.2.whole", 1, true},
   };
   const std::map<QString, Sample> known = samples();
   for (const RegisteredImport& import : everyImport()) {
@@ -588,17 +592,19 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
     const QStringList once = sorted(dump(tables));
 
     for (const Case& c : cases) {
+      if (c.wholeOnly && !sample.wholeSheet) continue;
       SCOPED_TRACE(c.name);
       freshBooks();
       const QStringList old = sorted(dump(tables));
       const QStringList first = runWorkers(import, sample, sheetFile, QString::fromLatin1(c.stopAt), c.atOnce, false);
       // A sheet replacing a list whole has written nothing of it yet.
-      if (sample.wholeSheet && c.atOnce == 1) EXPECT_EQ(sorted(dump(tables)), old);
+      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) EXPECT_EQ(sorted(dump(tables)), old);
       const auto ran = [](const QString& said) { return said.section(u'\n', -1) == u"ran"_s; };
       if (c.atOnce > 1) {
         // One applies the sheet; the other is refused or, coming after, asked.
         EXPECT_EQ(std::count_if(first.begin(), first.end(), ran), 1) << first.join(u'\n').toStdString();
       } else {
+        EXPECT_FALSE(ran(first.value(0))) << "never stopped at " << c.stopAt;
         // Taken up again where it stopped.
         const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
         EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
