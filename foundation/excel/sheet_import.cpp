@@ -234,7 +234,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
         log.cancel();
         QFile::remove(journal);
         for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
-        dialogue.tell(u"엑셀 %1행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다."_s.arg(refusedRowsList(result.counts)));
+        dialogue.tell(
+            u"엑셀 %1행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다."_s.arg(refusedRowsList(result.counts)));
         return result;
       }
       if (import.writeWhole) import.writeWhole([](qint64 written) { passImportPoint(int(written), "whole"); });

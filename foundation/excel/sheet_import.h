@@ -30,6 +30,8 @@ class Table;
 // - in mode "init" (which needs initAllowed and the delete right) empties the target, imports,
 //   and when a row was refused lists the rows and asks whether to keep the
 //   import; unless told so, puts the table back as it was;
+// - for an importer that writes the sheet whole (writeWhole), writes
+//   nothing when a row is refused, and says so naming the rows;
 // - lists every refused row with its sheet row number and reason in the
 //   batch error list (importErrorListPath), beside the lines an importer
 //   that keeps the list itself (listsRefusals) writes there.
