@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSysInfo>
 
 #include <chrono>
@@ -191,6 +192,28 @@ void ImportBatchLog::cancel() {
   m_running = false;
   m_log.deleteRecord();
   m_log.unlockRecord();
+}
+
+void ImportBatchLog::removeSpentJournals(const QString& dataFolder) {
+  // The files are listed before the log is read: the entry of each is then
+  // in the log.
+  const QDir folder(dataFolder);
+  const QStringList journals = folder.entryList({u"IMPBATCH-*.TXT"_s}, QDir::Files);
+  if (journals.isEmpty()) return;
+  QSet<QString> seen;
+  QSet<QString> inUse;
+  for (qint64 recNo = m_log.recordCount(); recNo > 1; --recNo) {
+    m_log.go(recNo);
+    if (m_log.isDeleted()) continue;
+    const ImportBatchKey key{m_log.text(u"NAME").trimmed(), m_log.text(u"SCOPE").trimmed(),
+                             m_log.text(u"DIGEST").trimmed()};
+    const QString journal = QFileInfo(importJournalPath(dataFolder, key)).fileName();
+    if (seen.contains(journal)) continue;
+    seen.insert(journal);
+    if (m_log.text(u"STATE").trimmed() != kFinished) inUse.insert(journal.toUpper());
+  }
+  for (const QString& journal : journals)
+    if (!inUse.contains(journal.toUpper())) QFile::remove(folder.filePath(journal));
 }
 
 QString importBatchQuestion(const ImportBatchEntry& before) {

@@ -88,6 +88,12 @@ class ImportBatchLog {
   // entry is taken out of the log.
   void cancel();
 
+  // Removes the journal files (importJournalPath) in dataFolder that no
+  // batch can go on with: all but those of the keys whose newest entry is
+  // unfinished (stopped, or running now). A journal is made after its
+  // entry, so one made meanwhile is kept.
+  void removeSpentJournals(const QString& dataFolder);
+
  private:
   dbf::Table m_log;
   dbf::Table m_guard;

@@ -26,8 +26,10 @@ class ImportSession {
 
 struct RegisteredImport {
   QString name;  // the batch log's name of the import
-  // Opens the import's tables in dataFolder; month ("yyyy.mm") for the
-  // imports into a month's books, ignored by the others.
+  // Opens the import's tables in dataFolder; month names the book the rows
+  // go to where the tables hold several: the month ("yyyy.mm") for the
+  // imports into a month's books, the list's code for the lookup-list import
+  // (lookup_list_rows.h); the others ignore it.
   std::function<std::unique_ptr<ImportSession>(const QString& dataFolder, const QString& month)> open;
   // The import's own export of dataFolder's books with its default columns,
   // caption row first, as the export writes its cells; none when its sheets

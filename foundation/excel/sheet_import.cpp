@@ -230,6 +230,15 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       }
     } else {
       result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
+      if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
+        log.cancel();
+        QFile::remove(journal);
+        for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
+        dialogue.tell(
+            u"엑셀 %1행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다."_s.arg(refusedRowsList(result.counts)));
+        return result;
+      }
+      if (import.writeWhole) import.writeWhole([](qint64 written) { passImportPoint(int(written), "whole"); });
     }
   } catch (...) {
     if (init) {
@@ -245,7 +254,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();
-  QFile::remove(journal);
+  log.removeSpentJournals(dataFolder);
   result.ran = true;
   return result;
 }

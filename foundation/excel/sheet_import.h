@@ -30,6 +30,8 @@ class Table;
 // - in mode "init" (which needs initAllowed and the delete right) empties the target, imports,
 //   and when a row was refused lists the rows and asks whether to keep the
 //   import; unless told so, puts the table back as it was;
+// - for an importer that writes the sheet whole (writeWhole), writes
+//   nothing when a row is refused, and says so naming the rows;
 // - lists every refused row with its sheet row number and reason in the
 //   batch error list (importErrorListPath), beside the lines an importer
 //   that keeps the list itself (listsRefusals) writes there.
@@ -63,6 +65,15 @@ struct SheetImport {
   // The file is removed when the batch finishes or is put back. Not called
   // in mode "init", which starts from an empty table.
   std::function<void(const QString& journalFile, bool goingOn)> begin;
+  // For an importer that replaces what it holds whole once it has seen
+  // every row (a list filled by position): its rows only gather the sheet,
+  // and once the last one has, this writes what they gathered. A sheet with
+  // a row the run refuses is not written at all: the run lists those rows,
+  // says that nothing was stored and changes nothing (ran false). A run
+  // stopped while it writes stays unfinished, and going on gathers every
+  // row again and writes the whole sheet anew. It calls written with the
+  // count of entries written so far as it goes.
+  std::function<void(const std::function<void(qint64 written)>& written)> writeWhole;
 };
 
 // The mode of a row an earlier part of the same batch applied (resume).
@@ -113,8 +124,9 @@ QString importErrorListPath();
 QString blankControls(const QString& cell);
 
 // Points a test build can stop the process at: a run calls the hook with
-// "import.<sheet row>.written" once the importer has answered a row and
-// "import.<sheet row>.done" once the batch holds it as applied. No hook is
+// "import.<sheet row>.written" once the importer has answered a row,
+// "import.<sheet row>.done" once the batch holds it as applied and
+// "import.<n>.whole" once an importer writing whole has written n entries. No hook is
 // installed in the programs.
 using ImportPointHook = void (*)(const QString& point);
 void setImportPointHook(ImportPointHook hook);

@@ -159,9 +159,10 @@ class TFormSLTableData : public QDialog {
 };
 
 // " 엑셀(EXCEL)에서 불러오기": shows the first sheet of FileName and writes it
-// into the list (importLookupEntries; the caption row of the list's own
-// export is no entry, lookupListSheetRows): "엑셀열기[F2]" loads another file,
-// "자료저장[F12]" imports and closes, "닫기[Esc]" closes. A sheet that cannot
+// into the list as one import batch (LookupListRows: a sheet brought before
+// is asked about, one with a row that cannot be stored is refused whole,
+// naming the row): "엑셀열기[F2]" loads another file, "자료저장[F12]"
+// imports and closes once the list is written, "닫기[Esc]" closes. A sheet that cannot
 // be read leaves "자료저장[F12]" disabled; when FileName itself cannot be read
 // the form says why (the reader's reason) and closes.
 class TFormSLTableImport : public QDialog {

@@ -1,10 +1,11 @@
 // TFormSLTableImport: fills a lookup list from the first sheet of a
-// spreadsheet.
+// spreadsheet, as one import batch (lookup_list_rows.h).
 
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 
 #include "foundation/forms/form_memory.h"
 #include "foundation/lookup_lists/lookup_list_grid.h"
+#include "foundation/lookup_lists/lookup_list_rows.h"
 #include "platform/sheet/sheet_reader.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_open.h"
@@ -118,23 +119,25 @@ void TFormSLTableImport::openAnother() {
 
 bool TFormSLTableImport::saveToTable() {
   if (!m_save->isEnabled() || !Table) return false;
-  const QStringList fields = TwoColumn ? QStringList{FieldName1, FieldName2} : QStringList{FieldName1};
-  const QList<QStringList> rows = lookupListSheetRows(m_rows, fields);
-  LookupImport result;
-  m_progress->setRange(0, static_cast<int>(std::min<qint64>(rows.size(), kLookupImportCap)));
+  LookupListRows list(*Table, TwoColumn ? QStringList{FieldName1, FieldName2} : QStringList{FieldName1});
+  list.progress = [this](qint64 n) { m_progress->setValue(static_cast<int>(n)); };
+  m_progress->setRange(0, static_cast<int>(std::min<qint64>(m_rows.size(), kLookupImportCap)));
   m_progress->setValue(0);
   m_progress->show();
-  const bool written = runShowingFailure([&] {
+  const ImportDialogue dialogue{[](const QString& question) { return xAsk(question); },
+                                [](const QString& message) { xShowMsg(message); }};
+  SheetImportResult result;
+  const bool finished = runShowingFailure([&] {
     WaitCursor wait;
-    result =
-        importLookupEntries(*Table, fields, rows, [this](qint64 n) { m_progress->setValue(static_cast<int>(n)); });
+    result = runSheetImport(Table->folder(), list.sheetImport(), gridRows(m_rows), QStringLiteral("skip"), dialogue);
   });
   m_progress->hide();
-  if (!written) return false;
-  if (result.skipped > 0)
+  if (!finished || !result.ran) return false;
+  const LookupImport& written = list.written();
+  if (written.skipped > 0)
     xShowMsg(QStringLiteral("엑셀의 %1줄 가운데 앞의 %2줄만 저장하였습니다.\r한 목록에는 %2줄까지 불러올 수 있습니다.")
-                 .arg(result.written + result.skipped)
-                 .arg(result.written));
+                 .arg(written.written + written.skipped)
+                 .arg(written.written));
   accept();
   return true;
 }

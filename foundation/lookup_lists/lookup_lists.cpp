@@ -162,10 +162,13 @@ QList<ExportField> lookupListExportFields(const QStringList& fields) {
   return exportFields;
 }
 
+bool isLookupListCaptionRow(const QStringList& row, const QStringList& fields) {
+  QStringList trimmed;
+  for (const QString& cell : row) trimmed.append(cell.trimmed());
+  while (!trimmed.isEmpty() && trimmed.last().isEmpty()) trimmed.removeLast();
+  return trimmed == fields;
+}
+
 QList<QStringList> lookupListSheetRows(const QList<QStringList>& sheet, const QStringList& fields) {
-  if (sheet.isEmpty()) return sheet;
-  QStringList first;
-  for (const QString& cell : sheet.first()) first.append(cell.trimmed());
-  while (!first.isEmpty() && first.last().isEmpty()) first.removeLast();
-  return first == fields ? sheet.mid(1) : sheet;
+  return !sheet.isEmpty() && isLookupListCaptionRow(sheet.first(), fields) ? sheet.mid(1) : sheet;
 }

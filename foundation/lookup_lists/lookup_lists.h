@@ -121,7 +121,9 @@ LookupImport importLookupEntries(dbf::Table& table, const QStringList& fields, c
 // The export of a list's fields, each under its field name as caption: the
 // caption row its import knows again (lookupListSheetRows).
 QList<ExportField> lookupListExportFields(const QStringList& fields);
+// Whether row is the list export's caption row for fields: its cells,
+// trimmed, the field names in order, blanks after them aside.
+bool isLookupListCaptionRow(const QStringList& row, const QStringList& fields);
 // The rows of sheet importLookupEntries() takes for fields: the sheet
-// without its first row when that row is the list export's caption row (its
-// cells, trimmed, the field names in order, blanks after them aside).
+// without its first row when that row is the list export's caption row.
 QList<QStringList> lookupListSheetRows(const QList<QStringList>& sheet, const QStringList& fields);

@@ -3,6 +3,7 @@
 #include "cms/billing/results/billing_imports.h"
 #include "companies/register/company_importer.h"
 #include "companies/releases/release_imports.h"
+#include "foundation/lookup_lists/lookup_list_rows.h"
 #include "cms/members/imports/member_imports.h"
 #include "office/lookup_tables/lookup_table_imports.h"
 #include "organiser/exchange/organiser_imports.h"
@@ -10,5 +11,5 @@
 
 QList<RegisteredImport> everyImport() {
   return placementImports() + companyImports() + releaseImports() + memberImports() + billingImports() +
-         organiserImports() + lookupTableImports();
+         organiserImports() + lookupTableImports() + QList{lookupListImport()};
 }

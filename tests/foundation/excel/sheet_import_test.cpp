@@ -2,6 +2,7 @@
 // stopped midway, one another PC is bringing in, and what every row of a
 // sheet comes to, with a row function that records what it is given.
 #include "foundation/excel/import_batch.h"
+#include "foundation/excel/import_journal.h"
 #include "foundation/excel/read_ahead.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/excel/sheet_amount.h"
@@ -10,7 +11,9 @@
 #include "tests/support/program_folder_fixture.h"
 #include "tests/support/qstring_printing.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,6 +29,7 @@ class SheetImportTest : public ProgramFolderTest {
     SheetImport import;
     import.name = u"시험"_s;
     import.scope = scope;
+    import.begin = begin;
     import.importRow = [&](const QString&, const QStringList& cells) {
       if (cells[0] == failAt) throw Failure(Failure::Kind::IoError, u"쓰기 실패"_s);
       applied.append(cells[0] + u'|' + cells[1]);
@@ -40,6 +44,7 @@ class SheetImportTest : public ProgramFolderTest {
   }
 
   QStringList applied, questions, told;
+  std::function<void(const QString& journalFile, bool goingOn)> begin;
 };
 
 const QList<QStringList> kSheet = {{u"번호"_s, u"내용"_s}, {u"1"_s, u"가"_s}, {u"2"_s, u"나"_s}, {u"3"_s, u"다"_s}};
@@ -166,4 +171,44 @@ TEST(ReadAhead, EveryRowInOrderThenTheReadersFailureOrTheVisitorsStop) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(failed, !stopsFirst && c.failAt >= 0);
   }
+}
+
+// A batch's journal stays while the batch can go on, and goes once its
+// batch finished, was put back or left the log: a batch finishing removes
+// every such journal of the data folder, a stopped batch's kept for it.
+TEST_F(SheetImportTest, JournalsStayOnlyWhileTheirBatchCanGoOn) {
+  ImportJournal journal;
+  QStringList kept;  // what the journal held when the batch began
+  begin = [&](const QString& file, bool goingOn) {
+    kept = journal.open(file, goingOn);
+    if (kept.isEmpty()) journal.add(u"시작"_s);
+  };
+  const auto journalOf = [&](const QList<QStringList>& sheet) {
+    return importJournalPath(home(), {u"시험"_s, QString(), summarizeSheet(gridRows(sheet)).digest});
+  };
+  const auto journals = [&] { return QDir(home()).entryList({u"IMPBATCH-*.TXT"_s}, QDir::Files); };
+
+  // A stopped batch; one that finished but whose journal stayed behind (its
+  // program died before removing it); one the log no longer knows.
+  EXPECT_THROW(run(kSheet, false, {}, u"3"_s), Failure);
+  QList<QStringList> finished = kSheet;
+  finished[1][1] = u"마"_s;
+  EXPECT_TRUE(run(finished, false).ran);
+  for (const QString& file : {journalOf(finished), QDir(home()).filePath(u"IMPBATCH-0123456789ABCDEF.TXT"_s)}) {
+    QFile leftOver(file);
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+  }
+  ASSERT_EQ(journals().size(), 3);
+
+  // Another batch finishing keeps only the stopped batch's journal.
+  QList<QStringList> another = kSheet;
+  another[1][1] = u"바"_s;
+  EXPECT_TRUE(run(another, false).ran);
+  EXPECT_EQ(journals(), QStringList{QFileInfo(journalOf(kSheet)).fileName()});
+
+  // The stopped batch goes on with what its journal kept, and once it
+  // finished its journal is gone too.
+  EXPECT_TRUE(run(kSheet, true).ran);
+  EXPECT_EQ(kept, QStringList{u"시작"_s});
+  EXPECT_EQ(journals(), QStringList());
 }

@@ -4,6 +4,7 @@
 #include "platform/dbf/table_model.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
+#include "foundation/lookup_lists/lookup_lists.h"
 #include "tests/support/next_dialog.h"
 #include "foundation/settings/settings.h"
 #include "platform/sheet/sheet_writer.h"
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTableView>
 #include <QTest>
 
@@ -186,6 +188,40 @@ TEST_F(LookupListDialogsTest, PasteFromASpreadsheetWritesItsRows) {
   EXPECT_EQ(column(QStringLiteral("SLB0212")).mid(0, 3),
             (QStringList{QStringLiteral("수입"), QStringLiteral("지출"), QStringLiteral("지출")}));
   EXPECT_EQ(dialog.modeCaption(), u"자료조회");
+}
+
+// The import is a batch of the table's data folder: the same sheet again
+// asks, naming when and on which PC it came, and changes nothing on No; a
+// sheet with a row that cannot be stored is refused whole, naming the row.
+TEST_F(LookupListDialogsTest, ImportAsksBeforeTheSameSheetAgainAndRefusesABadSheetWhole) {
+  const auto importFile = [this](const QList<QStringList>& rows) {
+    const QString path = root() + QStringLiteral("/list.xlsx");
+    sheet::writeXlsx(path, rows);
+    TFormSLTableImport import;
+    import.Table = &m_table;
+    import.FieldName1 = QStringLiteral("SLM04");
+    EXPECT_TRUE(import.loadFile(path));
+    return import.saveToTable();
+  };
+  const QList<QStringList> sheet = {{QStringLiteral("인턴")}, {QStringLiteral("주임")}};
+  ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(importFile(sheet));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  m_table.go(1);
+  saveLookupEntry(m_table, {QStringLiteral("SLM04")}, {QStringLiteral("사원")});
+  const QStringList edited = {QStringLiteral("사원"), QStringLiteral("주임"), QStringLiteral("과장"),
+                              QStringLiteral("차장"), QStringLiteral("부장")};
+
+  EXPECT_FALSE(importFile(sheet));
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::YesNo);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"이미 가져왔습니다"));
+  EXPECT_TRUE(boxes.shown()[0].message.contains(QSysInfo::machineHostName()));
+  EXPECT_EQ(column(QStringLiteral("SLM04")), edited);
+
+  EXPECT_FALSE(importFile({{QStringLiteral("가")}, {QStringLiteral("웃음😀")}, {QStringLiteral("나")}}));
+  EXPECT_EQ(boxes.shown().last().message, u"엑셀 2행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다.");
+  EXPECT_EQ(column(QStringLiteral("SLM04")), edited);
 }
 
 TEST_F(LookupListDialogsTest, ImportOfAFileThatIsNotASheetSaysSoAndWritesNothing) {

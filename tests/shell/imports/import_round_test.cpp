@@ -7,6 +7,8 @@
 
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/lookup_lists/lookup_list_layout.h"
+#include "foundation/lookup_lists/lookup_list_rows.h"
 #include "foundation/tables/table_layouts.h"
 #include "organiser/front/front_entries.h"
 #include "organiser/organiser_tables.h"
@@ -37,9 +39,10 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// What the test knows of one import: a month for the books of a month, the
-// caption row of a sheet from elsewhere, two rows the seeded books take, the
-// columns of a text, a date and an amount (-1: none), and the seed.
+// What the test knows of one import: the book of its tables it goes to (a
+// month, a lookup list), the caption row of a sheet from elsewhere, two rows
+// the seeded books take, the columns of a text, a date and an amount (-1:
+// none), and the seed.
 struct Sample {
   QString month;
   QStringList captions;
@@ -51,6 +54,10 @@ struct Sample {
   // Writes straight into the seeded books what no sheet of elsewhere brings
   // but the screens store, for the import's own export to bring back.
   std::function<void(const QString& dataFolder)> storeOdd = {};
+  // The sheet replaces what the import holds whole, by position: a row it
+  // cannot store refuses the sheet, and the same sheet again on purpose
+  // leaves what it left once.
+  bool wholeSheet = false;
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -184,6 +191,21 @@ void addLookupSamples(std::map<QString, Sample>& samples) {
   }
 }
 
+// The sample of the lookup-list import: the two-column list, the caption
+// row of its own export, two entries with their kinds.
+void addLookupListSample(std::map<QString, Sample>& samples) {
+  const LookupList list = lookupListOf(u"SLB021"_s);
+  Sample sample;
+  sample.month = list.code;
+  sample.captions = list.fields();
+  sample.good = {u"가값"_s, u"수입"_s};
+  sample.other = {u"나값"_s, u"지출"_s};
+  sample.text = 0;
+  sample.entries = false;
+  sample.wholeSheet = true;
+  samples[kLookupListImportName] = sample;
+}
+
 std::map<QString, Sample> samples() {
   const QStringList bankCaptions = {u"적요일"_s, u"적요"_s, u"거래은행"_s, u"출금액"_s, u"입금액"_s,
                                     u"잔액"_s,   u"비고"_s, u"기타사항"_s, u"참고사항"_s};
@@ -261,6 +283,7 @@ std::map<QString, Sample> samples() {
         storeScreenEntry}},
   };
   addLookupSamples(known);
+  addLookupListSample(known);
   return known;
 }
 
@@ -328,6 +351,8 @@ class ImportRound : public BillingFolderTest {
       QFile::remove(QString(path).replace(u".DBF"_s, u".NSX"_s));
       dbf::Table::create(path, findTableLayout(member.fileName())->fields);
     }
+    QFile::remove(dataFolder() + u"/SLWITH.DBF"_s);
+    dbf::Table::create(dataFolder() + u"/SLWITH.DBF"_s, lookupListLayout().fields);
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file :
@@ -435,7 +460,7 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
 
     // Awkward rows, each stored whole or named by its sheet row; the rows
     // after a refused one still come in.
-    const QList<QStringList> awkward = {
+    QList<QStringList> awkward = {
         sample.captions,
         sample.good,                                                // 2
         sample.good,                                                // 3: the same again, another transaction
@@ -446,21 +471,38 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
         with(sample.other, sample.amount >= 0 ? sample.amount : sample.text, u"777"_s),  // 8: not seeded
     };
     const QStringList before = dump(tables);
-    const SheetImportResult first = run(import, sample, awkward, u"skip"_s);
-    ASSERT_TRUE(first.ran);
-    const ImportCounts& counts = first.counts;
-    QList<int> named = counts.refusedRows + counts.emptyRows;
-    for (const auto& [row, reason] : counts.invalidRows) named.append(row);
-    EXPECT_EQ(counts.rows, 7);
-    // A row the books held before stands for one sheet row (skipped), its
-    // repetition is another transaction.
-    if (sample.entries) EXPECT_LE(counts.existing, 1);
-    EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
-    EXPECT_TRUE(counts.refusedRows.contains(4));
-    for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
-    EXPECT_EQ(damage(tables), QStringList());
-    // New entries came in; records the books held stay in mode "skip".
-    if (sample.entries) EXPECT_NE(dump(tables), before);
+    if (sample.wholeSheet) {
+      // The row it cannot store refuses the whole sheet, named; a sheet
+      // without it comes in whole, its control characters blanked.
+      told.clear();
+      const SheetImportResult refused = run(import, sample, awkward, u"skip"_s);
+      EXPECT_FALSE(refused.ran);
+      EXPECT_EQ(refused.counts.refusedRows, QList<int>{4});
+      EXPECT_EQ(dump(tables), before);
+      EXPECT_TRUE(told.join(u'\n').contains(u"엑셀 4행"_s)) << told.join(u'\n').toStdString();
+      awkward.removeAt(3);
+      const SheetImportResult first = run(import, sample, awkward, u"skip"_s);
+      ASSERT_TRUE(first.ran);
+      EXPECT_EQ(first.counts.processed(), 6);
+      EXPECT_EQ(damage(tables), QStringList());
+      EXPECT_NE(dump(tables), before);
+    } else {
+      const SheetImportResult first = run(import, sample, awkward, u"skip"_s);
+      ASSERT_TRUE(first.ran);
+      const ImportCounts& counts = first.counts;
+      QList<int> named = counts.refusedRows + counts.emptyRows;
+      for (const auto& [row, reason] : counts.invalidRows) named.append(row);
+      EXPECT_EQ(counts.rows, 7);
+      // A row the books held before stands for one sheet row (skipped), its
+      // repetition is another transaction.
+      if (sample.entries) EXPECT_LE(counts.existing, 1);
+      EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
+      EXPECT_TRUE(counts.refusedRows.contains(4));
+      for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
+      EXPECT_EQ(damage(tables), QStringList());
+      // New entries came in; records the books held stay in mode "skip".
+      if (sample.entries) EXPECT_NE(dump(tables), before);
+    }
 
     // The same sheet again changes nothing unless the user says so.
     const QStringList once = dump(tables);
@@ -469,6 +511,11 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
     EXPECT_FALSE(run(import, sample, awkward, u"over"_s).ran);
     EXPECT_EQ(dump(tables), once);
     ASSERT_EQ(told.size(), 2);
+    // Again on purpose, a sheet that replaces by position leaves what it left once.
+    if (sample.wholeSheet) {
+      EXPECT_TRUE(run(import, sample, awkward, u"skip"_s, true).ran);
+      EXPECT_EQ(dump(tables), once);
+    }
 
     // Emptying the books for a sheet with a row it must refuse empties
     // nothing.
@@ -514,16 +561,20 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
 // A run stopped midway (between two rows, or inside one: written but not
 // yet logged) and taken up again, and two PCs bringing the same sheet at
 // once, leave every import's books as one run leaves them: every row once.
+// A sheet written whole has written nothing while its rows are read, and
+// one stopped while it is written is written whole when taken up again.
 TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) {
   struct Case {
     const char* name;
     const char* stopAt;  // in the first run
     int atOnce;          // processes of the first run
+    bool wholeOnly = false;  // a point only imports that write the sheet whole pass
   };
   const Case cases[] = {
       {"stopped between two rows", "import.3.done", 1},
       {"stopped inside a row", "import.3.written", 1},
       {"two PCs at once", "", 2},
+      {"stopped while the sheet is written whole", "import.2.whole", 1, true},
   };
   const std::map<QString, Sample> known = samples();
   for (const RegisteredImport& import : everyImport()) {
@@ -541,14 +592,19 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
     const QStringList once = sorted(dump(tables));
 
     for (const Case& c : cases) {
+      if (c.wholeOnly && !sample.wholeSheet) continue;
       SCOPED_TRACE(c.name);
       freshBooks();
+      const QStringList old = sorted(dump(tables));
       const QStringList first = runWorkers(import, sample, sheetFile, QString::fromLatin1(c.stopAt), c.atOnce, false);
+      // A sheet replacing a list whole has written nothing of it yet.
+      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) EXPECT_EQ(sorted(dump(tables)), old);
       const auto ran = [](const QString& said) { return said.section(u'\n', -1) == u"ran"_s; };
       if (c.atOnce > 1) {
         // One applies the sheet; the other is refused or, coming after, asked.
         EXPECT_EQ(std::count_if(first.begin(), first.end(), ran), 1) << first.join(u'\n').toStdString();
       } else {
+        EXPECT_FALSE(ran(first.value(0))) << "never stopped at " << c.stopAt;
         // Taken up again where it stopped.
         const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
         EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
