@@ -113,7 +113,9 @@ QString heldElsewhereNote();
 
 // Points a test build can stop the process at: the journal calls the hook
 // with "<service>.<kind>.<step>" after each step of a request ("row",
-// "sent", "answer", "booked"). No hook is installed in the programs.
+// "sent", "answer", "booked"; a booking that writes two tables marks the
+// step between them, e.g. "VIRT.issue.member"). No hook is installed in the
+// programs.
 using JournalPointHook = void (*)(const QString& point);
 void setJournalPointHook(JournalPointHook hook);
 // Calls the hook with point, for a run that writes no journal row but must

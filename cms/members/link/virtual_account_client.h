@@ -81,6 +81,10 @@ class TVirtComm {
   void LogAccountEvent(const QString& state, const QString& uniqueId, const QString& customer,
                        const QString& bank, const QString& account, const QString& holder,
                        const QString& remark = {});
+  // Whether the member's last account event under uniqueId (in the order
+  // the events were logged) is state with account.
+  bool IsLastAccountEvent(const QString& state, const QString& uniqueId, const QString& customer,
+                          const QString& account);
   // Applies every stored, unapplied deposit of more than 0 won to the
   // customer's first bill of this month, else of last month, whose due
   // amount equals the deposit and which is not paid or closed: the bill is

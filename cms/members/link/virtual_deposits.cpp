@@ -4,6 +4,7 @@
 #include "cms/members/records/collection_booking.h"
 
 #include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/fs/path_case.h"
@@ -19,6 +20,8 @@ namespace {
 const QString kDepositReceived = QStringLiteral("13");
 const QString kApplied = QStringLiteral("11");
 const QString kVirtualMethod = QStringLiteral("2");
+const QString kAccountIssued = QStringLiteral("21");
+const QString kAccountCancelled = QStringLiteral("22");
 
 // Code -> name of the banks that offer virtual accounts.
 QHash<QString, QString> virtualAccountBanks(const QString& dataFolder) {
@@ -152,6 +155,27 @@ void TVirtComm::LogAccountEvent(const QString& state, const QString& uniqueId, c
   history.setText(u"SLCMSP91", uniqueId);
   history.setText(u"SLCMSP51", kVirtualMethod);
   history.commit();
+}
+
+bool TVirtComm::IsLastAccountEvent(const QString& state, const QString& uniqueId, const QString& customer,
+                                   const QString& account) {
+  dbf::Table history;
+  xOpenSLCMSP(m_dataFolder, history, true, false);
+  history.setOrder(history.orderOf(u"SLCMSP01"));
+  const QString key = xPadLeft(customer.trimmed(), 10);
+  qint64 lastRow = 0;
+  QString lastState, lastAccount;
+  for (bool more = history.seek(key); more && !history.eof(); history.skip()) {
+    if (history.text(u"SLCMSP01") != key) break;
+    const QString code = history.text(u"SLCMSP04").trimmed();
+    if ((code != kAccountIssued && code != kAccountCancelled) || history.text(u"SLCMSP91").trimmed() != uniqueId.trimmed() ||
+        history.recNo() < lastRow)
+      continue;
+    lastRow = history.recNo();
+    lastState = code;
+    lastAccount = history.text(u"SLCMSP12").trimmed();
+  }
+  return lastRow != 0 && lastState == state && lastAccount == account.trimmed();
 }
 
 void TVirtComm::ApplyDeposits() {

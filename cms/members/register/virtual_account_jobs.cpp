@@ -110,9 +110,9 @@ BulkJobResult bulkIssueVirtualAccounts(const QString& dataFolder, TVirtComm& com
 
 BulkJobResult bulkCancelVirtualAccounts(const QString& dataFolder, TVirtComm& comm, QDate today,
                                         const BulkJobStep& step) {
-  // An issue settled here is booked with the bank's code alone, as for a
-  // bank outside the pool.
-  VirtualAccountRequests requests(dataFolder, comm, {}, today);
+  // An issue an earlier job left open and settled here is booked with its
+  // bank's name, as the issue job books it.
+  VirtualAccountRequests requests(dataFolder, comm, std::nullopt, today);
   requests.settleEarlier();
   const BulkJobResult walked = eachMember(dataFolder, step, [&](dbf::Table& members, BulkJobResult& result) {
     if (members.text(u"SLCMS51") != u"1" || members.text(u"SLCMS61") != u"1") return true;

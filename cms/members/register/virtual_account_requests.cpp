@@ -23,6 +23,9 @@ const QString kRefusedWord = u"거절"_s;
 const QString kNoAccountWord = u"계좌없음"_s;
 const QString kStillHeldWord = u"계좌있음"_s;
 
+const QString kIssuedEvent = u"21"_s;
+const QString kCancelledEvent = u"22"_s;
+
 const QString kUnknownNote = u"응답도 조회도 되지 않아 결과를 알 수 없음 - 다음 작업에서 다시 조회"_s;
 
 QString memberDocument(const QString& customer) { return u"MEMBER|"_s + customer.trimmed(); }
@@ -96,8 +99,8 @@ Kept keepAnswer(RequestJournal& journal, TVirtComm& comm, JournalEntry& entry, b
 
 }  // namespace
 
-VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm, QList<VirtualBank> pool,
-                                               QDate today)
+VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm,
+                                               std::optional<QList<VirtualBank>> pool, QDate today)
     : m_dataFolder(dataFolder),
       m_comm(comm),
       m_pool(std::move(pool)),
@@ -125,7 +128,7 @@ void VirtualAccountRequests::settleEarlier() {
       note(members, u"이전 가상계좌 요청의 결과를 아직 알 수 없음 - 다음 작업에서 다시 조회"_s);
       continue;
     }
-    if (book(members, *entry)) ++m_settledDone;
+    if (book(members, *entry, Booking::Resumed)) ++m_settledDone;
     note(members, u"이전 가상계좌 요청 확인: "_s + outcomeOf(entry->answer));
   }
 }
@@ -169,17 +172,17 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
     case Kept::Answer:
       break;
   }
-  return book(members, entry) ? Outcome::Done : Outcome::NotDone;
+  return book(members, entry, Booking::Fresh) ? Outcome::Done : Outcome::NotDone;
 }
 
-bool VirtualAccountRequests::book(dbf::Table& members, JournalEntry& entry) {
+bool VirtualAccountRequests::book(dbf::Table& members, JournalEntry& entry, Booking booking) {
   const QString& answer = entry.answer;
   bool done = false;
   if (answer.startsWith(kIssuedWord)) {
-    bookIssued(members, answer);
+    bookIssued(members, entry, booking);
     done = true;
   } else if (answer.startsWith(kCancelledWord)) {
-    bookCancelled(members);
+    bookCancelled(members, entry, booking);
     done = true;
   } else if (answer.startsWith(kRefusedWord)) {
     changeMemberRow(members, [&] { members.setText(u"SLCMS79", answer.section(u'|', 1)); });
@@ -189,36 +192,49 @@ bool VirtualAccountRequests::book(dbf::Table& members, JournalEntry& entry) {
   return done;
 }
 
-// A member row that shows the answer already (the process ended between
-// the book and the row's close) is not written, nor its event logged, twice.
-void VirtualAccountRequests::bookIssued(dbf::Table& members, const QString& answer) {
-  const QStringList parts = answer.split(u'|');
-  const QString bank = virtualBankText(parts.value(1), m_pool);
+// The member row and its event are written apart: a booking resumed after
+// the process ended between them (or after the member screen logged the
+// event and ended before its row was saved) writes whichever is missing,
+// and neither twice.
+void VirtualAccountRequests::bookIssued(dbf::Table& members, const JournalEntry& entry, Booking booking) {
+  const QStringList parts = entry.answer.split(u'|');
+  const QString bank = virtualBankText(parts.value(1), pool());
   const QString account = dashedVirtualAccount(parts.value(3));
   const QString holder = parts.value(2);
   const QString remark = parts.value(4) == u"R" ? kReplacedCharactersRemark : QString();
-  if (members.text(u"SLCMS61") == u"1" && members.text(u"SLCMS64").trimmed() == account) return;
-  changeMemberRow(members, [&] {
-    members.setText(u"SLCMS61", u"1");
-    members.setText(u"SLCMS62", m_today);
-    members.setText(u"SLCMS63", bank);
-    members.setText(u"SLCMS64", account);
-    members.setText(u"SLCMS65", holder);
-    members.setText(u"SLCMS79", remark);
-  });
-  m_comm.LogAccountEvent(u"21"_s, members.text(u"SLCMS91").trimmed(), members.text(u"SLCMS01"), bank, account, holder,
-                         remark);
+  if (members.text(u"SLCMS61") != u"1" || members.text(u"SLCMS64").trimmed() != account)
+    changeMemberRow(members, [&] {
+      members.setText(u"SLCMS61", u"1");
+      members.setText(u"SLCMS62", m_today);
+      members.setText(u"SLCMS63", bank);
+      members.setText(u"SLCMS64", account);
+      members.setText(u"SLCMS65", holder);
+      members.setText(u"SLCMS79", remark);
+    });
+  m_journal.reached(entry, "member");
+  logEventOnce(members, booking, kIssuedEvent, bank, account, holder, remark);
 }
 
-void VirtualAccountRequests::bookCancelled(dbf::Table& members) {
-  if (members.text(u"SLCMS61") == u"2") return;
-  changeMemberRow(members, [&] {
-    members.setText(u"SLCMS61", u"2");
-    members.setText(u"SLCMS62", m_today);
-  });
-  m_comm.LogAccountEvent(u"22"_s, members.text(u"SLCMS91").trimmed(), members.text(u"SLCMS01"),
-                         members.text(u"SLCMS63").trimmed(), members.text(u"SLCMS64").trimmed(),
-                         members.text(u"SLCMS65").trimmed());
+void VirtualAccountRequests::bookCancelled(dbf::Table& members, const JournalEntry& entry, Booking booking) {
+  if (members.text(u"SLCMS61") != u"2")
+    changeMemberRow(members, [&] {
+      members.setText(u"SLCMS61", u"2");
+      members.setText(u"SLCMS62", m_today);
+    });
+  m_journal.reached(entry, "member");
+  logEventOnce(members, booking, kCancelledEvent, members.text(u"SLCMS63").trimmed(),
+               members.text(u"SLCMS64").trimmed(), members.text(u"SLCMS65").trimmed(), QString());
+}
+
+// A fresh booking always logs its event; a resumed one only when the
+// member's last account event is not this one already.
+void VirtualAccountRequests::logEventOnce(const dbf::Table& members, Booking booking, const QString& state,
+                                          const QString& bank, const QString& account, const QString& holder,
+                                          const QString& remark) {
+  const QString uniqueId = members.text(u"SLCMS91").trimmed();
+  const QString customer = members.text(u"SLCMS01");
+  if (booking == Booking::Resumed && m_comm.IsLastAccountEvent(state, uniqueId, customer, account)) return;
+  m_comm.LogAccountEvent(state, uniqueId, customer, bank, account, holder, remark);
 }
 
 // Takes the member's lock, then reads its row again: another PC may have
@@ -246,6 +262,11 @@ bool VirtualAccountRequests::holdLock(const QString& customer) {
   if (!lock->isHeld()) return false;
   m_locks.emplace(key, std::move(lock));
   return true;
+}
+
+const QList<VirtualBank>& VirtualAccountRequests::pool() {
+  if (!m_pool) m_pool = readVirtualBanks(m_dataFolder);
+  return *m_pool;
 }
 
 void VirtualAccountRequests::note(const dbf::Table& members, const QString& what) {

@@ -38,7 +38,10 @@ class Table;
 // Table failures throw Failure. User-interface thread, like the jobs.
 class VirtualAccountRequests {
  public:
-  VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm, QList<VirtualBank> pool, QDate today);
+  // pool: the banks that issue virtual accounts, whose names go with the
+  // codes booked; none: read from the data folder when an issue is booked.
+  VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm, std::optional<QList<VirtualBank>> pool,
+                         QDate today);
   ~VirtualAccountRequests();
   VirtualAccountRequests(const VirtualAccountRequests&) = delete;
   VirtualAccountRequests& operator=(const VirtualAccountRequests&) = delete;
@@ -67,15 +70,22 @@ class VirtualAccountRequests {
   bool maySend(dbf::Table& members);
   bool holdLock(const QString& customer);
   Outcome conclude(dbf::Table& members, JournalEntry& entry, bool accepted, const QString& reply);
-  // Changes the member row after the answer kept in the row, and closes it.
-  bool book(dbf::Table& members, JournalEntry& entry);
-  void bookIssued(dbf::Table& members, const QString& answer);
-  void bookCancelled(dbf::Table& members);
+  // Fresh: the answer came to this job's request; Resumed: an earlier
+  // process kept it, and may have written the member row or its event.
+  enum class Booking { Fresh, Resumed };
+  // Changes the member row and logs its event after the answer kept in the
+  // row, and closes it.
+  bool book(dbf::Table& members, JournalEntry& entry, Booking booking);
+  void bookIssued(dbf::Table& members, const JournalEntry& entry, Booking booking);
+  void bookCancelled(dbf::Table& members, const JournalEntry& entry, Booking booking);
+  void logEventOnce(const dbf::Table& members, Booking booking, const QString& state, const QString& bank,
+                    const QString& account, const QString& holder, const QString& remark);
   void note(const dbf::Table& members, const QString& what);
+  const QList<VirtualBank>& pool();
 
   QString m_dataFolder;
   TVirtComm& m_comm;
-  QList<VirtualBank> m_pool;
+  std::optional<QList<VirtualBank>> m_pool;
   QString m_today;
   RequestJournal m_journal;
   std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock

@@ -14,7 +14,8 @@
 // "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
 // issue or cancel on 2024.05.20, each frame given 3 s).
 // With PLACEON_STOP_AT naming a point of the request journal
-// ("CARD.charge.sent"), the process ends there at once, as if killed.
+// ("CARD.charge.sent"), the process ends there at once, as if killed; with
+// "#n" after the point ("VIRT.issue.sent#2"), the n-th time it is reached.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
@@ -51,7 +52,9 @@ void say(const QString& text) {
 }
 
 void stopAtNamedPoint(const QString& point) {
-  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
+  static int reached = 0;
+  const QString stopAt = qEnvironmentVariable("PLACEON_STOP_AT");
+  if (point == stopAt.section(u'#', 0, 0) && ++reached >= stopAt.section(u'#', 1).toInt()) {
     std::fflush(stdout);
     _exit(9);
   }

@@ -44,6 +44,7 @@ struct FaultCase {
   const char* stopAt;  // the point the first run stops at; "" none
   QStringList faults;  // what the service does with each request of the first run
   bool twoAtOnce = false;
+  const char* preparedStopAt = "";  // the point the run preparing a cancel stops at; "" none
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -338,8 +339,10 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   // --- The virtual-account service ------------------------------------------
 
-  // Two approved auto-transfer members without an account.
+  // Two approved auto-transfer members without an account, and the bank
+  // whose name goes with its code.
   void startVirtualService() {
+    addRow("SLCMSBK.DBF", {{"CMSBK01", u"11"_s}, {"CMSBK02", u"농협"_s}, {"CMSBK12", u"1"_s}});
     for (const QString& customer : {u"21"_s, u"22"_s})
       addMember(customer, {{"SLCMS51", u"1"_s}, {"SLCMS21", u"11"_s}, {"SLCMS03", u"회원"_s + customer},
                            {"SLCMS91", u"U"_s + customer}});
@@ -361,17 +364,18 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     return accounts;
   }
 
-  // Each member's account issued exactly once; the member row holds it and
-  // one "21" event logs it.
+  // Each member's account issued exactly once; the member row holds it with
+  // its bank's name and one "21" event logs it.
   void expectVirtualIssuedOnce(const QString& state) {
     const QMap<QString, QStringList> issued = virtualLedger(u"issue"_s);
     ASSERT_EQ(issued.keys(), (QStringList{u"U21"_s, u"U22"_s}));
     for (const QString& id : issued.keys())
       EXPECT_EQ(issued[id].size(), 1) << id.toStdString() << " issued " << issued[id].size() << " times";
-    QStringList members = liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS61"_s, u"SLCMS64"_s});
+    QStringList members =
+        liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS61"_s, u"SLCMS63"_s, u"SLCMS64"_s});
     for (QString& row : members) row.remove(u'-');
-    EXPECT_EQ(members, (QStringList{u"21|"_s + state + u'|' + issued[u"U21"_s].value(0),
-                                    u"22|"_s + state + u'|' + issued[u"U22"_s].value(0)}));
+    EXPECT_EQ(members, (QStringList{u"21|"_s + state + u"|11 농협|"_s + issued[u"U21"_s].value(0),
+                                    u"22|"_s + state + u"|11 농협|"_s + issued[u"U22"_s].value(0)}));
     QStringList events = liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP04"_s});
     events.sort();
     EXPECT_EQ(events.filter(u"|21"_s), (QStringList{u"21|21"_s, u"22|21"_s}));
@@ -488,7 +492,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     planCancelOfFirstReceipt();
   }
   if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
-  if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", "");
+  if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
   setFaults(c.faults);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
   const QStringList leftOpen = openJournalRows();
@@ -625,6 +629,7 @@ const FaultCase kMoneyFaultCases[] = {
     {"virtual_issue_stopped_after_its_journal_row", MoneyRun::VirtualIssue, "VIRT.issue.row", {}},
     {"virtual_issue_stopped_after_the_message", MoneyRun::VirtualIssue, "VIRT.issue.sent", {}},
     {"virtual_issue_stopped_after_the_answer", MoneyRun::VirtualIssue, "VIRT.issue.answer", {}},
+    {"virtual_issue_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualIssue, "VIRT.issue.member", {}},
     {"virtual_issue_stopped_after_the_book", MoneyRun::VirtualIssue, "VIRT.issue.booked", {}},
     {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
     {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
@@ -634,10 +639,13 @@ const FaultCase kMoneyFaultCases[] = {
     {"virtual_cancel_stopped_after_its_journal_row", MoneyRun::VirtualCancel, "VIRT.cancel.row", {}},
     {"virtual_cancel_stopped_after_the_message", MoneyRun::VirtualCancel, "VIRT.cancel.sent", {}},
     {"virtual_cancel_stopped_after_the_answer", MoneyRun::VirtualCancel, "VIRT.cancel.answer", {}},
+    {"virtual_cancel_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualCancel, "VIRT.cancel.member", {}},
     {"virtual_cancel_stopped_after_the_book", MoneyRun::VirtualCancel, "VIRT.cancel.booked", {}},
     {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
     {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
     {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
+    // The issue of the second member is left open and settled by the cancel.
+    {"virtual_cancel_settling_an_issue_left_open", MoneyRun::VirtualCancel, "", {}, false, "VIRT.issue.sent#2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),

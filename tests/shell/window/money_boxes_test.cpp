@@ -12,13 +12,11 @@
 // saved at once with F12 from a fresh form. A value kept must be in that
 // field, whole, in the row the save wrote; one refused must leave every
 // table of the data folder as it was, with the limit named.
-#include "cms/billing/collection/bill_dialogs.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/screens/data_screen.h"
 #include "foundation/tables/catalogue_open.h"
-#include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/dbf/table.h"
@@ -29,18 +27,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDate>
 #include <QDialog>
 #include <QDirIterator>
+#include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <iostream>
 #include <optional>
 
@@ -86,17 +86,25 @@ constexpr TypedBeside kTypedBeside[] = {{"TFormSLTaxItem", "SLTAXB04_1", "품목
                                        {"TFormSLCashBillGet", "EditCollectMemo", "방문수금"}};
 
 // Windows a screen opens on the record it stands on, each opened from its
-// screen as the user opens it (a button or a key), once on each of the
+// screen as the user opens it (a key, a button, or an item of the grid's
+// popup menu, after pressing a filter button), once on each of the
 // screen's rows in turn while its amounts are owed a save.
 struct RecordWindow {
   const char* screen;
-  const char* button;  // or nullptr for key
-  Qt::Key key;
-  const char* window;  // as formName names it
+  const char* window;                // as formName names it
+  Qt::Key key = Qt::Key_unknown;     // the key that opens it, or
+  const char* button = nullptr;      // the button clicked, or
+  const char* menuItem = nullptr;    // a part of the popup item's caption
+  const char* filter = nullptr;      // the start of the filter button's caption
 };
 constexpr RecordWindow kRecordWindows[] = {
-    {"TFormCorpMain", "SpeedButtonLST", Qt::Key_unknown, "TFormSLLstMain"},  // 거래내역
-    {"TFormSLCashBill", nullptr, Qt::Key_F5, "TFormSLCashBillGet"},          // 수금
+    {.screen = "TFormCorpMain", .window = "TFormSLLstMain", .button = "SpeedButtonLST"},  // 거래내역
+    {.screen = "TFormSLCashBill", .window = "TFormSLCashBillGet", .key = Qt::Key_F5},      // 수금/취소
+    {.screen = "TFormSLCashBill", .window = "TFormSLCashBillZoe", .key = Qt::Key_F6},      // 조정금액
+    {.screen = "TFormSLCashBill",
+     .window = "TFormSLCashBillAdd",
+     .menuItem = "추가출금 등록하기",
+     .filter = "전체자료"},
 };
 
 void typeBeside(QWidget* form, const QString& formName) {
@@ -226,6 +234,7 @@ class MoneyBoxesTest : public ProgramFolderTest {
     const QString tried = QStringLiteral("%1: %2 saved with F12").arg(where, v.text);
     typeBeside(form, name);
     box->setFocus(Qt::OtherFocusReason);
+    const std::optional<qint64> shown = readWholeAmount(box->text());
     enterValue(box, v);
     const QHash<QString, QByteArray> before = tableFiles();
     const qsizetype told = m_boxes->shown().size();
@@ -245,7 +254,9 @@ class MoneyBoxesTest : public ProgramFolderTest {
       if (!file.key().endsWith(u"dbf", Qt::CaseInsensitive) || before.value(file.key()) == file.value()) continue;
       if (const auto amounts = writtenAmounts(file.key(), before.value(file.key()), field)) written << *amounts;
     }
-    if (!written.contains(v.kept.value_or(7)))
+    // A record that held the value already may be left unwritten.
+    const bool unchanged = written.isEmpty() && message.isEmpty() && shown == v.kept;
+    if (!written.contains(v.kept.value_or(7)) && !unchanged)
       m_faults << tried + QStringLiteral(": %1 holds %2 (%3)")
                               .arg(field, written.isEmpty() ? QStringLiteral("nothing written") : amountsText(written), message);
     return Save::Kept;
@@ -279,7 +290,8 @@ class MoneyBoxesTest : public ProgramFolderTest {
 
   // The records the screens' windows open on: a company, and CMS members
   // paying by account transfer from this month, more than values to save,
-  // whose bills the collection screen builds.
+  // whose bills the collection screen builds. They owe no monthly amount, so
+  // that an adjustment up to its limit leaves a due the bill can hold.
   static void addRecords() {
     dbf::Table companies;
     xOpenSLC(openerDataFolder(), companies, true, false);
@@ -296,42 +308,10 @@ class MoneyBoxesTest : public ProgramFolderTest {
       members.setText(u"SLCMS03", QStringLiteral("회원%1").arg(member));
       members.setText(u"SLCMS51", QStringLiteral("1"));
       members.setText(u"SLCMS21", QStringLiteral("11"));
-      members.setNumber(u"SLCMS07", 10000);
+      members.setNumber(u"SLCMS07", 0);
       members.setText(u"SLCMS31", QDate::currentDate().toString(u"yyyy.MM"));
       members.setText(u"SLCMS32", QStringLiteral("2099.12"));
       members.commit();
-    }
-  }
-
-  // The dialogs the collection screen opens on a bill, opened on one bill of
-  // this month, each again until every value owed a save was saved.
-  void sweepBillDialogs() {
-    const QString period = QDate::currentDate().toString(u"yyyyMM");
-    {
-      dbf::Table bills;
-      xOpenBillM(openerDataFolder(), bills, true, false, period);
-      bills.append();
-      bills.setText(u"BCMS01", QStringLiteral("         1"));
-      bills.setText(u"BCMS02", QStringLiteral("P1"));
-      bills.setText(u"BCMS21", QStringLiteral("10"));
-      bills.commit();
-    }
-    const BillKeyOf bill{openerDataFolder(), period.left(4) + u'.' + period.mid(4), QStringLiteral("P1"), QString()};
-    const std::function<std::unique_ptr<BillDialog>()> dialogs[] = {
-        [] { return std::make_unique<TFormSLCashBillZoe>(); },
-        []() -> std::unique_ptr<BillDialog> {
-          auto extra = std::make_unique<TFormSLCashBillAdd>();
-          extra->Mode = QStringLiteral("ADD");
-          return extra;
-        },
-    };
-    for (const auto& make : dialogs) {
-      for (qsizetype owed = -1; owed != m_saves.size();) {
-        owed = m_saves.size();
-        const std::unique_ptr<BillDialog> dialog = make();
-        dialog->Bill = bill;
-        dialog->exec();
-      }
     }
   }
 
@@ -414,12 +394,9 @@ class MoneyBoxesTest : public ProgramFolderTest {
           break;
         }
         makeActive(screen);
-        if (way.button) {
-          auto* button = screen->findChild<QAbstractButton*>(QLatin1String(way.button));
-          if (!button) break;
-          button->click();
-        } else {
-          QTest::keyClick(screen, way.key);
+        if (!openOnRecord(screen, way)) {
+          m_faults << name + QStringLiteral(": no way to ") + window;
+          break;
         }
         QTest::qWait(50);
         if (row > 0 && m_saves.size() == owed) break;
@@ -427,6 +404,66 @@ class MoneyBoxesTest : public ProgramFolderTest {
       if (std::none_of(m_found.begin(), m_found.end(), [&](const FoundBox& f) { return f.form == window; }))
         m_faults << name + QStringLiteral(": did not open ") + window;
     }
+  }
+
+  // Opens way's window from screen, standing on its current record; false
+  // when the button, filter or menu item is not there or is off.
+  bool openOnRecord(QWidget* screen, const RecordWindow& way) {
+    if (way.filter && !pressFilter(screen, QString::fromUtf8(way.filter))) return false;
+    if (way.button) {
+      auto* button = screen->findChild<QAbstractButton*>(QLatin1String(way.button));
+      if (!button) return false;
+      button->click();
+      return true;
+    }
+    if (way.menuItem) return chooseFromPopup(screen, QString::fromUtf8(way.menuItem));
+    QTest::keyClick(screen, way.key);
+    return true;
+  }
+
+  // Presses the shown filter button whose caption starts with caption,
+  // unless it is down already.
+  static bool pressFilter(QWidget* screen, const QString& caption) {
+    for (QToolButton* button : screen->findChildren<QToolButton*>()) {
+      if (!button->isVisible() || !button->isCheckable() || !button->text().startsWith(caption)) continue;
+      if (!button->isChecked()) QTest::mouseClick(button, Qt::LeftButton);
+      return button->isChecked();
+    }
+    return false;
+  }
+
+  // Right-clicks the current row of the shown grid and clicks the popup
+  // item whose caption holds caption.
+  bool chooseFromPopup(QWidget* screen, const QString& caption) {
+    QTableView* grid = shownGrid(screen);
+    if (!grid) return false;
+    bool chosen = false;
+    QTimer popupShown;
+    popupShown.setSingleShot(true);
+    QObject::connect(&popupShown, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        if (!action->text().contains(caption)) continue;
+        chosen = action->isEnabled();
+        if (chosen) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        break;
+      }
+      if (!chosen) menu->close();
+    });
+    popupShown.start(50);
+    // The context menu event a right click on the row gives.
+    const QPoint at = grid->visualRect(grid->currentIndex()).center();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    QTest::qWaitFor([&] { return !popupShown.isActive(); });
+    return chosen;
+  }
+
+  static QTableView* shownGrid(QWidget* screen) {
+    for (QTableView* grid : screen->findChildren<QTableView*>())
+      if (grid->isVisible() && grid->model() && grid->model()->rowCount() > 0) return grid;
+    return nullptr;
   }
 
   // The row-th row of the screen's records (counting again from the top
@@ -487,7 +524,6 @@ TEST_F(MoneyBoxesTest, EveryAmountBoxKnowsItsLimitAndKeepsOrRefusesWholeAmounts)
     });
     if (screen) screen->close();
   }
-  sweepBillDialogs();
   for (const OwedSave& owed : m_saves) m_faults << owed.form + u'/' + owed.box + QStringLiteral(": never saved");
   // The list the closing note gives.
   for (const FoundBox& found : m_found)
