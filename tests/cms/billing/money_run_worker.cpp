@@ -35,6 +35,7 @@
 #include "foundation/tables/period_tables.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/failure.h"
+#include "tests/support/stop_at_named_point.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,22 +43,12 @@
 #include <QThread>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 void say(const QString& text) {
   for (const QString& line : text.split(u'\n')) std::puts(line.toUtf8().constData());
   std::fflush(stdout);
-}
-
-void stopAtNamedPoint(const QString& point) {
-  static int reached = 0;
-  const QString stopAt = qEnvironmentVariable("PLACEON_STOP_AT");
-  if (point == stopAt.section(u'#', 0, 0) && ++reached >= stopAt.section(u'#', 1).toInt()) {
-    std::fflush(stdout);
-    _exit(9);
-  }
 }
 
 const QString kPeriod = QStringLiteral("202405");

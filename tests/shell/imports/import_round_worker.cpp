@@ -17,6 +17,7 @@
 #include "organiser/organiser_tables.h"
 #include "placement/ledger/placement_table_layouts.h"
 #include "platform/failure.h"
+#include "tests/support/stop_at_named_point.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,20 +25,12 @@
 #include <QThread>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
 void say(const QString& text) {
   for (const QString& line : text.split(u'\r')) std::puts(line.toUtf8().constData());
   std::fflush(stdout);
-}
-
-void stopAtNamedPoint(const QString& point) {
-  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
-    std::fflush(stdout);
-    _exit(9);
-  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ import sys
 import threading
 import time
 
+import fault_queue
 from length_frames import frame, read_frame
 
 cert, key, ledger_path, faults_path = sys.argv[1:5]
@@ -41,17 +42,7 @@ lock = threading.Lock()
 
 
 def next_fault():
-    with lock:
-        try:
-            with open(faults_path, encoding='utf-8') as f:
-                faults = json.load(f)
-        except (OSError, ValueError):
-            faults = []
-        if not faults:
-            return 'ok'
-        with open(faults_path, 'w', encoding='utf-8') as f:
-            json.dump(faults[1:], f)
-        return faults[0]
+    return fault_queue.next_fault(faults_path, lock)
 
 
 def field(data, width):

@@ -34,6 +34,10 @@ import sys
 import threading
 import time
 
+import fault_queue
+import length_frames
+from length_frames import read_frame
+
 cert, key, ledger_path, faults_path = sys.argv[1:5]
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
@@ -43,36 +47,11 @@ lock = threading.Lock()
 
 
 def next_fault():
-    with lock:
-        try:
-            with open(faults_path, encoding='utf-8') as f:
-                faults = json.load(f)
-        except (OSError, ValueError):
-            faults = []
-        if not faults:
-            return 'ok'
-        with open(faults_path, 'w', encoding='utf-8') as f:
-            json.dump(faults[1:], f)
-        return faults[0]
-
-
-def read_exact(conn, count):
-    data = b''
-    while len(data) < count:
-        chunk = conn.recv(count - len(data))
-        if not chunk:
-            raise EOFError
-        data += chunk
-    return data
-
-
-def read_frame(conn):
-    header = read_exact(conn, 3)
-    return read_exact(conn, header[1] * 256 + header[2])
+    return fault_queue.next_fault(faults_path, lock)
 
 
 def frame(payload):
-    return bytes([4, len(payload) // 256, len(payload) % 256]) + payload
+    return length_frames.frame(4, payload)
 
 
 def accepted():

@@ -9,24 +9,13 @@
 #include "cms/billing/bills/bill_build.h"
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
+#include "tests/support/stop_at_named_point.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
-#include <unistd.h>
-
-namespace {
-
-void stopAtNamedPoint(const QString& point) {
-  if (point.toUtf8() == qgetenv("PLACEON_STOP_AT")) {
-    std::fflush(stdout);
-    _exit(9);
-  }
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc != 4) {
