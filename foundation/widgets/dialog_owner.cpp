@@ -290,6 +290,25 @@ void keepInsideWorkArea(QWidget* window) {
   if (client != window->geometry()) window->setGeometry(client);
 }
 
+// Whether window, framed by the window manager, stands past the work area
+// of its screen. (Before its frame is known its place is not yet its own.)
+bool grewPastWorkArea(const QWidget* window) {
+  const QScreen* screen = window->screen();
+  const QWindow* handle = window->windowHandle();
+  if (!screen || !handle || handle->frameMargins().isNull() || window->isMaximized() || window->isFullScreen())
+    return false;
+  return !screen->availableGeometry().contains(window->frameGeometry());
+}
+
+// Keeps window inside its work area for a second after it was framed: the
+// window manager may still apply the size the window asked for before it
+// was fitted.
+void keepInsideWhileSettling(QWidget* window, int checksLeft = 20) {
+  if (!window->isVisible() || checksLeft == 0) return;
+  if (grewPastWorkArea(window)) keepInsideWorkArea(window);
+  QTimer::singleShot(50, window, [window, checksLeft] { keepInsideWhileSettling(window, checksLeft - 1); });
+}
+
 // keepInsideWorkArea once the window manager has framed window: a window
 // exposed before its frame is known (no other window of ours framed to
 // go by) would otherwise stand a title bar's height past the screen's edge.
@@ -298,7 +317,9 @@ void keepInsideWorkArea(QWidget* window) {
 void keepInsideOnceFramed(QWidget* window, int checksLeft = 200) {
   const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
   if (framed || checksLeft == 0) {
-    if (window->isVisible()) keepInsideWorkArea(window);
+    if (!window->isVisible()) return;
+    keepInsideWorkArea(window);
+    keepInsideWhileSettling(window);
     return;
   }
   QTimer::singleShot(50, window, [window, checksLeft] { keepInsideOnceFramed(window, checksLeft - 1); });
