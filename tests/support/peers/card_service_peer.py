@@ -25,13 +25,13 @@ reply), "late" (act, then reply after 12 s, past the client's wait),
 Prints its port, then serves until killed.
 """
 import json
-import socket
 import ssl
 import sys
 import threading
 import time
 
 import fault_queue
+from loopback_listener import serve_forever
 from length_frames import frame, read_frame
 
 cert, key, ledger_path, faults_path = sys.argv[1:5]
@@ -130,10 +130,4 @@ def serve(plain):
         conn.close()
 
 
-listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-listener.bind(('127.0.0.1', 0))
-listener.listen(8)
-print(listener.getsockname()[1], flush=True)
-while True:
-    plain, _ = listener.accept()
-    threading.Thread(target=serve, args=(plain,), daemon=True).start()
+serve_forever(serve)

@@ -28,13 +28,13 @@ reply), "late" (act, then reply after 6 s, past the client's wait), "down"
 Prints its port, then serves until killed.
 """
 import json
-import socket
 import ssl
 import sys
 import threading
 import time
 
 import fault_queue
+from loopback_listener import serve_forever
 import length_frames
 from length_frames import read_frame
 
@@ -130,10 +130,4 @@ def serve(plain):
         conn.close()
 
 
-listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-listener.bind(('127.0.0.1', 0))
-listener.listen(8)
-print(listener.getsockname()[1], flush=True)
-while True:
-    plain, _ = listener.accept()
-    threading.Thread(target=serve, args=(plain,), daemon=True).start()
+serve_forever(serve)
