@@ -9,7 +9,8 @@
 // URLs, devices, certificates and trusted files; and those that name whose
 // account, number or address a service acts under (the e-tax member's ID,
 // business number and e-mail, the cash-receipt merchant number, the mail
-// and SMS senders and accounts, the caller-ID boxes' type and ports). Beside
+// and SMS senders and accounts, the numbers the members' notices come from,
+// the caller-ID boxes' type and ports). Beside
 // them the passwords, keys and identifiers that earlier versions kept in
 // clear in the files, and this PC's own login switch and data folder.
 //

@@ -271,7 +271,8 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
 TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) {
   const QString log = home() + QStringLiteral("LOG/");
   ini::writeValues(log + QStringLiteral("SLUSER.INI"),
-                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CmsMsg1", "kept"},
+                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CashMsg1", "kept"},
+                    {"NH", "CashMobile", "0211112222"},
                     {"Mail", "Addr", "office@office.example"}, {"SMS", "UserTele", "0212345678"}});
   ini::writeValues(log + QStringLiteral("SLETAX.INI"),
                    {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}, {"ETAX", "ID", "office"},
@@ -284,7 +285,7 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
        {"MEMO/EVILCA.TXT", "-----BEGIN CERTIFICATE-----\n"},
        {"LOG/SLUSER.INI",
         "[NH]\r\nCmsHost=evil.example\r\nCardHost=evil.example\r\nCmsPort=9\r\nUserID=thief\r\nUserPW=leak\r\n"
-        "CmsMsg1=archived\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"
+        "CashMsg1=archived\r\nCashMobile=0109999\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"
         "[Mail]\r\nAddr=thief@evil.example\r\n[SMS]\r\nUserTele=0109999\r\n"},
        {"LOG/SLETAX.INI",
         "[ETAX]\r\nSERVICE=http://evil.example/\r\nFTPHOST=evil.example\r\nFTPPORT=21\r\nPW=leak\r\n"
@@ -305,7 +306,8 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
   } expected[] = {
       {"SLUSER.INI", "NH", "CmsHost", "cms.office.example"}, {"SLUSER.INI", "NH", "CardHost", "\n"},
       {"SLUSER.INI", "NH", "CmsPort", "\n"},                 {"SLUSER.INI", "NH", "UserID", "office1"},
-      {"SLUSER.INI", "NH", "UserPW", "\n"},                  {"SLUSER.INI", "NH", "CmsMsg1", "archived"},
+      {"SLUSER.INI", "NH", "UserPW", "\n"},                  {"SLUSER.INI", "NH", "CashMsg1", "archived"},
+      {"SLUSER.INI", "NH", "CashMobile", "0211112222"},
       {"SLUSER.INI", "PORTS", "COM6", "\n"},                 {"SLUSER.INI", "PORTS", "COM30", "\n"},
       {"SLETAX.INI", "ETAX", "SERVICE", "https://etax.example/"}, {"SLETAX.INI", "ETAX", "FTPHOST", "\n"},
       {"SLETAX.INI", "ETAX", "FTPPORT", "\n"},               {"SLETAX.INI", "ETAX", "PW", "\n"},
@@ -326,9 +328,10 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
                            "  LOG/SLETAX.INI [ETAX] ID\r", "  LOG/SLETAX.INI [ETAX] NO\r",
                            "  LOG/SLETAX.INI [ETAX] EMAIL\r", "  LOG/SLETAX.INI [ETAX] FILE\r",
                            "  LOG/SLUSER.INI [Mail] Addr\r", "  LOG/SLUSER.INI [SMS] UserTele\r",
+                           "  LOG/SLUSER.INI [NH] CashMobile\r",
                            "  LOG/SLECASH.INI [ECASH] CERTFILE\r", "  LOG/SLECASH.INI [ECASH] NO"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
-  EXPECT_FALSE(text.contains(u"CmsMsg1"));
+  EXPECT_FALSE(text.contains(u"CashMsg1"));
 }
 
 // The process ends at every step of putting the files in place; the next
