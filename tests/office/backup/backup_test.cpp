@@ -278,6 +278,8 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
                    {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}, {"ETAX", "ID", "office"},
                     {"ETAX", "NO", "111-11-11111"}, {"ETAX", "EMAIL", "tax@office.example"}, {"ETAX", "FILE", "N"}});
   ini::writeValues(log + QStringLiteral("SLECASH.INI"), {{"ECASH", "NO", "222-22-22222"}});
+  ini::writeValues(log + QStringLiteral("SLCALLER.INI"),
+                   {{"SET", "CIDIS", "2"}, {"SET", "CIDP1", "Y"}, {"SET", "MYCALL", "01011112222"}, {"SET", "AUTGO", "N"}});
   const QString planted = home() + QStringLiteral("MEMO/EVILCA.TXT");
   const QString archive = handMadeArchive(
       root() + QStringLiteral("/redirect.zip"),
@@ -292,7 +294,8 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
         "JUMIN=800101-1234567\r\nCOMP=archived\r\nID=thief\r\nNO=999-99-99999\r\nEMAIL=thief@evil.example\r\n"
         "FILE=Y\r\n"},
        {"LOG/SLECASH.INI", ("[ECASH]\r\nSERVER=evil.example\r\nPORT=5501\r\nCERTFILE=" + planted.toUtf8() +
-                            "\r\nNO=123-45-67890\r\n")}},
+                            "\r\nNO=123-45-67890\r\n")},
+       {"LOG/SLCALLER.INI", "[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nCIDP2=Y\r\nMYCALL=01099998888\r\nAUTGO=Y\r\n"}},
       kPassword);
 
   const RestoreResult result = restoreBackup(archive, home(), kPassword);
@@ -317,6 +320,9 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
       {"SLETAX.INI", "ETAX", "ID", "office"},               {"SLETAX.INI", "ETAX", "NO", "111-11-11111"},
       {"SLETAX.INI", "ETAX", "EMAIL", "tax@office.example"}, {"SLETAX.INI", "ETAX", "FILE", "N"},
       {"SLUSER.INI", "Mail", "Addr", "office@office.example"}, {"SLUSER.INI", "SMS", "UserTele", "0212345678"},
+      {"SLCALLER.INI", "SET", "CIDIS", "2"},                {"SLCALLER.INI", "SET", "CIDP1", "Y"},
+      {"SLCALLER.INI", "SET", "CIDP2", "\n"},               {"SLCALLER.INI", "SET", "MYCALL", "01011112222"},
+      {"SLCALLER.INI", "SET", "AUTGO", "Y"},
   };
   for (const auto& key : expected)
     EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
@@ -328,7 +334,8 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
                            "  LOG/SLETAX.INI [ETAX] ID\r", "  LOG/SLETAX.INI [ETAX] NO\r",
                            "  LOG/SLETAX.INI [ETAX] EMAIL\r", "  LOG/SLETAX.INI [ETAX] FILE\r",
                            "  LOG/SLUSER.INI [Mail] Addr\r", "  LOG/SLUSER.INI [SMS] UserTele\r",
-                           "  LOG/SLUSER.INI [NH] CashMobile\r",
+                           "  LOG/SLUSER.INI [NH] CashMobile\r", "  LOG/SLCALLER.INI [SET] CIDIS\r",
+                           "  LOG/SLCALLER.INI [SET] CIDP2\r", "  LOG/SLCALLER.INI [SET] MYCALL",
                            "  LOG/SLECASH.INI [ECASH] CERTFILE\r", "  LOG/SLECASH.INI [ECASH] NO"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(u"CashMsg1"));
