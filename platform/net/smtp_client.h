@@ -50,12 +50,12 @@ struct SmtpOptions {
 // escaped on the wire.
 // Throws Failure(IoError) with a message for the user naming the server:
 // no connection, a refused login, a server without STARTTLS while a user
-// name is set or the server is not this PC, a certificate that fails (named
-// by its problem: untrusted, expired, another host's), an address the server refuses, the
-// time-out. The password never appears in a message. A failure of the
-// connection or the time, and a stop, are a PeerFailure: when the whole
-// message had gone out, the server may have taken it, and the text says
-// that the result is unknown.
+// name is set or the server is not this PC, a certificate that fails
+// (named by its problem: untrusted, expired, another host's), an address
+// the server refuses, the time-out. The password never appears in a
+// message. A failure of the connection or the time, and a stop, are a
+// PeerFailure: when the whole message had gone out, the server may have
+// taken it, and the text says that the result is unknown.
 // Throws Failure(InvalidArgument) for an empty host, or an address holding
 // a line break, "<" or ">".
 void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArray& to,
