@@ -1,8 +1,9 @@
 // Every client that sends a password or office data, against a server that
 // offers no TLS and stands across the network (an address of this PC that
 // is not a loopback one): each refuses before anything of the account or
-// the office's data reaches the server, and says which setting to mend;
-// the posts over HTTP do not even connect. That the same clients go over
+// the office's data reaches the server, and says which setting to mend or
+// what the server lacks (the maker's notices and the carrier bridge say
+// nothing); the posts over HTTP and the bridge do not even connect. That the same clients go over
 // TLS where the server offers it is the FTP, SMTP and HTTP clients' own
 // tests'. The bank link is TLS by construction, pinned to its certificate
 // (bank_link_channel_test.cpp).
