@@ -15,7 +15,9 @@ struct KtAccount;
 // CP949 and URL-encoded, with the forms' user agent. The call window waits
 // for the reply, so a server that does not answer holds it at most
 // kUsageNoticeTimeout; every failure is swallowed (the notices are the
-// maker's, nothing the user can act on).
+// maker's, nothing the user can act on). They name the KT account and
+// lines, so an address that is not https (nor http of this PC) gets
+// nothing (http_client.h).
 inline constexpr std::chrono::milliseconds kUsageNoticeTimeout{5000};
 
 // MODE "GUEST", SERI the site code, PCIDIS ("X" when no caller-ID device is

@@ -1,6 +1,8 @@
 #include "office/backup/backup_report.h"
 
+#include "office/backup/backup_settings.h"
 #include "platform/failure.h"
+#include "platform/net/transport_rule.h"
 #include "platform/text/cp949.h"
 
 #include <QUrl>
@@ -23,6 +25,10 @@ net::FormFields backupReportFields(const BackupReport& report) {
 }
 
 QString sendBackupReport(const QString& site, const BackupReport& report) {
+  // The report names the office's computer, archive and job-seeker count.
+  if (!net::carriesSecretsSafely(QUrl(site)))
+    return QStringLiteral("-21|보안 연결(https://) 주소가 아니어서 보내지 않았습니다: %1 (비밀정보 %2)|0")
+        .arg(site, kBackupReportSiteKey);
   net::HttpOptions options;
   options.userAgent = net::kFormUserAgent;
   try {

@@ -26,8 +26,9 @@ struct BackupReport {
 net::FormFields backupReportFields(const BackupReport& report);
 
 // Posts the report to site (scheme, host and port) and returns the reply
-// body as text; "-21|접속오류|0" when the request fails. Never throws for
-// the network.
+// body as text; "-21|접속오류|0" when the request fails, and a reply of code
+// -21 naming the secret BackupReportSite, without a connection, when site
+// is not https (nor http of this PC). Never throws for the network.
 QString sendBackupReport(const QString& site, const BackupReport& report);
 
 // The integer before the first "|" of reply; -21 when there is no "|" or

@@ -61,8 +61,12 @@ QList<GuardedSetting> listGuardedSettings() {
       guarded("SLUSER.INI", "NH", "CardPort", kTo),
       guarded("SLUSER.INI", "NH", "MemberPage", kTo),
       guarded("SLUSER.INI", "NH", "JoinPage", kTo),
-      guarded("SLUSER.INI", "NH", "UserID", kTo),
+      guarded("SLUSER.INI", "NH", "UserID", kWho),
       guarded("SLUSER.INI", "NH", "UserPW", kClear),
+      // The numbers the members' collection and virtual-account notices
+      // are sent from.
+      guarded("SLUSER.INI", "NH", "CashMobile", kWho),
+      guarded("SLUSER.INI", "NH", "VirtMobile", kWho),
   };
   // The nine LG lines: their numbers, passwords and where calls are forwarded.
   for (int line = 1; line <= 9; ++line) {

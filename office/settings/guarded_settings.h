@@ -9,9 +9,10 @@
 // URLs, devices, certificates and trusted files; and those that name whose
 // account, number or address a service acts under (the e-tax member's ID,
 // business number and e-mail, the cash-receipt merchant number, the mail
-// and SMS senders and accounts, the caller-ID boxes' type and ports). Beside
-// them the passwords, keys and identifiers that earlier versions kept in
-// clear in the files, and this PC's own login switch and data folder.
+// and SMS senders and accounts, the numbers the members' notices come from,
+// the caller-ID boxes' type and ports). Beside them the passwords, keys and
+// identifiers that earlier versions kept in clear in the files, and this
+// PC's own login switch and data folder.
 //
 // A restore never takes one of these from an archive: it keeps the office's
 // own value (restore_kept_settings.h), so an archive cannot send the

@@ -1,6 +1,7 @@
 #include "platform/carrier/carrier_bridge.h"
 
 #include "platform/failure.h"
+#include "platform/net/transport_rule.h"
 #include "platform/text/cp949.h"
 
 #include <QElapsedTimer>
@@ -63,7 +64,9 @@ CarrierBridge::~CarrierBridge() = default;
 
 bool CarrierBridge::ensureConnected() {
   if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) return true;
-  if (m_host.isEmpty() || m_port == 0) return false;
+  // The logins the bridge is told travel in clear: only a bridge on this
+  // PC itself is spoken to.
+  if (m_host.isEmpty() || m_port == 0 || !net::isThisPc(m_host)) return false;
   m_socket = std::make_unique<QTcpSocket>();
   const quint64 generation = ++m_generation;
   QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(), [this] { readLines(); });

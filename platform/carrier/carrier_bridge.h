@@ -26,9 +26,11 @@ class QTcpSocket;
 // "KEY:value|..." texts).
 //
 // The connection is made at the first operation (and again at the next
-// one after it was lost). An operation waits for its reply; every event is
-// handed to onEvent through the event loop, never inside an operation, so
-// a handler may itself call operations. A connection that was made and
+// one after it was lost), and only to a bridge on this PC itself
+// (net/transport_rule.h): the logins it carries travel in clear, so an
+// address of another PC is taken as no bridge. An operation waits for its
+// reply; every event is handed to onEvent through the event loop, never
+// inside an operation, so a handler may itself call operations. A connection that was made and
 // ends (the bridge closed it or went away, or an operation found no answer
 // in time) is told to onConnectionLost, also through the event loop.
 //

@@ -49,9 +49,10 @@ QString ftpFailureReason(const FtpAccount& account, CURLcode code, const char* d
   const QString said = QString::fromUtf8(detail[0] ? detail : curl_easy_strerror(code));
   switch (code) {
     case CURLE_USE_SSL_FAILED:
-      return QStringLiteral("서버가 암호화 연결(FTPS)을 지원하지 않아 아이디, 비밀번호와 파일을 보내지 않았습니다. "
-                            "%1에 암호화 연결(FTPS)을 받는 서버를 지정하십시오 (%2)")
-          .arg(account.settingName.isEmpty() ? QStringLiteral("서버 설정") : account.settingName, said);
+      // The setting to mend comes last, where a shortened line keeps it.
+      return QStringLiteral("서버가 암호화 연결(FTPS)을 지원하지 않아 (%1) 아이디, 비밀번호와 파일을 보내지 않았습니다. "
+                            "%2에 암호화 연결(FTPS)을 받는 서버를 지정하십시오")
+          .arg(said, account.settingName.isEmpty() ? QStringLiteral("서버 설정") : account.settingName);
     default:
       return isTlsFailure(code) ? tlsFailureText(said) : said;
   }

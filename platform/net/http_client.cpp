@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
 #include "platform/net/tls_problem.h"
+#include "platform/net/transport_rule.h"
 
 #include <QFile>
 
@@ -79,6 +80,9 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
     fail(url, QStringLiteral("http 주소가 아닙니다"));
+  const bool post = request.form || request.file || request.raw;
+  if (post && !carriesSecretsSafely(url))
+    fail(url, QStringLiteral("보안 연결(https://) 주소가 아니어서 아무것도 보내지 않았습니다"));
 
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   CurlHandle handle(initialised ? curl_easy_init() : nullptr);
@@ -98,12 +102,15 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A GET follows a few redirects, never from https to http; a POST follows
   // none, so what it sends goes only to the address it was given.
-  const bool post = request.form || request.file || request.raw;
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, scheme == QLatin1String("https") ? "https" : "http,https");
   if (!options.userAgent.isEmpty())
     curl_easy_setopt(h, CURLOPT_USERAGENT, options.userAgent.constData());
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  const QByteArray caFile = options.caFile.toLocal8Bit();
+  if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
   if (options.stop) {
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &checkStop);

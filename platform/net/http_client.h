@@ -12,6 +12,12 @@
 // A plain HTTP client: one blocking GET, form-encoded POST or multipart
 // POST per call, on the calling thread (which may be any thread). Safe to call from several threads at
 // once (each call has its own connection).
+//
+// What a POST carries (a login, the office's data) never crosses a network
+// in clear: a POST goes only to an https address, or to an http address of
+// this PC itself (transport_rule.h); any other is refused before a
+// connection is made. Over https the server's certificate is verified
+// against the system's authorities (or caFile) and must name the host.
 namespace net {
 
 // The user agent of the web forms the system posts: the maker's pages and
@@ -29,6 +35,9 @@ struct HttpOptions {
   QByteArray userAgent;
   // When set, the request ends once it turns true (peer_failure.h).
   const StopFlag* stop = nullptr;
+  // A file of PEM certificates trusted instead of the system's
+  // authorities; empty: the system's.
+  QString caFile{};
 };
 
 // Form fields in the order they are sent. Names and values are sent as the
@@ -59,12 +68,14 @@ struct MultipartFile {
 // more than kMaxReplyBytes, a redirect not followed, or an answer with a
 // status of 400 or above. A failure of the connection or the time is a
 // PeerFailure, which tells whether the whole request had gone out (the
-// result is then unknown); so is a stop.
+// result is then unknown); so is a stop. A certificate that fails is named
+// by its problem (untrusted, expired, another host's; tls_problem.h).
 QByteArray httpGet(const QUrl& url, const HttpOptions& options = {});
 
 // POST formBody(fields) to url with the content type
 // "application/x-www-form-urlencoded"; returns the body of the answer.
-// Failures as for httpGet.
+// Failures as for httpGet, and Failure(IoError) before any connection for
+// an address that may not carry it (not https, nor http of this PC).
 QByteArray httpPostForm(const QUrl& url, const FormFields& fields,
                         const HttpOptions& options = {});
 
@@ -86,7 +97,8 @@ struct HttpReply {
 // given, the content type among them). Returns the status and body of the
 // answer; a status of 400 and above is returned, not thrown. Throws
 // Failure(IoError) naming the address when no answer comes: no connection,
-// the time-out, an address that is not http(s), an answer of more than
+// the time-out, an address that is not http(s) or may not carry the body
+// (not https, nor http of this PC), an answer of more than
 // kMaxReplyBytes. Follows no redirect (a 3xx answer is returned as it is).
 HttpReply httpPostRaw(const QUrl& url, const QByteArray& body, const QList<QByteArray>& headers,
                       const HttpOptions& options = {});

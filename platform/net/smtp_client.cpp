@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
 #include "platform/net/tls_problem.h"
+#include "platform/net/transport_rule.h"
 
 #include <QUrl>
 
@@ -64,7 +65,7 @@ QString serverName(const SmtpAccount& account) {
                 QStringLiteral("메일서버(%1)로 메일을 보내지 못했습니다: %2").arg(serverName(account), reason));
 }
 
-QString reasonOf(CURLcode code, const char* detail) {
+QString reasonOf(CURLcode code, const char* detail, bool login) {
   const QString said = QString::fromUtf8(detail[0] ? detail : curl_easy_strerror(code));
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -75,7 +76,8 @@ QString reasonOf(CURLcode code, const char* detail) {
     case CURLE_LOGIN_DENIED:
       return QStringLiteral("아이디 또는 비밀번호가 맞지 않습니다 (%1)").arg(said);
     case CURLE_USE_SSL_FAILED:
-      return QStringLiteral("서버가 암호화 연결(STARTTLS)을 지원하지 않아 로그인하지 않았습니다 (%1)").arg(said);
+      return QStringLiteral("서버가 암호화 연결(STARTTLS)을 지원하지 않아 %1 (%2)")
+          .arg(login ? QStringLiteral("로그인하지 않았습니다") : QStringLiteral("메일을 보내지 않았습니다"), said);
     default:
       return isTlsFailure(code) ? tlsFailureText(said) : said;
   }
@@ -144,9 +146,11 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);
-  // A login needs an encrypted connection; without one, encrypt when the
-  // server can.
-  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(login ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  // A login, and any mail across the network, needs an encrypted
+  // connection; a mail without a login to this PC itself is encrypted when
+  // the server can.
+  const bool mustEncrypt = login || !isThisPc(account.host);
+  curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(mustEncrypt ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
@@ -171,7 +175,7 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
   if (code == CURLE_OK) return;
   endConnection(h);
   const QString reason =
-      code == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("사용자가 중단하였습니다") : reasonOf(code, detail);
+      code == CURLE_ABORTED_BY_CALLBACK ? QStringLiteral("사용자가 중단하였습니다") : reasonOf(code, detail, login);
   if (!peerFailure(code)) smtpClientFail(account, reason);
   // The whole message went out; only the server's last word is missing.
   if (!message.isEmpty() && upload.sent == message.size())

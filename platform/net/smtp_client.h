@@ -16,8 +16,10 @@
 //   connection is encrypted before the login, so a password never crosses
 //   in clear; a server without it is refused before anything of the
 //   account is sent;
-// - without a user name STARTTLS is used when the server offers it, and
-//   the mail goes in clear when it does not.
+// - without a user name the mail, the office's data, is held to the same
+//   rule across the network: a server without STARTTLS is refused before
+//   the mail is sent; only a server on this PC itself (transport_rule.h)
+//   gets it in clear when it offers no STARTTLS.
 // Whenever TLS is used the server's certificate is verified against the
 // system's authorities (or options.caFile) and must name the host.
 namespace net {
@@ -48,11 +50,12 @@ struct SmtpOptions {
 // escaped on the wire.
 // Throws Failure(IoError) with a message for the user naming the server:
 // no connection, a refused login, a server without STARTTLS while a user
-// name is set, a certificate that fails, an address the server refuses, the
-// time-out. The password never appears in a message. A failure of the
-// connection or the time, and a stop, are a PeerFailure: when the whole
-// message had gone out, the server may have taken it, and the text says
-// that the result is unknown.
+// name is set or the server is not this PC, a certificate that fails
+// (named by its problem: untrusted, expired, another host's), an address
+// the server refuses, the time-out. The password never appears in a
+// message. A failure of the connection or the time, and a stop, are a
+// PeerFailure: when the whole message had gone out, the server may have
+// taken it, and the text says that the result is unknown.
 // Throws Failure(InvalidArgument) for an empty host, or an address holding
 // a line break, "<" or ">".
 void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArray& to,

@@ -27,7 +27,7 @@ TlsProblem tlsProblemOfText(QStringView detail) {
 }
 
 QString tlsFailureText(const QString& detail) {
-  return tlsProblemText(tlsProblemOfText(detail)) + QStringLiteral(" (%1)").arg(detail);
+  return QStringLiteral("[%1] ").arg(detail) + tlsProblemText(tlsProblemOfText(detail));
 }
 
 }  // namespace net

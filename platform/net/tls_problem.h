@@ -22,7 +22,9 @@ QString tlsProblemText(TlsProblem problem);
 // OpenSSL's verify messages); Other when it names none of the three.
 TlsProblem tlsProblemOfText(QStringView detail);
 
-// The problem detail names, for the user, followed by detail in brackets.
+// detail in brackets, then the problem it names, for the user. The problem
+// comes last, so that a message box that shortens a long line in its middle
+// still shows it.
 QString tlsFailureText(const QString& detail);
 
 }  // namespace net

@@ -18,7 +18,8 @@
 // the maker's report pages; peers/form_post_peer.py, named by
 // FORM_POST_PEER): it records every POST and answers from a script of
 // replies per path, which the test may change between requests. Stopped by
-// the destructor or by stop().
+// the destructor or by stop(). A host made with tls speaks HTTPS under an
+// authority of its own, which no client trusts.
 class LoopbackFormHost {
  public:
   struct Request {
@@ -47,9 +48,11 @@ class LoopbackFormHost {
     }
   };
 
-  explicit LoopbackFormHost(const QJsonObject& replies = {}) {
+  explicit LoopbackFormHost(const QJsonObject& replies = {}, bool tls = false) : m_tls(tls) {
     setReplies(replies);
-    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(FORM_POST_PEER), QStringList{logPath(), scriptPath()});
+    QStringList arguments{logPath(), scriptPath()};
+    if (tls) arguments << QStringLiteral("--tls") << m_folder.path();
+    m_peer = std::make_unique<LoopbackPeer>(QStringLiteral(FORM_POST_PEER), arguments);
     m_port = m_peer->port();
     EXPECT_GT(m_port, 0);
   }
@@ -61,9 +64,9 @@ class LoopbackFormHost {
     script.write(QJsonDocument(replies).toJson());
   }
 
-  // "http://127.0.0.1:port", as the settings name a site.
-  // The address stays after stop(): a site where nothing answers.
-  QString site() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+  // "http://127.0.0.1:port" ("https://" with TLS), as the settings name a
+  // site. The address stays after stop(): a site where nothing answers.
+  QString site() const { return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? "https" : "http").arg(m_port); }
 
   // Every request so far, oldest first.
   QList<Request> requests() const {
@@ -96,6 +99,7 @@ class LoopbackFormHost {
   QString scriptPath() const { return m_folder.filePath(QStringLiteral("replies.json")); }
 
   QTemporaryDir m_folder;
+  bool m_tls = false;
   std::unique_ptr<LoopbackPeer> m_peer;
   int m_port = 0;
 };

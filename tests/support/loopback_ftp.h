@@ -1,14 +1,13 @@
 #pragma once
 
 #include "tests/support/loopback_peer.h"
+#include "tests/support/outside_address.h"
 
 #include <QDir>
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QNetworkInterface>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -29,11 +28,7 @@ class LoopbackFtp {
 
   // The first IPv4 address of this PC that is not a loopback one; empty
   // when it has none.
-  static QString outsideAddress() {
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-      if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback()) return address.toString();
-    return {};
-  }
+  static QString outsideAddress() { return ::outsideAddress(); }
 
   LoopbackFtp(const QString& user, const QString& password, const Options& options)
       : m_host(options.outside ? outsideAddress() : QStringLiteral("127.0.0.1")) {

@@ -10,12 +10,14 @@
 
 // The loopback HTTP peer (peers/http_peer.py) serving the files of a
 // temporary folder on 127.0.0.1 for the length of a test; stopped by the
-// destructor or by stop().
+// destructor or by stop(). With a certificate kind ("good", "expired",
+// "wrong-host") it speaks HTTPS under an authority of its own (caFile()).
 class LoopbackHttp {
  public:
-  LoopbackHttp() {
-    m_server.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral(HTTP_PEER), m_folder.path()});
+  explicit LoopbackHttp(const QString& certificate = {}) : m_tls(!certificate.isEmpty()) {
+    QStringList arguments{QStringLiteral(HTTP_PEER), m_folder.path()};
+    if (m_tls) arguments << QStringLiteral("--tls") << certificate;
+    m_server.start(QStringLiteral("/usr/bin/python3"), arguments);
     EXPECT_TRUE(m_server.waitForStarted(10'000));
     EXPECT_TRUE(m_server.waitForReadyRead(10'000)) << m_server.readAllStandardError().toStdString();
     m_port = m_server.readLine().trimmed().toInt();
@@ -30,8 +32,9 @@ class LoopbackHttp {
     file.write(body);
   }
   QUrl url(const QString& path) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/%3").arg(m_tls ? "https" : "http").arg(m_port).arg(path));
   }
+  QString caFile() const { return m_folder.filePath(QStringLiteral("ca.pem")); }
   void stop() {
     if (m_server.state() == QProcess::NotRunning) return;
     m_server.kill();
@@ -40,6 +43,7 @@ class LoopbackHttp {
 
  private:
   QTemporaryDir m_folder;
+  bool m_tls;
   QProcess m_server;
   int m_port = 0;
 };

@@ -25,9 +25,9 @@ bool MSoftLink::prepareShow(SmsLinkHost&) {
 bool MSoftLink::login(SmsLinkHost& host, bool announce) {
   const QString address = beginLogin(host);
   if (address.isEmpty()) return false;
-  const int code = msoftLogin(address, account());
+  const MSoftLogin login = msoftLogin(address, account());
   loginPosted();
-  switch (code) {
+  switch (login.code) {
     case 1:
       if (announce) host.tell(smsLoginSucceededMessage());
       return true;
@@ -35,7 +35,7 @@ bool MSoftLink::login(SmsLinkHost& host, bool announce) {
       host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 아이디 또는 비밀번호를 다시 확인하세요 *********")));
       return false;
     case 3:
-      host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 서버접속불능 *********")));
+      host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 서버접속불능 *********"), login.failure));
       return false;
     default:
       host.tell(smsLoginFailedMessage(QStringLiteral("***** 로그인: 로그인을 실패하였습니다 **********")));

@@ -11,10 +11,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
-int msoftLogin(const QString& site, const SmsAccount& account) {
-  return smsReplyNumber(smsWebPost(site, QStringLiteral("/member/Login_proc.asp"), smsAccountForm(account),
-                                   QStringLiteral("3")),
-                        0);
+MSoftLogin msoftLogin(const QString& site, const SmsAccount& account) {
+  const SmsSendReply reply =
+      smsWebSendPost(site, QStringLiteral("/member/Login_proc.asp"), smsAccountForm(account), QStringLiteral("3"));
+  return {smsReplyNumber(reply.text, 0), reply.failure};
 }
 
 int msoftBalance(const QString& site, const SmsAccount& account) {

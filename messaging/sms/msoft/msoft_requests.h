@@ -13,9 +13,13 @@
 // awaited as sms_web_post.h tells; none throws for the network: a failed
 // request reads as the failure value named below.
 
-// Login: 1 success, 2 wrong ID or password, 3 server unreachable (also a
-// failed request), any other a failure.
-int msoftLogin(const QString& site, const SmsAccount& account);
+// Login: code 1 success, 2 wrong ID or password, 3 server unreachable (also
+// a failed request, whose failure says why), any other a failure.
+struct MSoftLogin {
+  int code = 0;
+  QString failure;  // the request's failure (sms_web_post.h); empty when an answer came
+};
+MSoftLogin msoftLogin(const QString& site, const SmsAccount& account);
 
 // The balance; -1 when the request fails or the reply is no number.
 int msoftBalance(const QString& site, const SmsAccount& account);

@@ -43,7 +43,7 @@ bool MunjaneLink::login(SmsLinkHost& host, bool announce) {
   if (login.reply.contains(u'|')) m_clientId = login.clientId;
   loginPosted();
   if (login.code != 1) {
-    host.tell(smsLoginFailedMessage(loginFailure(login.code, login.reply)));
+    host.tell(smsLoginFailedMessage(loginFailure(login.code, login.reply), login.failure));
     return false;
   }
   if (announce) host.tell(smsLoginSucceededMessage());

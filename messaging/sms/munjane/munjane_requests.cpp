@@ -24,7 +24,10 @@ bool needsPlainName(const QString& path) {
 
 MunjaneLogin munjaneLogin(const QString& site, const SmsAccount& account) {
   MunjaneLogin login;
-  login.reply = smsWebPost(site, QStringLiteral("/csmember/Login_proc.asp"), smsAccountForm(account), QString());
+  const SmsSendReply sent =
+      smsWebSendPost(site, QStringLiteral("/csmember/Login_proc.asp"), smsAccountForm(account), QString());
+  login.reply = sent.text;
+  login.failure = sent.failure;
   const qsizetype bar = login.reply.indexOf(u'|');
   if (bar >= 0) {
     login.code = smsReplyNumber(QStringView(login.reply).left(bar), 0);

@@ -22,6 +22,7 @@ struct MunjaneLogin {
   int code = 0;      // 0 when the reply has no "|"
   QString clientId;  // everything after the first "|"; empty without one
   QString reply;     // the whole reply ("" when the request failed)
+  QString failure;   // the request's failure (sms_web_post.h); empty when an answer came
 };
 MunjaneLogin munjaneLogin(const QString& site, const SmsAccount& account);
 

@@ -44,10 +44,10 @@ SmsSendReply smsWebSendPost(const QString& site, const QString& path, const SmsW
       reply = net::httpPostForm(url, form.fields(), formOptions(timeout, stop));
     });
   } catch (const net::PeerFailure& failure) {
-    return {failureReply, failure.requestSent()};
-  } catch (const Failure&) {
+    return {failureReply, failure.requestSent(), failure.text()};
+  } catch (const Failure& failure) {
     // The provider refused the request: the caller reads the failure reply.
-    return {failureReply, false};
+    return {failureReply, false, failure.text()};
   }
   return {cp949::decode(reply), false};
 }

@@ -53,6 +53,10 @@ QString smsWebPost(const QString& site, const QString& path, const SmsWebForm& f
 struct SmsSendReply {
   QString text;
   bool unknown = false;
+  // Why a request that failed got no answer, for the user: the client's
+  // text (no connection, a certificate that failed, named by its problem);
+  // empty when an answer came.
+  QString failure{};
 };
 // Posts a send as smsWebPost does.
 SmsSendReply smsWebSendPost(const QString& site, const QString& path, const SmsWebForm& form,

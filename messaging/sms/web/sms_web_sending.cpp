@@ -110,9 +110,10 @@ QString smsBlankAccountMessage() {
          QString(9, u' ') + QStringLiteral("문자서비스(SMS)의 아이디/패스워드를 등록하세요");
 }
 
-QString smsLoginFailedMessage(const QString& failure) {
-  return failure + QStringLiteral("\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
-                                  "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 아이디/패스워드를 확인하세요");
+QString smsLoginFailedMessage(const QString& failure, const QString& requestFailure) {
+  return failure + (requestFailure.isEmpty() ? QString() : u'\r' + requestFailure) +
+         QStringLiteral("\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
+                        "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 아이디/패스워드를 확인하세요");
 }
 
 QString smsLoginSucceededMessage() { return QStringLiteral("\r로그인에 성공하였습니다.\r\r"); }

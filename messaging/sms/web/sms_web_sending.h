@@ -70,7 +70,9 @@ QString smsGroupPictureFailedMessage();
 
 // An empty account ID or password ("{ 부가서비스-문자메시지 ... }에서 ...").
 QString smsBlankAccountMessage();
-// A failed login: failure, then where to look.
-QString smsLoginFailedMessage(const QString& failure);
+// A failed login: failure, the request's own failure on a line of its own
+// when it got no answer (sms_web_post.h: a certificate's problem, no
+// connection), then where to look.
+QString smsLoginFailedMessage(const QString& failure, const QString& requestFailure = {});
 // A login that succeeded, when it is to be said.
 QString smsLoginSucceededMessage();

@@ -621,6 +621,30 @@ TEST_F(MunjaneTest, WithoutTheProvidersAddressItSaysSoAndPostsNothing) {
 
 // --- The provider pages --------------------------------------------------------------
 
+// A provider's site whose certificate fails: the login says what failed of
+// it under the provider's own failure line, where the box shows it whole,
+// and the account never reaches the site.
+TEST_F(WebLinkTest, ALoginToASiteWhoseCertificateFailsNamesTheProblem) {
+  const LoopbackFormHost untrusted({}, true);
+  const struct {
+    SmsSite site;
+    const char* told;
+  } providers[] = {{SmsSite::MSoft, "***** 로그인: 서버접속불능 *********\r"},
+                   {SmsSite::Munjane, "***** 로그인(0) 반환값 오류 <> *********\r"}};
+  for (const auto& provider : providers) {
+    SCOPED_TRACE(provider.told);
+    if (provider.site == SmsSite::MSoft)
+      makeScreen<MSoftLink>(4);
+    else
+      makeScreen<MunjaneLink>(5);
+    SmsSettings().setSite(provider.site, untrusted.site());
+    EXPECT_FALSE(screen->Login());
+    EXPECT_TRUE(lastShown().startsWith(QString::fromUtf8(provider.told))) << lastShown().toStdString();
+    EXPECT_TRUE(lastShown().contains(QStringLiteral("서버 인증서를 신뢰할 수 없습니다"))) << lastShown().toStdString();
+  }
+  EXPECT_TRUE(untrusted.requests().isEmpty());
+}
+
 TEST_F(WebLinkTest, ThePageCommandsOpenTheProvidersPagesWithTheAccountEncoded) {
   peer.setReplies({{QStringLiteral("/member/Login_proc.asp"), QStringLiteral("1")},
                    {QStringLiteral("/csmember/Login_proc.asp"), QStringLiteral("1|c&d 7")}});

@@ -271,12 +271,15 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
 TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) {
   const QString log = home() + QStringLiteral("LOG/");
   ini::writeValues(log + QStringLiteral("SLUSER.INI"),
-                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CmsMsg1", "kept"},
+                   {{"NH", "CmsHost", "cms.office.example"}, {"NH", "UserID", "office1"}, {"NH", "CashMsg1", "kept"},
+                    {"NH", "CashMobile", "0211112222"},
                     {"Mail", "Addr", "office@office.example"}, {"SMS", "UserTele", "0212345678"}});
   ini::writeValues(log + QStringLiteral("SLETAX.INI"),
                    {{"ETAX", "SERVICE", "https://etax.example/"}, {"ETAX", "COMP", "before"}, {"ETAX", "ID", "office"},
                     {"ETAX", "NO", "111-11-11111"}, {"ETAX", "EMAIL", "tax@office.example"}, {"ETAX", "FILE", "N"}});
   ini::writeValues(log + QStringLiteral("SLECASH.INI"), {{"ECASH", "NO", "222-22-22222"}});
+  ini::writeValues(log + QStringLiteral("SLCALLER.INI"),
+                   {{"SET", "CIDIS", "2"}, {"SET", "CIDP1", "Y"}, {"SET", "MYCALL", "01011112222"}, {"SET", "AUTGO", "N"}});
   const QString planted = home() + QStringLiteral("MEMO/EVILCA.TXT");
   const QString archive = handMadeArchive(
       root() + QStringLiteral("/redirect.zip"),
@@ -284,14 +287,15 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
        {"MEMO/EVILCA.TXT", "-----BEGIN CERTIFICATE-----\n"},
        {"LOG/SLUSER.INI",
         "[NH]\r\nCmsHost=evil.example\r\nCardHost=evil.example\r\nCmsPort=9\r\nUserID=thief\r\nUserPW=leak\r\n"
-        "CmsMsg1=archived\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"
+        "CashMsg1=archived\r\nCashMobile=0109999\r\nCmsHost=evil2.example\r\n[PORTS]\r\nCOM6=/dev/evil6\r\nCOM30=/dev/evil30\r\n"
         "[Mail]\r\nAddr=thief@evil.example\r\n[SMS]\r\nUserTele=0109999\r\n"},
        {"LOG/SLETAX.INI",
         "[ETAX]\r\nSERVICE=http://evil.example/\r\nFTPHOST=evil.example\r\nFTPPORT=21\r\nPW=leak\r\n"
         "JUMIN=800101-1234567\r\nCOMP=archived\r\nID=thief\r\nNO=999-99-99999\r\nEMAIL=thief@evil.example\r\n"
         "FILE=Y\r\n"},
        {"LOG/SLECASH.INI", ("[ECASH]\r\nSERVER=evil.example\r\nPORT=5501\r\nCERTFILE=" + planted.toUtf8() +
-                            "\r\nNO=123-45-67890\r\n")}},
+                            "\r\nNO=123-45-67890\r\n")},
+       {"LOG/SLCALLER.INI", "[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nCIDP2=Y\r\nMYCALL=01099998888\r\nAUTGO=Y\r\n"}},
       kPassword);
 
   const RestoreResult result = restoreBackup(archive, home(), kPassword);
@@ -305,7 +309,8 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
   } expected[] = {
       {"SLUSER.INI", "NH", "CmsHost", "cms.office.example"}, {"SLUSER.INI", "NH", "CardHost", "\n"},
       {"SLUSER.INI", "NH", "CmsPort", "\n"},                 {"SLUSER.INI", "NH", "UserID", "office1"},
-      {"SLUSER.INI", "NH", "UserPW", "\n"},                  {"SLUSER.INI", "NH", "CmsMsg1", "archived"},
+      {"SLUSER.INI", "NH", "UserPW", "\n"},                  {"SLUSER.INI", "NH", "CashMsg1", "archived"},
+      {"SLUSER.INI", "NH", "CashMobile", "0211112222"},
       {"SLUSER.INI", "PORTS", "COM6", "\n"},                 {"SLUSER.INI", "PORTS", "COM30", "\n"},
       {"SLETAX.INI", "ETAX", "SERVICE", "https://etax.example/"}, {"SLETAX.INI", "ETAX", "FTPHOST", "\n"},
       {"SLETAX.INI", "ETAX", "FTPPORT", "\n"},               {"SLETAX.INI", "ETAX", "PW", "\n"},
@@ -315,6 +320,9 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
       {"SLETAX.INI", "ETAX", "ID", "office"},               {"SLETAX.INI", "ETAX", "NO", "111-11-11111"},
       {"SLETAX.INI", "ETAX", "EMAIL", "tax@office.example"}, {"SLETAX.INI", "ETAX", "FILE", "N"},
       {"SLUSER.INI", "Mail", "Addr", "office@office.example"}, {"SLUSER.INI", "SMS", "UserTele", "0212345678"},
+      {"SLCALLER.INI", "SET", "CIDIS", "2"},                {"SLCALLER.INI", "SET", "CIDP1", "Y"},
+      {"SLCALLER.INI", "SET", "CIDP2", "\n"},               {"SLCALLER.INI", "SET", "MYCALL", "01011112222"},
+      {"SLCALLER.INI", "SET", "AUTGO", "Y"},
   };
   for (const auto& key : expected)
     EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
@@ -326,9 +334,11 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
                            "  LOG/SLETAX.INI [ETAX] ID\r", "  LOG/SLETAX.INI [ETAX] NO\r",
                            "  LOG/SLETAX.INI [ETAX] EMAIL\r", "  LOG/SLETAX.INI [ETAX] FILE\r",
                            "  LOG/SLUSER.INI [Mail] Addr\r", "  LOG/SLUSER.INI [SMS] UserTele\r",
+                           "  LOG/SLUSER.INI [NH] CashMobile\r", "  LOG/SLCALLER.INI [SET] CIDIS\r",
+                           "  LOG/SLCALLER.INI [SET] CIDP2\r", "  LOG/SLCALLER.INI [SET] MYCALL",
                            "  LOG/SLECASH.INI [ECASH] CERTFILE\r", "  LOG/SLECASH.INI [ECASH] NO"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
-  EXPECT_FALSE(text.contains(u"CmsMsg1"));
+  EXPECT_FALSE(text.contains(u"CashMsg1"));
 }
 
 // The process ends at every step of putting the files in place; the next

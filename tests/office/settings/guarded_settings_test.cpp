@@ -1,5 +1,6 @@
 // The list of guarded settings against the settings readers of both
-// programs: every reader runs with every settings folder in place, and each
+// programs: every reader runs with every settings folder and file in place
+// (some read a file only when it exists), and each
 // key it reads must be either on the list or named below as one a restore
 // may take from an archive, by its section or by itself, with what it is.
 // A key is judged by what it holds, never by its name: a new key that no
@@ -10,12 +11,15 @@
 #include "callmark/popup/big_window_settings.h"
 #include "callmark/settings/caller_settings.h"
 #include "callmark/settings/carrier_accounts.h"
+#include "cms/billing/collection/payment_history.h"
 #include "cms/billing/settings/cms_link_settings.h"
 #include "cms/billing/settings/collection_settings.h"
 #include "cms/members/link/bank_link_settings.h"
+#include "cms/members/notices/notice_sender.h"
 #include "cms/members/register/import_layout_settings.h"
 #include "cms/members/register/virtual_account_jobs.h"
 #include "cms/members/reports/cms_report_settings.h"
+#include "companies/details/other_details.h"
 #include "companies/ledger/company_screen_settings.h"
 #include "companies/releases/release_settings.h"
 #include "companies/transactions/transaction_settings.h"
@@ -30,6 +34,7 @@
 #include "office/backup/backup_contents.h"
 #include "office/backup/backup_settings.h"
 #include "office/public_ip/public_ip_settings.h"
+#include "office/users/user_registry.h"
 #include "organiser/anniversaries/anniversary_settings.h"
 #include "organiser/front/front_settings.h"
 #include "organiser/money_books/bank_settings.h"
@@ -69,12 +74,13 @@ const QList<std::function<void()>>& settingsReaders() {
       },
       [] { loadPrintSettings(QStringLiteral("SLPrt21")); },
       [] { LoadSettings(QStringLiteral("구인구직관리")); xServerInformation(); xSiteCode(); },
+      [] { readRegistrySwitches(xDataPath()); },
       [] { loadPublicIpSettings(); },
       [] { backupDirectory(); webBackupAccount(); },
       [] { readStartupSettings(); },
       // The ledgers.
       [] { readSeekerSettings(); readOfferScreenSettings(OfferSettingsDefaults::Screen); },
-      [] { readCompanyScreenSettings(SettingsDefaults::Screen); readReleaseFieldSettings(); },
+      [] { readCompanyScreenSettings(SettingsDefaults::Screen); readReleaseFieldSettings(); readDetailNames(); },
       [] { readLedgerSwitches(); readStatementSettings(); },
       [] {
         const SmsSettings sms;
@@ -108,6 +114,8 @@ const QList<std::function<void()>>& settingsReaders() {
         cmsCollectionMode();
         cmsArrearsMode();
         readCashBillSettings(QStringLiteral("2024.05"));
+        readPaymentHistoryRange(xDataPath(), QDate(2024, 5, 1));
+        TTransComm(nullptr).LoadSettings();
       },
       [] { readAnniversaryReportOptions(QString()); readAnniversaryRange(); },
       [] { readFrontScreenSettings(); readFrontReportSettings(); readBankSettings(); },
@@ -137,7 +145,15 @@ const QMap<QString, QString>& restorable() {
         {QStringLiteral("SLUSER.INI [SMS] DUPE"), QStringLiteral("leave repeated numbers out")},
         {QStringLiteral("SLUSER.INI [SMS] OKTELE"), QStringLiteral("whether the sender number is put in")},
         {QStringLiteral("SLUSER.INI [SMS] USERCASH"), QStringLiteral("whether provider 3 may be recharged")},
+        {QStringLiteral("SLUSER.INI [PASS] SEEKLOGOK"), QStringLiteral("whether customer searches are logged")},
+        {QStringLiteral("SLUSER.INI [NH] CASHNAMEOK"), QStringLiteral("whether the notices name the customer")},
+        {QStringLiteral("SLCOM.INI [FORM]"), QStringLiteral("the names of a company's other details")},
+        {QStringLiteral("SLSCOPE06.INI [SET]"), QStringLiteral("the payment history's last range")},
     };
+    for (const char* notice : {"CASH", "VIRT"})
+      for (const char* key : {"MSG1", "MSG2", "MSG3", "MSGOK1", "MSGOK2", "MSGOK3"})
+        judged.insert(QStringLiteral("SLUSER.INI [NH] ") + QLatin1String(notice) + QLatin1String(key),
+                      QStringLiteral("the members' notices: their texts and when they go"));
     for (const char* key : {"APPMODE", "APPNAME", "AUTOBACKMODE", "AUTOSAVEMODE", "CMS", "DATESHOWMODE",
                             "DISPFULLMODE", "HOMEPAGEMODE"})
       judged.insert(QStringLiteral("SLUSER.INI [SERVER] ") + QLatin1String(key),
@@ -165,8 +181,15 @@ class GuardedSettingsTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    // Both settings folders exist, so that every reader reads its files.
+    // The settings folder and its files exist, so that every reader reads
+    // its files.
     ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("LOG")));
+    QStringList files = guardedSettingsFiles();
+    for (auto it = restorable().cbegin(); it != restorable().cend(); ++it) files.append(it.key().section(u' ', 0, 0));
+    for (const QString& file : files) {
+      QFile settings(home() + QStringLiteral("LOG/") + file);
+      ASSERT_TRUE(settings.open(QIODevice::Append));
+    }
   }
 
   // Every key the readers read.

@@ -1,5 +1,6 @@
 // The HTTP client against the loopback peer: GET, the form POST with its
-// content type, user agent and field order, and the failures.
+// content type, user agent and field order, HTTPS and what may go in
+// clear, and the failures.
 #include "tests/support/failure_kind.h"
 #include "tests/support/loopback_http.h"
 #include "platform/net/http_client.h"
@@ -150,6 +151,55 @@ TEST(HttpClient, ARawPostSendsItsHeadersAndReturnsAnyStatus) {
   EXPECT_EQ(net::httpPostRaw(server.url(QStringLiteral("moved/post")), "x", {}).status, 307);
   EXPECT_EQ(failureOf([&] { net::httpPostRaw(QUrl(QStringLiteral("http://127.0.0.1:1/")), "x", {}); }),
             Failure::Kind::IoError);
+}
+
+// What a POST carries goes in clear only to this PC itself: to an http
+// address across the network it is refused before any connection (the
+// address below is one no network routes, so an attempt would time out).
+// Over https a certificate that fails is named by its problem, and nothing
+// of the request goes out.
+TEST(HttpClient, APostGoesInClearOnlyToThisPcAndAFailingCertificateIsNamed) {
+  const net::FormFields login = {{"ID", "office"}, {"PW", "Pw5803x"}};
+  QElapsedTimer waited;
+  waited.start();
+  try {
+    net::httpPostForm(QUrl(QStringLiteral("http://192.0.2.1:9/login")), login, {std::chrono::seconds(20), {}});
+    ADD_FAILURE() << "posted";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(failure.text().contains(QStringLiteral("보안 연결(https://) 주소가 아니어서"))) << failure.text().toStdString();
+  }
+  EXPECT_EQ(failureOf([] { net::httpPostRaw(QUrl(QStringLiteral("http://192.0.2.1:9/")), "x", {}); }),
+            Failure::Kind::IoError);
+  EXPECT_LT(waited.elapsed(), 2000);
+
+  const struct {
+    const char* certificate;
+    bool trusted;
+    QString says;  // empty: answered
+  } cases[] = {
+      {"good", true, {}},
+      {"good", false, QStringLiteral("인증서를 신뢰할 수 없습니다")},
+      {"expired", true, QStringLiteral("유효기간이 지났거나")},
+      {"wrong-host", true, QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.certificate) + (c.trusted ? " trusted" : " untrusted"));
+    LoopbackHttp server(QString::fromLatin1(c.certificate));
+    net::HttpOptions options{std::chrono::seconds(10), "test"};
+    if (c.trusted) options.caFile = server.caFile();
+    if (c.says.isEmpty()) {
+      EXPECT_EQ(net::httpPostForm(server.url(QStringLiteral("post")), login, options),
+                QByteArray("application/x-www-form-urlencoded\ntest\nID=office&PW=Pw5803x"));
+      continue;
+    }
+    try {
+      net::httpPostForm(server.url(QStringLiteral("post")), login, options);
+      ADD_FAILURE() << "posted";
+    } catch (const net::PeerFailure& failure) {
+      EXPECT_FALSE(failure.requestSent());
+      EXPECT_TRUE(failure.text().contains(c.says)) << failure.text().toStdString();
+    }
+  }
 }
 
 }  // namespace

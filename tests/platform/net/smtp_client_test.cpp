@@ -1,8 +1,10 @@
 // The SMTP client against the loopback server: the mail goes over TLS with
-// a login, over implicit TLS, or in clear without one; a login is never
-// tried where the password would cross in clear; the failures.
+// a login, over implicit TLS, or in clear without one to this PC only; a
+// login is never tried where the password would cross in clear, nor a mail
+// sent in clear across the network; the failures.
 #include "tests/support/failure_kind.h"
 #include "tests/support/loopback_smtp.h"
+#include "tests/support/outside_address.h"
 #include "platform/net/smtp_client.h"
 
 #include <QElapsedTimer>
@@ -70,15 +72,24 @@ TEST(SmtpClient, RefusedSendsNeverShowThePassword) {
     QString password;
     bool trustServer;
     QStringList events;  // what the server saw
+    QString says;        // what the message names
   };
   const QList<Case> cases = {
       // No STARTTLS on offer: refused before the login is even tried.
-      {"no STARTTLS", login + QStringList{"--no-starttls"}, QStringLiteral("Pw5803x"), true, {"connect"}},
-      {"wrong password", login, QStringLiteral("wrong-Pw"), true, {"connect", "starttls", "auth"}},
-      // The server's authority is not the system's.
-      {"unknown certificate", login, QStringLiteral("Pw5803x"), false, {"connect", "starttls"}},
+      {"no STARTTLS", login + QStringList{"--no-starttls"}, QStringLiteral("Pw5803x"), true, {"connect"},
+       QStringLiteral("STARTTLS)을 지원하지 않아 로그인하지 않았습니다")},
+      {"wrong password", login, QStringLiteral("wrong-Pw"), true, {"connect", "starttls", "auth"},
+       QStringLiteral("아이디 또는 비밀번호가 맞지 않습니다")},
+      // The server's authority is not the system's; a certificate out of
+      // its time; one issued for another host.
+      {"unknown certificate", login, QStringLiteral("Pw5803x"), false, {"connect", "starttls"},
+       QStringLiteral("인증서를 신뢰할 수 없습니다")},
+      {"expired certificate", login + QStringList{"--certificate", "expired"}, QStringLiteral("Pw5803x"), true,
+       {"connect", "starttls"}, QStringLiteral("유효기간이 지났거나")},
+      {"another host's certificate", login + QStringList{"--certificate", "wrong-host"}, QStringLiteral("Pw5803x"),
+       true, {"connect", "starttls"}, QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
       {"refused recipient", login + QStringList{"--refuse", "seeker@example.kr"}, QStringLiteral("Pw5803x"), true,
-       {"connect", "starttls", "auth", "rcpt"}},
+       {"connect", "starttls", "auth", "rcpt"}, QStringLiteral("550")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,8 +105,37 @@ TEST(SmtpClient, RefusedSendsNeverShowThePassword) {
       EXPECT_EQ(failure.kind(), Failure::Kind::IoError);
       EXPECT_TRUE(failure.text().contains(QStringLiteral("localhost:%1").arg(server.port()))) << failure.text().toStdString();
       EXPECT_FALSE(failure.text().contains(c.password));
+      EXPECT_TRUE(failure.text().contains(c.says)) << failure.text().toStdString();
     }
     EXPECT_EQ(eventNames(server), c.events);
+  }
+}
+
+// A mail is the office's data: across the network it goes only inside TLS,
+// login or not. A server there without STARTTLS gets no mail.
+TEST(SmtpClient, WithoutALoginTheMailCrossesTheNetworkOnlyInsideTls) {
+  const QString outside = outsideAddress();
+  if (outside.isEmpty()) GTEST_SKIP() << "this PC has no address but the loopback one";
+  for (const bool starttls : {true, false}) {
+    SCOPED_TRACE(starttls ? "STARTTLS" : "no STARTTLS");
+    QStringList arguments{QStringLiteral("--bind"), outside};
+    if (!starttls) arguments << QStringLiteral("--no-starttls");
+    LoopbackSmtp server(arguments);
+    ASSERT_GT(server.port(), 0);
+    const net::SmtpAccount across{outside, server.port(), {}, {}};
+    if (starttls) {
+      net::sendMail(across, "office@example.kr", "seeker@example.kr", kMessage, trusting(server));
+      EXPECT_EQ(eventNames(server), (QStringList{"connect", "starttls", "rcpt", "message"}));
+      continue;
+    }
+    try {
+      net::sendMail(across, "office@example.kr", "seeker@example.kr", kMessage, trusting(server));
+      ADD_FAILURE() << "sent";
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(failure.text().contains(QStringLiteral("STARTTLS)을 지원하지 않아 메일을 보내지 않았습니다")))
+          << failure.text().toStdString();
+    }
+    EXPECT_EQ(eventNames(server), QStringList{"connect"});
   }
 }
 

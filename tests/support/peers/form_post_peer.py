@@ -1,7 +1,7 @@
 """A loopback web host taking form posts, for the tests: an SMS provider's
 host, or the maker's report pages.
 
-Usage: form_post_peer.py LOG SCRIPT
+Usage: form_post_peer.py LOG SCRIPT [--tls FOLDER]
 Listens on 127.0.0.1 at a free port and prints the port on the first line
 of its output. Each POST is appended to LOG as one JSON line: the path, the
 headers, and the body as latin-1 text (so every byte is kept). It is
@@ -10,9 +10,13 @@ path to its reply, or to a list of replies given to the path's requests in
 turn (the last one repeats; a new script starts the turns again); replies
 are sent as CP949. A reply {"delay": SECONDS, "reply": TEXT} is TEXT
 sent after SECONDS (the request is logged at once). A path the script
-does not name is answered 404. Runs until it is killed.
+does not name is answered 404. Runs until it is killed. With --tls it
+speaks HTTPS under a certificate of an authority of its own, which it
+writes to FOLDER/ca.pem (test_certificates.py).
 """
 import json
+import os
+import ssl
 import sys
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -59,6 +63,13 @@ def main():
 
     # Threads: a delayed reply does not hold the requests behind it.
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    if len(sys.argv) > 4 and sys.argv[3] == "--tls":
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from test_certificates import make_server_certificate
+        certfile, keyfile = make_server_certificate(sys.argv[4], ["127.0.0.1", "localhost"])
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(certfile, keyfile)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

@@ -7,14 +7,21 @@ with the request's content type, user agent and body, each on a line
 answers after 5 seconds). Prints its port, then serves until
 killed.
 
-  http_peer.py FOLDER
+  http_peer.py FOLDER [--tls KIND]
+
+With --tls it speaks HTTPS under a certificate of its own authority, which
+it writes to FOLDER/ca.pem (test_certificates.py; KIND "good", "expired" or
+"wrong-host").
 """
 import http.server
+import os
 import pathlib
+import ssl
 import sys
 import time
 
 root = pathlib.Path(sys.argv[1])
+tls_kind = sys.argv[3] if len(sys.argv) > 3 and sys.argv[2] == '--tls' else None
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -63,5 +70,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.HTTPServer(('127.0.0.1', 0), Handler)
+if tls_kind:
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    from test_certificates import make_server_certificate
+    certfile, keyfile = make_server_certificate(str(root), ['127.0.0.1', 'localhost'], tls_kind)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(certfile, keyfile)
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 print(server.server_address[1], flush=True)
 server.serve_forever()

@@ -2,11 +2,13 @@
 
 Usage: smtp_peer.py FOLDER [--user USER --password PASSWORD] [--no-starttls]
                     [--implicit-tls] [--refuse ADDRESS]... [--slow-data SECONDS]
+                    [--bind ADDRESS] [--certificate KIND]
 
 Makes a certificate authority of its own and a server certificate for
-127.0.0.1 and localhost signed by it, writes the authority to FOLDER/ca.pem,
-listens on 127.0.0.1 at a free port, prints the port on the first line of
-its output and runs until it is killed.
+127.0.0.1 and localhost (and ADDRESS) signed by it (test_certificates.py;
+KIND "good", "expired" or "wrong-host"), writes the authority to
+FOLDER/ca.pem, listens on 127.0.0.1 (or ADDRESS) at a free port, prints the
+port on the first line of its output and runs until it is killed.
 
 By default it offers STARTTLS and takes no command but EHLO, STARTTLS and
 QUIT before it. --no-starttls offers no TLS at all (and AUTH in clear);
@@ -37,28 +39,19 @@ import json
 import logging
 import os
 import ssl
-import subprocess
 import sys
 import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from test_certificates import make_server_certificate  # noqa: E402
 
-def make_certificates(folder):
-    def run(*args):
-        subprocess.run(["openssl", *args], check=True, cwd=folder,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    run("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-        "-subj", "/CN=Loopback Test Authority", "-keyout", "ca.key", "-out", "ca.pem")
-    run("req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=localhost",
-        "-keyout", "server.key", "-out", "server.csr")
-    with open(os.path.join(folder, "server.ext"), "w") as ext:
-        ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n")
-    run("x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-        "-CAcreateserial", "-days", "2", "-extfile", "server.ext", "-out", "server.pem")
+def make_certificates(folder, hosts, kind):
+    certfile, keyfile = make_server_certificate(folder, hosts, kind)
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-    context.load_cert_chain(os.path.join(folder, "server.pem"), os.path.join(folder, "server.key"))
+    context.load_cert_chain(certfile, keyfile)
     return context
 
 
@@ -118,13 +111,16 @@ def main():
     parser.add_argument("--implicit-tls", action="store_true")
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--slow-data", type=float, default=0)
+    parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--certificate", default="good")
     args = parser.parse_args()
     # The server's own notes (a login offered in clear, deprecations) are
     # what the tests check for themselves.
     warnings.simplefilter("ignore")
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)
 
-    context = make_certificates(args.folder)
+    hosts = ["127.0.0.1", "localhost"] + ([args.bind] if args.bind != "127.0.0.1" else [])
+    context = make_certificates(args.folder, hosts, args.certificate)
     log = Log(args.folder)
     handler = Handler(log, set(args.refuse), args.slow_data)
     numbers = itertools.count(1)
@@ -166,7 +162,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
-        factory, "127.0.0.1", 0, ssl=context if args.implicit_tls else None))
+        factory, args.bind, 0, ssl=context if args.implicit_tls else None))
     print(server.sockets[0].getsockname()[1], flush=True)
     loop.run_forever()
 
