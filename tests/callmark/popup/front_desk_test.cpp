@@ -8,6 +8,7 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "foundation/widgets/dialog_owner.h"
+#include "foundation/widgets/message_boxes.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/next_dialog.h"
 #include "placement/seekers/seeker_screen.h"
@@ -15,6 +16,7 @@
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/edit/masked_edit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +25,9 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -212,18 +217,27 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
       << std::hex << keyboardWindowId() << " strip " << strip.winId();
 }
 
-// The call window left at the bottom right of a big screen opens inside the
-// work area of the screen at hand (800x600 too), its buttons and status
-// line on it; so does the call-log browser it opens.
-TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
+// Every window of callmark left at the bottom right of a big screen, at a
+// big screen's size, opens inside the work area of the screen at hand
+// (800x600 too): the call window with its buttons and status line on it,
+// and each window its commands open.
+TEST_F(FrontDeskTest, EveryWindowStoredOffTheScreenOpensInsideTheWorkArea) {
   writeSettings(QString());
+  const ScriptedMessageBoxes boxes;  // the export form's count, told first
   createArchiveLog();
-  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"),
-            QStringLiteral("[SLCaller7]\r\nTOP=900\r\nLEFT=1100\r\n[SLCallerAll]\r\nTOP=900\r\nLEFT=1100\r\n"));
+  QString positions;
+  for (const char* key : {"SLCaller7", "SLCallerAll", "SLCallerSet2", "SLCallerPortSet", "SLCallerSum", "SLCallerComp",
+                          "DBF2Excel"})
+    positions += QStringLiteral("[%1]\r\nTOP=900\r\nLEFT=1100\r\nWIDTH=1200\r\nHEIGHT=1000\r\n").arg(QLatin1String(key));
+  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"), positions);
   TFormMainCallmark strip;
   strip.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
   TFormSLCallerMain* calls = strip.callWindow();
+  IncomingCall call;
+  call.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  call.number = QStringLiteral("0317770000");
+  calls->RecordIncomingCall(call);
   QTest::qWait(500);  // the frame the window manager gives it
   const QRect workArea = calls->screen()->availableGeometry();
   EXPECT_TRUE(workArea.contains(calls->frameGeometry())) << shownRect(calls->frameGeometry()) << " in " << shownRect(workArea);
@@ -232,14 +246,48 @@ TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
     EXPECT_TRUE(workArea.contains(shown)) << shownRect(shown) << " in " << shownRect(workArea);
   }
 
-  QRect browserFrame;
-  onNextDialog([&](QDialog& browser) {
-    QTest::qWait(500);
-    browserFrame = browser.frameGeometry();
-    browser.reject();
-  });
-  calls->ShowCallLogBrowser();
-  EXPECT_TRUE(workArea.contains(browserFrame)) << shownRect(browserFrame) << " in " << shownRect(workArea);
+  // The frame of the dialog open() opens, once the window manager framed it.
+  const auto frameOf = [](const std::function<void()>& open, QWidget* skip = nullptr) {
+    QRect frame;
+    onNextDialog(
+        [&frame](QDialog& dialog) {
+          QTest::qWait(500);
+          frame = dialog.frameGeometry();
+          dialog.reject();
+        },
+        skip);
+    open();
+    return frame;
+  };
+  const auto menuItem = [calls](const char* prefix) {
+    for (QAction* action : calls->gridMenu()->actions())
+      if (action->text().startsWith(QLatin1String(prefix))) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  const QList<std::pair<const char*, std::function<QRect()>>> windows{
+      {"call-log browser", [&] { return frameOf([&] { calls->ShowCallLogBrowser(); }); }},
+      {"call statistics", [&] { return frameOf([&] { menuItem("&5.")->trigger(); }); }},
+      {"bulk delete", [&] { return frameOf([&] { calls->BulkDeleteCalls(); }); }},
+      {"export form", [&] { return frameOf([&] { calls->ExportGrid(); }); }},
+      {"settings", [&] { return frameOf([&] { calls->ShowSettings(); }); }},
+      {"line names, from the settings",
+       [&] {
+         QRect names;
+         onNextDialog([&](QDialog& settings) {
+           names = frameOf([&] { settings.findChild<QPushButton*>(QStringLiteral("SpeedButtonPortSet"))->click(); },
+                           &settings);
+           settings.reject();
+         });
+         calls->ShowSettings();
+         return names;
+       }},
+  };
+  for (const auto& [what, frameOfWindow] : windows) {
+    SCOPED_TRACE(what);
+    const QRect frame = frameOfWindow();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(workArea.contains(frame)) << shownRect(frame) << " in " << shownRect(workArea);
+  }
 }
 
 // A minimised call window stays minimised while calls of this PC and of
@@ -281,7 +329,10 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
   QTest::qWait(300);
   EXPECT_TRUE(tookIt.isEmpty()) << tookIt.join(u'\n').toStdString();
-  EXPECT_EQ(typing.text(), typed + u'|');
+  const QString arrived = typing.text();
+  std::printf("minimised call window, 10 calls: %lld keys typed, %lld arrived\n", qint64(typed.size()) + 1,
+              qint64(arrived.size()));
+  EXPECT_EQ(arrived, typed + u'|');
   EXPECT_TRUE(calls->isMinimized());
   EXPECT_EQ(calls->callGrid()->rowCount(), 10);
   EXPECT_TRUE(strip.callerButton()->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
