@@ -333,7 +333,9 @@ void TFormSLCallerMain::pollFailed(const QString& reason) {
   const auto wait = m_pollBackOff.next();
   const int pollMs = int(std::max<qint64>(wait.count(), kNetworkPollMs));
   m_networkTimer->setInterval(pollMs);
-  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + reason +
+  // The engine's reasons end in a full stop of their own.
+  const QString shownReason = reason.endsWith(u'.') ? reason.chopped(1) : reason;
+  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + shownReason +
                  QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
   qCWarning(callPoll).noquote() << m_pollNotice;
   showStandingNotice();

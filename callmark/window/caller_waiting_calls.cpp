@@ -70,9 +70,9 @@ void TFormSLCallerMain::showWaitingCalls() {
 }
 
 void TFormSLCallerMain::callWaiting(const CallRow& row) {
-  qCWarning(spoolEvents).noquote() << QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: ") + row.dateTimeText +
-                                          u' ' + row.displayedNumber.trimmed() + QStringLiteral(" 회선 ") +
-                                          row.lineLabel.trimmed() + QStringLiteral(" 키 ") + row.callKey;
+  qCWarning(spoolEvents).noquote() << QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4")
+                                          .arg(row.dateTimeText, row.displayedNumber.trimmed(),
+                                               row.lineLabel.trimmed(), row.callKey);
   const int at = m_gridModel->appendWaiting(row);
   widenColumnsFor(at);
   selectGridRow(m_grid, at, CallGridModel::kDateTime);

@@ -443,6 +443,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 8000}));
   EXPECT_TRUE(calls->networkTimer()->isActive());
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역을 읽지 못했습니다")));
+  EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral(".."))) << calls->statusLine()->text().toStdString();
   EXPECT_EQ(grid->index(0, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
