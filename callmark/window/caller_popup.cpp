@@ -9,10 +9,10 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/popup/call_announcement.h"
-#include "callmark/popup/news_windows.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
@@ -210,13 +210,20 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
   request.Message = call.memo.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
   request.Sender = call.displayedNumber;
   request.SendNow = true;
+  // A call never opens a box nor takes the keyboard: the sender screen asks
+  // nothing, and why a notice failed goes to the status line.
+  QString told;
+  request.UnattendedReport = [&told](const QString& text) { told = text.simplified(); };
   if (!m_sms) return;
-  // A call never opens a box: a failed notice goes to the status line.
+  bool sent = false;
   try {
-    m_sms->SmsPrepare(request);
+    sent = m_sms->SmsPrepare(request);
   } catch (const Failure& failure) {
-    showStatus(QStringLiteral("알림이 문자를 보내지 못했습니다: ") + failure.text());
+    told = failure.text();
   }
+  if (sent) return;
+  const QString failed = QStringLiteral("알림이 문자를 보내지 못했습니다");
+  showStatus(told.isEmpty() ? failed + u'.' : failed + QStringLiteral(": ") + told);
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {

@@ -85,6 +85,12 @@ TEST_F(SmsHandoverTest, TheChosenProvidersScreenIsFilledAndTheOthersAreRefusedCl
       atOnce.SendNow = true;
       EXPECT_FALSE(router.SmsPrepare(atOnce));
       EXPECT_EQ(boxes.shown().size(), before + 1);
+      // A background task's request hears why, in its report.
+      QStringList reported;
+      atOnce.UnattendedReport = [&reported](const QString& text) { reported << text; };
+      EXPECT_FALSE(router.SmsPrepare(atOnce));
+      EXPECT_EQ(reported, QStringList{c.message});
+      EXPECT_EQ(boxes.shown().size(), before + 1);
     }
   }
 }
