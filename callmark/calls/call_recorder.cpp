@@ -105,32 +105,22 @@ CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const 
 CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call) {
   const Busy busy(m_busy);
   const QString callKey = usable(call.callKey, QStringLiteral("통화키"));
-  if (!callKey.isEmpty()) {
-    try {
-      if (updateLoggedCall(callKey, call.bufferMark)) return Outcome::Updated;
-    } catch (const Failure&) {
-      // The log cannot be read now: the call is kept, and its key asked for
-      // again when it is written.
-      if (!m_spool) throw;
-    }
+  const QString number = usable(call.number, QStringLiteral("전화번호")).trimmed();
+  const bool withheld = number.isEmpty() || number == u"?";
+  const bool looksUp = !withheld && number.size() >= kLookedUpLength;
+  TCallerData caller;
+  if (withheld) {
+    if (m_rules.ignoreWithheld) return Outcome::Ignored;
+  } else if (!looksUp) {
+    if (number.size() < kShortLength && m_rules.ignoreShort) return Outcome::Ignored;
+    if (m_rules.markSpam) caller.Memo = QStringLiteral("스팸");
   }
   // A later event of a call that waits in the spool waits behind it, and
   // sets its buffer mark once both are written.
   const bool laterEvent = !callKey.isEmpty() && m_spool && m_spool->holdsKey(callKey);
-
-  const QString number = usable(call.number, QStringLiteral("전화번호")).trimmed();
-  const bool withheld = number.isEmpty() || number == u"?";
-  TCallerData caller;
-  bool lookUpLater = false;
-  if (withheld) {
-    if (m_rules.ignoreWithheld) return Outcome::Ignored;
-  } else if (number.size() >= kLookedUpLength) {
-    if (!laterEvent) caller = lookUp(number, lookUpLater);
-  } else {
-    if (number.size() < kShortLength && m_rules.ignoreShort) return Outcome::Ignored;
-    if (m_rules.markSpam) caller.Memo = QStringLiteral("스팸");
-  }
-
+  // Kept before the data folder is read for its key or its caller, so that
+  // a program stopped meanwhile, or a folder that does not answer, loses
+  // no call; the caller is looked up after.
   CallRow row{realDateTime(call.dateTimeText),
               withheld ? kWithheld : xFormatPhone(number),
               lineLabel(m_rules.lineNames, call.port, call.line, usable(call.lineLabel, QStringLiteral("회선"))),
@@ -141,37 +131,88 @@ CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call)
               QStringLiteral("T"),
               callKey.isEmpty() ? m_keys.next(m_clock()) : callKey,
               QString(),
-              lookUpLater};
-  if (laterEvent) {
-    m_spool->add(row);
+              looksUp && !laterEvent};
+  const QString kept = keep(row);
+  if (!callKey.isEmpty()) {
+    try {
+      if (updateLoggedCall(callKey, call.bufferMark)) {
+        letGo(kept);
+        return Outcome::Updated;
+      }
+    } catch (const Failure&) {
+      // The log cannot be read now: the call is kept, and its key asked for
+      // again when it is written.
+      if (kept.isEmpty()) throw;
+    }
+  }
+  if (laterEvent && !kept.isEmpty()) {
     writeSpooled();
     return Outcome::Updated;
   }
-  record(row, {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status, caller.CustomerNo,
-               caller.Mode, row.lineLabel, row.callKey, caller.Name, row.displayedNumber, joinedAddress(caller)});
+  if (looksUp) lookUpKept(kept, row);
+  record(kept, row,
+         {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status, row.caller.CustomerNo,
+          row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name, row.displayedNumber, joinedAddress(row.caller)});
   return Outcome::Logged;
 }
 
 CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
   const Busy busy(m_busy);
   const QString number = usable(sms.callerNumber, QStringLiteral("전화번호"));
-  bool lookUpLater = false;
-  const TCallerData caller = lookUp(number, lookUpLater);
   const QString message = usable(sms.messageText, QStringLiteral("문자내용"));
   CallRow row{realDateTime(sms.dateTimeText),
               xFormatPhone(number),
               usable(sms.calledNumber, QStringLiteral("회선")),
-              caller,
+              TCallerData(),
               number,
-              smsMemo(caller.Name, message),
+              smsMemo(QString(), message),
               QString(),
               QStringLiteral("S"),
               usable(sms.callKey, QStringLiteral("통화키")),
               message,
-              lookUpLater};
-  record(row, {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status, caller.CustomerNo,
-               caller.Mode, row.lineLabel, row.callKey, caller.Name, row.displayedNumber, joinedAddress(caller)});
+              true};
+  // Kept before the customers are read for its sender (see above).
+  const QString kept = keep(row);
+  lookUpKept(kept, row);
+  record(kept, row,
+         {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status, row.caller.CustomerNo,
+          row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name, row.displayedNumber, joinedAddress(row.caller)});
   return Outcome::Logged;
+}
+
+QString CallRecorder::keep(const CallRow& row) {
+  if (!m_spool) return QString();
+  try {
+    return m_spool->add(row);
+  } catch (const Failure&) {
+    // The program folder cannot keep it: the call goes straight into the
+    // log, or the failure is the caller's to report.
+    return QString();
+  }
+}
+
+void CallRecorder::letGo(const QString& kept) {
+  if (kept.isEmpty()) return;
+  try {
+    m_spool->remove(kept);
+  } catch (const Failure&) {
+    // Left in the spool, it only sets the logged row's buffer mark again
+    // when it is written.
+  }
+}
+
+void CallRecorder::lookUpKept(const QString& kept, CallRow& row) {
+  bool lookUpLater = false;
+  row.caller = lookUp(row.received, lookUpLater);
+  row.memo = row.status == u"S" ? smsMemo(row.caller.Name, row.message) : row.caller.Memo;
+  row.lookUpLater = lookUpLater;
+  if (kept.isEmpty() || lookUpLater) return;
+  try {
+    m_spool->replace(kept, row);
+  } catch (const Failure&) {
+    // The entry keeps the call without its caller, who is looked up again
+    // when it is written.
+  }
 }
 
 TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
@@ -187,16 +228,8 @@ TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
   }
 }
 
-void CallRecorder::record(const CallRow& row, const CallPopup& popup) {
-  if (!m_spool) return announce(append(row), popup);
-  QString kept;
-  try {
-    kept = m_spool->add(row);
-  } catch (const Failure&) {
-    // The program folder cannot keep it: straight into the log, or the
-    // failure is the caller's to report.
-    return announce(append(row), popup);
-  }
+void CallRecorder::record(const QString& kept, const CallRow& row, const CallPopup& popup) {
+  if (kept.isEmpty()) return announce(append(row), popup);
   m_ownKept.insert(kept);
   m_announcing = kept;
   m_announcedRecNo = -1;
@@ -242,14 +275,9 @@ QString CallRecorder::writeSpooled() {
 }
 
 qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
-  if (row.lookUpLater) {
-    bool stillUnreadable = false;
-    const TCallerData caller = lookUp(row.received, stillUnreadable);
-    // Customer tables still out of reach: the call goes in without its
-    // customer rather than wait for them.
-    row.caller = caller;
-    row.memo = row.status == u"S" ? smsMemo(caller.Name, row.message) : caller.Memo;
-  }
+  // Customer tables still out of reach: the call goes in without its
+  // customer rather than wait for them.
+  if (row.lookUpLater) lookUpKept(QString(), row);
   // Under the table's lock, so that no other writer puts the same key in
   // between the question and the append.
   log.lockTable();

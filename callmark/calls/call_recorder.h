@@ -191,8 +191,18 @@ class CallRecorder {
 
  private:
   bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
-  // Logs row of a call that came in: through the spool when there is one.
-  void record(const CallRow& row, const CallPopup& popup);
+  // Keeps row in the spool, written and synced: the entry's name; empty
+  // without a spool or when the program folder cannot keep it.
+  QString keep(const CallRow& row);
+  // Drops the entry kept (empty: none) of a call the log held already.
+  void letGo(const QString& kept);
+  // Looks up the caller of row's number, sets its customer and memo, and
+  // puts them in the entry kept (empty: none); while the customers cannot
+  // be read, sets lookUpLater instead.
+  void lookUpKept(const QString& kept, CallRow& row);
+  // Logs row of a call that came in: through the spool entry kept, or
+  // straight into the log when kept is empty.
+  void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   // Writes one kept call into log; its record, 0 for a later event.
   qint64 writeKept(dbf::Table& log, CallRow row);
   qint64 append(const CallRow& row);

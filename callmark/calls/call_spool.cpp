@@ -91,8 +91,12 @@ QString CallSpool::add(const CallRow& row) {
                            .arg(++m_added, 6, 10, QLatin1Char('0'))
                            .arg(QCoreApplication::applicationPid()) +
                        kEntrySuffix;
-  fs::writeRecordFile(m_folder + u'/' + name, QJsonDocument(toJson(row)).toJson(QJsonDocument::Compact));
+  replace(name, row);
   return name;
+}
+
+void CallSpool::replace(const QString& name, const CallRow& row) {
+  fs::writeRecordFile(m_folder + u'/' + name, QJsonDocument(toJson(row)).toJson(QJsonDocument::Compact));
 }
 
 QList<SpooledCall> CallSpool::pending() const {

@@ -61,6 +61,9 @@ class CallSpool {
   // Keeps row: written, synced and in the folder when it returns. The
   // entry's name.
   QString add(const CallRow& row);
+  // Puts row in place of the kept call of that name, whole: the entry
+  // holds the one or the other, never half of either.
+  void replace(const QString& name, const CallRow& row);
   // The entries this process may write, in the order they came: its own
   // and those of processes that ended.
   QList<SpooledCall> pending() const;

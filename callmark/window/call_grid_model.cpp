@@ -6,6 +6,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -160,15 +161,18 @@ int CallGridModel::columnCount(const QModelIndex& parent) const { return parent.
 
 const QStringList& CallGridModel::cells(int row) const {
   if (const QStringList* kept = m_cells.object(row)) return *kept;
-  auto* read = new QStringList;
+  auto read = std::make_unique<QStringList>();
   try {
     *read = readCells(row);
   } catch (const Failure&) {
-    // A row that cannot be read while painting shows empty; the next
-    // command that reads the log reports the failure.
-    *read = QStringList(kColumnCount);
+    // A row that cannot be read while painting shows empty, and is read
+    // again when it is painted next: kept empty, it would stay so once the
+    // data folder is back. The next command that reads the log reports the
+    // failure.
+    static const QStringList unread(kColumnCount);
+    return unread;
   }
-  m_cells.insert(row, read);
+  m_cells.insert(row, read.release());
   return *m_cells.object(row);
 }
 

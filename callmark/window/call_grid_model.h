@@ -28,7 +28,7 @@
 // Failures: open(), reopen(), reload() and refreshRow() throw Failure (a
 // row that cannot be read again keeps what it showed); the calls a view
 // makes while painting never throw, and a row the engine fails to read
-// shows empty.
+// shows empty until it is read again.
 // User-interface thread only.
 class CallGridModel : public QAbstractTableModel {
   Q_OBJECT

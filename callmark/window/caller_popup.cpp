@@ -9,10 +9,10 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/popup/call_announcement.h"
-#include "callmark/popup/news_windows.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
@@ -210,13 +210,20 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
   request.Message = call.memo.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
   request.Sender = call.displayedNumber;
   request.SendNow = true;
+  // A call never opens a box nor takes the keyboard: the sender screen asks
+  // nothing, and why a notice failed goes to the status line.
+  QString told;
+  request.UnattendedReport = [&told](const QString& text) { told = text.simplified(); };
   if (!m_sms) return;
-  // A call never opens a box: a failed notice goes to the status line.
+  bool sent = false;
   try {
-    m_sms->SmsPrepare(request);
+    sent = m_sms->SmsPrepare(request);
   } catch (const Failure& failure) {
-    showStatus(QStringLiteral("알림이 문자를 보내지 못했습니다: ") + failure.text());
+    told = failure.text();
   }
+  if (sent) return;
+  const QString failed = QStringLiteral("알림이 문자를 보내지 못했습니다");
+  showStatus(told.isEmpty() ? failed + u'.' : failed + QStringLiteral(": ") + told);
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {
@@ -333,7 +340,9 @@ void TFormSLCallerMain::pollFailed(const QString& reason) {
   const auto wait = m_pollBackOff.next();
   const int pollMs = int(std::max<qint64>(wait.count(), kNetworkPollMs));
   m_networkTimer->setInterval(pollMs);
-  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + reason +
+  // The engine's reasons end in a full stop of their own.
+  const QString shownReason = reason.endsWith(u'.') ? reason.chopped(1) : reason;
+  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + shownReason +
                  QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
   qCWarning(callPoll).noquote() << m_pollNotice;
   showStandingNotice();

@@ -4,9 +4,11 @@
 #include "callmark/window/caller_window.h"
 
 #include "callmark/window/call_grid_model.h"
+#include "foundation/grids/grid_rows.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QTableView>
 #include <QTimer>
 
 namespace {
@@ -65,4 +67,18 @@ void TFormSLCallerMain::showStandingNotice() {
 void TFormSLCallerMain::showWaitingCalls() {
   if (!m_spool) return;
   for (const SpooledCall& call : m_spool->pending()) m_gridModel->appendWaiting(call.row);
+}
+
+void TFormSLCallerMain::callWaiting(const CallRow& row) {
+  qCWarning(spoolEvents).noquote() << QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4")
+                                          .arg(row.dateTimeText, row.displayedNumber.trimmed(),
+                                               row.lineLabel.trimmed(), row.callKey);
+  const int at = m_gridModel->appendWaiting(row);
+  widenColumnsFor(at);
+  selectGridRow(m_grid, at, CallGridModel::kDateTime);
+}
+
+void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
+  qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
+  m_gridModel->settle(callKey, recNo);
 }

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -155,9 +156,6 @@ void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) 
   } catch (const Failure& failure) {
     showStatus(QStringLiteral("수신내역을 저장하지 못했습니다: ") + failure.text());
   }
-  // A call the log did not take waits in the spool: the status line says
-  // so, and the next try is set.
-  if (m_recorder) spoolWritten(false);
 }
 
 void TFormSLCallerMain::lineStateChanged(const QString& text) {
@@ -294,12 +292,8 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
   };
   m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
   m_recorder->setSpool(m_spool.get());
-  m_recorder->rowWaiting = [this](const CallRow& row) {
-    const int at = m_gridModel->appendWaiting(row);
-    widenColumnsFor(at);
-    selectGridRow(m_grid, at, CallGridModel::kDateTime);
-  };
-  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { m_gridModel->settle(callKey, recNo); };
+  m_recorder->rowWaiting = [this](const CallRow& row) { callWaiting(row); };
+  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
@@ -500,12 +494,14 @@ void TFormSLCallerMain::fitGridColumns() {
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {
   if (!m_recorder) return CallRecorder::Outcome::Ignored;
   const WaitCursor hourglass;
+  const auto told = qScopeGuard([this] { spoolWritten(false); });
   return m_recorder->RecordIncomingCall(call);
 }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingSms(const IncomingSms& sms) {
   if (!m_recorder) return CallRecorder::Outcome::Ignored;
   const WaitCursor hourglass;
+  const auto told = qScopeGuard([this] { spoolWritten(false); });
   return m_recorder->RecordIncomingSms(sms);
 }
 
@@ -547,8 +543,12 @@ void TFormSLCallerMain::runCommand(Command command) {
 void TFormSLCallerMain::runPaused(const std::function<void()>& work) {
   const bool polling = m_networkTimer->isActive();
   m_networkTimer->stop();
+  // A command that fails (its message shown at the program's boundary)
+  // must not leave the poll stopped for the rest of the run.
+  const auto resume = qScopeGuard([this, polling] {
+    if (polling) m_networkTimer->start();
+  });
   work();
-  if (polling) m_networkTimer->start();
 }
 
 void TFormSLCallerMain::showEvent(QShowEvent* event) {

@@ -163,7 +163,9 @@ class TFormSLCallerMain : public QWidget {
   void ReloadCallGrid();
 
   // Log a call or message (see CallRecorder) under the hourglass. Without
-  // a call log nothing is logged (Ignored).
+  // a call log nothing is logged (Ignored). A call the log did not take
+  // waits in the spool: the status line says how many wait, and the next
+  // try is set.
   CallRecorder::Outcome RecordIncomingCall(const IncomingCall& call);
   CallRecorder::Outcome RecordIncomingSms(const IncomingSms& sms);
 
@@ -285,6 +287,14 @@ class TFormSLCallerMain : public QWidget {
   void pollSucceeded();
   // The calls waiting in the spool as waiting grid rows (after a load).
   void showWaitingCalls();
+  // A call the log did not take: a waiting row of the grid, selected, and
+  // a line of the event log with its number, which is nowhere else but on
+  // this PC until it is written.
+  void callWaiting(const CallRow& row);
+  // A waiting call of this window written into the log at record recNo
+  // (0: a later event of a logged row): its row settles, the event log
+  // says so.
+  void waitingCallWritten(const QString& callKey, qint64 recNo);
   void spoolWritten(bool setNextTry);
   void showStandingNotice();
 

@@ -27,13 +27,18 @@ bool SmsRouter::SmsPrepare(const TxSMS& request) {
   const QString providerNo = SmsProviderNo();
   SmsSenderScreen* sender = isProviderNo(providerNo) ? screen(providerNo) : nullptr;
   if (!sender) {
-    if (request.SendNow) return false;
-    xShowMsg(isProviderNo(providerNo)
-                 ? QStringLiteral("선택한 문자메시지 업체(%1번)의 전송화면을 이 프로그램에서 사용할 수 없습니다.\r\r"
-                                  "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 업체를 선택하세요.")
-                       .arg(providerNo)
-                 : QStringLiteral("문자메시지 업체가 선택되어 있지 않습니다.\r\r"
-                                  "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 업체를 선택하세요."));
+    if (request.SendNow && !request.UnattendedReport) return false;
+    const QString refusal =
+        isProviderNo(providerNo)
+            ? QStringLiteral("선택한 문자메시지 업체(%1번)의 전송화면을 이 프로그램에서 사용할 수 없습니다.\r\r"
+                             "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 업체를 선택하세요.")
+                  .arg(providerNo)
+            : QStringLiteral("문자메시지 업체가 선택되어 있지 않습니다.\r\r"
+                             "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 업체를 선택하세요.");
+    if (request.UnattendedReport)
+      request.UnattendedReport(refusal);
+    else
+      xShowMsg(refusal);
     return false;
   }
   const WaitCursor wait;

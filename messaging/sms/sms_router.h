@@ -18,7 +18,8 @@ class SmsSenderScreen;
 // sender (SmsDefaultSender) and lets the screen fill itself, show and, with
 // SendNow, send (SmsSenderScreen::Fill). Without a provider ("0", or a
 // number that is none of "1" to "5") or without a screen for it, shows
-// nothing and returns false, after a message unless SendNow.
+// nothing and returns false, after a message unless SendNow (reported to
+// an unattended request's UnattendedReport, never in a box).
 // User-interface thread only.
 class SmsRouter : public SmsHandover {
  public:

@@ -30,6 +30,11 @@ struct TxSMS {
   QString Message;    // the text preset in the sender screen
   QString Sender;     // the sender number shown; blank: the provider's settings
   bool SendNow = false;  // the sender screen sends by itself once filled
+  // Set when a background task sends the request, not the user (a call's
+  // notice while the office is away): the sender screen comes up without
+  // taking the keyboard and asks nothing, the task's own setting being the
+  // consent to send; what it would tell the user in a box goes here instead.
+  std::function<void(const QString& text)> UnattendedReport;
   // The message for one recipient of a group, by its key and the message
   // typed; unset: every recipient gets the message typed.
   std::function<QString(const QString& key, const QString& message)> OnMessage;
@@ -46,12 +51,13 @@ struct TxSMS {
 class SmsHandover {
  public:
   virtual ~SmsHandover() = default;
-  // Fills the chosen provider's sender screen from request and shows it;
-  // with SendNow it sends at once. True when the screen was shown (with
-  // SendNow: and everything sent). False when it was not: no provider is
-  // chosen, or the chosen one has no screen (said in a message unless
-  // SendNow), or the send failed. A Failure of the engine (reading the
-  // rows of mode "A") passes on.
+  // Fills the chosen provider's sender screen from request and shows it
+  // (without the keyboard when UnattendedReport is set); with SendNow it
+  // sends at once. True when the screen was shown (with SendNow: and
+  // everything sent). False when it was not: no provider is chosen, or the
+  // chosen one has no screen (said in a message unless SendNow, and always
+  // to UnattendedReport), or the send failed. A Failure of the engine
+  // (reading the rows of mode "A") passes on.
   virtual bool SmsPrepare(const TxSMS& request) = 0;
   // Brings the chosen provider's sender screen to the front as it stands,
   // for a caller that changed its own rows after SmsPrepare. False when

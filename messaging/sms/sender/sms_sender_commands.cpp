@@ -14,6 +14,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/news_windows.h"
 #include "foundation/widgets/progress_windows.h"
 #include "foundation/widgets/wait_cursor.h"
 
@@ -74,6 +75,19 @@ void SmsSenderScreen::ShowAgain() {
     setWindowModality(wanted);
   }
   showInFront(this);
+}
+
+// A background task's request shows the screen where it is seen but leaves
+// the keyboard with the window or program the user types in; a later
+// showing of the user's takes it as ever.
+void SmsSenderScreen::showUnattended() {
+  // Modal, it would shut the user out of the window they work in.
+  if (windowModality() != Qt::NonModal && (!isVisible() || isMinimized())) {
+    hide();
+    setWindowModality(Qt::NonModal);
+  }
+  showWithoutKeyboard(this);
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
 }
 
 void SmsSenderScreen::showEvent(QShowEvent* event) {
@@ -152,10 +166,19 @@ void SmsSenderScreen::keyPressEvent(QKeyEvent* event) {
 // --- What the send command and the link borrow ---------------------------------
 
 void SmsSenderScreen::tell(const QString& text) {
-  if (!m_quiet && !text.isEmpty()) xShowMsg(text);
+  if (text.isEmpty()) return;
+  if (m_unattendedReport)
+    m_unattendedReport(text);
+  else if (!m_quiet)
+    xShowMsg(text);
 }
 
-bool SmsSenderScreen::ask(const QString& question) { return xAsk(question); }
+bool SmsSenderScreen::ask(const QString& question) {
+  // Nobody is there to answer a background task's request: the task's own
+  // setting is the consent to send.
+  if (m_unattendedReport) return true;
+  return xAsk(question);
+}
 
 void SmsSenderScreen::focusTitle() { m_title->setFocus(); }
 

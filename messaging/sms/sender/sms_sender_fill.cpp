@@ -43,17 +43,19 @@ class GroupListProgress {
   qint64 m_every = 1;
 };
 
-// Quiet for the length of a send-at-once request, however it ends.
-class QuietScope {
+// A state of the screen for the length of one request, however it ends
+// (quiet for a send-at-once, unattended for a background task's).
+template <typename T>
+class RequestScope {
  public:
-  QuietScope(bool& quiet, bool on) : m_quiet(quiet), m_was(quiet) { m_quiet = on; }
-  ~QuietScope() { m_quiet = m_was; }
-  QuietScope(const QuietScope&) = delete;
-  QuietScope& operator=(const QuietScope&) = delete;
+  RequestScope(T& state, T during) : m_state(state), m_was(std::move(state)) { m_state = std::move(during); }
+  ~RequestScope() { m_state = std::move(m_was); }
+  RequestScope(const RequestScope&) = delete;
+  RequestScope& operator=(const RequestScope&) = delete;
 
  private:
-  bool& m_quiet;
-  bool m_was;
+  T& m_state;
+  T m_was;
 };
 
 }  // namespace
@@ -65,7 +67,8 @@ bool SmsSenderScreen::Fill(const TxSMS& request, const QString& defaultSender, c
     if (!request.SendNow) xShowMsg(QStringLiteral("문자메시지를 보내는 중입니다.\r\r전송이 끝난 뒤에 다시 하십시오."));
     return false;
   }
-  const QuietScope quiet(m_quiet, request.SendNow);
+  const RequestScope quiet(m_quiet, request.SendNow);
+  const RequestScope unattended(m_unattendedReport, request.UnattendedReport);
   m_message->setText(request.Message);
   m_from->setText(xIsBlank(request.Sender) ? defaultSender : request.Sender);
   // A request without a second person never sends the previous one's.
@@ -74,7 +77,10 @@ bool SmsSenderScreen::Fill(const TxSMS& request, const QString& defaultSender, c
   fillRecipients(request);
   m_providerNo = providerNo;
   m_link->providerChosen(providerNo);
-  ShowAgain();
+  if (m_unattendedReport)
+    showUnattended();
+  else
+    ShowAgain();
   const bool ok = !request.SendNow || runSend();
   QCoreApplication::processEvents();
   return ok;

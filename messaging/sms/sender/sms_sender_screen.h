@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -46,7 +47,10 @@ struct TxSMS;
 //
 // Messages go through the program's boxes (xShowMsg, xAsk) and are all
 // suppressed while the screen is quiet: for the length of a send-at-once
-// (from its filling to the end of its send). A command that fails shows
+// (from its filling to the end of its send). For the length of a request
+// a background task sends (TxSMS::UnattendedReport), the screen comes up
+// without taking the keyboard, every question is answered yes unasked and
+// every message goes to the request's report. A command that fails shows
 // the failure and ends. User-interface thread only.
 class SmsSenderScreen : public QWidget, private SmsSendHost {
   Q_OBJECT
@@ -60,9 +64,10 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
 
   // --- Requests ------------------------------------------------------------
 
-  // Fills the screen from request for providerNo, shows it and, with
-  // request.SendNow, sends at once (quietly). defaultSender stands in for a
-  // blank request.Sender. Mode "N" empties the recipient; "P" gives one
+  // Fills the screen from request for providerNo, shows it (unattended:
+  // without the keyboard) and, with request.SendNow, sends at once
+  // (quietly). defaultSender stands in for a blank request.Sender. Mode
+  // "N" empties the recipient; "P" gives one
   // recipient (or the personal list of three where the profile has it, and
   // the right pane for a second person); "A" builds the group list from
   // request.DataSet with a progress window; any other mode leaves the list
@@ -158,6 +163,7 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   QWidget* buildCommandBar();
   QPushButton* addCommand(SmsCommand command, const QString& caption, const QString& hint);
 
+  void showUnattended();
   void prepareShowing();
   void storeKeptTexts();
   bool login(bool announce);
@@ -190,6 +196,7 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   QString m_providerNo;
   QString m_picture;
   SmsMessageOfKey m_onMessage;
+  std::function<void(const QString&)> m_unattendedReport;  // set while a background task's request runs
 
   QGroupBox* m_titleBox = nullptr;
   TxEdit* m_title = nullptr;

@@ -35,6 +35,7 @@ class CallRecorderTest : public CallmarkTest {
   // A known seeker behind one number; every lookup is counted. While the
   // customers are unreadable, every lookup fails.
   TCallerData lookup(const QString& number) {
+    if (m_onLookup) m_onLookup();
     if (m_customersUnreadable) throw Failure(Failure::Kind::IoError, QStringLiteral("ILM.DBF를 읽을 수 없습니다"));
     ++m_lookups;
     if (number != u"0317770000") return {};
@@ -58,6 +59,7 @@ class CallRecorderTest : public CallmarkTest {
   dbf::Table m_log;
   int m_lookups = 0;
   bool m_customersUnreadable = false;
+  std::function<void()> m_onLookup;  // run as each lookup begins
   CallRecorder m_recorder{m_log, [this](const QString& number) { return lookup(number); }};
   QList<qint64> m_appended, m_changed;
   QList<CallPopup> m_popups;
@@ -342,6 +344,34 @@ TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
   EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
   EXPECT_EQ(m_log.text(u"CIDMODE"), QStringLiteral("M"));
   EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+}
+
+// A call or message is on this PC's disk before the data folder is asked
+// anything about it: a program stopped while the customers are read (a
+// share that does not answer) loses nothing. Its caller, once looked up,
+// goes into the kept entry and into the log, looked up once.
+TEST_F(KeptCallsTest, EachCallIsKeptOnThisPcBeforeItsCallerIsLookedUp) {
+  const std::function<void()> recordings[] = {
+      [this] {
+        m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, {}});
+      },
+      [this] {
+        m_recorder.RecordIncomingSms({QStringLiteral("070-123-4567"), kDateTime, QStringLiteral("m1"),
+                                      QStringLiteral("안녕하세요"), QStringLiteral("0317770000")});
+      },
+  };
+  for (const std::function<void()>& record : recordings) {
+    QList<qsizetype> keptAtLookup;
+    m_onLookup = [&] { keptAtLookup.append(m_spool.count()); };
+    const int lookupsBefore = m_lookups;
+    record();
+    EXPECT_EQ(keptAtLookup, QList<qsizetype>{1});
+    EXPECT_EQ(m_lookups - lookupsBefore, 1);
+    ASSERT_FALSE(m_appended.isEmpty());
+    m_log.go(m_appended.last());
+    EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  }
 }
 
 }  // namespace

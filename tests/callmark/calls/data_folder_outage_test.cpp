@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QMap>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -65,13 +67,13 @@ class DataFolderOutageTest : public CallmarkTest {
     return QByteArray("\x02") + "1I" + number.leftJustified(20).toLatin1() + QByteArray("\x03");
   }
 
-  // The numbers of the log's rows, as many times as they are there.
-  QMap<QString, int> loggedNumbers() const {
+  // The numbers of the log's rows in the order they were written.
+  QStringList loggedNumbers() const {
     dbf::Table log;
     log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
     log.open();
-    QMap<QString, int> numbers;
-    for (log.goTop(); !log.eof(); log.skip()) ++numbers[log.text(QStringLiteral("CIDDATA")).trimmed()];
+    QStringList numbers;
+    for (log.goTop(); !log.eof(); log.skip()) numbers << log.text(QStringLiteral("CIDDATA")).trimmed();
     return numbers;
   }
 
@@ -161,12 +163,31 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       return std::all_of(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return grid.contains(number); });
     };
     EXPECT_TRUE(waitUntil([&] { return shown(last) && shown(second); }, 40000));
-    const QMap<QString, int> logged = loggedNumbers();
+    const QStringList inLog = loggedNumbers();
+    const QMap<QString, int> logged = counted(inLog);
     for (const QString& number : numbers) EXPECT_EQ(logged.value(number), 1) << number.toStdString();
+    // Each PC's calls in the log in the order they came to its box.
+    for (int pc = 0; pc < 2; ++pc) {
+      QStringList came, written;
+      for (qsizetype call = pc; call < numbers.size(); call += 2) came << numbers[call];
+      for (const QString& number : inLog)
+        if (came.contains(number)) written << number;
+      EXPECT_EQ(written, came) << "PC " << pc;
+    }
+    QStringList grids;
     for (CallmarkPc* pc : {&last, &second}) {
       const QMap<QString, int> inGrid = counted(pc->run("grid"));
       for (const QString& number : numbers) EXPECT_EQ(inGrid.value(number), 1) << number.toStdString();
+      grids << QString::number(std::count_if(numbers.cbegin(), numbers.cend(),
+                                             [&](const QString& number) { return inGrid.value(number) == 1; }));
     }
+    const auto callsLogged = [&](auto times) {
+      return std::count_if(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return times(logged.value(number)); });
+    };
+    std::printf("%s: %lld calls, %lld logged once, %lld lost, %lld doubled; shown once in the grids: %s\n", outage.what,
+                qint64(numbers.size()), qint64(callsLogged([](int n) { return n == 1; })),
+                qint64(callsLogged([](int n) { return n == 0; })), qint64(callsLogged([](int n) { return n > 1; })),
+                qPrintable(grids.join(QStringLiteral(" and "))));
     EXPECT_EQ(last.ask("waiting"), QStringLiteral("0"));
   }
 }

@@ -1,6 +1,7 @@
 // Run under a window manager (with_window_manager.sh): callmark at a busy
 // front desk, beside the program the user works in.
 #include "tests/callmark/callmark_fixture.h"
+#include "tests/messaging/sms/scripted_link.h"
 #include "tests/support/window_manager_state.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
@@ -8,6 +9,10 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "foundation/widgets/dialog_owner.h"
+#include "foundation/widgets/message_boxes.h"
+#include "messaging/sms/sender/sms_sender_screen.h"
+#include "messaging/sms/sms_provider_choice.h"
+#include "messaging/sms/sms_router.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/next_dialog.h"
 #include "placement/seekers/seeker_screen.h"
@@ -15,6 +20,7 @@
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/edit/masked_edit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +29,9 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -52,6 +61,39 @@ class TypingWindow {
   }
   QProcess m_process;
   WId m_id = 0;
+};
+
+// Keys the user types into the other program while calls arrive, a key
+// every delayMs. afterCall notes a call after which the keyboard was
+// elsewhere; finish waits for the last key, ends the line with Enter and
+// expects the keyboard never to have left and every key to have arrived,
+// returning what arrived.
+class KeysTypedElsewhere {
+ public:
+  KeysTypedElsewhere(TypingWindow& typing, QString text, int delayMs) : m_typing(typing), m_text(std::move(text)) {
+    m_keys.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), m_text});
+  }
+  void afterCall(int call) {
+    if (keyboardWindowId() != m_typing.id())
+      m_tookIt << QStringLiteral("call %1: 0x%2").arg(call).arg(keyboardWindowId(), 0, 16);
+  }
+  QString finish() {
+    m_keys.waitForFinished(20000);
+    EXPECT_EQ(m_keys.exitCode(), 0) << m_keys.readAllStandardError().toStdString();
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    QTest::qWait(300);
+    EXPECT_TRUE(m_tookIt.isEmpty()) << m_tookIt.join(u'\n').toStdString();
+    const QString arrived = m_typing.text();
+    EXPECT_EQ(arrived, m_text + u'|');
+    return arrived;
+  }
+
+ private:
+  TypingWindow& m_typing;
+  QString m_text;
+  QProcess m_keys;
+  QStringList m_tookIt;
 };
 
 std::string shownRect(const QRect& rect) {
@@ -105,10 +147,7 @@ TEST_F(FrontDeskTest, AWindowOfAnotherProgramKeepsTheKeyboardWhileTenCallsArrive
   ASSERT_NE(typing.id(), WId(0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
 
-  QProcess keys;
-  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("150"),
-                                          QStringLiteral("abcdefghijklmnopqrst")});
-  QStringList tookIt;
+  KeysTypedElsewhere keys(typing, QStringLiteral("abcdefghijklmnopqrst"), 150);
   for (int call = 0; call < 10; ++call) {
     const QString number = call % 3 == 0 ? QStringLiteral("0317770000") : QStringLiteral("02999988%1").arg(call, 2, 10, QChar(u'0'));
     if (call % 2 == 0) {
@@ -122,18 +161,70 @@ TEST_F(FrontDeskTest, AWindowOfAnotherProgramKeepsTheKeyboardWhileTenCallsArrive
       calls->TimerNetworkTimer();
     }
     QTest::qWait(300);
-    if (keyboardWindowId() != typing.id()) tookIt << QStringLiteral("call %1: 0x%2").arg(call).arg(keyboardWindowId(), 0, 16);
+    keys.afterCall(call);
   }
-  keys.waitForFinished(20000);
-  ASSERT_EQ(keys.exitCode(), 0) << keys.readAllStandardError().toStdString();
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  QTest::qWait(300);
-  EXPECT_TRUE(tookIt.isEmpty()) << tookIt.join(u'\n').toStdString();
-  EXPECT_EQ(typing.text(), QStringLiteral("abcdefghijklmnopqrst|"));
+  keys.finish();
   EXPECT_TRUE(started.isEmpty()) << started.join(u' ').toStdString();
   EXPECT_TRUE(calls->isVisible());
   EXPECT_TRUE(strip.screens().screen(QStringLiteral("TFormSLCallerBig"))->isVisible());
   EXPECT_TRUE(strip.screens().screen(QStringLiteral("TFormSLCallerYN"))->isVisible());
+}
+
+// With the away notifier on, each call is sent on to the office's mobile
+// through the SMS sender screen, whose provider asks before every send:
+// nobody is at the desk to answer, so the notice goes out unasked, no box
+// opens, and the sender screen comes up without taking the keyboard from
+// the program the user types in.
+TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKeyboard) {
+  writeSettings(QStringLiteral("OKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  calls->close();
+  auto scripted = std::make_unique<ScriptedLink>(munjaneScreenProfile());
+  ScriptedLink* provider = scripted.get();
+  provider->question = QStringLiteral("확실히 전송하겠습니까 ?");
+  SmsSenderScreen sender(std::move(scripted));
+  strip.smsRouter().registerScreen(SmsProviderNo(), &sender);
+
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+  KeysTypedElsewhere keys(typing, QStringLiteral("awaynoticekeystrokes"), 100);
+  for (int call = 0; call < 3; ++call) {
+    IncomingCall incoming;
+    incoming.dateTimeText = QStringLiteral("2024.03.04 13:%1").arg(call, 2, 10, QChar(u'0'));
+    incoming.number = call == 0 ? QStringLiteral("0317770000") : QStringLiteral("02999966%1").arg(call, 2, 10, QChar(u'0'));
+    calls->RecordIncomingCall(incoming);
+    QTest::qWait(400);
+    keys.afterCall(call);
+  }
+  keys.finish();
+  QStringList asked;
+  for (const auto& box : boxes.shown()) asked << box.message;
+  EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+  ASSERT_EQ(provider->addressees.size(), 3);
+  for (const SmsAddressee& to : provider->addressees) EXPECT_EQ(to.phone, QStringLiteral("010-9999-0000"));
+  EXPECT_TRUE(sender.isVisible());
+  EXPECT_FALSE(calls->statusLine()->text().contains(u"알림이")) << calls->statusLine()->text().toStdString();
+
+  // A notice the provider refuses is told in the status line, still unasked.
+  provider->failingPhones = {QStringLiteral("010-9999-0000")};
+  IncomingCall refused;
+  refused.dateTimeText = QStringLiteral("2024.03.04 13:10");
+  refused.number = QStringLiteral("0299996610");
+  calls->RecordIncomingCall(refused);
+  EXPECT_TRUE(calls->statusLine()->text().endsWith(QStringLiteral("알림이 문자를 보내지 못했습니다: 전송실패 010-9999-0000")))
+      << calls->statusLine()->text().toStdString();
+  EXPECT_TRUE(boxes.shown().isEmpty());
+
+  // Closed and opened again by the user, the screen takes the keyboard.
+  sender.close();
+  ASSERT_TRUE(strip.smsRouter().SmsShowProvider());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == sender.winId(); }, 3000));
+  strip.smsRouter().registerScreen(SmsProviderNo(), nullptr);
 }
 
 // The user answering the auto-close question keeps it while further calls
@@ -212,18 +303,27 @@ TEST_F(FrontDeskTest, TheBigWindowAskedForOpensAboveTheCallWindowInsideTheWorkAr
       << std::hex << keyboardWindowId() << " strip " << strip.winId();
 }
 
-// The call window left at the bottom right of a big screen opens inside the
-// work area of the screen at hand (800x600 too), its buttons and status
-// line on it; so does the call-log browser it opens.
-TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
+// Every window of callmark left at the bottom right of a big screen, at a
+// big screen's size, opens inside the work area of the screen at hand
+// (800x600 too): the call window with its buttons and status line on it,
+// and each window its commands open.
+TEST_F(FrontDeskTest, EveryWindowStoredOffTheScreenOpensInsideTheWorkArea) {
   writeSettings(QString());
+  const ScriptedMessageBoxes boxes;  // the export form's count, told first
   createArchiveLog();
-  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"),
-            QStringLiteral("[SLCaller7]\r\nTOP=900\r\nLEFT=1100\r\n[SLCallerAll]\r\nTOP=900\r\nLEFT=1100\r\n"));
+  QString positions;
+  for (const char* key : {"SLCaller7", "SLCallerAll", "SLCallerSet2", "SLCallerPortSet", "SLCallerSum", "SLCallerComp",
+                          "DBF2Excel"})
+    positions += QStringLiteral("[%1]\r\nTOP=900\r\nLEFT=1100\r\nWIDTH=1200\r\nHEIGHT=1000\r\n").arg(QLatin1String(key));
+  writeFile(home() + QStringLiteral("LOG/SLPOSITION.INI"), positions);
   TFormMainCallmark strip;
   strip.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
   TFormSLCallerMain* calls = strip.callWindow();
+  IncomingCall call;
+  call.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  call.number = QStringLiteral("0317770000");
+  calls->RecordIncomingCall(call);
   QTest::qWait(500);  // the frame the window manager gives it
   const QRect workArea = calls->screen()->availableGeometry();
   EXPECT_TRUE(workArea.contains(calls->frameGeometry())) << shownRect(calls->frameGeometry()) << " in " << shownRect(workArea);
@@ -232,14 +332,48 @@ TEST_F(FrontDeskTest, TheCallWindowStoredOffTheScreenOpensInsideTheWorkArea) {
     EXPECT_TRUE(workArea.contains(shown)) << shownRect(shown) << " in " << shownRect(workArea);
   }
 
-  QRect browserFrame;
-  onNextDialog([&](QDialog& browser) {
-    QTest::qWait(500);
-    browserFrame = browser.frameGeometry();
-    browser.reject();
-  });
-  calls->ShowCallLogBrowser();
-  EXPECT_TRUE(workArea.contains(browserFrame)) << shownRect(browserFrame) << " in " << shownRect(workArea);
+  // The frame of the dialog open() opens, once the window manager framed it.
+  const auto frameOf = [](const std::function<void()>& open, QWidget* skip = nullptr) {
+    QRect frame;
+    onNextDialog(
+        [&frame](QDialog& dialog) {
+          QTest::qWait(500);
+          frame = dialog.frameGeometry();
+          dialog.reject();
+        },
+        skip);
+    open();
+    return frame;
+  };
+  const auto menuItem = [calls](const char* prefix) {
+    for (QAction* action : calls->gridMenu()->actions())
+      if (action->text().startsWith(QLatin1String(prefix))) return action;
+    return static_cast<QAction*>(nullptr);
+  };
+  const QList<std::pair<const char*, std::function<QRect()>>> windows{
+      {"call-log browser", [&] { return frameOf([&] { calls->ShowCallLogBrowser(); }); }},
+      {"call statistics", [&] { return frameOf([&] { menuItem("&5.")->trigger(); }); }},
+      {"bulk delete", [&] { return frameOf([&] { calls->BulkDeleteCalls(); }); }},
+      {"export form", [&] { return frameOf([&] { calls->ExportGrid(); }); }},
+      {"settings", [&] { return frameOf([&] { calls->ShowSettings(); }); }},
+      {"line names, from the settings",
+       [&] {
+         QRect names;
+         onNextDialog([&](QDialog& settings) {
+           names = frameOf([&] { settings.findChild<QPushButton*>(QStringLiteral("SpeedButtonPortSet"))->click(); },
+                           &settings);
+           settings.reject();
+         });
+         calls->ShowSettings();
+         return names;
+       }},
+  };
+  for (const auto& [what, frameOfWindow] : windows) {
+    SCOPED_TRACE(what);
+    const QRect frame = frameOfWindow();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_TRUE(workArea.contains(frame)) << shownRect(frame) << " in " << shownRect(workArea);
+  }
 }
 
 // A minimised call window stays minimised while calls of this PC and of
@@ -259,9 +393,7 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
   ASSERT_NE(typing.id(), WId(0));
   ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
   const QString typed = QStringLiteral("thequickbrownfoxjumpsoverthelazydog0123456789");
-  QProcess keys;
-  keys.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), typed});
-  QStringList tookIt;
+  KeysTypedElsewhere keys(typing, typed, 60);
   for (int call = 0; call < 10; ++call) {
     const QString number = QStringLiteral("02999977%1").arg(call, 2, 10, QChar(u'0'));
     if (call % 2 == 0) {
@@ -274,14 +406,11 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
       calls->TimerNetworkTimer();
     }
     QTest::qWait(200);
-    if (keyboardWindowId() != typing.id()) tookIt << QStringLiteral("call %1: 0x%2").arg(call).arg(keyboardWindowId(), 0, 16);
+    keys.afterCall(call);
   }
-  keys.waitForFinished(20000);
-  ASSERT_EQ(keys.exitCode(), 0) << keys.readAllStandardError().toStdString();
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-  QTest::qWait(300);
-  EXPECT_TRUE(tookIt.isEmpty()) << tookIt.join(u'\n').toStdString();
-  EXPECT_EQ(typing.text(), typed + u'|');
+  const QString arrived = keys.finish();
+  std::printf("minimised call window, 10 calls: %lld keys typed, %lld arrived\n", qint64(typed.size()) + 1,
+              qint64(arrived.size()));
   EXPECT_TRUE(calls->isMinimized());
   EXPECT_EQ(calls->callGrid()->rowCount(), 10);
   EXPECT_TRUE(strip.callerButton()->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))

@@ -443,6 +443,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 8000}));
   EXPECT_TRUE(calls->networkTimer()->isActive());
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역을 읽지 못했습니다")));
+  EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral(".."))) << calls->statusLine()->text().toStdString();
   EXPECT_EQ(grid->index(0, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
@@ -454,6 +455,63 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->index(1, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -111-0902"));
   EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("읽지 못했습니다")));
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
+}
+
+// The lines the program writes to its event log while alive.
+class EventLogLines {
+ public:
+  EventLogLines() { s_previous = qInstallMessageHandler(&collect); }
+  ~EventLogLines() { qInstallMessageHandler(s_previous); }
+  // Every line so far, its numbers written without blanks or dashes.
+  QString digitsJoined() const { return s_lines.join(u'\n').remove(u' ').remove(u'-'); }
+
+ private:
+  static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; }
+  static inline QtMessageHandler s_previous = nullptr;
+  static inline QStringList s_lines;
+};
+
+// The log gone from the data folder while two calls come: each pops up in
+// the panes and on the strip, waits in the grid (selected), and the event
+// log names its number; the status line says how many wait, and no box
+// opens. Once the log is back they go in, and their rows settle on their
+// records without a blank.
+TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWritten) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  CallGridModel* grid = calls->callGrid();
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  const EventLogLines events;
+  calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
+  calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:02"));
+
+  const auto digits = [](QString text) { return text.remove(u' ').remove(u'-'); };
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(digits(grid->index(0, CallGridModel::kNumber).data().toString()), kSeekerNumber);
+  EXPECT_EQ(grid->index(0, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
+  EXPECT_EQ(digits(grid->index(1, CallGridModel::kNumber).data().toString()), QStringLiteral("0299998888"));
+  EXPECT_EQ(calls->grid()->currentIndex().row(), 1);
+  EXPECT_TRUE(digits(calls->rightPane()->toPlainText()).contains(u"0299998888"));
+  EXPECT_TRUE(digits(calls->leftPane()->toPlainText()).contains(kSeekerNumber));
+  EXPECT_TRUE(digits(strip.callerButton()->text()).contains(u"0299998888"));
+  EXPECT_TRUE(events.digitsJoined().contains(kSeekerNumber)) << events.digitsJoined().toStdString();
+  EXPECT_TRUE(events.digitsJoined().contains(u"0299998888"));
+  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역 2건을 이 PC에 보관하고 있습니다")))
+      << calls->statusLine()->text().toStdString();
+  EXPECT_TRUE(calls->spoolTimer()->isActive());
+
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+  calls->writeWaitingCalls();
+  EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->recNo(0), 1);
+  EXPECT_EQ(grid->recNo(1), 2);
+  EXPECT_EQ(digits(grid->index(1, CallGridModel::kNumber).data().toString()), QStringLiteral("0299998888"));
+  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("모두 데이터 폴더에 저장했습니다")));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 

@@ -1,9 +1,11 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "foundation/tables/table_openers.h"
 #include "callmark/window/call_grid_model.h"
+#include "platform/failure.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
+#include <QFile>
 
 namespace {
 
@@ -64,6 +66,32 @@ TEST_F(CallGridModelTest, ALongLogOpensOnItsNewest9000Calls) {
   model.appendRecord(added);
   EXPECT_EQ(model.rowCount(), 9001);
   EXPECT_EQ(cell(9000, CallGridModel::kCallKey), u"new");
+}
+
+// The log out of reach while the grid paints rows it has not read yet
+// (the data folder gone): they show empty, and once the log is reached
+// again they show their calls, not the blanks of the failed read.
+TEST_F(CallGridModelTest, RowsPaintedWhileTheLogWasOutOfReachShowTheirCallsOnceItIsBack) {
+  createCallerTables();
+  for (const char* key : {"a1", "a2", "a3"}) addRow("SLCIDT.DBF", {{"CIDSNUM", QString::fromLatin1(key)}});
+  dbf::Table opened;  // builds the index, as the opener does
+  xOpenSLCIDT(dataFolder(), opened, false, false);
+  CallGridModel model;
+  model.open(dataFolder(), QStringLiteral("SLCIDT.DBF"));
+  ASSERT_EQ(model.reload(), 3);
+  const auto key = [&](int row) { return model.data(model.index(row, CallGridModel::kCallKey)).toString(); };
+  EXPECT_EQ(key(0), u"a1");  // read before the log went
+
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  EXPECT_THROW(model.reopen(), Failure);
+  EXPECT_EQ(key(0), u"a1");
+  EXPECT_EQ(key(2), QString());
+
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+  model.reopen();
+  EXPECT_EQ(key(2), u"a3");
+  EXPECT_EQ(key(1), u"a2");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/run_program.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/failure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,6 +137,23 @@ TEST_F(CallerCommandsTest, TheFunctionKeysPassTheSelectedCallOn) {
   for (Qt::Key key : {Qt::Key_F4, Qt::Key_F5}) QTest::keyClick(calls, key);  // F5: no record to open
   EXPECT_EQ(m_called, (QStringList{"offer|||", "seeker|||", QStringLiteral("consult|         7|김구직|031 -777-0000"),
                                    QStringLiteral("consult|          ||02  -9999-8888")}));
+}
+
+// A command that fails (a record screen whose table cannot be opened) ends
+// with its message at the program's boundary; the poll it paused goes on.
+TEST_F(CallerCommandsTest, ACommandThatFailsLeavesThePollRunning) {
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  CallerHooks hooks = calls->hooks();
+  hooks.consult = [](const QString&, const QString&, const QString&) {
+    throw Failure(Failure::Kind::IoError, QStringLiteral("SLFRONT.DBF를 열 수 없습니다"));
+  };
+  calls->setHooks(hooks);
+  calls->grid()->selectRow(0);
+  ASSERT_TRUE(calls->networkTimer()->isActive());
+  EXPECT_THROW(calls->button(TFormSLCallerMain::Command::Consult)->click(), Failure);
+  EXPECT_TRUE(calls->networkTimer()->isActive());
 }
 
 // Deleting needs the right; the question names the call, and no answers

@@ -497,4 +497,53 @@ TEST_F(SenderScreenTest, SendAtOnceIsQuietButAsksAndARequestDuringASendWaits) {
   EXPECT_EQ(screen->toEdit()->text(), u"010-1234-5678");
 }
 
+// A send-at-once a background task makes (a call's notice while the office
+// is away) finds nobody at the screen: it asks nothing and opens no box,
+// reporting what it would have told. The user's own send-at-once still
+// asks, and every send once the task's request is over. (That it
+// leaves the keyboard where it is needs a window manager: the call
+// window's front-desk test shows it.)
+TEST_F(SenderScreenTest, AnUnattendedSendAtOnceAsksNothingAndOpensNoBox) {
+  const struct {
+    const char* name;
+    bool unattended;
+    bool fails;
+    QList<MessageBoxKind> boxes;
+    bool sent;
+    QStringList reported;
+  } cases[] = {
+      {"attended", false, false, {MessageBoxKind::YesNo}, true, {}},
+      {"unattended", true, false, {}, true, {QStringLiteral("로그인 실패"), QStringLiteral("SMS 전송을 완료하였습니다.")}},
+      {"unattended, refused by the provider", true, true, {}, false,
+       {QStringLiteral("로그인 실패"), QStringLiteral("전송실패 010-1234-5678")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeScreen();
+    link->loginSucceeds = false;
+    link->question = QStringLiteral("확실히 전송하겠습니까 ?");
+    if (c.fails) link->failingPhones = {QStringLiteral("010-1234-5678")};
+    TxSMS request = toOne(QStringLiteral("010-1234-5678"), QStringLiteral("부재중 전화"));
+    request.SendNow = true;
+    QStringList reported;
+    if (c.unattended) request.UnattendedReport = [&reported](const QString& text) { reported << text; };
+    const qsizetype boxesBefore = boxes.shown().size();
+
+    EXPECT_EQ(screen->Fill(request, QString(), QStringLiteral("5")), c.sent);
+    QList<MessageBoxKind> asked;
+    for (const auto& box : boxes.shown().mid(boxesBefore)) asked << box.kind;
+    EXPECT_EQ(asked, c.boxes);
+    EXPECT_EQ(sentPhones(), QStringList{QStringLiteral("010-1234-5678")});
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(screen->Quiet());
+
+    // The user's own send afterwards asks and tells in boxes again.
+    EXPECT_EQ(screen->Send(), !c.fails);
+    ASSERT_EQ(boxes.shown().size(), boxesBefore + c.boxes.size() + 2);
+    EXPECT_EQ(boxes.shown()[boxesBefore + c.boxes.size()].kind, MessageBoxKind::YesNo);
+    EXPECT_EQ(reported, c.reported);
+  }
+}
+
 }  // namespace

@@ -85,6 +85,12 @@ TEST_F(SmsHandoverTest, TheChosenProvidersScreenIsFilledAndTheOthersAreRefusedCl
       atOnce.SendNow = true;
       EXPECT_FALSE(router.SmsPrepare(atOnce));
       EXPECT_EQ(boxes.shown().size(), before + 1);
+      // A background task's request hears why, in its report.
+      QStringList reported;
+      atOnce.UnattendedReport = [&reported](const QString& text) { reported << text; };
+      EXPECT_FALSE(router.SmsPrepare(atOnce));
+      EXPECT_EQ(reported, QStringList{c.message});
+      EXPECT_EQ(boxes.shown().size(), before + 1);
     }
   }
 }
@@ -150,18 +156,32 @@ TEST_F(CounsellorSmsTest, TheCounsellorsReachTheSenderOneOrAllAndGetTheirMessage
   counsellors.setSmsHandover(nullptr);
 }
 
-TEST_F(CounsellorSmsTest, FromAModalScreenTheSenderStandsAboveItUntilClosed) {
+TEST_F(CounsellorSmsTest, FromAModalScreenTheSenderStandsAboveItUntilClosedButABackgroundNoticeDoesNot) {
   TFormIKDriver counsellors;
   counsellors.setSmsHandover(&router);
   bool senderOnTop = false;
+  bool noticeSent = false;
+  const QWidget* modalDuringNotice = nullptr;
   QTimer::singleShot(0, [&] {
     QTest::mouseClick(counsellors.smsToOneButton(), Qt::LeftButton);
     senderOnTop = QApplication::activeModalWidget() == screen.get();
+    screen->close();
+    // A background task's notice meanwhile shows the sender without
+    // shutting the user out of the screen they work in.
+    TxSMS notice = toOne();
+    notice.Message = QStringLiteral("부재중 전화");
+    notice.SendNow = true;
+    notice.Sender = QStringLiteral("02-555-0101");
+    notice.UnattendedReport = [](const QString&) {};
+    noticeSent = router.SmsPrepare(notice);
+    modalDuringNotice = QApplication::activeModalWidget();
     screen->close();
     counsellors.close();
   });
   counsellors.exec();
   EXPECT_TRUE(senderOnTop);
+  EXPECT_TRUE(noticeSent);
+  EXPECT_EQ(modalDuringNotice, &counsellors);
   // Shown from the menu, it is an ordinary window again.
   ASSERT_TRUE(router.SmsPrepare(toOne()));
   EXPECT_EQ(screen->windowModality(), Qt::NonModal);

@@ -1,4 +1,4 @@
-#include "callmark/popup/news_windows.h"
+#include "foundation/widgets/news_windows.h"
 
 #include <QWidget>
 
