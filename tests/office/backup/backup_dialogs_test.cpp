@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 using namespace backup_fixture;
 
@@ -169,6 +171,30 @@ TEST_F(BackupDialogTest, TheBackupSaysWhereItIsKeptAsTheDialogCloses) {
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("저장위치 [ ") + data()))
       << boxes.shown()[0].message.toStdString();
   EXPECT_TRUE(boxes.shown()[0].message.endsWith(QStringLiteral(" ] 파일을 보관하였습니다.")));
+}
+
+// Esc while the backup runs stops it: the dialog stays open and says so,
+// nothing is written, a second F12 meanwhile starts no second run; Esc
+// then closes the dialog.
+TEST_F(BackupDialogTest, EscStopsARunningBackupAndThenClosesTheDialog) {
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[uBackDiskette]\r\nSKIP=Y\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormSLBackDisk dialog;
+  dialog.show();
+  // Keys pressed as the run lets events in.
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  dialog.runBackup();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.statusLabel()->text(), QStringLiteral("작업을 중단하였습니다"));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(historyRows().isEmpty());
+  EXPECT_TRUE(QDir(data()).entryList({QStringLiteral("*.zip*")}).isEmpty());
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
