@@ -42,6 +42,7 @@ enum class ReadOutcome {
   Damaged,        // not a zip archive, or an entry failed its check
   UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:")
   TooLarge,       // the bytes unpacked passed the limit given
+  Stopped,        // stopped answered true between two entries
 };
 
 struct ReadResult {
@@ -58,6 +59,8 @@ struct ExtractOptions {
   // The most bytes to write in all, counted as they are inflated (the sizes
   // an archive declares are not trusted); no limit when negative.
   qint64 byteLimit = -1;
+  // Asked before each entry: true stops the extraction there.
+  Stop stopped;
 };
 
 // True when name is a relative path that stays inside the folder it is

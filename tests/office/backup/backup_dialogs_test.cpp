@@ -65,6 +65,34 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  12개"));
 }
 
+// Esc while the archive is unpacked stops the restore before the data
+// folder is touched: nothing changes, no work folder is left, no second
+// restore starts meanwhile, and the dialog stays open until the next Esc.
+TEST_F(BackupDialogTest, EscStopsARunningRestoreAndThenClosesTheDialog) {
+  const QString archivePath = makeArchive();
+  writeFile(ilm(), QStringLiteral("changed"));
+  const QStringList before = QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ScriptedMessageBoxes boxes;
+  boxes.queueAnswers({true});
+  TFormSLBackHard dialog;
+  dialog.show();
+  dialog.openArchive(archivePath);
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  dialog.restoreArchive();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(bytesOf(ilm()), QByteArray("changed"));
+  EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[1].message,
+            archivePath + QStringLiteral("\r\r작업을 중단하였습니다\r자료를 복구하지 않았습니다."));
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
   const QString archivePath = makeArchive();
   writeFile(ilm(), QStringLiteral("changed"));
