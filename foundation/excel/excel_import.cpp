@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
@@ -244,8 +245,12 @@ SheetImportResult TFormExcel2DBF::runImport(const QString& mode, const std::func
                         emptied);
 }
 
+void TFormExcel2DBF::reject() {
+  if (!m_importing) QDialog::reject();
+}
+
 void TFormExcel2DBF::SaveData() {
-  if (!saveEnabled()) return;
+  if (!saveEnabled() || m_importing) return;
   TFormExcel2Stat stat(this);
   stat.modeButton(2)->setEnabled(initAllowed());
   stat.exec();
@@ -297,6 +302,7 @@ void TFormExcel2DBF::SaveWithMode(const QString& mode) {
   if (!saveEnabled() || (!OnImportRow && !OnImportNumberedRow) || mode == QLatin1StringView("stop")) return;
   const bool init = mode == QLatin1StringView("init");
   if (init && (!initAllowed() || !confirmInit())) return;
+  const QScopedValueRollback<bool> importing(m_importing, true);
   try {
     SheetImportResult result;
     {

@@ -120,6 +120,11 @@ class TFormExcel2DBF : public QDialog {
   // being given; 0 outside an import.
   int importingSheetRow() const { return m_importingSheetRow; }
 
+  // While an import runs, Esc (or the close box) waits for its end: the
+  // window does not go while its rows are written, and no second import
+  // starts meanwhile.
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -145,5 +150,6 @@ class TFormExcel2DBF : public QDialog {
   SheetSummary m_summary;
   int m_sheetRowCount = 0;
   int m_importingSheetRow = 0;
+  bool m_importing = false;
   bool m_shown = false;
 };

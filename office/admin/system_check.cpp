@@ -139,8 +139,15 @@ int SystemCheck::checkStepCount() const { return int(m_registry.size() + periodF
 SystemCheckReport SystemCheck::checkTables(const SystemCheckProgress& progress) {
   SystemCheckReport report;
   const QList<PeriodFile> files = periodFiles();
-  for (const SystemCheckEntry& entry : m_registry) checkRegistered(entry, report, progress);
-  for (const PeriodFile& file : files) checkPeriodFile(file, report, progress);
+  const auto stops = [&] { return report.stopped = m_stopAsked && m_stopAsked(); };
+  for (const SystemCheckEntry& entry : m_registry) {
+    if (stops()) return report;
+    checkRegistered(entry, report, progress);
+  }
+  for (const PeriodFile& file : files) {
+    if (stops()) return report;
+    checkPeriodFile(file, report, progress);
+  }
   return report;
 }
 

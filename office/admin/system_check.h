@@ -52,6 +52,7 @@ struct SystemCheckReport {
   QStringList problems;    // "인덱스검사 : SLC.DBF", in the order found
   qint64 removedRows = 0;  // rows marked deleted that packing removed
   int missingIndexes = 0;  // tables packed that had no index file before
+  bool stopped = false;    // the user stopped it: the tables after were not visited
   bool ok() const { return problems.isEmpty(); }
   // True when the check found nothing to repair.
   bool wasClean() const { return ok() && removedRows == 0 && missingIndexes == 0; }
@@ -64,6 +65,9 @@ class SystemCheck {
 
   // True skips the period folders in the general check.
   void setSkipDatedFolders(bool skip) { m_skipDatedFolders = skip; }
+  // Asked before each table of the general check: true stops it there
+  // (each table visited is whole, the rest are left as they are).
+  void setStopAsked(std::function<bool()> asked) { m_stopAsked = std::move(asked); }
 
   // The number of steps of checkTables (one per table and period file).
   int checkStepCount() const;
@@ -118,6 +122,7 @@ class SystemCheck {
   QString m_dataFolder;
   QList<SystemCheckEntry> m_registry;
   bool m_skipDatedFolders = false;
+  std::function<bool()> m_stopAsked;
 };
 
 // Deletes every index file (*.NSX) of dataFolder and of its COIN, TIME and

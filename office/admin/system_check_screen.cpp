@@ -144,7 +144,16 @@ void TFormSLSystem::showElapsed() {
   LabelShow->setText(QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')));
 }
 
+void TFormSLSystem::reject() {
+  if (m_busy)
+    m_stopAsked = true;
+  else
+    QDialog::reject();
+}
+
 void TFormSLSystem::setBusy(bool busy) {
+  m_busy = busy;
+  m_stopAsked = false;
   BitBtnNormal->setEnabled(!busy);
   BitBtnEvents->setEnabled(!busy && m_showOperationHistory);
   BitBtnCancel->setEnabled(!busy);
@@ -167,6 +176,7 @@ void TFormSLSystem::RunCheck() {
     LabelShow->show();
     SystemCheck check(withoutTrailingSeparator(m_dataFolder), registeredTablesOf(m_registry));
     check.setSkipDatedFolders(m_skipDatedFolders);
+    check.setStopAsked([this] { return m_stopAsked; });
     AdvSmoothProgressBarCheck->setRange(0, check.checkStepCount());
     AdvSmoothProgressBarCheck->setValue(0);
     AdvSmoothProgressBarCheck->show();
@@ -178,8 +188,11 @@ void TFormSLSystem::RunCheck() {
     m_elapsedTimer.stop();
     setBusy(false);
   }
-  xShowMsg(report.ok() ? systemCheckDoneMessage(m_dataFolder)
-                       : systemCheckStoppedMessage(m_dataFolder, report.problems));
+  if (report.stopped)
+    xShowMsg(QStringLiteral("작업을 중단하였습니다"));
+  else
+    xShowMsg(report.ok() ? systemCheckDoneMessage(m_dataFolder)
+                         : systemCheckStoppedMessage(m_dataFolder, report.problems));
   done(1);
 }
 
@@ -194,6 +207,7 @@ void TFormSLSystem::ClearAll() {
       QStringList problems;
       {
         WaitCursor wait;
+        setBusy(true);
         SystemCheck check(folder, m_registry);
         AdvSmoothProgressBarCls->setRange(0, check.deleteStepCount());
         AdvSmoothProgressBarCls->setValue(0);
@@ -204,11 +218,13 @@ void TFormSLSystem::ClearAll() {
           QCoreApplication::processEvents();
         });
         AdvSmoothProgressBarCls->hide();
+        setBusy(false);
       }
       raise();
       xShowMsg(problems.isEmpty() ? deleteAllDoneMessage() : deleteAllStoppedMessage(problems));
     }
   } catch (const Failure& failure) {
+    setBusy(false);
     AdvSmoothProgressBarCls->hide();
     xShowMsg(failure.text());
   }

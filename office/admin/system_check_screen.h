@@ -39,6 +39,11 @@ class TFormSLSystem : public QDialog {
   void RunCheck();
   void ClearAll();
 
+  // While the general check runs, Esc (or the close box) stops it after the
+  // table at hand; while the delete-all runs, it waits for its end (a
+  // data folder emptied in part is no state to leave).
+  void reject() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -52,6 +57,8 @@ class TFormSLSystem : public QDialog {
 
   QString m_dataFolder;
   bool m_skipDatedFolders = false;
+  bool m_busy = false;
+  bool m_stopAsked = false;  // Esc during the general check
   QList<SystemCheckEntry> m_registry = systemCheckRegistry();
   std::function<void()> m_showOperationHistory;
   QString m_approvalCode;

@@ -135,14 +135,30 @@ void TFormSLBackDisk::done(int result) {
   QDialog::done(result);
 }
 
+void TFormSLBackDisk::reject() {
+  if (m_running)
+    m_stopAsked = true;
+  else
+    QDialog::reject();
+}
+
 void TFormSLBackDisk::runBackup() {
-  runShowingFailure([this] {
+  // The progress bar lets events run: a second press waits for the first.
+  if (m_running) return;
+  m_running = true;
+  m_stopAsked = false;
+  m_ok->setEnabled(false);
+  BackupOutcome outcome = BackupOutcome::NoTarget;
+  runShowingFailure([this, &outcome] {
     TFormSLBackDone work(*this);
     work.SkipDialog = m_skip->isChecked();
     work.WebBackup = m_web->isChecked();
     work.IncludeImages = true;
     m_toldDuringRun = false;
     const BackupResult result = work.RunBackup();
+    outcome = result.outcome;
+    // A stopped run says so on the dialog, which stays open.
+    if (outcome == BackupOutcome::Stopped) return;
     m_status->setText(result.statusText);
     // The dialog closes now: what became of the backup is said before it
     // goes, unless the run has said it already.
@@ -152,7 +168,9 @@ void TFormSLBackDisk::runBackup() {
     else if (result.outcome == BackupOutcome::ZipFailed)
       xShowMsg(QStringLiteral("파일압축에 실패하였습니다"));
   });
-  accept();
+  m_running = false;
+  m_ok->setEnabled(true);
+  if (outcome != BackupOutcome::Stopped) accept();
 }
 
 void TFormSLBackDisk::showPasswordWarning() { m_passwordWarning->setVisible(backupPasswordIsBuiltIn()); }

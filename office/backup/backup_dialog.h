@@ -20,6 +20,8 @@ class QTableView;
 // "백업 암호" sets the office's own archive password (backup_password_dialog.h);
 // while the built-in one is in force a warning says that anyone with the
 // program can open the archive.
+// While a backup runs, Esc (or "작업완료[Esc]", or the close box) stops it
+// instead of closing the dialog, and no second run starts.
 // The main window shows it modally to the administrator. A failure of the
 // history table is shown in the OK box and ends the command. User-interface
 // thread only.
@@ -44,6 +46,7 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   QTableView* historyGrid() const { return m_grid; }
 
   void done(int result) override;
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -61,6 +64,7 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   void hideStatus() override;
   QString chooseTarget(const QString& proposedPath) override;
   void showMessage(const QString& text) override;
+  bool stopAsked() override { return m_stopAsked; }
 
   dbf::Table m_history;
   dbf::TableModel* m_model;
@@ -74,4 +78,6 @@ class TFormSLBackDisk : public QDialog, private BackupView {
   QPushButton* m_ok;
   bool m_closed = false;
   bool m_toldDuringRun = false;  // the run of the backup showed a message
+  bool m_running = false;
+  bool m_stopAsked = false;  // Esc during the run
 };

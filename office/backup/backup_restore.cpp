@@ -32,6 +32,8 @@ RestoreOutcome outcomeOf(archive::ReadOutcome outcome) {
       return RestoreOutcome::UnsafeEntry;
     case archive::ReadOutcome::TooLarge:
       return RestoreOutcome::TooLarge;
+    case archive::ReadOutcome::Stopped:
+      return RestoreOutcome::Stopped;
   }
   return RestoreOutcome::Restored;
 }
@@ -163,7 +165,8 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
 }
 
 RestoreResult restoreArchive(const QString& archivePath, const QString& dataFolder, const QString& password,
-                             const archive::Progress& progress, std::optional<qint64> maxBytes) {
+                             const archive::Progress& progress, std::optional<qint64> maxBytes,
+                             const archive::Stop& stopped) {
   QList<archive::ZipEntry> entries;
   try {
     entries = archive::listZip(archivePath);
@@ -199,6 +202,7 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
   archive::ExtractOptions options;
   options.takes = [&takenNames](const QString& name) { return takenNames.contains(name); };
   options.byteLimit = ceiling;
+  options.stopped = stopped;
   const archive::ReadResult read =
       archive::extractZip(archivePath, password, staging.filePath(QStringLiteral("new")), options, progress);
   if (read.outcome != archive::ReadOutcome::Complete)
@@ -218,22 +222,23 @@ qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes) {
 
 RestoreResult restoreBackupAsking(const QString& archivePath, const QString& dataFolder, const QStringList& passwords,
                                   const std::function<std::optional<QString>()>& ask,
-                                  const archive::Progress& progress) {
+                                  const archive::Progress& progress, const archive::Stop& stopped) {
   RestoreResult result = refused(RestoreOutcome::WrongPassword);
   for (const QString& password : passwords) {
-    result = restoreBackup(archivePath, dataFolder, password, progress);
+    result = restoreBackup(archivePath, dataFolder, password, progress, {}, stopped);
     if (result.outcome != RestoreOutcome::WrongPassword) return result;
   }
   while (result.outcome == RestoreOutcome::WrongPassword) {
     const std::optional<QString> typed = ask();
     if (!typed) break;
-    result = restoreBackup(archivePath, dataFolder, *typed, progress);
+    result = restoreBackup(archivePath, dataFolder, *typed, progress, {}, stopped);
   }
   return result;
 }
 
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress, std::optional<qint64> maxBytes) {
+                            const archive::Progress& progress, std::optional<qint64> maxBytes,
+                            const archive::Stop& stopped) {
   if (isNetworkDataFolder(dataFolder)) return refused(RestoreOutcome::ClientRefused);
   const SwapLock lock(dataFolder);
   if (!lock.isHeld()) return refused(RestoreOutcome::Running);
@@ -245,7 +250,7 @@ RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolde
     result.earlier = earlier;
     return result;
   }
-  RestoreResult result = restoreArchive(archivePath, dataFolder, password, progress, maxBytes);
+  RestoreResult result = restoreArchive(archivePath, dataFolder, password, progress, maxBytes, stopped);
   result.earlier = earlier;
   return result;
 }

@@ -53,6 +53,7 @@ enum class RestoreOutcome {
   RollbackFailed,  // ... and some files could not be put back (keptFolder holds them)
   EarlierUnsettled,  // an earlier restore cut short could not be put back (notPutBack, keptFolder): nothing changed
   Running,         // another restore of the data folder is running: nothing changed
+  Stopped,         // the user stopped it while the archive was unpacked: nothing changed
 };
 
 // A name of the archive that the restore left out, and why.
@@ -86,12 +87,15 @@ qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes);
 
 // Restores archivePath into dataFolder with password, refused when the data
 // folder is a network path (isNetworkDataFolder, system_check.h); progress
-// follows the unpacking. maxBytes, when given, lowers the ceiling further.
+// follows the unpacking, and stopped, asked as it goes, can stop it before
+// the data folder is touched. maxBytes, when given, lowers the ceiling
+// further.
 // Throws Failure(NotFound) when the archive does not exist, Failure(IoError)
 // when the staging folder cannot be made or written (the data folder is
 // then unchanged).
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress = {}, std::optional<qint64> maxBytes = {});
+                            const archive::Progress& progress = {}, std::optional<qint64> maxBytes = {},
+                            const archive::Stop& stopped = {});
 
 // Restores as restoreBackup with each of passwords in turn while the
 // archive refuses the password, then with each password ask() gives (an
@@ -99,4 +103,4 @@ RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolde
 // changed) until it gives none. Throws as restoreBackup.
 RestoreResult restoreBackupAsking(const QString& archivePath, const QString& dataFolder, const QStringList& passwords,
                                   const std::function<std::optional<QString>()>& ask,
-                                  const archive::Progress& progress = {});
+                                  const archive::Progress& progress = {}, const archive::Stop& stopped = {});

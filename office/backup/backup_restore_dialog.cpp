@@ -102,7 +102,15 @@ void TFormSLBackHard::done(int result) {
   QDialog::done(result);
 }
 
+void TFormSLBackHard::reject() {
+  if (m_running)
+    m_stopAsked = true;
+  else
+    QDialog::reject();
+}
+
 void TFormSLBackHard::chooseArchive() {
+  if (m_running) return;
   const QString path =
       QFileDialog::getOpenFileName(this, windowTitle(), m_startFolder, QStringLiteral("백업화일 (*.ZIP *.zip)"));
   if (!path.isEmpty()) openArchive(path);
@@ -133,6 +141,8 @@ std::optional<QString> TFormSLBackHard::askPassword() {
 }
 
 void TFormSLBackHard::restoreArchive() {
+  // The progress bar lets events run: a second press waits for the first.
+  if (m_running) return;
   const QString dataFolder = openerDataFolder();
   // Nothing is replaced on a client (the restore refuses at once); anywhere
   // else the user confirms first, as before every deletion.
@@ -142,17 +152,28 @@ void TFormSLBackHard::restoreArchive() {
     if (!xAsk(restoreQuestion(m_archive, dataTime, dataFolder))) return;
   }
   RestoreResult result;
+  m_running = true;
+  m_stopAsked = false;
   const bool ran = runShowingFailure([&] {
     WaitCursor hourglass;
     m_progress->setValue(0);
     QStringList passwords{backupArchivePassword()};
     if (passwords.first() != kBuiltInBackupPassword) passwords.append(kBuiltInBackupPassword);
     const auto ask = [this] { return m_askPassword ? m_askPassword() : askPassword(); };
-    result = restoreBackupAsking(m_archive, dataFolder, passwords, ask, [this](int percent) {
-      m_progress->setValue(percent);
-      QCoreApplication::processEvents();
-    });
+    result = restoreBackupAsking(
+        m_archive, dataFolder, passwords, ask,
+        [this](int percent) {
+          m_progress->setValue(percent);
+          QCoreApplication::processEvents();
+        },
+        [this] { return m_stopAsked; });
   });
+  m_running = false;
+  if (ran && result.outcome == RestoreOutcome::Stopped) {
+    m_progress->setValue(0);
+    xShowMsg(restoreResultText(result, m_archive, dataFolder));
+    return;
+  }
   if (!ran) {
     reject();
     return;

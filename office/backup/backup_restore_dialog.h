@@ -16,8 +16,10 @@ class QPushButton;
 // administrator). The OK box tells how the restore ended (backup_restore.h):
 // the dialog is accepted only when the archive was restored whole; a
 // refused or undone restore rejects it, so the caller deletes no index
-// files. The main
-// window shows it modally. User-interface thread only.
+// files. While a restore runs, Esc (or "작업완료[Esc]", or the close box)
+// stops it before the data folder is touched, and the dialog stays open;
+// no other archive is chosen and no second restore starts meanwhile. The
+// main window shows it modally. User-interface thread only.
 class TFormSLBackHard : public QDialog {
   Q_OBJECT
 
@@ -43,6 +45,7 @@ class TFormSLBackHard : public QDialog {
   QLabel* statusLabel() const { return m_status; }
 
   void done(int result) override;
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -62,4 +65,6 @@ class TFormSLBackHard : public QDialog {
   QLabel* m_status;
   QProgressBar* m_progress;
   QPushButton* m_ok;
+  bool m_running = false;
+  bool m_stopAsked = false;  // Esc during the restore
 };

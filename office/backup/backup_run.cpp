@@ -55,19 +55,21 @@ QList<archive::ZipSource> TFormSLBackDone::CollectFiles() {
   });
 }
 
-bool TFormSLBackDone::ZipFiles(const QString& target, const QList<archive::ZipSource>& sources) {
+BackupOutcome TFormSLBackDone::ZipFiles(const QString& target, const QList<archive::ZipSource>& sources) {
   m_view.showProgress(QStringLiteral("%.0f%% Compress"), 0, 100);
   QDir().mkpath(backUpFolder());
   const QString workFile = QDir(backUpFolder()).filePath(QStringLiteral("PELNOR.ZIP"));
   if (QFile::exists(workFile)) QFile::remove(workFile);
   try {
-    archive::writeZip(target, sources, backupArchivePassword(),
-                      [this](int percent) { m_view.showProgress(QStringLiteral("%.0f%% Compress"), percent, 100); });
+    const bool written = archive::writeZip(
+        target, sources, backupArchivePassword(),
+        [this](int percent) { m_view.showProgress(QStringLiteral("%.0f%% Compress"), percent, 100); },
+        [this] { return m_view.stopAsked(); });
+    return written ? BackupOutcome::Done : BackupOutcome::Stopped;
   } catch (const Failure&) {
     // The outcome tells the user; the earlier archive at target is untouched.
-    return false;
+    return BackupOutcome::ZipFailed;
   }
-  return true;
 }
 
 QString TFormSLBackDone::UploadWebBackup(const QString& archiveName, const QString& localPath,
@@ -125,10 +127,12 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
       (WebBackup ? QDir(backUpFolder()).filePath(webName) : BackupTarget(now)).trimmed();
   if (target.isEmpty()) return result;
 
-  if (!ZipFiles(target, CollectFiles())) {
-    result.outcome = BackupOutcome::ZipFailed;
+  const BackupOutcome zipped = ZipFiles(target, CollectFiles());
+  if (zipped != BackupOutcome::Done) {
+    result.outcome = zipped;
     m_view.hideProgress();
-    m_view.showStatus(QStringLiteral("파일압축에 실패하였습니다"));
+    m_view.showStatus(zipped == BackupOutcome::Stopped ? QStringLiteral("작업을 중단하였습니다")
+                                                       : QStringLiteral("파일압축에 실패하였습니다"));
     return result;
   }
   result.archivePath = target;

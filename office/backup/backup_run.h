@@ -21,6 +21,9 @@ class BackupView {
   virtual QString chooseTarget(const QString& proposedPath) = 0;
   // The program's OK box (xShowMsg).
   virtual void showMessage(const QString& text) = 0;
+  // Whether the user has stopped the run (Esc); asked as the archive is
+  // written.
+  virtual bool stopAsked() = 0;
 };
 
 // How a run ended.
@@ -28,6 +31,7 @@ enum class BackupOutcome {
   NoTarget,      // the save dialog was cancelled: nothing written
   OwnPasswordFirst,  // a web backup while the built-in archive password is in force: nothing written or sent
   ZipFailed,     // the archive could not be written: no history row
+  Stopped,       // the user stopped it while the archive was written: nothing written, no history row
   UploadFailed,  // the web server did not take the archive whole: it stays in BackUp
   Done,          // archive written (and uploaded), history row added; a report the
                  // server did not take is told as such, not as a failed backup
@@ -73,8 +77,9 @@ class TFormSLBackDone {
  private:
   // The files to take, the progress bar following the listing.
   QList<archive::ZipSource> CollectFiles();
-  // Writes the archive at target; false when it could not be written.
-  bool ZipFiles(const QString& target, const QList<archive::ZipSource>& sources);
+  // Writes the archive at target: Done, ZipFailed when it could not be
+  // written, Stopped when the user stopped it (nothing written).
+  BackupOutcome ZipFiles(const QString& target, const QList<archive::ZipSource>& sources);
   void appendHistoryRow(const QString& date, const QString& time, const QString& computer,
                         const QString& location, const QString& sizeText, qint64 jobSeekers);
 

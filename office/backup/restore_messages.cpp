@@ -112,6 +112,8 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
     }
     case RestoreOutcome::Running:
       return notRestored(archivePath, QStringLiteral("다른 곳에서 이 자료폴더의 복구가 진행 중입니다."));
+    case RestoreOutcome::Stopped:
+      return notRestored(archivePath, QStringLiteral("작업을 중단하였습니다"));
     case RestoreOutcome::EarlierUnsettled:
       return notRestored(archivePath, settledRestoreText(result.earlier));
     case RestoreOutcome::ClientRefused:

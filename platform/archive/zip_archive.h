@@ -14,10 +14,12 @@
 // made elsewhere that are not UTF-8 are read as CP949.
 //
 // Blocking calls on the calling thread; progress, when given, is called with
-// a percentage (0 to 100) as the work goes on.
+// a percentage (0 to 100) as the work goes on, and stopped, when given, is
+// asked whether the user has stopped the work.
 namespace archive {
 
 using Progress = std::function<void(int percent)>;
+using Stop = std::function<bool()>;
 
 // A file to add: its path on disk and its name in the archive.
 struct ZipSource {
@@ -40,6 +42,7 @@ enum class ReadOutcome {
   Damaged,        // not a zip archive, or an entry failed its check
   UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:")
   TooLarge,       // the bytes unpacked passed the limit given
+  Stopped,        // stopped answered true between two entries
 };
 
 struct ReadResult {
@@ -56,6 +59,8 @@ struct ExtractOptions {
   // The most bytes to write in all, counted as they are inflated (the sizes
   // an archive declares are not trusted); no limit when negative.
   qint64 byteLimit = -1;
+  // Asked before each entry: true stops the extraction there.
+  Stop stopped;
 };
 
 // True when name is a relative path that stays inside the folder it is
@@ -67,11 +72,13 @@ bool isSafeEntryName(const QString& name);
 // password under AES-256 (none when the password is empty). The archive is written under a
 // temporary name beside target and renamed when complete, so an existing
 // target stays whole until then and a failure leaves no half archive.
-// Throws Failure(IoError) naming target when a file cannot be read or the
-// archive cannot be written, Failure(InvalidArgument) when sources is empty
-// or an entry name is not safe.
-void writeZip(const QString& target, const QList<ZipSource>& sources, const QString& password,
-              const Progress& progress = {});
+// True once written; false when stopped answered true before the archive
+// was complete: nothing is then written and an existing target stays as it
+// was. Throws Failure(IoError) naming target when a file cannot be read or
+// the archive cannot be written, Failure(InvalidArgument) when sources is
+// empty or an entry name is not safe.
+bool writeZip(const QString& target, const QList<ZipSource>& sources, const QString& password,
+              const Progress& progress = {}, const Stop& stopped = {});
 
 // The entries of archive in their stored order.
 // Throws Failure(Corruption) when it is not a readable zip archive,

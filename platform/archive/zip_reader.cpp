@@ -174,6 +174,7 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString name = entryName(zip.get(), i);
     if (!isFolder(name) && (!options.takes || options.takes(name))) {
+      if (options.stopped && options.stopped()) return stopped(ReadOutcome::Stopped, files, name);
       sink.begin(name);
       const ReadOutcome outcome = readEntry(zip.get(), i, secret, sink, budget);
       if (outcome != ReadOutcome::Complete) return stopped(outcome, files, name);

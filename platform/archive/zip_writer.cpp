@@ -22,6 +22,8 @@ void reportProgress(zip_t*, double fraction, void* state) {
   (*static_cast<const Progress*>(state))(static_cast<int>(fraction * 100.0 + 0.5));
 }
 
+int askStopped(zip_t*, void* state) { return (*static_cast<const Stop*>(state))() ? 1 : 0; }
+
 void addSource(zip_t* zip, const QString& target, const ZipSource& source, const QByteArray& password) {
   if (!isSafeEntryName(source.entryName))
     throw Failure(Failure::Kind::InvalidArgument,
@@ -44,8 +46,8 @@ void addSource(zip_t* zip, const QString& target, const ZipSource& source, const
 
 }  // namespace
 
-void writeZip(const QString& target, const QList<ZipSource>& sources, const QString& password,
-              const Progress& progress) {
+bool writeZip(const QString& target, const QList<ZipSource>& sources, const QString& password,
+              const Progress& progress, const Stop& stopped) {
   if (sources.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("압축할 파일이 없습니다."));
   const QByteArray path = QFile::encodeName(target);
@@ -65,11 +67,16 @@ void writeZip(const QString& target, const QList<ZipSource>& sources, const QStr
     for (const ZipSource& source : sources) addSource(zip, target, source, secret);
     if (progress) zip_register_progress_callback_with_state(zip, 0.01, reportProgress, nullptr,
                                                             const_cast<Progress*>(&progress));
-    if (zip_close(zip) != 0) failWriting(target, zipError(zip));
+    if (stopped) zip_register_cancel_callback_with_state(zip, askStopped, nullptr, const_cast<Stop*>(&stopped));
+    if (zip_close(zip) == 0) return true;
+    // A stopped close has removed its temporary file; target is untouched.
+    if (zip_error_code_zip(zip_get_error(zip)) != ZIP_ER_CANCELLED) failWriting(target, zipError(zip));
   } catch (...) {
     zip_discard(zip);
     throw;
   }
+  zip_discard(zip);
+  return false;
 }
 
 }  // namespace archive

@@ -247,7 +247,10 @@ void TFormSLCashGuestRep::makeMenu(int tab) {
 // box, the function keys press the buttons of the active tab.
 void TFormSLCashGuestRep::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if (key == Qt::Key_F10) {
+  // Esc stops a bulk job under way, as "중지" does.
+  if (key == Qt::Key_Escape && m_stop->isVisible()) {
+    m_stop->click();
+  } else if (key == Qt::Key_F10) {
     m_search->selectAll();
     m_search->setFocus();
   } else if (button(active(), key) && key != 0) {

@@ -95,6 +95,12 @@ TEST_F(CompanyScreenTest, ANewCompanyIsSavedChangedAndDeleted) {
 
 TEST_F(CompanyScreenTest, BadInputKeepsTheEditAndItsText) {
   screen.run(ScreenCommand::New);
+  // The number is the company's key, a number: letters typed there are
+  // refused, not stored as the key.
+  for (const QString& letters : {u"영업부"_s, u"A-"_s}) {
+    type("SLM05", letters);
+    EXPECT_EQ(text("SLM05"), number(3)) << letters.toStdString();
+  }
   type("SLM07", u"20241345"_s);
   type("SLM01", u"잘못된날짜"_s);
   screen.run(ScreenCommand::Save);

@@ -389,6 +389,26 @@ TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// Esc pressed while the rows are written does not take the window away
+// under the import: the import ends as it would have, then closes it.
+TEST_F(ExcelForms, EscWaitsForTheImportsEnd) {
+  ScriptedMessageBoxes boxes;
+  TFormExcel2DBF form;
+  form.InitialFile = fixture("seekers.xlsx");
+  form.show();
+  QCoreApplication::processEvents();  // the sheet loads once the window stands
+  ASSERT_TRUE(form.saveEnabled());
+  QStringList shownWhileWriting;
+  form.OnImportRow = [&](const QString&, const QStringList&) {
+    QTest::keyClick(&form, Qt::Key_Escape);
+    shownWhileWriting.append(QString::number(form.isVisible()));
+    return QStringLiteral("N");
+  };
+  form.SaveWithMode(QStringLiteral("skip"));
+  EXPECT_EQ(shownWhileWriting, QStringList(10, QStringLiteral("1")));
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
 // Rows a sheet hides are imported like the others and named in the
 // closing box; an empty hidden row is not named.
 TEST_F(ExcelForms, HiddenRowsAreImportedAndNamedInTheClosingBox) {

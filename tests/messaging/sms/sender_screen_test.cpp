@@ -392,6 +392,29 @@ TEST_F(SenderScreenTest, EveryShowingStartsInTheMessagePane) {
   }
 }
 
+// The screen is disabled while it sends, which takes the keyboard off its
+// boxes: once the send has ended, sent or refused, the keyboard is back on
+// the box it was on, not on no box at all.
+TEST_F(SenderScreenTest, ASendGivesTheKeyboardBackToItsBox) {
+  makeScreen();
+  ASSERT_TRUE(screen->Fill(toOne(QStringLiteral("010-1234-5678"), QStringLiteral("본문")), QString(),
+                           QStringLiteral("5")));
+  const struct {
+    const char* how;
+    QWidget* box;
+    QStringList failing;
+  } cases[] = {{"sent", screen->messagePane(), {}},
+               {"refused", screen->fromEdit(), {QStringLiteral("010-1234-5678")}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    link->failingPhones = c.failing;
+    c.box->setFocus();
+    ASSERT_EQ(screen->focusWidget(), c.box);
+    EXPECT_EQ(screen->Send(), c.failing.isEmpty());
+    EXPECT_EQ(screen->focusWidget(), c.box);
+  }
+}
+
 TEST_F(SenderScreenTest, PaneKeysPhrasesAndPictures) {
   makeScreen(suremScreenProfile());
   ASSERT_TRUE(screen->Fill(toOne(QStringLiteral("010-1234-5678"), QStringLiteral("안녕하세요  \r\n")), QString(),

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -103,6 +105,33 @@ TEST_F(SystemToolsScreenTest, TheCheckPassesANewDataFolderAndListsMissingTables)
         << message.toStdString();
     EXPECT_FALSE(message.contains(u"ASDOC.DBF")) << message.toStdString();
   }
+}
+
+// Esc while the check runs stops it after the table at hand: the tables
+// after it are left as they are (the last one's missing index is not
+// rebuilt, the first one's is), and the user is told it stopped.
+TEST_F(SystemToolsScreenTest, EscStopsTheCheckAfterTheTableAtHand) {
+  registerShellTables();
+  ASSERT_TRUE(QDir().mkpath(dataFolder()));
+  createDataFolderTables(dataFolder());
+  ScriptedMessageBoxes boxes;
+  TFormSLSystem dialog;
+  dialog.setDataFolder(dataFolder() + u'/');
+  const QList<SystemCheckEntry> tables = registeredTablesOf(dialog.registry());
+  const auto indexOf = [this](const SystemCheckEntry& table) {
+    const QString name = table.name.section(u'/', 0, 0);
+    return dataPath(name.left(name.lastIndexOf(u'.')) + QStringLiteral(".NSX"));
+  };
+  QFile::remove(indexOf(tables.first()));
+  QFile::remove(indexOf(tables.last()));
+  dialog.show();
+  QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+  dialog.RunCheck();
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("작업을 중단하였습니다"));
+  EXPECT_TRUE(QFile::exists(indexOf(tables.first())));
+  EXPECT_FALSE(QFile::exists(indexOf(tables.last())));
+  EXPECT_EQ(dialog.result(), 1);
 }
 
 class SystemToolsScreensRecordingSms : public SmsHandover {

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 using namespace backup_fixture;
 
@@ -61,6 +63,34 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   EXPECT_EQ(boxes.shown()[2].message,
             archivePath + QStringLiteral("으로부터 \r12개의 파일을 복구하였습니다.\r"));
   EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  12개"));
+}
+
+// Esc while the archive is unpacked stops the restore before the data
+// folder is touched: nothing changes, no work folder is left, no second
+// restore starts meanwhile, and the dialog stays open until the next Esc.
+TEST_F(BackupDialogTest, EscStopsARunningRestoreAndThenClosesTheDialog) {
+  const QString archivePath = makeArchive();
+  writeFile(ilm(), QStringLiteral("changed"));
+  const QStringList before = QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ScriptedMessageBoxes boxes;
+  boxes.queueAnswers({true});
+  TFormSLBackHard dialog;
+  dialog.show();
+  dialog.openArchive(archivePath);
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  dialog.restoreArchive();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(bytesOf(ilm()), QByteArray("changed"));
+  EXPECT_EQ(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[1].message,
+            archivePath + QStringLiteral("\r\r작업을 중단하였습니다\r자료를 복구하지 않았습니다."));
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(BackupDialogTest, RefusedRestoreRejectsAndChangesNothing) {
@@ -169,6 +199,30 @@ TEST_F(BackupDialogTest, TheBackupSaysWhereItIsKeptAsTheDialogCloses) {
   EXPECT_TRUE(boxes.shown()[0].message.startsWith(QStringLiteral("저장위치 [ ") + data()))
       << boxes.shown()[0].message.toStdString();
   EXPECT_TRUE(boxes.shown()[0].message.endsWith(QStringLiteral(" ] 파일을 보관하였습니다.")));
+}
+
+// Esc while the backup runs stops it: the dialog stays open and says so,
+// nothing is written, a second F12 meanwhile starts no second run; Esc
+// then closes the dialog.
+TEST_F(BackupDialogTest, EscStopsARunningBackupAndThenClosesTheDialog) {
+  writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[uBackDiskette]\r\nSKIP=Y\r\n"));
+  ScriptedMessageBoxes boxes;
+  TFormSLBackDisk dialog;
+  dialog.show();
+  // Keys pressed as the run lets events in.
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  });
+  dialog.runBackup();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.statusLabel()->text(), QStringLiteral("작업을 중단하였습니다"));
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(historyRows().isEmpty());
+  EXPECT_TRUE(QDir(data()).entryList({QStringLiteral("*.zip*")}).isEmpty());
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {

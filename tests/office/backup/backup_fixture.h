@@ -93,7 +93,11 @@ class RecordingView : public BackupView {
     return chosen;
   }
   void showMessage(const QString& text) override { messages.append(text); }
+  // Stops the run at the stopAt-th question (never when 0).
+  bool stopAsked() override { return stopAt > 0 && ++asked >= stopAt; }
 
+  int stopAt = 0;
+  int asked = 0;
   QString chosen;
   QString proposed;
   QStringList statuses;

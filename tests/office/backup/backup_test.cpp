@@ -513,6 +513,29 @@ TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
   EXPECT_EQ(backup.RunBackup(kRunTime.addSecs(60)).archivePath, root() + QStringLiteral("/usb/pelnor-2024-03-03-0906.zip"));
 }
 
+// A backup the user stops while the archive is written leaves neither an
+// archive nor a history row, and says it stopped; an earlier archive of the
+// same name stays whole.
+TEST_F(BackupTest, AStoppedBackupWritesNothing) {
+  secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  const QString archive = data() + QStringLiteral("/pelnor-2024-03-03-0905.zip");
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier archive" : "new");
+    if (earlier) writeFile(archive, QStringLiteral("earlier"));
+    RecordingView view;
+    view.stopAt = 2;
+    const BackupResult result = localBackup(view);
+    EXPECT_EQ(result.outcome, BackupOutcome::Stopped);
+    EXPECT_EQ(view.statuses, QStringList{QStringLiteral("작업을 중단하였습니다")});
+    EXPECT_TRUE(historyRows().isEmpty());
+    EXPECT_EQ(QDir(data()).entryList({QStringLiteral("*.zip*")}),
+              earlier ? QStringList{QStringLiteral("pelnor-2024-03-03-0905.zip")} : QStringList());
+    if (earlier) {
+      EXPECT_EQ(bytesOf(archive), QByteArray("earlier"));
+    }
+  }
+}
+
 class WebBackupTest : public BackupTest {
  protected:
   void startFtp(const QStringList& extra) {

@@ -43,6 +43,7 @@ class SilentView : public BackupView {
   void hideStatus() override {}
   QString chooseTarget(const QString&) override { return {}; }
   void showMessage(const QString&) override {}
+  bool stopAsked() override { return false; }
 };
 
 class ClearTransportTest : public ProgramFolderTest {

@@ -223,6 +223,28 @@ TEST_F(ZipArchiveTest, FailedWriteKeepsTheEarlierArchiveWhole) {
   EXPECT_EQ(readBytes(target), before);
 }
 
+// A write the user stops leaves no half archive and no temporary file: a
+// new target is not made, an earlier one stays whole.
+TEST_F(ZipArchiveTest, AStoppedWriteLeavesTheTargetAsItWas) {
+  const QString target = path(QStringLiteral("backup.zip"));
+  for (const bool earlier : {false, true}) {
+    SCOPED_TRACE(earlier ? "over an earlier archive" : "new");
+    QFile::remove(target);
+    if (earlier) writeArchive();
+    const QByteArray before = earlier ? readBytes(target) : QByteArray();
+    int asked = 0;
+    EXPECT_FALSE(archive::writeZip(target, m_sources, kPassword, {}, [&asked] { return ++asked > 1; }));
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(QFileInfo::exists(target), earlier);
+    if (earlier) {
+      EXPECT_EQ(readBytes(target), before);
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), earlier ? QStringList{QStringLiteral("backup.zip")} : QStringList());
+  }
+  EXPECT_TRUE(archive::writeZip(target, m_sources, kPassword, {}, [] { return false; }));
+  EXPECT_EQ(archive::listZip(target).size(), m_sources.size());
+}
+
 // Sizes are counted as the bytes are inflated: an entry that grows past
 // the size it declares is damaged, and no byte past the limit is written.
 TEST_F(ZipArchiveTest, UnpackingStopsAtLyingSizesAndAtTheByteLimit) {

@@ -436,17 +436,21 @@ TEST_F(MemberRegisterScreenTest, WhileABulkJobRunsTheOtherCommandsAreDisabled) {
                    {{"NH", "CmsHost", "127.0.0.1"}, {"NH", "VirtPort", "1"}});
   QStringList duringJob;
   installMessageBoxAnswerer([&](MessageBoxKind kind, const QString& message) {
-    if (kind == MessageBoxKind::Ok && reg->progressBar()->isVisible())
+    if (kind == MessageBoxKind::Ok && reg->progressBar()->isVisible()) {
       duringJob << QString::number(reg->tabs()->isEnabled()) + QString::number(reg->stopButton()->isVisible());
-    else if (kind == MessageBoxKind::Ok)
+      // Esc stops the job, as "중지" does, and leaves the screen open.
+      QTest::keyClick(reg.get(), Qt::Key_Escape);
+      duringJob << QString::number(reg->stopButton()->property("Tag").toInt()) + QString::number(reg->isVisible());
+    } else if (kind == MessageBoxKind::Ok)
       duringJob << message;
     return true;
   });
   menuAction(reg->grid(0), s("&b. 일괄해지"))->trigger();
   installMessageBoxAnswerer({});
-  ASSERT_EQ(duringJob.size(), 2);
+  ASSERT_EQ(duringJob.size(), 3);
   EXPECT_EQ(duringJob[0], u"01");  // tabs disabled, "중지" shown
-  EXPECT_EQ(duringJob[1], s("0명의 회원에 대하여 가상계좌가 해지되었습니다"));
+  EXPECT_EQ(duringJob[1], u"11");  // stop asked, screen open
+  EXPECT_EQ(duringJob[2], s("0명의 회원에 대하여 가상계좌가 해지되었습니다"));
   EXPECT_TRUE(reg->progressBar()->isHidden());
   EXPECT_TRUE(reg->stopButton()->isHidden());
   EXPECT_TRUE(reg->tabs()->isEnabled());
