@@ -33,8 +33,10 @@ const QString kOwnPasswordFirstText =
                    "지금은 기본 암호로 백업하게 되어 있어, 이 프로그램을 가진 사람은 누구나\r"
                    "웹서버에 보낸 백업파일을 열 수 있습니다. [백업 암호]에서 암호를 정하십시오.");
 
-QString reportNotSentText(const QString& reply) {
-  return QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : ") + reply;
+// The backup itself is done: the message says where it went before it says
+// that only the report to the server did not.
+QString reportNotSentText(const QString& keptText, const QString& reply) {
+  return keptText + QStringLiteral("백업내역을 백업서버에 알리지 못했습니다 : ") + reply;
 }
 
 }  // namespace
@@ -167,9 +169,8 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
 
   const BackupReport report{xSiteCode(), date, time, computer, location, sizeText, jobSeekers};
   result.reply = sendBackupReport(backupReportSite(), report);
-  // The backup itself is done; only the report to the server did not go.
-  if (backupReplyCode(result.reply) != 9) m_view.showMessage(reportNotSentText(result.reply));
-  m_view.hideProgress();
   result.statusText.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (backupReplyCode(result.reply) != 9) m_view.showMessage(reportNotSentText(result.statusText, result.reply));
+  m_view.hideProgress();
   return result;
 }

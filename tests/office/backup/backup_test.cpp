@@ -485,9 +485,9 @@ TEST_F(BackupTest, ReportThatCannotBeSentDoesNotMakeTheBackupLookFailed) {
     backup.SkipDialog = true;
     const BackupResult result = backup.RunBackup(kRunTime.addSecs(60 * runs++));
     EXPECT_EQ(result.outcome, BackupOutcome::Done);
-    EXPECT_EQ(view.messages,
-              QStringList{QStringLiteral("백업은 정상으로 보관하였습니다.\r백업내역을 백업서버에 알리지 못했습니다 : ") +
-                          c.reply});
+    EXPECT_EQ(view.messages, QStringList{result.statusText + QStringLiteral("백업내역을 백업서버에 알리지 못했습니다 : ") +
+                                         c.reply});
+    EXPECT_TRUE(result.statusText.contains(result.archivePath)) << result.statusText.toStdString();
     EXPECT_TRUE(QFile::exists(result.archivePath));
     EXPECT_EQ(historyRows().size(), runs);
   }
