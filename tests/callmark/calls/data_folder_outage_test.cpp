@@ -98,7 +98,9 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
        true},
       {"read-only",
        {QStringLiteral("mount --bind %1 %1"), QStringLiteral("mount -o remount,bind,ro %1")},
-       {QStringLiteral("umount %1")},
+       // Writable again at once, handles the programs hold open included;
+       // the bind itself goes when they let go of it.
+       {QStringLiteral("mount -o remount,bind,rw %1"), QStringLiteral("umount -l %1")},
        false},
       {"moved away, the first PC's program killed meanwhile",
        {QStringLiteral("mv %1 %1.away")},
