@@ -28,7 +28,6 @@ import json
 import ssl
 import sys
 import threading
-import time
 
 import fault_queue
 from loopback_listener import serve_forever
@@ -107,27 +106,14 @@ def act(request):
     return answer
 
 
+def exchange(conn):
+    read_frame(conn)
+    conn.sendall(frame(3, b'XC-KEY-ACCEPT'))
+    return [frame(4, act(read_frame(conn)))]
+
+
 def serve(plain):
-    fault = next_fault()
-    if fault == 'down':
-        plain.close()
-        return
-    conn = context.wrap_socket(plain, server_side=True)
-    try:
-        read_frame(conn)
-        conn.sendall(frame(3, b'XC-KEY-ACCEPT'))
-        answer = act(read_frame(conn))
-        if fault == 'drop':
-            return
-        if fault == 'late':
-            time.sleep(12)
-        conn.sendall(frame(4, answer))
-        while True:
-            read_frame(conn)
-    except (EOFError, OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+    fault_queue.serve_under_fault(plain, context, next_fault(), exchange, late_seconds=12)
 
 
 serve_forever(serve)

@@ -31,7 +31,6 @@ import json
 import ssl
 import sys
 import threading
-import time
 
 import fault_queue
 from loopback_listener import serve_forever
@@ -104,30 +103,16 @@ def act(request):
     return answer
 
 
+def exchange(conn):
+    read_frame(conn)
+    conn.sendall(bytes([3, 0, 13]) + b'XC-KEY-ACCEPT')
+    read_frame(conn)
+    conn.sendall(frame(b' ' * 37 + b'Y' + b' ' * 97))
+    return [frame(payload) for payload in act(read_frame(conn))]
+
+
 def serve(plain):
-    fault = next_fault()
-    if fault == 'down':
-        plain.close()
-        return
-    conn = context.wrap_socket(plain, server_side=True)
-    try:
-        read_frame(conn)
-        conn.sendall(bytes([3, 0, 13]) + b'XC-KEY-ACCEPT')
-        read_frame(conn)
-        conn.sendall(frame(b' ' * 37 + b'Y' + b' ' * 97))
-        answer = act(read_frame(conn))
-        if fault == 'drop':
-            return
-        if fault == 'late':
-            time.sleep(6)
-        for payload in answer:
-            conn.sendall(frame(payload))
-        while True:
-            read_frame(conn)
-    except (EOFError, OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+    fault_queue.serve_under_fault(plain, context, next_fault(), exchange, late_seconds=6)
 
 
 serve_forever(serve)
