@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 
+#include "foundation/journal/booking_place.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
@@ -14,7 +15,6 @@ namespace {
 
 const QString kAutoCancelled = QStringLiteral("자동취소");
 const QString kNetCancelled = QStringLiteral("망취소성공");
-const QString kSendReason = QStringLiteral("거래취소");
 const QString kDocumentPrefix = QStringLiteral("SLEC|");
 
 // "YYYY.MM.DD" of a stamp "YYYYMMDDHHMMSS".
@@ -73,7 +73,7 @@ CashRequest requestOf(const dbf::Table& row, bool cancel) {
   if (cancel) {
     request.origApprovalNo = row.text(u"SLEC05").trimmed();
     request.origDate = row.text(u"SLEC01");
-    request.reason = kSendReason;
+    request.reason = kSendRunReason;
   }
   return request;
 }
@@ -122,6 +122,47 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
   book.commit();
 }
 
+namespace {
+
+// Whether the book row at the cursor shows answer of its request already.
+bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) {
+  using Result = CashAnswer::Result;
+  const auto text = [&](const char16_t* field) { return book.text(QStringView(field)).trimmed(); };
+  if (cancel) {
+    if (answer.result == Result::Accepted) return text(u"SLEC10") == cash_receipt::kCancelled;
+    return text(u"SLEC23") == (answer.result == Result::Undone ? kNetCancelled : answer.message.trimmed());
+  }
+  if (answer.result == Result::Undone)
+    return text(u"SLEC10") == cash_receipt::kFailed && text(u"SLEC13") == kNetCancelled &&
+           text(u"SLEC05") == answer.approvalNo.trimmed();
+  const QString state = answer.result == Result::Accepted ? cash_receipt::kApproved : cash_receipt::kFailed;
+  return text(u"SLEC10") == state && text(u"SLEC24") == answer.stamp &&
+         (answer.result == Result::Accepted || text(u"SLEC13") == answer.message.trimmed());
+}
+
+}  // namespace
+
+QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
+                                          const QString& reason, const CashAnswer& answer) {
+  const auto open = [=](dbf::Table& book) {
+    xOpenSLECASH(dataFolder, book, true, false);
+    book.setOrder(book.orderOf(u"SLEC18"));
+    const QString number = document.mid(kDocumentPrefix.size());
+    return book.seek(number) && book.text(u"SLEC18").trimmed() == number;
+  };
+  return {{QStringLiteral("receipt"),
+           [=] {
+             dbf::Table book;
+             return !open(book) || showsAnswer(book, cancel, answer);
+           },
+           [=] {
+             dbf::Table book;
+             if (open(book)) writeCashReceiptAnswer(book, document, cancel, reason, answer);
+           }}};
+}
+
+QStringList cashReceiptBookPlaceNames() { return {QStringLiteral("receipt")}; }
+
 QString cashReceiptSendFilter(const QString& mark, int markedCount) {
   QString filter = QStringLiteral("( SLEC10 <> \"%1\" ) .and. ( SLEC10 <> \"%2\" )")
                        .arg(cash_receipt::kApproved, cash_receipt::kCancelled);
@@ -141,14 +182,10 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
   book.setOrder(book.orderOf(u"SLEC18"));
   CashReceiptRequests requests(list.folder(), link);
   const CashBook write = [&](const QString& document, bool cancel, const CashAnswer& answer) {
-    writeCashReceiptAnswer(book, document, cancel, kSendReason, answer);
+    count(answer, counts);
+    return cashReceiptBookPlaces(list.folder(), document, cancel, kSendRunReason, answer);
   };
-  for (const QString& line : requests.settle(kDocumentPrefix, [&](const QString& document, bool cancel,
-                                                                    const CashAnswer& answer) {
-         write(document, cancel, answer);
-         count(answer, counts);
-       }))
-    counts.documents.append(line);
+  counts.documents += requests.settle(kDocumentPrefix, write);
   counts.hasNews = !counts.documents.isEmpty();
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
@@ -163,7 +200,9 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
     const bool cancel = current == cash_receipt::kCancelPlanned;
     if (!cancel && amountsSetApart(list, counts)) continue;
     const CashRequest request = requestOf(list, cancel);
-    const CashAnswer answer = requests.send(request, write);
+    const CashAnswer answer = requests.send(request, [&](const QString& document, bool cancel, const CashAnswer& said) {
+      return cashReceiptBookPlaces(list.folder(), document, cancel, kSendRunReason, said);
+    });
     count(answer, counts);
     counts.documents.append(CashReceiptRequests::line(request.document, CashReceiptRequests::describe(answer)));
     counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(answer);

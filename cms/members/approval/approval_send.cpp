@@ -6,6 +6,7 @@
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/member_amounts.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
@@ -24,7 +25,6 @@ const QString kRegisterKind = QStringLiteral("register");
 const QString kUnconfirmedNote =
     QStringLiteral("은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다. 결과받기로 확인될 때까지 다시 보내지 않습니다");
 
-QString memberDocument(const QString& customer) { return QStringLiteral("MEMBER|") + customer.trimmed(); }
 
 bool isPlanned(const QString& state) {
   return state == u"N1" || state == u"U1" || state == u"D1";
@@ -65,6 +65,10 @@ int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 3);
   WriteRequestFile();
   OpenRequests();
+  // A member another request marks was left out by MaySend: each takes
+  // this request's mark.
+  for (JournalEntry& entry : m_requests)
+    if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.note);
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
@@ -73,17 +77,19 @@ int TSLCashBankSend::Run() {
     for (const JournalEntry& entry : m_requests) m_journal->reached(entry, "sent");
   if (outcome == 0) {
     for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 접수"));
+    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
     ApplyReplies();
     CloseRequests(QStringLiteral("신청 반영"));
   } else if (outcome == -7 || outcome == -8) {
     for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 거절"));
+    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
     RevertRefused();
     CloseRequests(QStringLiteral("신청 되돌림"));
   } else if (outcome == -6) {
     KeepUnconfirmed();
   } else {
     DropSelected();
-    CloseRequests(QStringLiteral("보내지 않음"));
+    for (JournalEntry& entry : m_requests) m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
   }
   if (!m_summary.isEmpty()) m_hooks.show(QStringLiteral("계좌승인 신청:\r") + m_summary.join(u'\r'));
   return outcome;
@@ -112,7 +118,7 @@ void TSLCashBankSend::SettleEarlierSends() {
       const bool approved = day.text(u"DMEM11") == kApproved;
       const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
       m_journal->answer(entry, said);
-      m_journal->close(entry, QStringLiteral("결과 반영"));
+      m_journal->book(entry, {}, QStringLiteral("결과 반영"));
       Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
     }
   }
@@ -139,6 +145,11 @@ bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {
     Note(customer, name, last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
     return false;
   }
+  // Another request about the member is in flight (a virtual account's).
+  if (const QString mark = readDocumentMark(m_dataFolder, memberDocument(customer)).mark; !mark.isEmpty()) {
+    Note(customer, name, QStringLiteral("다른 요청이 진행 중이라 보내지 않음 (") + mark + u')');
+    return false;
+  }
   return true;
 }
 
@@ -161,10 +172,7 @@ void TSLCashBankSend::OpenRequests() {
 }
 
 void TSLCashBankSend::CloseRequests(const QString& outcome) {
-  for (JournalEntry& entry : m_requests) {
-    m_journal->reached(entry, "booked");
-    m_journal->close(entry, outcome);
-  }
+  for (JournalEntry& entry : m_requests) m_journal->book(entry, {}, outcome);
 }
 
 void TSLCashBankSend::KeepUnconfirmed() {

@@ -10,6 +10,11 @@
 #include "platform/ini/ini_file.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
+#include "cms/billing/cards/card_requests.h"
+#include "cms/billing/receipts/receipt_bookings.h"
+#include "cms/members/register/virtual_account_requests.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_requests.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <QJsonDocument>
@@ -39,12 +44,18 @@ enum class MoneyRun {
 };
 
 struct FaultCase {
-  const char* name;
+  std::string name;
   MoneyRun run;
-  const char* stopAt;  // the point the first run stops at; "" none
+  std::string stopAt;  // the point the first run stops at; "" none
   QStringList faults;  // what the service does with each request of the first run
   bool twoAtOnce = false;
-  const char* preparedStopAt = "";  // the point the run preparing a cancel stops at; "" none
+  std::string preparedStopAt;  // the point the run preparing a cancel stops at; "" none
+  // What the service does with each request of the run that settles the
+  // first (a third, plain run follows); none: the second run is plain.
+  QStringList settleFaults = {};
+  // The document's amount is changed between the first run and the next
+  // (the first bill's due).
+  bool editDue = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -84,10 +95,23 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     addCardBill(u"2"_s, 20000);
     addCardBill(u"3"_s, 0);
     addCardBill(u"4"_s, -8000);
+    if (GetParam().run == MoneyRun::CardCancel) {
+      // The first bill carries April's arrears: its cancel fails April's bill too.
+      addBill(u"202404"_s, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS02", u"P1"_s}, {"BCMS23", u"000001"_s},
+                            {"BCMS21", u"10"_s}, {"BCMS51", u"3"_s}, {"BCMS96", u"5000"_s}});
+      dbf::Table bills;
+      bills.setTableName(dataFolder() + u'/' + billFile(kMoneyPeriod));
+      bills.open();
+      bills.goTop();
+      bills.lockRecord();
+      bills.setNumber(u"BCMS13", 5000);
+      bills.unlockRecord();
+      bills.commit();
+    }
     const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
     m_service = std::make_unique<LoopbackPeer>(
         QStringLiteral(PEERS_DIR "/card_service_peer.py"),
-        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile(), dataFolder()});
     ASSERT_NE(m_service->port(), 0);
     setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", QString::number(m_service->port())}});
   }
@@ -136,6 +160,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       if (row.section(u'|', 1, 1) == u"16"_s) cancelRows.append(row);
     EXPECT_EQ(cancelRows, QStringList{u"P1|16|-10000"_s});
     EXPECT_EQ(totalPaid(u"1"_s), u"1000"_s);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202404"_s), {u"BCMS02"_s, u"BCMS21"_s}), QStringList{u"P1|15"_s});
   }
 
   static QString totalPaid(const QString& customer) {
@@ -148,7 +173,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   void startCashService() {
     m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/cash_approval_peer.py"),
-                                               QStringList{m_cashFolder.path(), u"--ledger"_s});
+                                               QStringList{m_cashFolder.path(), u"--ledger"_s, u"--journal"_s,
+                                                           dataFolder()});
     ASSERT_GT(m_service->port(), 0);
     const QString file = dataFolder() + u"/LOG/SLECASH.INI"_s;
     QDir().mkpath(dataFolder() + u"/LOG"_s);
@@ -257,7 +283,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // registration act and then answer nothing past the worker's wait;
   // "attach" makes it refuse the first statement attached (statements on).
   void startEtaxService() {
-    QJsonObject script{{u"ledger"_s, true}};
+    QJsonObject script{{u"ledger"_s, true}, {u"journal"_s, dataFolder()}};
     if (GetParam().faults.contains(u"drop"_s))
       script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
           QJsonArray{QJsonObject{{u"drop"_s, 5}}};
@@ -349,7 +375,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
     m_service = std::make_unique<LoopbackPeer>(
         QStringLiteral(PEERS_DIR "/virtual_account_peer.py"),
-        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile(), dataFolder()});
     ASSERT_NE(m_service->port(), 0);
     setNh({{"CmsHost", u"127.0.0.1"_s}, {"VirtPort", QString::number(m_service->port())}});
   }
@@ -432,8 +458,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   }
 
   // Runs the worker count times at the same moment, stopping each at
-  // stopAt; returns what each said.
-  QStringList runWorkers(const char* run, const char* stopAt, int count = 1) {
+  // stopAt; returns what each said (and keeps how each ended).
+  QStringList runWorkers(const char* run, const std::string& stopAt, int count = 1) {
     const QString go = root() + u"/go"_s;
     QFile::remove(go);
     QList<QProcess*> workers;
@@ -441,7 +467,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       auto* worker = new QProcess;
       worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(u"PLACEON_STOP_AT"_s, QString::fromLatin1(stopAt));
+      environment.insert(u"PLACEON_STOP_AT"_s, QString::fromStdString(stopAt));
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
       workers.append(worker);
@@ -452,12 +478,45 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     }
     writeFile(go, QString());
     QStringList said;
+    m_exitCodes.clear();
     for (QProcess* worker : workers) {
       EXPECT_TRUE(worker->waitForFinished(120'000));
       said.append(QString::fromUtf8(worker->readAllStandardOutput()));
+      m_exitCodes.append(worker->exitCode());
       delete worker;
     }
     return said;
+  }
+
+  // What the book shows against the journal's order: a line per row the
+  // worker's check finds out of order (none expected).
+  QString bookAgainstJournal() const {
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker.start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), u"check"_s, QString()});
+    EXPECT_TRUE(worker.waitForFinished(60'000));
+    return QString::fromUtf8(worker.readAllStandardOutput()).trimmed();
+  }
+
+  // Requests the service took without finding their journal row, Sending.
+  QStringList unjournaled() const {
+    QStringList lines;
+    for (const QJsonObject& line : ledger())
+      if (line[u"unjournaled"].toBool()) lines.append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    return lines;
+  }
+
+  // Changes the due of the first bill, as an import or another program
+  // might while its charge is open.
+  void editFirstBillsDue() const {
+    dbf::Table bills;
+    bills.setTableName(dataFolder() + u'/' + billFile(kMoneyPeriod));
+    bills.open();
+    bills.goTop();
+    bills.lockRecord();
+    bills.setNumber(u"BCMS96", 99999);
+    bills.unlockRecord();
+    bills.commit();
   }
 
   // The journal's rows not closed: "document|kind|state".
@@ -480,6 +539,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   QTemporaryDir m_cashFolder;
   std::unique_ptr<LoopbackPeer> m_service;
+  QList<int> m_exitCodes;
 };
 
 TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_once) {
@@ -495,18 +555,36 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
   setFaults(c.faults);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
+  // The run reached its stop point, and the book agrees with the journal
+  // there: no place booked before its answer, none missing after its close.
+  if (!c.stopAt.empty()) EXPECT_EQ(m_exitCodes.value(0), 9) << c.stopAt << " was never reached\n" << first.toStdString();
+  EXPECT_EQ(bookAgainstJournal(), QString()) << first.toStdString();
   const QStringList leftOpen = openJournalRows();
   // A run that ends on its own names every document it leaves unsettled.
-  if (!*c.stopAt)
+  if (c.stopAt.empty())
     for (const QString& row : leftOpen)
       EXPECT_TRUE(first.contains(c.run == MoneyRun::CardCancel ? u"알 수 없습니다"_s : reportName(row)))
           << row.toStdString() << "\n" << first.toStdString();
+  if (c.editDue) editFirstBillsDue();
+  if (!c.settleFaults.isEmpty()) {
+    // The service fails the settling run: what it cannot tell stays open.
+    setFaults(c.settleFaults);
+    const QString settling = runWorkers(run, "").join(u'\n');
+    EXPECT_EQ(bookAgainstJournal(), QString()) << settling.toStdString();
+    for (const QString& row : leftOpen)
+      if (!row.endsWith(u"|O"_s)) EXPECT_TRUE(openJournalRows().contains(row)) << row.toStdString() << "\n" << settling.toStdString();
+  }
   setFaults({});
   const QString second = runWorkers(run, "").join(u'\n');
-  // What the second run settled of the first is named in its report.
+  // What the second run settled of the first is named in its report (a
+  // request that never went out needs no word).
   for (const QString& row : leftOpen)
-    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel) EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
+    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel && !row.endsWith(u"|O"_s) &&
+        c.settleFaults.isEmpty())
+      EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
+  EXPECT_EQ(bookAgainstJournal(), QString());
+  EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
 
   switch (c.run) {
     case MoneyRun::CardCharge:
@@ -572,85 +650,95 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
 }
 
-const FaultCase kMoneyFaultCases[] = {
-    {"card_charge_stopped_after_its_journal_row", MoneyRun::CardCharge, "CARD.charge.row", {}},
-    {"card_charge_stopped_after_the_message", MoneyRun::CardCharge, "CARD.charge.sent", {}},
-    {"card_charge_stopped_after_the_answer", MoneyRun::CardCharge, "CARD.charge.answer", {}},
-    {"card_charge_stopped_after_the_book", MoneyRun::CardCharge, "CARD.charge.booked", {}},
-    {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
-    {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
-    {"card_charge_answer_late_and_query_dropped", MoneyRun::CardCharge, "", {u"late"_s, u"drop"_s}},
-    {"card_charge_service_down", MoneyRun::CardCharge, "", {u"down"_s}},
-    {"card_charge_on_two_PCs_at_once", MoneyRun::CardCharge, "", {}, true},
-    {"card_cancel_stopped_after_its_journal_row", MoneyRun::CardCancel, "CARD.cancel.row", {}},
-    {"card_cancel_stopped_after_the_message", MoneyRun::CardCancel, "CARD.cancel.sent", {}},
-    {"card_cancel_stopped_after_the_answer", MoneyRun::CardCancel, "CARD.cancel.answer", {}},
-    {"card_cancel_stopped_after_the_book", MoneyRun::CardCancel, "CARD.cancel.booked", {}},
-    {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
-    {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
-    {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
-    {"cash_issue_stopped_after_its_journal_row", MoneyRun::CashIssue, "CASH.issue.row", {}},
-    {"cash_issue_stopped_after_the_message", MoneyRun::CashIssue, "CASH.issue.sent", {}},
-    {"cash_issue_stopped_after_the_answer", MoneyRun::CashIssue, "CASH.issue.answer", {}},
-    {"cash_issue_stopped_after_the_book", MoneyRun::CashIssue, "CASH.issue.booked", {}},
-    {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
-    {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
-    {"cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue, "", {}, true},
-    {"cash_cancel_stopped_after_its_journal_row", MoneyRun::CashCancel, "CASH.cancel.row", {}},
-    {"cash_cancel_stopped_after_the_message", MoneyRun::CashCancel, "CASH.cancel.sent", {}},
-    {"cash_cancel_stopped_after_the_answer", MoneyRun::CashCancel, "CASH.cancel.answer", {}},
-    {"cash_cancel_stopped_after_the_book", MoneyRun::CashCancel, "CASH.cancel.booked", {}},
-    {"cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}},
-    {"cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel, "", {}, true},
-    {"receipt_batch_stopped_after_its_journal_row", MoneyRun::BatchIssue, "CASH.issue.row", {}},
-    {"receipt_batch_stopped_after_the_message", MoneyRun::BatchIssue, "CASH.issue.sent", {}},
-    {"receipt_batch_stopped_after_the_answer", MoneyRun::BatchIssue, "CASH.issue.answer", {}},
-    {"receipt_batch_stopped_after_the_book", MoneyRun::BatchIssue, "CASH.issue.booked", {}},
-    {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
-    {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
-    {"receipt_batch_invoice_stopped_after_its_journal_row", MoneyRun::BatchInvoice, "ETAX.register.row", {}},
-    {"receipt_batch_invoice_stopped_after_the_message", MoneyRun::BatchInvoice, "ETAX.register.sent", {}},
-    {"receipt_batch_invoice_stopped_after_the_answer", MoneyRun::BatchInvoice, "ETAX.register.answer", {}},
-    {"receipt_batch_invoice_stopped_after_the_book", MoneyRun::BatchInvoice, "ETAX.register.booked", {}},
-    {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
-    {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
-    {"etax_register_stopped_after_its_journal_row", MoneyRun::EtaxRegister, "ETAX.register.row", {}},
-    {"etax_register_stopped_after_the_message", MoneyRun::EtaxRegister, "ETAX.register.sent", {}},
-    {"etax_register_stopped_after_the_answer", MoneyRun::EtaxRegister, "ETAX.register.answer", {}},
-    {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
-    {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
-    {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
-    {"etax_register_statement_refused_then_attached_again", MoneyRun::EtaxRegister, "", {u"attach"_s}},
-    {"etax_cancel_stopped_after_its_journal_row", MoneyRun::EtaxCancel, "ETAX.delete.row", {}},
-    {"etax_cancel_stopped_after_the_message", MoneyRun::EtaxCancel, "ETAX.delete.sent", {}},
-    {"etax_cancel_stopped_after_the_answer", MoneyRun::EtaxCancel, "ETAX.delete.answer", {}},
-    {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
-    {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
-    {"virtual_issue_stopped_after_its_journal_row", MoneyRun::VirtualIssue, "VIRT.issue.row", {}},
-    {"virtual_issue_stopped_after_the_message", MoneyRun::VirtualIssue, "VIRT.issue.sent", {}},
-    {"virtual_issue_stopped_after_the_answer", MoneyRun::VirtualIssue, "VIRT.issue.answer", {}},
-    {"virtual_issue_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualIssue, "VIRT.issue.member", {}},
-    {"virtual_issue_stopped_after_the_book", MoneyRun::VirtualIssue, "VIRT.issue.booked", {}},
-    {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
-    {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
-    {"virtual_issue_answer_late_then_queried", MoneyRun::VirtualIssue, "", {u"late"_s}},
-    {"virtual_issue_service_down", MoneyRun::VirtualIssue, "", {u"down"_s}},
-    {"virtual_issue_on_two_PCs_at_once", MoneyRun::VirtualIssue, "", {}, true},
-    {"virtual_cancel_stopped_after_its_journal_row", MoneyRun::VirtualCancel, "VIRT.cancel.row", {}},
-    {"virtual_cancel_stopped_after_the_message", MoneyRun::VirtualCancel, "VIRT.cancel.sent", {}},
-    {"virtual_cancel_stopped_after_the_answer", MoneyRun::VirtualCancel, "VIRT.cancel.answer", {}},
-    {"virtual_cancel_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualCancel, "VIRT.cancel.member", {}},
-    {"virtual_cancel_stopped_after_the_book", MoneyRun::VirtualCancel, "VIRT.cancel.booked", {}},
-    {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
-    {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
-    {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
-    // The issue of the second member is left open and settled by the cancel.
-    {"virtual_cancel_settling_an_issue_left_open", MoneyRun::VirtualCancel, "", {}, false, "VIRT.issue.sent#2"},
-};
+// A case stopping each run at every point of its requests' life: the row
+// written, the document marked, the message sent, the answer kept, every
+// place its booking writes (as the run's own listing names them) and the
+// booking done.
+std::vector<FaultCase> stopPointCases() {
+  struct Run {
+    const char* prefix;
+    MoneyRun run;
+    QString service, kind;
+    QStringList places;
+  };
+  const QList<Run> runs = {
+      {"card_charge", MoneyRun::CardCharge, u"CARD"_s, u"charge"_s, cardBookingPlaceNames(u"charge"_s)},
+      {"card_cancel", MoneyRun::CardCancel, u"CARD"_s, u"cancel"_s, cardBookingPlaceNames(u"cancel"_s)},
+      {"cash_issue", MoneyRun::CashIssue, u"CASH"_s, u"issue"_s, cashReceiptBookPlaceNames()},
+      {"cash_cancel", MoneyRun::CashCancel, u"CASH"_s, u"cancel"_s, cashReceiptBookPlaceNames()},
+      {"receipt_batch", MoneyRun::BatchIssue, u"CASH"_s, u"issue"_s, receiptBookingPlaceNames(u"CASH"_s, u"issue"_s)},
+      {"receipt_batch_invoice", MoneyRun::BatchInvoice, u"ETAX"_s, u"register"_s,
+       receiptBookingPlaceNames(u"ETAX"_s, u"register"_s)},
+      {"etax_register", MoneyRun::EtaxRegister, u"ETAX"_s, u"register"_s, etaxInvoicePlaceNames()},
+      {"etax_cancel", MoneyRun::EtaxCancel, u"ETAX"_s, u"delete"_s, etaxInvoicePlaceNames()},
+      {"virtual_issue", MoneyRun::VirtualIssue, u"VIRT"_s, u"issue"_s, VirtualAccountRequests::placeNames()},
+      {"virtual_cancel", MoneyRun::VirtualCancel, u"VIRT"_s, u"cancel"_s, VirtualAccountRequests::placeNames()},
+  };
+  std::vector<FaultCase> cases;
+  for (const Run& run : runs)
+    for (const QString& point :
+         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + run.places + QStringList{u"booked"_s})
+      cases.push_back({std::string(run.prefix) + "_stopped_at_" + point.toStdString(), run.run,
+                       (run.service + u'.' + run.kind + u'.' + point).toStdString(), {}});
+  return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),
+// The answer lost, late or refused, the service down, two PCs at once.
+std::vector<FaultCase> serviceFaultCases() {
+  return {
+      {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
+      {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
+      {"card_charge_answer_late_and_query_dropped", MoneyRun::CardCharge, "", {u"late"_s, u"drop"_s}},
+      {"card_charge_answer_and_query_dropped_then_query_refused_unnamed", MoneyRun::CardCharge, "",
+       {u"drop"_s, u"drop"_s}, false, "", {u"refuse"_s}},
+      {"card_charge_answer_and_query_dropped_then_query_late", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
+       false, "", {u"late"_s}},
+      {"card_charge_due_changed_while_open", MoneyRun::CardCharge, "CARD.charge.sent", {}, false, "", {}, true},
+      {"card_charge_service_down", MoneyRun::CardCharge, "", {u"down"_s}},
+      {"card_charge_on_two_PCs_at_once", MoneyRun::CardCharge, "", {}, true},
+      {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
+      {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
+      {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
+      {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
+      {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
+      {"cash_issue_answer_dropped_then_network_cancel_refused_unnamed", MoneyRun::CashIssue, "", {u"drop"_s}, false,
+       "", {u"refuse"_s}},
+      {"cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue, "", {}, true},
+      {"cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}},
+      {"cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel, "", {}, true},
+      {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
+      {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
+      {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
+      {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
+      {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
+      {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
+      {"etax_register_statement_refused_then_attached_again", MoneyRun::EtaxRegister, "", {u"attach"_s}},
+      {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
+      {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
+      {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
+      {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
+      {"virtual_issue_answer_and_query_dropped_then_query_refused_unnamed", MoneyRun::VirtualIssue, "",
+       {u"drop"_s, u"drop"_s}, false, "", {u"refuse"_s}},
+      {"virtual_issue_answer_late_then_queried", MoneyRun::VirtualIssue, "", {u"late"_s}},
+      {"virtual_issue_service_down", MoneyRun::VirtualIssue, "", {u"down"_s}},
+      {"virtual_issue_on_two_PCs_at_once", MoneyRun::VirtualIssue, "", {}, true},
+      {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
+      {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
+      {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
+      // The issue of the second member is left open and settled by the cancel.
+      {"virtual_cancel_settling_an_issue_left_open", MoneyRun::VirtualCancel, "", {}, false, "VIRT.issue.sent#2"},
+  };
+}
+
+std::vector<FaultCase> moneyFaultCases() {
+  std::vector<FaultCase> cases = stopPointCases();
+  for (const FaultCase& c : serviceFaultCases()) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(moneyFaultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           return std::string(info.param.name) + "_exactly_once";
+                           return info.param.name + "_exactly_once";
                          });
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 using namespace cms_service;
@@ -128,7 +130,14 @@ TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
     ASSERT_EQ(messages.size(), c.outcome == -6 ? 2 : 1) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM14"}), c.day);
-    EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS79"}), c.members);
+    // Members whose requests stay open carry their marks (#A1B2) in their
+    // notes until the results are known.
+    QStringList shown = members({"1", "2"}, {"SLCMS21", "SLCMS79"});
+    for (QString& row : shown) {
+      EXPECT_EQ(row.contains(u'#'), c.outcome == -6) << row.toStdString();
+      row.remove(QRegularExpression(QStringLiteral("#[0-9A-Z]{4}")));
+    }
+    EXPECT_EQ(shown, c.members);
     EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", "SLCMSP04"), QStringList());
     EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"}), c.requests);
     messages.clear();
