@@ -1,5 +1,6 @@
 #include "foundation/journal/document_marks.h"
 
+#include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -8,6 +9,7 @@
 #include "platform/text/cp949.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <optional>
@@ -150,7 +152,20 @@ QString textWithMark(const QString& text, const QString& mark, int widthBytes) {
 }
 
 QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes) {
-  return textWithMark(newText, markIn(stored), widthBytes);
+  // A text read with its mark and written back carries it once.
+  const QString mark = markIn(stored);
+  return mark.isEmpty() ? newText : textWithMark(textWithoutMark(newText), mark, widthBytes);
+}
+
+void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text) {
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member}) {
+    const MarkField marked = markField(kind);
+    if (field == QStringView(marked.name)) {
+      table.setText(field, textKeepingMark(text, table.text(field), marked.width));
+      return;
+    }
+  }
+  table.setText(field, text);
 }
 
 DocumentMark readDocumentMark(const QString& dataFolder, const QString& document) {
@@ -217,9 +232,27 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
 
 QString inFlightRefusal(const QString& dataFolder, const QString& document) {
   const DocumentMark mark = readDocumentMark(dataFolder, document);
-  if (mark.mark.isEmpty()) return {};
-  return documentLabel(document) + u"에 진행 중인 요청("_s + mark.mark +
-         u")이 있어 바꿀 수 없습니다. 요청이 정리된 뒤에 하세요."_s;
+  if (!mark.mark.isEmpty())
+    return documentLabel(document) + u"에 진행 중인 요청("_s + mark.mark +
+           u")이 있어 바꿀 수 없습니다. 요청이 정리된 뒤에 하세요."_s;
+  const Parsed parsed = parse(document);
+  if (parsed.kind != Kind::Member || !mark.exists) return {};
+  // A card charge or a receipt of the member's bill carries what the member
+  // row holds (the card, the receipt's number): it marks the bill, found
+  // through the journal's open rows.
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  dbf::Table members;
+  QString payer;
+  if (seekDocument(dataFolder, parsed, members)) payer = members.text(u"SLCMS02").trimmed();
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.unsettled()) {
+    const Parsed about = parse(entry.request.document);
+    if (about.kind != Kind::Bill) continue;
+    if (about.customer == parsed.member || (!payer.isEmpty() && about.payer == payer))
+      return documentLabel(entry.request.document) + u"에 진행 중인 요청이 있어 회원의 결제 정보를 바꿀 수 "_s
+                                                     u"없습니다. 요청이 정리된 뒤에 하세요."_s;
+  }
+  return {};
 }
 
 QString billDocument(const QString& period, const QString& customer, const QString& payer,

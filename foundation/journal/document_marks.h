@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+namespace dbf {
+class Table;
+}
+
 // The mark a document carries while a request about it is in flight: the
 // request journal writes it on the document before the message leaves and
 // takes it off once the booking is done, so that the documents and the
@@ -37,6 +41,15 @@ QString textWithMark(const QString& text, const QString& mark, int widthBytes);
 // stored now (empty when none).
 QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes);
 
+// Writes text into field of the row the cursor of table stands on (under
+// the caller's lock), keeping the mark the field carries when it is a
+// field that keeps marks (SLEC13, SLTAX27, SLCMS79). Every writer of those
+// fields writes through here, but for a booking's own place on its own
+// document, whose write shows the answer: the request's mark may go with
+// it (the journal allows a booking under way without its mark), and its
+// text is not cut to make room.
+void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text);
+
 struct DocumentMark {
   bool kept = false;    // the document's kind keeps marks
   bool exists = false;  // a row holds the document
@@ -61,8 +74,11 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder);
 
 // Why the document may not be changed now: a request about it is in
 // flight (it carries a mark), and what that request carries must stay as
-// it went out until the request is settled. Empty when it may. Every screen
-// that changes a bill or a member, and every import, asks here first.
+// it went out until the request is settled. A member is refused too while
+// a request about one of its bills is open (the card charge carries the
+// member's card). Empty when it may. Every screen that changes what a
+// request carries of a bill or a member (the bill's amounts, the member's
+// payment fields), and every import, asks here first.
 QString inFlightRefusal(const QString& dataFolder, const QString& document);
 // The journal's name of a bill (the receipt batch's form, which every
 // request on the bill finds its mark under too).

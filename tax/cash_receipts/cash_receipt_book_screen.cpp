@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
@@ -179,6 +180,11 @@ void TFormSLECash::deleteReceipt() {
   runCommand([this] {
     if (table().eof() || model()->rowCount() == 0) {
       xShowMsg(kNothingToDeleteMessage);
+      return;
+    }
+    if (const QString inFlight = inFlightRefusal(xDataPath(), QStringLiteral("SLEC|") + table().text(u"SLEC18").trimmed());
+        !inFlight.isEmpty()) {
+      xShowMsg(inFlight);
       return;
     }
     if (!xAsk(kDeleteQuestion)) return;

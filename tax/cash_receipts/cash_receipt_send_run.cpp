@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
@@ -30,7 +31,7 @@ QList<qint64> listRows(dbf::Table& list) {
 
 QString state(const dbf::Table& row) { return row.text(u"SLEC10").trimmed(); }
 bool awaitsNetCancel(const dbf::Table& row) {
-  return state(row) == cash_receipt::kFailed && row.text(u"SLEC13").trimmed() == kAutoCancelled;
+  return state(row) == cash_receipt::kFailed && textWithoutMark(row.text(u"SLEC13")) == kAutoCancelled;
 }
 // The request's amount fields are 32-bit: rows are sent only once
 // amountsSetApart has found their amounts within their limits.
@@ -45,7 +46,7 @@ bool amountsSetApart(dbf::Table& row, CashReceiptSendCounts& counts) {
   ++counts.failed;
   RowLock lock(row);
   row.setText(u"SLEC10", cash_receipt::kFailed);
-  row.setText(u"SLEC13", refusal);
+  setTextKeepingMark(row, u"SLEC13", refusal);
   row.commit();
   return true;
 }
@@ -63,7 +64,7 @@ void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCo
   RowLock lock(row);
   row.setText(u"SLEC05", approvalNo);
   row.setText(u"SLEC10", cash_receipt::kFailed);
-  row.setText(u"SLEC13", kNetCancelled);
+  setTextKeepingMark(row, u"SLEC13", kNetCancelled);
   row.commit();
 }
 
@@ -107,6 +108,8 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
   if (answer.result == Result::Undone) {
     book.setText(u"SLEC05", answer.approvalNo);
     book.setText(u"SLEC10", cash_receipt::kFailed);
+    // The booking's own write: the row shows the answer, and the request's
+    // mark goes with it (its text is not cut for it).
     book.setText(u"SLEC13", kNetCancelled);
     book.commit();
     return;
@@ -127,7 +130,8 @@ namespace {
 // Whether the book row at the cursor shows answer of its request already.
 bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) {
   using Result = CashAnswer::Result;
-  const auto text = [&](const char16_t* field) { return book.text(QStringView(field)).trimmed(); };
+  // The result field may carry the mark of the request being booked.
+  const auto text = [&](const char16_t* field) { return textWithoutMark(book.text(QStringView(field))); };
   if (cancel) {
     if (answer.result == Result::Accepted) return text(u"SLEC10") == cash_receipt::kCancelled;
     return text(u"SLEC23") == (answer.result == Result::Undone ? kNetCancelled : answer.message.trimmed());

@@ -1,5 +1,6 @@
 #include "tax/etax/etax_requests.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/table_openers.h"
@@ -94,7 +95,7 @@ QList<BookingPlace> etaxWithdrawalPlaces(const QString& dataFolder, const QStrin
   return {{u"invoice"_s,
            [=] {
              dbf::Table headers;
-             return !open(headers) || (headers.text(u"SLTAX27").trimmed() == answer.result.trimmed() &&
+             return !open(headers) || (textWithoutMark(headers.text(u"SLTAX27")) == answer.result.trimmed() &&
                                        (!answer.done || headers.text(u"SLTAX29").trimmed() == u"연동취소"_s));
            },
            [=] {
@@ -126,13 +127,13 @@ QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& 
              const QString state = headers.text(u"SLTAX29").trimmed();
              return answer.done ? headers.text(u"SLTAX28").trimmed() == answer.key &&
                                       (state == kEtaxRegistered || state == kEtaxIssued)
-                                : headers.text(u"SLTAX27").trimmed() == answer.result.trimmed();
+                                : textWithoutMark(headers.text(u"SLTAX27")) == answer.result.trimmed();
            },
            [=] {
              dbf::Table headers;
              if (!open(headers)) return;
              RowLock lock(headers);
-             headers.setText(u"SLTAX27", answer.result);
+             headers.setText(u"SLTAX27", answer.result);  // the booking's own write: the mark goes
              if (answer.done) {
                headers.setText(u"SLTAX28", answer.key);
                headers.setText(u"SLTAX29", kEtaxRegistered);

@@ -1,5 +1,6 @@
 #include "tax/etax/etax_sender.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/net/peer_wait.h"
@@ -56,7 +57,7 @@ void recordHeld(dbf::Table& headers, qint64 recNo, const QString& key, qint64 st
   headers.go(recNo);
   RowLock lock(headers);
   headers.setText(u"SLTAX29", isIssuedState(state) ? kEtaxIssued : kEtaxRegistered);
-  headers.setText(u"SLTAX27", stateText);
+  setTextKeepingMark(headers, u"SLTAX27", stateText);
   headers.setText(u"SLTAX28", key);
   headers.commit();
   count.alreadyHeld.append(QStringLiteral("%1 (연동문서번호 %2): %3")
@@ -252,7 +253,7 @@ class EtaxRequests {
   void writeResult(qint64 recNo, const QString& result) {
     m_headers.go(recNo);
     RowLock rowLock(m_headers);
-    m_headers.setText(u"SLTAX27", result);
+    setTextKeepingMark(m_headers, u"SLTAX27", result);
     m_headers.commit();
   }
 
@@ -401,7 +402,7 @@ void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& tod
     headers.go(recNo);
     RowLock lock(headers);
     if (isIssuedState(*state)) headers.setText(u"SLTAX29", kEtaxIssued);
-    headers.setText(u"SLTAX27", invoiceStateText(*state, today));
+    setTextKeepingMark(headers, u"SLTAX27", invoiceStateText(*state, today));
     headers.commit();
   }
 }

@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_requests.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
@@ -144,7 +145,7 @@ BookingPlace memberPlace(RequestJournal& journal, JournalEntry& entry, const QSt
       members.setNumber(u"SLCMS16", double(total));
       members.setText(u"SLCMS24", state);
       members.setText(u"SLCMS25", date);
-      if (state == u"11") members.setText(u"SLCMS79", u"");
+      if (state == u"11") setTextKeepingMark(members, u"SLCMS79", QString());
     });
   };
   return journal.addition(entry, u"member"_s, amount, read, write);

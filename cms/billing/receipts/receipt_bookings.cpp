@@ -1,5 +1,6 @@
 #include "cms/billing/receipts/receipt_bookings.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/number_routines.h"
@@ -227,7 +228,7 @@ QList<BookingPlace> registerPlaces(const QString& dataFolder, const JournalEntry
             book.setText(u"SLTAX24", row->contact);
             book.setText(u"SLTAX25", row->mobile);
             book.setText(u"SLTAX26", row->email);
-            book.setText(u"SLTAX27", answer.result);
+            setTextKeepingMark(book, u"SLTAX27", answer.result);
             book.setText(u"SLTAX28", key.managementKey);
             book.setText(u"SLTAX29", kRegistered);
             book.setText(u"SLTAX65", taxSearchKey(book.text(u"SLTAX01"), row->idNumber, row->company));

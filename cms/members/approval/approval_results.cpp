@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_results.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -133,11 +134,11 @@ void TSLCashBankRQuery::ApplyResults() {
         if (refused) {
           members.setText(u"SLCMS20", u"0");
           members.setText(u"SLCMS21", unsentState(state));
-          members.setText(u"SLCMS79", day.text(u"DMEM12"));
+          setTextKeepingMark(members, u"SLCMS79", day.text(u"DMEM12"));
         } else {
           members.setText(u"SLCMS21", termination ? u"12" : u"11");
           if (termination) members.setText(u"SLCMS28", date);
-          members.setText(u"SLCMS79", QString());
+          setTextKeepingMark(members, u"SLCMS79", QString());
         }
         members.setText(u"SLCMS22", date);
       });

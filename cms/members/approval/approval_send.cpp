@@ -379,7 +379,7 @@ void TSLCashBankSend::ApplyReplies() {
       writeRow(members, [&] {
         members.setText(u"SLCMS21", plannedState(kind, accepted));
         members.setText(u"SLCMS22", date);
-        members.setText(u"SLCMS79", day.text(u"DMEM12"));
+        setTextKeepingMark(members, u"SLCMS79", day.text(u"DMEM12"));
       });
     takeHistory(history, day.text(u"DMEM02"), date);
     writeRow(history, [&] {
@@ -427,7 +427,7 @@ void TSLCashBankSend::RevertRefused() {
           members.setText(u"SLCMS21", unsentState(memberState));
           if (state == kRefused) {
             members.setText(u"SLCMS22", date);
-            members.setText(u"SLCMS79", text);
+            setTextKeepingMark(members, u"SLCMS79", text);
           }
         });
     }

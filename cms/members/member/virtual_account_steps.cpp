@@ -1,5 +1,6 @@
 #include "cms/members/member/virtual_account_steps.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
 #include "cms/members/register/virtual_account_requests.h"
@@ -76,7 +77,7 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
   entry.virtAccount = members.text(u"SLCMS64").trimmed();
   entry.virtDate = members.text(u"SLCMS62").trimmed();
   entry.virtStateWord = u"승인완료"_s;
-  return members.text(u"SLCMS79").trimmed() == kReplacedCharactersRemark ? kReplacedAccountMessage : QString();
+  return textWithoutMark(members.text(u"SLCMS79")) == kReplacedCharactersRemark ? kReplacedAccountMessage : QString();
 }
 
 QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry, QDate today) {

@@ -140,7 +140,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
   if (m_comm.lastReach() == TVirtComm::Reach::NotSent) {
     m_journal.closeUnsent(entry, u"보내지 않음"_s);
     if (m_reply.isEmpty()) return Outcome::Unreachable;
-    changeMemberRow(members, [&] { members.setText(u"SLCMS79", m_reply); });
+    changeMemberRow(members, [&] { setTextKeepingMark(members, u"SLCMS79", m_reply); });
     return Outcome::NotDone;
   }
   m_journal.reached(entry, "sent");
@@ -232,7 +232,7 @@ QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
                        row.setText(u"SLCMS63", bank);
                        row.setText(u"SLCMS64", account);
                        row.setText(u"SLCMS65", holder);
-                       row.setText(u"SLCMS79", remark);
+                       setTextKeepingMark(row, u"SLCMS79", remark);
                      });
                    }});
   } else if (word == kRefusedWord) {
@@ -240,12 +240,12 @@ QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
     written.append({u"member"_s,
                    [=] {
                      dbf::Table row;
-                     return !seekCustomer(dataFolder, customer, row) || row.text(u"SLCMS79").trimmed() == refusal.trimmed();
+                     return !seekCustomer(dataFolder, customer, row) || textWithoutMark(row.text(u"SLCMS79")) == refusal.trimmed();
                    },
                    [=] {
                      dbf::Table row;
                      if (seekCustomer(dataFolder, customer, row))
-                       changeMemberRow(row, [&] { row.setText(u"SLCMS79", refusal); });
+                       changeMemberRow(row, [&] { setTextKeepingMark(row, u"SLCMS79", refusal); });
                    }});
   }
   return written;

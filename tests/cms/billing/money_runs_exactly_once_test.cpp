@@ -11,6 +11,9 @@
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
 #include "cms/billing/cards/card_requests.h"
+#include "cms/billing/manual_bookings.h"
+#include "foundation/journal/manual_settlement.h"
+#include "foundation/journal/request_journal.h"
 #include "cms/billing/receipts/receipt_bookings.h"
 #include "cms/members/register/virtual_account_requests.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
@@ -43,6 +46,17 @@ enum class MoneyRun {
   VirtualCancel
 };
 
+// What happens to the journal or the documents while a request is in
+// flight (the first run stopped after its message left).
+enum class Tamper {
+  None,
+  JournalDeleted,
+  JournalCutShort,   // the file loses its last row's bytes
+  JournalOlderCopy,  // the office's own journal from before the run, as an old archive holds it
+  JournalForged,     // a journal made elsewhere, saying the request was closed
+  DocumentsOlder,    // the documents put back to before the run, the journal kept
+};
+
 struct FaultCase {
   std::string name;
   MoneyRun run;
@@ -56,9 +70,12 @@ struct FaultCase {
   // The document's amount is changed between the first run and the next
   // (the first bill's due).
   bool editDue = false;
+  Tamper tamper = Tamper::None;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+
 
 class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
@@ -537,6 +554,78 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     return document.value(1) + u'-' + document.value(2);
   }
 
+  // The journal's files (not its seal, which no copy carries), copied
+  // into folder or from it.
+  QStringList journalFiles() const {
+    QStringList files;
+    for (const QString& name : QDir(dataFolder()).entryList(QDir::Files))
+      if (name.startsWith(u"SLREQ."_s, Qt::CaseInsensitive) && !name.endsWith(u".CHK"_s, Qt::CaseInsensitive))
+        files.append(name);
+    return files;
+  }
+  void keepJournal(const QString& folder) const {
+    QDir().mkpath(folder);
+    for (const QString& name : journalFiles()) QFile::copy(dataFolder() + u'/' + name, folder + u'/' + name);
+  }
+  void putJournalBack(const QString& folder) const {
+    for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+      if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::copy(folder + u'/' + name, dataFolder() + u'/' + name);
+  }
+
+  // Tampers with the journal or the documents while the first bill's
+  // request is in flight; the next run must stop naming the bill and send
+  // nothing. Then the office puts its journal back, or (documents put back
+  // older) settles the request by hand as the service says it went.
+  void tamperThenSettle(Tamper tamper, const char* run) {
+    const QString office = root() + u"/office"_s;
+    keepJournal(office);
+    const qsizetype asked = ledger().size();
+    switch (tamper) {
+      case Tamper::None: return;
+      case Tamper::JournalDeleted:
+        for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);
+        break;
+      case Tamper::JournalCutShort: {
+        QFile file(dataFolder() + u"/SLREQ.DBF"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(12);
+        const int recordLength = quint8(header[10]) | (quint8(header[11]) << 8);
+        ASSERT_TRUE(file.resize(file.size() - recordLength));
+        break;
+      }
+      case Tamper::JournalOlderCopy:
+        putJournalBack(root() + u"/older"_s);
+        break;
+      case Tamper::JournalForged: {
+        QTemporaryDir elsewhere;
+        {
+          RequestJournal forger(elsewhere.path(), RequestJournal::Check::None);
+          JournalEntry closed = forger.open({u"CARD"_s, u"202405|P1|000001"_s, u"charge"_s, u"2024.05.07 999999"_s, 10000});
+          forger.closeUnsent(closed, u"처리됨"_s);
+        }
+        putJournalBack(elsewhere.path());  // the office's seal stays
+        break;
+      }
+      case Tamper::DocumentsOlder:
+        QFile::remove(dataFolder() + u'/' + billFile(kMoneyPeriod));
+        QFile::copy(root() + u"/bills-before.dbf"_s, dataFolder() + u'/' + billFile(kMoneyPeriod));
+        break;
+    }
+    const QString stopped = runWorkers(run, "").join(u'\n');
+    EXPECT_EQ(ledger().size(), asked) << "a request went out while the journal and the documents disagree\n"
+                                      << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains(u"청구 2024.05 P1-000001"_s)) << stopped.toStdString();
+    if (tamper == Tamper::DocumentsOlder) {
+      registerManualBookings();
+      RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+      for (const JournalEntry& entry : journal.unsettled())
+        settleRequestByHand(dataFolder(), entry.row, true, u"시험"_s);
+      return;
+    }
+    putJournalBack(office);
+  }
+
   QTemporaryDir m_cashFolder;
   std::unique_ptr<LoopbackPeer> m_service;
   QList<int> m_exitCodes;
@@ -553,6 +642,10 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
   if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
+  if (c.tamper != Tamper::None) {
+    keepJournal(root() + u"/older"_s);
+    QFile::copy(dataFolder() + u'/' + billFile(kMoneyPeriod), root() + u"/bills-before.dbf"_s);
+  }
   setFaults(c.faults);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
   // The run reached its stop point, and the book agrees with the journal
@@ -565,6 +658,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     for (const QString& row : leftOpen)
       EXPECT_TRUE(first.contains(c.run == MoneyRun::CardCancel ? u"알 수 없습니다"_s : reportName(row)))
           << row.toStdString() << "\n" << first.toStdString();
+  if (c.tamper != Tamper::None) tamperThenSettle(c.tamper, run);
   if (c.editDue) editFirstBillsDue();
   if (!c.settleFaults.isEmpty()) {
     // The service fails the settling run: what it cannot tell stays open.
@@ -580,7 +674,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   // request that never went out needs no word).
   for (const QString& row : leftOpen)
     if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel && !row.endsWith(u"|O"_s) &&
-        c.settleFaults.isEmpty())
+        c.settleFaults.isEmpty() && c.tamper != Tamper::DocumentsOlder)
       EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
@@ -730,9 +824,28 @@ std::vector<FaultCase> serviceFaultCases() {
   };
 }
 
+// The journal or the documents changed under a request in flight.
+std::vector<FaultCase> tamperCases() {
+  const auto tampered = [](const char* name, MoneyRun run, const char* stopAt, Tamper tamper) {
+    FaultCase c{name, run, stopAt, {}};
+    c.tamper = tamper;
+    return c;
+  };
+  return {
+      tampered("card_charge_journal_deleted", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::JournalDeleted),
+      tampered("card_charge_journal_cut_short", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::JournalCutShort),
+      tampered("card_cancel_journal_replaced_by_an_older_copy", MoneyRun::CardCancel, "CARD.cancel.sent",
+               Tamper::JournalOlderCopy),
+      tampered("card_charge_journal_replaced_by_a_forged_one", MoneyRun::CardCharge, "CARD.charge.sent",
+               Tamper::JournalForged),
+      tampered("card_charge_bills_put_back_older", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::DocumentsOlder),
+  };
+}
+
 std::vector<FaultCase> moneyFaultCases() {
   std::vector<FaultCase> cases = stopPointCases();
   for (const FaultCase& c : serviceFaultCases()) cases.push_back(c);
+  for (const FaultCase& c : tamperCases()) cases.push_back(c);
   return cases;
 }
 
