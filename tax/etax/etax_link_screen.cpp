@@ -275,6 +275,13 @@ void TFormSLTaxBaro::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F6:
       press("BitBtnLinkBox");
       return;
+    // The buttons name their keys: F7 and F8 press them too.
+    case Qt::Key_F7:
+      press("BitBtnSalesBox");
+      return;
+    case Qt::Key_F8:
+      press("BitBtnState");
+      return;
     case Qt::Key_Escape:
       close();
       return;

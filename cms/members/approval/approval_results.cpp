@@ -178,6 +178,8 @@ void TSLCashBankRQuery::ApplyResults() {
                      .arg(QDir::toNativeSeparators(m_resultPath)) +
                  m_unusableLines.join(u'\r'));
   if (showMessages)
-    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(m_refusedLines) +
+    // The rows refused, as the user finds them in the list: a member the
+    // service refused in several lines counts once.
+    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(failed) +
                  QStringLiteral(" 건이 실패하였습니다."));
 }

@@ -108,6 +108,11 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
   screen->markCurrentNotToIssue();
   EXPECT_EQ(labelText("LabelCount"), QStringLiteral("0"));
 
+  // F8 checks the states now: both registered rows are issued.
+  QTest::keyClick(screen.get(), Qt::Key_F8);
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29")}).mid(0, 2),
+            (QStringList{QStringLiteral("+0000000001|발행완료"), QStringLiteral("+0000000002|발행완료")}));
+
   screen->option(QStringLiteral("ETC1"))->setChecked(true);
   screen->close();
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
@@ -308,7 +313,8 @@ TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAs
   showScreen();
   UrlCatcher catcher;
   QTest::keyClick(screen.get(), Qt::Key_F6);
-  for (const char* name : {"BitBtnSalesBox", "BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
+  QTest::keyClick(screen.get(), Qt::Key_F7);
+  for (const char* name : {"BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
   // A page the member is logged into opens only over https.
   EXPECT_EQ(catcher.opened, (QStringList{"https://svc/box?a=1&b=2", "https://svc/sales", "https://svc/charge",
                                          "https://svc/cert"}));

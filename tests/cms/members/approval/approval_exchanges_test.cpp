@@ -81,6 +81,22 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
                                     reply('E') + QStringLiteral("\r\n"));
 }
 
+// The service repeats the line of the one member it refused: the summary
+// counts the refused rows the list shows, once each.
+TEST_F(ApprovalExchangesTest, ARefusalSentInRepeatedLinesCountsOnce) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
+  startService({QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(refused),
+                           send(refused), send(refused), send(reply('T', 'Y')), send(reply('E'))}});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 1 건이 실패하였습니다."});
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
+}
+
 // A result line with bytes CP949 cannot hold: in its text the line is
 // applied with them turned; in its payer it is named, and since it may
 // refuse any row, no row is approved: the rows wait for results that can
