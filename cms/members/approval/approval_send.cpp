@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_send.h"
 
+#include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/cms_session.h"
@@ -59,9 +60,30 @@ int TSLCashBankSend::Run() {
   }
   m_hooks.step(kSteps, 2);
   SettleEarlierSends();
+  // A new file of the date replaces the one the bank holds: while a request
+  // of the date is open, the bank may hold it, and a file without it would
+  // withdraw it. The date waits until the results settle it.
+  QStringList waiting;
+  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+    if (entry.request.key.startsWith(date + u'|')) waiting.append(entry.request.document.section(u'|', 1));
+  if (!waiting.isEmpty()) {
+    m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
+                 QStringLiteral(" 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다. 결과받기로 "
+                                "확인한 뒤에 보내세요.\r회원: ") +
+                 waiting.join(QStringLiteral(", ")) +
+                 (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
+    return -11;
+  }
   BuildRows();
   if (!m_leftOut.isEmpty())
     m_hooks.show(QStringLiteral("다음 회원은 신청하지 못하여 제외하였습니다:\r") + m_leftOut.join(u'\r'));
+  // Nothing new to send: no file goes (an empty one would withdraw the
+  // date's requests at the bank) and the date's history stays.
+  if (m_selectedCount == 0) {
+    m_hooks.show(QStringLiteral("계좌승인 신청: 보낼 자료가 없습니다.") +
+                 (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
+    return -12;
+  }
   m_hooks.step(kSteps, 3);
   WriteRequestFile();
   OpenRequests();
@@ -100,14 +122,50 @@ void TSLCashBankSend::SettleEarlierSends() {
   for (const JournalEntry& entry : m_journal->unsettled(kBankService))
     if (entry.state != RequestState::Apart) byDate[entry.request.key.section(u'|', 0, 0)].append(entry);
   for (auto it = byDate.begin(); it != byDate.end(); ++it) {
-    TSLCashBankRQuery results(m_hooks);
-    results.date = it.key();
-    results.Run();
     dbf::Table day;
     openDay(m_dataFolder, it.key(), day);
+    // A request whose file never left is dropped: its member is sent anew.
+    // Of the others the bank is asked what it received (the date's receipt
+    // check): what it does not hold never reached it and is sent anew; what
+    // it holds waits for the results, which name the refusals.
+    QList<JournalEntry> asked;
     for (JournalEntry& entry : it.value()) {
       const QString customer = entry.request.document.section(u'|', 1);
       if (!HoldLock(customer)) continue;  // named when the member comes up
+      if (entry.state == RequestState::Opened) {
+        dropDayRow(day, entry.request.key.section(u'|', 1));
+        m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
+        continue;
+      }
+      asked.append(entry);
+    }
+    if (asked.isEmpty()) continue;
+    TSLCashBankReceipt receipt(m_hooks);
+    receipt.recordReplies = false;
+    if (!receipt.FetchReceipt(it.key())) {
+      for (JournalEntry& entry : asked) m_journal->leaveOpen(entry, kUnconfirmedNote);
+      continue;
+    }
+    QList<JournalEntry> held;
+    for (JournalEntry& entry : asked) {
+      const QString payer = entry.request.key.section(u'|', 1);
+      if (receipt.receivedPayers().contains(payer)) {
+        held.append(entry);
+        continue;
+      }
+      const QString name = seekDayRow(day, payer, [] { return true; }) ? day.text(u"DMEM03") : QString();
+      dropDayRow(day, payer);
+      m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
+      Note(entry.request.document.section(u'|', 1), name,
+           QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
+    }
+    if (held.isEmpty()) continue;
+    TSLCashBankRQuery results(m_hooks);
+    results.date = it.key();
+    results.heldPayers = receipt.receivedPayers();
+    results.Run();
+    for (JournalEntry& entry : held) {
+      const QString customer = entry.request.document.section(u'|', 1);
       const bool answered = seekDayRow(day, entry.request.key.section(u'|', 1), [&] {
         return day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused;
       });
@@ -239,6 +297,10 @@ void TSLCashBankSend::BuildRows() {
   numberRows(day);
 }
 
+void TSLCashBankSend::dropDayRow(dbf::Table& day, const QString& payer) {
+  if (seekDayRow(day, payer, [&] { return day.text(u"DMEM11") == kReceived; })) deleteRow(day);
+}
+
 void TSLCashBankSend::clearDay(dbf::Table& day) {
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
@@ -250,11 +312,14 @@ void TSLCashBankSend::clearDay(dbf::Table& day) {
 void TSLCashBankSend::numberRows(dbf::Table& day) {
   day.setOrder(day.orderOf(u"DMem01"));
   m_rowsToSend = 0;
+  m_selectedCount = 0;
   int number = 0;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     writeRow(day, [&] { day.setNumber(u"DMEM04", ++number); });
     if (day.text(u"DMEM11") == kReceived && !IsUnsettled(day)) ++m_rowsToSend;
+    if (day.text(u"DMEM11") == kReceived && day.text(u"DMEM14").trimmed() == kSelected && !IsUnsettled(day))
+      ++m_selectedCount;
   }
   day.setOrder(day.orderOf(u"DMem02"));
 }
