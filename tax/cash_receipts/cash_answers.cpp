@@ -39,11 +39,8 @@ AnswerOutcome cashAnswerOutcome(CashRequestKind kind, const CashWireAnswer& answ
   const QString said = answerOf(answer);
   // A result code comes only with code 0: "*" covers those alone.
   const bool resultCode = !answer.notSent && answer.code == 0;
-  for (const CashAnswerRule& rule : kTable) {
-    const QLatin1String named(rule.answer);
-    if (rule.kind == kind && (named == said || (named == "*" && resultCode))) return rule.outcome;
-  }
-  return Outcome::Unknown;
+  return firstAnswerRule(kTable, kind,
+                         [&](QLatin1String named) { return named == said || (named == "*" && resultCode); });
 }
 
 const QList<CashAnswerRule>& cashAnswerTable() { return kTable; }

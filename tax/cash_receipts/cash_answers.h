@@ -29,9 +29,5 @@ AnswerOutcome cashAnswerOutcome(CashRequestKind kind, const CashWireAnswer& answ
 
 // One line of the table: the request, the answer ("0000", a result code,
 // "*" any other result code, "code -3", "not sent") and what it comes to.
-struct CashAnswerRule {
-  CashRequestKind kind;
-  const char* answer;
-  AnswerOutcome outcome;
-};
+using CashAnswerRule = AnswerRule<CashRequestKind>;
 const QList<CashAnswerRule>& cashAnswerTable();

@@ -44,12 +44,9 @@ QString answerOf(const TCardComm& comm) {
 
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
   const QString answer = answerOf(comm);
-  for (const CardAnswerRule& rule : kTable) {
-    const QLatin1String named(rule.answer);
-    const bool covers = named.endsWith(u'*') ? answer.startsWith(named.chopped(1)) : answer == named;
-    if (rule.kind == kind && covers) return rule.outcome;
-  }
-  return Outcome::Unknown;
+  return firstAnswerRule(kTable, kind, [&](QLatin1String named) {
+    return named.endsWith(u'*') ? answer.startsWith(named.chopped(1)) : answer == named;
+  });
 }
 
 const QList<CardAnswerRule>& cardAnswerTable() { return kTable; }

@@ -19,10 +19,7 @@ enum class CardRequestKind { Charge, Query, Cancel };
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm);
 
 // One line of the table, for the documentation and the tests: "charge
-// Y: Done".
-struct CardAnswerRule {
-  CardRequestKind kind;
-  const char* answer;  // "Y", "N:" and a result code ("N:*" any), or an outcome of the exchange
-  AnswerOutcome outcome;
-};
+// Y: Done". Its answer: "Y", "N:" and a result code ("N:*" any), or an
+// outcome of the exchange.
+using CardAnswerRule = AnswerRule<CardRequestKind>;
 const QList<CardAnswerRule>& cardAnswerTable();

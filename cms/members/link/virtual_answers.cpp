@@ -39,11 +39,8 @@ QString answerOf(VirtualRequestKind kind, const TVirtComm& comm) {
 AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const TVirtComm& comm) {
   const QString answer = answerOf(kind, comm);
   const bool refused = !comm.lastRefusalCode().isEmpty();
-  for (const VirtualAnswerRule& rule : kTable) {
-    const QLatin1String named(rule.answer);
-    if (rule.kind == kind && (named == answer || (named == "*" && refused))) return rule.outcome;
-  }
-  return Outcome::Unknown;
+  return firstAnswerRule(kTable, kind,
+                         [&](QLatin1String named) { return named == answer || (named == "*" && refused); });
 }
 
 const QList<VirtualAnswerRule>& virtualAnswerTable() { return kTable; }

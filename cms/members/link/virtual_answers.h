@@ -20,9 +20,5 @@ AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const TVirtComm& com
 
 // One line of the table: "Y" an accepted request (with its D line for an
 // issue or a query), a refusal code ("*" any refusal), or "not sent".
-struct VirtualAnswerRule {
-  VirtualRequestKind kind;
-  const char* answer;
-  AnswerOutcome outcome;
-};
+using VirtualAnswerRule = AnswerRule<VirtualRequestKind>;
 const QList<VirtualAnswerRule>& virtualAnswerTable();

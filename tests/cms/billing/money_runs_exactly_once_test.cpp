@@ -116,14 +116,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       // The first bill carries April's arrears: its cancel fails April's bill too.
       addBill(u"202404"_s, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS02", u"P1"_s}, {"BCMS23", u"000001"_s},
                             {"BCMS21", u"10"_s}, {"BCMS51", u"3"_s}, {"BCMS96", u"5000"_s}});
-      dbf::Table bills;
-      bills.setTableName(dataFolder() + u'/' + billFile(kMoneyPeriod));
-      bills.open();
-      bills.goTop();
-      bills.lockRecord();
-      bills.setNumber(u"BCMS13", 5000);
-      bills.unlockRecord();
-      bills.commit();
+      setFirstBillsNumber(u"BCMS13", 5000);
     }
     const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
     m_service = std::make_unique<LoopbackPeer>(
@@ -525,13 +518,16 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   // Changes the due of the first bill, as an import or another program
   // might while its charge is open.
-  void editFirstBillsDue() const {
+  void editFirstBillsDue() const { setFirstBillsNumber(u"BCMS96", 99999); }
+
+  // Writes value into field of May's first bill.
+  static void setFirstBillsNumber(const char16_t* field, double value) {
     dbf::Table bills;
     bills.setTableName(dataFolder() + u'/' + billFile(kMoneyPeriod));
     bills.open();
     bills.goTop();
     bills.lockRecord();
-    bills.setNumber(u"BCMS96", 99999);
+    bills.setNumber(QStringView(field), value);
     bills.unlockRecord();
     bills.commit();
   }
