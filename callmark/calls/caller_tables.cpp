@@ -2,6 +2,7 @@
 
 #include "office/agency/job_agency_openers.h"
 #include "office/agency/record_keys.h"
+#include "office/backup/folder_users.h"
 #include "platform/failure.h"
 #include "foundation/tables/table_openers.h"
 
@@ -32,7 +33,13 @@ void CallerTables::close() {
   for (dbf::Table* table : {&callLog, &companies, &seekers, &offers}) table->close();
 }
 
+void CallerTables::closeCustomers() {
+  for (dbf::Table* table : {&companies, &seekers, &offers}) table->close();
+}
+
 void CallerTables::reopenCustomers() {
+  if (restoreUnderway(companies.folder()))
+    throw Failure(Failure::Kind::Busy, QStringLiteral("자료복구가 진행 중이라 고객자료를 열지 않았습니다"));
   const std::pair<dbf::Table*, const char*> searched[]{{&seekers, "SLM55"}, {&offers, "SLM55"}, {&companies, "SLM65"}};
   for (const auto& [table, tag] : searched) {
     table->close();

@@ -160,13 +160,13 @@ void TFormSLBackHard::restoreArchive() {
     QStringList passwords{backupArchivePassword()};
     if (passwords.first() != kBuiltInBackupPassword) passwords.append(kBuiltInBackupPassword);
     const auto ask = [this] { return m_askPassword ? m_askPassword() : askPassword(); };
-    result = restoreBackupAsking(
-        m_archive, dataFolder, passwords, ask,
-        [this](int percent) {
-          m_progress->setValue(percent);
-          QCoreApplication::processEvents();
-        },
-        [this] { return m_stopAsked; });
+    RestoreOptions options;
+    options.progress = [this](int percent) {
+      m_progress->setValue(percent);
+      QCoreApplication::processEvents();
+    };
+    options.stopped = [this] { return m_stopAsked; };
+    result = restoreBackupAsking(m_archive, dataFolder, passwords, ask, options);
   });
   m_running = false;
   if (ran && result.outcome == RestoreOutcome::Stopped) {
