@@ -15,8 +15,9 @@ struct CallerTables {
   // Closes each table that is open.
   void close();
   void closeCustomers();
-  // Opens the customer tables again on their search tags: after the data
-  // folder could not be read, its files are reached afresh. Engine
+  // Opens the customer tables again through their openers on their search
+  // tags: after the data folder could not be read, or after a restore took
+  // their indexes away, their files are reached afresh. Engine
   // failures throw Failure, and so does a restore of the data folder under
   // way (folder_users.h), which the tables must not be held against.
   void reopenCustomers();

@@ -12,6 +12,7 @@
 #include "callmark/popup/call_announcement.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
+#include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
@@ -324,8 +325,9 @@ bool TFormSLCallerMain::followRestore() {
     showStatus(QStringLiteral("다른 곳에서 자료를 복구하는 동안 데이터 폴더를 닫아 둡니다. 전화는 이 PC에 보관합니다."));
     return true;
   }
+  // Through the opener: the restore took the log's index away with the log.
   m_callLog->close();
-  m_callLog->open();
+  xOpenSLCIDT(m_dataFolder, *m_callLog, true, false);
   m_gridModel->reopen();
   m_restoreLetGo = false;
   ReloadCallGrid();
