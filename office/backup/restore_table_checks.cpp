@@ -64,24 +64,21 @@ QString namedFields(const QStringList& fields) {
   return text;
 }
 
-// What sets held apart from the fields of wanted; empty when it has them all.
+// The fields of wanted that held lacks, for the user; empty when it has
+// them all. Types and widths are not compared: tables of earlier versions
+// keep some keys as numbers (callmark names such a call log itself) and
+// some fields narrower, and the program reads them; a field it lacks, no
+// screen can.
 QString layoutProblem(const dbf::header::Layout& held, const TableLayout& wanted) {
   QStringList missing;
-  QStringList otherType;
   for (const dbf::FieldDef& field : wanted.fields) {
-    const auto found = std::find_if(held.fields.cbegin(), held.fields.cend(), [&](const dbf::FieldDef& heldField) {
+    const bool found = std::any_of(held.fields.cbegin(), held.fields.cend(), [&](const dbf::FieldDef& heldField) {
       return heldField.name.compare(field.name, Qt::CaseInsensitive) == 0;
     });
-    if (found == held.fields.cend())
-      missing.append(field.name);
-    else if (found->type != field.type)
-      otherType.append(QStringLiteral("%1(%2가 아니라 %3)").arg(field.name, QChar(field.type), QChar(found->type)));
+    if (!found) missing.append(field.name);
   }
-  QStringList problems;
-  if (!missing.isEmpty()) problems.append(QStringLiteral("없는 필드 ") + namedFields(missing));
-  if (!otherType.isEmpty()) problems.append(QStringLiteral("종류가 다른 필드 ") + namedFields(otherType));
-  if (problems.isEmpty()) return {};
-  return QStringLiteral("%1 표의 구성이 아닙니다: %2").arg(wanted.name, problems.join(QStringLiteral("; ")));
+  if (missing.isEmpty()) return {};
+  return QStringLiteral("%1 표의 구성이 아닙니다: 없는 필드 %2").arg(wanted.name, namedFields(missing));
 }
 
 // The reason the table at path is refused, or empty when it passes.

@@ -24,8 +24,9 @@ struct TableFileRefusal {
 //   or a count raised past its rows, would lose rows or read past them);
 // - where the system knows the layout of a table of that name (in the data
 //   folder, or in a period folder by its file pattern, table_layouts.h),
-//   the table has every field of it with the same type (widths may differ:
-//   older tables hold narrower ones until they are widened);
+//   the table has every field of it (types and widths may differ, as in
+//   tables of earlier versions; another table's fields under its name do
+//   not pass);
 // - a memo file's header block is one of this engine's.
 // Returns the first that fails, or an empty entryName.
 TableFileRefusal firstFailingTableFile(const QList<archive::ZipEntry>& taken, const QString& stagedFolder);
