@@ -166,6 +166,7 @@ std::optional<RestoreResult> holdReplacedTables(const QList<FileSwap::Move>& mov
   constexpr std::chrono::milliseconds kLookAgain{200};
   const QMap<QString, QString> tables = replacedTables(moves);
   QStringList busy = holds.tryHold(tables.keys());
+  if (!busy.isEmpty() && options.waiting) options.waiting();
   const QDeadlineTimer deadline(options.letGoWait);
   while (!busy.isEmpty() && !deadline.hasExpired()) {
     if (options.stopped && options.stopped()) return refused(RestoreOutcome::Stopped);

@@ -102,6 +102,8 @@ struct RestoreOptions {
   // Asked as the restore goes: true stops it before the data folder is touched.
   archive::Stop stopped;
   std::chrono::milliseconds letGoWait = kLetGoWait;
+  // Called once when the restore starts waiting for tables held elsewhere.
+  std::function<void()> waiting;
 };
 
 // How many times its archive a restore may unpack. Tables of long, mostly

@@ -54,7 +54,7 @@ QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
       names.append(entry.name + QStringLiteral(" (") + kindText(entry.kind) + u')');
   return names.isEmpty() ? QString()
                          : QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
-                               namedLines(names, kFilesNamedAtMost);
+                               namedLines(names, kFilesNamedAtMost) + u'\r';
 }
 
 // The request journal of the archive, which is never taken; empty when the
@@ -162,7 +162,7 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
                      QStringLiteral("개의 파일을 복구하였습니다.\r");
       text += leftOutLines(result.leftOut) + keptJournalLines(result.leftOut);
       if (!result.keptSettings.isEmpty())
-        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소 "
+        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소\r"
                                "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
                 keptSettingLines(result.keptSettings);
       return text;
