@@ -3,6 +3,7 @@
 #include "callmark/window/caller_window.h"
 
 #include "office/agency/record_keys.h"
+#include "office/backup/folder_users.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
@@ -11,6 +12,7 @@
 #include "callmark/popup/call_announcement.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
+#include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
@@ -306,7 +308,35 @@ void TFormSLCallerMain::TimerNetworkTimer() {
   pollSucceeded();
 }
 
+// While a restore of the data folder is under way on any PC, the window
+// lets go of the call log and the grid's cursor, and the strip of the
+// customer tables, so that the restore can replace them; calls wait in the
+// spool meanwhile. Once it has ended the log is opened afresh and the grid
+// reloaded: its rows are now the restored log's. Returns whether the
+// folder is let go.
+bool TFormSLCallerMain::followRestore() {
+  const bool underway = restoreUnderway(m_dataFolder);
+  if (underway == m_restoreLetGo) return underway;
+  if (underway) {
+    m_callLog->close();
+    m_gridModel->close();
+    if (m_hooks.letGoOfCustomers) m_hooks.letGoOfCustomers();
+    m_restoreLetGo = true;
+    showStatus(QStringLiteral("다른 곳에서 자료를 복구하는 동안 데이터 폴더를 닫아 둡니다. 전화는 이 PC에 보관합니다."));
+    return true;
+  }
+  // Through the opener: the restore took the log's index away with the log.
+  m_callLog->close();
+  xOpenSLCIDT(m_dataFolder, *m_callLog, true, false);
+  m_gridModel->reopen();
+  m_restoreLetGo = false;
+  ReloadCallGrid();
+  showStatus(QStringLiteral("자료복구가 끝나 데이터 폴더를 다시 열었습니다."));
+  return false;
+}
+
 void TFormSLCallerMain::pollCallLog() {
+  if (followRestore()) return;
   if (m_pollFailing) {
     // The files of a folder that went away and came back (a share
     // reconnected) are reached afresh.

@@ -282,6 +282,7 @@ class TFormSLCallerMain : public QWidget {
   // under the command's feet.
   void runPaused(const std::function<void()>& work);
   // The network poll's steps (caller_popup.cpp).
+  bool followRestore();
   void pollCallLog();
   void pollFailed(const QString& reason);
   void pollSucceeded();
@@ -309,6 +310,8 @@ class TFormSLCallerMain : public QWidget {
   ReconnectBackOff m_spoolBackOff;
   ReconnectBackOff m_pollBackOff;
   bool m_pollFailing = false;
+  // The log, the grid's cursor and the customers let go for a restore.
+  bool m_restoreLetGo = false;
   // Since the user closed the big window: the keyboard belongs here.
   QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;

@@ -65,6 +65,7 @@ CallerHooks TFormMainCallmark::callerHooks() {
       return m_lookup.LookupCaller(number);
     }
   };
+  hooks.letGoOfCustomers = [this] { m_tables.closeCustomers(); };
   hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
     return m_lookup.CallerRecordExists(customerNo, kind);
   };
