@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -190,28 +189,11 @@ void RegisterScreen::findText(bool fromNext) {
 }
 
 void RegisterScreen::setGridMenu(QMenu* menu, const std::function<void()>& prepare) {
-  m_gridMenu = menu;
-  m_prepareGridMenu = prepare;
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { popUpGridMenu(at); });
-}
-
-void RegisterScreen::popUpGridMenu(const QPoint& atViewport) {
-  if (m_prepareGridMenu) m_prepareGridMenu();
-  m_gridMenu->popup(m_grid->viewport()->mapToGlobal(atViewport));
-}
-
-// The Menu key on a control without a pop-up of its own (a navigation or a
-// command button) reaches the register: the grid's pop-up is the register's.
-void RegisterScreen::contextMenuEvent(QContextMenuEvent* event) {
-  if (!m_gridMenu || event->reason() != QContextMenuEvent::Keyboard) {
-    QDialog::contextMenuEvent(event);
-    return;
-  }
-  event->accept();
-  m_grid->setFocus(Qt::OtherFocusReason);
-  const QRect current = m_grid->visualRect(m_grid->currentIndex());
-  popUpGridMenu(current.isValid() ? current.center() : m_grid->viewport()->rect().topLeft());
+  connect(m_grid, &QWidget::customContextMenuRequested, this, [this, menu, prepare](const QPoint& at) {
+    if (prepare) prepare();
+    menu->popup(m_grid->viewport()->mapToGlobal(at));
+  });
 }
 
 QPushButton* RegisterScreen::button(const QString& objectName) const {

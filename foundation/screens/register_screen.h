@@ -127,10 +127,7 @@ class RegisterScreen : public QDialog {
   // edit's text and gives it the focus; a text that no row meets is said
   // (kNotFoundMessage).
   void addQuickFind(QuickFind quickFind);
-  // Gives the grid a pop-up menu; before it pops up, prepare runs. The Menu
-  // key opens it from wherever the keyboard is in the register (a control
-  // with a pop-up of its own, such as the find edit, keeps its own), at the
-  // current row, and gives the grid the keyboard.
+  // Gives the grid a pop-up menu; before it pops up, prepare runs.
   void setGridMenu(QMenu* menu, const std::function<void()>& prepare = {});
 
   // Opens table() (and any other table of the register) on the data folder;
@@ -213,10 +210,8 @@ class RegisterScreen : public QDialog {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
-  void popUpGridMenu(const QPoint& atViewport);
   void buildFrame();
   void open();
   void openGrid();
@@ -248,6 +243,4 @@ class RegisterScreen : public QDialog {
   int m_doubleClickKey = Qt::Key_F7;
   bool m_open = false;
   bool m_following = false;
-  QMenu* m_gridMenu = nullptr;
-  std::function<void()> m_prepareGridMenu;
 };
