@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/program_start.h"
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -41,8 +42,10 @@ class CallmarkPc {
   QStringList answer() {
     QStringList lines;
     while (true) {
-      if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
-        ADD_FAILURE() << "no answer (" << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
+      // Its first answer is its start ("ready").
+      if (!m_process.canReadLine() && !m_process.waitForReadyRead(kProgramStartMs)) {
+        ADD_FAILURE() << "no answer from the callmark process within " << kProgramStartMs / 1000 << " s ("
+                      << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
                       << m_process.readAllStandardError().toStdString();
         return lines;
       }

@@ -1,5 +1,6 @@
 // Run under a window manager (with_window_manager.sh): callmark at a busy
 // front desk, beside the program the user works in.
+#include "tests/support/program_start.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/messaging/sms/scripted_link.h"
 #include "tests/support/window_manager_state.h"
@@ -56,7 +57,10 @@ class TypingWindow {
  private:
   QString readLine() {
     while (!m_process.canReadLine())
-      if (!m_process.waitForReadyRead(10000)) return QString();
+      if (!m_process.waitForReadyRead(kProgramStartMs)) {
+        ADD_FAILURE() << "waited " << kProgramStartMs / 1000 << " s for the typing window, in vain";
+        return QString();
+      }
     return QString::fromUtf8(m_process.readLine()).trimmed();
   }
   QProcess m_process;

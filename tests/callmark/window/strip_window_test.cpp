@@ -1,3 +1,4 @@
+#include "tests/support/program_start.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/caller_tables.h"
@@ -96,8 +97,7 @@ TEST_F(StripStartUpTest, AStartWaitsOutAnotherPcsMomentaryHoldOnTheCallLog) {
   QProcess otherPc;
   otherPc.start(QStringLiteral(CALL_LOG_WRITER), {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("hold"),
                                                   QStringLiteral("700")});
-  ASSERT_TRUE(otherPc.waitForReadyRead(10'000));
-  ASSERT_EQ(otherPc.readLine().trimmed(), "held");
+  ASSERT_EQ(readyLineOf(otherPc, "the other PC's hold on the call log"), "held");
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   startUp(strip);
