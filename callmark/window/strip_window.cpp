@@ -40,6 +40,10 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   setFixedSize(212, 45);
   placeTopRight();
   buildTrayIcon();
+  m_callTitle = new QTimer(this);
+  m_callTitle->setSingleShot(true);
+  m_callTitle->setInterval(kCallTitleMs);
+  connect(m_callTitle, &QTimer::timeout, this, &TFormMainCallmark::showStates);
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });

@@ -251,15 +251,31 @@ class KeptCallsTest : public CallRecorderTest {
  protected:
   void SetUp() override {
     CallRecorderTest::SetUp();
-    m_recorder.setSpool(&m_spool);
-    m_recorder.rowWaiting = [this](const CallRow& row) { m_waiting.append(row.callKey); };
+    newRun();
+    m_recorder.rowWaiting = [this](const CallRow& row, bool held) {
+      m_waiting.append(row.callKey);
+      m_held.append(held);
+    };
     m_recorder.callWritten = [this](const QString& key, qint64 recNo) { m_written.append({key, recNo}); };
   }
 
-  // Makes the kept entry named name one of a process that ended.
-  void leftByAnEndedProcess(const QString& name) {
-    const QString ended = name.section(u'-', 0, 1) + QStringLiteral("-4194305.call");  // above any pid
-    ASSERT_TRUE(QFile::rename(m_spool.folder() + u'/' + name, m_spool.folder() + u'/' + ended));
+  QString spoolFolder() const { return home() + QStringLiteral("LOG/CIDSPOOL"); }
+
+  // The spool of a new run of the program, which takes in what the runs
+  // before it left.
+  void newRun() {
+    m_spool.reset();
+    m_spool = std::make_unique<CallSpool>(spoolFolder());
+    m_recorder.setSpool(m_spool.get());
+  }
+
+  // Keeps row as a run that ended did: the entry under a process number
+  // that runs no more.
+  void keptByAnEndedRun(const CallRow& row) {
+    CallSpool ended(spoolFolder());
+    const QString name = ended.add(row);
+    const QString renamed = name.section(u'-', 0, 1) + QStringLiteral("-4194305.call");  // above any pid
+    ASSERT_TRUE(QFile::rename(spoolFolder() + u'/' + name, spoolFolder() + u'/' + renamed));
   }
 
   int rowsWithKey(const QString& key) {
@@ -278,8 +294,9 @@ class KeptCallsTest : public CallRecorderTest {
     return row;
   }
 
-  CallSpool m_spool{home() + QStringLiteral("LOG/CIDSPOOL")};
+  std::unique_ptr<CallSpool> m_spool;
   QStringList m_waiting;
+  QList<bool> m_held;
   QList<std::pair<QString, qint64>> m_written;
 };
 
@@ -299,19 +316,21 @@ TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
       {"kept by two processes", false, true},
       {"written and kept by two processes", true, true},
   };
-  writeFile(m_spool.folder() + QStringLiteral("/0000000000000-000001-4194305.call"), QStringLiteral("not a call"));
+  writeFile(spoolFolder() + QStringLiteral("/0000000000000-000001-4194305.call"), QStringLiteral("not a call"));
   for (qsizetype at = 0; at < cases.size(); ++at) {
     const Case& c = cases[at];
     SCOPED_TRACE(c.what);
     const QString key = QStringLiteral("q%1").arg(at);
     if (c.loggedAlready) addRow("SLCIDT.DBF", {{"CIDSNUM", key}, {"CIDDATE", QStringLiteral("2024.03.05")}});
-    leftByAnEndedProcess(m_spool.add(keptRow(key)));
-    if (c.keptTwice) m_spool.add(keptRow(key));
+    keptByAnEndedRun(keptRow(key));
+    newRun();
+    EXPECT_EQ(m_recorder.waitingCalls(), 1);
+    if (c.keptTwice) m_spool->add(keptRow(key));
     EXPECT_EQ(m_recorder.writeSpooled(), QString());
     EXPECT_EQ(rowsWithKey(key), 1);
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
   }
-  EXPECT_EQ(QDir(m_spool.folder()).entryList({QStringLiteral("*.call")}),
+  EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("*.call")}),
             QStringList{QStringLiteral("0000000000000-000001-4194305.call")});
 }
 
@@ -362,7 +381,7 @@ TEST_F(KeptCallsTest, EachCallIsKeptOnThisPcBeforeItsCallerIsLookedUp) {
   };
   for (const std::function<void()>& record : recordings) {
     QList<qsizetype> keptAtLookup;
-    m_onLookup = [&] { keptAtLookup.append(m_spool.count()); };
+    m_onLookup = [&] { keptAtLookup.append(m_spool->count()); };
     const int lookupsBefore = m_lookups;
     record();
     EXPECT_EQ(keptAtLookup, QList<qsizetype>{1});
