@@ -228,21 +228,22 @@ void CallRecorder::writeSlice(qsizetype limit) {
   removeBlankCallRows(log);
   for (const SpooledCall& call : m_spool->pending(limit)) {
     const qint64 recNo = writeKept(log, call.row);
+    reach(QStringLiteral("log.written"));
     m_spool->remove(call.name);
     spooledCallWritten(call, recNo);
   }
 }
 
 void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
-  if (!call.ours) return;  // an earlier run's: the poll shows it
   if (recNo > 0) markSeen(recNo);
-  if (call.name == m_announcing)
+  if (call.name == m_announcing) {
     m_announcedRecNo = recNo;
-  else if (m_shownWaiting.erase(call.name) > 0) {
-    if (callWritten) callWritten(call.row.callKey, recNo);
-  } else {
-    m_writtenEarly.insert(call.name, recNo);
+    return;
   }
+  // A call of this run whose recording is still to come announces its row
+  // then; an earlier run's is old news, shown without a pop-up.
+  if (call.ours && m_shownWaiting.erase(call.name) == 0) m_writtenEarly.insert(call.name, recNo);
+  if (callWritten) callWritten(call.row.callKey, recNo);
 }
 
 qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
@@ -335,6 +336,7 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
     cp949::encode(text);
   selectTag(log, QStringLiteral("CIDDATE"));
   log.append();
+  reach(QStringLiteral("log.appended"));
   try {
     writeRow(log, row);
   } catch (const Failure&) {

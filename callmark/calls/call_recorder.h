@@ -121,8 +121,8 @@ class CallRecorder {
   // is looked up now. Rows left blank by a writer that was stopped go
   // first (blank_call_rows.h). Stops at the first failure, which it returns
   // (empty: the spool is empty, or another process is writing it now);
-  // never throws. The calls of this run shown as waiting go to callWritten
-  // as they are written.
+  // never throws. Every call written goes to callWritten (the grid's
+  // waiting row settles), and none to the poll.
   QString writeSpooled(qsizetype limit = kSlice);
   // How many calls wait in the spool (those held in memory among them),
   // and why the last writeSpooled stopped (empty when it did not).
@@ -170,13 +170,19 @@ class CallRecorder {
   std::function<void(const CallPopup& call)> showCallPopup;
   // A call kept in the spool that the log did not take at once, for the
   // grid (before its pop-up; held: this PC's disk did not take it either,
-  // it is in memory only); and such a call once written (the record of its
-  // row, 0 when it was a later event of a row already logged).
+  // it is in memory only); and a call of the spool once written (the record
+  // of its row, 0 when it was a later event of a row already logged),
+  // whether it was shown waiting or not.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.
   std::function<void(const QString& text)> unusableText;
+  // The points of a call's way into the log, named for the tests that stop
+  // the program there: "log.appended" (its row is in the log, still blank)
+  // and "log.written" (the row is whole, the call still in the spool).
+  // Empty in the programs.
+  std::function<void(const QString& point)> pointReached;
 
  private:
   Outcome recordKept(const KeptCall& kept);
@@ -197,6 +203,9 @@ class CallRecorder {
   qint64 writeKept(dbf::Table& log, CallRow row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
+  void reach(const QString& point) const {
+    if (pointReached) pointReached(point);
+  }
   // The caller of number, or nobody with lookUpLater set when the customer
   // tables cannot be read.
   TCallerData lookUp(const QString& number, bool& lookUpLater);

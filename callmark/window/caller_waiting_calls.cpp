@@ -96,5 +96,7 @@ void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
 
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
   qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
-  m_gridModel->settle(callKey, recNo);
+  // Not shown waiting (its recording still to come): its row joins the grid.
+  if (m_gridModel->settle(callKey, recNo) || recNo <= 0 || m_gridModel->rowOfRecord(recNo) >= 0) return;
+  widenColumnsFor(m_gridModel->appendRecord(recNo));
 }

@@ -312,9 +312,9 @@ class TFormSLCallerMain : public QWidget {
   // a line of the event log with its number, which is nowhere else but on
   // this PC (held: in its memory) until it is written.
   void callWaiting(const CallRow& row, bool held);
-  // A waiting call of this window written into the log at record recNo
-  // (0: a later event of a logged row): its row settles, the event log
-  // says so.
+  // A call of the spool written into the log at record recNo (0: a later
+  // event of a logged row): its waiting row settles, or its row joins the
+  // grid; the event log says so.
   void waitingCallWritten(const QString& callKey, qint64 recNo);
   void spoolWritten(bool setNextTry);
   void showStandingNotice();
