@@ -215,8 +215,8 @@ void CallRecorder::writeSlice(qsizetype limit) {
   m_spool->keepHeld();
   if (m_spool->count() == 0) return;
   if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
-  const std::unique_ptr<QLockFile> turn = m_spool->writeLock();
-  if (!turn) return;  // another process writes them now
+  std::unique_ptr<QLockFile> turn;
+  if (!m_spool->takeWriteTurn(turn)) return;  // another process writes them now
   // A cursor of its own, opened through the data folder each time: a
   // folder that went away and came back (a share reconnected) is reached
   // afresh, and the row is on disk before its call leaves the spool.

@@ -230,12 +230,14 @@ QString CallSpool::holdFailure() const {
   return m_held > 0 ? m_holdFailure : QString();
 }
 
-std::unique_ptr<QLockFile> CallSpool::writeLock() const {
+bool CallSpool::takeWriteTurn(std::unique_ptr<QLockFile>& turn) const {
   QDir().mkpath(m_folder);
-  auto lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/writing.lock"));
+  turn = std::make_unique<QLockFile>(m_folder + QStringLiteral("/writing.lock"));
   // A process that died holding it leaves a stale lock, taken over at once
   // (its age alone never makes it stale).
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return nullptr;
-  return lock;
+  turn->setStaleLockTime(0);
+  if (turn->tryLock(0)) return true;
+  const bool heldElsewhere = turn->error() == QLockFile::LockFailedError;
+  turn.reset();
+  return !heldElsewhere;
 }

@@ -71,7 +71,7 @@ struct SpooledCall {
 // cannot be read is left in place and passed over. Thread-safe: the
 // receivers keep their calls on threads of their own while the user
 // interface writes them into the log. Processes sharing the folder take
-// turns at the log through writeLock().
+// turns at the log through takeWriteTurn().
 class CallSpool {
  public:
   // Reads the entries of processes that ended from folder.
@@ -107,9 +107,11 @@ class CallSpool {
   // Why the last call was held; empty when none is.
   QString holdFailure() const;
 
-  // The right to write the kept calls into the log, held while the lock
-  // lives; null when another process holds it now.
-  std::unique_ptr<QLockFile> writeLock() const;
+  // The right to write the kept calls into the log, held while turn lives;
+  // false when another process holds it now. A folder that cannot hold the
+  // lock's file (a disk full or read-only) holds no other process's calls
+  // either: the turn is given without one.
+  bool takeWriteTurn(std::unique_ptr<QLockFile>& turn) const;
 
  private:
   struct Entry {

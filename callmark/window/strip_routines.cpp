@@ -9,6 +9,7 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
 #include "foundation/widgets/news_windows.h"
 #include "office/backup/restore_recovery.h"
@@ -183,16 +184,15 @@ void TFormMainCallmark::showStates() {
 
 void TFormMainCallmark::announceCall(const CallPopup& call) {
   QApplication::beep();
-  // The strip went with the minimised call window: it comes back, without
-  // the keyboard, with the call in its title.
-  if (isMinimized() || !isVisible()) showWithoutKeyboard(this);
-  setWindowTitle(QStringLiteral("☎ ") + (call.displayedNumber + u' ' + call.name).trimmed());
-  m_callTitle->start();
-  // A balloon stands beside the icon only where a notification area shows
-  // it; elsewhere it would stand off the screen.
+  const QString title = QStringLiteral("전화가 왔습니다");
+  const QString text = (call.displayedNumber + u'\n' + call.name).trimmed();
+  // A notification area puts its balloon beside the icon; without one the
+  // program's own stands inside the screen (the strip is minimised with the
+  // call window, and brought back it would take the keyboard).
   if (m_tray && QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages())
-    m_tray->showMessage(QStringLiteral("전화가 왔습니다"), (call.displayedNumber + u'\n' + call.name).trimmed(),
-                        QSystemTrayIcon::Information, 10'000);
+    m_tray->showMessage(title, text, QSystemTrayIcon::Information, CallBalloon::kShownMs);
+  else
+    m_balloon->showCall(title, text);
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

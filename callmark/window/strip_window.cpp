@@ -5,6 +5,7 @@
 #include "messaging/mail/mail_sender_screen.h"
 
 #include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/callmark_font.h"
 
@@ -40,10 +41,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   setFixedSize(212, 45);
   placeTopRight();
   buildTrayIcon();
-  m_callTitle = new QTimer(this);
-  m_callTitle->setSingleShot(true);
-  m_callTitle->setInterval(kCallTitleMs);
-  connect(m_callTitle, &QTimer::timeout, this, &TFormMainCallmark::showStates);
+  m_balloon = std::make_unique<CallBalloon>();
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });

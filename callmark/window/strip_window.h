@@ -12,10 +12,12 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QMenu;
 class QPushButton;
+class CallBalloon;
 class QSystemTrayIcon;
-class QTimer;
 class TFormSLCallerMain;
 
 // The strip's title.
@@ -85,11 +87,11 @@ class TFormMainCallmark : public QWidget {
   // the caller's name as the caption; a click then opens its record, or
   // starts a new job offer for a caller without one (the pop-up's seam).
   void showLastCall(const CallPopup& call);
-  // A call that came while the call window was minimised: a sound, the
-  // strip back on the screen (it goes with the call window when that is
-  // minimised) with the caller in its title, and a balloon at the icon
-  // where a notification area shows one; none of them takes the keyboard
-  // (the caller button shows the call as for any other).
+  // A call that came while the call window was minimised (and the strip
+  // with it): a sound and the caller in a balloon, at the icon where a
+  // notification area shows one, else inside the screen at its top right
+  // (call_balloon.h); neither takes the keyboard (the caller button shows
+  // the call as for any other).
   void announceCall(const CallPopup& call);
   // A carrier line's lost connection (text), or its return (empty), and
   // the data folder out of reach (why), or back (empty): in the strip's
@@ -115,6 +117,7 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
+  CallBalloon* callBalloon() const { return m_balloon.get(); }
   // The attachment dialogs the record screens open, and the jumps between
   // them.
   RecordAttachments& recordAttachments() { return m_attachments; }
@@ -148,10 +151,7 @@ class TFormMainCallmark : public QWidget {
   CallPopup m_lastCall;
   QString m_lineState;
   QString m_folderState;
-  // A call shown in the title while the call window is minimised, for
-  // this long.
-  static constexpr int kCallTitleMs = 60'000;
-  QTimer* m_callTitle = nullptr;
+  std::unique_ptr<CallBalloon> m_balloon;
   bool m_startTried = false;      // the start's own reach of the data folder is over
   bool m_restoreSettled = false;  // a restore cut short was looked for in the data folder
   bool m_shownOnce = false;
