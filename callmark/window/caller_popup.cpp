@@ -233,7 +233,7 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {
-  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  if (row < 0 || m_recorder->isBusy()) return;
   ShowCallPopup(m_gridModel->popup(row, QStringLiteral("D")));
   loadRowMemo(row);
 }
@@ -293,7 +293,7 @@ bool TFormSLCallerMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormSLCallerMain::gridDoubleClicked(int row) {
-  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  if (row < 0 || m_recorder->isBusy()) return;
   if (!m_gridModel->index(row, CallGridModel::kCustomerNo).data().toString().trimmed().isEmpty())
     runCommand(Command::Info);
   else

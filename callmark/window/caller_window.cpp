@@ -488,11 +488,14 @@ void TFormSLCallerMain::setShowFolderState(std::function<void(const QString& tex
 }
 
 bool TFormSLCallerMain::reachDataFolder() {
-  if (m_callLog) return true;
-  if (m_folderRefused || !m_openDataFolder) return false;
-  if (!m_openDataFolder()) {
-    m_folderRefused = true;
-    return false;
+  if (m_gridLoaded) return true;
+  // A grid that failed to load after the tables opened is loaded again.
+  if (!m_callLog) {
+    if (m_folderRefused || !m_openDataFolder) return false;
+    if (!m_openDataFolder()) {
+      m_folderRefused = true;
+      return false;
+    }
   }
   SetUpCallGrid();
   ReloadCallGrid();
@@ -508,6 +511,7 @@ void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
   m_gridModel->reload();
   m_recorder->rememberLogCount();
+  m_gridLoaded = true;
   showWaitingCalls();
   const int rows = m_gridModel->rowCount();
   fitGridColumns();

@@ -299,8 +299,8 @@ class TFormSLCallerMain : public QWidget {
   void makeRecorder();
   // Keeps each call in the spool on its receiver's thread.
   ArrivalKeeper arrivalKeeper();
-  // Opens the data folder unless the call log is open already: whether it
-  // is. Failure while it cannot be reached.
+  // Opens the data folder and loads the grid unless that is done already:
+  // whether it is. Failure while it cannot be reached.
   bool reachDataFolder();
   // The network poll's steps (caller_popup.cpp).
   void pollCallLog();
@@ -341,6 +341,7 @@ class TFormSLCallerMain : public QWidget {
   std::function<bool()> m_openDataFolder;
   std::function<void(const QString&)> m_showFolderState;
   bool m_folderRefused = false;  // the data folder is of another version
+  bool m_gridLoaded = false;     // the grid has been loaded from the log
   TFormSLCallerBig* m_big = nullptr;
   TFormSLCallerYN* m_autoClose = nullptr;
   QTimer* m_networkTimer = nullptr;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -29,7 +30,11 @@ bool TFormMainCallmark::CallerStartUp() {
   TFormSLCallerMain* calls = callWindow();
   // The data folder's setting is this PC's own; the folder itself may be
   // away, and is reached by the call window once it is back.
-  runShowingFailure([this] { m_dataFolder = openerDataFolder(); });
+  try {
+    m_dataFolder = openerDataFolder();
+  } catch (const Failure& failure) {
+    calls->showStatus(failure.text());  // no folder to reach: the poll says so on
+  }
   calls->setHooks(callerHooks());
   auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig")));
   calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
@@ -51,10 +56,11 @@ bool TFormMainCallmark::CallerStartUp() {
 
 bool TFormMainCallmark::openDataFolder() {
   TFormSLCallerMain* calls = callWindow();
-  if (!m_restoreSettled) {
+  if (!m_restoreSettled && QFileInfo(m_dataFolder).isDir()) {
     // A restore cut short is settled before anything is written into the
     // folder; the start's own try could not while it was away.
-    if (const QString settled = settleCutShortRestore(m_dataFolder); !settled.isEmpty()) calls->showStatus(settled);
+    if (const QString settled = settleCutShortRestore(m_dataFolder); !settled.isEmpty())
+      calls->showStatus(QString(settled).replace(u'\r', u' '));
     m_restoreSettled = true;
   }
   try {

@@ -84,6 +84,38 @@ class DataFolderOutageTest : public CallmarkTest {
     return boxes;
   }
 
+  // count calls on the two PCs' boxes in turn, the first PC's first, one
+  // every gapMs: their numbers, prefix and the call's four digits.
+  static QStringList callInTurn(std::array<std::unique_ptr<SerialLinePair>, 2>& boxes, const QString& prefix,
+                                int count, int gapMs) {
+    QStringList numbers;
+    for (int call = 0; call < count; ++call) {
+      numbers << prefix + QStringLiteral("%1").arg(call, 4, 10, QChar(u'0'));
+      boxes[call % 2]->write(callFrame(numbers.last()));
+      waitUntil([] { return false; }, gapMs);
+    }
+    return numbers;
+  }
+  // The calls of PC pc among those callInTurn made, in order.
+  static QStringList callsOf(int pc, const QStringList& numbers) {
+    QStringList calls;
+    for (qsizetype call = pc; call < numbers.size(); call += 2) calls << numbers[call];
+    return calls;
+  }
+
+  // Each PC's calls among those callInTurn made in the log in the order
+  // they came to its box.
+  void expectEachPcsCallsInOrder(const QStringList& numbers) const {
+    const QStringList inLog = loggedNumbers();
+    for (int pc = 0; pc < 2; ++pc) {
+      const QStringList came = callsOf(pc, numbers);
+      QStringList written;
+      for (const QString& number : inLog)
+        if (came.contains(number)) written << number;
+      EXPECT_EQ(written, came) << "PC " << pc;
+    }
+  }
+
   // The calls a PC keeps on its disk, as their entries hold them:
   // received number -> the moment it reached the PC.
   QMap<QString, QDateTime> keptOn(int pc) const {
@@ -197,12 +229,7 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       std::printf("skipped \"%s\": this machine cannot take the folder away so\n", outage.what);
       continue;
     }
-    QStringList numbers;
-    for (int call = 0; call < 20; ++call) {
-      numbers << QStringLiteral("03177%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
-      boxes[call % 2]->write(callFrame(numbers.last()));
-      waitUntil([] { return false; }, 150);
-    }
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind), 20, 150);
     const bool kept = waitUntil([&] { return first.ask("waiting") == u"10" && second.ask("waiting") == u"10"; }, 20000);
     const QString waiting = first.ask("waiting") + QStringLiteral(" and ") + second.ask("waiting");
     const QString firstStatus = first.ask("status");
@@ -236,14 +263,7 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
     const QStringList inLog = loggedNumbers();
     const QMap<QString, int> logged = counted(inLog);
     for (const QString& number : numbers) EXPECT_EQ(logged.value(number), 1) << number.toStdString();
-    // Each PC's calls in the log in the order they came to its box.
-    for (int pc = 0; pc < 2; ++pc) {
-      QStringList came, written;
-      for (qsizetype call = pc; call < numbers.size(); call += 2) came << numbers[call];
-      for (const QString& number : inLog)
-        if (came.contains(number)) written << number;
-      EXPECT_EQ(written, came) << "PC " << pc;
-    }
+    expectEachPcsCallsInOrder(numbers);
     QStringList grids;
     for (CallmarkPc* pc : {&last, &second}) {
       const QMap<QString, int> inGrid = counted(pc->run("grid"));
@@ -288,13 +308,7 @@ TEST_F(DataFolderOutageTest, StartedWhileTheDataFolderIsAwayEveryCallIsKeptAndWr
       EXPECT_TRUE(pc->ask("status").contains(QStringLiteral("데이터 폴더에 연결하지 못했습니다")))
           << pc->ask("status").toStdString();
     }
-    QStringList numbers, firstPcs;
-    for (int call = 0; call < 20; ++call) {
-      numbers << QStringLiteral("03188%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
-      if (call % 2 == 0) firstPcs << numbers.last();
-      boxes[call % 2]->write(callFrame(numbers.last()));
-      waitUntil([] { return false; }, 150);
-    }
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03188%1").arg(kind), 20, 150);
     const bool kept =
         waitUntil([&] { return first->ask("waiting") == u"10" && second.ask("waiting") == u"10"; }, 20000);
     if (c.firstPcRestarted) {
@@ -303,21 +317,14 @@ TEST_F(DataFolderOutageTest, StartedWhileTheDataFolderIsAwayEveryCallIsKeptAndWr
       ASSERT_TRUE(first->answer().isEmpty());
       EXPECT_EQ(first->ask("waiting"), QStringLiteral("10"));  // the ended run's calls, taken in
     }
-    EXPECT_TRUE(shownOnce(*first, firstPcs));  // waiting in its grid
+    EXPECT_TRUE(shownOnce(*first, callsOf(0, numbers)));  // waiting in its grid
     ASSERT_TRUE(runAll({QStringLiteral("rm %1"), QStringLiteral("mv %1.away %1")}, folder));
     ASSERT_TRUE(kept) << first->ask("waiting").toStdString() << " and " << second.ask("waiting").toStdString();
 
     EXPECT_TRUE(waitUntil([&] { return first->ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
     EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 40000));
     EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
-    const QStringList inLog = loggedNumbers();
-    for (int pc = 0; pc < 2; ++pc) {
-      QStringList came, written;
-      for (qsizetype call = pc; call < numbers.size(); call += 2) came << numbers[call];
-      for (const QString& number : inLog)
-        if (came.contains(number)) written << number;
-      EXPECT_EQ(written, came) << "PC " << pc;
-    }
+    expectEachPcsCallsInOrder(numbers);
   }
 }
 
@@ -422,12 +429,7 @@ TEST_F(DataFolderOutageTest, TwoPcsWithTheAwayNotifierSendOneNoticePerCall) {
     for (CallmarkPc* pc : {&first, &second}) ASSERT_TRUE(pc->answer().isEmpty());
     provider.forget();
     if (c.folderAway) ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder));
-    QStringList numbers;
-    for (int call = 0; call < 10; ++call) {
-      numbers << QStringLiteral("03177%1%2").arg(kind + 5).arg(call, 4, 10, QChar(u'0'));
-      boxes[call % 2]->write(callFrame(numbers.last()));
-      waitUntil([] { return false; }, 300);
-    }
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind + 5), 10, 300);
     if (c.folderAway) {
       EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"5" && second.ask("waiting") == u"5"; }, 20000));
       ASSERT_TRUE(runAll({QStringLiteral("mv %1.away %1")}, folder));
