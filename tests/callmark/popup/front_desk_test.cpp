@@ -3,6 +3,7 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/messaging/sms/scripted_link.h"
 #include "tests/support/window_manager_state.h"
+#include "callmark/calls/call_intake.h"
 #include "callmark/window/call_balloon.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
@@ -222,6 +223,22 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   EXPECT_TRUE(calls->statusLine()->text().endsWith(QStringLiteral("알림이 문자를 보내지 못했습니다: 전송실패 010-9999-0000")))
       << calls->statusLine()->text().toStdString();
   EXPECT_TRUE(boxes.shown().isEmpty());
+
+  // A call that reaches the pop-up more than the limit (10 minutes) after
+  // it came, as after a data folder that held the program, is named, not
+  // sent.
+  provider->failingPhones.clear();
+  const qsizetype sentBefore = provider->addressees.size();
+  calls->recorder()->setClock([] { return QDateTime::currentDateTime().addSecs(-11 * 60); });
+  IncomingCall waited;
+  waited.dateTimeText = QStringLiteral("2024.03.04 13:11");
+  waited.number = QStringLiteral("0299996611");
+  waited.kept = std::make_shared<const KeptCall>(calls->recorder()->intake().keep(waited));
+  calls->recorder()->setClock([] { return QDateTime::currentDateTime(); });
+  calls->RecordIncomingCall(waited);
+  EXPECT_EQ(provider->addressees.size(), sentBefore);
+  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다")))
+      << calls->statusLine()->text().toStdString();
 
   // Closed and opened again by the user, the screen takes the keyboard.
   sender.close();
