@@ -51,7 +51,10 @@ void CallBalloon::showCall(const QString& title, const QString& text) {
 
 QString CallBalloon::text() const { return m_text->text(); }
 
-void CallBalloon::mousePressEvent(QMouseEvent*) { hide(); }
+void CallBalloon::mousePressEvent(QMouseEvent*) {
+  hide();
+  emit clicked();
+}
 
 void CallBalloon::placeInsideTheScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();

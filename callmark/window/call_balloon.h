@@ -10,7 +10,8 @@ class QTimer;
 // right of the screen's work area, below where the strip stands, over
 // every window. It is a tooltip-like window that the window manager
 // neither places nor focuses, so it never takes the keyboard and always
-// stands inside the screen. It goes after kShownMs, or at a click.
+// stands inside the screen. It goes after kShownMs, or at a click, which
+// it tells (clicked) so the call window comes back.
 //
 // User-interface thread only.
 class CallBalloon : public QWidget {
@@ -24,6 +25,9 @@ class CallBalloon : public QWidget {
   // Shows title and text (the caller's number and name) for kShownMs.
   void showCall(const QString& title, const QString& text);
   QString text() const;
+
+ signals:
+  void clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

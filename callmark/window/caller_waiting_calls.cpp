@@ -47,7 +47,8 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
   m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. %2초 후 다시 저장합니다.")
                       .arg(waiting)
                       .arg((m_spoolTimer->remainingTime() + 999) / 1000);
-  if (!failure.isEmpty()) {
+  // Before the data folder is reached the poll's notice says why.
+  if (!failure.isEmpty() && m_callLog) {
     qCWarning(spoolEvents).noquote() << failure;
     m_spoolNotice += QStringLiteral(" (") + failure + u')';
   }
@@ -61,7 +62,7 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
 
 QString TFormSLCallerMain::standingNotice() const {
   QStringList notices;
-  for (const QString* notice : {&m_spoolNotice, &m_pollNotice})
+  for (const QString* notice : {&m_pollNotice, &m_spoolNotice})
     if (!notice->isEmpty()) notices << *notice;
   return notices.join(QStringLiteral("  /  "));
 }

@@ -180,10 +180,11 @@ void TFormMainCallmark::showStates() {
   for (const QString* state : {&m_folderState, &m_lineState})
     if (!state->isEmpty()) states << *state;
   const QString text = states.join(u'\n');
-  QString title = kStripTitle;
-  if (!m_folderState.isEmpty()) title += QStringLiteral(" - 데이터 폴더 연결안됨");
-  if (!m_lineState.isEmpty()) title += QStringLiteral(" - 연결끊김");
-  setWindowTitle(title);
+  // The states first: the strip's narrow title bar shows its beginning.
+  QString marks;
+  if (!m_folderState.isEmpty()) marks += QStringLiteral("[폴더 연결안됨]");
+  if (!m_lineState.isEmpty()) marks += QStringLiteral("[연결끊김]");
+  setWindowTitle(marks.isEmpty() ? kStripTitle : marks + kStripTitle);
   m_callerButton->setToolTip(text);
   if (m_tray) m_tray->setToolTip(text.isEmpty() ? QStringLiteral("CID") : QStringLiteral("CID - ") + text);
 }
@@ -199,6 +200,14 @@ void TFormMainCallmark::announceCall(const CallPopup& call) {
     m_tray->showMessage(title, text, QSystemTrayIcon::Information, CallBalloon::kShownMs);
   else
     m_balloon->showCall(title, text);
+}
+
+void TFormMainCallmark::restoreCallWindow() {
+  restoreStrip();
+  TFormSLCallerMain* calls = callWindow();
+  calls->showNormal();
+  calls->raise();
+  calls->activateWindow();
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

@@ -42,6 +42,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   placeTopRight();
   buildTrayIcon();
   m_balloon = std::make_unique<CallBalloon>();
+  connect(m_balloon.get(), &CallBalloon::clicked, this, &TFormMainCallmark::restoreCallWindow);
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });

@@ -107,6 +107,9 @@ class TFormMainCallmark : public QWidget {
   // end the program ("종료").
   void restoreStrip();
   void hideStrip();
+  // The strip and the call window back on the screen with the keyboard:
+  // the user clicked the balloon of a call.
+  void restoreCallWindow();
   void exitProgram();
 
   QPushButton* callerButton() const { return m_callerButton; }

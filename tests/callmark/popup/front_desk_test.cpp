@@ -440,6 +440,10 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
       << shownRect(balloon->frameGeometry());
   EXPECT_TRUE(balloon->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
       << balloon->text().toStdString();
+  // The user's click on it brings the call window back, with the keyboard.
+  QTest::mouseClick(const_cast<CallBalloon*>(balloon), Qt::LeftButton);
+  EXPECT_FALSE(balloon->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !calls->isMinimized() && keyboardWindowId() == calls->winId(); }, 5000));
   EXPECT_EQ(calls->callGrid()->rowCount(), 10);
   EXPECT_TRUE(strip.callerButton()->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
       << strip.callerButton()->text().toStdString();
@@ -483,7 +487,7 @@ TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorAB
       [&] {
         keys.afterCall(looks++);
         return windowNamed(QStringLiteral("CID 수신내역")).contains(u"CID 수신내역") &&
-               windowNamed(QStringLiteral("구인구직")).contains(u"데이터 폴더 연결안됨");
+               windowNamed(QStringLiteral("구인구직")).contains(u"[폴더 연결안됨]");
       },
       15000);
   keys.finish();

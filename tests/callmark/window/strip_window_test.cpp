@@ -137,7 +137,7 @@ TEST_F(StripStartUpTest, StartedWhileTheDataFolderIsAwayTheCallsAreKeptAndWritte
   EXPECT_TRUE(strip.callerButton()->isEnabled());
   EXPECT_TRUE(calls->isVisible());
   EXPECT_TRUE(calls->statusLine()->text().contains(u"SLCIDT.DBF")) << calls->statusLine()->text().toStdString();
-  EXPECT_TRUE(strip.windowTitle().contains(u"데이터 폴더 연결안됨")) << strip.windowTitle().toStdString();
+  EXPECT_TRUE(strip.windowTitle().contains(u"[폴더 연결안됨]")) << strip.windowTitle().toStdString();
   EXPECT_TRUE(strip.trayIcon()->toolTip().contains(u"SLCIDT.DBF"));
 
   EXPECT_EQ(calls->RecordIncomingCall({1, 1, {}, QStringLiteral("2024.03.06 12:00"), QStringLiteral("0317770000"), {}, {}}),
