@@ -12,6 +12,7 @@
 #include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
 #include "foundation/widgets/news_windows.h"
+#include "office/backup/folder_users.h"
 #include "office/backup/restore_recovery.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
@@ -61,6 +62,9 @@ bool TFormMainCallmark::openDataFolder() {
     // folder; the start's own try could not while it was away.
     if (const QString settled = settleCutShortRestore(m_dataFolder); !settled.isEmpty())
       calls->showStatus(QString(settled).replace(u'\r', u' '));
+    // A program started while the folder was away marks it now, so that a
+    // restore names it. Not checked, as at start.
+    markFolderUse(m_dataFolder, QApplication::applicationName());
     m_restoreSettled = true;
   }
   try {

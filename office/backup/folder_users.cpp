@@ -103,6 +103,8 @@ QString FolderUser::shown() const {
 
 bool markFolderUse(const QString& dataFolder, const QString& program) {
   OwnMarker& own = ownMarker();
+  if (own.fd != -1 && QFileInfo(own.path).absolutePath() == QFileInfo(usersFolder(dataFolder)).absoluteFilePath())
+    return true;
   if (own.fd != -1) {
     removeMarker(own.path, own.fd);
     own.fd = -1;

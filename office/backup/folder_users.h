@@ -31,7 +31,8 @@ struct FolderUser {
 };
 
 // Marks this process as program using dataFolder until the process ends;
-// a later call for another folder moves the mark. Returns false when the
+// a later call for the same folder keeps the mark, one for another folder
+// moves it. Returns false when the
 // folder's LOG cannot be written (the program still runs; a restore then
 // cannot name it).
 bool markFolderUse(const QString& dataFolder, const QString& program);

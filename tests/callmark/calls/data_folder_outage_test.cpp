@@ -6,6 +6,7 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/callmark_pc_process.h"
 #include "callmark/calls/blank_call_rows.h"
+#include "office/backup/folder_users.h"
 #include "tests/support/loopback_form_host.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/serial_line_pair.h"
@@ -325,6 +326,8 @@ TEST_F(DataFolderOutageTest, StartedWhileTheDataFolderIsAwayEveryCallIsKeptAndWr
     EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 40000));
     EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
     expectEachPcsCallsInOrder(numbers);
+    // Both programs mark the folder once it is back, so a restore names them.
+    EXPECT_EQ(folderUsers(folder).size(), 2);
   }
 }
 
