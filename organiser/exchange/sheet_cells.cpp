@@ -1,5 +1,7 @@
 #include "organiser/exchange/sheet_cells.h"
 
+#include "foundation/routines/text_routines.h"
+
 #include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 
@@ -24,9 +26,7 @@ constexpr int kLastSerialDay = 2958465;  // 9999-12-31
 }  // namespace
 
 QString sheetMemo(const QString& cell, bool ownExport) {
-  if (ownExport) return cell;
-  QString memo = cell;
-  return memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  return ownExport ? cell : xCrLfLines(cell);
 }
 
 std::optional<QString> sheetDate(const QString& cell) {
