@@ -101,6 +101,10 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
 
   QTest::keyClick(screen.get(), Qt::Key_F5);
   EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(2), 실패(1)"));
+  // The send's message says what became of each document.
+  const QStringList keys = rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX28")});
+  EXPECT_EQ(lastMessage(), "0000000001: 연동완료 " + keys[0].mid(1) + "\r0000000002: 연동완료 " + keys[1].mid(1) +
+                               "\r0000000003: ERR-11");
   EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the refused row stays a target
 
   // "발행안함" takes the refused row out of the list.
@@ -156,8 +160,10 @@ TEST_F(EtaxLinkScreenTest, TheSendNamesWhatTheServiceHeldAndListsWhatItSetsAside
 
   click("BitBtnSend");
   ASSERT_EQ(boxes.shown().size(), 1);
+  // One message: the document the service held, then what the send did.
   EXPECT_EQ(lastMessage(), "다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r"
-                           "0000000001 (연동문서번호 pn241214101010123): " + today() + "임시저장");
+                           "0000000001 (연동문서번호 pn241214101010123): " + today() + "임시저장\r\r0000000004: 연동완료 " +
+                           rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX28")}).value(3).mid(1));
   EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);  // the fourth row only
   EXPECT_EQ(violations(), QByteArray());
 }
