@@ -31,7 +31,7 @@ void installTaxLinkServices(TFormSLTaxMain& book, std::function<QWidget*()> link
     // Every request of the book's invoices left open is settled first (each
     // call waits through awaitPeer itself).
     EtaxLink settling;
-    settleEtaxRequests(dataFolder, settling);
+    const QStringList settled = settleEtaxRequests(dataFolder, settling);
     EtaxCancelOutcome outcome;
     awaitPeer(QStringLiteral("전자세금계산서의 연동을 취소하는 중입니다... (%1)").arg(managementKey),
               [&](const net::StopFlag& stop) {
@@ -43,7 +43,7 @@ void installTaxLinkServices(TFormSLTaxMain& book, std::function<QWidget*()> link
                       return etaxWithdrawalPlaces(dataFolder, entry.request.key, answer);
                     });
               });
-    return TaxLinkCancelResult{outcome.cancelled, outcome.key, outcome.resultText};
+    return TaxLinkCancelResult{outcome.cancelled, outcome.key, outcome.resultText, settled};
   };
   book.setServices(std::move(services));
 }
