@@ -71,6 +71,9 @@ struct FaultCase {
   // (the first bill's due).
   bool editDue = false;
   Tamper tamper = Tamper::None;
+  // The run that settles the first (and runs last), when another run of
+  // the same service: every run settles every open request of its service.
+  const char* settledBy = nullptr;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -158,18 +161,21 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(totalPaid(u"2"_s), u"21000"_s);
   }
 
-  void expectCardCancelledOnce() {
+  // The first bill's charge cancelled once, as the service, the bills, the
+  // history and the member's total show; chargedAgain: the bill, failed by
+  // its cancel, was charged anew by the charge run that settled the cancel.
+  void expectCardCancelledOnce(bool chargedAgain) {
     int cancels = 0;
     for (const QJsonObject& line : ledger())
       if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s, u"BCMS98"_s}).first(),
-              u"P1|15|승인취소|0"_s);
+              chargedAgain ? u"P1|11||10000"_s : u"P1|15|승인취소|0"_s);
     QStringList cancelRows;
     for (const QString& row : liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s}))
       if (row.section(u'|', 1, 1) == u"16"_s) cancelRows.append(row);
     EXPECT_EQ(cancelRows, QStringList{u"P1|16|-10000"_s});
-    EXPECT_EQ(totalPaid(u"1"_s), u"1000"_s);
+    EXPECT_EQ(totalPaid(u"1"_s), chargedAgain ? u"11000"_s : u"1000"_s);
     EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202404"_s), {u"BCMS02"_s, u"BCMS21"_s}), QStringList{u"P1|15"_s});
   }
 
@@ -630,6 +636,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_once) {
   const FaultCase& c = GetParam();
   const char* run = workerRun(c.run);
+  const char* next = c.settledBy ? c.settledBy : run;
   // The cancels start from documents charged or issued plainly.
   if (c.run == MoneyRun::CardCancel) runWorkers("charge", "");
   if (c.run == MoneyRun::CashCancel) {
@@ -659,13 +666,13 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (!c.settleFaults.isEmpty()) {
     // The service fails the settling run: what it cannot tell stays open.
     setFaults(c.settleFaults);
-    const QString settling = runWorkers(run, "").join(u'\n');
+    const QString settling = runWorkers(next, "").join(u'\n');
     EXPECT_EQ(bookAgainstJournal(), QString()) << settling.toStdString();
     for (const QString& row : leftOpen)
       if (!row.endsWith(u"|O"_s)) EXPECT_TRUE(openJournalRows().contains(row)) << row.toStdString() << "\n" << settling.toStdString();
   }
   setFaults({});
-  const QString second = runWorkers(run, "").join(u'\n');
+  const QString second = runWorkers(next, "").join(u'\n');
   // What the second run settled of the first is named in its report (a
   // request that never went out needs no word).
   for (const QString& row : leftOpen)
@@ -682,7 +689,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       EXPECT_TRUE(second.contains(u"P3-000001: 출금액이 0원 이하라 보내지 않음"_s)) << second.toStdString();
       break;
     case MoneyRun::CardCancel:
-      expectCardCancelledOnce();
+      expectCardCancelledOnce(c.settledBy != nullptr);
+      if (c.settledBy)
+        EXPECT_TRUE(second.contains(u"P1-000001: 이전 실행의 출금취소(000001) 확인: 출금취소"_s)) << second.toStdString();
       break;
     case MoneyRun::CashIssue: {
       const QStringList rows = bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s});
@@ -775,6 +784,11 @@ std::vector<FaultCase> stopPointCases() {
 
 // The answer lost, late or refused, the service down, two PCs at once.
 std::vector<FaultCase> serviceFaultCases() {
+  const auto settledByAnother = [](const char* name, MoneyRun run, const char* stopAt, const char* settledBy) {
+    FaultCase c{name, run, stopAt, {}};
+    c.settledBy = settledBy;
+    return c;
+  };
   return {
       {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
       {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
@@ -789,6 +803,10 @@ std::vector<FaultCase> serviceFaultCases() {
       {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
       {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
       {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
+      // Killed after the refund: the next charge run books the cancel, and
+      // names it.
+      settledByAnother("card_cancel_stopped_after_the_refund_then_settled_by_the_charge_run", MoneyRun::CardCancel,
+                       "CARD.cancel.sent", "charge"),
       {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
       {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
       {"cash_issue_answer_dropped_then_network_cancel_refused_unnamed", MoneyRun::CashIssue, "", {u"drop"_s}, false,
