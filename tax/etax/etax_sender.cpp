@@ -366,22 +366,35 @@ TTaxBaro taxBaroOfRow(const dbf::Table& headers) {
   return record;
 }
 
-EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
+namespace {
+
+// Settles the requests of the book's invoices left open by earlier runs,
+// then does then(headers, requests) with the book open.
+template <typename Then>
+EtaxSendCount withSettledRequests(const QString& dataFolder, EtaxLink& link, const QDate& today, Then then) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   link.LoadEtaxSettings(dataFolder);
   EtaxSendCount count;
   EtaxRequests requests(dataFolder, link, headers, today, count);
   requests.settle();
-  selectTag(headers, QStringLiteral("SLTAX01"));
-  for (const qint64 recNo : rowsOf(headers, query)) {
-    headers.go(recNo);
-    TTaxBaro record = taxBaroOfRow(headers);
-    const bool update = record.linkState == QStringView(kEtaxToUpdate);
-    if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
-    requests.send(recNo, update, record);
-  }
+  then(headers, requests);
   return count;
+}
+
+}  // namespace
+
+EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
+  return withSettledRequests(dataFolder, link, today, [&](dbf::Table& headers, EtaxRequests& requests) {
+    selectTag(headers, QStringLiteral("SLTAX01"));
+    for (const qint64 recNo : rowsOf(headers, query)) {
+      headers.go(recNo);
+      TTaxBaro record = taxBaroOfRow(headers);
+      const bool update = record.linkState == QStringView(kEtaxToUpdate);
+      if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
+      requests.send(recNo, update, record);
+    }
+  });
 }
 
 void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& today) {
@@ -417,13 +430,7 @@ void markNotToIssue(const QString& dataFolder, qint64 recNo) {
 }
 
 QStringList settleEtaxRequests(const QString& dataFolder, EtaxLink& link, const QDate& today) {
-  dbf::Table headers;
-  xOpenSLTAX(dataFolder, headers, true, false);
-  link.LoadEtaxSettings(dataFolder);
-  EtaxSendCount count;
-  EtaxRequests requests(dataFolder, link, headers, today, count);
-  requests.settle();
-  return count.documents;
+  return withSettledRequests(dataFolder, link, today, [](dbf::Table&, EtaxRequests&) {}).documents;
 }
 
 QList<EtaxSetAside> setAsideRows(const QString& dataFolder, const QString& query) {
