@@ -21,6 +21,8 @@
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed; with
 // "#n" after the point ("VIRT.issue.sent#2"), the n-th time it is reached.
+// With PLACEON_POINTS_FILE naming a file, every point reached is appended
+// to it, a line each, before the stop hook sees it.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/receipts/receipt_bookings.h"
@@ -52,6 +54,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -227,6 +230,17 @@ QList<BookingPlace> placesOf(const QString& dataFolder, RequestJournal& journal,
   return {};
 }
 
+// Notes point in the points file, when one is named, then hands it to the
+// stop hook.
+void recordThenStopAtNamedPoint(const QString& point) {
+  static const QString pointsFile = qEnvironmentVariable("PLACEON_POINTS_FILE");
+  if (!pointsFile.isEmpty()) {
+    QFile file(pointsFile);
+    if (file.open(QIODevice::Append)) file.write(point.toUtf8() + '\n');
+  }
+  stopAtNamedPoint(point);
+}
+
 void check(const QString& dataFolder) {
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   TVirtComm comm(say);
@@ -263,7 +277,7 @@ int main(int argc, char* argv[]) {
     std::fputs("usage: money_run_worker DATA-FOLDER RUN GO\n", stderr);
     return 2;
   }
-  setJournalPointHook(stopAtNamedPoint);
+  setJournalPointHook(recordThenStopAtNamedPoint);
   if (QByteArray(argv[2]) == "check") {
     try {
       check(QString::fromLocal8Bit(argv[1]));

@@ -74,6 +74,9 @@ struct FaultCase {
   // The run that settles the first (and runs last), when another run of
   // the same service: every run settles every open request of its service.
   const char* settledBy = nullptr;
+  // A case stopping after a booking: the places the run lists for it, which
+  // its first document's booking must write, in that order, and no other.
+  QStringList places = {};
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -484,6 +487,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(u"PLACEON_STOP_AT"_s, QString::fromStdString(stopAt));
+      environment.insert(u"PLACEON_POINTS_FILE"_s, pointsFile());
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
       workers.append(worker);
@@ -502,6 +506,23 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       delete worker;
     }
     return said;
+  }
+
+  // Where the workers note every point they reach.
+  QString pointsFile() const { return root() + u"/points.txt"_s; }
+
+  // The places the first booking of the last run wrote, as the points
+  // between prefix "answer" and prefix "booked" name them.
+  QStringList placesBooked(const QString& prefix) const {
+    QStringList places;
+    for (const QString& point : QString::fromUtf8(bytesOf(pointsFile())).split(u'\n', Qt::SkipEmptyParts)) {
+      if (!point.startsWith(prefix)) continue;
+      const QString step = point.mid(prefix.size());
+      if (step == u"answer"_s) places.clear();
+      else if (step == u"booked"_s) break;
+      else if (step != u"row"_s && step != u"marked"_s && step != u"sent"_s) places.append(step);
+    }
+    return places;
   }
 
   // What the book shows against the journal's order: a line per row the
@@ -650,7 +671,12 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     QFile::copy(dataFolder() + u'/' + billFile(kMoneyPeriod), root() + u"/bills-before.dbf"_s);
   }
   setFaults(c.faults);
+  QFile::remove(pointsFile());
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
+  // The listing the stop points are walked by is the booking's own: it
+  // names every place the booking wrote, in order.
+  if (!c.places.isEmpty())
+    EXPECT_EQ(placesBooked(QString::fromStdString(c.stopAt).chopped(u"booked"_s.size())), c.places);
   // The run reached its stop point, and the book agrees with the journal
   // there: no place booked before its answer, none missing after its close.
   if (!c.stopAt.empty()) EXPECT_EQ(m_exitCodes.value(0), 9) << c.stopAt << " was never reached\n" << first.toStdString();
@@ -776,9 +802,12 @@ std::vector<FaultCase> stopPointCases() {
   std::vector<FaultCase> cases;
   for (const Run& run : runs)
     for (const QString& point :
-         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + run.places + QStringList{u"booked"_s})
-      cases.push_back({std::string(run.prefix) + "_stopped_at_" + point.toStdString(), run.run,
-                       (run.service + u'.' + run.kind + u'.' + point).toStdString(), {}});
+         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + run.places + QStringList{u"booked"_s}) {
+      FaultCase c{std::string(run.prefix) + "_stopped_at_" + point.toStdString(), run.run,
+                  (run.service + u'.' + run.kind + u'.' + point).toStdString(), {}};
+      if (point == u"booked"_s) c.places = run.places;
+      cases.push_back(c);
+    }
   return cases;
 }
 
