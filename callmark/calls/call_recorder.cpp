@@ -375,13 +375,32 @@ void CallRecorder::setLastSeenCount(qint64 count) {
   m_blankUnseen.clear();
 }
 
-void CallRecorder::rememberLogCount() {
+void CallRecorder::rememberLogCount(const std::function<QList<qint64>()>& loadGrid) {
   try {
-    setLastSeenCount(callLog().recordCount());
+    dbf::Table& log = callLog();
+    // Read before the load: what comes after it is the poll's.
+    const qint64 count = log.recordCount();
+    std::set<qint64> blank = blankRowsBefore(log, count);
+    const QList<qint64> shown = loadGrid ? loadGrid() : QList<qint64>();
+    setLastSeenCount(count);
+    for (const qint64 recNo : shown) {
+      blank.erase(recNo);
+      if (recNo > count) markSeen(recNo);
+    }
+    m_blankUnseen = std::move(blank);
   } catch (const Failure&) {
     callLogFailed();
     throw;
   }
+}
+
+std::set<qint64> CallRecorder::blankRowsBefore(dbf::Table& log, qint64 count) {
+  std::set<qint64> blank;
+  for (qint64 recNo = count; recNo > std::max<qint64>(0, count - qint64(kBlankRowsWatched)); --recNo) {
+    log.go(recNo);
+    if (!log.isDeleted() && isBlankCallRow(log)) blank.insert(recNo);
+  }
+  return blank;
 }
 
 QList<qint64> CallRecorder::filledBlankRows(dbf::Table& log, qint64 count) {
