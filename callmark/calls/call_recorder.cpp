@@ -359,19 +359,19 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
 // the last seen count stays before them until the poll has shown them.
 void CallRecorder::markSeen(qint64 recNo) {
   if (recNo != m_lastSeenCount + 1) {
-    m_ownUnseen.insert(recNo);
+    m_shownAhead.insert(recNo);
     return;
   }
   m_lastSeenCount = recNo;
-  while (!m_ownUnseen.empty() && *m_ownUnseen.begin() <= m_lastSeenCount + 1) {
-    m_lastSeenCount = std::max(m_lastSeenCount, *m_ownUnseen.begin());
-    m_ownUnseen.erase(m_ownUnseen.begin());
+  while (!m_shownAhead.empty() && *m_shownAhead.begin() <= m_lastSeenCount + 1) {
+    m_lastSeenCount = std::max(m_lastSeenCount, *m_shownAhead.begin());
+    m_shownAhead.erase(m_shownAhead.begin());
   }
 }
 
 void CallRecorder::setLastSeenCount(qint64 count) {
   m_lastSeenCount = count;
-  m_ownUnseen.clear();
+  m_shownAhead.clear();
   m_blankUnseen.clear();
 }
 
@@ -425,7 +425,7 @@ QList<qint64> CallRecorder::takeNewRecords() {
     const qint64 count = log.recordCount();
     QList<qint64> added = filledBlankRows(log, count);
     for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
-      if (m_ownUnseen.count(recNo) != 0) continue;
+      if (m_shownAhead.count(recNo) != 0) continue;
       log.go(recNo);
       if (log.isDeleted()) continue;
       // A row whose writer is at work, or was stopped: watched until it
@@ -438,7 +438,7 @@ QList<qint64> CallRecorder::takeNewRecords() {
       added.append(recNo);
     }
     m_lastSeenCount = count;
-    m_ownUnseen.erase(m_ownUnseen.begin(), m_ownUnseen.upper_bound(count));
+    m_shownAhead.erase(m_shownAhead.begin(), m_shownAhead.upper_bound(count));
     std::sort(added.begin(), added.end());
     return added;
   } catch (const Failure&) {

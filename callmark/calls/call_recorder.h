@@ -162,9 +162,10 @@ class CallRecorder {
   void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
   // The network poll's new rows: those other PCs appended since the last
   // seen count, in record order (a row appended with an older time is as
-  // new as any), deleted ones and this recorder's own passed over. A row
-  // still blank (its writer at work, or stopped) is passed over until it
-  // holds its call, then given with the new rows. Reads the log's header
+  // new as any), deleted ones, this recorder's own and those the grid's
+  // load showed already passed over. A row still blank (its writer at
+  // work, or stopped) is passed over until it holds its call, then given
+  // with the new rows. Reads the log's header
   // and the new rows only. The count read becomes the last seen, also when
   // it is smaller (rows were removed elsewhere), which gives no rows.
   QList<qint64> takeNewRecords();
@@ -230,7 +231,7 @@ class CallRecorder {
   CallIntake m_intake;
   bool m_busy = false;
   qint64 m_lastSeenCount = 0;
-  std::set<qint64> m_ownUnseen;    // rows past the last seen count shown already: own, or loaded
+  std::set<qint64> m_shownAhead;   // rows past the last seen count shown already: own, or loaded
   std::set<qint64> m_blankUnseen;  // rows found blank, watched by the poll
   CallSpool* m_spool = nullptr;
   // The calls of this run shown as waiting rows, by entry; and those the
