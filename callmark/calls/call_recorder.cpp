@@ -359,29 +359,48 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
 // the last seen count stays before them until the poll has shown them.
 void CallRecorder::markSeen(qint64 recNo) {
   if (recNo != m_lastSeenCount + 1) {
-    m_ownUnseen.insert(recNo);
+    m_shownAhead.insert(recNo);
     return;
   }
   m_lastSeenCount = recNo;
-  while (!m_ownUnseen.empty() && *m_ownUnseen.begin() <= m_lastSeenCount + 1) {
-    m_lastSeenCount = std::max(m_lastSeenCount, *m_ownUnseen.begin());
-    m_ownUnseen.erase(m_ownUnseen.begin());
+  while (!m_shownAhead.empty() && *m_shownAhead.begin() <= m_lastSeenCount + 1) {
+    m_lastSeenCount = std::max(m_lastSeenCount, *m_shownAhead.begin());
+    m_shownAhead.erase(m_shownAhead.begin());
   }
 }
 
 void CallRecorder::setLastSeenCount(qint64 count) {
   m_lastSeenCount = count;
-  m_ownUnseen.clear();
+  m_shownAhead.clear();
   m_blankUnseen.clear();
 }
 
-void CallRecorder::rememberLogCount() {
+void CallRecorder::rememberLogCount(const std::function<QList<qint64>()>& loadGrid) {
   try {
-    setLastSeenCount(callLog().recordCount());
+    dbf::Table& log = callLog();
+    // Read before the load: what comes after it is the poll's.
+    const qint64 count = log.recordCount();
+    std::set<qint64> blank = blankRowsBefore(log, count);
+    const QList<qint64> shown = loadGrid ? loadGrid() : QList<qint64>();
+    setLastSeenCount(count);
+    for (const qint64 recNo : shown) {
+      blank.erase(recNo);
+      if (recNo > count) markSeen(recNo);
+    }
+    m_blankUnseen = std::move(blank);
   } catch (const Failure&) {
     callLogFailed();
     throw;
   }
+}
+
+std::set<qint64> CallRecorder::blankRowsBefore(dbf::Table& log, qint64 count) {
+  std::set<qint64> blank;
+  for (qint64 recNo = count; recNo > std::max<qint64>(0, count - qint64(kBlankRowsWatched)); --recNo) {
+    log.go(recNo);
+    if (!log.isDeleted() && isBlankCallRow(log)) blank.insert(recNo);
+  }
+  return blank;
 }
 
 QList<qint64> CallRecorder::filledBlankRows(dbf::Table& log, qint64 count) {
@@ -406,7 +425,7 @@ QList<qint64> CallRecorder::takeNewRecords() {
     const qint64 count = log.recordCount();
     QList<qint64> added = filledBlankRows(log, count);
     for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
-      if (m_ownUnseen.count(recNo) != 0) continue;
+      if (m_shownAhead.count(recNo) != 0) continue;
       log.go(recNo);
       if (log.isDeleted()) continue;
       // A row whose writer is at work, or was stopped: watched until it
@@ -419,7 +438,7 @@ QList<qint64> CallRecorder::takeNewRecords() {
       added.append(recNo);
     }
     m_lastSeenCount = count;
-    m_ownUnseen.erase(m_ownUnseen.begin(), m_ownUnseen.upper_bound(count));
+    m_shownAhead.erase(m_shownAhead.begin(), m_shownAhead.upper_bound(count));
     std::sort(added.begin(), added.end());
     return added;
   } catch (const Failure&) {

@@ -152,13 +152,20 @@ class CallRecorder {
   // still to come (takeNewRecords).
   qint64 lastSeenCount() const { return m_lastSeenCount; }
   void setLastSeenCount(qint64 count);
-  // Takes the log's record count now as the last seen.
-  void rememberLogCount();
+  // Takes the log's record count now as the last seen, the rows still
+  // blank then (their writers at work) watched by the poll until they hold
+  // their call. With loadGrid, the count is read before the grid is loaded
+  // by it (it returns the records the grid shows): a row another PC
+  // appends while the grid loads comes with the poll unless the grid
+  // showed it, and a row still blank, which a load by tag passes over,
+  // comes once its writer is done.
+  void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
   // The network poll's new rows: those other PCs appended since the last
   // seen count, in record order (a row appended with an older time is as
-  // new as any), deleted ones and this recorder's own passed over. A row
-  // still blank (its writer at work, or stopped) is passed over until it
-  // holds its call, then given with the new rows. Reads the log's header
+  // new as any), deleted ones, this recorder's own and those the grid's
+  // load showed already passed over. A row still blank (its writer at
+  // work, or stopped) is passed over until it holds its call, then given
+  // with the new rows. Reads the log's header
   // and the new rows only. The count read becomes the last seen, also when
   // it is smaller (rows were removed elsewhere), which gives no rows.
   QList<qint64> takeNewRecords();
@@ -214,6 +221,9 @@ class CallRecorder {
   // The rows seen blank by the poll that hold their call now, forgetting
   // those deleted or gone.
   QList<qint64> filledBlankRows(dbf::Table& log, qint64 count);
+  // The rows among the last kBlankRowsWatched up to count that are blank
+  // now.
+  std::set<qint64> blankRowsBefore(dbf::Table& log, qint64 count);
 
   dbf::Table* m_callLog = nullptr;
   bool m_callLogFailed = false;
@@ -221,8 +231,8 @@ class CallRecorder {
   CallIntake m_intake;
   bool m_busy = false;
   qint64 m_lastSeenCount = 0;
-  std::set<qint64> m_ownUnseen;    // own rows past the last seen count
-  std::set<qint64> m_blankUnseen;  // rows the poll found blank
+  std::set<qint64> m_shownAhead;   // rows past the last seen count shown already: own, or loaded
+  std::set<qint64> m_blankUnseen;  // rows found blank, watched by the poll
   CallSpool* m_spool = nullptr;
   // The calls of this run shown as waiting rows, by entry; and those the
   // spool wrote before their recording came to them (their record).

@@ -509,8 +509,12 @@ void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_call
 
 void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
-  m_gridModel->reload();
-  m_recorder->rememberLogCount();
+  m_recorder->rememberLogCount([this] {
+    m_gridModel->reload();
+    QList<qint64> shown;
+    for (int row = 0; row < m_gridModel->rowCount(); ++row) shown.append(m_gridModel->recNo(row));
+    return shown;
+  });
   m_gridLoaded = true;
   showWaitingCalls();
   const int rows = m_gridModel->rowCount();

@@ -192,6 +192,63 @@ TEST_F(CallRecorderTest, ThePollStillFindsAnotherPcsRowsLoggedBeforeOwnCalls) {
   EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
 }
 
+// Another PC writes a call while this PC loads its grid: the poll brings
+// it once, whether the load showed it, passed over it, or met its row still
+// blank (its writer at work, the row in no tag yet).
+TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads) {
+  // The other PC's writer: a row appended is blank until its call is in.
+  class OtherPc {
+   public:
+    explicit OtherPc(const QString& path) {
+      m_log.setTableName(path);
+      m_log.open();
+    }
+    qint64 append() {
+      m_log.append();
+      return m_log.recNo();
+    }
+    void write(const QString& callKey) {
+      m_log.setText(u"CIDDATE", QStringLiteral("2024.03.05"));
+      m_log.setText(u"CIDSNUM", callKey);
+      m_log.commit();
+      m_log.unlockRecord();
+    }
+
+   private:
+    dbf::Table m_log;
+  };
+  const struct {
+    const char* what;
+    bool blankBefore;        // its row appended, still blank, as the load begins
+    bool writtenInTheLoad;   // its call written (its row appended first) while the grid loads
+    bool shownByTheLoad;
+  } cases[] = {
+      {"appended and written while the grid loads, passed over by the load", false, true, false},
+      {"appended and written while the grid loads, shown by the load", false, true, true},
+      {"still blank as the grid loads, written after", true, false, false},
+      {"blank as the load begins, written and shown by it", true, true, true},
+  };
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    OtherPc other(dataPath(QStringLiteral("SLCIDT.DBF")));
+    const QString callKey = QStringLiteral("q9%1").arg(kind);
+    qint64 row = c.blankBefore ? other.append() : 0;
+    m_recorder.rememberLogCount([&] {
+      if (!c.writtenInTheLoad) return QList<qint64>();
+      if (row == 0) row = other.append();
+      other.write(callKey);
+      return c.shownByTheLoad ? QList<qint64>{row} : QList<qint64>();
+    });
+    if (!c.writtenInTheLoad) {
+      EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());  // never shown blank
+      other.write(callKey);
+    }
+    EXPECT_EQ(m_recorder.takeNewRecords(), c.shownByTheLoad ? QList<qint64>() : QList<qint64>{row});
+    EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  }
+}
+
 // Characters the log cannot hold and an impossible time never stop a call:
 // they are left out or replaced, and told.
 TEST_F(CallRecorderTest, OutsideTextsTheLogCannotHoldNeverStopACall) {

@@ -176,12 +176,26 @@ class DataFolderOutageTest : public CallmarkTest {
     return once == numbers.size();
   }
 
-  // Each of numbers once in the PC's grid, and no row without a call.
-  static bool shownOnce(CallmarkPc& pc, const QStringList& numbers) {
+  // Each of numbers once in the PC's grid, and no row without a call; a
+  // failure tells what the grid held: its rows, the numbers it showed never
+  // or more than once, and its blank rows.
+  static testing::AssertionResult shownOnce(CallmarkPc& pc, const QStringList& numbers) {
     const QStringList grid = pc.run("grid");
     const QMap<QString, int> shown = counted(grid);
-    return !grid.contains(QString()) &&
-           std::all_of(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return shown.value(number) == 1; });
+    QStringList faults;
+    for (const QString& number : numbers)
+      if (const int times = shown.value(number); times != 1) faults << QStringLiteral("%1 %2 times").arg(number).arg(times);
+    if (const int blank = shown.value(QString()); blank > 0) faults << QStringLiteral("%1 blank rows").arg(blank);
+    if (faults.isEmpty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << grid.size() << " rows in the grid, " << numbers.size() << " calls: "
+                                       << faults.join(QStringLiteral(", ")).toStdString();
+  }
+  // Waits up to ms for both PCs' grids to show each of numbers once; a
+  // failure names the PC and what its grid held at the end.
+  static void expectBothShowOnce(CallmarkPc& first, CallmarkPc& second, const QStringList& numbers, int ms) {
+    waitUntil([&] { return shownOnce(first, numbers) && shownOnce(second, numbers); }, ms);
+    EXPECT_TRUE(shownOnce(first, numbers)) << "the first PC's grid, after " << ms / 1000 << " s";
+    EXPECT_TRUE(shownOnce(second, numbers)) << "the second PC's grid, after " << ms / 1000 << " s";
   }
 };
 
@@ -323,7 +337,7 @@ TEST_F(DataFolderOutageTest, StartedWhileTheDataFolderIsAwayEveryCallIsKeptAndWr
     ASSERT_TRUE(kept) << first->ask("waiting").toStdString() << " and " << second.ask("waiting").toStdString();
 
     EXPECT_TRUE(waitUntil([&] { return first->ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
-    EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 40000));
+    expectBothShowOnce(*first, second, numbers, 40000);
     EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
     expectEachPcsCallsInOrder(numbers);
     // Both programs mark the folder once it is back, so a restore names them.
@@ -389,7 +403,8 @@ TEST_F(DataFolderOutageTest, CallsAreKeptAndStampedAsTheyComeWhileTheLogIsLocked
     }
     EXPECT_TRUE(waitUntil([&] { return pc->ask("waiting") == u"0"; }, 30000)) << pc->ask("status").toStdString();
     EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
-    EXPECT_TRUE(waitUntil([&] { return shownOnce(*pc, numbers); }, 10000));
+    waitUntil([&] { return shownOnce(*pc, numbers); }, 10000);
+    EXPECT_TRUE(shownOnce(*pc, numbers));
     dbf::Table log;
     log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
     log.open();
@@ -437,7 +452,7 @@ TEST_F(DataFolderOutageTest, TwoPcsWithTheAwayNotifierSendOneNoticePerCall) {
       EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"5" && second.ask("waiting") == u"5"; }, 20000));
       ASSERT_TRUE(runAll({QStringLiteral("mv %1.away %1")}, folder));
     }
-    EXPECT_TRUE(waitUntil([&] { return shownOnce(first, numbers) && shownOnce(second, numbers); }, 40000));
+    expectBothShowOnce(first, second, numbers, 40000);
     waitUntil([] { return false; }, 4000);  // two polls more: a notice sent late would be in by now
     QMap<QString, int> notices;
     for (const LoopbackFormHost::Request& request : provider.requests()) {
@@ -489,7 +504,7 @@ TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNo
     ASSERT_TRUE(first->answer().isEmpty());
     boxes[0]->write(callFrame(numbers[1]));
     EXPECT_TRUE(waitUntil([&] { return first->ask("waiting") == u"0"; }, 20000));
-    EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 20000));
+    expectBothShowOnce(*first, second, numbers, 20000);
     EXPECT_EQ(blankRows(), 0);
     EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
   }
