@@ -219,6 +219,8 @@ void TFormExcel2DBF::setImport(const SheetImport& import) {
   BatchScope = import.scope;
   ListsRefusals = import.listsRefusals;
   OnBatchBegin = import.begin;
+  OnReplacing = import.replacing;
+  OnFinish = import.finish;
 }
 
 bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
@@ -234,6 +236,8 @@ SheetImport TFormExcel2DBF::sheetImport() const {
   import.initAllowed = initAllowed();
   import.listsRefusals = ListsRefusals;
   import.begin = OnBatchBegin;
+  import.replacing = OnReplacing;
+  import.finish = OnFinish;
   return import;
 }
 

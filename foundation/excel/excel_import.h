@@ -92,13 +92,18 @@ class TFormExcel2DBF : public QDialog {
   QString BatchScope;
   // The importer rewrites the batch error list and lists its refusals itself.
   bool ListsRefusals = false;
-  // The importer's start of a batch (SheetImport::begin).
+  // The importer's start of a batch (SheetImport::begin), the table it
+  // replaces in mode "init" (SheetImport::replacing) and its end
+  // (SheetImport::finish).
   std::function<void(const QString& journalFile, bool goingOn)> OnBatchBegin;
+  std::function<void(dbf::Table* replaced)> OnReplacing;
+  std::function<void()> OnFinish;
   // The data folder of the batch log; openerDataFolder() when empty.
   QString DataFolder;
 
   // Takes what an importer hands every run (sheet_import.h): the row
-  // function, caption rule, target, batch name, refusal list and batch start.
+  // function, caption rule, target, batch name, refusal list, batch start,
+  // replaced table and end.
   void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.

@@ -185,13 +185,15 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
 
   RefusalList refusals(import.listsRefusals);
   int sheetRow = 0;
+  // The rows of mode "init" reach the books only all at once, at the end:
+  // the batch holds none of them as applied before then.
   const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
-    log.rowStarting(sheetRow);
+    if (!init) log.rowStarting(sheetRow);
     const QString answer =
         import.importNumberedRow ? import.importNumberedRow(sheetRow, rowMode, cells) : import.importRow(rowMode, cells);
     passImportPoint(sheetRow, "written");
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
-    log.rowDone(sheetRow);
+    if (!init) log.rowDone(sheetRow);
     passImportPoint(sheetRow, "done");
     return answer;
   };
@@ -213,15 +215,20 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   try {
     if (init) {
       bool kept = false;
-      result.counts = importRowsReplacing(
-          *import.target, rows, importRow, emptied, rowProgress, firstRow,
-          [&](const ImportCounts& counts) {
-            if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
-            return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
-                                "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
-                                "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
-          },
-          &kept);
+      const auto keep = [&](const ImportCounts& counts) {
+        if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
+        return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
+                            "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
+                            "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
+      };
+      result.counts = importRowsReplacing(*import.target, rows, importRow,
+                                          {.emptied = emptied,
+                                           .progress = rowProgress,
+                                           .firstRow = firstRow,
+                                           .keep = keep,
+                                           .replacing = import.replacing,
+                                           .finish = import.finish},
+                                          &kept);
       if (!kept) {
         log.cancel();
         QFile::remove(journal);
@@ -230,6 +237,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       }
     } else {
       result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
+      if (import.finish) import.finish();
       if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
         log.cancel();
         QFile::remove(journal);

@@ -1,5 +1,7 @@
 #include "placement/imports/ledger_import.h"
 
+#include "foundation/excel/replaced_rows.h"
+
 #include "office/agency/record_keys.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -272,7 +274,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
 }
 
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
-                        const QStringList& cells) {
+                        const QStringList& cells, dbf::Table* replaced) {
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
   const QString refusal = rowRefusal(import, table, cells);
@@ -289,6 +291,7 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
     table.commit();
   } else {
     AppendedRow row(table);
+    if (replaced && seekLiveRow(*replaced, import.codeField, code)) startFromReplacedRow(*replaced, table);
     writeColumns(import, table, cells);
     table.commit();
     row.written();

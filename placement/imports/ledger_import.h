@@ -106,9 +106,11 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // or appended, under its row lock, with its search keys, and committed.
 // Line breaks in a cell become blanks, unless the sheet is the ledger's own
 // export (ownExport). Fields without a column keep their values (blank in
-// an appended row).
+// an appended row; in mode "init" an appended row whose code replaced, the
+// table being replaced, holds live starts from that record, so its fields
+// without a column are kept: replaced_rows.h).
 // REQUIRES: table is open on the import's ledger table, in the order of the
 // tag named codeField and without a filter (CodeOrder in code_order.h), so
 // that every row of a code is seen.
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
-                        const QStringList& cells);
+                        const QStringList& cells, dbf::Table* replaced = nullptr);

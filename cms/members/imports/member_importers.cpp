@@ -7,6 +7,7 @@
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/excel/field_width.h"
+#include "foundation/excel/replaced_rows.h"
 #include "foundation/routines/address_routines.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
@@ -34,17 +35,29 @@ QString cell(const QStringList& cells, int index) { return cells.value(index); }
 
 bool skipsExisting(const QString& mode) { return mode == u"skip" || mode == u"init"; }
 
-// Seeks the member of customer in SLCMS01 order; appends a blank one (an
-// auto-transfer member) when absent. A member without a unique id gets the
-// one its customer number gives. The row is locked on return.
-// Moves to the member of customer, locked, or appends one; true when it was
-// appended.
-bool editMember(dbf::Table& members, const QString& customer) {
-  members.setOrder(members.orderOf(u"SLCMS01"));
-  const bool added = !members.seek(customer);
+// Moves to the member of customer in SLCMS01 order; false when table holds
+// none (or is null).
+bool seekMember(dbf::Table* table, const QString& customer) {
+  if (!table) return false;
+  table->setOrder(table->orderOf(u"SLCMS01"));
+  return table->seek(customer);
+}
+
+// Moves to the member of customer, locked, or appends one (an auto-transfer
+// member); true when a new member was appended. In mode "init" the member
+// the replaced table held comes back whole, to be written over by the
+// sheet's columns: it is no new member. A member without a unique id gets
+// the one its customer number gives.
+bool editMember(dbf::Table& members, const QString& customer, dbf::Table* replaced) {
+  bool added = !seekMember(&members, customer);
   if (added) {
     members.append();
-    members.setText(u"SLCMS51", u"1");
+    if (seekMember(replaced, customer)) {
+      startFromReplacedRow(*replaced, members);
+      added = false;
+    } else {
+      members.setText(u"SLCMS51", u"1");
+    }
   } else {
     members.lockRecord();
   }
@@ -142,9 +155,16 @@ void TSLCashGuestimport::listFailure(const QString& text) {
   m_list.Add(xIntToStrPad(m_failures, 4) + text);
 }
 
-void TSLCashGuestimport::listKnownPayer(const QString& reference, const QString& name, const QString& payer) {
+void TSLCashGuestimport::listKnownPayer(const dbf::Table& member, const QString& reference, const QString& name,
+                                        const QString& payer) {
   listFailure(u"  [승인회원] "_s + reference + u" - "_s + xPadRight(name, 16) + u" - "_s +
-              m_members.text(u"SLCMS02").trimmed() + u" -> "_s + payer + u" (납부자번호 유지)"_s);
+              member.text(u"SLCMS02").trimmed() + u" -> "_s + payer + u" (납부자번호 유지)"_s);
+}
+
+const dbf::Table* TSLCashGuestimport::storedMember(const QString& customer) {
+  if (seekMember(&m_members, customer)) return &m_members;
+  if (seekMember(m_replaced, customer)) return m_replaced;
+  return nullptr;
 }
 
 QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
@@ -194,7 +214,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   const auto write = [&](dbf::Table& members, const QString& payer) {
     // The bank's state of a member and the day it approved the account are
     // the bank's: a sheet sets them for a new member only.
-    if (editMember(members, customer)) {
+    if (editMember(members, customer, m_replaced)) {
       members.setText(u"SLCMS21", state);
       members.setText(u"SLCMS22", cell(cells, 12));
     }
@@ -215,10 +235,10 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     finishRow(members);
   };
   // A member rewritten without a payer number keeps the one it has.
-  if (isNoPayerNumber(payer) && m_members.seek(customer) && !xIsBlank(m_members.text(u"SLCMS02")))
-    payer = m_members.text(u"SLCMS02");
-  if (m_members.seek(customer) && replacesKnownPayer(m_members, payer)) {
-    listKnownPayer(cell(cells, 0), name, payer);
+  const dbf::Table* stored = storedMember(customer);
+  if (isNoPayerNumber(payer) && stored && !xIsBlank(stored->text(u"SLCMS02"))) payer = stored->text(u"SLCMS02");
+  if (stored && replacesKnownPayer(*stored, payer)) {
+    listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
   }
   const PayerNumberResult taken = isNoPayerNumber(payer)
@@ -276,12 +296,11 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
                   xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
     return u"E"_s;
   }
-  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
-  if (m_members.seek(key) && replacesKnownPayer(m_members, payer)) {
-    listKnownPayer(cell(cells, 0), name, payer);
+  if (const dbf::Table* stored = storedMember(key); stored && replacesKnownPayer(*stored, payer)) {
+    listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
   }
-  const bool added = editMember(m_members, key);
+  const bool added = editMember(m_members, key, m_replaced);
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name.trimmed());
@@ -331,7 +350,7 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
     key = xPadLeft(QString::number(number), 10);
   }
   const QString name = cell(cells, 1);
-  editMember(m_members, key);
+  editMember(m_members, key, m_replaced);
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name);

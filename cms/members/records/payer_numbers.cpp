@@ -6,6 +6,11 @@
 #include "placement/records/write_guards.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,6 +21,46 @@ const QString kField = QStringLiteral("SLCMS02");
 // A candidate that does not fit the field is no candidate: cut, it would be
 // one that may be taken.
 bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(candidate) <= kWidth; }
+
+// The highest number of each kind ever handed out or kept, the kind being
+// the text before a number's last run of digits ("" for "00000000012",
+// "260314-" for "260314-0001"), in the data folder's LOG/SLNUMBER.INI. The
+// members that held a number may all be gone (an import that replaced the
+// member table, a pack); the bank still knows them by it.
+class PayerNumberMarks {
+ public:
+  explicit PayerNumberMarks(const dbf::Table& members)
+      : m_file(fs::resolveCase(members.folder() + QStringLiteral("/LOG/SLNUMBER.INI"))) {}
+
+  // The highest number of candidate's kind handed out, when candidate is
+  // not above it; empty when it is.
+  QString reaching(const QString& candidate) const {
+    const auto [kind, tail] = split(candidate);
+    const QString mark = ini::readValue(m_file, kSection, keyOf(kind), QString());
+    if (mark.isEmpty() || tail.isEmpty() || tail.toLongLong() > mark.toLongLong()) return {};
+    return kind + xPadLeft(mark, tail.size(), u'0');
+  }
+  // number was handed out or kept.
+  void raise(const QString& number) {
+    const auto [kind, tail] = split(number.trimmed());
+    if (tail.isEmpty() || !reaching(number.trimmed()).isEmpty()) return;
+    QDir().mkpath(QFileInfo(m_file).path());
+    ini::writeValue(m_file, kSection, keyOf(kind), QString::number(tail.toLongLong()));
+  }
+
+ private:
+  static inline const QString kSection = QStringLiteral("SLCMS02");
+
+  static std::pair<QString, QString> split(const QString& number) {
+    qsizetype at = number.size();
+    while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
+    return {number.left(at), number.mid(at)};
+  }
+  // A settings key cannot be empty.
+  static QString keyOf(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
+
+  QString m_file;
+};
 
 }  // namespace
 
@@ -49,14 +94,25 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
                                   const std::function<void(dbf::Table& members, const QString& number)>& write) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
+  PayerNumberMarks marks(members);
   QString candidate;
   {
     dbf::ShowDeletedRows everyRow;
     candidate = rule.first(members);
-    // The whole field is sought: a short candidate is no prefix of a longer number.
-    while (fits(candidate) && members.seek(xPadRight(candidate, kWidth))) candidate = rule.next(candidate);
+    // The whole field is sought: a short candidate is no prefix of a longer
+    // number. A number once handed out is passed over whether a member holds
+    // it still or not.
+    while (fits(candidate)) {
+      if (const QString reached = marks.reaching(candidate); !reached.isEmpty())
+        candidate = rule.next(reached);
+      else if (members.seek(xPadRight(candidate, kWidth)))
+        candidate = rule.next(candidate);
+      else
+        break;
+    }
   }
   if (!fits(candidate)) return {QString(), rule.exhausted};
+  marks.raise(candidate);
   write(members, candidate);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
@@ -73,6 +129,7 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
       return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
                              .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
   }
+  PayerNumberMarks(members).raise(number);
   write(members, number);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();

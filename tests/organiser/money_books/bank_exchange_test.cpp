@@ -52,11 +52,14 @@ class BankExchangeTest : public MoneyFolderTest {
     return path;
   }
 
+  // The rows imported, and the balances computed as an import ends.
   ImportCounts import(const QList<QStringList>& grid, const QString& mode) {
     TSLBankimport importer(book);
-    return importRows(grid, mode, [&importer](const QString& m, const QStringList& cells) {
+    const ImportCounts counts = importRows(grid, mode, [&importer](const QString& m, const QStringList& cells) {
       return importer.ImportRow(m, cells);
     });
+    importer.finish();
+    return counts;
   }
 
   // date|item|bank|withdrawal|deposit|balance|remark of every live row,
@@ -95,9 +98,10 @@ TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImportedAndRowsThatAreNotDates
     for (const auto& [row, reason] : counts.invalidRows) refusedRows << row;
     EXPECT_EQ(refusedRows, (QList<int>{5, 8, 9}));
     EXPECT_EQ(counts.processed(), 5);
+    // The balances are the book's, per bank in date order, not the sheet's.
     EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|1000000|1000000|3월", "2024.03.04|급여|A은행|0|250000|1250000|",
-                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.04|급여|A은행|0|1000000|1000000|",
-                                   "2024.03.07|날짜칸|A은행|1|0|0|"}));
+                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.04|급여|A은행|0|1000000|2250000|",
+                                   "2024.03.07|날짜칸|A은행|1|0|2249999|"}));
   }
   book.setOrder(0);
   book.goTop();
@@ -148,13 +152,14 @@ TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
                                  QStringList{"2024.03.04", "급여", "A은행", "0", "700", "1200"},
                                  QStringList{"2024.03.02", "이체", "B은행", "300", "0", "-300"}})
     ASSERT_EQ(importer.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
+  importer.finish();
   ASSERT_EQ(book.recordCount(), 4);
   QList<int> all;
   for (int i = 0; i < bankExchangeColumns().size(); ++i) all << i;
   book.setOrder(1);
   const ExportRows exported = tableExportRows(book, bankExchangeColumns(), all, {}, {});
   ASSERT_EQ(exported.rows.size(), 5);
-  EXPECT_TRUE(exported.rows.contains(QStringList{"2024.03.04", " 잔액실사", "A은행", "0", "0", "1200", "", "", ""}))
+  EXPECT_TRUE(exported.rows.contains(QStringList{"2024.03.04", " 잔액실사", "A은행", "0", "0", "0", "", "", ""}))
       << "an item is written as stored";
   EXPECT_EQ(exported.rows[0], (QStringList{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고", "기타사항", "참고사항"}));
   book.setOrder(book.orderOf(u"SLB02"));

@@ -353,6 +353,7 @@ class ImportRound : public BillingFolderTest {
     }
     QFile::remove(dataFolder() + u"/SLWITH.DBF"_s);
     dbf::Table::create(dataFolder() + u"/SLWITH.DBF"_s, lookupListLayout().fields);
+    QFile::remove(dataFolder() + u"/LOG/SLNUMBER.INI"_s);
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file :
