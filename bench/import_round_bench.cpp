@@ -107,7 +107,6 @@ QString seekerValue(const ImportColumn& column, const dbf::FieldDef& field, int 
           .arg(1 + n % 28, 2, 10, QLatin1Char('0'));
     case ImportTreatment::Phone: return QStringLiteral("010-%1-%2").arg(1000 + n % 9000).arg(1000 + n / 10 % 9000);
     case ImportTreatment::Age: return QString::number(20 + n % 60);
-    case ImportTreatment::Number: return QString::number(n % 5000);
     case ImportTreatment::AsIs:
       if (field.width < 4) return QString::number(n % 10);
       return (QStringLiteral("값") + QString::number(n)).left(field.width - 2);

@@ -31,7 +31,6 @@ enum class ImportTreatment {
             // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
-  Number,   // xToInt as a whole number: a blank or unreadable cell gives "0"
   Ignored,  // a column for a field the table does not have
 };
 
@@ -98,9 +97,10 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // import screen expects: "E" when the code cell (the column of codeField)
 // is blank (nothing written); "X" and the cell's column, text and reason
 // when a cell cannot be stored (nothing written): a code that is not a
-// number of at most 10 digits, a date that is no day of the calendar
-// (xIsStorableDate), a number wider than its field, or the code of a
-// deleted row (it stays taken, as numbering keeps it); "D" when a live row
+// number of at most 10 digits, a date that is no day of the calendar, a
+// text (as its treatment makes it) longer than its field (the import door,
+// import_door.h), or the code of a deleted row (it stays taken, as
+// numbering keeps it); "D" when a live row
 // holds the code and the mode is "skip" or "init" (nothing written);
 // otherwise "N": the row is written over the live row of its code ("over")
 // or appended, under its row lock, with its search keys, and committed.

@@ -1,6 +1,5 @@
 #include "cms/members/imports/member_import_cells.h"
 
-#include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -79,17 +78,6 @@ QStringList importedCells(QStringList cells) {
     for (QChar& c : cell)
       if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
   return cells;
-}
-
-bool importedAmount(const QString& cell, qint64 max, qint64& amount) {
-  if (cell.trimmed().isEmpty()) {
-    amount = 0;
-    return true;
-  }
-  const std::optional<qint64> read = readSheetAmount(cell);
-  if (!read) return false;
-  amount = *read;
-  return amount >= -max && amount <= max;
 }
 
 bool isNoPayerNumber(const QString& payer) { return payer == u"00000000000"; }

@@ -2,6 +2,7 @@
 
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
+#include "cms/members/member/member_record.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/records/member_ids.h"
@@ -74,9 +75,6 @@ void setIfField(dbf::Table& table, QStringView field, QStringView value) {
   if (table.fieldIndex(field) >= 0) table.setText(field, value);
 }
 
-// The widest amount the member table's other amount fields (N12) hold.
-constexpr qint64 kMostStoredAmount = 99'999'999'999;
-
 // The amounts of a row, read before anything is written.
 struct ImportedAmounts {
   qint64 monthly = 0;   // SLCMS07
@@ -85,21 +83,71 @@ struct ImportedAmounts {
   qint64 paid = 0;      // SLCMS16
 };
 
-// Reads the amounts from the cells given (-1: none); the refusal of the
-// first that cannot be stored, naming it, or empty.
-QString readImportedAmounts(const QStringList& cells, int monthly, int arrears, int maturity, int paid,
-                            ImportedAmounts& out) {
-  if (!importedAmount(cells.value(monthly), kMostStoredAmount, out.monthly)) return monthlyAmountRefusal(-1);
-  if (QString refusal = monthlyAmountRefusal(out.monthly); !refusal.isEmpty()) return refusal;
+// Reads the amounts from the cells given (-1: none) through the import
+// door; the refusal of the first that cannot be stored, naming it and why,
+// or empty. What is owed may be below 0 (paid ahead); no other amount is.
+QString readImportedAmounts(const dbf::Table& members, const QStringList& cells, int monthly, int arrears,
+                            int maturity, int paid, ImportedAmounts& out) {
   const struct {
     int cell;
     qint64* value;
-    const char16_t* label;
-  } others[] = {{arrears, &out.arrears, u"미수금"}, {maturity, &out.maturity, u"만기금액"}, {paid, &out.paid, u"납부총액"}};
-  for (const auto& other : others)
-    if (other.cell >= 0 && !importedAmount(cells.value(other.cell), kMostStoredAmount, *other.value))
-      return QString::fromUtf16(other.label) + u" 칸의 금액을 저장할 수 없습니다"_s;
+    const char16_t* field;
+    const char16_t* caption;
+    DoorKind kind;
+  } amounts[] = {{monthly, &out.monthly, u"SLCMS07", u"월납입액", DoorKind::Amount},
+                 {arrears, &out.arrears, u"SLCMS13", u"미수금", DoorKind::SignedAmount},
+                 {maturity, &out.maturity, u"SLCMS15", u"만기금액", DoorKind::Amount},
+                 {paid, &out.paid, u"SLCMS16", u"납부총액", DoorKind::Amount}};
+  for (const auto& amount : amounts) {
+    if (amount.cell < 0) continue;
+    DoorValue value;
+    if (QString refusal = fieldRefusal(members, amount.field, amount.kind, QString::fromUtf16(amount.caption),
+                                       cells.value(amount.cell), value);
+        !refusal.isEmpty())
+      return refusal;
+    *amount.value = value.amount;
+  }
+  return monthlyAmountRefusal(out.monthly);
+}
+
+// The account cells through the import door: the number and the birth
+// number as the bank takes them (digits, full-width ones made ASCII); the
+// refusal naming the first that cannot be, or empty.
+QString readAccountCells(const dbf::Table& members, const QString& accountCell, const QString& birthCell,
+                         QString& account, QString& birth) {
+  DoorValue value;
+  if (QString refusal = fieldRefusal(members, u"SLCMS43", DoorKind::Digits, u"계좌번호"_s,
+                                     QString(accountCell).remove(u'"').remove(u'_'), value);
+      !refusal.isEmpty())
+    return refusal;
+  account = value.value;
+  if (QString refusal = fieldRefusal(members, u"SLCMS45", DoorKind::Digits, u"생년월일"_s,
+                                     QString(birthCell).remove(u'"'), value);
+      !refusal.isEmpty())
+    return refusal;
+  birth = value.value;
   return {};
+}
+
+MemberAccount storedAccountOf(const dbf::Table& member) {
+  return {member.text(u"SLCMS42"), member.text(u"SLCMS43"), member.text(u"SLCMS44"), member.text(u"SLCMS45")};
+}
+
+// Why the stored member's account cannot change to typed: a request for it
+// is under way at the bank, as the member screen refuses; empty when it can
+// (or does not change).
+QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
+  if (!accountChanged(storedAccountOf(member), typed) ||
+      !accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
+    return {};
+  return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+}
+
+// The auto-transfer state a stored member takes with typed, as the member
+// screen's save gives it: an approved or held member whose account changed
+// plans its change request.
+QString plannedStateOf(const dbf::Table& member, const MemberAccount& typed) {
+  return plannedBankState(StoredAccount{member.text(u"SLCMS21"), storedAccountOf(member)}, typed);
 }
 
 // An import never replaces the payer number of a member the CMS service
@@ -198,12 +246,13 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   const QString start = layout1StartMonth(cell(cells, 6), Today);
   const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);
   const QString bank = memberBankText(cell(cells, 8).trimmed());
-  const QString account = QString(cell(cells, 9)).remove(u'"').remove(u'_').trimmed();
+  QString account, birth;
+  if (QString refusal = readAccountCells(m_members, cell(cells, 9), cell(cells, 11), account, birth); !refusal.isEmpty())
+    return u"X"_s + refusal;
   const QString holder = QString(cell(cells, 10)).remove(u'?');
-  const QString birth = QString(cell(cells, 11)).remove(u'"');
   const QString state = cell(cells, 14).contains(u"해지"_s) || cell(cells, 14).contains(u"보류"_s) ? u"12"_s : u"N1"_s;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 3, 5, 15, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  if (QString refusal = readImportedAmounts(m_members, cells, 3, 5, 15, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
   QString payerRefusal;
   QString payer = importedPayerNumber(cell(cells, 13), &payerRefusal);
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
@@ -211,12 +260,16 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
                                              std::tuple{u"SLCMS44", u"예금주"_s, holder.trimmed()}})
     if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
+  const MemberAccount typed{bank, account, holder, birth};
   const auto write = [&](dbf::Table& members, const QString& payer) {
     // The bank's state of a member and the day it approved the account are
-    // the bank's: a sheet sets them for a new member only.
+    // the bank's: a sheet sets them for a new member only. A member the
+    // bank knows whose account changes plans the change, as on the screen.
     if (editMember(members, customer, m_replaced)) {
       members.setText(u"SLCMS21", state);
       members.setText(u"SLCMS22", cell(cells, 12));
+    } else {
+      members.setText(u"SLCMS21", plannedStateOf(members, typed));
     }
     members.setText(u"SLCMS01", customer);
     members.setText(u"SLCMS02", payer);
@@ -241,6 +294,9 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
   }
+  if (stored)
+    if (QString refusal = accountChangeRefusal(*stored, {bank, account, holder, birth}); !refusal.isEmpty())
+      return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
                                       : keepPayerNumber(m_members, payer, customer, write);
@@ -253,8 +309,8 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   QString payerRefusal;
   const QString payer = importedPayerNumber(cell(cells, 1), &payerRefusal);
   const QString name = QString(cell(cells, 2)).remove(u'"');
-  const QString account = QString(cell(cells, 4)).remove(u'"');
-  const QString birth = QString(cell(cells, 6)).remove(u'"');
+  QString account, birth;
+  const QString accountRefusal = readAccountCells(m_members, cell(cells, 4), cell(cells, 6), account, birth);
   QString registered = QString(cell(cells, 7)).remove(u'"').trimmed();
   if (registered.size() == 7) registered += u".01"_s;
   registered = importedDateAt(registered);
@@ -272,8 +328,9 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   ++m_rows;
   if (xIsBlank(cell(cells, 1))) return u"E"_s;
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
+  if (!accountRefusal.isEmpty()) return u"X"_s + accountRefusal;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
+  if (QString refusal = readImportedAmounts(m_members, cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
     return u"X"_s + refusal;
   for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
                                              std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()}})
@@ -296,19 +353,23 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
                   xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
     return u"E"_s;
   }
+  const MemberAccount typed{memberBankText(cell(cells, 3)), account, cell(cells, 5).trimmed(), birth};
   if (const dbf::Table* stored = storedMember(key); stored && replacesKnownPayer(*stored, payer)) {
     listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
+  } else if (stored) {
+    if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
   }
   const bool added = editMember(m_members, key, m_replaced);
+  if (!added) m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name.trimmed());
   m_members.setText(u"SLCMS04", info);
-  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 3)));
-  m_members.setText(u"SLCMS43", account.trimmed());
-  m_members.setText(u"SLCMS44", cell(cells, 5).trimmed());
-  m_members.setText(u"SLCMS45", birth.trimmed());
+  m_members.setText(u"SLCMS42", typed.bank);
+  m_members.setText(u"SLCMS43", typed.account);
+  m_members.setText(u"SLCMS44", typed.holder);
+  m_members.setText(u"SLCMS45", typed.birth);
   m_members.setText(u"SLCMS11", xNormalizeDate(registered, Today));
   m_members.setText(u"SLCMS31", start);
   m_members.setText(u"SLCMS32", end);
@@ -335,7 +396,7 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   const QString payer = importedPayerNumber(cell(cells, 0), &payerRefusal);
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  if (QString refusal = readImportedAmounts(m_members, cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   const bool exists = m_members.seek(payer);
   if (exists && skipsExisting(mode)) return u"D"_s;

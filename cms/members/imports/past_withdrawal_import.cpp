@@ -12,13 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// SLCMSP05 holds ten digits.
-constexpr qint64 kHistoryAmountMost = 9'999'999'999;
-
-}  // namespace
-
 QString TSLCashPriImport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
 void TSLCashPriImport::Begin(const QString& dataFolder) {
@@ -80,9 +73,11 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
   const QString date = importedDateAt(cells.value(2));
   const QString month = importedMonthAt(cells.value(6));
   const QString code = cells.value(3);
-  qint64 amount = 0;
-  if (!importedAmount(cells.value(4), kHistoryAmountMost, amount))
-    return u"X출금액 '"_s + cells.value(4).trimmed() + u"'을(를) 저장할 수 없습니다"_s;
+  DoorValue read;
+  if (QString refusal = fieldRefusal(m_history, u"SLCMSP05", DoorKind::Amount, u"출금액"_s, cells.value(4), read);
+      !refusal.isEmpty())
+    return u"X"_s + refusal;
+  const qint64 amount = read.amount;
   for (const auto& [field, caption, text] :
        {std::tuple{u"SLCMSP04", u"상태"_s, code}, std::tuple{u"SLCMSP06", u"비고"_s,
                                                             cells.value(5).trimmed() + u' ' + cells.value(8).trimmed()}})

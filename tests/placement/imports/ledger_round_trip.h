@@ -37,8 +37,6 @@ inline QString roundTripCell(const dbf::Table& table, const ImportColumn& column
       return QStringLiteral("010-%1-5678").arg(1000 + i);
     case ImportTreatment::Age:
       return QString::number(10 + i % 90);
-    case ImportTreatment::Number:
-      return QString::number(1000 + i);
     case ImportTreatment::AsIs:
       if (width < 4) return QString::number(i % 10).left(width);
       return (QStringLiteral("값") + QString::number(i)).left(width - 2);

@@ -75,7 +75,6 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
     case ImportTreatment::Date: return u"2026.%1.%2"_s.arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
     case ImportTreatment::Phone: return u"010-%1-5678"_s.arg(1000 + i);
     case ImportTreatment::Age: return QString::number(10 + i % 90);
-    case ImportTreatment::Number: return QString::number(1000 + i);
     case ImportTreatment::AsIs:
       if (width < 4) return QString::number(i % 10).left(width);
       return (u"값"_s + QString::number(i) + code).left(width - 2);
@@ -137,9 +136,14 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
     sample.captions.append(u"칸"_s + QString::number(i + 1));
     sample.good.append(ledgerCell(fields, column, i, u"101"_s, import.codeField));
     sample.other.append(ledgerCell(fields, column, i, u"102"_s, import.codeField));
-    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && sample.good.last().size() > 3) sample.text = int(i);
+    // A text column wide enough for the awkward texts the tests put there.
+    const auto width = [&fields](const QString& name) {
+      for (const dbf::FieldDef& field : fields)
+        if (field.name == name) return field.width;
+      return 0;
+    };
+    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && width(column.field) >= 20) sample.text = int(i);
     if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
-    if (sample.amount < 0 && column.treatment == ImportTreatment::Number) sample.amount = int(i);
   }
   if (odd) sample.storeOdd = [&import, table](const QString& dataFolder) { storeOddRecord(dataFolder, import, table); };
   return {name, sample};

@@ -221,8 +221,8 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
       {"monthly over the bank's seven digits", row(u"6"_s, u"최"_s, u"12,345,678"_s, u"16"_s), "9,999,999"},
       {"arrears beyond any field", row(u"7"_s, u"정"_s, u"1000"_s, u"17"_s) /* arrears set below */, "미수금"},
       {"monthly with a fraction", row(u"9"_s, u"서"_s, u"1234.56"_s, u"19"_s), "월납입액"},
-      {"name beyond its field", row(u"10"_s, u"가"_s.repeated(16), u"1000"_s, u"20"_s), "고객명 칸은 30바이트"},
-      {"holder beyond its field", row(u"11"_s, u"가"_s, u"1000"_s, u"21"_s), "예금주 칸은 20바이트"},
+      {"name beyond its field", row(u"10"_s, u"가"_s.repeated(16), u"1000"_s, u"20"_s), "30바이트까지"},
+      {"holder beyond its field", row(u"11"_s, u"가"_s, u"1000"_s, u"21"_s), "20바이트까지"},
       {"payer another member holds", row(u"12"_s, u"나"_s, u"1000"_s, u"50"_s), "고객번호 50의 회원"},
       {"name with a line break", row(u"8"_s, u"한\r\n별"_s, u"9,999,999원"_s, u"18"_s), ""},
   };
