@@ -85,10 +85,8 @@ DoorValue dayThroughDoor(const DoorField& field, const QString& cell) {
 
 DoorValue digitsThroughDoor(const DoorField& field, const QString& cell) {
   QString digits;
-  for (QChar c : cell) {
+  for (QChar c : asciiDigits(cell)) {
     if (c.isSpace()) continue;
-    if (c >= u'０' && c <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
-    if (c == u'－' || (c.unicode() >= 0x2010 && c.unicode() <= 0x2015) || c == u'\u2212') c = u'-';
     if (!isAsciiDigit(c) && c != u'-') return refused(u"숫자와 '-' 밖의 글자가 있습니다"_s);
     digits.append(c);
   }
@@ -150,4 +148,12 @@ QString doorRefusal(const DoorField& field, const QString& cell, const QString& 
   // A long cell is named by its start.
   const QString shown = cell.trimmed().size() > 20 ? cell.trimmed().left(20) + u"…"_s : cell.trimmed();
   return u"%1 \"%2\": %3"_s.arg(field.caption, shown, reason);
+}
+
+QString asciiDigits(QString text) {
+  for (QChar& c : text) {
+    if (c >= u'０' && c <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
+    if (c == u'－' || (c.unicode() >= 0x2010 && c.unicode() <= 0x2015) || c == u'\u2212') c = u'-';
+  }
+  return text;
 }

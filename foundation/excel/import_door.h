@@ -59,3 +59,6 @@ struct AmountReading {
   QString reason;
 };
 AmountReading readAmount(QStringView cell);
+
+// text with its full-width digits and dashes ("１２３－４") made ASCII.
+QString asciiDigits(QString text);

@@ -210,7 +210,7 @@ TEST_F(ResultImportTest, RowsThatWouldPayTheWrongBillOrAmountAreRefused) {
     EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{1, tooLong},
                                                                   {2, notAbove0},
                                                                   {3, notAbove0},
-                                                                  {4, u"금액 '5천원'을(를) 읽을 수 없습니다"_s},
+                                                                  {4, u"출금액 \"5천원\": 금액이 아닙니다"_s},
                                                                   {5, notAbove0}}));
     EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s})[3], u"4|10|"_s);
     EXPECT_TRUE(history().isEmpty());
