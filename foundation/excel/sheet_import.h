@@ -80,6 +80,16 @@ struct SheetImport {
   // the first row and null after the last (ReplacingSteps::replacing), for
   // an importer that keeps what its sheet has no column for.
   std::function<void(dbf::Table* replaced)> replacing;
+  // For an importer of payments: the sheet rows (by their sheet row
+  // numbers) of rows whose payment the books held before this batch,
+  // matched by the payment's own key whatever the sheet around it (a sheet
+  // downloaded again with one more row). Called with the rows after those
+  // an interrupted batch applied, once begin has run. The run asks once
+  // whether to apply them again; unless told so, it hands them to the
+  // importer in kReplayMode (it notes what each took and writes nothing)
+  // and counts them as existing. Not asked when the user chose to bring the
+  // whole sheet again.
+  std::function<QList<int>(const SheetRows& rows, int firstRow)> appliedBefore;
   // Called once every row is applied, in every mode (in "init" on the new
   // table, before it takes the old one's place): an importer whose table
   // computes from its rows (a book's balances) brings it up to date.

@@ -53,12 +53,13 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
   QStringList values(kColumns);
   for (int column = 0; column < kColumns; ++column) values[column] = cells[column].trimmed();
   for (const int column : {int(Date), kDoneDate}) {
-    const std::optional<QString> date = sheetDate(cells[column]);
-    if (!date) {
-      refusal = cells[column].trimmed() + QStringLiteral(": 날짜가 아닙니다");
+    const DoorField door{DoorKind::Date, frontExchangeColumns()[column].caption};
+    const DoorValue date = throughDoor(door, cells[column]);
+    if (!date.ok()) {
+      refusal = doorRefusal(door, cells[column], date.reason);
       return std::nullopt;
     }
-    values[column] = *date;
+    values[column] = date.value;
   }
   values[Time] = sheetTime(cells[Time]);
   values[kDoneTime] = sheetTime(cells[kDoneTime]);

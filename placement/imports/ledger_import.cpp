@@ -249,7 +249,17 @@ LedgerImport importForCaptions(const LedgerImport& import, const QStringList& ca
     byCaptions.columns.append({field, treatment});
   }
   byCaptions.ownExport = true;
+  byCaptions.writtenFields = fieldsImportWrites(import);
   return hasCode ? byCaptions : import;
+}
+
+QSet<QString> fieldsImportWrites(const LedgerImport& import) {
+  if (!import.writtenFields.isEmpty()) return import.writtenFields;
+  QSet<QString> fields;
+  for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+    for (const ImportColumn& column : *columns)
+      if (column.treatment != ImportTreatment::Ignored) fields.insert(column.field);
+  return fields;
 }
 
 QString importedValue(ImportTreatment treatment, const QString& cell) {
@@ -296,7 +306,8 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
     table.commit();
   } else {
     AppendedRow row(table);
-    if (replaced && seekLiveRow(*replaced, import.codeField, code)) startFromReplacedRow(*replaced, table);
+    if (replaced && seekLiveRow(*replaced, import.codeField, code))
+      startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
     writeColumns(import, table, cells);
     table.commit();
     row.written();

@@ -3,6 +3,7 @@
 #include "foundation/excel/export_rows.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +66,15 @@ struct LedgerImport {
   // blanks and loses the blank the export put before "=" (unguardFormula),
   // and a blank number stays blank.
   bool ownExport = false;
+  // The fields the ledger's import writes (its columns and export-only
+  // columns), whichever of them the sheet brings: in mode "init" a record
+  // the replaced table held keeps every other field. Empty: those of
+  // columns and exportOnlyColumns.
+  QSet<QString> writtenFields = {};
 };
+
+// The fields import writes (LedgerImport::writtenFields).
+QSet<QString> fieldsImportWrites(const LedgerImport& import);
 
 // Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
 // without a comma, unlike the record screen's save.

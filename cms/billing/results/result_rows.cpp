@@ -14,6 +14,8 @@ constexpr int kPayerWidth = 11;
 constexpr int kCustomerWidth = 10;
 // The total paid goes to the payment history (SLCMSP05, 10 digits).
 constexpr int kHistoryAmountWidth = 10;
+// A failure's reason goes to the bill's error text (BCMS79).
+constexpr int kReasonWidth = 20;
 
 // Where the cells of each sheet lie.
 struct SheetColumns {
@@ -139,7 +141,14 @@ ResultRowReading readResultRow(ResultSheet sheet, int sheetRow, const QStringLis
     row.date = date.value;
   }
   if (at.state >= 0) row.failed = cells.value(at.state).contains(u"실패"_s);
-  if (at.reason >= 0) row.reason = cells.value(at.reason).trimmed();
+  if (at.reason >= 0) {
+    // The reason goes to the bill's error text, never cut.
+    const DoorField reasonField{DoorKind::Text, u"출금실패사유"_s, kReasonWidth};
+    const QString reason = cells.value(at.reason).trimmed();
+    if (const DoorValue value = throughDoor(reasonField, reason); !value.ok())
+      return refused(row, doorRefusal(reasonField, reason, value.reason));
+    row.reason = reason;
+  }
   return {ResultRowReading::Kind::Row, row, {}};
 }
 

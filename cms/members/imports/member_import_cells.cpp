@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 QString importedMonthAt(const QString& s) { return xIsBlank(s) ? QString() : s.left(4) + u'.' + s.mid(5, 2); }
@@ -21,7 +23,7 @@ QString layout1ContractDate(QString cell, QDate today) {
     cell += u"-01"_s;
   else if (cell.size() == 8 && cell.contains(u'.'))
     cell.prepend(u"20"_s);
-  else if (cell.size() == 8)
+  else if (cell.size() == 8 && std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); }))
     cell = cell.left(4) + u'.' + cell.mid(4, 2) + u'.' + cell.mid(6, 2);
   return cell.isEmpty() ? cell : xNormalizeDate(cell, today);
 }

@@ -70,7 +70,9 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
   if (cells.value(1).trimmed().size() > 11) return u"X납부자번호 칸은 11자까지입니다"_s;
   const QString customer = xPadLeft(cells.value(0).trimmed(), 10);
   const QString payer = xPadLeft(cells.value(1).trimmed(), 11, u'0');
-  const QString date = importedDateAt(cells.value(2));
+  const DoorField dateField{DoorKind::Date, u"출금일"_s};
+  const DoorValue date = throughDoor(dateField, cells.value(2));
+  if (!date.ok()) return u"X"_s + doorRefusal(dateField, cells.value(2), date.reason);
   const QString month = importedMonthAt(cells.value(6));
   const QString code = cells.value(3);
   DoorValue read;
@@ -83,7 +85,7 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
                                                             cells.value(5).trimmed() + u' ' + cells.value(8).trimmed()}})
     if (QString refusal = fieldWidthRefusal(m_history, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
-  const bool found = findPayment(m_history, m_rowsBefore, m_taken, customer, payer, date, code, amount, month);
+  const bool found = findPayment(m_history, m_rowsBefore, m_taken, customer, payer, date.value, code, amount, month);
   if (mode == kReplayMode || (found && mode != u"over")) return u"D"_s;
   if (found) {
     m_history.lockRecord();
@@ -91,13 +93,13 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
     m_history.append();
     // Mode "init": the payment the history held comes back with what the
     // sheet has no cell for (its bill, bank, account and method).
-    if (m_replaced && findPayment(*m_replaced, m_replaced->recordCount(), m_replacedTaken, customer, payer, date, code,
-                                  amount, month))
+    if (m_replaced && findPayment(*m_replaced, m_replaced->recordCount(), m_replacedTaken, customer, payer, date.value,
+                                  code, amount, month))
       startFromReplacedRow(*m_replaced, m_history);
   }
   m_history.setText(u"SLCMSP01", customer);
   m_history.setText(u"SLCMSP02", payer);
-  m_history.setText(u"SLCMSP03", date);
+  m_history.setText(u"SLCMSP03", date.value);
   m_history.setText(u"SLCMSP04", code);
   m_history.setNumber(u"SLCMSP05", double(amount));
   m_history.setText(u"SLCMSP06", cells.value(5).trimmed() + u' ' + cells.value(8).trimmed());
