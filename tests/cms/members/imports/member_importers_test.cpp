@@ -186,6 +186,52 @@ TEST_F(MemberImportTest, AnOverwriteKeepsTheBanksStateAndApprovalDate) {
             (QStringList{"+7|11|2024.04.01", "+8|11|2024.04.01", "+9|11|2024.04.01"}));
 }
 
+// An overwrite that changes the account of a member the bank knows plans
+// its change request as the member screen's save does; while a request for
+// the account is under way at the bank the row is refused and named. An
+// account number in full-width digits is stored as the digits the bank takes.
+TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
+  const struct {
+    const char* state;   // SLCMS21 before
+    const char* latest;  // SLCMS24 before
+    const char* account;
+    const char* after;   // SLCMS21 after, or "X" refused
+  } cases[] = {
+      {"11", "", "999-111", "U1"},       {"13", "", "999-111", "U1"}, {"11", "", "123456", "11"},
+      {"N1", "", "999-111", "N1"},       {"N2", "", "999-111", "X"},  {"U2", "", "999-111", "X"},
+      {"11", "13", "999-111", "X"},      {"11", "", "１２３－４５６", "U1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + c.latest + " " + c.account);
+    QFile::remove(dataPath("SLCMS.DBF"));
+    QFile::remove(dataPath("SLCMS.NSX"));
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    ASSERT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
+    {
+      dbf::Table table;
+      xOpenSLCMS(dataFolder(), table, false, false);
+      ASSERT_TRUE(table.seek(xPadLeft(u"7"_s, 10)));
+      table.lockRecord();
+      table.setText(u"SLCMS21", QString::fromLatin1(c.state));
+      table.setText(u"SLCMS24", QString::fromLatin1(c.latest));
+      table.commit();
+      table.unlockRecord();
+    }
+    const QString row = QStringLiteral(
+        "[['관리번호','고객명'],['007','홍길동','20240105','30,000','25','1000','201403','','한국씨티은행','%1','홍길동',"
+        "'800101','2024.01.10','0','','360000','12']]").arg(QString::fromUtf8(c.account));
+    const QString answer = importMembers(QStringLiteral("1"), sheet(row), QStringLiteral("over"));
+    if (QByteArray(c.after) == "X") {
+      EXPECT_EQ(answer, u"X");
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS43")}), u"123456");
+    } else {
+      EXPECT_EQ(answer, u"N");
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS21")}), QString::fromLatin1(c.after));
+    }
+  }
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS43")}), u"123-456");
+}
+
 TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
   EXPECT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
