@@ -85,6 +85,10 @@ void TSLCashBILLimport::Open(const QString& dataFolder) {
   m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
   xOpenSLCMS(dataFolder, m_members, true, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  // As the bills (the import's target): each row reaches the files when
+  // written, and they go to the disk together when the import closes them.
+  m_history.setFastMode(true);
+  m_members.setFastMode(true);
   m_billsBefore.clear();
   m_historyRowsBefore = m_history.recordCount();
   m_historyTaken.clear();
@@ -93,6 +97,9 @@ void TSLCashBILLimport::Open(const QString& dataFolder) {
 void TSLCashBILLimport::Close() {
   m_errors.close();
   m_bills.close();
+  // Leaving the fast mode puts what was written on the disk.
+  for (dbf::Table* table : {&m_history, &m_members})
+    if (table->isOpen()) table->setFastMode(false);
   m_history.close();
   m_members.close();
 }
