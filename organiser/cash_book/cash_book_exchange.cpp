@@ -2,16 +2,12 @@
 
 #include "organiser/cash_book/cash_book_month.h"
 #include "foundation/excel/import_door.h"
-#include "foundation/excel/replaced_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/text_routines.h"
 #include "organiser/exchange/sheet_cells.h"
 
 #include <QDate>
-#include <QScopeGuard>
-
-#include <exception>
 
 // One sheet row as the month stores it: what a person typed. The balance is
 // the month's own, computed once the import ends.
@@ -106,41 +102,20 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
     return table.text(u"SLB02") + table.text(u"SLB03") + table.text(u"SLB01") == key;
   };
   const auto same = [this, &row](const dbf::Table& table) { return holdsCoinRow(table, row, m_columns); };
-  const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, same, mode == u"over");
+  const bool exists = mode != u"init" && m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
-  if (!exists) {
-    Table.append();
-    // Its balance is the month's, computed as the import ends.
-    if (m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same))
-      startFromReplacedRow(*m_replaced, Table);
-    else
-      Table.setNumber(u"SLB13", 0);
-  } else {
-    Table.lockRecord();
-  }
-
-  const auto release = qScopeGuard([this] {
-    if (std::uncaught_exceptions() > 0) {
-      Table.cancel();
-      Table.unlockRecord();
-    }
+  // Its balance is the month's, computed as the import ends.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+    Table.setText(u"SLB01", row.day);
+    Table.setText(u"SLB02", row.item);
+    Table.setText(u"SLB03", row.remark);
+    for (int i = 0; i < kTypedAmounts; ++i)
+      Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
+    Table.setText(u"SLB04", row.other);
+    Table.setText(u"SLB05", row.vatMark);
+    Table.setText(u"SLB09", row.note);
   });
-  Table.setText(u"SLB01", row.day);
-  Table.setText(u"SLB02", row.item);
-  Table.setText(u"SLB03", row.remark);
-  for (int i = 0; i < kTypedAmounts; ++i)
-    Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
-  Table.setText(u"SLB04", row.other);
-  Table.setText(u"SLB05", row.vatMark);
-  Table.setText(u"SLB09", row.note);
-  Table.unlockRecord();
-  Table.commit();
   return QStringLiteral("N");
-}
-
-void TSLCoinImport::setReplaced(dbf::Table* replaced) {
-  m_replaced = replaced;
-  if (replaced) m_replacedRows.beginOver(*replaced);
 }
 
 void TSLCoinImport::finish() { recalcCoinMonth(Table); }

@@ -1,6 +1,11 @@
 #include "organiser/exchange/existing_rows.h"
 
+#include "foundation/excel/replaced_rows.h"
 #include "platform/dbf/table.h"
+
+#include <QScopeGuard>
+
+#include <exception>
 
 bool ExistingRows::take(dbf::Table& table, QStringView key, const RowTest& inKey, const RowTest& same, bool byKey) {
   if (m_rowsBefore < 0) m_rowsBefore = table.recordCount();
@@ -28,4 +33,31 @@ void ExistingRows::beginBatch(dbf::Table& table, const QString& journalFile, boo
 void ExistingRows::beginOver(dbf::Table& table) {
   m_rowsBefore = table.recordCount();
   m_taken.clear();
+}
+
+void BookRows::setReplaced(dbf::Table* replaced) {
+  m_replaced = replaced;
+  if (replaced) m_replacedRows.beginOver(*replaced);
+}
+
+void BookRows::write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
+                     QStringView computed, const std::function<void()>& write) {
+  if (exists) {
+    table.lockRecord();
+  } else {
+    table.append();
+    if (m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same))
+      startFromReplacedRow(*m_replaced, table);
+    else
+      table.setNumber(computed, 0);
+  }
+  const auto release = qScopeGuard([&table] {
+    if (std::uncaught_exceptions() > 0) {
+      table.cancel();
+      table.unlockRecord();
+    }
+  });
+  write();
+  table.unlockRecord();
+  table.commit();
 }

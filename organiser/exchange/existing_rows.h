@@ -45,3 +45,37 @@ class ExistingRows {
   QSet<qint64> m_taken;
   ImportJournal m_journal;
 };
+
+// Where a book's import writes its sheet rows: the row of the book the
+// sheet row stands for (ExistingRows), or a new one; in mode "init" a new
+// row starts from an equal row of the book being replaced, so that it
+// keeps what the sheet has no column for. One object serves one import.
+class BookRows {
+ public:
+  using RowTest = ExistingRows::RowTest;
+
+  // A batch begins (SheetImport::begin), as ExistingRows::beginBatch.
+  void beginBatch(dbf::Table& table, const QString& journalFile, bool goingOn) {
+    m_existing.beginBatch(table, journalFile, goingOn);
+  }
+  // Mode "init": the book being replaced, or null (SheetImport::replacing).
+  void setReplaced(dbf::Table* replaced);
+
+  // Takes the book's row the sheet row stands for (ExistingRows::take);
+  // false when there is none.
+  bool take(dbf::Table& table, QStringView key, const RowTest& inKey, const RowTest& same, bool byKey) {
+    return m_existing.take(table, key, inKey, same, byKey);
+  }
+  // Writes the sheet row with write: into the row take() found (exists), or
+  // into an appended one, which starts from an equal row of the book being
+  // replaced when there is one, else with computed (a figure the book
+  // computes from its rows) at 0. Locked while written, committed after; a
+  // failure drops the row's change and passes on.
+  void write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
+             QStringView computed, const std::function<void()>& write);
+
+ private:
+  ExistingRows m_existing;
+  ExistingRows m_replacedRows;
+  dbf::Table* m_replaced = nullptr;
+};

@@ -1,17 +1,12 @@
 #include "organiser/money_books/bank_exchange.h"
 
 #include "foundation/excel/import_door.h"
-#include "foundation/excel/replaced_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "organiser/money_books/bank_balances.h"
 #include "organiser/money_books/bank_settings.h"
 #include "platform/dbf/table.h"
 #include "organiser/exchange/sheet_cells.h"
 #include "foundation/routines/text_routines.h"
-
-#include <QScopeGuard>
-
-#include <exception>
 
 // One sheet row as the bank book stores it: what a person typed. The
 // balance is the book's own, computed once the import ends.
@@ -108,40 +103,19 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const QString key = row.item + row.date;
   const auto inKey = [&key](const dbf::Table& table) { return table.text(u"SLB02") + table.text(u"SLB01") == key; };
   const auto same = [this, &row](const dbf::Table& table) { return holdsBankRow(table, row, m_columns); };
-  const bool exists = m_existing.take(Table, key, inKey, same, mode == u"over");
+  const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
-  if (!exists) {
-    Table.append();
-    // Its balance is the book's, computed as the import ends.
-    if (m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same))
-      startFromReplacedRow(*m_replaced, Table);
-    else
-      Table.setNumber(u"SLB13", 0);
-  } else {
-    Table.lockRecord();
-  }
-
-  const auto release = qScopeGuard([this] {
-    if (std::uncaught_exceptions() > 0) {
-      Table.cancel();
-      Table.unlockRecord();
-    }
+  // Its balance is the book's, computed as the import ends.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+    Table.setText(u"SLB01", row.date);
+    Table.setText(u"SLB02", row.item);
+    Table.setText(u"SLB03", row.bank);
+    for (int i = 0; i < 2; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
+    Table.setText(u"SLB04", row.remark);
+    Table.setText(u"SLB05", row.other);
+    Table.setText(u"SLB09", row.memo);
   });
-  Table.setText(u"SLB01", row.date);
-  Table.setText(u"SLB02", row.item);
-  Table.setText(u"SLB03", row.bank);
-  for (int i = 0; i < 2; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
-  Table.setText(u"SLB04", row.remark);
-  Table.setText(u"SLB05", row.other);
-  Table.setText(u"SLB09", row.memo);
-  Table.unlockRecord();
-  Table.commit();
   return QStringLiteral("N");
-}
-
-void TSLBankimport::setReplaced(dbf::Table* replaced) {
-  m_replaced = replaced;
-  if (replaced) m_replacedRows.beginOver(*replaced);
 }
 
 void TSLBankimport::finish() { recalcEveryBalance(Table, readBankSettings().perBank); }

@@ -52,17 +52,15 @@ class TSLBankimport {
   void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
   // A batch begins (SheetImport::begin).
-  void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(Table, journalFile, goingOn); }
+  void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
   // SheetImport::replacing and SheetImport::finish.
-  void setReplaced(dbf::Table* replaced);
+  void setReplaced(dbf::Table* replaced) { m_rows.setReplaced(replaced); }
   void finish();
 
  private:
   // Reads the cells through the import door; the refusal, or empty.
   QString read(const QStringList& cells, BankSheetRow& row) const;
 
-  ExistingRows m_existing;
-  ExistingRows m_replacedRows;
-  dbf::Table* m_replaced = nullptr;
+  BookRows m_rows;
   SheetColumns m_columns;
 };

@@ -64,14 +64,9 @@ QString amountCaption(ResultSheet sheet) {
   }
 }
 
-QString amountSubject(ResultSheet sheet) {
-  switch (sheet) {
-    case ResultSheet::Failure: return u"출금신청액은"_s;
-    case ResultSheet::Total: return u"납부총액은"_s;
-    case ResultSheet::Due: return u"납기내금액은"_s;
-    default: return u"출금액은"_s;
-  }
-}
+// The caption with its particle, for a range refusal: every caption ends
+// in "액".
+QString amountSubject(ResultSheet sheet) { return amountCaption(sheet) + u'은'; }
 
 ResultRowReading refused(const ResultSheetRow& row, const QString& why) {
   return {ResultRowReading::Kind::Refused, row, why};
