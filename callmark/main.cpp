@@ -1,9 +1,10 @@
 #include "foundation/screens/application.h"
-#include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/news_windows.h"
 #include "office/admin/start_checks.h"
 #include "callmark/start/single_instance.h"
 #include "office/users/login.h"
 #include "organiser/family/owner_purge.h"
+#include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 
 int main(int argc, char* argv[]) {
@@ -17,11 +18,15 @@ int main(int argc, char* argv[]) {
     instance.askRunningToRaise();
     return 0;  // the session's running one takes over, quietly
   }
-  for (const QString& message : runStartChecks()) xShowMsg(message);
+  // Told in the call window's status line, not in a box: the program may
+  // start while the user types elsewhere, or while the data folder is away
+  // (the strip settles a cut-short restore once it is back).
+  const QStringList startNotes = runStartChecks();
   installOrganiserFamilyPurge();
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;
   QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);
-  strip.show();
+  showWithoutKeyboard(&strip);
+  for (const QString& note : startNotes) strip.callWindow()->showStatus(QString(note).replace(u'\r', u' '));
   return QApplication::exec();
 }

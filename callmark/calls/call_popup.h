@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 // A call as the pop-up shows it: what the recording, the network poll and
@@ -18,4 +19,8 @@ struct CallPopup {
   QString name;
   QString displayedNumber;  // CIDTELE
   QString address;          // address 1 and 2, trimmed, joined by a blank
+  // A call taken on this PC (its own receivers), not one another PC logged
+  // or one shown again: only such a call sends the away notice.
+  bool takenHere = false;
+  QDateTime arrivedAt;      // when a call taken here reached the PC
 };

@@ -1,8 +1,7 @@
 #include "callmark/calls/call_recorder.h"
 
+#include "callmark/calls/blank_call_rows.h"
 #include "office/agency/record_keys.h"
-#include "callmark/calls/date_time_text.h"
-#include "callmark/calls/line_labels.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/format_routines.h"
 #include "platform/failure.h"
@@ -13,9 +12,10 @@
 
 namespace {
 
-const QString kWithheld = QStringLiteral("발신자표시제한");
-constexpr int kLookedUpLength = 8;  // shorter numbers are extensions, services and the like
-constexpr int kShortLength = 3;
+const QString kLogNotOpened = QStringLiteral("데이터 폴더의 수신내역(SLCIDT.DBF)을 아직 열지 못했습니다");
+
+// The rows the poll keeps an eye on while they are blank.
+constexpr std::size_t kBlankRowsWatched = 100;
 
 // Sets a flag for the length of a scope, however it is left, and gives
 // it back its value after.
@@ -31,45 +31,8 @@ class Busy {
   bool m_was;
 };
 
-// The memo of a text message: its sender's name, then the message.
-QString smsMemo(const QString& name, const QString& message) {
-  return QStringLiteral(" 고 객 명: ") + name + QStringLiteral("\r\n\r\n") + withCrLfLineEnds(message);
-}
-
 QString joinedAddress(const TCallerData& caller) {
   return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
-}
-
-// A character that was dropped, as the status line can show it: a control
-// character as "\xNN", any other by its code ("U+FFFD" for bytes a peer
-// could not decode, which would show as a blank box).
-QString droppedCharacter(QStringView character) {
-  const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1])
-                                              : char32_t(character.front().unicode());
-  if (code < 0x20 || code == 0x7F) return QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
-  return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-}
-
-// text without the characters the log cannot hold and the control
-// characters but CR, LF and tab; what went is added to dropped, each as
-// droppedCharacter() shows it, separated by blanks.
-QString withoutUnusable(const QString& text, QStringList* dropped) {
-  QString kept;
-  kept.reserve(text.size());
-  for (qsizetype at = 0; at < text.size();) {
-    const qsizetype units = cp949::unitsAt(text, at);
-    const QStringView character = QStringView(text).mid(at, units);
-    const char16_t first = character.front().unicode();
-    const bool lineEnd = first == u'\r' || first == u'\n' || first == u'\t';
-    const bool control = first < 0x20 || first == 0x7F;
-    if ((control && !lineEnd) || cp949::firstUnencodable(character) >= 0) {
-      if (dropped) dropped->append(droppedCharacter(character));
-    } else {
-      kept += character;
-    }
-    at += units;
-  }
-  return kept;
 }
 
 // The key names a logged call when a row holds exactly that key (a seek
@@ -97,98 +60,84 @@ void writeRow(dbf::Table& log, const CallRow& row) {
   log.unlockRecord();
 }
 
+// A new call or message as the pop-up takes it, taken on this PC.
+CallPopup newCallPopup(const CallRow& row) {
+  CallPopup popup{QStringLiteral("C"), row.memo, row.dateTimeText, row.received,
+                  row.status == u"S" ? QString() : row.bufferMark,
+                  row.status, row.caller.CustomerNo, row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name,
+                  row.displayedNumber, joinedAddress(row.caller)};
+  popup.takenHere = true;
+  popup.arrivedAt = row.arrivedAt;
+  return popup;
+}
+
 }  // namespace
 
 CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup)
-    : m_callLog(callLog), m_lookup(std::move(lookup)), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : CallRecorder(std::move(lookup)) {
+  setCallLog(callLog);
+}
+
+CallRecorder::CallRecorder(std::function<TCallerData(const QString& number)> lookup) : m_lookup(std::move(lookup)) {}
+
+void CallRecorder::setCallLog(dbf::Table& callLog) {
+  m_callLog = &callLog;
+  m_callLogFailed = false;
+}
+
+dbf::Table& CallRecorder::callLog() {
+  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  if (m_callLogFailed || !m_callLog->isOpen()) {
+    // The files of a folder that went away and came back (a share
+    // reconnected), or a cursor a failure left without its index, are
+    // reached afresh.
+    m_callLog->close();
+    m_callLog->open();
+    m_callLogFailed = false;
+  }
+  return *m_callLog;
+}
+
+void CallRecorder::setSpool(CallSpool* spool) {
+  m_spool = spool;
+  m_intake.setSpool(spool);
+}
 
 CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call) {
   const Busy busy(m_busy);
-  const QString callKey = usable(call.callKey, QStringLiteral("통화키"));
-  const QString number = usable(call.number, QStringLiteral("전화번호")).trimmed();
-  const bool withheld = number.isEmpty() || number == u"?";
-  const bool looksUp = !withheld && number.size() >= kLookedUpLength;
-  TCallerData caller;
-  if (withheld) {
-    if (m_rules.ignoreWithheld) return Outcome::Ignored;
-  } else if (!looksUp) {
-    if (number.size() < kShortLength && m_rules.ignoreShort) return Outcome::Ignored;
-    if (m_rules.markSpam) caller.Memo = QStringLiteral("스팸");
+  return recordKept(call.kept ? *call.kept : m_intake.keep(call));
+}
+
+CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
+  const Busy busy(m_busy);
+  return recordKept(sms.kept ? *sms.kept : m_intake.keep(sms));
+}
+
+CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
+  if (unusableText)
+    for (const QString& problem : kept.problems) unusableText(problem);
+  if (kept.ignored) return Outcome::Ignored;
+  CallRow row = kept.row;
+  if (kept.laterEvent && !kept.entry.isEmpty()) {
+    writeSpooled();
+    return Outcome::Updated;
   }
-  // A later event of a call that waits in the spool waits behind it, and
-  // sets its buffer mark once both are written.
-  const bool laterEvent = !callKey.isEmpty() && m_spool && m_spool->holdsKey(callKey);
-  // Kept before the data folder is read for its key or its caller, so that
-  // a program stopped meanwhile, or a folder that does not answer, loses
-  // no call; the caller is looked up after.
-  CallRow row{realDateTime(call.dateTimeText),
-              withheld ? kWithheld : xFormatPhone(number),
-              lineLabel(m_rules.lineNames, call.port, call.line, usable(call.lineLabel, QStringLiteral("회선"))),
-              caller,
-              number,
-              caller.Memo,
-              call.bufferMark,
-              QStringLiteral("T"),
-              callKey.isEmpty() ? m_keys.next(m_clock()) : callKey,
-              QString(),
-              looksUp && !laterEvent};
-  const QString kept = keep(row);
-  if (!callKey.isEmpty()) {
+  if (kept.carrierKey) {
     try {
-      if (updateLoggedCall(callKey, call.bufferMark)) {
-        letGo(kept);
+      if (updateLoggedCall(row.callKey, row.bufferMark)) {
+        letGo(kept.entry);
         return Outcome::Updated;
       }
     } catch (const Failure&) {
       // The log cannot be read now: the call is kept, and its key asked for
       // again when it is written.
-      if (kept.isEmpty()) throw;
+      callLogFailed();
+      if (kept.entry.isEmpty()) throw;
     }
   }
-  if (laterEvent && !kept.isEmpty()) {
-    writeSpooled();
-    return Outcome::Updated;
-  }
-  if (looksUp) lookUpKept(kept, row);
-  record(kept, row,
-         {QStringLiteral("C"), row.memo, row.dateTimeText, number, row.bufferMark, row.status, row.caller.CustomerNo,
-          row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name, row.displayedNumber, joinedAddress(row.caller)});
+  if (kept.looksUp) lookUpKept(kept.entry, row);
+  record(kept.entry, row, newCallPopup(row));
   return Outcome::Logged;
-}
-
-CallRecorder::Outcome CallRecorder::RecordIncomingSms(const IncomingSms& sms) {
-  const Busy busy(m_busy);
-  const QString number = usable(sms.callerNumber, QStringLiteral("전화번호"));
-  const QString message = usable(sms.messageText, QStringLiteral("문자내용"));
-  CallRow row{realDateTime(sms.dateTimeText),
-              xFormatPhone(number),
-              usable(sms.calledNumber, QStringLiteral("회선")),
-              TCallerData(),
-              number,
-              smsMemo(QString(), message),
-              QString(),
-              QStringLiteral("S"),
-              usable(sms.callKey, QStringLiteral("통화키")),
-              message,
-              true};
-  // Kept before the customers are read for its sender (see above).
-  const QString kept = keep(row);
-  lookUpKept(kept, row);
-  record(kept, row,
-         {QStringLiteral("C"), row.memo, row.dateTimeText, number, QString(), row.status, row.caller.CustomerNo,
-          row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name, row.displayedNumber, joinedAddress(row.caller)});
-  return Outcome::Logged;
-}
-
-QString CallRecorder::keep(const CallRow& row) {
-  if (!m_spool) return QString();
-  try {
-    return m_spool->add(row);
-  } catch (const Failure&) {
-    // The program folder cannot keep it: the call goes straight into the
-    // log, or the failure is the caller's to report.
-    return QString();
-  }
 }
 
 void CallRecorder::letGo(const QString& kept) {
@@ -196,8 +145,8 @@ void CallRecorder::letGo(const QString& kept) {
   try {
     m_spool->remove(kept);
   } catch (const Failure&) {
-    // Left in the spool, it only sets the logged row's buffer mark again
-    // when it is written.
+    // Left on disk, a later run only sets the logged row's buffer mark
+    // again when it writes it.
   }
 }
 
@@ -207,12 +156,9 @@ void CallRecorder::lookUpKept(const QString& kept, CallRow& row) {
   row.memo = row.status == u"S" ? smsMemo(row.caller.Name, row.message) : row.caller.Memo;
   row.lookUpLater = lookUpLater;
   if (kept.isEmpty() || lookUpLater) return;
-  try {
-    m_spool->replace(kept, row);
-  } catch (const Failure&) {
-    // The entry keeps the call without its caller, who is looked up again
-    // when it is written.
-  }
+  // A failed write keeps the call without its caller on disk, who is then
+  // looked up again when it is written.
+  m_spool->replace(kept, row);
 }
 
 TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
@@ -230,48 +176,74 @@ TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
 
 void CallRecorder::record(const QString& kept, const CallRow& row, const CallPopup& popup) {
   if (kept.isEmpty()) return announce(append(row), popup);
-  m_ownKept.insert(kept);
+  // Written by a slice before its recording came to it (the user interface
+  // was held meanwhile): its row is in the log.
+  if (const auto early = m_writtenEarly.constFind(kept); early != m_writtenEarly.cend()) {
+    const qint64 recNo = early.value();
+    m_writtenEarly.erase(early);
+    if (recNo > 0) return announce(recNo, popup);
+    if (showCallPopup) showCallPopup(popup);
+    return;
+  }
   m_announcing = kept;
   m_announcedRecNo = -1;
   writeSpooled();
   m_announcing.clear();
   if (m_announcedRecNo > 0) return announce(m_announcedRecNo, popup);
-  if (m_announcedRecNo < 0 && rowWaiting) rowWaiting(row);
+  if (m_announcedRecNo < 0) {
+    m_shownWaiting.insert(kept);
+    if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
+  }
   if (showCallPopup) showCallPopup(popup);
 }
 
-QString CallRecorder::writeSpooled() {
+QString CallRecorder::writeSpooled(qsizetype limit) {
   m_spoolFailure.clear();
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
   try {
-    if (m_spool->count() == 0) return QString();
-    const std::unique_ptr<QLockFile> turn = m_spool->writeLock();
-    if (!turn) return QString();  // another process writes them now
-    // A cursor of its own, opened through the data folder each time: a
-    // folder that went away and came back (a share reconnected) is reached
-    // afresh, and the row is on disk before its call leaves the spool.
-    dbf::Table log;
-    log.setFolder(m_callLog.folder());
-    log.setTableName(m_callLog.tableName());
-    log.setCommitLevel(dbf::CommitLevel::Full);
-    log.open();
-    for (const SpooledCall& call : m_spool->pending()) {
-      const qint64 recNo = writeKept(log, call.row);
-      m_spool->remove(call.name);
-      if (m_ownKept.erase(call.name) == 0) continue;  // another run's or process's: the poll shows it
-      if (recNo > 0) markSeen(recNo);
-      if (call.name == m_announcing)
-        m_announcedRecNo = recNo;
-      else if (callWritten)
-        callWritten(call.row.callKey, recNo);
-    }
+    writeSlice(limit);
     return QString();
   } catch (const Failure& failure) {
     m_spoolFailure = failure.text();
     return m_spoolFailure;
   }
+}
+
+void CallRecorder::writeSlice(qsizetype limit) {
+  m_spool->keepHeld();
+  if (m_spool->count() == 0) return;
+  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  std::unique_ptr<QLockFile> turn;
+  if (!m_spool->takeWriteTurn(turn)) return;  // another process writes them now
+  // A cursor of its own, opened through the data folder each time: a
+  // folder that went away and came back (a share reconnected) is reached
+  // afresh, and the row is on disk before its call leaves the spool.
+  dbf::Table log;
+  log.setFolder(m_callLog->folder());
+  log.setTableName(m_callLog->tableName());
+  log.setCommitLevel(dbf::CommitLevel::Full);
+  log.open();
+  removeBlankCallRows(log);
+  for (const SpooledCall& call : m_spool->pending(limit)) {
+    const qint64 recNo = writeKept(log, call.row);
+    reach(QStringLiteral("log.written"));
+    m_spool->remove(call.name);
+    spooledCallWritten(call, recNo);
+  }
+}
+
+void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
+  if (recNo > 0) markSeen(recNo);
+  if (call.name == m_announcing) {
+    m_announcedRecNo = recNo;
+    return;
+  }
+  // A call of this run whose recording is still to come announces its row
+  // then; an earlier run's is old news, shown without a pop-up.
+  if (call.ours && m_shownWaiting.erase(call.name) == 0) m_writtenEarly.insert(call.name, recNo);
+  if (callWritten) callWritten(call.row.callKey, recNo);
 }
 
 qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
@@ -299,7 +271,7 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
   caller.Name = copy.name;
   caller.Address1 = copy.address;  // already joined
   caller.Mode = copy.kind;
-  const QString key = m_keys.next(m_clock());
+  const QString key = m_intake.newKey();
   // Without its memo the copy of a customer's call would pop up as an
   // unregistered caller's.
   append({copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, copy.memo, copy.bufferMark,
@@ -309,30 +281,49 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
-  const QString callKey = usable(fetched.callKey, QStringLiteral("통화키"));
-  if (findCallKey(m_callLog, callKey)) return false;
-  const QString number = usable(fetched.callerNumber, QStringLiteral("전화번호"));
+  QStringList problems;
+  const QString callKey = usableCallText(fetched.callKey, QStringLiteral("통화키"), &problems);
+  bool logged = false;
+  try {
+    logged = findCallKey(callLog(), callKey);
+  } catch (const Failure&) {
+    callLogFailed();
+    throw;
+  }
+  if (logged) return false;
+  const QString number = usableCallText(fetched.callerNumber, QStringLiteral("전화번호"), &problems);
   const TCallerData caller = m_lookup ? m_lookup(number.trimmed()) : TCallerData();
   const QString memo =
-      fetched.isMessage ? smsMemo(caller.Name, usable(fetched.messageText, QStringLiteral("문자내용"))) : caller.Memo;
-  append({realDateTime(fetched.dateTimeText), xFormatPhone(number), usable(fetched.calledLine, QStringLiteral("회선")),
-          caller, number, memo, QStringLiteral("B"), fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"),
-          callKey});
+      fetched.isMessage ? smsMemo(caller.Name, usableCallText(fetched.messageText, QStringLiteral("문자내용"), &problems))
+                        : caller.Memo;
+  const QString line = usableCallText(fetched.calledLine, QStringLiteral("회선"), &problems);
+  const QString dateTime = m_intake.realDateTime(fetched.dateTimeText, problems);
+  if (unusableText)
+    for (const QString& problem : problems) unusableText(problem);
+  append({dateTime, xFormatPhone(number), line, caller, number, memo, QStringLiteral("B"),
+          fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"), callKey});
   return true;
 }
 
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
-  if (!findCallKey(m_callLog, callKey)) return false;
-  m_callLog.lockRecord();
-  m_callLog.setText(u"CIDBUFF", bufferMark);
-  m_callLog.commit();
-  m_callLog.unlockRecord();
-  if (rowChanged) rowChanged(m_callLog.recNo());
+  dbf::Table& log = callLog();
+  if (!findCallKey(log, callKey)) return false;
+  log.lockRecord();
+  log.setText(u"CIDBUFF", bufferMark);
+  log.commit();
+  log.unlockRecord();
+  if (rowChanged) rowChanged(log.recNo());
   return true;
 }
 
 qint64 CallRecorder::append(const CallRow& row) {
-  const qint64 recNo = appendTo(m_callLog, row);
+  qint64 recNo = 0;
+  try {
+    recNo = appendTo(callLog(), row);
+  } catch (const Failure&) {
+    callLogFailed();
+    throw;
+  }
   markSeen(recNo);
   return recNo;
 }
@@ -345,6 +336,7 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
     cp949::encode(text);
   selectTag(log, QStringLiteral("CIDDATE"));
   log.append();
+  reach(QStringLiteral("log.appended"));
   try {
     writeRow(log, row);
   } catch (const Failure&) {
@@ -356,7 +348,7 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
       log.unlockRecord();
     } catch (const Failure&) {
       // The first failure is the one to report; the row stays deleted or
-      // blank either way.
+      // blank either way, and a blank one goes at the next write.
     }
     throw;
   }
@@ -380,51 +372,63 @@ void CallRecorder::markSeen(qint64 recNo) {
 void CallRecorder::setLastSeenCount(qint64 count) {
   m_lastSeenCount = count;
   m_ownUnseen.clear();
+  m_blankUnseen.clear();
 }
 
-void CallRecorder::rememberLogCount() { setLastSeenCount(m_callLog.recordCount()); }
+void CallRecorder::rememberLogCount() {
+  try {
+    setLastSeenCount(callLog().recordCount());
+  } catch (const Failure&) {
+    callLogFailed();
+    throw;
+  }
+}
+
+QList<qint64> CallRecorder::filledBlankRows(dbf::Table& log, qint64 count) {
+  QList<qint64> filled;
+  for (auto it = m_blankUnseen.begin(); it != m_blankUnseen.end();) {
+    if (*it <= count) log.go(*it);
+    if (*it > count || log.isDeleted()) {
+      it = m_blankUnseen.erase(it);
+    } else if (!isBlankCallRow(log)) {
+      filled.append(*it);
+      it = m_blankUnseen.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return filled;
+}
 
 QList<qint64> CallRecorder::takeNewRecords() {
-  const qint64 count = m_callLog.recordCount();
-  QList<qint64> added;
-  for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
-    if (m_ownUnseen.count(recNo) != 0) continue;
-    m_callLog.go(recNo);
-    if (!m_callLog.isDeleted()) added.append(recNo);
+  try {
+    dbf::Table& log = callLog();
+    const qint64 count = log.recordCount();
+    QList<qint64> added = filledBlankRows(log, count);
+    for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
+      if (m_ownUnseen.count(recNo) != 0) continue;
+      log.go(recNo);
+      if (log.isDeleted()) continue;
+      // A row whose writer is at work, or was stopped: watched until it
+      // holds its call (or goes), and never shown blank.
+      if (isBlankCallRow(log)) {
+        m_blankUnseen.insert(recNo);
+        if (m_blankUnseen.size() > kBlankRowsWatched) m_blankUnseen.erase(m_blankUnseen.begin());
+        continue;
+      }
+      added.append(recNo);
+    }
+    m_lastSeenCount = count;
+    m_ownUnseen.erase(m_ownUnseen.begin(), m_ownUnseen.upper_bound(count));
+    std::sort(added.begin(), added.end());
+    return added;
+  } catch (const Failure&) {
+    callLogFailed();
+    throw;
   }
-  m_lastSeenCount = count;
-  m_ownUnseen.erase(m_ownUnseen.begin(), m_ownUnseen.upper_bound(count));
-  return added;
-}
-
-QString CallRecorder::usable(const QString& text, const QString& what) {
-  QStringList dropped;
-  const QString kept = withoutUnusable(text, &dropped);
-  if (!dropped.isEmpty() && unusableText)
-    unusableText(what + QStringLiteral("에서 저장할 수 없는 문자를 뺐습니다: ") + dropped.join(u' '));
-  return kept;
-}
-
-QString CallRecorder::realDateTime(const QString& dateTimeText) {
-  if (isRealDateTimeText(dateTimeText)) return dateTimeText;
-  const QString now = m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
-  if (unusableText)
-    unusableText(QStringLiteral("있을 수 없는 수신일시 \"") + withoutUnusable(dateTimeText, nullptr).left(20) +
-                 QStringLiteral("\" 대신 이 PC의 시각(") + now + QStringLiteral(")으로 저장했습니다."));
-  return now;
 }
 
 void CallRecorder::announce(qint64 recNo, const CallPopup& popup) {
   if (rowAppended) rowAppended(recNo);
   if (showCallPopup) showCallPopup(popup);
-}
-
-QString withCrLfLineEnds(const QString& text) {
-  QString result;
-  result.reserve(text.size() + text.size() / 16);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) result += u'\r';
-    result += text[i];
-  }
-  return result;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "callmark/calls/call_key.h"
+#include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_popup.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
+#include "callmark/calls/incoming_call.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -16,26 +17,6 @@
 namespace dbf {
 class Table;
 }
-
-// A call as a receiver hands it in.
-struct IncomingCall {
-  int port = 0;              // serial port 1 to 5; 0 for the carriers
-  int line = 0;              // the line on the port; 0 when lineLabel names it
-  QString lineLabel;         // the carriers' label of the line
-  QString dateTimeText;      // "YYYY.MM.DD HH:MM"
-  QString number;            // as received; empty or "?" when withheld
-  QString bufferMark;        // "B": only logged, not announced (missed, replayed, fetched later)
-  QString callKey;           // empty: a new key is made; else the carrier's key
-};
-
-// A text message as the KT line hands it in.
-struct IncomingSms {
-  QString calledNumber;      // the line it came in on: logged as its label
-  QString dateTimeText;      // "YYYY.MM.DD HH:MM"
-  QString callKey;           // the carrier's key
-  QString messageText;
-  QString callerNumber;
-};
 
 // A call or text message the carrier kept while no program listened,
 // fetched later.
@@ -64,80 +45,89 @@ struct CallCopy {
   QString memo;             // CIDMEMO: the customer's text the pop-up shows
 };
 
-// Which calls stay out of the log, and the labels of the lines.
-struct RecordingRules {
-  bool ignoreWithheld = false;  // calls without a number leave no trace
-  bool ignoreShort = false;     // numbers shorter than 3 characters leave no trace
-  bool markSpam = false;        // numbers under 8 characters are logged with the memo "스팸"
-  QHash<QString, QString> lineNames;  // line_labels.h
-};
-
 // The recording of calls and text messages into the shared call log
 // SLCIDT.DBF: each one the office receives becomes one row, written whole
 // and committed, found out about the caller by the lookup. The new row
 // then goes to the call grid and to the pop-up through the slots below.
 //
-// With a spool (setSpool), no call the receivers hand in is lost while the
-// data folder cannot be reached or written: each is kept in the spool
-// before anything else, then the spool is written into the log in the
-// order the calls came (writeSpooled). A call the log does not take at
-// once goes to the grid as a waiting row (rowWaiting) and pops up all the
-// same; it takes its place in the log at a later writeSpooled, which the
-// call window repeats until the spool is empty. Each call is written once:
-// the log is asked for its key first, under the table's lock, whichever
+// Every call is first kept by the intake (call_intake.h), on its
+// receiver's thread when the receiver kept it there, else here. With a
+// spool (setSpool), no call is lost while the data folder cannot be
+// reached or written: the spool is written into the log in the order the
+// calls came (writeSpooled), a slice at a time, so the calls that come
+// meanwhile are taken between slices. A call the log does not take at once
+// goes to the grid as a waiting row (rowWaiting) and pops up all the same;
+// it takes its place in the log at a later writeSpooled, which the call
+// window repeats until the spool is empty. Each call is written once: the
+// log is asked for its key first, under the table's lock, whichever
 // process of whichever PC writes it.
 //
-// The call log is the strip window's data set (xOpenSLCIDT), not owned.
-// Engine failures throw Failure and leave no half row. User-interface
-// thread only.
+// The call log is the strip window's data set (xOpenSLCIDT), not owned; it
+// may come later than the recorder (setCallLog), the calls kept meanwhile.
+// A use of it that fails has it opened again at the next. Engine failures
+// throw Failure and leave no half row. User-interface thread only.
 class CallRecorder {
  public:
   enum class Outcome {
-    Logged,    // a new row was appended
+    Logged,    // a new row was appended, or waits to be
     Updated,   // a later event of a logged call changed its buffer mark
     Ignored,   // the rules keep the call out of the log
   };
 
+  // The spool's calls are written in slices of this many.
+  static constexpr qsizetype kSlice = 25;
+
   CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
+  explicit CallRecorder(std::function<TCallerData(const QString& number)> lookup);
 
-  void setRules(const RecordingRules& rules) { m_rules = rules; }
-  const RecordingRules& rules() const { return m_rules; }
-  // The clock of new call keys; the system clock unless set.
-  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+  // The call log, open when calls are recorded (its folder and name are
+  // where the spool is written).
+  void setCallLog(dbf::Table& callLog);
+  bool hasCallLog() const { return m_callLog != nullptr; }
+  // The call log, opened again first when a use of it failed since.
+  // Failure(NotFound) before setCallLog, else the engine's.
+  dbf::Table& callLog();
+  // A use of the call log failed: the next callLog() opens it again.
+  void callLogFailed() { m_callLogFailed = true; }
 
-  // Keeps the calls the receivers hand in (RecordIncomingCall,
-  // RecordIncomingSms) in spool first; null: written straight into the log,
-  // a failure losing the call. Not owned; it must outlive the recorder.
-  void setSpool(CallSpool* spool) { m_spool = spool; }
+  CallIntake& intake() { return m_intake; }
+  void setRules(const RecordingRules& rules) { m_intake.setRules(rules); }
+  RecordingRules rules() const { return m_intake.rules(); }
+  // The clock of new call keys and of the arrival of calls; the system
+  // clock unless set.
+  void setClock(std::function<QDateTime()> clock) { m_intake.setClock(std::move(clock)); }
+  QDateTime now() const { return m_intake.now(); }
 
-  // Logs a call. A call whose key is already in the log (or waits in the
-  // spool) is a later event of that call: only its buffer mark changes
-  // (rowChanged), no pop-up.
-  // Otherwise a number of 8 characters or more is looked up, a shorter one
-  // never; withheld and short numbers follow the rules. The new row goes to
-  // rowAppended, then to showCallPopup as a new call.
-  //
-  // Outside texts never stop a call: characters the log cannot hold (and
-  // control characters) are dropped from the number, the line label and a
-  // message, and told to unusableText; a number left empty is logged as
-  // withheld. A date-time that is not a real date and time
-  // ("YYYY.MM.DD HH:MM") is replaced by the recorder's clock, also told.
+  // Keeps the calls in spool first; null: written straight into the log, a
+  // failure losing the call. Not owned; it must outlive the recorder.
+  void setSpool(CallSpool* spool);
+
+  // Logs a call, kept first unless its receiver kept it. A call whose key
+  // is already in the log (or waits in the spool) is a later event of that
+  // call: only its buffer mark changes (rowChanged), no pop-up. Otherwise
+  // the caller of a number the intake looks up is looked up; the new row
+  // goes to rowAppended (or rowWaiting), then to showCallPopup as a new
+  // call taken on this PC. What the intake dropped or replaced goes to
+  // unusableText.
   Outcome RecordIncomingCall(const IncomingCall& call);
-  // Logs a text message, its caller looked up whatever the number's length;
-  // rowAppended, then showCallPopup as a new message.
+  // Logs a text message, its caller looked up; rowAppended (or
+  // rowWaiting), then showCallPopup as a new message.
   Outcome RecordIncomingSms(const IncomingSms& sms);
 
-  // Writes the spool's calls into the log, oldest first, each removed from
-  // the spool once the log holds it: a call whose key the log holds already
-  // (written before the program stopped, or by another process) only sets
-  // that row's buffer mark. A call the lookup could not look up is looked
-  // up now. Stops at the first failure, which it returns (empty: the spool
-  // is empty, or another process is writing it now); never throws. The
-  // calls this recorder keeps go to callWritten as they are written.
-  QString writeSpooled();
-  // How many calls wait in the spool, and why the last writeSpooled
-  // stopped (empty when it did not).
+  // Writes the oldest limit calls of the spool into the log, each removed
+  // from the spool once the log holds it: a call whose key the log holds
+  // already (written before the program stopped, or by another process)
+  // only sets that row's buffer mark. A call the lookup could not look up
+  // is looked up now. Rows left blank by a writer that was stopped go
+  // first (blank_call_rows.h). Stops at the first failure, which it returns
+  // (empty: the spool is empty, or another process is writing it now);
+  // never throws. Every call written goes to callWritten (the grid's
+  // waiting row settles), and none to the poll.
+  QString writeSpooled(qsizetype limit = kSlice);
+  // How many calls wait in the spool (those held in memory among them),
+  // and why the last writeSpooled stopped (empty when it did not).
   qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
+  qsizetype heldCalls() const { return m_spool ? m_spool->heldCount() : 0; }
   const QString& spoolFailure() const { return m_spoolFailure; }
 
   // Logs a fetched call or message unless a row holds its key already: the
@@ -149,8 +139,6 @@ class CallRecorder {
   // Logs copy under a new key, its memo empty, and returns the key. No slot
   // is told; the caller reloads the grid.
   QString RecordCopy(const CallCopy& copy);
-  // The time of the recorder's clock.
-  QDateTime now() const { return m_clock(); }
 
   // While set, the call grid ignores its row events (set while a call is
   // recorded, and by the network poll).
@@ -168,10 +156,11 @@ class CallRecorder {
   void rememberLogCount();
   // The network poll's new rows: those other PCs appended since the last
   // seen count, in record order (a row appended with an older time is as
-  // new as any), deleted ones and this recorder's own passed over. Reads
-  // the log's header and the new rows only. The count read becomes the
-  // last seen, also when it is smaller (rows were removed elsewhere), which
-  // gives no rows.
+  // new as any), deleted ones and this recorder's own passed over. A row
+  // still blank (its writer at work, or stopped) is passed over until it
+  // holds its call, then given with the new rows. Reads the log's header
+  // and the new rows only. The count read becomes the last seen, also when
+  // it is smaller (rows were removed elsewhere), which gives no rows.
   QList<qint64> takeNewRecords();
 
   // Slots the call window fills: a row was appended (its record number), a
@@ -180,20 +169,24 @@ class CallRecorder {
   std::function<void(qint64 recNo)> rowChanged;
   std::function<void(const CallPopup& call)> showCallPopup;
   // A call kept in the spool that the log did not take at once, for the
-  // grid (before its pop-up); and such a call of this recorder's once
-  // written (the record of its row, 0 when it was a later event of a row
-  // already logged).
-  std::function<void(const CallRow& row)> rowWaiting;
+  // grid (before its pop-up; held: this PC's disk did not take it either,
+  // it is in memory only); and a call of the spool once written (the record
+  // of its row, 0 when it was a later event of a row already logged),
+  // whether it was shown waiting or not.
+  std::function<void(const CallRow& row, bool held)> rowWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.
   std::function<void(const QString& text)> unusableText;
+  // The points of a call's way into the log, named for the tests that stop
+  // the program there: "log.appended" (its row is in the log, still blank)
+  // and "log.written" (the row is whole, the call still in the spool).
+  // Empty in the programs.
+  std::function<void(const QString& point)> pointReached;
 
  private:
+  Outcome recordKept(const KeptCall& kept);
   bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
-  // Keeps row in the spool, written and synced: the entry's name; empty
-  // without a spool or when the program folder cannot keep it.
-  QString keep(const CallRow& row);
   // Drops the entry kept (empty: none) of a call the log held already.
   void letGo(const QString& kept);
   // Looks up the caller of row's number, sets its customer and memo, and
@@ -203,36 +196,41 @@ class CallRecorder {
   // Logs row of a call that came in: through the spool entry kept, or
   // straight into the log when kept is empty.
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
+  void writeSlice(qsizetype limit);
+  // A call of the spool written at record recNo (0: a later event).
+  void spooledCallWritten(const SpooledCall& call, qint64 recNo);
   // Writes one kept call into log; its record, 0 for a later event.
   qint64 writeKept(dbf::Table& log, CallRow row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
+  void reach(const QString& point) const {
+    if (pointReached) pointReached(point);
+  }
   // The caller of number, or nobody with lookUpLater set when the customer
   // tables cannot be read.
   TCallerData lookUp(const QString& number, bool& lookUpLater);
   void markSeen(qint64 recNo);
   void announce(qint64 recNo, const CallPopup& popup);
-  // text without the characters the log cannot hold, those told.
-  QString usable(const QString& text, const QString& what);
-  // dateTimeText when it is a real date and time, else the clock's.
-  QString realDateTime(const QString& dateTimeText);
+  // The rows seen blank by the poll that hold their call now, forgetting
+  // those deleted or gone.
+  QList<qint64> filledBlankRows(dbf::Table& log, qint64 count);
 
-  dbf::Table& m_callLog;
+  dbf::Table* m_callLog = nullptr;
+  bool m_callLogFailed = false;
   std::function<TCallerData(const QString& number)> m_lookup;
-  std::function<QDateTime()> m_clock;
-  RecordingRules m_rules;
-  CallKeyMaker m_keys;
+  CallIntake m_intake;
   bool m_busy = false;
   qint64 m_lastSeenCount = 0;
-  std::set<qint64> m_ownUnseen;  // own rows past the last seen count
+  std::set<qint64> m_ownUnseen;    // own rows past the last seen count
+  std::set<qint64> m_blankUnseen;  // rows the poll found blank
   CallSpool* m_spool = nullptr;
-  std::set<QString> m_ownKept;  // the spool's entries this recorder added
+  // The calls of this run shown as waiting rows, by entry; and those the
+  // spool wrote before their recording came to them (their record).
+  std::set<QString> m_shownWaiting;
+  QHash<QString, qint64> m_writtenEarly;
+  QString m_spoolFailure;
   // The entry of the call being recorded, and what writing it gave: -1 not
   // written, 0 a later event of a logged row, else its record.
-  QString m_spoolFailure;
   QString m_announcing;
   qint64 m_announcedRecNo = -1;
 };
-
-// The text of a message with every LF that no CR precedes turned into CR LF.
-QString withCrLfLineEnds(const QString& text);

@@ -4,7 +4,6 @@
 #include "platform/fs/record_file.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -30,7 +29,8 @@ QJsonObject toJson(const CallRow& row) {
           {QStringLiteral("status"), row.status},
           {QStringLiteral("key"), row.callKey},
           {QStringLiteral("message"), row.message},
-          {QStringLiteral("lookUpLater"), row.lookUpLater}};
+          {QStringLiteral("lookUpLater"), row.lookUpLater},
+          {QStringLiteral("arrived"), row.arrivedAt.toString(Qt::ISODateWithMs)}};
 }
 
 CallRow fromJson(const QJsonObject& json) {
@@ -50,11 +50,8 @@ CallRow fromJson(const QJsonObject& json) {
   row.callKey = json.value(QStringLiteral("key")).toString();
   row.message = json.value(QStringLiteral("message")).toString();
   row.lookUpLater = json.value(QStringLiteral("lookUpLater")).toBool();
+  row.arrivedAt = QDateTime::fromString(json.value(QStringLiteral("arrived")).toString(), Qt::ISODateWithMs);
   return row;
-}
-
-QStringList entryNames(const QString& folder) {
-  return QDir(folder).entryList({QStringLiteral("*") + kEntrySuffix}, QDir::Files, QDir::Name);
 }
 
 // The lock file that says the process of pid runs.
@@ -67,42 +64,39 @@ QString entryProcess(const QString& name) {
   return name.chopped(kEntrySuffix.size()).section(u'-', -1);
 }
 
+// Whether the process of pid ended: the lock of a process that ended is
+// stale, and taken at once.
+bool processEnded(const QString& folder, const QString& pid) {
+  QLockFile running(runningLock(folder, pid));
+  running.setStaleLockTime(0);
+  return running.tryLock(0);
+}
+
 }  // namespace
 
-CallSpool::CallSpool(QString folder) : m_folder(std::move(folder)) {}
-
-CallSpool::~CallSpool() = default;
-
-QString CallSpool::add(const CallRow& row) {
-  if (!QDir().mkpath(m_folder))
-    throw Failure(Failure::Kind::IoError, QStringLiteral("수신내역 보관 폴더를 만들 수 없습니다: ") + m_folder);
-  if (!m_running) {
-    m_running = std::make_unique<QLockFile>(
-        runningLock(m_folder, QString::number(QCoreApplication::applicationPid())));
+CallSpool::CallSpool(QString folder) : m_folder(std::move(folder)) {
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  if (QDir().mkpath(m_folder)) {
+    m_running = std::make_unique<QLockFile>(runningLock(m_folder, pid));
     m_running->setStaleLockTime(0);
     // Not taken (a folder that cannot hold it): entries of this run may be
     // written by a later one as well, never twice.
     m_running->tryLock(0);
   }
-  // Time first, so names sort in the order the calls came; the count and
-  // the process keep two calls of one millisecond apart.
-  const QString name = QStringLiteral("%1-%2-%3")
-                           .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
-                           .arg(++m_added, 6, 10, QLatin1Char('0'))
-                           .arg(QCoreApplication::applicationPid()) +
-                       kEntrySuffix;
-  replace(name, row);
-  return name;
+  adoptEndedRuns();
 }
 
-void CallSpool::replace(const QString& name, const CallRow& row) {
-  fs::writeRecordFile(m_folder + u'/' + name, QJsonDocument(toJson(row)).toJson(QJsonDocument::Compact));
-}
+CallSpool::~CallSpool() = default;
 
-QList<SpooledCall> CallSpool::pending() const {
-  QList<SpooledCall> calls;
-  for (const QString& name : entryNames(m_folder)) {
-    if (!isOurs(name)) continue;
+void CallSpool::adoptEndedRuns() {
+  const QString pid = QString::number(QCoreApplication::applicationPid());
+  QHash<QString, bool> ended;  // by process
+  for (const QString& name : QDir(m_folder).entryList({QStringLiteral("*") + kEntrySuffix}, QDir::Files, QDir::Name)) {
+    const QString process = entryProcess(name);
+    // Entries under this process's own number were left by an earlier one
+    // that had it: this one has kept nothing yet.
+    if (!ended.contains(process)) ended.insert(process, process == pid || processEnded(m_folder, process));
+    if (!ended.value(process)) continue;
     std::optional<QByteArray> bytes;
     try {
       bytes = fs::readRecordFile(m_folder + u'/' + name, fs::kMemoCeiling);
@@ -113,40 +107,137 @@ QList<SpooledCall> CallSpool::pending() const {
     // An entry is written whole under another name first: one that does not
     // parse was never ours either.
     if (!document.isObject()) continue;
-    calls.append({name, fromJson(document.object())});
+    Entry entry{fromJson(document.object()), false, false};
+    ++m_keys[entry.row.callKey];
+    m_entries.emplace(name, std::move(entry));
   }
+}
+
+QString CallSpool::nextName() {
+  // Time first, so names sort in the order the calls came (a clock put back
+  // does not put a call before an earlier one); the count and the process
+  // keep two calls of one millisecond apart.
+  m_lastMs = std::max(m_lastMs, QDateTime::currentMSecsSinceEpoch());
+  return QStringLiteral("%1-%2-%3")
+             .arg(m_lastMs, 13, 10, QLatin1Char('0'))
+             .arg(++m_added, 6, 10, QLatin1Char('0'))
+             .arg(QCoreApplication::applicationPid()) +
+         kEntrySuffix;
+}
+
+bool CallSpool::writeEntry(const QString& name, const Entry& entry) {
+  try {
+    if (!QDir().mkpath(m_folder))
+      throw Failure(Failure::Kind::IoError, QStringLiteral("수신내역 보관 폴더를 만들 수 없습니다: ") + m_folder);
+    fs::writeRecordFile(m_folder + u'/' + name, QJsonDocument(toJson(entry.row)).toJson(QJsonDocument::Compact));
+    return true;
+  } catch (const Failure& failure) {
+    m_holdFailure = failure.text();
+    return false;
+  }
+}
+
+QString CallSpool::add(const CallRow& row) {
+  const QMutexLocker lock(&m_mutex);
+  const QString name = nextName();
+  Entry entry{row, true, false};
+  entry.held = !writeEntry(name, entry);
+  if (entry.held) ++m_held;
+  ++m_keys[row.callKey];
+  m_entries.emplace(name, std::move(entry));
+  return name;
+}
+
+void CallSpool::replace(const QString& name, const CallRow& row) {
+  const QMutexLocker lock(&m_mutex);
+  const auto found = m_entries.find(name);
+  if (found == m_entries.end()) return;
+  Entry& entry = found->second;
+  if (entry.row.callKey != row.callKey) {
+    forgetKey(entry.row.callKey);
+    ++m_keys[row.callKey];
+  }
+  entry.row = row;
+  // A held entry goes to disk with keepHeld(); a failed write keeps the
+  // file's earlier row, whose caller is looked up again when it is written.
+  if (!entry.held) writeEntry(name, entry);
+}
+
+QList<SpooledCall> CallSpool::pending(qsizetype limit) const {
+  const QMutexLocker lock(&m_mutex);
+  QList<SpooledCall> calls;
+  for (auto it = m_entries.cbegin(); it != m_entries.cend() && calls.size() < limit; ++it)
+    calls.append({it->first, it->second.row, it->second.ours, it->second.held});
   return calls;
 }
 
-bool CallSpool::isOurs(const QString& name) const {
-  const QString pid = entryProcess(name);
-  if (pid == QString::number(QCoreApplication::applicationPid())) return true;
-  // The lock of a process that ended is stale, and taken at once.
-  QLockFile running(runningLock(m_folder, pid));
-  running.setStaleLockTime(0);
-  return running.tryLock(0);
+qsizetype CallSpool::count() const {
+  const QMutexLocker lock(&m_mutex);
+  return qsizetype(m_entries.size());
 }
 
-qsizetype CallSpool::count() const { return pending().size(); }
-
 bool CallSpool::holdsKey(const QString& callKey) const {
-  for (const SpooledCall& call : pending())
-    if (call.row.callKey == callKey) return true;
-  return false;
+  const QMutexLocker lock(&m_mutex);
+  return m_keys.contains(callKey);
+}
+
+void CallSpool::forgetKey(const QString& callKey) {
+  const auto found = m_keys.find(callKey);
+  if (found != m_keys.end() && --found.value() <= 0) m_keys.erase(found);
 }
 
 void CallSpool::remove(const QString& name) {
+  const QMutexLocker lock(&m_mutex);
+  const auto found = m_entries.find(name);
+  if (found == m_entries.end()) return;
+  const bool held = found->second.held;
+  forgetKey(found->second.row.callKey);
+  m_entries.erase(found);
+  if (held) {
+    --m_held;
+    return;
+  }
   const QString path = m_folder + u'/' + name;
   if (!QFile::remove(path) && QFile::exists(path))
     throw Failure(Failure::Kind::IoError, QStringLiteral("보관한 수신내역을 지울 수 없습니다: ") + path);
 }
 
-std::unique_ptr<QLockFile> CallSpool::writeLock() const {
+qsizetype CallSpool::keepHeld() {
+  const QMutexLocker lock(&m_mutex);
+  if (m_held == 0) return 0;
+  for (auto& [name, entry] : m_entries) {
+    if (!entry.held || !writeEntry(name, entry)) continue;
+    entry.held = false;
+    --m_held;
+  }
+  if (m_held == 0) m_holdFailure.clear();
+  return m_held;
+}
+
+qsizetype CallSpool::heldCount() const {
+  const QMutexLocker lock(&m_mutex);
+  return m_held;
+}
+
+bool CallSpool::isHeld(const QString& name) const {
+  const QMutexLocker lock(&m_mutex);
+  const auto found = m_entries.find(name);
+  return found != m_entries.end() && found->second.held;
+}
+
+QString CallSpool::holdFailure() const {
+  const QMutexLocker lock(&m_mutex);
+  return m_held > 0 ? m_holdFailure : QString();
+}
+
+bool CallSpool::takeWriteTurn(std::unique_ptr<QLockFile>& turn) const {
   QDir().mkpath(m_folder);
-  auto lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/writing.lock"));
+  turn = std::make_unique<QLockFile>(m_folder + QStringLiteral("/writing.lock"));
   // A process that died holding it leaves a stale lock, taken over at once
   // (its age alone never makes it stale).
-  lock->setStaleLockTime(0);
-  if (!lock->tryLock(0)) return nullptr;
-  return lock;
+  turn->setStaleLockTime(0);
+  if (turn->tryLock(0)) return true;
+  const bool heldElsewhere = turn->error() == QLockFile::LockFailedError;
+  turn.reset();
+  return !heldElsewhere;
 }

@@ -2,9 +2,14 @@
 
 #include "callmark/calls/caller_data.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QString>
 
+#include <limits>
+#include <map>
 #include <memory>
 
 class QLockFile;
@@ -27,12 +32,19 @@ struct CallRow {
   // The lookup could not read the customer tables: the caller is looked up
   // again when the row is written.
   bool lookUpLater = false;
+  // When the call reached this PC, to the millisecond (the log keeps the
+  // minute): how old its news is when it is shown.
+  QDateTime arrivedAt;
 };
 
 // A call kept on this PC until the call log takes it.
 struct SpooledCall {
-  QString name;  // the entry's file name; names sort in the order the calls came
+  QString name;  // the entry's name; names sort in the order the calls came
   CallRow row;
+  // Kept by this process; false for a call an earlier run kept.
+  bool ours = true;
+  // Held in memory only: this PC's disk did not take it (yet).
+  bool held = false;
 };
 
 // The calls of this PC that the call log in the data folder has not taken
@@ -43,44 +55,83 @@ struct SpooledCall {
 // (call_recorder.h); each carries its call key, by which the log is asked
 // before a call is written, so none is written twice.
 //
+// The spool knows its calls by heart: the folder is read once, when the
+// spool is made, and every call after that is kept in memory beside its
+// file, so keeping, counting and finding a key cost the same however many
+// calls wait. A call the folder does not take (a disk full or read-only)
+// is held in memory all the same, written with the rest and tried on disk
+// again by keepHeld(): it is lost only if the program ends first.
+//
 // Each process owns the entries it adds while it runs (a lock file of its
-// own says it runs); those of a process that ended are everyone's. The
-// program runs once per PC, so these are the calls of an earlier run.
+// own says it runs); those of a process that ended are everyone's, and are
+// taken in when the spool is made. The program runs once per PC, so these
+// are the calls of an earlier run.
 //
 // Files are JSON in UTF-8 (the program's own, never shared). An entry that
-// cannot be read is left in place and passed over. Failures to write throw
-// Failure(IoError). User-interface thread only; processes sharing the
-// folder take turns through writeLock().
+// cannot be read is left in place and passed over. Thread-safe: the
+// receivers keep their calls on threads of their own while the user
+// interface writes them into the log. Processes sharing the folder take
+// turns at the log through takeWriteTurn().
 class CallSpool {
  public:
+  // Reads the entries of processes that ended from folder.
   explicit CallSpool(QString folder);
   ~CallSpool();
+  CallSpool(const CallSpool&) = delete;
+  CallSpool& operator=(const CallSpool&) = delete;
 
   const QString& folder() const { return m_folder; }
 
-  // Keeps row: written, synced and in the folder when it returns. The
-  // entry's name.
+  // Keeps row, written and synced when it returns, or held in memory when
+  // the folder does not take it (holdFailure() says why). Never throws.
+  // The entry's name.
   QString add(const CallRow& row);
   // Puts row in place of the kept call of that name, whole: the entry
-  // holds the one or the other, never half of either.
+  // holds the one or the other, never half of either. A file that cannot
+  // be written keeps the earlier row (the memory has the new one).
   void replace(const QString& name, const CallRow& row);
-  // The entries this process may write, in the order they came: its own
-  // and those of processes that ended.
-  QList<SpooledCall> pending() const;
+  // The first limit entries this process may write, in the order they
+  // came: its own and those of processes that ended.
+  QList<SpooledCall> pending(qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
   qsizetype count() const;
   bool holdsKey(const QString& callKey) const;
-  // Drops the entry of that name (its call is in the log).
+  // Drops the entry of that name (its call is in the log). Failure(IoError)
+  // when its file stays; the entry leaves the memory all the same (its
+  // call, taken again by a later run, is found in the log by its key).
   void remove(const QString& name);
 
-  // The right to write the kept calls into the log, held while the lock
-  // lives; null when another process holds it now.
-  std::unique_ptr<QLockFile> writeLock() const;
+  // Writes the calls held in memory to the folder; how many stay held.
+  qsizetype keepHeld();
+  qsizetype heldCount() const;
+  bool isHeld(const QString& name) const;
+  // Why the last call was held; empty when none is.
+  QString holdFailure() const;
+
+  // The right to write the kept calls into the log, held while turn lives;
+  // false when another process holds it now. A folder that cannot hold the
+  // lock's file (a disk full or read-only) holds no other process's calls
+  // either: the turn is given without one.
+  bool takeWriteTurn(std::unique_ptr<QLockFile>& turn) const;
 
  private:
-  // Whether the entry is this process's or its process ended.
-  bool isOurs(const QString& name) const;
+  struct Entry {
+    CallRow row;
+    bool ours = true;
+    bool held = false;
+  };
+  void adoptEndedRuns();
+  // Writes the entry's file; false (with the reason kept) when it fails.
+  bool writeEntry(const QString& name, const Entry& entry);
+  QString nextName();
+  void forgetKey(const QString& callKey);
 
   QString m_folder;
+  mutable QMutex m_mutex;
+  std::map<QString, Entry> m_entries;  // by name: the order the calls came
+  QHash<QString, int> m_keys;          // call key -> entries holding it
+  qsizetype m_held = 0;
+  QString m_holdFailure;
   qint64 m_added = 0;
+  qint64 m_lastMs = 0;
   std::unique_ptr<QLockFile> m_running;  // held while this process runs
 };

@@ -40,6 +40,10 @@ struct CallerHooks {
   // Opens the picture window of a record picture key (record_picture_file.h)
   // to look at and edit the picture; ownerName and address as its caption.
   std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> editPicture;
+  // Closes the customer tables the lookup keeps open, while a restore of
+  // the data folder replaces them; the next lookup after it opens them
+  // again.
+  std::function<void()> letGoOfCustomers;
   // Prints the call's label; no program installs one yet.
   std::function<void(const QString& date, const QString& customerNo, const QString& number, const QString& time)>
       printLabel;

@@ -14,9 +14,12 @@ struct CallerTables {
 
   // Closes each table that is open.
   void close();
-  // Opens the customer tables again on their search tags: after the data
-  // folder could not be read, its files are reached afresh. Engine
-  // failures throw Failure.
+  void closeCustomers();
+  // Opens the customer tables again through their openers on their search
+  // tags: after the data folder could not be read, or after a restore took
+  // their indexes away, their files are reached afresh. Engine
+  // failures throw Failure, and so does a restore of the data folder under
+  // way (folder_users.h), which the tables must not be held against.
   void reopenCustomers();
 };
 

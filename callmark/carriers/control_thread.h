@@ -5,12 +5,14 @@
 
 #include <functional>
 
-// The thread a carrier's controls live and talk to their bridge on, so a
-// bridge that is slow or silent never holds the user interface: the window
-// paints, the serial ports are read and their calls logged meanwhile.
+// The thread a receiver's serial ports, or a carrier's controls, live and
+// talk to their devices or bridge on, so that a bridge that is slow or
+// silent never holds the user interface, and a user interface held by
+// anything (a data folder that does not answer) never holds a call: each
+// is stamped and kept there as it comes.
 //
-// Controls are made, used and deleted on the thread through run(); their
-// events reach the owner on its own thread through toOwner().
+// Ports and controls are made, used and deleted on the thread through
+// run(); their events reach the owner on its own thread through toOwner().
 //
 // Owned and used by one thread (the user interface's).
 class ControlThread {

@@ -46,18 +46,21 @@ void KtCallReceiver::ensureControl(const QString& address) {
   // The handlers run on the control's thread and hand the events over.
   m_thread.run([this, address] {
     m_control = m_makeControl(address);
+    // Stamped and kept here as they come, whatever holds the owner's thread.
     m_control->events.cid = [this](const KtPcBiz::CidEvent& event) {
-      m_thread.toOwner([this, event] {
-        const bool answered = event.result == u"200" || event.result == u"201";
-        if (m_hooks.recordCall)
-          m_hooks.recordCall({0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
-                              callKey(event.callSequence)});
+      const bool answered = event.result == u"200" || event.result == u"201";
+      IncomingCall call{0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
+                        callKey(event.callSequence)};
+      keepOnArrival(call);
+      m_thread.toOwner([this, call] {
+        if (m_hooks.recordCall) m_hooks.recordCall(call);
       });
     };
     m_control->events.sms = [this](const KtPcBiz::SmsEvent& event) {
-      m_thread.toOwner([this, event] {
-        if (m_hooks.recordSms)
-          m_hooks.recordSms({event.callee, now(), callKey(event.sequence), event.message, event.caller});
+      IncomingSms sms{event.callee, now(), callKey(event.sequence), event.message, event.caller};
+      keepOnArrival(sms);
+      m_thread.toOwner([this, sms] {
+        if (m_hooks.recordSms) m_hooks.recordSms(sms);
       });
     };
     m_control->events.connectionLost = [this] { m_thread.toOwner([this] { connectionLost(); }); };

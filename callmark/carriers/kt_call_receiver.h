@@ -24,7 +24,8 @@ class QTimer;
 //
 // The control lives and talks to its bridge on a thread of its own
 // (control_thread.h): a slow bridge never holds the window or the serial
-// ports. A connection that is lost is told at once in the caption and the
+// ports, and each call and message is stamped and kept there as it comes
+// (call_receiver.h), whatever holds the window. A connection that is lost is told at once in the caption and the
 // status, and the login is tried again, after ReconnectBackOff's waits,
 // until the bridge answers; so is a login the bridge did not answer (500).
 //

@@ -44,7 +44,7 @@ void LgCallReceiver::ensureControls(const QString& address) {
     for (int line = 1; line <= kLgLineCount; ++line) {
       m_controls[line - 1] = m_makeControl(address);
       LgOpenApi::Events& events = m_controls[line - 1]->events;
-      events.ring = [this, line](const QString& text) { m_thread.toOwner([this, line, text] { ring(line, text); }); };
+      events.ring = [this, line](const QString& text) { ring(line, text); };
       events.connectionLost = [this, line] { m_thread.toOwner([this, line] { connectionLost(line); }); };
     }
   });
@@ -62,7 +62,10 @@ void LgCallReceiver::start() {
   m_ownLine = accounts.lgOwnLine;
   for (int line = 1; line <= kLgLineCount; ++line) {
     const LgLine& account = accounts.lg[line - 1];
-    m_labels[line - 1] = account.number;
+    {
+      const QMutexLocker lock(&m_labelsMutex);
+      m_labels[line - 1] = account.number;
+    }
     m_used[line - 1] = account.used;
     if (!account.used) continue;
     m_passwords[line - 1] = lgPassword(line);
@@ -136,9 +139,17 @@ void LgCallReceiver::ring(int line, const QString& text) {
     if (item.contains(u"ISDIAL:")) direction = itemFrom(item, kDialPosition).left(1);
     if (item.contains(u"CALLERID:")) caller = itemFrom(item, kCallerPosition);
   }
-  if (direction != u"0" || !m_hooks.recordCall) return;
-  m_hooks.recordCall({0, 0, m_labels[line - 1], m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm")), caller,
-                      QString(), QString()});
+  if (direction != u"0") return;
+  QString label;
+  {
+    const QMutexLocker lock(&m_labelsMutex);
+    label = m_labels[line - 1];
+  }
+  IncomingCall call{0, 0, label, m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm")), caller, QString(), QString()};
+  keepOnArrival(call);
+  m_thread.toOwner([this, call] {
+    if (m_hooks.recordCall) m_hooks.recordCall(call);
+  });
 }
 
 void LgCallReceiver::dial(const QString& number) {

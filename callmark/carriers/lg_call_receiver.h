@@ -7,6 +7,7 @@
 #include "callmark/settings/carrier_accounts.h"
 
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -25,7 +26,7 @@ class QTimer;
 // the call pane; one refused stays silent.
 //
 // The controls live and talk to their bridge on a thread of their own
-// (control_thread.h). A line whose connection is lost is told to lineState
+// (control_thread.h), where each call is stamped and kept as it rings. A line whose connection is lost is told to lineState
 // (the status line and the strip), and logged in again, after
 // ReconnectBackOff's waits, until the bridge answers.
 //
@@ -64,6 +65,8 @@ class LgCallReceiver : public CallReceiver {
   bool logInLines(bool starting);
   void connectionLost(int line);
   void retry();
+  // On the controls' thread: a ring of an incoming call is stamped and kept
+  // there, then recorded on the owner's.
   void ring(int line, const QString& text);
 
   ControlFactory m_makeControl;
@@ -79,7 +82,10 @@ class LgCallReceiver : public CallReceiver {
   bool m_loggingIn = false;
   ReconnectBackOff m_backOff;
   std::unique_ptr<QTimer> m_retry;
-  std::array<QString, kLgLineCount> m_labels;  // each line's number as stored
+  // Each line's number as stored; the controls' thread reads them under
+  // the mutex.
+  std::array<QString, kLgLineCount> m_labels;
+  mutable QMutex m_labelsMutex;
   QString m_address;
   int m_ownLine = 0;
 };

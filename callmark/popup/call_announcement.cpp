@@ -30,9 +30,17 @@ QList<AnnouncementStep> announcementSteps(const CallPopup& call, const CallerSet
   if (settings.alternateColour) steps.append(AnnouncementStep::AlternateColour);
   if (settings.autoClose && !call.memo.isEmpty()) steps.append(AnnouncementStep::OfferAutoClose);
   if (settings.bigWindow) steps.append(AnnouncementStep::ShowBigWindow);
-  if (settings.awayNotifier) steps.append(AnnouncementStep::NotifyAway);
+  if (settings.awayNotifier && call.takenHere) steps.append(AnnouncementStep::NotifyAway);
   if (settings.lastCallOnStrip) steps.append(AnnouncementStep::ShowOnStrip);
   return steps;
+}
+
+QString lateAwayNotice(const CallPopup& call, const QDateTime& now, int minutes) {
+  if (!call.arrivedAt.isValid() || call.arrivedAt.secsTo(now) <= qint64(minutes) * 60) return QString();
+  const QString who = (call.displayedNumber.trimmed() + u' ' + call.name.trimmed()).trimmed();
+  return QStringLiteral("%1분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다: %2 %3")
+      .arg(minutes)
+      .arg(call.arrivedAt.toString(QStringLiteral("HH:mm:ss")), who);
 }
 
 QString formName(const QString& objectName) {

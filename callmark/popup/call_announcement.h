@@ -2,6 +2,7 @@
 
 #include "callmark/calls/call_popup.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -31,8 +32,16 @@ enum class AnnouncementStep {
 // The steps the settings ask for a call; none for a call shown again from
 // the grid, for a text message and for a call marked "B" (missed, replayed
 // or fetched later: logged only). The auto-close question is offered only
-// for a known caller (one with a memo).
+// for a known caller (one with a memo). The away notice goes only for a
+// call taken on this PC: every PC of the office announces the calls of the
+// others it polls, and one notice a call is the office's.
 QList<AnnouncementStep> announcementSteps(const CallPopup& call, const CallerSettings& settings);
+
+// What to say instead of the away notice of a call that reached this PC
+// more than minutes before now (it waited while the window was held, or
+// through an outage): its time, number and name, for the status line and
+// the event log. Empty when the notice may go.
+QString lateAwayNotice(const CallPopup& call, const QDateTime& now, int minutes);
 
 // The form name of a window: its object name without the class's leading
 // "T" ("TFormSLCallerMain" is the form "FormSLCallerMain").

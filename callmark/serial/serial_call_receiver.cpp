@@ -57,33 +57,62 @@ QString openFailure(const QSerialPort& serial) {
 }  // namespace
 
 SerialCallReceiver::SerialCallReceiver(const CallerSettings& settings, Hooks hooks)
-    : m_settings(settings),
-      m_hooks(std::move(hooks)),
-      m_clock([] { return QDateTime::currentDateTime(); }),
-      m_retry(std::make_unique<QTimer>()) {
-  m_retry->setInterval(kRetryInterval);
-  QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { watchPorts(); });
+    : m_settings(settings), m_hooks(std::move(hooks)), m_clock([] { return QDateTime::currentDateTime(); }) {
+  m_thread.runBlocking([this] {
+    m_retry = std::make_unique<QTimer>();
+    m_retry->setInterval(kRetryInterval);
+    QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { watchPorts(); });
+  });
 }
 
-SerialCallReceiver::~SerialCallReceiver() { stop(); }
+SerialCallReceiver::~SerialCallReceiver() {
+  // The ports and the timer are the thread's to delete.
+  m_thread.runBlocking([this] {
+    closePorts();
+    m_retry.reset();
+  });
+}
+
+void SerialCallReceiver::setClock(std::function<QDateTime()> clock) {
+  m_thread.runBlocking([&] { m_clock = std::move(clock); });
+}
+
+void SerialCallReceiver::status(const QString& text) {
+  toOwner([this, text] {
+    if (m_hooks.status) m_hooks.status(text);
+  });
+}
 
 void SerialCallReceiver::start() {
   stop();
   m_device = &callerIdDevice(m_settings.deviceCode);
-  m_callKeeperCheck = false;
-  m_dropped = {};
+  m_portSettings = {m_settings.portsUsed, m_settings.deviceClock, m_settings.callKeeperKey};
+  QList<QStringList> notes;
+  m_thread.runBlocking([&] { notes = openPorts(); });
   if (m_hooks.clearNotes) m_hooks.clearNotes();
-  bool closedOnes = false;
-  bool usedOnes = false;
-  for (int port = 1; port <= 5; ++port) {
-    if (!m_settings.portsUsed[port - 1]) continue;
-    usedOnes = true;
-    openPort(port, false);
-  }
-  if (usedOnes) m_retry->start();
+  for (const QStringList& lines : notes)
+    if (m_hooks.note) m_hooks.note(lines);
 }
 
 void SerialCallReceiver::stop() {
+  m_thread.runBlocking([this] { closePorts(); });
+}
+
+QList<QStringList> SerialCallReceiver::openPorts() {
+  m_callKeeperCheck = false;
+  for (std::atomic<int>& dropped : m_dropped) dropped = 0;
+  QList<QStringList> notes;
+  bool usedOnes = false;
+  for (int port = 1; port <= 5; ++port) {
+    if (!m_portSettings.used[port - 1]) continue;
+    usedOnes = true;
+    openPort(port, false, &notes);
+  }
+  if (usedOnes) m_retry->start();
+  return notes;
+}
+
+void SerialCallReceiver::closePorts() {
   if (m_retry) m_retry->stop();
   for (int port = 1; port <= 5; ++port) closePort(port);
 }
@@ -94,9 +123,9 @@ void SerialCallReceiver::stop() {
 // replaced by another counts as failed.
 void SerialCallReceiver::watchPorts() {
   for (int port = 1; port <= 5; ++port) {
-    if (!m_settings.portsUsed[port - 1]) continue;
+    if (!m_portSettings.used[port - 1]) continue;
     if (!isOpen(port)) {
-      openPort(port, true);
+      openPort(port, true, nullptr);
     } else if (deviceAt(m_paths[port - 1]) != m_devices[port - 1]) {
       portFailed(port);
     }
@@ -105,16 +134,14 @@ void SerialCallReceiver::watchPorts() {
 
 void SerialCallReceiver::frameDropped(int port, const QString& why) {
   const int count = ++m_dropped[port - 1];
-  if (m_hooks.status)
-    m_hooks.status(portName(port) + QStringLiteral(" 알아볼 수 없는 자료 %1건을 버렸습니다 (마지막: %2)").arg(count).arg(why));
+  status(portName(port) + QStringLiteral(" 알아볼 수 없는 자료 %1건을 버렸습니다 (마지막: %2)").arg(count).arg(why));
 }
 
-// The port may be in the middle of telling its read (a failure message
-// shown while a call is recorded runs an event loop, in which the settings
-// may restart the receiver): it is closed and cut off now and deleted once
-// control is back in the event loop.
+// The port may be in the middle of telling its read: it is closed and cut
+// off now and deleted once control is back in the thread's event loop.
 void SerialCallReceiver::closePort(int port) {
   m_parsers[port - 1].reset();
+  m_open[port - 1] = false;
   if (QSerialPort* serial = m_ports[port - 1].release()) {
     serial->disconnect();
     serial->close();
@@ -122,7 +149,7 @@ void SerialCallReceiver::closePort(int port) {
   }
 }
 
-bool SerialCallReceiver::openPort(int port, bool again) {
+bool SerialCallReceiver::openPort(int port, bool again, QList<QStringList>* notes) {
   const CallerIdDevice& device = *m_device;
   const QString path = devicePortPath(QStringLiteral("COM%1").arg(port));
   auto serial = std::make_unique<QSerialPort>();
@@ -135,10 +162,10 @@ bool SerialCallReceiver::openPort(int port, bool again) {
   QString problem = portProblem(path);
   if (problem.isEmpty() && !serial->open(QIODevice::ReadWrite)) problem = openFailure(*serial);
   if (!problem.isEmpty()) {
-    if (!again && m_hooks.note)
-      m_hooks.note({QString(), portLine(port), device.nameText + QStringLiteral(" 초기화에 문제가 발생하였습니다."),
-                    QStringLiteral(" 장치: ") + path, QStringLiteral(" 원인: ") + problem,
-                    QStringLiteral(" 장치가 준비되면 다시 엽니다.")});
+    if (notes)
+      notes->append({QString(), portLine(port), device.nameText + QStringLiteral(" 초기화에 문제가 발생하였습니다."),
+                     QStringLiteral(" 장치: ") + path, QStringLiteral(" 원인: ") + problem,
+                     QStringLiteral(" 장치가 준비되면 다시 엽니다.")});
     return false;
   }
   QStringList lines{QString(), portLine(port), device.nameText + QStringLiteral(" 정상적으로 준비되었습니다.")};
@@ -148,14 +175,13 @@ bool SerialCallReceiver::openPort(int port, bool again) {
   const bool rtsSet = serial->setRequestToSend(device.rts);
   serial->clearError();
   if (!dtrSet || !rtsSet) lines.append(QStringLiteral(" 모뎀 신호(DTR, RTS)를 설정할 수 없는 포트입니다."));
-  const std::optional<QByteArray> key = callKeeperKeyBytes(m_settings.callKeeperKey);
+  const std::optional<QByteArray> key = callKeeperKeyBytes(m_portSettings.callKeeperKey);
   if (device.code == u"5" && !key)
     lines.append(QStringLiteral(" 콜키퍼 암호키(CKKEY)가 16진수 10자리가 아닙니다."));
   // The pane tells how the start went; a device back later is news of the
   // line, for the status line.
-  if (!again && m_hooks.note) m_hooks.note(lines);
-  if (again && m_hooks.status)
-    m_hooks.status(portName(port) + device.nameText + QStringLiteral(" 다시 연결되어 정상적으로 준비되었습니다."));
+  if (notes) notes->append(lines);
+  if (again) status(portName(port) + device.nameText + QStringLiteral(" 다시 연결되어 정상적으로 준비되었습니다."));
 
   QSerialPort* opened = serial.get();
   QObject::connect(opened, &QSerialPort::readyRead, opened, [this, port] { received(port); });
@@ -166,7 +192,9 @@ bool SerialCallReceiver::openPort(int port, bool again) {
   m_devices[port - 1] = deviceAt(path);
   m_ports[port - 1] = std::move(serial);
   m_parsers[port - 1] = makeCallerIdParser(
-      device, parserContext(port), {m_settings.deviceClock, key.value_or(QByteArray(5, '\0')), &m_callKeeperCheck});
+      device, parserContext(port),
+      {m_portSettings.deviceClock, key.value_or(QByteArray(5, '\0')), &m_callKeeperCheck});
+  m_open[port - 1] = true;
   if (!device.openingQuery.isEmpty()) opened->write(device.openingQuery);
   return true;
 }
@@ -177,10 +205,13 @@ ParserContext SerialCallReceiver::parserContext(int port) {
   context.clock = [this] { return m_clock(); };
   context.call = [this, port](const ParsedCall& call) {
     m_pendingCalls.push_back({port, call.line, QString(), call.dateTimeText, call.number, call.bufferMark, QString()});
-    if (!call.repaired.isEmpty() && m_hooks.status)
-      m_hooks.status(portName(port) + u' ' + call.repaired);
+    if (!call.repaired.isEmpty()) status(portName(port) + u' ' + call.repaired);
   };
-  context.note = m_hooks.note;
+  context.note = [this](const QStringList& lines) {
+    toOwner([this, lines] {
+      if (m_hooks.note) m_hooks.note(lines);
+    });
+  };
   context.acknowledge = [this] { sendToOpenPorts(kCallStarAcknowledge); };
   context.dropped = [this, port](const QString& why) { frameDropped(port, why); };
   return context;
@@ -190,31 +221,27 @@ void SerialCallReceiver::received(int port) {
   QByteArray bytes = m_ports[port - 1]->readAll();
   if (m_device->dropsNul) bytes.removeIf([](char byte) { return byte == '\0'; });
   if (CallerIdParser* parser = m_parsers[port - 1].get()) parser->feed(bytes);
-  // Recording may show a message box, whose event loop may read the ports
-  // again or restart the receiver: the calls are handed on only once the
-  // parser is done with the read, and nothing of the port is touched after.
+  // Each call is kept here, as it came, before the window hears of it.
   std::vector<IncomingCall> calls;
   calls.swap(m_pendingCalls);
-  for (const IncomingCall& call : calls)
-    if (m_hooks.record) m_hooks.record(call);
+  for (IncomingCall& call : calls) {
+    keepOnArrival(call);
+    toOwner([this, call] {
+      if (m_hooks.record) m_hooks.record(call);
+    });
+  }
 }
 
 // A device that went away (a USB box pulled out): its port is closed, so it
 // does not report the same error on and on.
 void SerialCallReceiver::portFailed(int port) {
   closePort(port);
-  if (m_hooks.status)
-    m_hooks.status(portName(port) + m_device->nameText +
-                   QStringLiteral(" 연결이 끊어졌습니다. 장치가 다시 연결되면 다시 엽니다."));
+  status(portName(port) + m_device->nameText + QStringLiteral(" 연결이 끊어졌습니다. 장치가 다시 연결되면 다시 엽니다."));
 }
 
 void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {
   for (int port = 1; port <= 5; ++port)
-    if (m_settings.portsUsed[port - 1] && isOpen(port)) m_ports[port - 1]->write(bytes.data(), bytes.size());
-}
-
-bool SerialCallReceiver::isOpen(int port) const {
-  return m_ports[port - 1] && m_ports[port - 1]->isOpen();
+    if (m_portSettings.used[port - 1] && isOpen(port)) m_ports[port - 1]->write(bytes.data(), bytes.size());
 }
 
 void SerialCallReceiver::checkDevice() {
@@ -224,8 +251,9 @@ void SerialCallReceiver::checkDevice() {
       m_hooks.note({QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
                     QStringLiteral(" 현재 지정된 단말기가 없습니다.")});
   } else if (device.code == u"5") {
-    m_callKeeperCheck = true;
+    m_thread.runBlocking([this] { m_callKeeperCheck = true; });
   } else if (!device.statusQuery.isEmpty()) {
-    sendToOpenPorts(device.statusQuery);
+    const QByteArray query = device.statusQuery;
+    m_thread.runBlocking([this, &query] { sendToOpenPorts(query); });
   }
 }

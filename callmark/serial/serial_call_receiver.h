@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callmark/calls/call_receiver.h"
-#include "callmark/calls/call_recorder.h"
+#include "callmark/carriers/control_thread.h"
 #include "callmark/serial/caller_id_parser.h"
 
 #include <QByteArrayView>
@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -27,6 +28,12 @@ struct CallerSettings;
 // control. What a port reads goes to that port's parser; the calls it finds
 // go to the record slot with the port, the line, the date-time text and the
 // buffer mark (no line label, no call key).
+//
+// The ports are read on a thread of their own (control_thread.h), where
+// each call is stamped and kept as it comes (call_receiver.h): a window
+// held by a data folder that does not answer neither delays a call's time
+// nor leaves it unkept in the port's buffer. The slots run on the user
+// interface's thread.
 //
 // start() tells in the left pane, port by port, whether the device is
 // ready; a port that does not open is reported there with its device path
@@ -59,7 +66,8 @@ class SerialCallReceiver : public CallReceiver {
   SerialCallReceiver(const CallerSettings& settings, Hooks hooks);
   ~SerialCallReceiver() override;
 
-  // Closes every port, then opens those in use afresh, with new parsers.
+  // Closes every port, then opens those in use afresh, with new parsers;
+  // the left pane tells how it went when it returns.
   void start() override;
   // Closes every port.
   void stop() override;
@@ -69,16 +77,27 @@ class SerialCallReceiver : public CallReceiver {
   // no device chosen, says so in the left pane.
   void checkDevice();
 
-  bool isOpen(int port) const;
+  bool isOpen(int port) const { return m_open[port - 1]; }
   // The frames of port dropped since the last start.
   int droppedFrames(int port) const { return m_dropped[port - 1]; }
   // The clock the parsers stamp calls with; the system clock unless set.
-  void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+  void setClock(std::function<QDateTime()> clock);
 
  private:
-  // Opens port for the chosen device; again: a retry, which says nothing
-  // when it fails once more. Whether it opened.
-  bool openPort(int port, bool again);
+  // What the ports' thread reads of the settings, taken at each start.
+  struct PortSettings {
+    std::array<bool, 5> used{};
+    bool deviceClock = false;
+    QString callKeeperKey;
+  };
+
+  // On the ports' thread from here on.
+  QList<QStringList> openPorts();
+  void closePorts();
+  // Opens port for the chosen device; again: a retry, which tells the
+  // status line, and nothing when it fails once more. Whether it opened;
+  // the start's notes go to notes.
+  bool openPort(int port, bool again, QList<QStringList>* notes);
   // Every kRetryInterval: opens the ports in use that are closed, and
   // closes those whose device went away.
   void watchPorts();
@@ -88,18 +107,27 @@ class SerialCallReceiver : public CallReceiver {
   void closePort(int port);
   void sendToOpenPorts(QByteArrayView bytes);
   ParserContext parserContext(int port);
+  // Hands work to the user interface's thread.
+  void toOwner(std::function<void()> work) { m_thread.toOwner(std::move(work)); }
+  void status(const QString& text);
 
   const CallerSettings& m_settings;
   Hooks m_hooks;
+  ControlThread m_thread;
+  // Read and written on the ports' thread, but for start() and stop(),
+  // which wait for it.
   std::function<QDateTime()> m_clock;
   const CallerIdDevice* m_device = nullptr;
+  PortSettings m_portSettings;
   std::array<std::unique_ptr<QSerialPort>, 5> m_ports;
   std::array<std::unique_ptr<CallerIdParser>, 5> m_parsers;
-  std::array<int, 5> m_dropped{};
   std::unique_ptr<QTimer> m_retry;
   // The path and device node each open port was opened on.
   std::array<QString, 5> m_paths;
   std::array<dev_t, 5> m_devices{};
   bool m_callKeeperCheck = false;
   std::vector<IncomingCall> m_pendingCalls;  // found in the read being parsed
+  // Read on the user interface's thread.
+  std::array<std::atomic<bool>, 5> m_open{};
+  std::array<std::atomic<int>, 5> m_dropped{};
 };

@@ -25,6 +25,11 @@ CallerSettings loadCallerSettings() {
   settings.noCallerId = flag("CIDNO");
   settings.awayNotifier = flag("OKCALL");
   settings.ownMobile = values.value(QStringLiteral("MYCALL"));
+  bool minutesRead = false;
+  const int minutes = readCallerSetKey(QStringLiteral("OKLATE"), QString::number(CallerSettings::kAwayNoticeMinutes))
+                          .trimmed()
+                          .toInt(&minutesRead);
+  if (minutesRead && minutes >= 0) settings.awayNoticeMinutes = minutes;
   settings.ignoreWithheld = flag("NOBAL");
   settings.ignoreShort = flag("NOLEN");
   settings.markSpam = flag("SpmOn");

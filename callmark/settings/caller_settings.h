@@ -25,6 +25,10 @@ struct CallerSettings {
   // mobile.
   bool awayNotifier = false;                    // OKCALL
   QString ownMobile = QStringLiteral("010-");  // MYCALL: digits and hyphens
+  // OKLATE: the notice of a call older than this many minutes when it is
+  // announced (it waited through an outage) is not sent, only named.
+  int awayNoticeMinutes = kAwayNoticeMinutes;
+  static constexpr int kAwayNoticeMinutes = 10;
 
   // Which calls stay out of the call log.
   bool ignoreWithheld = false;  // NOBAL: calls without a number

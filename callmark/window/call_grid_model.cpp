@@ -1,5 +1,6 @@
 #include "callmark/window/call_grid_model.h"
 
+#include "callmark/calls/blank_call_rows.h"
 #include "office/agency/record_keys.h"
 #include "platform/failure.h"
 
@@ -58,7 +59,7 @@ int CallGridModel::reload() {
   QList<qint64> newest;
   m_cursor.goBottom();
   while (!m_cursor.eof() && newest.size() < kLoadedRows) {
-    newest.append(m_cursor.recNo());
+    if (!isBlankCallRow(m_cursor)) newest.append(m_cursor.recNo());
     m_cursor.skip(-1);
     if (m_cursor.bof()) break;
   }
@@ -84,12 +85,20 @@ int CallGridModel::appendRecord(qint64 recNo) {
 }
 
 void CallGridModel::refreshRecord(qint64 recNo) {
+  if (const int row = rowOfRecord(recNo); row >= 0) refreshRow(row);
+}
+
+int CallGridModel::rowOfRecord(qint64 recNo) const {
   const int first = std::max(0, int(m_recNos.size()) - kRecentRows);
-  for (int row = int(m_recNos.size()) - 1; row >= first; --row) {
-    if (m_recNos[row] != recNo) continue;
-    refreshRow(row);
-    return;
-  }
+  for (int row = int(m_recNos.size()) - 1; row >= first; --row)
+    if (m_recNos[row] == recNo) return row;
+  return -1;
+}
+
+int CallGridModel::waitingRow(const QString& callKey) const {
+  for (int row = int(m_recNos.size()) - 1; row >= 0; --row)
+    if (m_recNos[row] < 0 && m_waiting.value(m_recNos[row]).value(kCallKey) == callKey) return row;
+  return -1;
 }
 
 void CallGridModel::refreshRow(int row) {

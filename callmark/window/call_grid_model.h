@@ -58,7 +58,8 @@ class CallGridModel : public QAbstractTableModel {
 
   // Fills the grid with the newest rows of the log in the order of tag
   // CIDDATE (date and time), at most kLoadedRows of them, read backwards
-  // from the last; returns how many.
+  // from the last, rows left blank by a stopped writer passed over
+  // (blank_call_rows.h); returns how many.
   int reload();
   // Adds the row of record recNo after the last rows, below every row of
   // a smaller record number among them: a call another PC logged before
@@ -68,6 +69,9 @@ class CallGridModel : public QAbstractTableModel {
   // Reads the row of record recNo again when it is among the last
   // kRecentRows grid rows.
   void refreshRecord(qint64 recNo);
+  // The grid row of record recNo among the last kRecentRows rows; -1 when
+  // none is.
+  int rowOfRecord(qint64 recNo) const;
 
   // Adds a waiting row for row after the last rows; the grid row it took.
   int appendWaiting(const CallRow& row);
@@ -76,6 +80,8 @@ class CallGridModel : public QAbstractTableModel {
   // key.
   bool settle(const QString& callKey, qint64 recNo);
   int waitingRows() const { return int(m_waiting.size()); }
+  // The grid row of the waiting row of callKey; -1 when none waits.
+  int waitingRow(const QString& callKey) const;
 
   // Reads grid row row again from the log, whatever its place.
   void refreshRow(int row);

@@ -61,7 +61,7 @@ void TFormSLCallerMain::EnterOnRow() {
 }
 
 void TFormSLCallerMain::CopyClick() {
-  if (!m_grid->currentIndex().isValid() || !m_recorder || !m_hooks.recordExists || !m_hooks.openRecord) return;
+  if (!m_grid->currentIndex().isValid() || !m_callLog || !m_hooks.recordExists || !m_hooks.openRecord) return;
   const QString trimmedNo = selectedCell(CallGridModel::kCustomerNo).trimmed();
   if (trimmedNo.isEmpty()) return;
   const QString customerNo = trimmedNo.rightJustified(kCustomerNoWidth, u' ');

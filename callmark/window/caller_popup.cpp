@@ -3,6 +3,7 @@
 #include "callmark/window/caller_window.h"
 
 #include "office/agency/record_keys.h"
+#include "office/backup/folder_users.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
@@ -11,6 +12,7 @@
 #include "callmark/popup/call_announcement.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
+#include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
@@ -203,6 +205,12 @@ void TFormSLCallerMain::TestAutoClose() {
 }
 
 void TFormSLCallerMain::notifyAway(const CallPopup& call) {
+  // A call that waited (a window held, a start after an outage) is old news
+  // for the mobile: named, not sent.
+  if (const QString late = lateAwayNotice(call, m_recorder->now(), m_settings.awayNoticeMinutes); !late.isEmpty()) {
+    showStatus(late);
+    return;
+  }
   TxSMS request;
   request.Mode = QStringLiteral("P");
   request.Name1 = QStringLiteral("알림이");
@@ -227,7 +235,7 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {
-  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  if (row < 0 || m_recorder->isBusy()) return;
   ShowCallPopup(m_gridModel->popup(row, QStringLiteral("D")));
   loadRowMemo(row);
 }
@@ -287,7 +295,7 @@ bool TFormSLCallerMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFormSLCallerMain::gridDoubleClicked(int row) {
-  if (row < 0 || (m_recorder && m_recorder->isBusy())) return;
+  if (row < 0 || m_recorder->isBusy()) return;
   if (!m_gridModel->index(row, CallGridModel::kCustomerNo).data().toString().trimmed().isEmpty())
     runCommand(Command::Info);
   else
@@ -295,9 +303,12 @@ void TFormSLCallerMain::gridDoubleClicked(int row) {
 }
 
 void TFormSLCallerMain::TimerNetworkTimer() {
-  if (!m_recorder) return;
-  const BusyMark busy(*m_recorder);
+  if (m_folderRefused) return;
   try {
+    // Reached, the grid is loaded and its last row shown, its row events
+    // heard.
+    if (!reachDataFolder()) return;
+    const BusyMark busy(*m_recorder);
     pollCallLog();
   } catch (const Failure& failure) {
     pollFailed(failure.text());
@@ -306,27 +317,55 @@ void TFormSLCallerMain::TimerNetworkTimer() {
   pollSucceeded();
 }
 
+// While a restore of the data folder is under way on any PC, the window
+// lets go of the call log and the grid's cursor, and the strip of the
+// customer tables, so that the restore can replace them; calls wait in the
+// spool meanwhile. Once it has ended the log is opened afresh and the grid
+// reloaded: its rows are now the restored log's. Returns whether the
+// folder is let go.
+bool TFormSLCallerMain::followRestore() {
+  const bool underway = restoreUnderway(m_dataFolder);
+  if (underway == m_restoreLetGo) return underway;
+  if (underway) {
+    m_callLog->close();
+    m_gridModel->close();
+    if (m_hooks.letGoOfCustomers) m_hooks.letGoOfCustomers();
+    m_restoreLetGo = true;
+    showStatus(QStringLiteral("다른 곳에서 자료를 복구하는 동안 데이터 폴더를 닫아 둡니다. 전화는 이 PC에 보관합니다."));
+    return true;
+  }
+  // Through the opener: the restore took the log's index away with the log.
+  m_callLog->close();
+  xOpenSLCIDT(m_dataFolder, *m_callLog, true, false);
+  m_gridModel->reopen();
+  m_restoreLetGo = false;
+  ReloadCallGrid();
+  showStatus(QStringLiteral("자료복구가 끝나 데이터 폴더를 다시 열었습니다."));
+  return false;
+}
+
 void TFormSLCallerMain::pollCallLog() {
+  if (followRestore()) return;
   if (m_pollFailing) {
     // The files of a folder that went away and came back (a share
     // reconnected) are reached afresh.
-    m_callLog->close();
-    m_callLog->open();
+    m_recorder->callLogFailed();
     m_gridModel->reopen();
   }
+  dbf::Table& log = m_recorder->callLog();
   // An open file reads on where its folder was moved away or replaced:
   // the log is the one its path names now.
-  if (!QFileInfo::exists(m_callLog->path()))
-    throw Failure(Failure::Kind::NotFound, QStringLiteral("데이터 폴더에서 ") + m_callLog->tableName() +
-                                               QStringLiteral(" 파일을 찾을 수 없습니다"));
+  if (!QFileInfo::exists(log.path()))
+    throw Failure(Failure::Kind::NotFound,
+                  QStringLiteral("데이터 폴더에서 ") + log.tableName() + QStringLiteral(" 파일을 찾을 수 없습니다"));
   const int selected = m_grid->currentIndex().row();
   if (selected >= 0) m_gridModel->refreshRow(selected);
   for (const qint64 recNo : m_recorder->takeNewRecords()) {
     // A call kept on this PC and written by another run or process takes
     // the place of its waiting row.
     if (m_gridModel->waitingRows() > 0) {
-      m_callLog->go(recNo);
-      if (m_gridModel->settle(m_callLog->text(u"CIDSNUM").trimmed(), recNo)) continue;
+      log.go(recNo);
+      if (m_gridModel->settle(log.text(u"CIDSNUM").trimmed(), recNo)) continue;
     }
     const int row = m_gridModel->appendRecord(recNo);
     widenColumnsFor(row);
@@ -342,10 +381,14 @@ void TFormSLCallerMain::pollFailed(const QString& reason) {
   m_networkTimer->setInterval(pollMs);
   // The engine's reasons end in a full stop of their own.
   const QString shownReason = reason.endsWith(u'.') ? reason.chopped(1) : reason;
-  m_pollNotice = QStringLiteral("수신내역을 읽지 못했습니다: ") + shownReason +
-                 QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
+  // Before its first reach the data folder is away as a whole: the call
+  // window has nothing of it yet.
+  m_pollNotice = (m_callLog ? QStringLiteral("수신내역을 읽지 못했습니다: ")
+                            : QStringLiteral("데이터 폴더에 연결하지 못했습니다: ")) +
+                 shownReason + QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
   qCWarning(callPoll).noquote() << m_pollNotice;
   showStandingNotice();
+  if (m_showFolderState) m_showFolderState(m_pollNotice);
 }
 
 void TFormSLCallerMain::pollSucceeded() {
@@ -355,6 +398,7 @@ void TFormSLCallerMain::pollSucceeded() {
   m_networkTimer->setInterval(kNetworkPollMs);
   m_pollNotice.clear();
   showStatus(QStringLiteral("수신내역을 다시 읽었습니다."));
+  if (m_showFolderState) m_showFolderState(QString());
   // The folder is back: the calls waiting for it go in now, not at the
   // end of their wait.
   if (m_recorder->waitingCalls() > 0) writeWaitingCalls();

@@ -18,15 +18,15 @@ Q_LOGGING_CATEGORY(spoolEvents, "callmark.spool")
 }  // namespace
 
 void TFormSLCallerMain::writeWaitingCalls() {
-  if (!m_recorder) return;
   m_spoolTimer->stop();
   m_recorder->writeSpooled();
   spoolWritten(true);
 }
 
-// After each try: while calls wait, the next try comes after a growing
-// wait (set unless one is set already), and the status line says how many
-// wait and why.
+// After each try: while calls wait, the next slice comes as soon as the
+// calls that came meanwhile are taken, or, after a failure, after a
+// growing wait (set unless one is set already); the status line says how
+// many wait and why.
 void TFormSLCallerMain::spoolWritten(bool setNextTry) {
   const qsizetype waiting = m_recorder->waitingCalls();
   if (waiting == 0) {
@@ -37,20 +37,32 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
     showStatus(QStringLiteral("이 PC에 보관했던 수신내역을 모두 데이터 폴더에 저장했습니다."));
     return;
   }
-  if (setNextTry || !m_spoolTimer->isActive()) m_spoolTimer->start(m_spoolBackOff.next());
+  const QString& failure = m_recorder->spoolFailure();
+  if (failure.isEmpty() && m_callLog) {
+    m_spoolBackOff.reset();
+    m_spoolTimer->start(0);
+  } else if (setNextTry || !m_spoolTimer->isActive()) {
+    m_spoolTimer->start(m_spoolBackOff.next());
+  }
   m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. %2초 후 다시 저장합니다.")
                       .arg(waiting)
                       .arg((m_spoolTimer->remainingTime() + 999) / 1000);
-  if (const QString& failure = m_recorder->spoolFailure(); !failure.isEmpty()) {
+  // Before the data folder is reached the poll's notice says why.
+  if (!failure.isEmpty() && m_callLog) {
     qCWarning(spoolEvents).noquote() << failure;
     m_spoolNotice += QStringLiteral(" (") + failure + u')';
   }
+  // Neither this PC's disk takes them: the program must not end now.
+  if (const qsizetype held = m_recorder->heldCalls(); held > 0)
+    m_spoolNotice += QStringLiteral(" 이 PC에도 저장하지 못해 메모리에만 있는 수신내역 %1건 (%2): 프로그램을 끝내지 마십시오.")
+                         .arg(held)
+                         .arg(m_spool->holdFailure());
   showStandingNotice();
 }
 
 QString TFormSLCallerMain::standingNotice() const {
   QStringList notices;
-  for (const QString* notice : {&m_spoolNotice, &m_pollNotice})
+  for (const QString* notice : {&m_pollNotice, &m_spoolNotice})
     if (!notice->isEmpty()) notices << *notice;
   return notices.join(QStringLiteral("  /  "));
 }
@@ -69,16 +81,23 @@ void TFormSLCallerMain::showWaitingCalls() {
   for (const SpooledCall& call : m_spool->pending()) m_gridModel->appendWaiting(call.row);
 }
 
-void TFormSLCallerMain::callWaiting(const CallRow& row) {
-  qCWarning(spoolEvents).noquote() << QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4")
-                                          .arg(row.dateTimeText, row.displayedNumber.trimmed(),
-                                               row.lineLabel.trimmed(), row.callKey);
-  const int at = m_gridModel->appendWaiting(row);
-  widenColumnsFor(at);
+void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
+  qCWarning(spoolEvents).noquote()
+      << (held ? QStringLiteral("데이터 폴더에도 이 PC에도 저장하지 못해 메모리에 두고 다시 저장합니다: %1 %2 (%3) 키 %4")
+               : QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4"))
+             .arg(row.dateTimeText, row.displayedNumber.trimmed(), row.lineLabel.trimmed(), row.callKey);
+  // Shown already by a load of the grid that came before its recording.
+  int at = m_gridModel->waitingRow(row.callKey);
+  if (at < 0) {
+    at = m_gridModel->appendWaiting(row);
+    widenColumnsFor(at);
+  }
   selectGridRow(m_grid, at, CallGridModel::kDateTime);
 }
 
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
   qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
-  m_gridModel->settle(callKey, recNo);
+  // Not shown waiting (its recording still to come): its row joins the grid.
+  if (m_gridModel->settle(callKey, recNo) || recNo <= 0 || m_gridModel->rowOfRecord(recNo) >= 0) return;
+  widenColumnsFor(m_gridModel->appendRecord(recNo));
 }

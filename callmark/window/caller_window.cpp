@@ -119,6 +119,7 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   m_handlers.insert(Command::Close, [this] { close(); });
   connectPopup();
   buildGridMenu();
+  makeRecorder();
   LoadSettings();
   auto serial = std::make_unique<SerialCallReceiver>(
       m_settings, SerialCallReceiver::Hooks{
@@ -129,6 +130,39 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
   addReceiver(std::move(serial));
   addCarrierReceivers();
   xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
+}
+
+// The recorder and its spool are there from the start, before the data
+// folder is reached: the receivers keep their calls through them at once.
+void TFormSLCallerMain::makeRecorder() {
+  m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
+  m_recorder = std::make_unique<CallRecorder>([this](const QString& number) {
+    return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
+  });
+  m_recorder->setSpool(m_spool.get());
+  m_recorder->rowAppended = [this](qint64 recNo) {
+    // Shown already when a load of the grid came before its recording.
+    int row = m_gridModel->rowOfRecord(recNo);
+    if (row < 0) {
+      row = m_gridModel->appendRecord(recNo);
+      widenColumnsFor(row);
+    }
+    selectGridRow(m_grid, row, CallGridModel::kDateTime);
+  };
+  m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
+  m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
+  m_recorder->showCallPopup = [this](const CallPopup& call) {
+    ShowCallPopup(call);
+    if (m_showCallPopup) m_showCallPopup(call);
+  };
+  m_recorder->rowWaiting = [this](const CallRow& row, bool held) { callWaiting(row, held); };
+  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
+}
+
+ArrivalKeeper TFormSLCallerMain::arrivalKeeper() {
+  CallIntake* intake = &m_recorder->intake();
+  return {[intake](IncomingCall& call) { call.kept = std::make_shared<const KeptCall>(intake->keep(call)); },
+          [intake](IncomingSms& sms) { sms.kept = std::make_shared<const KeptCall>(intake->keep(sms)); }};
 }
 
 TFormSLCallerMain::~TFormSLCallerMain() = default;
@@ -274,29 +308,12 @@ void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolde
   m_dataFolder = dataFolder;
   m_callLog = &callLog;
   m_callLogName = callLog.tableName();
-  m_recorder = std::make_unique<CallRecorder>(callLog, [this](const QString& number) {
-    return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
-  });
-  m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
-                        m_settings.lineNames});
-  m_recorder->rowAppended = [this](qint64 recNo) {
-    const int row = m_gridModel->appendRecord(recNo);
-    widenColumnsFor(row);
-    selectGridRow(m_grid, row, CallGridModel::kDateTime);
-  };
-  m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
-  m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
-  m_recorder->showCallPopup = [this](const CallPopup& call) {
-    ShowCallPopup(call);
-    if (m_showCallPopup) m_showCallPopup(call);
-  };
-  m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
-  m_recorder->setSpool(m_spool.get());
-  m_recorder->rowWaiting = [this](const CallRow& row) { callWaiting(row); };
-  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
+  m_recorder->setCallLog(callLog);
+  updateGridMenu();
 }
 
 void TFormSLCallerMain::addReceiver(std::unique_ptr<CallReceiver> receiver) {
+  receiver->setArrivalKeeper(arrivalKeeper());
   m_receivers.push_back(std::move(receiver));
 }
 
@@ -344,7 +361,7 @@ void TFormSLCallerMain::PopUpMyCallClick() {
 }
 
 void TFormSLCallerMain::FetchMissedCalls() {
-  if (!m_recorder || !m_kt->isLoggedIn()) return;
+  if (!m_callLog || !m_kt->isLoggedIn()) return;
   const WaitCursor hourglass;
   runShowingFailure([this] {
     if (m_kt->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
@@ -357,9 +374,7 @@ void TFormSLCallerMain::DialSelectedCaller() {
 
 void TFormSLCallerMain::LoadSettings() {
   m_settings = loadCallerSettings();
-  if (m_recorder)
-    m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam,
-                          m_settings.lineNames});
+  m_recorder->setRules({m_settings.ignoreWithheld, m_settings.ignoreShort, m_settings.markSpam, m_settings.lineNames});
   updateGridMenu();
   m_pages->setCurrentIndex(m_settings.memoPageFirst ? 1 : 0);
   m_memoSave->setEnabled(false);
@@ -456,10 +471,38 @@ void TFormSLCallerMain::InitReceivers(bool startUp) {
     runShowingFailure([&receiver] { receiver->start(); });
   runShowingFailure([this] { SendUsageNotice(m_settings, readCarrierAccounts().kt, QDate::currentDate()); });
   if (!startUp) return;
+  // The calls an earlier run kept wait in the grid until the log is
+  // reached, which the poll tries again while it cannot be.
+  showWaitingCalls();
+  TimerNetworkTimer();
+}
+
+void TFormSLCallerMain::stopReceivers() {
+  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
+}
+
+void TFormSLCallerMain::setDataFolderOpener(std::function<bool()> open) { m_openDataFolder = std::move(open); }
+
+void TFormSLCallerMain::setShowFolderState(std::function<void(const QString& text)> showFolderState) {
+  m_showFolderState = std::move(showFolderState);
+}
+
+bool TFormSLCallerMain::reachDataFolder() {
+  if (m_gridLoaded) return true;
+  // A grid that failed to load after the tables opened is loaded again.
+  if (!m_callLog) {
+    if (m_folderRefused || !m_openDataFolder) return false;
+    if (!m_openDataFolder()) {
+      m_folderRefused = true;
+      return false;
+    }
+  }
   SetUpCallGrid();
   ReloadCallGrid();
-  // Calls a run before this one kept and could not write.
+  // Calls a run before this one kept, and those of this run: a slice now,
+  // the rest between the calls that come meanwhile.
   writeWaitingCalls();
+  return true;
 }
 
 void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
@@ -467,7 +510,8 @@ void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_call
 void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
   m_gridModel->reload();
-  if (m_recorder) m_recorder->rememberLogCount();
+  m_recorder->rememberLogCount();
+  m_gridLoaded = true;
   showWaitingCalls();
   const int rows = m_gridModel->rowCount();
   fitGridColumns();
@@ -492,14 +536,12 @@ void TFormSLCallerMain::fitGridColumns() {
 }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {
-  if (!m_recorder) return CallRecorder::Outcome::Ignored;
   const WaitCursor hourglass;
   const auto told = qScopeGuard([this] { spoolWritten(false); });
   return m_recorder->RecordIncomingCall(call);
 }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingSms(const IncomingSms& sms) {
-  if (!m_recorder) return CallRecorder::Outcome::Ignored;
   const WaitCursor hourglass;
   const auto told = qScopeGuard([this] { spoolWritten(false); });
   return m_recorder->RecordIncomingSms(sms);

@@ -17,6 +17,7 @@
 
 class CallGridModel;
 class CallReceiver;
+struct ArrivalKeeper;
 class KtCallReceiver;
 class LgCallReceiver;
 class SerialCallReceiver;
@@ -68,11 +69,22 @@ class TFormSLCallerMain : public QWidget {
   // The call log the calls are recorded in: the strip's data set (not
   // owned; it must stay open while the window records) in dataFolder. The
   // calls of the receivers are kept first in the spool of the program's
-  // LOG folder (kSpoolFolder), so none is lost while the data folder
-  // cannot be written; the window writes the spool into the log as soon as
-  // it can (writeWaitingCalls), trying again after a growing wait, and the
-  // status line says how many calls wait.
+  // LOG folder (kSpoolFolder), from the window's making on, each on its
+  // receiver's thread as it comes, so none is lost while the data folder
+  // cannot be reached or written, nor while the window is held; the window
+  // writes the spool into the log as soon as it can (writeWaitingCalls), a
+  // slice at a time between the calls that come, trying again after a
+  // growing wait, and the status line says how many calls wait.
   void setCallLog(dbf::Table& callLog, const QString& dataFolder);
+  // What reaches the data folder: opens the tables and lends the call log
+  // (setCallLog). False for a data folder the program cannot use (another
+  // version: nothing is tried again); Failure while it cannot be reached,
+  // tried again as the poll is. Run by InitReceivers(true), then by the
+  // poll until it succeeds.
+  void setDataFolderOpener(std::function<bool()> open);
+  // Told when the data folder cannot be reached (the reason) and when it
+  // is back (empty), for the strip and the notification area.
+  void setShowFolderState(std::function<void(const QString& text)> showFolderState);
   static inline const QString kSpoolFolder = QStringLiteral("LOG/CIDSPOOL");
   CallSpool* spool() const { return m_spool.get(); }
   // Writes the calls waiting in the spool into the log now; what fails
@@ -155,8 +167,11 @@ class TFormSLCallerMain : public QWidget {
 
   // Reads the settings again and lays the window out after them.
   void LoadSettings();
-  // Starts every receiver; with startUp also sets up and loads the grid.
+  // Starts every receiver; with startUp then shows the calls waiting from an
+  // earlier run and reaches the data folder (setDataFolderOpener), setting
+  // up and loading the grid once it is reached.
   void InitReceivers(bool startUp);
+  void stopReceivers();
   // Opens the grid on the call log; ReloadCallGrid fills it with the
   // newest calls and selects the last. Engine failures throw Failure.
   void SetUpCallGrid();
@@ -281,7 +296,14 @@ class TFormSLCallerMain : public QWidget {
   // Runs work with the network poll paused, so it never moves the grid
   // under the command's feet.
   void runPaused(const std::function<void()>& work);
+  void makeRecorder();
+  // Keeps each call in the spool on its receiver's thread.
+  ArrivalKeeper arrivalKeeper();
+  // Opens the data folder and loads the grid unless that is done already:
+  // whether it is. Failure while it cannot be reached.
+  bool reachDataFolder();
   // The network poll's steps (caller_popup.cpp).
+  bool followRestore();
   void pollCallLog();
   void pollFailed(const QString& reason);
   void pollSucceeded();
@@ -289,11 +311,11 @@ class TFormSLCallerMain : public QWidget {
   void showWaitingCalls();
   // A call the log did not take: a waiting row of the grid, selected, and
   // a line of the event log with its number, which is nowhere else but on
-  // this PC until it is written.
-  void callWaiting(const CallRow& row);
-  // A waiting call of this window written into the log at record recNo
-  // (0: a later event of a logged row): its row settles, the event log
-  // says so.
+  // this PC (held: in its memory) until it is written.
+  void callWaiting(const CallRow& row, bool held);
+  // A call of the spool written into the log at record recNo (0: a later
+  // event of a logged row): its waiting row settles, or its row joins the
+  // grid; the event log says so.
   void waitingCallWritten(const QString& callKey, qint64 recNo);
   void spoolWritten(bool setNextTry);
   void showStandingNotice();
@@ -309,6 +331,8 @@ class TFormSLCallerMain : public QWidget {
   ReconnectBackOff m_spoolBackOff;
   ReconnectBackOff m_pollBackOff;
   bool m_pollFailing = false;
+  // The log, the grid's cursor and the customers let go for a restore.
+  bool m_restoreLetGo = false;
   // Since the user closed the big window: the keyboard belongs here.
   QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;
@@ -317,6 +341,10 @@ class TFormSLCallerMain : public QWidget {
   std::function<void(const CallPopup&)> m_showLastCall;
   std::function<void(const CallPopup&)> m_announceElsewhere;
   std::function<void(const QString&)> m_showLineState;
+  std::function<bool()> m_openDataFolder;
+  std::function<void(const QString&)> m_showFolderState;
+  bool m_folderRefused = false;  // the data folder is of another version
+  bool m_gridLoaded = false;     // the grid has been loaded from the log
   TFormSLCallerBig* m_big = nullptr;
   TFormSLCallerYN* m_autoClose = nullptr;
   QTimer* m_networkTimer = nullptr;

@@ -9,7 +9,11 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
+#include "foundation/widgets/news_windows.h"
+#include "office/backup/folder_users.h"
+#include "office/backup/restore_recovery.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "organiser/front/front_log_screen.h"
@@ -17,39 +21,82 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 bool TFormMainCallmark::CallerStartUp() {
   QDir().mkpath(programFolder() + QStringLiteral("LOG"));
   TFormSLCallerMain* calls = callWindow();
-  const bool started = runShowingFailure([&] {
+  // The data folder's setting is this PC's own; the folder itself may be
+  // away, and is reached by the call window once it is back.
+  try {
     m_dataFolder = openerDataFolder();
-    calls->setHooks(callerHooks());
-    if (!checkDataVersion(m_dataFolder, m_tables)) {
-      xShowMsg(dataVersionMessage());
-      m_callerButton->setEnabled(false);
-      return;
-    }
-    m_callerButton->setEnabled(true);
-    openCallerTables(m_dataFolder, m_tables);
-    calls->setCallLog(m_tables.callLog, m_dataFolder);
-    auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig")));
-    if (big) big->setDataFolder(m_dataFolder);
-    calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
-    calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
-    calls->setAnnounceElsewhere([this](const CallPopup& call) { announceCall(call); });
-    calls->setShowLineState([this](const QString& text) { showLineState(text); });
-    m_screens.show(QStringLiteral("TFormSLCallerMain"));
-    calls->InitReceivers(true);
-  });
-  if (!started) {
-    // Without its tables the program can look nobody up: caller display
-    // stays off for the run, as for a data folder of another version.
-    m_tables.close();
-    m_callerButton->setEnabled(false);
+  } catch (const Failure& failure) {
+    calls->showStatus(failure.text());  // no folder to reach: the poll says so on
   }
+  calls->setHooks(callerHooks());
+  auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig")));
+  calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
+  calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
+  calls->setAnnounceElsewhere([this](const CallPopup& call) { announceCall(call); });
+  calls->setShowLineState([this](const QString& text) { showLineState(text); });
+  calls->setShowFolderState([this](const QString& text) { showFolderState(text); });
+  calls->setDataFolderOpener([this] { return openDataFolder(); });
+  m_callerButton->setEnabled(true);
+  // The receivers first, whatever the data folder's state; then the
+  // folder, now or as the poll tries again.
+  calls->InitReceivers(true);
+  m_startTried = true;
+  // Up without the keyboard: the program may start while the user types
+  // elsewhere.
+  if (m_callerButton->isEnabled()) showWithoutKeyboard(calls);
   return true;
+}
+
+bool TFormMainCallmark::openDataFolder() {
+  TFormSLCallerMain* calls = callWindow();
+  if (!m_restoreSettled && QFileInfo(m_dataFolder).isDir()) {
+    // A restore cut short is settled before anything is written into the
+    // folder; the start's own try could not while it was away.
+    if (const QString settled = settleCutShortRestore(m_dataFolder); !settled.isEmpty())
+      calls->showStatus(QString(settled).replace(u'\r', u' '));
+    // A program started while the folder was away marks it now, so that a
+    // restore names it. Not checked, as at start.
+    markFolderUse(m_dataFolder, QApplication::applicationName());
+    m_restoreSettled = true;
+  }
+  try {
+    if (!checkDataVersion(m_dataFolder, m_tables)) {
+      refuseDataFolder();
+      return false;
+    }
+    openCallerTables(m_dataFolder, m_tables);
+  } catch (const Failure&) {
+    // Tried again with every table afresh.
+    m_tables.close();
+    throw;
+  }
+  calls->setCallLog(m_tables.callLog, m_dataFolder);
+  if (auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig"))))
+    big->setDataFolder(m_dataFolder);
+  return true;
+}
+
+// A data folder of another version: caller display is off for the run.
+// Found at the start, the user is told in a box, as the program comes up
+// (the call window is not shown); found later, when the folder came back
+// while the user works elsewhere, in the call window's panes and the
+// status line, which take no keyboard.
+void TFormMainCallmark::refuseDataFolder() {
+  TFormSLCallerMain* calls = callWindow();
+  calls->stopReceivers();
+  m_callerButton->setEnabled(false);
+  if (m_startTried)
+    calls->showStatus(QString(dataVersionMessage()).replace(u'\r', u' '));
+  else
+    xShowMsg(dataVersionMessage());
 }
 
 CallerHooks TFormMainCallmark::callerHooks() {
@@ -65,6 +112,7 @@ CallerHooks TFormMainCallmark::callerHooks() {
       return m_lookup.LookupCaller(number);
     }
   };
+  hooks.letGoOfCustomers = [this] { m_tables.closeCustomers(); };
   hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
     return m_lookup.CallerRecordExists(customerNo, kind);
   };
@@ -123,16 +171,48 @@ void TFormMainCallmark::OpenCallerRecord(const QString&, const QString& number, 
 }
 
 void TFormMainCallmark::showLineState(const QString& text) {
-  setWindowTitle(text.isEmpty() ? kStripTitle : kStripTitle + QStringLiteral(" - 연결끊김"));
+  m_lineState = text;
+  showStates();
+}
+
+void TFormMainCallmark::showFolderState(const QString& text) {
+  m_folderState = text;
+  showStates();
+}
+
+void TFormMainCallmark::showStates() {
+  QStringList states;
+  for (const QString* state : {&m_folderState, &m_lineState})
+    if (!state->isEmpty()) states << *state;
+  const QString text = states.join(u'\n');
+  // The states first: the strip's narrow title bar shows its beginning.
+  QString marks;
+  if (!m_folderState.isEmpty()) marks += QStringLiteral("[폴더 연결안됨]");
+  if (!m_lineState.isEmpty()) marks += QStringLiteral("[연결끊김]");
+  setWindowTitle(marks.isEmpty() ? kStripTitle : marks + kStripTitle);
   m_callerButton->setToolTip(text);
   if (m_tray) m_tray->setToolTip(text.isEmpty() ? QStringLiteral("CID") : QStringLiteral("CID - ") + text);
 }
 
 void TFormMainCallmark::announceCall(const CallPopup& call) {
   QApplication::beep();
-  if (m_tray && QSystemTrayIcon::supportsMessages())
-    m_tray->showMessage(QStringLiteral("전화가 왔습니다"), (call.displayedNumber + u'\n' + call.name).trimmed(),
-                        QSystemTrayIcon::Information, 10'000);
+  const QString title = QStringLiteral("전화가 왔습니다");
+  const QString text = (call.displayedNumber + u'\n' + call.name).trimmed();
+  // A notification area puts its balloon beside the icon; without one the
+  // program's own stands inside the screen (the strip is minimised with the
+  // call window, and brought back it would take the keyboard).
+  if (m_tray && QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages())
+    m_tray->showMessage(title, text, QSystemTrayIcon::Information, CallBalloon::kShownMs);
+  else
+    m_balloon->showCall(title, text);
+}
+
+void TFormMainCallmark::restoreCallWindow() {
+  restoreStrip();
+  TFormSLCallerMain* calls = callWindow();
+  calls->showNormal();
+  calls->raise();
+  calls->activateWindow();
 }
 
 void TFormMainCallmark::showLastCall(const CallPopup& call) {

@@ -5,6 +5,7 @@
 #include "messaging/mail/mail_sender_screen.h"
 
 #include "foundation/widgets/message_boxes.h"
+#include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/callmark_font.h"
 
@@ -40,6 +41,8 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   setFixedSize(212, 45);
   placeTopRight();
   buildTrayIcon();
+  m_balloon = std::make_unique<CallBalloon>();
+  connect(m_balloon.get(), &CallBalloon::clicked, this, &TFormMainCallmark::restoreCallWindow);
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });

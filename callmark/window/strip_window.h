@@ -12,8 +12,11 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QMenu;
 class QPushButton;
+class CallBalloon;
 class QSystemTrayIcon;
 class TFormSLCallerMain;
 
@@ -50,12 +53,19 @@ class TFormMainCallmark : public QWidget {
   QString DataPath() const { return m_dataFolder; }
 
   // Makes sure of the program's LOG folder, lends the call window its
-  // hooks and the call log, and checks the data folder's version. When it
-  // fails, tells the user (dataVersionMessage()), disables the caller
-  // button and starts nothing; when it passes, opens the customer tables,
-  // shows the call window and starts its receivers. Engine failures end it
-  // with their message and the same disabled button. Always true.
+  // hooks, starts its receivers and has it reach the data folder
+  // (openDataFolder), then shows it without the keyboard. A data folder
+  // that cannot be reached opens no box: the call window keeps the calls
+  // and tries again as its poll does, its status line, the strip's title
+  // and the notification area's tip saying the folder is away. Always
+  // true.
   bool CallerStartUp();
+  // Checks the data folder's version, opens the customer tables and lends
+  // the call window the call log; the first time, a restore cut short is
+  // settled first. A folder of another version turns caller display off
+  // for the run (the receivers stopped, the caller button disabled):
+  // false. Failure while the folder cannot be reached.
+  bool openDataFolder();
 
   // The routines lent to the call window; a routine whose screens are not
   // in the program stays empty (caller_hooks.h).
@@ -77,13 +87,17 @@ class TFormMainCallmark : public QWidget {
   // the caller's name as the caption; a click then opens its record, or
   // starts a new job offer for a caller without one (the pop-up's seam).
   void showLastCall(const CallPopup& call);
-  // A call that came while the call window was minimised: a sound and the
-  // caller in the notification area, neither of which takes the keyboard
-  // (the caller button shows the call as for any other).
+  // A call that came while the call window was minimised (and the strip
+  // with it): a sound and the caller in a balloon, at the icon where a
+  // notification area shows one, else inside the screen at its top right
+  // (call_balloon.h); neither takes the keyboard (the caller button shows
+  // the call as for any other).
   void announceCall(const CallPopup& call);
-  // A carrier line's lost connection (text), or its return (empty): in
-  // the strip's title and the tips of its button and tray icon.
+  // A carrier line's lost connection (text), or its return (empty), and
+  // the data folder out of reach (why), or back (empty): in the strip's
+  // title and the tips of its button and tray icon.
   void showLineState(const QString& text);
+  void showFolderState(const QString& text);
   // What the caller button does (SpeedButtonCaller): the call window while
   // it reads "발신자표시", else the last call.
   void callerButtonClicked();
@@ -93,6 +107,9 @@ class TFormMainCallmark : public QWidget {
   // end the program ("종료").
   void restoreStrip();
   void hideStrip();
+  // The strip and the call window back on the screen with the keyboard:
+  // the user clicked the balloon of a call.
+  void restoreCallWindow();
   void exitProgram();
 
   QPushButton* callerButton() const { return m_callerButton; }
@@ -103,6 +120,7 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
+  CallBalloon* callBalloon() const { return m_balloon.get(); }
   // The attachment dialogs the record screens open, and the jumps between
   // them.
   RecordAttachments& recordAttachments() { return m_attachments; }
@@ -119,6 +137,8 @@ class TFormMainCallmark : public QWidget {
   void buildTrayIcon();
   void placeTopRight();
   bool hasNotificationArea() const;
+  void refuseDataFolder();
+  void showStates();
 
   CallerTables m_tables;
   SmsRouter m_smsRouter;
@@ -132,6 +152,11 @@ class TFormMainCallmark : public QWidget {
   QSystemTrayIcon* m_tray = nullptr;
   QMenu* m_menu = nullptr;
   CallPopup m_lastCall;
+  QString m_lineState;
+  QString m_folderState;
+  std::unique_ptr<CallBalloon> m_balloon;
+  bool m_startTried = false;      // the start's own reach of the data folder is over
+  bool m_restoreSettled = false;  // a restore cut short was looked for in the data folder
   bool m_shownOnce = false;
   bool m_ending = false;
 };

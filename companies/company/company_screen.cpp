@@ -389,10 +389,19 @@ void TFormCorpMain::closeTables() {
 void TFormCorpMain::showEvent(QShowEvent* event) {
   DataScreen::showEvent(event);
   m_positioned = false;
-  // Tab walks the columns as laid out: after the left panel (ordered by the
-  // frame as the screen opens) the right column from its top, the number
-  // before the address blocks.
-  setTabOrder(m_smsBox, m_edits[u"SLM05"_s]);
+  // Tab walks the number, then the left panel (ordered by the frame as the
+  // screen opens), then the rest of the right column from its top: a new
+  // company's number leads to its name, not into the address blocks.
+  TxEdit* number = m_edits[u"SLM05"_s];
+  setTabOrder(m_smsBox, number);
+  QList<QWidget*> left;
+  for (QWidget* field = m_smsBox; field && panel()->isAncestorOf(field); field = field->previousInFocusChain())
+    if (field->focusPolicy() & Qt::TabFocus) left.prepend(field);
+  QWidget* previous = number;
+  for (QWidget* field : left) {
+    setTabOrder(previous, field);
+    previous = field;
+  }
 }
 
 void TFormCorpMain::fillPanel(const CompanyEntry& entry) {
@@ -442,8 +451,8 @@ void TFormCorpMain::updateCaptions() {
 void TFormCorpMain::clearPanel() {
   for (TxEdit* edit : m_edits) edit->setText(QString());
   m_memo->clear();
-  m_edits[u"SLM12"_s]->setText(u"01"_s);
-  m_edits[u"SLM13"_s]->setText(u"01"_s);
+  m_edits[u"SLM12"_s]->setText(TxEdit::kMobilePrefill);
+  m_edits[u"SLM13"_s]->setText(TxEdit::kMobilePrefill);
   bool site = false;
   bool head = false;
   mailingBoxes(QString::number(xFoundRead(u"SLC"_s)), site, head);
@@ -456,7 +465,9 @@ void TFormCorpMain::prepareNew() {
   clearPanel();
   NextNumber();
   m_edits[u"SLM07"_s]->setText(xDateToStr(QDate::currentDate()));
-  m_edits[u"SLM05"_s]->setFocus();
+  // The number and the date come proposed: the keyboard starts on the name,
+  // the first box a new company needs typed (Shift+Tab reaches the others).
+  m_edits[u"SLM01"_s]->setFocus();
 }
 
 void TFormCorpMain::prepareModify() { m_edits[u"SLM07"_s]->setFocus(); }
@@ -473,7 +484,9 @@ CompanyEntry TFormCorpMain::panelEntry() const {
   CompanyEntry entry;
   entry.number = m_edits[u"SLM05"_s]->text();
   for (auto edit = m_edits.begin(); edit != m_edits.end(); ++edit)
-    if (edit.key() != u"SLM05") entry.fields.insert(edit.key(), edit.value()->text());
+    if (edit.key() != u"SLM05")
+      entry.fields.insert(edit.key(),
+                          isMobile(edit.key()) ? edit.value()->textBeyond(TxEdit::kMobilePrefill) : edit.value()->text());
   entry.siteMailing = m_siteMailing->isChecked();
   entry.headMailing = m_headMailing->isChecked();
   entry.sms = m_smsBox->isChecked();

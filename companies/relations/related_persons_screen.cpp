@@ -151,7 +151,7 @@ void TFormSLRelMain::loadRecord() {
 void TFormSLRelMain::prepareNew() {
   for (TxEdit* edit : std::as_const(m_editOrder)) edit->setText(QString());
   edit(QStringLiteral("SLREL02"))->setText(xDateToStr(QDate::currentDate()));
-  edit(QStringLiteral("SLREL12"))->setText(QStringLiteral("01"));
+  edit(QStringLiteral("SLREL12"))->setText(TxEdit::kMobilePrefill);
   focusName();
 }
 
@@ -165,7 +165,9 @@ void TFormSLRelMain::focusName() {
 
 bool TFormSLRelMain::saveRecord(ScreenMode mode) {
   RelatedPerson person;
-  for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) person.insert(it.key(), it.value()->text());
+  for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+    person.insert(it.key(), it.key() == u"SLREL12" ? it.value()->textBeyond(TxEdit::kMobilePrefill)
+                                                   : it.value()->text());
   writeRelatedPerson(table(), OwnerKey, person, mode == ScreenMode::Insert);
   return true;
 }

@@ -118,6 +118,15 @@ void TxEdit::setText(const QString& value) {
 
 int TxEdit::textLength() const { return int(cp949::byteWidth(text())); }
 
+QString TxEdit::textBeyond(QStringView prefill) const {
+  const QString value = text();
+  QString digits;
+  for (const QChar c : value)
+    if (c.isDigit()) digits += c;
+  if (digits != prefill) return value;
+  return m_mode == EditMode::Mask ? m_mask.read(m_mask.fit({})) : QString();
+}
+
 void TxEdit::clear() { setText(QString()); }
 
 QColor TxEdit::color() const { return palette().color(QPalette::Base); }

@@ -65,6 +65,8 @@ class TxEdit : public QLineEdit {
  public:
   static inline const QString kInvalidInputMessage =
       QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+  // What a new record's mobile box starts with (textBeyond).
+  static inline const QString kMobilePrefill = QStringLiteral("01");
 
   // White, "굴림체" 15 pixels high (a fixed-pitch Hangul face where it is
   // missing), 62 pixels wide, no text format, keyEnter and keyArrow on.
@@ -116,6 +118,11 @@ class TxEdit : public QLineEdit {
   void setText(const QString& value);
   // The width of text() in CP949 bytes.
   int textLength() const;
+  // The value to store of a box the program pre-fills for typing (a
+  // mobile's "01"): text(), or the value of the box emptied when its digits
+  // are the pre-fill's alone, so a record saved without a number stores
+  // none rather than the start of one.
+  QString textBeyond(QStringView prefill) const;
 
   QColor color() const;
   void setColor(const QColor& color);

@@ -80,21 +80,9 @@ void TFormDBF2Excel::buildLayout() {
   auto* layout = new QVBoxLayout(this);
   // The form is as big as its boxes and buttons: no blank bands around them.
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  auto* boxes = new QGridLayout;
-  constexpr int kRowsPerColumn = 10;
-  for (int column = 0; column < kMaxExportColumns; ++column) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("column") + columnLetters(column));
-    box->setMinimumContentsLength(12);
-    const int row = column % kRowsPerColumn;
-    const int pair = column / kRowsPerColumn * 2;
-    auto* letter = new QLabel(columnLetters(column), this);
-    letter->setBuddy(box);
-    boxes->addWidget(letter, row, pair);
-    boxes->addWidget(box, row, pair + 1);
-    m_boxes.append(box);
-  }
-  layout->addLayout(boxes);
+  m_boxGrid = new QGridLayout;
+  for (int column = 0; column < kMaxExportColumns; ++column) addColumnBox();
+  layout->addLayout(m_boxGrid);
 
   auto* buttons = new QHBoxLayout;
   m_saveButton = new QPushButton(QStringLiteral("   엑셀로 저장하기[F6] "), this);
@@ -112,6 +100,21 @@ void TFormDBF2Excel::buildLayout() {
   connect(help, &QPushButton::clicked, this,
           [] { xOpenHelpPage(QStringLiteral("u_cow134"), QStringLiteral("u")); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormDBF2Excel::addColumnBox() {
+  constexpr int kRowsPerColumn = 10;
+  const int column = int(m_boxes.size());
+  auto* box = new QComboBox(this);
+  box->setObjectName(QStringLiteral("column") + columnLetters(column));
+  box->setMinimumContentsLength(12);
+  const int row = column % kRowsPerColumn;
+  const int pair = column / kRowsPerColumn * 2;
+  auto* letter = new QLabel(columnLetters(column), this);
+  letter->setBuddy(box);
+  m_boxGrid->addWidget(letter, row, pair);
+  m_boxGrid->addWidget(box, row, pair + 1);
+  m_boxes.append(box);
 }
 
 QComboBox* TFormDBF2Excel::columnBox(int column) const { return m_boxes.value(column); }
@@ -155,10 +158,13 @@ void TFormDBF2Excel::loadSource() {
       return;
     }
   }
+  // A source of more columns than forty gets a box for each, so that every
+  // column it exports stands in a box.
+  while (m_boxes.size() < std::min<qsizetype>(m_sourceCaptions.size(), kMaxSourceColumns)) addColumnBox();
   const QString section = exportSection(ExportName);
   const QStringList entries = QStringList{QString()} + m_sourceCaptions;
   int lastChosen = -1;
-  for (int column = 0; column < kMaxExportColumns; ++column) {
+  for (int column = 0; column < int(m_boxes.size()); ++column) {
     QComboBox* box = m_boxes[column];
     box->clear();
     box->addItems(entries);
@@ -167,7 +173,15 @@ void TFormDBF2Excel::loadSource() {
     box->setCurrentIndex(index > 0 ? static_cast<int>(index) : 0);
     if (index > 0) lastChosen = column;
   }
+  offerEveryColumnUnlessChosen();
   showColumnBoxes(std::max<qsizetype>(m_sourceCaptions.size(), lastChosen + 1));
+}
+
+void TFormDBF2Excel::offerEveryColumnUnlessChosen() {
+  if (std::any_of(m_boxes.cbegin(), m_boxes.cend(), [](const QComboBox* box) { return box->currentIndex() > 0; }))
+    return;
+  for (qsizetype column = 0; column < m_boxes.size(); ++column)
+    m_boxes[column]->setCurrentIndex(column < m_sourceCaptions.size() ? int(column) + 1 : 0);
 }
 
 // As many boxes as the source has columns (and any further one holding a
@@ -193,7 +207,7 @@ void TFormDBF2Excel::writeChoices() {
   if (!m_loaded || m_sourceCaptions.isEmpty()) return;
   QDir().mkpath(perPcSettingsFolder());
   const QString section = exportSection(ExportName);
-  for (int column = 0; column < kMaxExportColumns; ++column) {
+  for (int column = 0; column < int(m_boxes.size()); ++column) {
     const QString text = m_boxes[column]->currentText().trimmed();
     ini::writeValue(choicesFile(), section, choiceKey(column), text.isEmpty() ? kNoChoice : text);
   }
@@ -269,6 +283,7 @@ bool TFormDBF2Excel::SaveToExcel() {
     if (QFileInfo::exists(target) &&
         !xAsk(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(target)))
       return false;
+    offerEveryColumnUnlessChosen();
     const QList<int> chosen = chosenSourceColumns();
     // The rows are written to a temporary file beside the target while they
     // are made; it takes the target's name once complete, and is removed

@@ -17,11 +17,14 @@ class Table;
 }
 
 // " 엑셀(Excel)로 저장하기": exports one source to an ".xlsx" file. The
-// user picks up to 40 columns (A to AN) among the source's columns; the
-// choice is kept per export name in the per-PC DBF2XLS.INI (section = the
-// export name cut at its first ".", keys F01 to F40 = the caption of
-// column A to AN, "_" for none) and written back whenever the form closes.
-// No choice at all exports every source column in order.
+// user picks the columns (A to AN, and one box more for each source column
+// past forty) among the source's columns; the choice is kept per export
+// name in the per-PC DBF2XLS.INI (section = the export name cut at its
+// first ".", keys F01, F02 ... = the caption of column A, B ..., "_" for
+// none) and written back whenever the form closes. The boxes always show
+// what the file will hold: with no choice at all (a first export, or every
+// box blanked) they take every source column in order, and so does the
+// file.
 //
 // Sources (SourceKind):
 // - "DBF": Table with Fields (field name, caption; the list ends at the
@@ -80,8 +83,9 @@ class TFormDBF2Excel : public QDialog {
   bool SaveToExcel();
   // The file written by the last successful save; empty before.
   QString savedFileName() const { return m_savedFileName; }
-  // The column box of column A (0) to AN (39).
+  // The column box of column A (0), B (1) ...; null past the last.
   QComboBox* columnBox(int column) const;
+  int columnBoxCount() const { return int(m_boxes.size()); }
   bool saveEnabled() const;
 
  protected:
@@ -90,7 +94,11 @@ class TFormDBF2Excel : public QDialog {
 
  private:
   void buildLayout();
+  void addColumnBox();
   void loadSource();
+  // Puts every source column into the boxes in order when none holds a
+  // choice.
+  void offerEveryColumnUnlessChosen();
   void showColumnBoxes(qsizetype shown);
   void writeChoices();
   QString chooseTarget();
@@ -99,6 +107,7 @@ class TFormDBF2Excel : public QDialog {
   ExportRun buildRows(const QList<int>& chosen, const RowSink& sink);
 
   QList<QComboBox*> m_boxes;
+  class QGridLayout* m_boxGrid = nullptr;
   QPushButton* m_saveButton = nullptr;
   QStringList m_sourceCaptions;
   QList<QStringList> m_workCells;

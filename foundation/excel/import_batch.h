@@ -101,8 +101,10 @@ class ImportBatchLog {
 };
 
 // The message that names an earlier batch for the question before a sheet
-// is applied again.
-QString importBatchQuestion(const ImportBatchEntry& before);
+// is applied again, saying what applying it again in mode ("skip", "over"
+// or "init") does: overwriting brings back the sheet's values, replacing
+// empties the books first; only adding rows brings them in once more.
+QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode);
 // The journal file of the batches of key in dataFolder, beside the log: what
 // an importer keeps of a batch while it runs, for the batch's part that goes
 // on after a stop (SheetImport::begin).

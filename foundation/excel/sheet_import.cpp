@@ -183,7 +183,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   // The whole sheet came before, and the user brings it again on purpose.
   const bool broughtAgain = before && before->finished;
   if (before) {
-    if (!dialogue.ask(importBatchQuestion(*before))) {
+    if (!dialogue.ask(importBatchQuestion(*before, mode))) {
       dialogue.tell(u"가져오지 않았습니다. 바뀐 자료는 없습니다."_s);
       return result;
     }

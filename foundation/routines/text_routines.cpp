@@ -114,6 +114,11 @@ void xSplitAt(QStringView s, int from, int width, QString& head, QString& tail) 
   if (tail.startsWith(u'\r') || tail.startsWith(u'\n')) tail.remove(0, 1);
 }
 
+QString xCrLfLines(QStringView s) {
+  QString text = s.toString();
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+}
+
 QString xBlankLeadingZeros(QStringView s) {
   QString out = s.toString();
   for (qsizetype i = 0; i + 1 < out.size() && out[i] == u'0'; ++i) out[i] = u' ';

@@ -102,6 +102,10 @@ bool xIsDigits(QStringView s);
 // in front when trimmed s begins with "-".
 QString xDigitsOnly(QStringView s, bool keepSign);
 
+// s with each line ended as stored memos end theirs: every LF (an edit
+// box's line break) as CR LF; CR LF stays as it is.
+QString xCrLfLines(QStringView s);
+
 // s with every occurrence of find replaced, left to right, ASCII letter case
 // ignored; replaced text is not searched again. An empty find changes
 // nothing.

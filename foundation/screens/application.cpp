@@ -2,6 +2,7 @@
 
 #include "foundation/screens/qt_translation.h"
 #include "foundation/widgets/dialog_owner.h"
+#include "foundation/widgets/menu_key.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/peer_wait_window.h"
 
@@ -33,6 +34,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Without the translation Qt's dialogs speak English; nothing else changes.
   installQtKoreanTranslation();
   installDialogOwnership(this);
+  installMenuKeyRule(this);
   // Network peers are awaited with the program responsive and a stop at hand.
   installPeerWaiter(&waitForPeerWithWindow);
 }

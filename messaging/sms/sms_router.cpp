@@ -48,6 +48,7 @@ bool SmsRouter::SmsPrepare(const TxSMS& request) {
 bool SmsRouter::SmsShowProvider() {
   SmsSenderScreen* sender = screen(SmsProviderNo());
   if (!sender) return false;
+  sender->offerDefaultSender(SmsDefaultSender());
   sender->ShowAgain();
   return true;
 }

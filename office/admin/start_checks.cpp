@@ -1,10 +1,13 @@
 #include "office/admin/start_checks.h"
 
+#include "office/backup/folder_users.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/failure.h"
 #include "platform/secret/secret_store.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/catalogue_open.h"
+
+#include <QCoreApplication>
 
 QStringList runStartChecks() {
   QStringList messages;
@@ -14,8 +17,11 @@ QStringList runStartChecks() {
     messages.append(failure.text());
   }
   try {
-    if (const QString settled = settleCutShortRestore(openerDataFolder()); !settled.isEmpty())
-      messages.append(settled);
+    const QString dataFolder = openerDataFolder();
+    if (const QString settled = settleCutShortRestore(dataFolder); !settled.isEmpty()) messages.append(settled);
+    // Not checked: a program the folder cannot mark still runs, and a
+    // restore then names only the tables it finds held.
+    markFolderUse(dataFolder, QCoreApplication::applicationName());
   } catch (const Failure& failure) {
     messages.append(failure.text());  // the data folder's setting could not be read
   }

@@ -4,7 +4,9 @@
 
 // What both programs do at start, before the login: the secret store's file
 // is taken back to the user's own (mode 0600) if a copy left it readable by
-// others, and a restore of the data folder that was cut short is settled
-// (restore_recovery.h). Returns what to tell the user, one text per
-// message; none when all was well. Never throws.
+// others, a restore of the data folder that was cut short is settled
+// (restore_recovery.h), and the program (by its application name) is marked
+// as using the data folder for the rest of its run (folder_users.h).
+// Returns what to tell the user, one text per message; none when all was
+// well. Never throws.
 QStringList runStartChecks();

@@ -84,14 +84,20 @@ bool leftOut(const Source& source, const QString& fileName) {
   return base == QLatin1String("POSTCODE") || base.startsWith(QLatin1String("SLSONG"));
 }
 
+// Index files are rebuilt from the tables, never carried: this engine's
+// (".NSX") and those other xBase programs leave beside their tables.
+bool isIndexFile(const QString& name) {
+  static const QStringList kIndexEndings = {QStringLiteral(".NSX"), QStringLiteral(".NTX"), QStringLiteral(".NDX"),
+                                            QStringLiteral(".MDX"), QStringLiteral(".CDX"), QStringLiteral(".IDX")};
+  return endsWithAny(name, kIndexEndings);
+}
+
 BackupEntryKind kindIn(const Source& source, const QString& name) {
   if (source.take == Take::Settings) {
     if (fs::sameNameIgnoringCase(name, SecretStore::fileName())) return BackupEntryKind::SecretStore;
     if (isPerPcSetting(name)) return BackupEntryKind::PerPcSetting;
   }
-  // Index files are rebuilt from the tables, never carried.
-  if (name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive) || leftOut(source, name))
-    return BackupEntryKind::Other;
+  if (isIndexFile(name) || leftOut(source, name)) return BackupEntryKind::Other;
   const QStringList endings = endingsOf(source.take);
   return endings.isEmpty() || endsWithAny(name, endings) ? BackupEntryKind::Taken : BackupEntryKind::Other;
 }
@@ -143,6 +149,10 @@ BackupEntryKind backupEntryKind(const QString& entryName) {
   // Every folder of a backup is one level deep; its files sit right in it.
   if (slash != path.lastIndexOf(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))) return BackupEntryKind::Other;
   const QString folder = slash < 0 ? QString() : path.left(slash);
+  const QString journal = QFileInfo(kRequestJournalTable).completeBaseName();
+  if (folder.isEmpty() && QFileInfo(path).completeBaseName().compare(journal, Qt::CaseInsensitive) == 0 &&
+      endsWithAny(path, endingsOf(Take::TablesWithMemos)))
+    return BackupEntryKind::RequestJournal;
   for (const Source& source : sourceFolders(true))
     if (fs::sameNameIgnoringCase(source.folder, folder)) return kindIn(source, path.mid(slash + 1));
   return BackupEntryKind::Other;

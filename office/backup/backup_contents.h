@@ -19,18 +19,30 @@
 // - the "*.TXT" files of SYS and MEMO;
 // - the "*.INI" files of LOG (the office's shared settings), except the
 //   settings each PC keeps for itself;
-// never an index file (".NSX"), never the secret store's file, nothing in a
-// deeper folder. Folder and file names match without regard to letter case.
+// never an index file (".NSX", nor one of another xBase engine, in MONTH
+// and IMAGE too: indexes are rebuilt from the tables), never the secret
+// store's file, nothing in a deeper folder. Folder and file names match
+// without regard to letter case.
+//
+// A backup carries the request journal of money requests
+// (kRequestJournalTable) with the other tables, but a restore never takes
+// it: it is the office's own record of what it asked the money services,
+// and one from an archive would hide requests in flight or claim ones never
+// sent.
+
+inline const QString kRequestJournalTable = QStringLiteral("SLREQ.DBF");
 
 // What the list makes of a name in an archive.
 enum class BackupEntryKind {
-  Taken,         // a file a backup writes
-  SecretStore,   // the secret store's file (LOG/SECRETS.DAT)
-  PerPcSetting,  // a settings file of one PC (LOG/SLSTRING.INI ...)
-  Other,         // not a file of a backup (a folder entry among them)
+  Taken,           // a file a backup writes
+  SecretStore,     // the secret store's file (LOG/SECRETS.DAT)
+  PerPcSetting,    // a settings file of one PC (LOG/SLSTRING.INI ...)
+  RequestJournal,  // the request journal (SLREQ.DBF, its memo file)
+  Other,           // not a file of a backup (a folder entry among them)
 };
 
-// The kind of entryName, a relative path with '/' or '\' separators.
+// The kind of entryName, a relative path with '/' or '\' separators, for a
+// restore.
 BackupEntryKind backupEntryKind(const QString& entryName);
 
 // The files of dataFolder that a backup takes, in the order of the list

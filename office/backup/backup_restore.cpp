@@ -2,18 +2,24 @@
 
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
+#include "office/backup/folder_users.h"
 #include "office/backup/restore_entry_checks.h"
 #include "office/backup/restore_kept_settings.h"
+#include "office/backup/restore_table_checks.h"
+#include "office/backup/table_holds.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "foundation/tables/data_folder_setup.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 
@@ -112,19 +118,81 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
 }
 
 // The guarded keys of the archive's settings files take the office's
-// values; returns them as "LOG/FILE.INI [SECTION] Key".
-QStringList keepGuardedKeys(const QList<FileSwap::Move>& moves) {
-  QStringList kept;
+// values; kept gets them as "LOG/FILE.INI [SECTION] Key". A settings file
+// that cannot be read refuses the restore, naming its entry.
+std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, QStringList& kept) {
   for (const FileSwap::Move& move : moves) {
     const qsizetype slash = move.name.indexOf(u'/');
     const QString fileName = move.name.mid(slash + 1);
     if (slash < 0 || !fs::sameNameIgnoringCase(move.name.left(slash), QStringLiteral("LOG")) ||
         !holdsGuardedSettings(fileName))
       continue;
-    for (const QString& key : keepGuardedSettings(fileName, move.staged, move.target))
-      kept.append(move.name + u' ' + key);
+    try {
+      for (const QString& key : keepGuardedSettings(fileName, move.staged, move.target))
+        kept.append(move.name + u' ' + key);
+    } catch (const Failure& failure) {
+      // The office's own file failing is told as the reader tells it.
+      const QString staged = QDir::toNativeSeparators(move.staged);
+      if (!failure.text().contains(staged)) throw;
+      // The archive's entry is named, never the folder it was unpacked into.
+      return refused(RestoreOutcome::BadSettings, move.name, QString(failure.text()).replace(staged, move.name));
+    }
   }
-  return kept;
+  return std::nullopt;
+}
+
+bool isTableOrMemo(const QString& name) {
+  return name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive) ||
+         name.endsWith(QLatin1String(".SMT"), Qt::CaseInsensitive);
+}
+
+// The live tables the moves replace, each its own and the table of each
+// memo file, by the first entry that replaces it.
+QMap<QString, QString> replacedTables(const QList<FileSwap::Move>& moves) {
+  QMap<QString, QString> tables;
+  for (const FileSwap::Move& move : moves) {
+    if (!isTableOrMemo(move.name)) continue;
+    const QString table = fs::resolveCase(move.target.chopped(4) + QStringLiteral(".DBF"));
+    if (QFileInfo(table).isFile() && !tables.contains(table)) tables.insert(table, move.name);
+  }
+  return tables;
+}
+
+// Holds every table the moves replace, waiting up to options.letGoWait for
+// the programs told of the restore to let go; the refusal when some stay
+// held elsewhere, or the user stops.
+std::optional<RestoreResult> holdReplacedTables(const QList<FileSwap::Move>& moves, const QString& dataFolder,
+                                                TableHolds& holds, const RestoreOptions& options) {
+  constexpr std::chrono::milliseconds kLookAgain{200};
+  const QMap<QString, QString> tables = replacedTables(moves);
+  QStringList busy = holds.tryHold(tables.keys());
+  if (!busy.isEmpty() && options.waiting) options.waiting();
+  const QDeadlineTimer deadline(options.letGoWait);
+  while (!busy.isEmpty() && !deadline.hasExpired()) {
+    if (options.stopped && options.stopped()) return refused(RestoreOutcome::Stopped);
+    if (options.progress) options.progress(100);  // the window keeps answering meanwhile
+    QThread::msleep(static_cast<unsigned long>(kLookAgain.count()));
+    busy = holds.tryHold(busy);
+  }
+  if (busy.isEmpty()) return std::nullopt;
+  QStringList entries;
+  for (const QString& table : busy) entries.append(tables.value(table));
+  RestoreResult result = refused(RestoreOutcome::InUse, entries.first(), entries.join(QStringLiteral(", ")));
+  for (const FolderUser& user : folderUsers(dataFolder)) result.heldBy.append(user.shown());
+  return result;
+}
+
+// The removal of the index file beside each table the moves put in, so
+// that the openers build it again from the restored table; as a move of
+// the swap, it comes back when the swap is undone.
+QList<FileSwap::Move> indexRemovals(const QList<FileSwap::Move>& moves, const QString& dataFolder) {
+  QList<FileSwap::Move> removals;
+  for (const FileSwap::Move& move : moves) {
+    if (!move.name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive)) continue;
+    const QString index = fs::resolveCase(move.target.chopped(4) + QStringLiteral(".NSX"));
+    if (QFileInfo(index).isFile()) removals.append({QDir(dataFolder).relativeFilePath(index), QString(), index});
+  }
+  return removals;
 }
 
 // Removes what the swap leaves in the data folder once it is settled: the
@@ -135,12 +203,17 @@ void clearSwap(QTemporaryDir& staging, const QString& dataFolder) {
   removeSwapJournal(dataFolder);
 }
 
-RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount) {
+RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount,
+                     const RestoreOptions& options) {
   const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
-  const QStringList keptSettings = keepGuardedKeys(moves);
+  QStringList keptSettings;
+  if (std::optional<RestoreResult> refusal = keepGuardedKeys(moves, keptSettings)) return *refusal;
+  const RestoreUnderway told(dataFolder);
+  TableHolds holds;
+  if (std::optional<RestoreResult> refusal = holdReplacedTables(moves, dataFolder, holds, options)) return *refusal;
   FileSwap swap(staging.filePath(QStringLiteral("old")));
   swap.keepJournal(dataFolder, staging.path());
-  const FileSwap::Result swapped = swap.run(moves);
+  const FileSwap::Result swapped = swap.run(moves + indexRemovals(moves, dataFolder));
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
       clearSwap(staging, dataFolder);
@@ -165,8 +238,7 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
 }
 
 RestoreResult restoreArchive(const QString& archivePath, const QString& dataFolder, const QString& password,
-                             const archive::Progress& progress, std::optional<qint64> maxBytes,
-                             const archive::Stop& stopped) {
+                             const RestoreOptions& options) {
   QList<archive::ZipEntry> entries;
   try {
     entries = archive::listZip(archivePath);
@@ -187,7 +259,7 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
 
   const QStorageInfo disk(dataFolder);
   qint64 ceiling = restoreCeiling(QFileInfo(archivePath).size(), disk.isValid() ? disk.bytesAvailable() : -1);
-  if (maxBytes) ceiling = std::min(ceiling, *maxBytes);
+  if (options.maxBytes) ceiling = std::min(ceiling, *options.maxBytes);
   const QString ceilingText = QString::number(ceiling);
   if (const QString past = declaredPast(plan.taken, ceiling); !past.isEmpty())
     return refused(RestoreOutcome::TooLarge, past, ceilingText);
@@ -199,18 +271,18 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
                   QStringLiteral("복구 작업폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(dataFolder)));
   QSet<QString> takenNames;
   for (const archive::ZipEntry& entry : plan.taken) takenNames.insert(entry.name);
-  archive::ExtractOptions options;
-  options.takes = [&takenNames](const QString& name) { return takenNames.contains(name); };
-  options.byteLimit = ceiling;
-  options.stopped = stopped;
+  archive::ExtractOptions extract;
+  extract.takes = [&takenNames](const QString& name) { return takenNames.contains(name); };
+  extract.byteLimit = ceiling;
+  extract.stopped = options.stopped;
   const archive::ReadResult read =
-      archive::extractZip(archivePath, password, staging.filePath(QStringLiteral("new")), options, progress);
+      archive::extractZip(archivePath, password, staging.filePath(QStringLiteral("new")), extract, options.progress);
   if (read.outcome != archive::ReadOutcome::Complete)
     return refused(outcomeOf(read.outcome), read.entryName,
                    read.outcome == archive::ReadOutcome::TooLarge ? ceilingText : QString());
   const TableFileRefusal table = firstFailingTableFile(plan.taken, staging.filePath(QStringLiteral("new")));
   if (!table.entryName.isEmpty()) return refused(RestoreOutcome::NotATable, table.entryName, table.reason);
-  return swapIn(plan, staging, dataFolder, read.fileCount);
+  return swapIn(plan, staging, dataFolder, read.fileCount, options);
 }
 
 }  // namespace
@@ -221,27 +293,26 @@ qint64 restoreCeiling(qint64 archiveSize, qint64 freeBytes) {
 }
 
 RestoreResult restoreBackupAsking(const QString& archivePath, const QString& dataFolder, const QStringList& passwords,
-                                  const std::function<std::optional<QString>()>& ask,
-                                  const archive::Progress& progress, const archive::Stop& stopped) {
+                                  const std::function<std::optional<QString>()>& ask, const RestoreOptions& options) {
   RestoreResult result = refused(RestoreOutcome::WrongPassword);
   for (const QString& password : passwords) {
-    result = restoreBackup(archivePath, dataFolder, password, progress, {}, stopped);
+    result = restoreBackup(archivePath, dataFolder, password, options);
     if (result.outcome != RestoreOutcome::WrongPassword) return result;
   }
   while (result.outcome == RestoreOutcome::WrongPassword) {
     const std::optional<QString> typed = ask();
     if (!typed) break;
-    result = restoreBackup(archivePath, dataFolder, *typed, progress, {}, stopped);
+    result = restoreBackup(archivePath, dataFolder, *typed, options);
   }
   return result;
 }
 
 RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolder, const QString& password,
-                            const archive::Progress& progress, std::optional<qint64> maxBytes,
-                            const archive::Stop& stopped) {
+                            const RestoreOptions& options) {
   if (isNetworkDataFolder(dataFolder)) return refused(RestoreOutcome::ClientRefused);
   const SwapLock lock(dataFolder);
   if (!lock.isHeld()) return refused(RestoreOutcome::Running);
+  clearLeftRestoreMarker(dataFolder);
   const FileSwap::Settled earlier = FileSwap::settleJournal(dataFolder);
   if (earlier.kind == FileSwap::Settled::Kind::Failed) {
     RestoreResult result = refused(RestoreOutcome::EarlierUnsettled);
@@ -250,7 +321,7 @@ RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolde
     result.earlier = earlier;
     return result;
   }
-  RestoreResult result = restoreArchive(archivePath, dataFolder, password, progress, maxBytes, stopped);
+  RestoreResult result = restoreArchive(archivePath, dataFolder, password, options);
   result.earlier = earlier;
   return result;
 }

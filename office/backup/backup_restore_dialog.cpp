@@ -160,13 +160,17 @@ void TFormSLBackHard::restoreArchive() {
     QStringList passwords{backupArchivePassword()};
     if (passwords.first() != kBuiltInBackupPassword) passwords.append(kBuiltInBackupPassword);
     const auto ask = [this] { return m_askPassword ? m_askPassword() : askPassword(); };
-    result = restoreBackupAsking(
-        m_archive, dataFolder, passwords, ask,
-        [this](int percent) {
-          m_progress->setValue(percent);
-          QCoreApplication::processEvents();
-        },
-        [this] { return m_stopAsked; });
+    RestoreOptions options;
+    options.progress = [this](int percent) {
+      m_progress->setValue(percent);
+      QCoreApplication::processEvents();
+    };
+    options.stopped = [this] { return m_stopAsked; };
+    options.waiting = [this] {
+      m_status->setText(QStringLiteral("다른 창이나 다른 PC의 프로그램이 자료를 닫기를 기다립니다... (%1초까지)")
+                            .arg(kLetGoWait.count() / 1000));
+    };
+    result = restoreBackupAsking(m_archive, dataFolder, passwords, ask, options);
   });
   m_running = false;
   if (ran && result.outcome == RestoreOutcome::Stopped) {

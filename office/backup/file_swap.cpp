@@ -182,6 +182,16 @@ bool FileSwap::moveAside(const Move& move, Step& step, QString& reason) {
 }
 
 bool FileSwap::moveIn(const Move& move, Step& step, QString& reason) {
+  if (move.staged.isEmpty()) {
+    // A removal: a target copied aside (another file system) goes now.
+    if (step.aside != Aside::Copied) return true;
+    if (!QFile::remove(move.target)) {
+      reason = QStringLiteral("파일을 지울 수 없습니다: %1").arg(QDir::toNativeSeparators(move.target));
+      return false;
+    }
+    step.movedIn = true;
+    return true;
+  }
   if (!makeFolderFor(move.target, reason)) return false;
   const std::error_code error = rename(move.staged, move.target);
   if (error) {

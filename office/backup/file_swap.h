@@ -27,7 +27,7 @@ class FileSwap {
  public:
   struct Move {
     QString name;    // relative path, '/' separators: where the replaced file goes in the aside folder
-    QString staged;  // the new file
+    QString staged;  // the new file; empty: the target goes (aside until the swap is done, back when undone)
     QString target;  // the live file it replaces (it need not exist)
   };
 

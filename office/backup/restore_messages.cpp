@@ -11,7 +11,9 @@ namespace {
 // The left-out files and the kept settings a message lists before it counts
 // the rest.
 constexpr qsizetype kFilesNamedAtMost = 10;
-constexpr qsizetype kSettingsNamedAtMost = 30;
+constexpr qsizetype kSettingLinesAtMost = 30;
+// Keys of one file's section that share a line.
+constexpr qsizetype kKeysOnALine = 8;
 
 QString restoreMessagesSlashed(const QString& name) { return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')); }
 
@@ -27,6 +29,8 @@ QString kindText(BackupEntryKind kind) {
       return QStringLiteral("비밀정보 파일");
     case BackupEntryKind::PerPcSetting:
       return QStringLiteral("PC별 설정 파일");
+    case BackupEntryKind::RequestJournal:
+      return QStringLiteral("자금 요청 기록");
     case BackupEntryKind::Taken:
     case BackupEntryKind::Other:
       break;
@@ -45,8 +49,63 @@ QString namedLines(const QStringList& names, qsizetype atMost) {
 
 QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
   QStringList names;
-  for (const LeftOutEntry& entry : leftOut) names.append(entry.name + QStringLiteral(" (") + kindText(entry.kind) + u')');
-  return namedLines(names, kFilesNamedAtMost);
+  for (const LeftOutEntry& entry : leftOut)
+    if (entry.kind != BackupEntryKind::RequestJournal)
+      names.append(entry.name + QStringLiteral(" (") + kindText(entry.kind) + u')');
+  return names.isEmpty() ? QString()
+                         : QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
+                               namedLines(names, kFilesNamedAtMost) + u'\r';
+}
+
+// The request journal of the archive, which is never taken; empty when the
+// archive holds none.
+QString keptJournalLines(const QList<LeftOutEntry>& leftOut) {
+  QStringList names;
+  for (const LeftOutEntry& entry : leftOut)
+    if (entry.kind == BackupEntryKind::RequestJournal) names.append(entry.name);
+  if (names.isEmpty()) return {};
+  return QStringLiteral("\r자금 요청 기록(%1)은 이 사무실이 서비스에 보낸 요청을 적은 것이어서 백업파일의 것을 "
+                        "쓰지 않고 지금의 것을 그대로 두었습니다.\r")
+      .arg(names.join(QStringLiteral(", ")));
+}
+
+QString inUseText(const RestoreResult& result) {
+  QString text = QStringLiteral("다음 파일을 다른 창이나 다른 PC에서 쓰고 있어 바꿀 수 없습니다.\r  ") +
+                 QString(result.detail).replace(QStringLiteral(", "), QStringLiteral("\r  "));
+  if (result.heldBy.isEmpty())
+    text += QStringLiteral("\r\r이 자료폴더를 쓰는 다른 프로그램은 보이지 않습니다. 이 PC에서 열려 있는 창을 모두 "
+                           "닫은 뒤 다시 복구하십시오.");
+  else
+    text += QStringLiteral("\r\r이 자료폴더를 쓰고 있는 프로그램:\r") + namedLines(result.heldBy, kFilesNamedAtMost) +
+            QStringLiteral("\r\r이 프로그램들과 이 PC에서 열려 있는 창을 모두 닫은 뒤 다시 복구하십시오.");
+  return text;
+}
+
+// The kept settings ("LOG/FILE.INI [SECTION] Key"), the keys of one file's
+// section together ("  LOG/SLETAX.INI [ETAX] ID, NO, EMAIL"), up to the most
+// lines a message lists, then the count of the keys left unnamed.
+QString keptSettingLines(const QStringList& kept) {
+  QStringList lines;
+  qsizetype named = 0;
+  QString section;
+  QStringList keys;
+  const auto endLine = [&] {
+    if (keys.isEmpty()) return;
+    if (lines.size() < kSettingLinesAtMost) {
+      lines.append(QStringLiteral("  ") + section + u' ' + keys.join(QStringLiteral(", ")));
+      named += keys.size();
+    }
+    keys.clear();
+  };
+  for (const QString& setting : kept) {
+    const qsizetype space = setting.lastIndexOf(u' ');
+    if (setting.left(space) != section || keys.size() == kKeysOnALine) endLine();
+    section = setting.left(space);
+    keys.append(setting.mid(space + 1));
+  }
+  endLine();
+  if (named < kept.size()) lines.append(QStringLiteral("  외 %1개").arg(kept.size() - named));
+  return lines.join(QLatin1Char('\r'));
 }
 
 QString indentedLines(const QStringList& names) {
@@ -101,13 +160,11 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
     case RestoreOutcome::Restored: {
       QString text = archivePath + QStringLiteral("으로부터 \r") + QString::number(result.fileCount) +
                      QStringLiteral("개의 파일을 복구하였습니다.\r");
-      if (!result.leftOut.isEmpty())
-        text += QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
-                leftOutLines(result.leftOut);
+      text += leftOutLines(result.leftOut) + keptJournalLines(result.leftOut);
       if (!result.keptSettings.isEmpty())
-        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소 "
+        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소\r"
                                "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
-                namedLines(result.keptSettings, kSettingsNamedAtMost);
+                keptSettingLines(result.keptSettings);
       return text;
     }
     case RestoreOutcome::Running:
@@ -139,8 +196,13 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
                                                      "넘습니다. 이 프로그램의 백업파일이 아닙니다.")
                                           .arg(result.detail, QString::number(kRestoreEntryCeiling)));
     case RestoreOutcome::NotATable:
-      return notRestored(archivePath, QStringLiteral("백업파일의 %1 파일은 자료 테이블로 열 수 없습니다.\r(%2)")
+      return notRestored(archivePath, QStringLiteral("백업파일의 %1 파일은 온전한 자료 테이블이 아닙니다.\r(%2)")
                                           .arg(result.entryName, result.detail));
+    case RestoreOutcome::BadSettings:
+      return notRestored(archivePath, QStringLiteral("백업파일의 %1 파일은 설정 파일로 읽을 수 없습니다.\r(%2)")
+                                          .arg(result.entryName, result.detail));
+    case RestoreOutcome::InUse:
+      return notRestored(archivePath, inUseText(result));
     case RestoreOutcome::NotABackup:
       return notRestored(archivePath,
                          result.detail.isEmpty()

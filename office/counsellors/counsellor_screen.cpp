@@ -194,7 +194,7 @@ void TFormIKDriver::loadRecord() {
 
 void TFormIKDriver::prepareNew() {
   for (TxEdit* edit : findChildren<TxEdit*>()) edit->setText(QString());
-  m_mobile->setText(QStringLiteral("01"));
+  m_mobile->setText(TxEdit::kMobilePrefill);
   m_leftOut->setChecked(false);
   m_memo->clear();
   focusNumber();
@@ -216,7 +216,7 @@ bool TFormIKDriver::saveRecord(ScreenMode mode) {
   record.address = m_address->text();
   record.detail = m_detail->text();
   record.phone = m_phone->text();
-  record.mobile = m_mobile->text();
+  record.mobile = m_mobile->textBeyond(TxEdit::kMobilePrefill);
   for (int i = 0; i < m_spare.size(); ++i) record.spare[i] = m_spare[i]->text();
   record.leftOutOfGroupSms = m_leftOut->isChecked();
   record.memo = m_memo->toPlainText();

@@ -99,12 +99,27 @@ QList<GuardedSetting> listGuardedSettings() {
       guarded("SLCALLER.INI", "SET", "CKKEY", kWho),
       // SLETAX.INI (shared): the e-tax service, where its ID and password go,
       // and the member it acts for: ID, business number, the e-mail its
-      // copies go to, and whether statements go with the invoices.
+      // copies go to, whether statements go with the invoices, and the
+      // member's own data.
       guarded("SLETAX.INI", "ETAX", "SERVICE", kTo),
       guarded("SLETAX.INI", "ETAX", "ID", kWho),
       guarded("SLETAX.INI", "ETAX", "NO", kWho),
       guarded("SLETAX.INI", "ETAX", "EMAIL", kWho),
       guarded("SLETAX.INI", "ETAX", "FILE", kWho),
+      // The invoicer party every invoice names: the company, its CEO,
+      // address, business kind and item, contact, phones and the mobile the
+      // service notifies.
+      guarded("SLETAX.INI", "ETAX", "COMP", kWho),
+      guarded("SLETAX.INI", "ETAX", "NAME", kWho),
+      guarded("SLETAX.INI", "ETAX", "POST", kWho),
+      guarded("SLETAX.INI", "ETAX", "ADDR1", kWho),
+      guarded("SLETAX.INI", "ETAX", "ADDR2", kWho),
+      guarded("SLETAX.INI", "ETAX", "UP", kWho),
+      guarded("SLETAX.INI", "ETAX", "JONG", kWho),
+      guarded("SLETAX.INI", "ETAX", "CONTACT", kWho),
+      guarded("SLETAX.INI", "ETAX", "TEL1", kWho),
+      guarded("SLETAX.INI", "ETAX", "TEL2", kWho),
+      guarded("SLETAX.INI", "ETAX", "MOBILE", kWho),
       guarded("SLETAX.INI", "ETAX", "FTPHOST", kTo),
       guarded("SLETAX.INI", "ETAX", "FTPPORT", kTo),
       guarded("SLETAX.INI", "ETAX", "PW", kClear),

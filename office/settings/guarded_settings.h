@@ -8,7 +8,8 @@
 // where the program sends data or what it trusts: hosts, ports, addresses,
 // URLs, devices, certificates and trusted files; and those that name whose
 // account, number or address a service acts under (the e-tax member's ID,
-// business number and e-mail, the cash-receipt merchant number, the mail
+// business number, e-mail and the invoicer party its invoices name: company,
+// CEO, address, phones, contact; the cash-receipt merchant number, the mail
 // and SMS senders and accounts, the numbers the members' notices come from,
 // the caller-ID boxes' type and ports). Beside them the passwords, keys and
 // identifiers that earlier versions kept in clear in the files, and this

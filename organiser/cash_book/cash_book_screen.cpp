@@ -1,5 +1,6 @@
 #include "organiser/cash_book/cash_book_screen.h"
 
+#include "foundation/routines/text_routines.h"
 #include "foundation/routines/amount_limits.h"
 
 #include "organiser/cash_book/cash_book_columns.h"
@@ -345,7 +346,7 @@ bool TFormCoinMain::saveRecord(ScreenMode mode) {
                         .income = coinBoxAmount(m_income),
                         .expense = coinBoxAmount(m_expense),
                         .vatAmount = coinBoxAmount(m_vatAmount),
-                        .note = m_note->toPlainText().replace(u'\n', QStringLiteral("\r\n"))};
+                        .note = xCrLfLines(m_note->toPlainText())};
   const QString tooWide = coinAmountThatDoesNotFit(table(), entry);
   if (!tooWide.isEmpty()) {
     xShowMsg(tooWide + QStringLiteral(" 금액이 너무 큽니다.\r\r확인 후 다시 입력바랍니다."));

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/sheet_amount.h"
+#include "foundation/routines/text_routines.h"
 
 #include <algorithm>
 
@@ -15,9 +16,7 @@ bool onlySeparators(const QString& text, QStringView separators) {
 }  // namespace
 
 QString sheetMemo(const QString& cell, bool ownExport) {
-  if (ownExport) return cell;
-  QString memo = cell;
-  return memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+  return ownExport ? cell : xCrLfLines(cell);
 }
 
 std::optional<QString> sheetDate(const QString& cell) {

@@ -1,6 +1,7 @@
 #include "organiser/front/front_entries.h"
 
 #include "platform/dbf/table.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/routines/date_routines.h"
 
 namespace {
@@ -74,7 +75,7 @@ void writeFrontEntry(dbf::Table& table, const FrontEntry& entry) {
   // is searched as it was kept.
   table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                              table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));
-  table.setText(u"SLFRONT88", entry.memo);
+  table.setText(u"SLFRONT88", xCrLfLines(entry.memo));  // typed in a box with LF
 }
 
 QString frontSearchKey(const QString& customer, const QString& subject, const QString& phone, const QString& mobile) {

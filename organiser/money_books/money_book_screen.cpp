@@ -1,5 +1,6 @@
 #include "organiser/money_books/money_book_screen.h"
 
+#include "foundation/routines/text_routines.h"
 #include "foundation/grids/amount_columns.h"
 
 #include "organiser/keyboard_back.h"
@@ -170,7 +171,7 @@ bool MoneyBookScreen::saveRecord(ScreenMode mode) {
     formerDate = table().text(u"SLB01");
   }
   m_panel->write(table());
-  table().setText(u"SLB09", m_memo->toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+  table().setText(u"SLB09", xCrLfLines(m_memo->toPlainText()));
   table().unlockRecord();
   table().commit();
   keys.prepend(table().text(u"SLB03"));

@@ -4,6 +4,7 @@
 #include "organiser/planner/planner_events.h"
 #include "organiser/planner/planner_memo.h"
 #include "organiser/planner/year_file.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
@@ -497,7 +498,7 @@ void TFormYearMain::DeleteDate() {
 
 void TFormYearMain::SaveMemo() {
   if (!m_memoMode) return;
-  const QString memo = m_memo->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+  const QString memo = xCrLfLines(m_memo->toPlainText());
   if (!command([&] { writePlannerMemo(m_year, memo); })) return;
   setMemoMode(false);
   command([this] { followCursor(); });

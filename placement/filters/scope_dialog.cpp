@@ -180,7 +180,7 @@ void ScopeDialog::done(int result) {
     return;
   }
   // A code edit with the focus has not been right-aligned by its leaving yet.
-  if (const int focused = conditionOf(focusWidget()); focused >= 0) left(focused);
+  if (const int focused = conditionOf(focusWidget()); focused >= 0) left(focused, static_cast<TxEdit*>(focusWidget()));
   const QList<ScopeValue> values = takenValues();
   QString expression;
   try {
@@ -214,7 +214,7 @@ bool ScopeDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = static_cast<TxEdit*>(watched);
     if (isEnterKey(event) && openAid(index, edit)) return true;
     if (event->type() == QEvent::FocusIn) entered(index, edit);
-    if (event->type() == QEvent::FocusOut) left(index);
+    if (event->type() == QEvent::FocusOut) left(index, edit);
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -272,11 +272,15 @@ void ScopeDialog::entered(int index, TxEdit* edit) {
     case ScopeEntry::Text:
       break;
   }
+  m_enteredText = edit->text().trimmed();
 }
 
-void ScopeDialog::left(int index) {
-  if (m_scope.conditions[index].entry != ScopeEntry::Code) return;
+void ScopeDialog::left(int index, TxEdit* edit) {
   const Row& row = m_rows[index];
+  const QString value = edit->text().trimmed();
+  if (value != m_enteredText && !xIsBlank(edit->text())) row.box->setChecked(true);
+  m_enteredText = value;
+  if (m_scope.conditions[index].entry != ScopeEntry::Code) return;
   row.from->setText(scopeCodeText(row.from->text()));
   row.to->setText(scopeCodeText(row.to->text()));
 }

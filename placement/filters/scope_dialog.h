@@ -26,6 +26,10 @@ class TxEdit;
 // whose values no literal can hold says why and keeps the dialog open;
 // such a cancel leaves ScopeFilter empty.
 //
+// A condition whose value the user changes (typed, or put in by its picker)
+// is ticked when its edit is left or the dialog closes: a value typed is
+// meant, and a condition left unticked would be passed over unseen.
+//
 // Entry aids: the code edits are trimmed on entry and right-aligned to 10
 // on leaving, both together; the age edits select their digits on entry;
 // Enter on the empty date opens the calendar, Enter on a blank edit with a
@@ -68,11 +72,12 @@ class ScopeDialog : public QDialog {
   int conditionOf(const QObject* watched) const;
   bool openAid(int index, TxEdit* edit);
   void entered(int index, TxEdit* edit);
-  void left(int index);
+  void left(int index, TxEdit* edit);
 
   const ScopeDescription& m_scope;
   QList<Row> m_rows;
   QHash<const QObject*, int> m_editConditions;
+  QString m_enteredText;  // of the edit with the focus, as it was entered
   bool m_shown = false;
 };
 

@@ -41,7 +41,7 @@ void writeSearchKeys(dbf::Table& table, const SearchKeys& keys) {
 
 void writeOfferKeys(dbf::Table& table) {
   const RecordFields fields = storedFields(table, {"ILY03", "ILY10", "ILY13", "ILY14", "ILY15", "ILY32", "ILY33"});
-  writeSearchKeys(table, offerSearchKeys(fields, OfferNameComma::None));
+  writeSearchKeys(table, offerSearchKeys(fields));
 }
 
 void writeSeekerKeys(dbf::Table& table) {

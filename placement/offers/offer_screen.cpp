@@ -143,8 +143,8 @@ void TFormIKCliMain::prepareNew() {
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
   edit(QStringLiteral("ILY02"))->setText(today);
   edit(QStringLiteral("ILY04"))->setText(QStringLiteral("여"));
-  edit(QStringLiteral("ILY10"))->setText(QStringLiteral("01"));
-  mobileEdit()->setText(QStringLiteral("01"));
+  edit(QStringLiteral("ILY10"))->setText(TxEdit::kMobilePrefill);
+  mobileEdit()->setText(TxEdit::kMobilePrefill);
   m_memo->clear();
   m_sms->setChecked(true);  // "D.M 발송" keeps the state of the offer shown before
   const CodeProposal proposal = NextOfferCode(table());
@@ -159,7 +159,11 @@ void TFormIKCliMain::prepareModify() { edit(QStringLiteral("ILY02"))->setFocus()
 bool TFormIKCliMain::saveRecord(ScreenMode mode) {
   RecordEntry entry;
   entry.code = xPadLeft(codeEdit()->text().trimmed(), 10);
-  for (const EntryField& field : jobOfferLedger().entryFields) entry.fields.insert(field.name, edit(field.name)->text());
+  for (const EntryField& field : jobOfferLedger().entryFields) {
+    const TxEdit* box = edit(field.name);
+    const bool mobile = field.name == u"ILY10" || field.name == u"ILY15";
+    entry.fields.insert(field.name, mobile ? box->textBeyond(TxEdit::kMobilePrefill) : box->text());
+  }
   entry.mailing = m_mailing->isChecked();
   entry.sms = m_sms->isChecked();
   entry.memo = m_memo->toPlainText();

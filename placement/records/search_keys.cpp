@@ -35,9 +35,8 @@ SearchKeys seekerSearchKeys(const RecordFields& fields) {
           addressKey(fields, "ILM10", "ILM11")};
 }
 
-SearchKeys offerSearchKeys(const RecordFields& fields, OfferNameComma comma) {
-  const QString separator = comma == OfferNameComma::After ? QStringLiteral(",") : QString();
-  const QString names = searchKeysField(fields, "ILY03") + separator + joined(fields, {"ILY10", "ILY13", "ILY14", "ILY15"}, u",");
+SearchKeys offerSearchKeys(const RecordFields& fields) {
+  const QString names = joined(fields, {"ILY03", "ILY10", "ILY13", "ILY14", "ILY15"}, u",");
   return {key(names, true, kSearchKeysNameKeyWidth), std::nullopt, addressKey(fields, "ILY32", "ILY33")};
 }
 

@@ -30,14 +30,12 @@ struct SearchKeys {
 // ("-" stays); SLM66 = ILM10 + ILM11 upper-cased, blanks kept.
 SearchKeys seekerSearchKeys(const RecordFields& fields);
 
-// How an offer's SLM55 joins the name to the telephones: the record screen
-// puts a comma after the name, the spreadsheet import does not.
-enum class OfferNameComma { After, None };
-
 // Job offers: SLM55 = ILY03 + "," + ILY10 + "," + ILY13 + "," + ILY14 + ","
 // + ILY15 without blanks and "-", upper-cased; SLM66 = ILY32 + ILY33
-// upper-cased, blanks kept; no SLM57.
-SearchKeys offerSearchKeys(const RecordFields& fields, OfferNameComma comma = OfferNameComma::After);
+// upper-cased, blanks kept; no SLM57. The screen and the spreadsheet import
+// write the same key, so an offer imported back from its own export keeps
+// the comma after its name.
+SearchKeys offerSearchKeys(const RecordFields& fields);
 
 // A placement's SLM67: its five candidate codes (ILSA2 .. ILSE2, each as
 // stored, 10 characters) joined with ",", 54 characters; an empty block

@@ -267,7 +267,7 @@ void TFormIKSupMain::prepareNew() {
   edit(QStringLiteral("ILM02"))->setText(today);
   edit(QStringLiteral("ILM05"))->setText(QStringLiteral("여"));
   edit(QStringLiteral("ILM08"))->setText(QStringLiteral("양"));
-  edit(QStringLiteral("ILM14"))->setText(QStringLiteral("01"));
+  edit(QStringLiteral("ILM14"))->setText(TxEdit::kMobilePrefill);
   edit(QStringLiteral("ILM17"))->setText(QStringLiteral("24시"));
   edit(QStringLiteral("ILM20"))->setText(QStringLiteral("대기중"));
   edit(QStringLiteral("ILM26"))->setText(QStringLiteral("  0"));
@@ -291,7 +291,7 @@ bool TFormIKSupMain::saveRecord(ScreenMode mode) {
     if (field.name == u"ILM15")
       entry.fields.insert(field.name, m_transport->currentText());
     else if (TxEdit* box = edit(field.name))
-      entry.fields.insert(field.name, box->text());
+      entry.fields.insert(field.name, field.name == u"ILM14" ? box->textBeyond(TxEdit::kMobilePrefill) : box->text());
   }
   entry.mailing = m_mailing->isChecked();
   entry.sms = m_sms->isChecked();

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 namespace {
@@ -70,6 +71,7 @@ bool CarrierBridge::ensureConnected() {
   m_socket = std::make_unique<QTcpSocket>();
   const quint64 generation = ++m_generation;
   QObject::connect(m_socket.get(), &QTcpSocket::readyRead, m_socket.get(), [this] { readLines(); });
+  m_socket->setProxy(QNetworkProxy::NoProxy);  // this PC: never a proxy
   m_socket->connectToHost(m_host, m_port);
   if (!m_socket->waitForConnected(int(m_timeout.count()))) {
     dropConnection();

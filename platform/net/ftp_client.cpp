@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/proxy_rule.h"
 #include "platform/net/tls_problem.h"
 #include "platform/net/transport_rule.h"
 
@@ -73,6 +74,15 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
   CurlHandle curl(initialised ? curl_easy_init() : nullptr);
   if (!curl) ftpClientFail(account, QStringLiteral("curl"));
   CURL* handle = curl.get();
+  const ProxyChoice proxy = proxyFor(QStringLiteral("ftp"), account.host);
+  if (!proxy.usable) ftpClientFail(account, unusableProxyText(proxy));
+  // The server's connection back in active mode cannot pass a tunnel, and
+  // around it the proxy would see the account.
+  if (!proxy.isDirect() && !account.passive)
+    ftpClientFail(account, QStringLiteral("액티브 모드 FTP는 프록시(%1)를 거쳐 암호화 연결로 보낼 수 없어 아이디, "
+                                          "비밀번호와 파일을 보내지 않았습니다. 환경변수 %2 의 프록시를 쓰지 않도록 "
+                                          "하십시오 (no_proxy에 서버를 넣는 등)")
+                               .arg(proxy.proxy, proxy.variable));
   const QByteArray url = remoteUrl(account, remoteFolder, remoteName);
   const QByteArray user = account.user.toUtf8();
   const QByteArray password = account.password.toUtf8();
@@ -81,6 +91,9 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
   char detail[CURL_ERROR_SIZE] = {};
   curl_easy_setopt(handle, CURLOPT_URL, url.constData());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+  // Through a proxy only by a tunnel, inside which "AUTH TLS" comes first
+  // as it does straight to the server.
+  const CurlList routes = routeConnection(handle, account.host, proxy);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
   // TLS before the login, on the control and the data connections; only
   // this PC itself may go without it.

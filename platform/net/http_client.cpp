@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/net/curl_handles.h"
+#include "platform/net/proxy_rule.h"
 #include "platform/net/tls_problem.h"
 #include "platform/net/transport_rule.h"
 
@@ -88,6 +89,9 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   CurlHandle handle(initialised ? curl_easy_init() : nullptr);
   if (!handle) fail(url, QStringLiteral("HTTP 클라이언트를 시작하지 못했습니다"));
 
+  const ProxyChoice proxy = proxyFor(scheme, url.host());
+  if (!proxy.usable) fail(url, unusableProxyText(proxy));
+
   const QByteArray address = url.toEncoded();
   Reply reply;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -100,6 +104,7 @@ HttpReply performRequest(const QUrl& url, const RequestBody& request, const Http
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  const CurlList routes = routeConnection(h, url.host(), proxy);
   // A GET follows a few redirects, never from https to http; a POST follows
   // none, so what it sends goes only to the address it was given.
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);

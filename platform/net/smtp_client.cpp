@@ -143,6 +143,9 @@ void sendMail(const SmtpAccount& account, const QByteArray& from, const QByteArr
 
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  const ProxyChoice proxy = proxyFor(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"), account.host);
+  if (!proxy.usable) smtpClientFail(account, unusableProxyText(proxy));
+  const CurlList routes = routeConnection(h, account.host, proxy);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeout.count()));
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, detail);

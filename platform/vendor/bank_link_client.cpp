@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslSocket>
 
@@ -57,6 +58,9 @@ class TlsBankLinkClient final : public BankLinkClient {
       m_socket.reset();
       return -1;
     }
+    // Straight to the bank's host: the link decides its own way, never a
+    // proxy the environment names.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     m_socket->connectToHost(QString::fromLatin1(address), quint16(port));
     // Not in slices: a connect that times out is given up by the socket.
     if (!m_socket->waitForConnected(m_connectWait)) {

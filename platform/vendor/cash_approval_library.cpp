@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -84,6 +85,9 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
     if (!m_caFile.isEmpty()) tls.setCaCertificates(QSslCertificate::fromPath(m_caFile, QSsl::Pem));
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     socket.setSslConfiguration(tls);
+    // Straight to the approval server, never through a proxy the
+    // environment names.
+    socket.setProxy(QNetworkProxy::NoProxy);
 
     QDeadlineTimer deadline(kAnswerMs);
     socket.connectToHostEncrypted(m_server, quint16(m_port));

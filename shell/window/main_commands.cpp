@@ -158,7 +158,8 @@ QList<MainCommand> buildCommands() {
       modal("MenuServer", "TFormSLServer", sup, AfterCommand::ReloadOnOk),
       modal("MenuSystem", "TFormSLSystem", sup, AfterCommand::Reload),
       modal("MenuBackDiskette", "TFormSLBackDisk", sup, AfterCommand::Reload),
-      modal("MenuBackHard", "TFormSLBackHard", sup, AfterCommand::RestoreReload),
+      // The restore itself takes away the index of every table it replaced.
+      modal("MenuBackHard", "TFormSLBackHard", sup, AfterCommand::Reload),
       call("MeuExit", routine::kExit),
   };
   return commands;
@@ -237,10 +238,6 @@ void runMainCommand(const MainCommand& command, MainCommandHost& host) {
       return;
     case AfterCommand::ReloadOnOk:
       if (ok) host.LoadStartupSettings();
-      return;
-    case AfterCommand::RestoreReload:
-      if (ok) host.deleteIndexFiles();
-      host.LoadStartupSettings();
       return;
     case AfterCommand::Reload:
       host.LoadStartupSettings();

@@ -57,7 +57,6 @@ enum class AfterCommand {
   Nothing,
   Reload,         // run the start-up settings again, whatever the result
   ReloadOnOk,     // run them again when the dialog closed with kModalOk
-  RestoreReload,  // on kModalOk delete the index files, then reload whatever the result
 };
 
 // The modal result of a dialog closed with OK.
@@ -115,8 +114,6 @@ class MainCommandHost {
   // Tells the user that right is missing (xNoAdminMsg, xNoMoneyMsg).
   virtual void refuse(CommandRight right) = 0;
   virtual void LoadStartupSettings() = 0;
-  // Deletes the index files of the data folder after a restore.
-  virtual void deleteIndexFiles() = 0;
 };
 
 // Whether command's screen, dialog or routine is there: a command that is not

@@ -1,6 +1,5 @@
 #include "shell/window/main_window.h"
 
-#include "office/admin/system_check.h"
 #include "companies/attachments/record_picture_window.h"
 #include "office/callbacks/sms_handover.h"
 #include "platform/dbf/environment.h"
@@ -208,4 +207,3 @@ void TFormMainIK::refuse(CommandRight right) {
   if (right == CommandRight::Cos) xNoMoneyMsg();
 }
 
-void TFormMainIK::deleteIndexFiles() { DeleteIndexFiles(m_settings.dataPath); }

@@ -110,7 +110,6 @@ class TFormMainIK : public QMainWindow, private MainCommandHost {
   int runDialog(const QString& name) override;
   void runRoutine(const QString& name) override;
   void refuse(CommandRight right) override;
-  void deleteIndexFiles() override;
 
   StartupSettings m_settings;
   ScreenRegistry m_screens;

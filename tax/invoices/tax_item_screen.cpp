@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString kTaxItemScreenPositionKey = QStringLiteral("SLTaxITem");
@@ -369,11 +371,17 @@ void TFormSLTaxItem::computeAmount(int row) {
   // The boxes keep price and quantity within their limits, so the product
   // is exact in 64 bits. One past its own limit stays as it is, whole, for
   // the user to see: the save refuses it.
-  const qint64 amount = amountOf(rowBox(row, QStringLiteral("SLTAXB06"))) * amountOf(rowBox(row, QStringLiteral("SLTAXB07")));
+  TxEdit* price = rowBox(row, QStringLiteral("SLTAXB06"));
+  TxEdit* quantity = rowBox(row, QStringLiteral("SLTAXB07"));
+  const qint64 amount = amountOf(price) * amountOf(quantity);
   setAmount(rowBox(row, QStringLiteral("SLTAXB08")), amount);
-  if (const QString problem = amountLimitProblem(QStringLiteral("공급가액"), amount, taxAmountLimit(u"SLTAXB08"));
-      !problem.isEmpty())
-    xShowMsg(problem);
+  // Said once, naming the box the user typed past its limit: the message
+  // box takes the focus from the box Tab went to, whose leaving comes here
+  // again, and each box tabbed through afterwards does too.
+  QString problem = price->amountProblem();
+  if (problem.isEmpty()) problem = quantity->amountProblem();
+  if (problem.isEmpty()) problem = amountLimitProblem(QStringLiteral("공급가액"), amount, taxAmountLimit(u"SLTAXB08"));
+  if (problem != std::exchange(m_toldLineProblem, problem) && !problem.isEmpty()) xShowMsg(problem);
   CalcLineVat(row);
 }
 

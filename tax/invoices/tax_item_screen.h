@@ -109,6 +109,7 @@ class TFormSLTaxItem : public QDialog {
   QPushButton* m_save = nullptr;
   QPushButton* m_fetchBusiness = nullptr;
   QString m_oldNumber;
+  QString m_toldLineProblem;  // the last line amount refused while typing
   qint64 m_recNo = 0;
   bool m_loaded = false;
 };

@@ -97,12 +97,18 @@ QList<std::pair<int, QString>> pushedAmounts(const QList<CellSheet::AmountCell>&
   QList<std::pair<int, QString>> placed(cells.size());
   int room = std::numeric_limits<int>::max();  // the first column the cell to the right leaves free
   for (qsizetype i = cells.size(); i-- > 0;) {
-    auto [text, from] = amountCell(cells[i].column, cells[i].value, cells[i].mask);
-    // Only the amount's own characters: its padding must not blank a
+    const CellSheet::AmountCell& cell = cells[i];
+    auto [text, from] = cell.isText ? std::pair{cell.text, cell.column} : amountCell(cell.column, cell.value, cell.mask);
+    // Only the cell's own characters: its padding must not blank a
     // neighbour it was pushed towards.
-    const qsizetype blanks = text.size() - text.trimmed().size();
+    qsizetype blanks = 0;
+    while (blanks < text.size() && text[blanks] == u' ') ++blanks;
     text = text.trimmed();
-    from = std::min<int>(from + int(blanks), room - int(text.size()));
+    if (text.isEmpty()) {
+      placed[i] = {from, text};
+      continue;
+    }
+    from = std::min<int>(from + int(blanks), room - xByteLen(text));
     placed[i] = {from, text};
     room = from - 1;
   }
@@ -111,10 +117,24 @@ QList<std::pair<int, QString>> pushedAmounts(const QList<CellSheet::AmountCell>&
 
 }  // namespace
 
-void CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction, double columnFraction) {
+int CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction, double columnFraction) {
   const QList<std::pair<int, QString>> placed = pushedAmounts(cells);
-  for (qsizetype i = 0; i < cells.size(); ++i)
+  int first = std::numeric_limits<int>::max();
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    if (placed[i].second.isEmpty()) continue;
     place(row, placed[i].first, placed[i].second, rowFraction, columnFraction + cells[i].columnFraction);
+    first = std::min(first, placed[i].first);
+  }
+  return first;
+}
+
+void CellSheet::placeBefore(int row, int column, const QString& text, int end, double rowFraction,
+                            double columnFraction) {
+  const int room = end - 1 - column;
+  if (room <= 0) return;
+  QString head, tail;
+  xSplitAt(text, 1, room, head, tail);
+  place(row, column, head, rowFraction, columnFraction);
 }
 
 void CellSheet::placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY) {

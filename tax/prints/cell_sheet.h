@@ -33,20 +33,32 @@ class CellSheet {
                    double columnFraction = 0);
   void placeAmountAt(int row, int column, qint64 value, const QString& mask, int offsetY = 0, int offsetX = 0);
 
-  // One amount of a row of amounts side by side.
+  // One amount of a row of amounts side by side, or a short text among
+  // them (a unit) that moves with them.
   struct AmountCell {
     int column;
     qint64 value;
     QString mask;
     double columnFraction = 0;  // added to the row's own
+    QString text = {};          // a text cell: laid from column, value and mask unused
+    bool isText = false;
+
+    static AmountCell textCell(int column, const QString& text, double columnFraction = 0) {
+      return {column, 0, {}, columnFraction, text, true};
+    }
   };
   // The row's amounts, left to right, each as placeAmount places it,
   // except that one reaching into the cell to its left pushes that cell's
   // amount further left, a blank between them, so a wide amount never hides
-  // its neighbour.
-  void placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction = 0, double columnFraction = 0);
+  // its neighbour. Returns the first column the row's cells take, for the
+  // texts to their left to stop short of (placeBefore); INT_MAX for no cell.
+  int placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction = 0, double columnFraction = 0);
   // The same moved by printer pixels, as placeAt() moves a text.
   void placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY = 0);
+  // A text at column cut, without splitting a two-byte character, so that
+  // a blank stays before column end.
+  void placeBefore(int row, int column, const QString& text, int end, double rowFraction = 0,
+                   double columnFraction = 0);
   void send();
 
  private:

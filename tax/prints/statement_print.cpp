@@ -185,22 +185,26 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
       continue;
     }
     if (line.item.trimmed().isEmpty()) continue;
-    if (set.SGS_GDATE == u"Y") {
-      c.place(row, 6,
-              (line.month + u'.' + line.day + u' ' + line.item.trimmed() + u' ' + line.standard.trimmed()).trimmed(),
-              dy, x);
-    } else if (set.SGS_GTrmOK == u"Y") {
-      c.place(row, 6, rightTrimmed(line.item) + u' ' + line.standard.trimmed(), dy, x);
-    } else {
-      c.place(row, 6, line.item.trimmed(), dy, x);
-      c.place(row, 28, line.standard.trimmed(), dy, x);
-    }
+    // The amounts first: a wide one moves its neighbours left, and the
+    // texts stop short of the first of them, so every digit prints clear.
+    QList<CellSheet::AmountCell> cells;
     if (set.SGS_NODANS == u"N")
-      c.placeAmountRow(row, {{38, line.quantity, QStringLiteral("9,999,999")}, {46, line.unitPrice, QStringLiteral("999,999,999")}},
-                       dy, x);
-    c.place(row, 56, line.unit, dy, x);
-    c.placeAmount(row, 61, line.supply, kStatementPrintTotalMask, dy, x + 0.2);
-    if (set.SGS_BUGAOK == u"Y") c.placeAmount(row, 72, line.vat, QStringLiteral("9,999,999,999"), dy, x + 0.4);
+      cells << CellSheet::AmountCell{38, line.quantity, QStringLiteral("9,999,999")}
+            << CellSheet::AmountCell{46, line.unitPrice, QStringLiteral("999,999,999")};
+    cells << CellSheet::AmountCell::textCell(56, line.unit)
+          << CellSheet::AmountCell{61, line.supply, kStatementPrintTotalMask, 0.2};
+    if (set.SGS_BUGAOK == u"Y") cells << CellSheet::AmountCell{72, line.vat, QStringLiteral("9,999,999,999"), 0.4};
+    const int amounts = c.placeAmountRow(row, cells, dy, x);
+    if (set.SGS_GDATE == u"Y") {
+      c.placeBefore(row, 6,
+                    (line.month + u'.' + line.day + u' ' + line.item.trimmed() + u' ' + line.standard.trimmed()).trimmed(),
+                    amounts, dy, x);
+    } else if (set.SGS_GTrmOK == u"Y") {
+      c.placeBefore(row, 6, rightTrimmed(line.item) + u' ' + line.standard.trimmed(), amounts, dy, x);
+    } else {
+      c.placeBefore(row, 6, line.item.trimmed(), amounts, dy, x);
+      c.placeBefore(row, 28, line.standard.trimmed(), amounts, dy, x);
+    }
   }
 
   const bool balanceMode = set.SGS_GMISMODE == u"2" || set.SGS_GMISMODE == u"4";
@@ -234,8 +238,7 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
   c.place(r + 9, 75, s.receiptOrClaim.trimmed() != u"영수" ? QStringLiteral("===") : QStringLiteral("   ==="));
   c.place(r + 10, 46, s.address2);
   c.place(r + 12, 46, cut(s.businessKind, 14));
-  c.place(r + 12, 61, s.businessItem);
-  c.placeAmount(r + 12, 74, s.totals.total, kStatementPrintTotalMask);
+  c.placeBefore(r + 12, 61, s.businessItem, c.placeAmountRow(r + 12, {{74, s.totals.total, kStatementPrintTotalMask}}));
   for (int i = 1; i <= kFormLines; ++i) {
     const int index = firstLine + i - 2;
     if (index >= s.records.size()) break;
@@ -246,19 +249,20 @@ void TSLPrt3T::PrintFormT3(const Statement& s, int page, int pages, int firstLin
       continue;
     }
     if (line.month.trimmed().isEmpty()) continue;
-    c.place(row, 1, line.month);
-    c.place(row, 4, line.day);
-    c.place(row, 7, line.item);
-    c.place(row, 26, line.standard);
     QList<CellSheet::AmountCell> amounts{{35, line.quantity, QStringLiteral("99,999,999")},
                                          {46, line.unitPrice, QStringLiteral("999,999")},
                                          {55, line.supply, QStringLiteral("9,999,999,999")}};
     if (vat) amounts.append({69, line.vat, QStringLiteral("999,999,999")});
-    c.placeAmountRow(row, amounts);
+    const int first = c.placeAmountRow(row, amounts);
+    c.place(row, 1, line.month);
+    c.place(row, 4, line.day);
+    c.placeBefore(row, 7, line.item, std::min(26, first));
+    c.placeBefore(row, 26, line.standard, first);
   }
   if (page == pages) {
-    c.placeAmount(r + 37, 54, s.totals.supply, kStatementPrintTotalMask);
-    if (vat) c.placeAmount(r + 37, 67, s.totals.vat, QStringLiteral("9,999,999,999"));
+    QList<CellSheet::AmountCell> totals{{54, s.totals.supply, kStatementPrintTotalMask}};
+    if (vat) totals.append({67, s.totals.vat, QStringLiteral("9,999,999,999")});
+    c.placeAmountRow(r + 37, totals);
   }
   c.place(r + 44, 0, QString());
   c.send();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/program_start.h"
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -10,14 +11,18 @@
 // One callmark process of its own (peers/callmark_pc.cpp) with its program
 // folder at home, driven line by line. Live, it runs on its own between
 // commands (its timers and receivers work); otherwise it polls when told.
+// options go to its command line (--lock-timeout MS), stopAt to
+// PLACEON_STOP_AT.
 class CallmarkPc {
  public:
-  explicit CallmarkPc(const QString& home, bool live = false) {
+  explicit CallmarkPc(const QString& home, bool live = false, const QStringList& options = {},
+                      const QString& stopAt = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PLACEON_HOME"), home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!stopAt.isEmpty()) environment.insert(QStringLiteral("PLACEON_STOP_AT"), stopAt);
     m_process.setProcessEnvironment(environment);
-    m_process.start(QStringLiteral(CALLMARK_PC), live ? QStringList{QStringLiteral("--live")} : QStringList{});
+    m_process.start(QStringLiteral(CALLMARK_PC), (live ? QStringList{QStringLiteral("--live")} : QStringList{}) + options);
   }
   ~CallmarkPc() {
     if (m_process.state() == QProcess::NotRunning) return;
@@ -32,6 +37,10 @@ class CallmarkPc {
     m_process.kill();
     m_process.waitForFinished(5000);
   }
+  // Whether the process ended (a stop point reached) within ms.
+  bool ended(int ms) {
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
+  }
 
   void send(const QByteArray& command) {
     m_process.write(command);
@@ -41,8 +50,10 @@ class CallmarkPc {
   QStringList answer() {
     QStringList lines;
     while (true) {
-      if (!m_process.canReadLine() && !m_process.waitForReadyRead(20000)) {
-        ADD_FAILURE() << "no answer (" << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
+      // Its first answer is its start ("ready").
+      if (!m_process.canReadLine() && !m_process.waitForReadyRead(kProgramStartMs)) {
+        ADD_FAILURE() << "no answer from the callmark process within " << kProgramStartMs / 1000 << " s ("
+                      << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
                       << m_process.readAllStandardError().toStdString();
         return lines;
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/program_start.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,9 +19,7 @@ class LoopbackHttp {
     QStringList arguments{QStringLiteral(HTTP_PEER), m_folder.path()};
     if (m_tls) arguments << QStringLiteral("--tls") << certificate;
     m_server.start(QStringLiteral("/usr/bin/python3"), arguments);
-    EXPECT_TRUE(m_server.waitForStarted(10'000));
-    EXPECT_TRUE(m_server.waitForReadyRead(10'000)) << m_server.readAllStandardError().toStdString();
-    m_port = m_server.readLine().trimmed().toInt();
+    m_port = readyLineOf(m_server, "the loopback HTTP peer").toInt();
     EXPECT_GT(m_port, 0);
   }
   ~LoopbackHttp() { stop(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/program_start.h"
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,7 @@ class LoopbackPeer {
     m_process.start(QStringLiteral("/usr/bin/python3"), QStringList{script} + arguments);
     // A loaded machine (the whole suite at once) can take a while to start
     // Python and make a peer's certificates.
-    if (!m_process.waitForStarted(30000)) return;
-    while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
-    }
-    m_port = m_process.readLine().trimmed().toInt();
+    m_port = readyLineOf(m_process, "a loopback peer server").toInt();
   }
   ~LoopbackPeer() {
     m_process.kill();

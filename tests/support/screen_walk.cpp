@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeySequence>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -201,13 +202,18 @@ bool placedInsideWorkArea(const QWidget* window) {
   return needs.width() > area.width() || needs.height() > area.height();
 }
 
+QString widgetName(const QWidget* widget) {
+  QString name = QString::fromLatin1(widget->metaObject()->className());
+  if (!widget->objectName().isEmpty()) name += u' ' + widget->objectName();
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
+    name += QStringLiteral(" \"%1\"").arg(button->text().remove(u'&').trimmed());
+  if (!widget->isVisible()) name += QStringLiteral(" (hidden)");
+  return name;
+}
+
 QString keyboardWidgetName() {
   const QWidget* focus = QApplication::focusWidget();
-  if (!focus) return QStringLiteral("no widget");
-  QString name = QString::fromLatin1(focus->metaObject()->className());
-  if (!focus->objectName().isEmpty()) name += u' ' + focus->objectName();
-  if (!focus->isVisible()) name += QStringLiteral(" (hidden)");
-  return name;
+  return focus ? widgetName(focus) : QStringLiteral("no widget");
 }
 
 // Buttons that are parts of other controls (a spin box's arrows, a tab
@@ -266,6 +272,50 @@ void requestMenu(QWidget* owner) {
   }
   QContextMenuEvent event(QContextMenuEvent::Mouse, at, receiver->mapToGlobal(at));
   QApplication::sendEvent(receiver, &event);
+}
+
+// The Menu key pressed on the widget with the keyboard in window, as the
+// platform gives it: the key, then, unless a widget took it, a pop-up
+// request from the keyboard that goes up from that widget to its window.
+void pressMenuKey(QWidget* window) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != window) target = window;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+  press.ignore();
+  QApplication::sendEvent(target, &press);
+  if (!press.isAccepted()) {
+    const QPoint at = target->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &request);
+  }
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Menu, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+QList<QStringList> menuEntries(const QMenu* menu);
+
+// The entries of the pop-up menu that opens when open runs; empty when
+// none opens. The menu is closed again.
+QList<QStringList> entriesOfMenuOpenedBy(QWidget* context, const std::function<void()>& open) {
+  QList<QStringList> entries;
+  bool opened = false;
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    reader.stop();
+    opened = true;
+    entries = menuEntries(menu);
+    QTimer::singleShot(0, menu, &QMenu::close);
+  });
+  reader.start(kWalkTickMs);
+  QTimer::singleShot(0, context, [context = QPointer<QWidget>(context), open] {
+    if (context) open();
+  });
+  waitUntil([&] { return !reader.isActive() && !QApplication::activePopupWidget(); }, 1000);
+  reader.stop();
+  if (opened && entries.isEmpty()) entries.append(QStringList{});  // a menu without commands
+  return entries;
 }
 
 QString actionLabel(const QAction* action) {
@@ -853,36 +903,41 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
     }
   }
   for (int t = 0; t < tabs.size(); ++t) tabs[t]->setCurrentIndex(shownTabs[t]);
-  // The pop-up menus of the page shown: each is asked for once, to read
-  // its entries.
+  // The pop-up menus of the page shown: each is asked for once, as a right
+  // click asks, to read its entries, and once with the Menu key on it, as
+  // the keyboard asks: only entries that key opens have a keyboard path.
   const QList<QWidget*> owners = menuOwners(window);
+  // The Menu key where the keyboard starts opens a pop-up: a window whose
+  // commands stand in pop-ups does not leave the key dead there.
+  const QPointer<QWidget> start = QApplication::focusWidget();
+  if (!owners.isEmpty()) {
+    if (start && start->window() == window &&
+        entriesOfMenuOpenedBy(window, [window] { pressMenuKey(window); }).isEmpty())
+      note(QStringLiteral("the Menu key where the keyboard starts (%1) opens no pop-up, though %2 has one")
+               .arg(widgetName(start), widgetName(owners.first())));
+  }
   QSet<QString> keyedMenus;
   for (int o = 0; o < owners.size(); ++o) {
-    QList<QStringList> entries;
-    QTimer reader;
-    QObject::connect(&reader, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      reader.stop();
-      entries = menuEntries(menu);
-      QTimer::singleShot(0, menu, &QMenu::close);
-    });
-    reader.start(kWalkTickMs);
-    QTimer::singleShot(0, owners[o], [owner = QPointer<QWidget>(owners[o])] {
-      if (owner) requestMenu(owner);
-    });
-    waitUntil([&] { return !reader.isActive() && !QApplication::activePopupWidget(); }, 1000);
-    reader.stop();
+    QWidget* owner = owners[o];
+    const QList<QStringList> entries =
+        entriesOfMenuOpenedBy(owner, [owner = QPointer<QWidget>(owner)] { if (owner) requestMenu(owner); });
+    bool keyed = false;
+    if (owner->focusPolicy() & Qt::TabFocus) {
+      owner->setFocus(Qt::TabFocusReason);
+      keyed = !entriesOfMenuOpenedBy(window, [window] { pressMenuKey(window); }).isEmpty();
+      if (!keyed)
+        note(QStringLiteral("the Menu key on %1 opens no pop-up, though a right click does").arg(widgetName(owner)));
+    }
     for (const QStringList& entry : entries) {
-      WalkCommand command{WalkCommand::Kind::Menu, {}, owners[o]->objectName()};
+      if (entry.isEmpty()) continue;
+      WalkCommand command{WalkCommand::Kind::Menu, {}, owner->objectName()};
       command.menuOwner = o;
       command.entry = entry;
       commands.append(command);
-      // The Menu key opens the pop-up of the widget the keyboard is on: one
-      // Tab does not reach has none for the keyboard.
-      if (owners[o]->focusPolicy() & Qt::TabFocus) keyedMenus.insert(entry.join(u' '));
+      if (keyed) keyedMenus.insert(entry.join(u' '));
     }
   }
+  if (start && start->window() == window) start->setFocus(Qt::OtherFocusReason);
   for (const WalkPage& page : unreached) {
     showPage(window, page);
     checkKeyboardPaths(window, keyedMenus);

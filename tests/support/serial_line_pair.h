@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/program_start.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -35,8 +36,10 @@ class SerialLinePair {
     m_socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + m_portPath,
                                             QStringLiteral("pty,raw,echo=0,link=") + m_boxPath});
-    if (!m_socat.waitForStarted(5000)) return;
-    if (!waitUntil([this] { return QFileInfo::exists(m_portPath) && QFileInfo::exists(m_boxPath); })) return;
+    if (!m_socat.waitForStarted(kProgramStartMs)) return;
+    if (!waitForStart([this] { return QFileInfo::exists(m_portPath) && QFileInfo::exists(m_boxPath); },
+                      "socat to make the serial line pair"))
+      return;
     m_box.setPortName(m_boxPath);
     m_ready = m_box.open(QIODevice::ReadWrite);
   }

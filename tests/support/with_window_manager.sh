@@ -3,25 +3,50 @@
 # its own (Xvfb, 1280x1024, or the size SCREEN_SIZE names, such as 800x600)
 # managed by openbox, with Qt on that display; both are ended afterwards.
 # The exit status is COMMAND's.
+#
+# Each start is waited for as long as a loaded two-core machine needs
+# (PLACEON_START_WAIT seconds, 120 unless set), checking ten times a second;
+# a start that does not come says what was waited for and for how long, and
+# the run ends with status 1 without running COMMAND.
 set -u
 dir=$(mktemp -d)
+limit=${PLACEON_START_WAIT:-120}
+
+# wait_for WHAT PID CONDITION...: waits until the command CONDITION
+# succeeds, while the program PID runs.
+wait_for() {
+  what=$1
+  pid=$2
+  shift 2
+  tries=0
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "with_window_manager.sh: the program ended while waiting for $what" >&2
+      exit 1
+    fi
+    tries=$((tries + 1))
+    if [ $tries -gt $((limit * 10)) ]; then
+      echo "with_window_manager.sh: waited ${limit} s for $what, in vain" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  [ $tries -gt 50 ] && echo "with_window_manager.sh: waited $((tries / 10)) s for $what" >&2
+  return 0
+}
+
+display_named() { [ -s "$dir/display" ]; }
+wm_named() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE:-1280x1024}x24" -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
 xvfb=$!
 wm=
 trap 'kill $wm $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$dir"' EXIT
-i=0
-until [ -s "$dir/display" ]; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
+wait_for "Xvfb to name its display" $xvfb display_named
 DISPLAY=:$(cat "$dir/display")
 export DISPLAY
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 # The window manager has taken the display once it names itself on the root.
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "openbox did not start" >&2; exit 1; }
-  sleep 0.1
-done
+wait_for "openbox to name itself on the root window of $DISPLAY" $wm wm_named
 QT_QPA_PLATFORM=xcb "$@"

@@ -86,6 +86,10 @@ bool SmsSenderScreen::Fill(const TxSMS& request, const QString& defaultSender, c
   return ok;
 }
 
+void SmsSenderScreen::offerDefaultSender(const QString& defaultSender) {
+  if (!m_sending && xIsBlank(m_from->text()) && !xIsBlank(defaultSender)) m_from->setText(defaultSender);
+}
+
 void SmsSenderScreen::fillRecipients(const TxSMS& request) {
   if (request.Mode == u"N") {
     m_model->setTable({});

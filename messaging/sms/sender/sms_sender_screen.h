@@ -76,6 +76,10 @@ class SmsSenderScreen : public QWidget, private SmsSendHost {
   bool Fill(const TxSMS& request, const QString& defaultSender, const QString& providerNo);
   // Brings the screen to the front as it stands.
   void ShowAgain();
+  // Puts the office's sender number (the settings' default; empty for none)
+  // into a blank sender box: a screen opened without a request starts with
+  // it, as a request without a sender of its own does.
+  void offerDefaultSender(const QString& defaultSender);
 
   const RecipientTable& Recipients() const;
   bool TwoPane() const { return m_twoPane; }

@@ -251,15 +251,31 @@ class KeptCallsTest : public CallRecorderTest {
  protected:
   void SetUp() override {
     CallRecorderTest::SetUp();
-    m_recorder.setSpool(&m_spool);
-    m_recorder.rowWaiting = [this](const CallRow& row) { m_waiting.append(row.callKey); };
+    newRun();
+    m_recorder.rowWaiting = [this](const CallRow& row, bool held) {
+      m_waiting.append(row.callKey);
+      m_held.append(held);
+    };
     m_recorder.callWritten = [this](const QString& key, qint64 recNo) { m_written.append({key, recNo}); };
   }
 
-  // Makes the kept entry named name one of a process that ended.
-  void leftByAnEndedProcess(const QString& name) {
-    const QString ended = name.section(u'-', 0, 1) + QStringLiteral("-4194305.call");  // above any pid
-    ASSERT_TRUE(QFile::rename(m_spool.folder() + u'/' + name, m_spool.folder() + u'/' + ended));
+  QString spoolFolder() const { return home() + QStringLiteral("LOG/CIDSPOOL"); }
+
+  // The spool of a new run of the program, which takes in what the runs
+  // before it left.
+  void newRun() {
+    m_spool.reset();
+    m_spool = std::make_unique<CallSpool>(spoolFolder());
+    m_recorder.setSpool(m_spool.get());
+  }
+
+  // Keeps row as a run that ended did: the entry under a process number
+  // that runs no more.
+  void keptByAnEndedRun(const CallRow& row) {
+    CallSpool ended(spoolFolder());
+    const QString name = ended.add(row);
+    const QString renamed = name.section(u'-', 0, 1) + QStringLiteral("-4194305.call");  // above any pid
+    ASSERT_TRUE(QFile::rename(spoolFolder() + u'/' + name, spoolFolder() + u'/' + renamed));
   }
 
   int rowsWithKey(const QString& key) {
@@ -278,8 +294,9 @@ class KeptCallsTest : public CallRecorderTest {
     return row;
   }
 
-  CallSpool m_spool{home() + QStringLiteral("LOG/CIDSPOOL")};
+  std::unique_ptr<CallSpool> m_spool;
   QStringList m_waiting;
+  QList<bool> m_held;
   QList<std::pair<QString, qint64>> m_written;
 };
 
@@ -299,19 +316,21 @@ TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
       {"kept by two processes", false, true},
       {"written and kept by two processes", true, true},
   };
-  writeFile(m_spool.folder() + QStringLiteral("/0000000000000-000001-4194305.call"), QStringLiteral("not a call"));
+  writeFile(spoolFolder() + QStringLiteral("/0000000000000-000001-4194305.call"), QStringLiteral("not a call"));
   for (qsizetype at = 0; at < cases.size(); ++at) {
     const Case& c = cases[at];
     SCOPED_TRACE(c.what);
     const QString key = QStringLiteral("q%1").arg(at);
     if (c.loggedAlready) addRow("SLCIDT.DBF", {{"CIDSNUM", key}, {"CIDDATE", QStringLiteral("2024.03.05")}});
-    leftByAnEndedProcess(m_spool.add(keptRow(key)));
-    if (c.keptTwice) m_spool.add(keptRow(key));
+    keptByAnEndedRun(keptRow(key));
+    newRun();
+    EXPECT_EQ(m_recorder.waitingCalls(), 1);
+    if (c.keptTwice) m_spool->add(keptRow(key));
     EXPECT_EQ(m_recorder.writeSpooled(), QString());
     EXPECT_EQ(rowsWithKey(key), 1);
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
   }
-  EXPECT_EQ(QDir(m_spool.folder()).entryList({QStringLiteral("*.call")}),
+  EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("*.call")}),
             QStringList{QStringLiteral("0000000000000-000001-4194305.call")});
 }
 
@@ -362,7 +381,7 @@ TEST_F(KeptCallsTest, EachCallIsKeptOnThisPcBeforeItsCallerIsLookedUp) {
   };
   for (const std::function<void()>& record : recordings) {
     QList<qsizetype> keptAtLookup;
-    m_onLookup = [&] { keptAtLookup.append(m_spool.count()); };
+    m_onLookup = [&] { keptAtLookup.append(m_spool->count()); };
     const int lookupsBefore = m_lookups;
     record();
     EXPECT_EQ(keptAtLookup, QList<qsizetype>{1});
@@ -372,6 +391,100 @@ TEST_F(KeptCallsTest, EachCallIsKeptOnThisPcBeforeItsCallerIsLookedUp) {
     EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
   }
+}
+
+// A call that neither the log nor this PC's disk takes (a disk full or
+// read-only while the data folder is away) is held in memory: shown
+// waiting with its number, tried on the disk again, and written into the
+// log in the order the calls came once the log is back, whichever comes
+// back first.
+TEST_F(KeptCallsTest, ACallNeitherTheLogNorTheDiskTakesIsHeldAndWrittenInOrderLater) {
+  const struct {
+    const char* what;
+    bool diskBackFirst;
+  } cases[] = {{"this PC's disk back first", true}, {"the log back first, the disk never", false}};
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString blocked = root() + QStringLiteral("/full-disk");
+    writeFile(blocked, QStringLiteral("a file where the spool's folder would be"));
+    m_spool.reset();
+    m_spool = std::make_unique<CallSpool>(blocked + QStringLiteral("/CIDSPOOL"));
+    m_recorder.setSpool(m_spool.get());
+    m_waiting.clear();
+    m_held.clear();
+    m_recorder.rememberLogCount();
+    const qint64 before = m_log.recordCount();
+    ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+    for (const char* number : {"0299990001", "0299990002"})
+      m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}});
+    EXPECT_EQ(m_held, (QList<bool>{true, true}));
+    EXPECT_EQ(m_recorder.heldCalls(), 2);
+    EXPECT_FALSE(m_spool->holdFailure().isEmpty());
+    if (c.diskBackFirst) {
+      ASSERT_TRUE(QFile::remove(blocked));
+      EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());  // the log is still away
+      EXPECT_EQ(m_recorder.heldCalls(), 0);
+      EXPECT_EQ(QDir(blocked + QStringLiteral("/CIDSPOOL")).entryList({QStringLiteral("*.call")}).size(), 2);
+    }
+    ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+    EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    m_log.go(before + 1);
+    EXPECT_EQ(m_log.text(u"CIDDATA").trimmed(), QStringLiteral("0299990001"));
+    m_log.go(before + 2);
+    EXPECT_EQ(m_log.text(u"CIDDATA").trimmed(), QStringLiteral("0299990002"));
+    QFile::remove(blocked);
+    QDir(blocked).removeRecursively();
+  }
+}
+
+// The call log's cursor left closed by a failure (a poll that could not
+// open it again): the next call reopens it, so a carrier's later event of a
+// call is still known as one and pops up nothing.
+TEST_F(KeptCallsTest, ACursorAFailureLeftClosedIsOpenedAgainByTheNextCall) {
+  m_log.close();
+  EXPECT_EQ(m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {},
+                                           QStringLiteral("q77")}),
+            CallRecorder::Outcome::Logged);
+  EXPECT_EQ(m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"),
+                                           QStringLiteral("B"), QStringLiteral("q77")}),
+            CallRecorder::Outcome::Updated);
+  EXPECT_EQ(m_popups.size(), 1);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("q77")), 1);
+}
+
+// A row another writer appended and never wrote (it was stopped) is not a
+// new call for the poll, and goes at this PC's next write; a row seen blank
+// while its writer is at it shows once it holds its call.
+TEST_F(KeptCallsTest, ARowLeftBlankIsNeverShownAndGoesAtTheNextWrite) {
+  m_recorder.rememberLogCount();
+  {
+    dbf::Table stopped;  // a writer stopped between its append and its values
+    stopped.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    stopped.open();
+    stopped.append();
+  }
+  const qint64 blank = m_log.recordCount();
+  const qint64 filledLater = addRow("SLCIDT.DBF", {});
+  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  {
+    dbf::Table writer;  // the other writer, done
+    writer.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    writer.open();
+    writer.go(filledLater);
+    writer.lockRecord();
+    writer.setText(u"CIDSNUM", QStringLiteral("q88"));
+    writer.setText(u"CIDDATE", QStringLiteral("2024.03.05"));
+    writer.commit();
+    writer.unlockRecord();
+  }
+  EXPECT_EQ(m_recorder.takeNewRecords(), QList<qint64>{filledLater});
+
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, {}});
+  m_log.go(blank);
+  EXPECT_TRUE(m_log.isDeleted());
+  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
 }
 
 }  // namespace

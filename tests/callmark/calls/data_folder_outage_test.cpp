@@ -1,15 +1,22 @@
 // Run under a window manager (with_window_manager.sh): two PCs, each a
 // callmark process of its own with a caller-ID box on a serial line
 // (socat), logging into one data folder that goes away for a while, as a
-// network share does.
+// network share does, or whose log another PC holds locked, as a share
+// that stalls does.
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/callmark_pc_process.h"
+#include "callmark/calls/blank_call_rows.h"
+#include "office/backup/folder_users.h"
+#include "tests/support/loopback_form_host.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/serial_line_pair.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QMap>
+#include <QProcess>
 
 #include <algorithm>
 #include <array>
@@ -52,14 +59,77 @@ class DataFolderOutageTest : public CallmarkTest {
   }
 
   // The program folder of PC pc: its box on COM1, the data folder home().
+  // userSettings and callerSettings go on to its SLUSER.INI and
+  // SLCALLER.INI.
   QString pcHome(int pc) const { return root() + QStringLiteral("/pc%1/").arg(pc); }
-  void setUpPc(int pc, const SerialLinePair& box) {
+  void setUpPc(int pc, const SerialLinePair& box, const QString& userSettings = {},
+               const QString& callerSettings = {}) {
     writeFile(pcHome(pc) + QStringLiteral("LOG/SLUSER.INI"),
               QStringLiteral("[SERVER]\r\nServerName=") + home() + QStringLiteral("\r\n[PORTS]\r\nCOM1=") + box.portPath() +
-                  QStringLiteral("\r\n"));
+                  QStringLiteral("\r\n") + userSettings);
     // The USB box (8), on COM1 only.
-    writeFile(pcHome(pc) + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=Y\r\n"));
+    writeFile(pcHome(pc) + QStringLiteral("LOG/SLCALLER.INI"),
+              QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=Y\r\n") + callerSettings);
     SecretStore(pcHome(pc) + QStringLiteral("LOG")).setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  }
+
+  // The boxes of two PCs, named after the case, each PC set up with its own.
+  std::array<std::unique_ptr<SerialLinePair>, 2> twoPcs(const QString& tag, const QString& userSettings = {},
+                                                        const QString& callerSettings = {}) {
+    std::array<std::unique_ptr<SerialLinePair>, 2> boxes;
+    for (int pc = 0; pc < 2; ++pc) {
+      boxes[pc] = std::make_unique<SerialLinePair>(root(), QStringLiteral("box%1-%2").arg(tag).arg(pc));
+      EXPECT_TRUE(boxes[pc]->ready());
+      setUpPc(pc, *boxes[pc], userSettings, callerSettings);
+    }
+    return boxes;
+  }
+
+  // count calls on the two PCs' boxes in turn, the first PC's first, one
+  // every gapMs: their numbers, prefix and the call's four digits.
+  static QStringList callInTurn(std::array<std::unique_ptr<SerialLinePair>, 2>& boxes, const QString& prefix,
+                                int count, int gapMs) {
+    QStringList numbers;
+    for (int call = 0; call < count; ++call) {
+      numbers << prefix + QStringLiteral("%1").arg(call, 4, 10, QChar(u'0'));
+      boxes[call % 2]->write(callFrame(numbers.last()));
+      waitUntil([] { return false; }, gapMs);
+    }
+    return numbers;
+  }
+  // The calls of PC pc among those callInTurn made, in order.
+  static QStringList callsOf(int pc, const QStringList& numbers) {
+    QStringList calls;
+    for (qsizetype call = pc; call < numbers.size(); call += 2) calls << numbers[call];
+    return calls;
+  }
+
+  // Each PC's calls among those callInTurn made in the log in the order
+  // they came to its box.
+  void expectEachPcsCallsInOrder(const QStringList& numbers) const {
+    const QStringList inLog = loggedNumbers();
+    for (int pc = 0; pc < 2; ++pc) {
+      const QStringList came = callsOf(pc, numbers);
+      QStringList written;
+      for (const QString& number : inLog)
+        if (came.contains(number)) written << number;
+      EXPECT_EQ(written, came) << "PC " << pc;
+    }
+  }
+
+  // The calls a PC keeps on its disk, as their entries hold them:
+  // received number -> the moment it reached the PC.
+  QMap<QString, QDateTime> keptOn(int pc) const {
+    QMap<QString, QDateTime> kept;
+    const QDir spool(pcHome(pc) + QStringLiteral("LOG/CIDSPOOL"));
+    for (const QString& name : spool.entryList({QStringLiteral("*.call")}, QDir::Files)) {
+      QFile entry(spool.filePath(name));
+      if (!entry.open(QIODevice::ReadOnly)) continue;
+      const QJsonObject call = QJsonDocument::fromJson(entry.readAll()).object();
+      kept.insert(call.value(u"received").toString(),
+                  QDateTime::fromString(call.value(u"arrived").toString(), Qt::ISODateWithMs));
+    }
+    return kept;
   }
 
   // A call on line 1 of the USB box.
@@ -81,6 +151,37 @@ class DataFolderOutageTest : public CallmarkTest {
     QMap<QString, int> counts;
     for (const QString& number : numbers) ++counts[number];
     return counts;
+  }
+
+  // Rows of the log that hold no call and are not deleted.
+  int blankRows() const {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    int blank = 0;
+    for (log.goTop(); !log.eof(); log.skip()) blank += isBlankCallRow(log);
+    return blank;
+  }
+
+  // Each of numbers in the log exactly once, the counts printed for the
+  // record of the case; whether none was lost or doubled.
+  bool eachLoggedOnce(const char* what, const QStringList& numbers) const {
+    const QMap<QString, int> logged = counted(loggedNumbers());
+    const auto callsLogged = [&](auto times) {
+      return std::count_if(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return times(logged.value(number)); });
+    };
+    const qint64 once = callsLogged([](int n) { return n == 1; });
+    std::printf("%s: %lld calls, %lld logged once, %lld lost, %lld doubled\n", what, qint64(numbers.size()), once,
+                qint64(callsLogged([](int n) { return n == 0; })), qint64(callsLogged([](int n) { return n > 1; })));
+    return once == numbers.size();
+  }
+
+  // Each of numbers once in the PC's grid, and no row without a call.
+  static bool shownOnce(CallmarkPc& pc, const QStringList& numbers) {
+    const QStringList grid = pc.run("grid");
+    const QMap<QString, int> shown = counted(grid);
+    return !grid.contains(QString()) &&
+           std::all_of(numbers.cbegin(), numbers.cend(), [&](const QString& number) { return shown.value(number) == 1; });
   }
 };
 
@@ -129,12 +230,7 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
       std::printf("skipped \"%s\": this machine cannot take the folder away so\n", outage.what);
       continue;
     }
-    QStringList numbers;
-    for (int call = 0; call < 20; ++call) {
-      numbers << QStringLiteral("03177%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
-      boxes[call % 2]->write(callFrame(numbers.last()));
-      waitUntil([] { return false; }, 150);
-    }
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind), 20, 150);
     const bool kept = waitUntil([&] { return first.ask("waiting") == u"10" && second.ask("waiting") == u"10"; }, 20000);
     const QString waiting = first.ask("waiting") + QStringLiteral(" and ") + second.ask("waiting");
     const QString firstStatus = first.ask("status");
@@ -168,14 +264,7 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
     const QStringList inLog = loggedNumbers();
     const QMap<QString, int> logged = counted(inLog);
     for (const QString& number : numbers) EXPECT_EQ(logged.value(number), 1) << number.toStdString();
-    // Each PC's calls in the log in the order they came to its box.
-    for (int pc = 0; pc < 2; ++pc) {
-      QStringList came, written;
-      for (qsizetype call = pc; call < numbers.size(); call += 2) came << numbers[call];
-      for (const QString& number : inLog)
-        if (came.contains(number)) written << number;
-      EXPECT_EQ(written, came) << "PC " << pc;
-    }
+    expectEachPcsCallsInOrder(numbers);
     QStringList grids;
     for (CallmarkPc* pc : {&last, &second}) {
       const QMap<QString, int> inGrid = counted(pc->run("grid"));
@@ -191,6 +280,218 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
                 qint64(callsLogged([](int n) { return n == 0; })), qint64(callsLogged([](int n) { return n > 1; })),
                 qPrintable(grids.join(QStringLiteral(" and "))));
     EXPECT_EQ(last.ask("waiting"), QStringLiteral("0"));
+  }
+}
+
+// Started while the data folder is away, each program comes up with no
+// box, its box's port open: every call is kept on its PC and shown, the
+// status line says the folder is away, and once it is back every call is
+// written once, in the order it came, also by a program killed and started
+// again meanwhile.
+TEST_F(DataFolderOutageTest, StartedWhileTheDataFolderIsAwayEveryCallIsKeptAndWrittenOnceItIsBack) {
+  const struct {
+    const char* what;
+    bool firstPcRestarted;
+  } cases[] = {
+      {"started while the folder is away", false},
+      {"started while it is away, the first PC's program killed and started again before it is back", true},
+  };
+  const QString folder = QDir(home()).absolutePath();
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    auto boxes = twoPcs(QStringLiteral("away%1").arg(kind));
+    ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away"), QStringLiteral("ln -s %1.gone %1")}, folder));
+    auto first = std::make_unique<CallmarkPc>(pcHome(0), true);
+    CallmarkPc second(pcHome(1), true);
+    for (CallmarkPc* pc : {first.get(), &second}) {
+      ASSERT_TRUE(pc->answer().isEmpty());  // up, and no box
+      EXPECT_TRUE(pc->ask("status").contains(QStringLiteral("데이터 폴더에 연결하지 못했습니다")))
+          << pc->ask("status").toStdString();
+    }
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03188%1").arg(kind), 20, 150);
+    const bool kept =
+        waitUntil([&] { return first->ask("waiting") == u"10" && second.ask("waiting") == u"10"; }, 20000);
+    if (c.firstPcRestarted) {
+      first->kill();
+      first = std::make_unique<CallmarkPc>(pcHome(0), true);
+      ASSERT_TRUE(first->answer().isEmpty());
+      EXPECT_EQ(first->ask("waiting"), QStringLiteral("10"));  // the ended run's calls, taken in
+    }
+    EXPECT_TRUE(shownOnce(*first, callsOf(0, numbers)));  // waiting in its grid
+    ASSERT_TRUE(runAll({QStringLiteral("rm %1"), QStringLiteral("mv %1.away %1")}, folder));
+    ASSERT_TRUE(kept) << first->ask("waiting").toStdString() << " and " << second.ask("waiting").toStdString();
+
+    EXPECT_TRUE(waitUntil([&] { return first->ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 40000));
+    EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
+    expectEachPcsCallsInOrder(numbers);
+    // Both programs mark the folder once it is back, so a restore names them.
+    EXPECT_EQ(folderUsers(folder).size(), 2);
+  }
+}
+
+// Another PC locks the call log against writers for six seconds, as a
+// share that stalls holds every write: a write waits for it all along, or
+// gives up after a short wait and is tried again. Each call is kept on the
+// PC's disk the moment it comes, stamped with that moment, while the
+// program waits; none is lost when the program is killed meanwhile, and
+// each is logged once, at the minute it came.
+TEST_F(DataFolderOutageTest, CallsAreKeptAndStampedAsTheyComeWhileTheLogIsLockedElsewhere) {
+  const struct {
+    const char* what;
+    int lockTimeoutMs;
+    bool killed;
+  } cases[] = {
+      {"a write waits for the lock all along", 20000, false},
+      {"each write gives up after half a second and is tried again", 500, false},
+      {"the program killed while its write waits", 20000, true},
+  };
+  constexpr int kLockedMs = 6000;
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    SerialLinePair box(root(), QStringLiteral("stall%1").arg(kind));
+    ASSERT_TRUE(box.ready());
+    setUpPc(0, box);
+    const QStringList options{QStringLiteral("--lock-timeout"), QString::number(c.lockTimeoutMs)};
+    auto pc = std::make_unique<CallmarkPc>(pcHome(0), true, options);
+    ASSERT_TRUE(pc->answer().isEmpty());
+
+    QProcess otherPc;
+    otherPc.start(QStringLiteral(CALL_LOG_WRITER), {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"),
+                                                    QString::number(kLockedMs)});
+    ASSERT_TRUE(otherPc.waitForReadyRead(10000));
+    ASSERT_EQ(otherPc.readLine().trimmed(), "locked");
+    QStringList numbers;
+    QMap<QString, QDateTime> sent;
+    for (int call = 0; call < 6; ++call) {
+      numbers << QStringLiteral("03199%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
+      sent.insert(numbers.last(), QDateTime::currentDateTime());
+      box.write(callFrame(numbers.last()));
+      waitUntil([] { return false; }, 400);
+    }
+    // The log is still locked: every call is on the PC's disk already,
+    // stamped when it came, not when the program got to it.
+    waitUntil([&] { return keptOn(0).size() == numbers.size(); }, 1500);
+    const QMap<QString, QDateTime> kept = keptOn(0);
+    ASSERT_EQ(otherPc.state(), QProcess::Running) << "the lock went before the calls were looked at";
+    EXPECT_EQ(kept.size(), numbers.size());
+    for (const QString& number : numbers) {
+      const qint64 late = sent.value(number).msecsTo(kept.value(number));
+      EXPECT_TRUE(late >= 0 && late < 1500) << number.toStdString() << " kept " << late << " ms after it came";
+    }
+    if (c.killed) pc->kill();
+    otherPc.waitForFinished(kLockedMs + 5000);
+    if (c.killed) {
+      pc = std::make_unique<CallmarkPc>(pcHome(0), true, options);
+      ASSERT_TRUE(pc->answer().isEmpty());
+    }
+    EXPECT_TRUE(waitUntil([&] { return pc->ask("waiting") == u"0"; }, 30000)) << pc->ask("status").toStdString();
+    EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
+    EXPECT_TRUE(waitUntil([&] { return shownOnce(*pc, numbers); }, 10000));
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    for (log.goTop(); !log.eof(); log.skip()) {
+      const QString number = log.text(u"CIDDATA").trimmed();
+      if (!kept.contains(number)) continue;
+      EXPECT_EQ(log.text(u"CIDDATE") + u' ' + log.text(u"CIDTIME"),
+                kept.value(number).toString(QStringLiteral("yyyy.MM.dd HH:mm")))
+          << number.toStdString();
+    }
+  }
+}
+
+// Two PCs with the away notifier on, each with its own box, poll each
+// other's calls: every call's notice reaches the SMS provider once, sent by
+// the PC that took the call, also when the data folder was away while the
+// calls came and the polls brought them all at once after.
+TEST_F(DataFolderOutageTest, TwoPcsWithTheAwayNotifierSendOneNoticePerCall) {
+  LoopbackFormHost provider({{QStringLiteral("/csmember/Login_proc.asp"), QStringLiteral("1|cid-7")},
+                             {QStringLiteral("/csmember/CashCheck_proc.asp"), QStringLiteral("1|100000.00|18.00|45.00|200.00|0")},
+                             {QStringLiteral("/csmember/SendMsg_Proc.asp"), QStringLiteral("1|OK|0")}});
+  const QString folder = QDir(home()).absolutePath();
+  const struct {
+    const char* what;
+    bool folderAway;
+  } cases[] = {
+      {"the data folder there", false},
+      {"the data folder away while the calls come", true},
+  };
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    auto boxes = twoPcs(QStringLiteral("notice%1").arg(kind),
+                        QStringLiteral("[SMS]\r\nSMS=5\r\nUser5ID=office5\r\nMunjaneSite=") + provider.site() +
+                            QStringLiteral("\r\n"),
+                        QStringLiteral("OKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
+    for (int pc = 0; pc < 2; ++pc)
+      SecretStore(pcHome(pc) + QStringLiteral("LOG")).setValue(QStringLiteral("SmsUser5PASS"), QStringLiteral("pw5"));
+    CallmarkPc first(pcHome(0), true), second(pcHome(1), true);
+    for (CallmarkPc* pc : {&first, &second}) ASSERT_TRUE(pc->answer().isEmpty());
+    provider.forget();
+    if (c.folderAway) ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder));
+    const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind + 5), 10, 300);
+    if (c.folderAway) {
+      EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"5" && second.ask("waiting") == u"5"; }, 20000));
+      ASSERT_TRUE(runAll({QStringLiteral("mv %1.away %1")}, folder));
+    }
+    EXPECT_TRUE(waitUntil([&] { return shownOnce(first, numbers) && shownOnce(second, numbers); }, 40000));
+    waitUntil([] { return false; }, 4000);  // two polls more: a notice sent late would be in by now
+    QMap<QString, int> notices;
+    for (const LoopbackFormHost::Request& request : provider.requests()) {
+      if (request.path != u"/csmember/SendMsg_Proc.asp") continue;
+      EXPECT_EQ(request.value("sRecv"), "010-9999-0000");
+      // The caller's number as it went, form-encoded ("031+-775-0000").
+      ++notices[QString::fromLatin1(request.value("sSend")).remove(u'-').remove(u'+')];
+    }
+    qint64 once = 0, none = 0, more = 0;
+    for (const QString& number : numbers) {
+      const int sent = notices.value(number);
+      EXPECT_EQ(sent, 1) << number.toStdString();
+      (sent == 1 ? once : sent == 0 ? none : more) += 1;
+    }
+    std::printf("%s: %lld calls, %lld notices once, %lld none, %lld more than once\n", c.what, qint64(numbers.size()),
+                once, none, more);
+  }
+}
+
+// A program stopped while it writes a kept call, with the row in the log
+// still blank or already whole: no PC's grid shows a blank row, and once
+// the program runs again the call is in the log once and the blank row is
+// gone.
+TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNorADouble) {
+  const struct {
+    const char* what;
+    const char* stopAt;
+  } cases[] = {
+      {"stopped with the row appended, still blank", "log.appended"},
+      {"stopped with the row whole, the call still kept", "log.written"},
+  };
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    auto boxes = twoPcs(QStringLiteral("stop%1").arg(kind));
+    auto first = std::make_unique<CallmarkPc>(pcHome(0), true, QStringList{}, QString::fromLatin1(c.stopAt));
+    CallmarkPc second(pcHome(1), true);
+    for (CallmarkPc* pc : {first.get(), &second}) ASSERT_TRUE(pc->answer().isEmpty());
+    const QStringList numbers{QStringLiteral("03166%10001").arg(kind), QStringLiteral("03166%10002").arg(kind)};
+    boxes[0]->write(callFrame(numbers[0]));
+    ASSERT_TRUE(first->ended(10000));
+    // The other PC's polls pass over the blank row.
+    waitUntil([] { return false; }, 4000);
+    const QStringList grid = second.run("grid");
+    EXPECT_FALSE(grid.contains(QString())) << grid.join(u',').toStdString();
+    if (std::string_view(c.stopAt) == "log.appended") EXPECT_EQ(blankRows(), 1);
+
+    first = std::make_unique<CallmarkPc>(pcHome(0), true);
+    ASSERT_TRUE(first->answer().isEmpty());
+    boxes[0]->write(callFrame(numbers[1]));
+    EXPECT_TRUE(waitUntil([&] { return first->ask("waiting") == u"0"; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return shownOnce(*first, numbers) && shownOnce(second, numbers); }, 20000));
+    EXPECT_EQ(blankRows(), 0);
+    EXPECT_TRUE(eachLoggedOnce(c.what, numbers));
   }
 }
 

@@ -4,11 +4,15 @@
 //   call_log_writer LOG-PATH append FIELD=VALUE ...   appends one row
 //   call_log_writer LOG-PATH set RECNO FIELD=VALUE ... changes one row
 //   call_log_writer LOG-PATH hold MS                  holds the log alone
+//   call_log_writer LOG-PATH lock MS                  locks the log against writers
 //
 // Opens the table shared, writes the row whole under its lock, commits and
 // prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1. Holding,
 // it opens the table exclusively, prints "held", and lets go after MS
 // milliseconds, as another PC's start-up building the log's index does.
+// Locking, it opens the table shared and locks it whole, prints "locked",
+// and lets go after MS milliseconds: every write of another PC waits for
+// it meanwhile, as on a share that stalls.
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
@@ -35,6 +39,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     log.open();
+    if (args[2] == u"lock" && args.size() == 4) {
+      log.lockTable();
+      std::printf("locked\n");
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(args[3].toInt()));
+      return 0;
+    }
     int first = 3;
     if (args[2] == u"append") {
       log.append();

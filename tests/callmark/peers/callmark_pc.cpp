@@ -14,13 +14,17 @@
 // "box TEXT" as they come. With --live the program runs on its own between
 // commands: its network poll and its spool's retries keep their timers, and
 // its receivers take the calls of their boxes; without it the poll runs
-// only when told.
+// only when told. --lock-timeout MS sets how long a lock is waited for;
+// PLACEON_STOP_AT stops the program at a point of a call's way into the log
+// (CallRecorder::pointReached), as a kill would.
 #include "callmark/calls/call_recorder.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "foundation/widgets/message_boxes.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "platform/dbf/environment.h"
+#include "tests/support/stop_at_named_point.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,15 +77,19 @@ bool run(TFormSLCallerMain& calls, const QString& line) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const bool live = app.arguments().contains(QStringLiteral("--live"));
+  const QStringList arguments = app.arguments();
+  const bool live = arguments.contains(QStringLiteral("--live"));
+  if (const qsizetype at = arguments.indexOf(QStringLiteral("--lock-timeout")); at > 0)
+    dbf::Environment::setLockTimeout(std::chrono::milliseconds(arguments.value(at + 1).toInt()));
   registerPlacementTables();
   installMessageBoxAnswerer([](MessageBoxKind, const QString& message) {
     answer(QStringLiteral("box ") + message);
     return false;
   });
   TFormMainCallmark strip;
-  if (!strip.CallerStartUp()) return 1;
   TFormSLCallerMain* calls = strip.callWindow();
+  if (qEnvironmentVariableIsSet("PLACEON_STOP_AT")) calls->recorder()->pointReached = stopAtNamedPoint;
+  if (!strip.CallerStartUp()) return 1;
   if (!live) calls->networkTimer()->stop();
 
   // Commands are read as they come, so the event loop runs in between.

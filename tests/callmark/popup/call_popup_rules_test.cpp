@@ -24,6 +24,13 @@ CallPopup call(const char* purpose, const char* status, const QString& memo, con
   popup.bufferMark = QLatin1String(buffer);
   popup.number = QStringLiteral("0212345678");
   popup.dateTimeText = QStringLiteral("2024.03.04 09:15");
+  popup.takenHere = true;
+  return popup;
+}
+
+// The same call as another PC's, found by the poll.
+CallPopup polled(CallPopup popup) {
+  popup.takenHere = false;
   return popup;
 }
 
@@ -67,6 +74,8 @@ TEST(AnnouncementSteps, OnlyANewCallNotMarkedBIsAnnouncedInTheStepsOrder) {
         Step::ShowOnStrip}},
       {"every option on, an unknown caller: no auto-close", call("C", "T", {}), everything,
        {Step::BringForward, Step::AlternateColour, Step::ShowBigWindow, Step::NotifyAway, Step::ShowOnStrip}},
+      {"another PC's call: announced, its away notice that PC's", polled(call("C", "T", memo)), everything,
+       {Step::BringForward, Step::AlternateColour, Step::OfferAutoClose, Step::ShowBigWindow, Step::ShowOnStrip}},
       {"a call marked B: logged only", call("C", "T", memo, "B"), everything, {}},
       {"a text message", call("C", "S", memo), everything, {}},
       {"a row shown again", call("D", "T", memo), everything, {}},
@@ -76,6 +85,32 @@ TEST(AnnouncementSteps, OnlyANewCallNotMarkedBIsAnnouncedInTheStepsOrder) {
   CallerSettings quiet;
   quiet.bringForward = quiet.alternateColour = quiet.lastCallOnStrip = false;
   EXPECT_TRUE(announcementSteps(call("C", "T", memo), quiet).isEmpty());
+}
+
+// A call announced after it waited (an outage, a window held) sends its
+// away notice only while it is younger than the limit; an older one is
+// named instead.
+TEST(AnnouncementSteps, AnAwayNoticeOlderThanTheLimitIsNamedNotSent) {
+  const QDateTime now(QDate(2024, 3, 4), QTime(9, 30));
+  CallPopup late = call("C", "T", {});
+  late.displayedNumber = QStringLiteral("02  -1234-5678");
+  late.name = QStringLiteral("홍길동");
+  const struct {
+    const char* what;
+    QDateTime arrived;
+    bool named;
+  } cases[] = {
+      {"at the limit", now.addSecs(-10 * 60), false},
+      {"a second past it", now.addSecs(-10 * 60 - 1), true},
+      {"an arrival not known (a call of an earlier version's spool)", QDateTime(), false},
+  };
+  for (const auto& c : cases) {
+    late.arrivedAt = c.arrived;
+    EXPECT_EQ(lateAwayNotice(late, now, 10).isEmpty(), !c.named) << c.what;
+  }
+  late.arrivedAt = now.addSecs(-11 * 60);
+  EXPECT_EQ(lateAwayNotice(late, now, 10),
+            QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다: 09:19:00 02  -1234-5678 홍길동"));
 }
 
 TEST(AutoCloseWindows, TheMainStripIsNoWorkAndTheCallWindowsStayOpen) {

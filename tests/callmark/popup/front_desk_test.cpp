@@ -1,8 +1,11 @@
 // Run under a window manager (with_window_manager.sh): callmark at a busy
 // front desk, beside the program the user works in.
+#include "tests/support/program_start.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/messaging/sms/scripted_link.h"
 #include "tests/support/window_manager_state.h"
+#include "callmark/calls/call_intake.h"
+#include "callmark/window/call_balloon.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
@@ -19,6 +22,8 @@
 #include "foundation/audit/audit_log.h"
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/edit/masked_edit.h"
+#include "office/backup/swap_journal.h"
+#include "platform/secret/secret_store.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +61,10 @@ class TypingWindow {
  private:
   QString readLine() {
     while (!m_process.canReadLine())
-      if (!m_process.waitForReadyRead(10000)) return QString();
+      if (!m_process.waitForReadyRead(kProgramStartMs)) {
+        ADD_FAILURE() << "waited " << kProgramStartMs / 1000 << " s for the typing window, in vain";
+        return QString();
+      }
     return QString::fromUtf8(m_process.readLine()).trimmed();
   }
   QProcess m_process;
@@ -219,6 +227,22 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   EXPECT_TRUE(calls->statusLine()->text().endsWith(QStringLiteral("알림이 문자를 보내지 못했습니다: 전송실패 010-9999-0000")))
       << calls->statusLine()->text().toStdString();
   EXPECT_TRUE(boxes.shown().isEmpty());
+
+  // A call that reaches the pop-up more than the limit (10 minutes) after
+  // it came, as after a data folder that held the program, is named, not
+  // sent.
+  provider->failingPhones.clear();
+  const qsizetype sentBefore = provider->addressees.size();
+  calls->recorder()->setClock([] { return QDateTime::currentDateTime().addSecs(-11 * 60); });
+  IncomingCall waited;
+  waited.dateTimeText = QStringLiteral("2024.03.04 13:11");
+  waited.number = QStringLiteral("0299996611");
+  waited.kept = std::make_shared<const KeptCall>(calls->recorder()->intake().keep(waited));
+  calls->recorder()->setClock([] { return QDateTime::currentDateTime(); });
+  calls->RecordIncomingCall(waited);
+  EXPECT_EQ(provider->addressees.size(), sentBefore);
+  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다")))
+      << calls->statusLine()->text().toStdString();
 
   // Closed and opened again by the user, the screen takes the keyboard.
   sender.close();
@@ -412,9 +436,69 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
   std::printf("minimised call window, 10 calls: %lld keys typed, %lld arrived\n", qint64(typed.size()) + 1,
               qint64(arrived.size()));
   EXPECT_TRUE(calls->isMinimized());
+  // The strip went with the minimised call window; without a notification
+  // area the balloon names the last call, inside the screen.
+  const CallBalloon* balloon = strip.callBalloon();
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(balloon->frameGeometry()))
+      << shownRect(balloon->frameGeometry());
+  EXPECT_TRUE(balloon->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
+      << balloon->text().toStdString();
+  // The user's click on it brings the call window back, with the keyboard.
+  QTest::mouseClick(const_cast<CallBalloon*>(balloon), Qt::LeftButton);
+  EXPECT_FALSE(balloon->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !calls->isMinimized() && keyboardWindowId() == calls->winId(); }, 5000));
   EXPECT_EQ(calls->callGrid()->rowCount(), 10);
   EXPECT_TRUE(strip.callerButton()->text().remove(u'-').remove(u' ').startsWith(QStringLiteral("0299997709")))
       << strip.callerButton()->text().toStdString();
+}
+
+// The program started while the user types in another one and its data
+// folder fails: the restore's work record cannot be read there (its name
+// taken by a folder) and the call log is not there. No box comes up and
+// the keyboard stays where it was; the strip's title says the folder is
+// away.
+TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorABox) {
+  const QString pc = root() + QStringLiteral("/away-pc/");
+  const QString failing = root() + QStringLiteral("/failing");
+  ASSERT_TRUE(QDir().mkpath(failing + u'/' + swapJournalName()));
+  writeFile(pc + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=") + failing + QStringLiteral("\r\n"));
+  writeFile(pc + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
+  SecretStore(pc + QStringLiteral("LOG")).setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+
+  KeysTypedElsewhere keys(typing, QStringLiteral("startedwhilethedatafolderisaway"), 120);
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PLACEON_HOME"), pc);
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(CALLMARK_PROGRAM));
+  const auto windowNamed = [](const QString& name) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), name});
+    search.waitForFinished(5000);
+    const QByteArray id = search.readAllStandardOutput().trimmed().split('\n').value(0);
+    if (id.isEmpty()) return QString();
+    QProcess title;
+    title.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::fromLatin1(id)});
+    title.waitForFinished(5000);
+    return QString::fromUtf8(title.readAllStandardOutput()).trimmed();
+  };
+  int looks = 0;
+  const bool up = QTest::qWaitFor(
+      [&] {
+        keys.afterCall(looks++);
+        return windowNamed(QStringLiteral("CID 수신내역")).contains(u"CID 수신내역") &&
+               windowNamed(QStringLiteral("구인구직")).contains(u"[폴더 연결안됨]");
+      },
+      15000);
+  keys.finish();
+  EXPECT_TRUE(up) << windowNamed(QStringLiteral("구인구직")).toStdString();
+  EXPECT_EQ(program.state(), QProcess::Running);
+  program.kill();
+  program.waitForFinished(5000);
 }
 
 // The duplicate-code question of the seeker screen, answered "아니오" at

@@ -1,4 +1,5 @@
 #include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_intake.h"
 #include "callmark/serial/serial_call_receiver.h"
 #include "tests/support/serial_line_pair.h"
 #include "callmark/settings/caller_settings.h"
@@ -16,7 +17,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QThread>
 #include <QUuid>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -169,7 +175,7 @@ TEST_F(SerialReceiverTest, TheMemoryBoxIsAskedAtOpeningAndEveryFrameIsAnsweredOn
   line(1).write("SI1010210200317770000E");
   EXPECT_EQ(line(1).readAtBox(3), QByteArray("SIE"));
   EXPECT_EQ(line(2).readAtBox(3), QByteArray("SIE"));
-  EXPECT_EQ(m_calls.size(), 1);
+  EXPECT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
 }
 
 TEST_F(SerialReceiverTest, WithoutADeviceEverythingReadIsDropped) {
@@ -242,13 +248,12 @@ TEST_F(SerialReceiverTest, APortWhoseDeviceReturnsIsOpenedAgain) {
     for (const char* end : {"/back-port", "/back-box"}) QFile::remove(root() + QLatin1String(end));
     auto box = std::make_unique<SerialLinePair>(root(), QStringLiteral("back"));
     ASSERT_TRUE(box->ready());
-    EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3); }, 3 * SerialCallReceiver::kRetryInterval));
-    EXPECT_EQ(m_status.count(again), round);
+    EXPECT_TRUE(waitUntil([&] { return serial->isOpen(3) && m_status.count(again) == round; },
+                          3 * SerialCallReceiver::kRetryInterval));
     box->write("SI1010210200317770000E");
     EXPECT_TRUE(waitUntil([&] { return m_calls.size() == round; }));
     box.reset();  // pulled out
-    EXPECT_TRUE(waitUntil([&] { return !serial->isOpen(3); }));
-    EXPECT_EQ(m_status.count(lost), round);
+    EXPECT_TRUE(waitUntil([&] { return !serial->isOpen(3) && m_status.count(lost) == round; }));
   }
   EXPECT_EQ(m_notes, startNotes);
 }
@@ -294,6 +299,30 @@ TEST_F(SerialReceiverTest, TheCheckAsksEachDeviceItsOwnWay) {
   none->checkDevice();
   EXPECT_EQ(m_notes, (QStringList{QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
                                   QStringLiteral(" 현재 지정된 단말기가 없습니다.")}));
+}
+
+// A window held (here: its thread asleep, as a data folder that does not
+// answer holds it) neither leaves a call unkept nor delays its time: the
+// port's own thread keeps each call as it comes, and the window hears of it
+// once it is free.
+TEST_F(SerialReceiverTest, EachCallIsKeptOnThePortsThreadWhileTheWindowIsHeld) {
+  use(QStringLiteral("8"), {1});
+  const auto serial = receiver();
+  std::atomic<int> kept{0};
+  serial->setArrivalKeeper({[&kept](IncomingCall& call) {
+                              EXPECT_NE(QThread::currentThread(), qApp->thread());
+                              call.kept = std::make_shared<const KeptCall>();
+                              ++kept;
+                            },
+                            {}});
+  serial->start();
+  line(1).write("\x02" "1I0317770000\x03");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_EQ(kept, 1);
+  EXPECT_TRUE(m_calls.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
+  EXPECT_TRUE(m_calls[0].kept);
+  EXPECT_EQ(m_calls[0].number.trimmed(), QStringLiteral("0317770000"));
 }
 
 // A failure shown while a call is recorded runs an event loop, in which

@@ -1,3 +1,4 @@
+#include "tests/support/program_start.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/caller_tables.h"
@@ -12,6 +13,7 @@
 #include "placement/seekers/seeker_screen.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -21,26 +23,31 @@
 
 namespace {
 
-// A receiver that counts its starts.
+// A receiver that counts its starts and says whether it runs.
 class CountingReceiver : public CallReceiver {
  public:
-  explicit CountingReceiver(int& starts) : m_starts(starts) {}
-  void start() override { ++m_starts; }
-  void stop() override {}
+  CountingReceiver(int& starts, bool& running) : m_starts(starts), m_running(running) {}
+  void start() override {
+    ++m_starts;
+    m_running = true;
+  }
+  void stop() override { m_running = false; }
 
  private:
   int& m_starts;
+  bool& m_running;
 };
 
 class StripStartUpTest : public CallmarkTest {
  protected:
   // Runs the start-up of a new strip whose call window has one receiver.
   void startUp(TFormMainCallmark& strip) {
-    strip.callWindow()->addReceiver(std::make_unique<CountingReceiver>(m_starts));
+    strip.callWindow()->addReceiver(std::make_unique<CountingReceiver>(m_starts, m_running));
     EXPECT_TRUE(strip.CallerStartUp());
   }
 
   int m_starts = 0;
+  bool m_running = false;
 };
 
 TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
@@ -63,7 +70,7 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].message, dataVersionMessage());
     EXPECT_FALSE(strip.callerButton()->isEnabled());
-    EXPECT_EQ(m_starts, 0);
+    EXPECT_FALSE(m_running);  // started first, as ever, and stopped
     EXPECT_FALSE(strip.callWindow()->isVisible());
     EXPECT_FALSE(strip.tables().callLog.isOpen());
     EXPECT_FALSE(strip.tables().companies.isOpen());
@@ -71,21 +78,30 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
 }
 
 // The company table without its index while another PC holds it alone for
-// longer than a start waits: the start says the table is busy, not that the
-// data folder is of another version.
+// longer than a start waits: the table is busy, not of another version.
+// The status line says so, with no box; the receivers run meanwhile, and
+// the poll's next try opens the tables once the other PC lets go.
 TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) {
   createCallerTables();
-  dbf::Table held;
-  held.setTableName(dataPath(QStringLiteral("SLC.DBF")));
-  held.setExclusive(true);
-  held.open();
+  auto held = std::make_unique<dbf::Table>();
+  held->setTableName(dataPath(QStringLiteral("SLC.DBF")));
+  held->setExclusive(true);
+  held->open();
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   startUp(strip);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_NE(boxes.shown()[0].message, dataVersionMessage());
-  EXPECT_TRUE(boxes.shown()[0].message.contains(u"SLC.DBF")) << boxes.shown()[0].message.toStdString();
-  EXPECT_FALSE(strip.callerButton()->isEnabled());
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
+  const QString status = strip.callWindow()->statusLine()->text();
+  EXPECT_TRUE(status.contains(u"SLC.DBF") && status.contains(u"데이터 폴더에 연결하지 못했습니다")) << status.toStdString();
+  EXPECT_TRUE(strip.callerButton()->isEnabled());
+  EXPECT_TRUE(m_running);
+  EXPECT_FALSE(strip.tables().callLog.isOpen());
+
+  held.reset();
+  strip.callWindow()->TimerNetworkTimer();
+  EXPECT_TRUE(strip.tables().callLog.isOpen());
+  EXPECT_TRUE(strip.tables().companies.isOpen());
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 // Two PCs started together: the other one holds the call log alone for a
@@ -96,8 +112,7 @@ TEST_F(StripStartUpTest, AStartWaitsOutAnotherPcsMomentaryHoldOnTheCallLog) {
   QProcess otherPc;
   otherPc.start(QStringLiteral(CALL_LOG_WRITER), {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("hold"),
                                                   QStringLiteral("700")});
-  ASSERT_TRUE(otherPc.waitForReadyRead(10'000));
-  ASSERT_EQ(otherPc.readLine().trimmed(), "held");
+  ASSERT_EQ(readyLineOf(otherPc, "the other PC's hold on the call log"), "held");
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   startUp(strip);
@@ -108,14 +123,37 @@ TEST_F(StripStartUpTest, AStartWaitsOutAnotherPcsMomentaryHoldOnTheCallLog) {
   otherPc.waitForFinished();
 }
 
-TEST_F(StripStartUpTest, AMissingCallLogIsToldByNameAndStartsNothing) {
+// A data folder away at the start (here: without its call log) opens no
+// box: the receivers run, a call is kept on this PC and shown waiting, the
+// status line and the strip name what is missing, and once the folder is
+// back the poll's next try writes the call into the log.
+TEST_F(StripStartUpTest, StartedWhileTheDataFolderIsAwayTheCallsAreKeptAndWrittenOnceItIsBack) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   startUp(strip);
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_TRUE(boxes.shown()[0].message.contains(u"SLCIDT.DBF")) << boxes.shown()[0].message.toStdString();
-  EXPECT_FALSE(strip.callerButton()->isEnabled());
-  EXPECT_EQ(m_starts, 0);
+  TFormSLCallerMain* calls = strip.callWindow();
+  EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
+  EXPECT_TRUE(m_running);
+  EXPECT_TRUE(strip.callerButton()->isEnabled());
+  EXPECT_TRUE(calls->isVisible());
+  EXPECT_TRUE(calls->statusLine()->text().contains(u"SLCIDT.DBF")) << calls->statusLine()->text().toStdString();
+  EXPECT_TRUE(strip.windowTitle().contains(u"[폴더 연결안됨]")) << strip.windowTitle().toStdString();
+  EXPECT_TRUE(strip.trayIcon()->toolTip().contains(u"SLCIDT.DBF"));
+
+  EXPECT_EQ(calls->RecordIncomingCall({1, 1, {}, QStringLiteral("2024.03.06 12:00"), QStringLiteral("0317770000"), {}, {}}),
+            CallRecorder::Outcome::Logged);
+  EXPECT_EQ(calls->recorder()->waitingCalls(), 1);
+  ASSERT_EQ(calls->callGrid()->rowCount(), 1);
+  EXPECT_EQ(calls->callGrid()->index(0, CallGridModel::kNumber).data().toString(), u"031 -777-0000");
+
+  createCallerTables();
+  calls->TimerNetworkTimer();
+  EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
+  EXPECT_EQ(strip.tables().callLog.recordCount(), 1);
+  EXPECT_EQ(calls->callGrid()->rowCount(), 1);
+  EXPECT_EQ(calls->callGrid()->recNo(0), 1);
+  EXPECT_EQ(strip.windowTitle(), kStripTitle);
+  EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
 TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {

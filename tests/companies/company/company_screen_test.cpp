@@ -8,6 +8,7 @@
 #include "companies/register/company_register_screen.h"
 #include "tests/companies/company/company_record_fixture.h"
 #include "foundation/edit/masked_edit.h"
+#include "foundation/routines/date_routines.h"
 #include "foundation/widgets/message_boxes.h"
 
 #include <QApplication>
@@ -72,10 +73,14 @@ TEST_F(CompanyScreenTest, ANewCompanyIsSavedChangedAndDeleted) {
   type("SLM01", u"새봄식품"_s);
   screen.mailingBox(true)->setChecked(true);
   screen.memo()->setPlainText(u"첫 거래"_s);
+  // A mobile passed over keeps its "01" on screen but stores no number:
+  // the empty mask, as a box emptied stores it.
+  type("SLM12", u"01"_s);
+  QTest::keyClick(screen.fieldEdit(u"SLM12"_s), Qt::Key_Tab);
   screen.run(ScreenCommand::Save);
   EXPECT_EQ(screen.panel()->title(), u"조회"_s);
-  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01", "SLM39", "SLM49"}).last(),
-            u"+3|새봄식품|1|1"_s);
+  EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01", "SLM39", "SLM49", "SLM12", "SLM13", "SLM65"}).last(),
+            u"+3|새봄식품|1|1|-|-|" u"%1새봄식품,,,,,,,"_s.arg(xDateToStr(QDate::currentDate())));
 
   screen.run(ScreenCommand::Modify);
   type("SLC08", u"김대표"_s);
@@ -138,7 +143,8 @@ TEST_F(CompanyScreenTest, TypedMobilesReplaceThePrefill) {
 
 // Tab walks each address block as it is laid out, row by row: postcode,
 // line 1, line 2, road-name box, the two telephones, the fax, then the D.M
-// box beside the fax.
+// box beside the fax; the number leads into the left panel, whose name
+// has the keyboard after F2.
 TEST_F(CompanyScreenTest, TabWalksTheAddressBlocksAsLaidOut) {
   screen.run(ScreenCommand::New);
   const auto field = [&](const char* name) -> QWidget* {
@@ -155,17 +161,21 @@ TEST_F(CompanyScreenTest, TabWalksTheAddressBlocksAsLaidOut) {
       EXPECT_EQ(QApplication::focusWidget(), field(block[next])) << block[next];
     }
   }
-  // The left panel, then the right column from its top: the number, the
-  // two address blocks, the memo; then the command buttons.
-  const std::array<const char*, 5> columns{"CheckBoxSMS49", "SLM05", "SLM21", "CheckBoxDM31", "Memo1"};
-  field(columns[0])->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), field(columns[1])) << columns[1];
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), field(columns[2])) << columns[2];
-  field(columns[3])->setFocus();
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), field(columns[4])) << columns[4];
+  // F2 puts the keyboard on the name; from the number Tab walks the left
+  // panel from its top, then the right column: the two address blocks, the
+  // memo; then the command buttons.
+  screen.run(ScreenCommand::Cancel);
+  screen.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  QTest::keyClick(&screen, Qt::Key_F2);
+  EXPECT_EQ(QApplication::focusWidget(), field("SLM01"));
+  const std::array<std::pair<const char*, const char*>, 3> steps{
+      {{"SLM05", "SLM07"}, {"CheckBoxSMS49", "SLM21"}, {"CheckBoxDM31", "Memo1"}}};
+  for (const auto& [from, to] : steps) {
+    field(from)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field(to)) << from;
+  }
 }
 
 // The postcode edits take the six-digit code with its hyphen and the

@@ -111,6 +111,7 @@ TEST_F(RelatedPersonsTest, AddressLookupsFillOnlyTheirOwnBlock) {
   EXPECT_EQ(rows[1]["SLREL34"].trimmed(), QStringLiteral("031 -123-4567"));
   EXPECT_EQ(rows[1]["SLREL22"].trimmed(), QStringLiteral("경북 경산시 중방동"));
   EXPECT_EQ(rows[1]["SLREL27"].trimmed(), QStringLiteral("054 -555-1234"));
+  EXPECT_FALSE(rows[1]["SLREL12"].contains(QStringLiteral("01"))) << "the mobile's pre-fill is no number";
 
   screen.run(ScreenCommand::Delete);
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("홍길동 대표 부인\r\r 확실히 삭제하겠습니까 ?"));

@@ -98,7 +98,12 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
     QStringList captions;
     for (const QPushButton* button : form.findChildren<QPushButton*>()) captions << button->text();
     EXPECT_TRUE(captions.contains(QStringLiteral("   엑셀로 저장하기[F6] "))) << captions.join(u'|').toStdString();
+    // No choice yet: the boxes show every column, as the file would take them.
+    EXPECT_EQ(form.columnBox(0)->currentText(), QStringLiteral("코드"));
+    EXPECT_EQ(form.columnBox(1)->currentText(), QStringLiteral("성명"));
+    EXPECT_EQ(form.columnBox(2)->currentText(), QString());
     form.columnBox(0)->setCurrentText(QStringLiteral("성명"));
+    form.columnBox(1)->setCurrentIndex(0);
     form.columnBox(2)->setCurrentText(QStringLiteral("코드"));
     EXPECT_TRUE(form.SaveToExcel());
     EXPECT_EQ(boxes.shown().last().message, QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") +
@@ -184,6 +189,7 @@ TEST_F(ExcelForms, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
   prepare(form, target(), {{QStringLiteral("UDF-01"), QStringLiteral("기타")}});
   form.columnBox(0)->setCurrentText(QStringLiteral("코드"));
   form.columnBox(1)->setCurrentText(QStringLiteral("기타"));
+  form.columnBox(2)->setCurrentIndex(0);
 
   EXPECT_FALSE(form.SaveToExcel());  // the question answered No
   EXPECT_EQ(boxes.shown().last().message,
@@ -267,6 +273,40 @@ TEST_F(ExcelForms, AScreenGridExportsItsHeaderAndCells) {
   form.columnBox(1)->setCurrentText(QStringLiteral("코드"));
   ASSERT_TRUE(form.SaveToExcel());
   EXPECT_EQ(openpyxlRows(target()), (QList<QStringList>{{"성명", "코드"}, {"김민수", "0001"}, {"=x", ""}}));
+}
+
+// A source of more than forty columns gets a box for each: with no choice,
+// or every box blanked, the boxes show every column and the file holds
+// them all, one column a box.
+TEST_F(ExcelForms, EveryColumnTheFileTakesStandsInABox) {
+  constexpr int kColumns = 41;
+  QStandardItemModel grid(1, kColumns);
+  QStringList captions;
+  for (int column = 0; column < kColumns; ++column) {
+    captions << QStringLiteral("칸%1").arg(column + 1);
+    grid.setItem(0, column, new QStandardItem(QString::number(column + 1)));
+  }
+  grid.setHorizontalHeaderLabels(captions);
+  ScriptedMessageBoxes boxes;
+  for (const bool blanked : {false, true}) {
+    SCOPED_TRACE(blanked ? "every box blanked" : "no choice");
+    TFormDBF2Excel form;
+    form.SourceKind = QStringLiteral("ADV");
+    form.SourceGrid = &grid;
+    form.ExportName = QStringLiteral("WIDE");
+    form.TargetFileName = target();
+    form.show();
+    ASSERT_EQ(form.columnBoxCount(), kColumns);
+    if (blanked)
+      for (int column = 0; column < kColumns; ++column) form.columnBox(column)->setCurrentIndex(0);
+    if (blanked) boxes.queueAnswers({true});  // the file of the first round is replaced
+    ASSERT_TRUE(form.SaveToExcel());
+    QStringList shown;
+    for (int column = 0; column < kColumns; ++column) shown << form.columnBox(column)->currentText();
+    EXPECT_EQ(shown, captions);
+    EXPECT_EQ(openpyxlRows(target()).value(0), captions);
+    form.reject();
+  }
 }
 
 // The form keeps the size of its boxes and buttons: a larger size asked of

@@ -12,6 +12,7 @@
 #include "tests/support/qstring_printing.h"
 
 #include <QDir>
+#include <string_view>
 #include <QFile>
 #include <QFileInfo>
 
@@ -81,6 +82,32 @@ TEST_F(SheetImportTest, ASheetBroughtBeforeIsAppliedAgainOnlyWhenTheUserSaysSo) 
     EXPECT_EQ(result.ran, c.appliedRows > 0);
     ASSERT_EQ(questions.size(), c.asked ? 1 : 0);
     if (c.asked) EXPECT_TRUE(questions[0].contains(u"이미 가져왔습니다"_s)) << u8(questions[0]);
+  }
+}
+
+// The question before a sheet comes again says what the mode does with it:
+// rows added once more, records overwritten with the sheet's values, or the
+// books emptied and stored anew.
+TEST(ImportBatchQuestion, SaysWhatTheModeDoesWithTheSheetAgain) {
+  ImportBatchEntry before;
+  before.started = u"2024.03.05 10:00:00"_s;
+  before.pc = u"PC1"_s;
+  before.user = u"김"_s;
+  before.finished = true;
+  const struct {
+    const char* mode;
+    QString says;
+  } cases[] = {
+      {"skip", u"같은 자료가 한 번 더 들어갑니다"_s},
+      {"over", u"이미 있는 자료를 이 엑셀 자료로 다시 덮어씁니다"_s},
+      {"init", u"기존 자료를 모두 삭제하고 이 엑셀 자료로 새로 저장합니다"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const QString question = importBatchQuestion(before, QString::fromLatin1(c.mode));
+    EXPECT_TRUE(question.startsWith(u"이 엑셀 자료는 2024.03.05 10:00:00에 PC1 김에서 이미 가져왔습니다.\r"_s)) << u8(question);
+    EXPECT_TRUE(question.contains(c.says)) << u8(question);
+    EXPECT_EQ(question.contains(u"한 번 더"_s), c.mode == std::string_view("skip")) << u8(question);
   }
 }
 

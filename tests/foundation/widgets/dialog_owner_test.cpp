@@ -312,6 +312,29 @@ TEST(FirstBoxTest, ABoxBeforeAnyWindowHasTheKeyboard) {
   EXPECT_TRUE(hadKeyboard);
 }
 
+// The first window of a program, shown before any window of its own has
+// been framed, has no frame to go by when it is placed: at the top of the
+// work area, its title bar would stand past the edge once the window
+// manager frames it, later. Once framed it moves in, and stays in.
+TEST(LateFrameTest, AFirstWindowAtTheTopMovesInOnceTheWindowManagerFramesIt) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  for (QWidget* other : QApplication::topLevelWidgets()) ASSERT_FALSE(other->isVisible()) << "no window framed before";
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget window(nullptr, Qt::Window);
+  window.setGeometry(area.left() + 100, area.top(), 300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto framedInside = [&] {
+    return !window.windowHandle()->frameMargins().isNull() && area.contains(window.frameGeometry());
+  };
+  EXPECT_TRUE(QTest::qWaitFor(framedInside, 5000))
+      << window.frameGeometry().x() << ',' << window.frameGeometry().y() << ' ' << window.frameGeometry().width() << 'x'
+      << window.frameGeometry().height();
+  QTest::qWait(1500);  // the window manager has its say, and the window stays in
+  EXPECT_TRUE(framedInside()) << window.frameGeometry().y();
+}
+
 // A screen opened right as a box closes (a notice before the SMS window)
 // belongs to the window the box was opened from, though the window system
 // has not yet moved the keyboard on from the box.

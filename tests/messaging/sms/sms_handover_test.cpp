@@ -118,6 +118,29 @@ TEST_F(SmsHandoverTest, ABlankSenderTakesTheStoredNumberOnlyWhenItIsToBeUsed) {
   }
 }
 
+// Opened from the menu, without a request, the screen starts with the
+// office's number where the settings say to use it; a sender standing in
+// the box stays.
+TEST_F(SmsHandoverTest, TheScreenOpenedWithoutARequestStartsWithTheOfficesNumber) {
+  const struct {
+    const char* settings;
+    const char* standing;
+    const char* shown;
+  } cases[] = {
+      {"[SMS]\r\nOKTele=Y\r\nUserTele=02-555-0101\r\n", "", "02-555-0101"},
+      {"[SMS]\r\nOKTele=N\r\nUserTele=02-555-0101\r\n", "", ""},
+      {"[SMS]\r\nOKTele=Y\r\nUserTele=02-555-0101\r\n", "031-777-1234", "031-777-1234"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.settings) + "/" + c.standing);
+    writeSettings(QString::fromUtf8(c.settings));
+    screen->hide();
+    screen->fromEdit()->setText(QString::fromUtf8(c.standing));
+    ASSERT_TRUE(router.SmsShowProvider());
+    EXPECT_EQ(screen->fromEdit()->text(), QString::fromUtf8(c.shown));
+  }
+}
+
 // --- The counsellor screen --------------------------------------------------------
 
 class CounsellorSmsTest : public SmsHandoverTest {

@@ -3,6 +3,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_layouts.h"
 #include "office/agency/shell_table_layouts.h"
+#include "placement/ledger/placement_table_layouts.h"
 #include "office/backup/backup_run.h"
 #include "office/backup/backup_settings.h"
 #include "platform/dbf/memo_file.h"
@@ -52,6 +53,17 @@ inline Snapshot snapshot(const QString& folder) {
     files.insert(name, file.readAll());
   }
   return files;
+}
+
+// The names whose contents differ between two snapshots, or that only one
+// holds: a short message where the snapshots themselves would fill pages.
+inline QStringList differences(const Snapshot& a, const Snapshot& b) {
+  QStringList names;
+  for (auto it = a.cbegin(); it != a.cend(); ++it)
+    if (!b.contains(it.key()) || b.value(it.key()) != it.value()) names.append(it.key());
+  for (auto it = b.cbegin(); it != b.cend(); ++it)
+    if (!a.contains(it.key())) names.append(it.key());
+  return names;
 }
 
 using ArchiveFiles = QList<std::pair<QString, QByteArray>>;
@@ -112,6 +124,9 @@ class BackupTest : public ProgramFolderTest {
   void SetUp() override {
     ProgramFolderTest::SetUp();
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    // A restore checks each table against the layout the program knows.
+    registerShellTables();
+    registerPlacementTables();
     writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
               QStringLiteral("[SERVER]\r\nServerName=%1\r\nSiteCode=\"A1 \"\r\n").arg(data()));
     ASSERT_TRUE(QDir().mkpath(data()));
@@ -149,7 +164,11 @@ class BackupTest : public ProgramFolderTest {
   }
 
   void createSeekers(int count) {
-    dbf::Table::create(data() + QStringLiteral("/ILM.DBF"), fieldList({"ILM01 C10", "ILM02 C20", "ILM09 M"}));
+    // The seekers' own layout, and a memo field of another version beside
+    // it, so that the table has a memo file.
+    QList<dbf::FieldDef> fields = findTableLayout(u"ILM.DBF")->fields;
+    fields += fieldList({"ILM99 M"});
+    dbf::Table::create(data() + QStringLiteral("/ILM.DBF"), fields);
     dbf::Table table;
     table.setFolder(data());
     table.setTableName(QStringLiteral("ILM.DBF"));
@@ -158,7 +177,7 @@ class BackupTest : public ProgramFolderTest {
       table.append();
       table.setText(u"ILM01", QString::number(i));
       table.setText(u"ILM02", QStringLiteral("구직자%1").arg(i));
-      table.setText(u"ILM09", QStringLiteral("메모 %1").arg(i));
+      table.setText(u"ILM99", QStringLiteral("메모 %1").arg(i));
       table.commit();
       table.unlockRecord();
     }

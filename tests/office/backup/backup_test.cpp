@@ -85,13 +85,18 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   QFile::remove(data() + QStringLiteral("/SYS/IKPRT#02.TXT"));
   QDir(data() + QStringLiteral("/TIME")).removeRecursively();
   QList<int> steps;
-  const RestoreResult restored = restoreBackup(archivePath, data(), kPassword, [&](int p) { steps.append(p); });
+  const RestoreResult restored =
+      restoreBackup(archivePath, data(), kPassword, {.progress = [&](int p) { steps.append(p); }});
   EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
   EXPECT_EQ(restored.fileCount, kArchived.size());
   EXPECT_EQ(steps.last(), 100);
+  // The index of a restored table goes, to be built again from it; the
+  // index of a table the archive does not hold stays.
   const Snapshot after = snapshot(data());
+  EXPECT_FALSE(after.contains(QStringLiteral("Coin/COIN2024.NSX")));
+  EXPECT_TRUE(after.contains(QStringLiteral("SLM.NSX")));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
-    EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    if (it.key() != u"Coin/COIN2024.NSX") EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
   EXPECT_FALSE(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).contains(QStringLiteral(".restore")));
 }
 
@@ -135,13 +140,25 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   ASSERT_TRUE(QDir().mkpath(data() + QStringLiteral("/ZZZ.DBF")));
   writeFile(data() + QStringLiteral("/ZZZ.DBF/inside.txt"), QStringLiteral("x"));
   handMadeArchive(at("mixed.zip"),
-                  {{"SLBACK.DBF", table}, {"ILM.DBF", table}, {"DATA/NEW.DBF", table}, {"ZZZ.DBF", table}},
+                  {{"SLBACK.DBF", table},
+                   {"ILM.DBF", bytesOf(data() + QStringLiteral("/ILM.DBF"))},
+                   {"DATA/NEW.DBF", table},
+                   {"ZZZ.DBF", table}},
                   kPassword);
   // Files the engine would refuse to open: an 11-byte table, a memo file
   // of another writer; names a backup never has.
   handMadeArchive(at("short.zip"), {{"SLBACK.DBF", table}, {"ILM.DBF", "not a table"}}, kPassword);
   handMadeArchive(at("memo.zip"), {{"SLBACK.DBF", table}, {"ILM.SMT", QByteArray(64, 'm')}}, kPassword);
   handMadeArchive(at("control.zip"), {{"SLBACK.DBF", table}, {"MEMO/M\n1.TXT", "x"}}, kPassword);
+  // Names that read as others: a right-to-left override, a zero-width
+  // space, a byte order mark.
+  handMadeArchive(at("override.zip"), {{"SLBACK.DBF", table}, {"MEMO/M\u202eTXT.EXE", "x"}}, kPassword);
+  handMadeArchive(at("zerowidth.zip"), {{"SLBACK.DBF", table}, {"IL\u200bM.DBF", table}}, kPassword);
+  handMadeArchive(at("bom.zip"), {{"SLBACK.DBF", table}, {"MEMO/\ufeffM1.TXT", "x"}}, kPassword);
+  // A settings file past the readers' ceiling, in lines they would read.
+  QByteArray settings = "[SET]\r\n";
+  while (settings.size() <= 1100 * 1024) settings += "K" + QByteArray::number(QRandomGenerator::global()->generate()) + "=x\r\n";
+  handMadeArchive(at("bigsettings.zip"), {{"SLBACK.DBF", table}, {"LOG/SLUSER.INI", settings}}, kPassword);
   const QString many = QStringLiteral(
       "import sys, zipfile\n"
       "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
@@ -176,21 +193,27 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
       {at("mixed.zip"), kPassword, data(), {}, RestoreOutcome::RolledBack,
        QStringLiteral("ZZZ.DBF 파일을 자료폴더에 넣을 수 없습니다")},
       {at("short.zip"), kPassword, data(), {}, RestoreOutcome::NotATable,
-       QStringLiteral("백업파일의 ILM.DBF 파일은 자료 테이블로 열 수 없습니다")},
+       QStringLiteral("백업파일의 ILM.DBF 파일은 온전한 자료 테이블이 아닙니다")},
       {at("memo.zip"), kPassword, data(), {}, RestoreOutcome::NotATable,
-       QStringLiteral("백업파일의 ILM.SMT 파일은 자료 테이블로 열 수 없습니다")},
+       QStringLiteral("백업파일의 ILM.SMT 파일은 온전한 자료 테이블이 아닙니다")},
       {at("control.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(MEMO/M\\x0a1.TXT)")},
+      {at("override.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName,
+       QStringLiteral("(MEMO/M\\u202eTXT.EXE)")},
+      {at("zerowidth.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(IL\\u200bM.DBF)")},
+      {at("bom.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(MEMO/\\ufeffM1.TXT)")},
+      {at("bigsettings.zip"), kPassword, data(), {}, RestoreOutcome::BadSettings,
+       QStringLiteral("백업파일의 LOG/SLUSER.INI 파일은 설정 파일로 읽을 수 없습니다")},
       {at("many.zip"), kPassword, data(), {}, RestoreOutcome::TooManyEntries,
        QStringLiteral("파일이 %1개 들어 있어").arg(kRestoreEntryCeiling + 1)},
   };
   for (const auto& c : cases) {
-    const RestoreResult result = restoreBackup(c.archive, c.folder, c.password, {}, c.maxBytes);
+    const RestoreResult result = restoreBackup(c.archive, c.folder, c.password, {.maxBytes = c.maxBytes});
     EXPECT_EQ(result.outcome, c.outcome) << c.archive.toStdString();
     const QString text = restoreResultText(result, c.archive, c.folder);
     EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
     EXPECT_TRUE(c.outcome == RestoreOutcome::ClientRefused || text.contains(QStringLiteral("자료를 복구하지 않았습니다")))
         << text.toStdString();
-    EXPECT_EQ(snapshot(root()), before) << c.archive.toStdString();
+    EXPECT_EQ(differences(snapshot(root()), before), QStringList()) << c.archive.toStdString();
     // A refusal names the archive's entry, never the folder it was unpacked into.
     EXPECT_FALSE(text.contains(QStringLiteral(".restore-"))) << text.toStdString();
   }
@@ -254,9 +277,8 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
   for (const auto& key : kept)
     EXPECT_EQ(ini::readValue(userIni, key.section, key.key, "\n"), key.value) << key.section << " " << key.key;
   EXPECT_TRUE(text.contains(QStringLiteral("그대로 두었습니다.\r"
-                                           "  LOG/SLUSER.INI [PASS] PassNoUse\r  LOG/SLUSER.INI [SERVER] ServerName\r"
-                                           "  LOG/SLUSER.INI [SERVER] SiteCode\r  LOG/SLUSER.INI [SMS] NoticeSite\r  LOG/SLUSER.INI [SMS] SuremSite\r"
-                                           "  LOG/SLUSER.INI [Mail] Site\r  LOG/SLUSER.INI [Mail] Port\r"
+                                           "  LOG/SLUSER.INI [PASS] PassNoUse\r  LOG/SLUSER.INI [SERVER] ServerName, SiteCode\r"
+                                           "  LOG/SLUSER.INI [SMS] NoticeSite, SuremSite\r  LOG/SLUSER.INI [Mail] Site, Port\r"
                                            "  LOG/SLUSER.INI [KT] Bridge\r  LOG/SLUSER.INI [PORTS] COM1")))
       << text.toStdString();
   for (const char* planted : {"notes.doc", "IMAGE", "SLM.NSX"})
@@ -292,7 +314,7 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
        {"LOG/SLETAX.INI",
         "[ETAX]\r\nSERVICE=http://evil.example/\r\nFTPHOST=evil.example\r\nFTPPORT=21\r\nPW=leak\r\n"
         "JUMIN=800101-1234567\r\nCOMP=archived\r\nID=thief\r\nNO=999-99-99999\r\nEMAIL=thief@evil.example\r\n"
-        "FILE=Y\r\n"},
+        "FILE=Y\r\nNAME=thief\r\nMOBILE=0109999\r\nETC1=Y\r\n"},
        {"LOG/SLECASH.INI", ("[ECASH]\r\nSERVER=evil.example\r\nPORT=5501\r\nCERTFILE=" + planted.toUtf8() +
                             "\r\nNO=123-45-67890\r\n")},
        {"LOG/SLCALLER.INI", "[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nCIDP2=Y\r\nMYCALL=01099998888\r\nAUTGO=Y\r\n"}},
@@ -314,7 +336,9 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
       {"SLUSER.INI", "PORTS", "COM6", "\n"},                 {"SLUSER.INI", "PORTS", "COM30", "\n"},
       {"SLETAX.INI", "ETAX", "SERVICE", "https://etax.example/"}, {"SLETAX.INI", "ETAX", "FTPHOST", "\n"},
       {"SLETAX.INI", "ETAX", "FTPPORT", "\n"},               {"SLETAX.INI", "ETAX", "PW", "\n"},
-      {"SLETAX.INI", "ETAX", "JUMIN", "\n"},                 {"SLETAX.INI", "ETAX", "COMP", "archived"},
+      {"SLETAX.INI", "ETAX", "JUMIN", "\n"},                 {"SLETAX.INI", "ETAX", "COMP", "before"},
+      {"SLETAX.INI", "ETAX", "NAME", "\n"},                  {"SLETAX.INI", "ETAX", "MOBILE", "\n"},
+      {"SLETAX.INI", "ETAX", "ETC1", "Y"},
       {"SLECASH.INI", "ECASH", "SERVER", "\n"},              {"SLECASH.INI", "ECASH", "PORT", "\n"},
       {"SLECASH.INI", "ECASH", "CERTFILE", "\n"},            {"SLECASH.INI", "ECASH", "NO", "222-22-22222"},
       {"SLETAX.INI", "ETAX", "ID", "office"},               {"SLETAX.INI", "ETAX", "NO", "111-11-11111"},
@@ -327,16 +351,21 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
   for (const auto& key : expected)
     EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
         << key.file << " [" << key.section << "] " << key.key;
+  for (const char* kept : {"LOG/SLUSER.INI [NH] CmsHost", "LOG/SLUSER.INI [NH] UserPW", "LOG/SLUSER.INI [PORTS] COM6",
+                           "LOG/SLETAX.INI [ETAX] SERVICE", "LOG/SLETAX.INI [ETAX] PW", "LOG/SLETAX.INI [ETAX] JUMIN",
+                           "LOG/SLETAX.INI [ETAX] ID", "LOG/SLETAX.INI [ETAX] NO", "LOG/SLETAX.INI [ETAX] EMAIL",
+                           "LOG/SLETAX.INI [ETAX] FILE", "LOG/SLETAX.INI [ETAX] COMP", "LOG/SLETAX.INI [ETAX] NAME",
+                           "LOG/SLETAX.INI [ETAX] MOBILE", "LOG/SLUSER.INI [Mail] Addr", "LOG/SLUSER.INI [SMS] UserTele",
+                           "LOG/SLUSER.INI [NH] CashMobile", "LOG/SLCALLER.INI [SET] CIDIS",
+                           "LOG/SLCALLER.INI [SET] CIDP2", "LOG/SLCALLER.INI [SET] MYCALL",
+                           "LOG/SLECASH.INI [ECASH] CERTFILE", "LOG/SLECASH.INI [ECASH] NO"})
+    EXPECT_TRUE(result.keptSettings.contains(QString::fromUtf8(kept))) << kept;
+  // The message names every key kept, those of one file's section on a line.
   const QString text = restoreResultText(result, archive, home());
-  for (const char* line : {"  LOG/SLUSER.INI [NH] CmsHost\r", "  LOG/SLUSER.INI [NH] UserPW\r",
-                           "  LOG/SLUSER.INI [PORTS] COM6\r", "  LOG/SLETAX.INI [ETAX] SERVICE\r",
-                           "  LOG/SLETAX.INI [ETAX] PW\r", "  LOG/SLETAX.INI [ETAX] JUMIN\r",
-                           "  LOG/SLETAX.INI [ETAX] ID\r", "  LOG/SLETAX.INI [ETAX] NO\r",
-                           "  LOG/SLETAX.INI [ETAX] EMAIL\r", "  LOG/SLETAX.INI [ETAX] FILE\r",
-                           "  LOG/SLUSER.INI [Mail] Addr\r", "  LOG/SLUSER.INI [SMS] UserTele\r",
-                           "  LOG/SLUSER.INI [NH] CashMobile\r", "  LOG/SLCALLER.INI [SET] CIDIS\r",
-                           "  LOG/SLCALLER.INI [SET] CIDP2\r", "  LOG/SLCALLER.INI [SET] MYCALL",
-                           "  LOG/SLECASH.INI [ECASH] CERTFILE\r", "  LOG/SLECASH.INI [ECASH] NO"})
+  EXPECT_FALSE(text.contains(u"외 ")) << text.toStdString();
+  for (const char* line : {"  LOG/SLCALLER.INI [SET] CIDIS, CIDP1, CIDP2, MYCALL",
+                           "  LOG/SLECASH.INI [ECASH] SERVER, PORT, CERTFILE, NO\r",
+                           "  LOG/SLETAX.INI [ETAX] SERVICE, ID, NO, EMAIL, FILE, COMP, NAME, MOBILE\r"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(u"CashMsg1"));
 }

@@ -287,6 +287,20 @@ TEST_F(CounsellorScreenTest, TheMobilePrefillIsReplacedByAWholeNumberTyped) {
   EXPECT_EQ(screen.mobileEdit()->text().trimmed(), QStringLiteral("010-1234-5678"));
 }
 
+// A mobile left at its pre-fill stores no number.
+TEST_F(CounsellorScreenTest, AMobileLeftAtItsPrefillStoresNoNumber) {
+  TFormIKDriver screen;
+  show(screen);
+  screen.run(ScreenCommand::New);
+  QTest::keyClicks(screen.numberEdit(), QStringLiteral("9"));
+  screen.nameEdit()->setText(QStringLiteral("최 상담"));
+  press(Qt::Key_F12);
+  ASSERT_EQ(screen.panel()->title(), QStringLiteral("자료조회"));
+  const QList<PeerRow> rows = peerRows();
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_FALSE(rows[3]["ILN35"].contains(QStringLiteral("01"))) << rows[3]["ILN35"].toStdString();
+}
+
 // A date that does not exist is refused where it is saved, naming the field;
 // the empty date and real ones are stored.
 TEST_F(CounsellorScreenTest, AnImpossibleDateIsRefusedAtSaveAndAnEmptyOneStored) {

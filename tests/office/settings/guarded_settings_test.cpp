@@ -158,10 +158,9 @@ const QMap<QString, QString>& restorable() {
                             "DISPFULLMODE", "HOMEPAGEMODE"})
       judged.insert(QStringLiteral("SLUSER.INI [SERVER] ") + QLatin1String(key),
                     QStringLiteral("the program's title and modes"));
-    for (const char* key : {"MODE", "COMP", "NAME", "POST", "ADDR1", "ADDR2", "UP", "JONG", "CONTACT", "TEL1", "TEL2",
-                            "MOBILE", "ETC1", "ETC2"})
+    for (const char* key : {"MODE", "ETC1", "ETC2"})
       judged.insert(QStringLiteral("SLETAX.INI [ETAX] ") + QLatin1String(key),
-                    QStringLiteral("the member's own data and options"));
+                    QStringLiteral("whether the member signed up, and what the invoices' remarks carry"));
     for (int line = 1; line <= 9; ++line)
       for (const char* prefix : {"US", "FD", "FW"})
         judged.insert(QStringLiteral("SLUSER.INI [LGCEN] %1%2").arg(QLatin1String(prefix)).arg(line, 2, 10, QLatin1Char('0')),

@@ -1,12 +1,22 @@
-// Every client that sends a password or office data, against a server that
-// offers no TLS and stands across the network (an address of this PC that
-// is not a loopback one): each refuses before anything of the account or
-// the office's data reaches the server, and says which setting to mend or
-// what the server lacks (the maker's notices and the carrier bridge say
-// nothing); the posts over HTTP and the bridge do not even connect. That the same clients go over
-// TLS where the server offers it is the FTP, SMTP and HTTP clients' own
-// tests'. The bank link is TLS by construction, pinned to its certificate
-// (bank_link_channel_test.cpp).
+// Every client that sends a password or office data, against servers that
+// offer no TLS, with no proxy and with each proxy variable a desktop sets
+// for the programs it starts (http_proxy, ftp_proxy, all_proxy, naming a
+// recording proxy on loopback):
+// - a server across the network, at a private address (10/8, 172.16/12,
+//   192.168/16), is refused before anything of the account or the office's
+//   data reaches it, with a message naming the setting to mend or what the
+//   server lacks (the maker's notices and the carrier bridge say nothing);
+//   the posts over HTTP and the bridge do not even connect; a proxy sees at
+//   most a tunnel's CONNECT and what went through it, never a request
+//   handed to it, never a secret;
+// - a server on this PC itself gets the post or the mail straight, never
+//   through the proxy.
+// The private addresses are loopback servers the clients reach under those
+// names (straight through net::LoopbackRoutes, through the proxy by its
+// tunnel, which leads every CONNECT to loopback), so nothing depends on this
+// PC's own addresses. That the same clients go over TLS where the server
+// offers it is the FTP, SMTP and HTTP clients' own tests'. The bank link is
+// TLS by construction, pinned to its certificate (bank_link_channel_test.cpp).
 #include "callmark/carriers/usage_notices.h"
 #include "messaging/mail/mail_account.h"
 #include "messaging/mail/mail_batch.h"
@@ -18,6 +28,7 @@
 #include "foundation/settings/settings.h"
 #include "platform/carrier/carrier_bridge.h"
 #include "platform/ini/ini_file.h"
+#include "platform/net/loopback_routes.h"
 #include "platform/net/smtp_client.h"
 #include "platform/secret/secret_store.h"
 #include "platform/vendor/cash_approval_library.h"
@@ -30,10 +41,14 @@
 #include "tests/support/qstring_printing.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <functional>
 
 namespace {
+
+const QString kSecret = QStringLiteral("secret-4711");
 
 class SilentView : public BackupView {
  public:
@@ -46,30 +61,62 @@ class SilentView : public BackupView {
   bool stopAsked() override { return false; }
 };
 
+// The lines a peer logged as JSON, of one event kind (all when empty).
+QList<QJsonObject> loggedEvents(const QString& log, const QString& kind = {}) {
+  QList<QJsonObject> events;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return events;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QJsonObject event = QJsonDocument::fromJson(line).object();
+    if (!event.isEmpty() && (kind.isEmpty() || event.value(QStringLiteral("event")).toString() == kind))
+      events.append(event);
+  }
+  return events;
+}
+
 class ClearTransportTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    // Whatever the machine running the tests sets, each column sets its own.
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ftp_proxy", "FTP_PROXY",
+                             "smtp_proxy", "SMTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+      qunsetenv(name);
     ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("LOG")));
     writeFile(local(), QStringLiteral("the office's data"));
   }
   QString local() const { return root() + QStringLiteral("/upload.bin"); }
 };
 
-TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataToAServerWithoutTls) {
-  if (LoopbackFtp::outsideAddress().isEmpty()) GTEST_SKIP() << "this PC has no address but the loopback one";
-  const LoopbackFtp server(QStringLiteral("office"), QStringLiteral("secret-4711"), {false, {}, true});
+TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThroughAProxyAndThisPcStaysOffIt) {
+  const LoopbackFtp server(QStringLiteral("office"), kSecret, {false, {}, false});
+  const LoopbackSmtp mailServer({QStringLiteral("--no-starttls")});
+  const QString proxyLog = root() + QStringLiteral("/proxy.jsonl");
+  const LoopbackPeer proxy(QStringLiteral(PROXY_PEER), {proxyLog});
+  const QString postLog = root() + QStringLiteral("/posts.jsonl");
+  QFile replies(root() + QStringLiteral("/replies.json"));
+  ASSERT_TRUE(replies.open(QIODevice::WriteOnly));
+  replies.write(QJsonDocument(QJsonObject{{QStringLiteral("/call/csprogram/csBak.asp"), QStringLiteral("9|접수|0")}})
+                    .toJson());
+  replies.close();
+  const LoopbackPeer postHost(QStringLiteral(FORM_POST_PEER), {postLog, root() + QStringLiteral("/replies.json")});
   ASSERT_GT(server.port(), 0);
-  const QString host = server.host();
-  const QString port = QString::number(server.port());
-  const QString plainSite = QStringLiteral("http://%1:%2").arg(host, port);
-  const LoopbackSmtp mailServer({QStringLiteral("--bind"), host, QStringLiteral("--no-starttls")});
   ASSERT_GT(mailServer.port(), 0);
+  ASSERT_GT(proxy.port(), 0);
+  ASSERT_GT(postHost.port(), 0);
+  const QString port = QString::number(server.port());
+  const QString webBackupHost = QStringLiteral("10.20.30.40");
+  const QString statementHost = QStringLiteral("172.31.200.1");
+  const QString pictureHost = QStringLiteral("192.168.7.8");
+  const QString mailHost = QStringLiteral("172.16.5.6");
+  const QString siteHost = QStringLiteral("192.168.0.10");
+  const QString plainSite = QStringLiteral("http://%1:%2").arg(siteHost, port);
+  const net::LoopbackRoutes routes({webBackupHost, statementHost, pictureHost, mailHost, siteHost});
   SecretStore secrets(perPcSettingsFolder());
 
-  const auto mailTo = [&](const QString& user) {
-    const MailAccount account{host, QString::number(mailServer.port()), user, QStringLiteral("secret-4711"),
+  const auto mailTo = [&](const QString& host, const QString& user) {
+    const MailAccount account{host, QString::number(mailServer.port()), user, kSecret,
                               QStringLiteral("office@example.kr")};
     try {
       sendMailTo(account, {}, QStringLiteral("구직자 명단"), QStringLiteral("the office's data"),
@@ -79,55 +126,80 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataToAServerWitho
     }
     return QStringLiteral("sent");
   };
+  const auto ftpConnects = [&] { return server.events(QStringLiteral("connect")).size(); };
+  const auto mailConnects = [&] { return mailServer.events(QStringLiteral("connect")).size(); };
+  const auto mails = [&] { return mailServer.events(QStringLiteral("message")).size(); };
+  const auto posts = [&] { return loggedEvents(postLog).size(); };
+
+  enum class Reach {
+    Nowhere,     // refused before any connection
+    AsksForTls,  // connects (straight or by a tunnel) and goes no further than asking for TLS
+    Delivered,   // a server on this PC gets it, straight
+  };
   struct Row {
     const char* client;
-    std::function<QString()> run;  // what the user is told
-    QString names;                 // the setting or the missing protection the message names
-    bool connects;                 // whether the client reaches the server at all
+    QString host;                       // where it sends
+    std::function<QString()> run;       // what the user is told
+    QString names;                      // the setting or the missing protection the message names
+    Reach reach;
+    std::function<qsizetype()> served;  // what its server counts of it
+    QStringList proxiedBy;              // the variables that take it through the proxy
+    bool proxyRefused = false;          // through a proxy it refuses at once, naming the variable
   };
+  const QStringList ftpProxies{QStringLiteral("ftp_proxy"), QStringLiteral("all_proxy")};
   const QList<Row> rows = {
-      {"web backup",
+      {"web backup", webBackupHost,
        [&] {
-         secrets.setValue(kWebBackupHostKey, host);
+         secrets.setValue(kWebBackupHostKey, webBackupHost);
          secrets.setValue(kWebBackupPortKey, port);
          secrets.setValue(kWebBackupUserKey, QStringLiteral("office"));
-         secrets.setValue(kWebBackupPasswordKey, QStringLiteral("secret-4711"));
+         secrets.setValue(kWebBackupPasswordKey, kSecret);
          SilentView view;
          const QString reply = TFormSLBackDone(view).UploadWebBackup(QStringLiteral("A1.zip"), local(),
                                                                      QDateTime::currentDateTime());
          EXPECT_TRUE(reply.startsWith(QStringLiteral("0 "))) << reply.toStdString();
          return reply;
        },
-       QStringLiteral("비밀정보 WebBackupHost"), true},
-      {"backup report",
+       QStringLiteral("비밀정보 WebBackupHost"), Reach::AsksForTls, ftpConnects, ftpProxies},
+      {"e-tax statement", statementHost,
+       [&] {
+         ini::writeValues(etaxSettingsFile(home()), {{"ETAX", "FTPHOST", statementHost}, {"ETAX", "FTPPORT", port},
+                                                     {"ETAX", "ID", "office"}, {"ETAX", "PW", kSecret}});
+         EtaxLink link(home(), perPcSettingsFolder());
+         link.LoadEtaxSettings(home());
+         QDir().mkpath(QFileInfo(link.statementFile(QStringLiteral("K1"))).path());
+         QFile::remove(link.statementFile(QStringLiteral("K1")));
+         EXPECT_TRUE(QFile::copy(local(), link.statementFile(QStringLiteral("K1"))));
+         return link.UploadStatement(QStringLiteral("K1"));
+       },
+       QStringLiteral("SLETAX.INI [ETAX] FTPHOST"), Reach::AsksForTls, ftpConnects, ftpProxies},
+      {"SMS picture (active mode)", pictureHost,
+       [&] {
+         QString problem;
+         EXPECT_FALSE(msoftUploadPicture(QStringLiteral("https://") + pictureHost,
+                                         {server.port(), QStringLiteral("office"), kSecret}, local(),
+                                         QStringLiteral("test.jpg"), problem));
+         return problem;
+       },
+       QStringLiteral("SLUSER.INI [SMS] MSoftSite"), Reach::AsksForTls, ftpConnects, ftpProxies, true},
+      {"backup report", siteHost,
        [&] {
          secrets.setValue(kBackupReportSiteKey, plainSite);
          const QString reply = sendBackupReport(backupReportSite(), {QStringLiteral("A1"), {}, {}, {}, {}, {}, 12});
          EXPECT_EQ(backupReplyCode(reply), -21);
          return reply;
        },
-       QStringLiteral("비밀정보 BackupReportSite"), false},
-      {"callmark usage notice",
+       QStringLiteral("비밀정보 BackupReportSite"), Reach::Nowhere, ftpConnects},
+      {"callmark usage notice", siteHost,
        [&] {
          secrets.setValue(kBackupReportSiteKey, plainSite);
          SendKtLineNotice({QStringLiteral("0212345678")});  // the maker's: nothing to tell the user
          return QString();
        },
-       QString(), false},
-      {"e-tax statement",
-       [&] {
-         ini::writeValues(etaxSettingsFile(home()), {{"ETAX", "FTPHOST", host}, {"ETAX", "FTPPORT", port},
-                                                     {"ETAX", "ID", "office"}});
-         EtaxLink link(home(), perPcSettingsFolder());
-         link.LoadEtaxSettings(home());
-         QDir().mkpath(QFileInfo(link.statementFile(QStringLiteral("K1"))).path());
-         EXPECT_TRUE(QFile::copy(local(), link.statementFile(QStringLiteral("K1"))));
-         return link.UploadStatement(QStringLiteral("K1"));
-       },
-       QStringLiteral("SLETAX.INI [ETAX] FTPHOST"), true},
-      {"e-tax service address", [&] { return etaxServiceRefusal(plainSite + u'/'); },
-       QStringLiteral("SLETAX.INI의 SERVICE"), false},
-      {"e-tax service call",
+       QString(), Reach::Nowhere, ftpConnects},
+      {"e-tax service address", siteHost, [&] { return etaxServiceRefusal(plainSite + u'/'); },
+       QStringLiteral("SLETAX.INI의 SERVICE"), Reach::Nowhere, ftpConnects},
+      {"e-tax service call", siteHost,
        [&] {
          try {
            EtaxService(plainSite + u'/', QStringLiteral("key")).callCode(QStringLiteral("GetBalanceCostAmount"),
@@ -137,62 +209,86 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataToAServerWitho
          }
          return QStringLiteral("called");
        },
-       QStringLiteral("SLETAX.INI의 SERVICE"), false},
-      {"SMS picture",
-       [&] {
-         QString problem;
-         EXPECT_FALSE(msoftUploadPicture(QStringLiteral("https://") + host,
-                                         {server.port(), QStringLiteral("office"), QStringLiteral("secret-4711")},
-                                         local(), QStringLiteral("test.jpg"), problem));
-         return problem;
-       },
-       QStringLiteral("SLUSER.INI [SMS] MSoftSite"), true},
-      {"SMS provider site",
+       QStringLiteral("SLETAX.INI의 SERVICE"), Reach::Nowhere, ftpConnects},
+      {"SMS provider site", siteHost,
        [&] {
          const SmsSettings sms;
          sms.setSite(SmsSite::MSoft, plainSite);
          EXPECT_EQ(sms.site(SmsSite::MSoft), QString());  // no request has an address to go to
          return sms.siteRefusal(SmsSite::MSoft);
        },
-       QStringLiteral("MSoftSite=https://"), false},
-      {"cash-receipt approval",
+       QStringLiteral("MSoftSite=https://"), Reach::Nowhere, ftpConnects},
+      {"carrier bridge (KT and LG U+ logins)", siteHost,
+       [&] {
+         CarrierBridge bridge(siteHost + u':' + port, std::chrono::seconds(2));
+         EXPECT_EQ(bridge.call(QStringLiteral("LOGIN"), {"1", "key", "office", kSecret}), std::nullopt);
+         return QString();
+       },
+       QString(), Reach::Nowhere, ftpConnects},
+      {"cash-receipt approval (TLS, straight)", QStringLiteral("127.0.0.1"),
        [&] {
          const auto library = vendor::newCashApprovalLibrary(QString());
-         library->SetServerA(host, server.port());
+         library->SetServerA(QStringLiteral("127.0.0.1"), server.port());
          library->SetBussinessCode(QStringLiteral("1234567890"));
          QByteArray reply;
          EXPECT_EQ(library->CaAuthOpenRequestA(reply), vendor::kCashApprovalCipherError);
          return QStringLiteral("TLS");
        },
-       QStringLiteral("TLS"), true},
-      {"carrier bridge (KT and LG U+ logins)",
+       QStringLiteral("TLS"), Reach::AsksForTls, ftpConnects},
+      {"mail with a login", mailHost, [&] { return mailTo(mailHost, QStringLiteral("office")); },
+       QStringLiteral("STARTTLS)을 지원하지 않아 로그인하지 않았습니다"), Reach::AsksForTls, mailConnects,
+       {QStringLiteral("all_proxy")}},
+      {"mail without a login", mailHost, [&] { return mailTo(mailHost, QString()); },
+       QStringLiteral("STARTTLS)을 지원하지 않아 메일을 보내지 않았습니다"), Reach::AsksForTls, mailConnects,
+       {QStringLiteral("all_proxy")}},
+      {"backup report to this PC", QStringLiteral("127.0.0.1"),
        [&] {
-         CarrierBridge bridge(host + u':' + port, std::chrono::seconds(2));
-         EXPECT_EQ(bridge.call(QStringLiteral("LOGIN"), {"1", "key", "office", "secret-4711"}), std::nullopt);
-         return QString();
+         secrets.setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(postHost.port()));
+         return sendBackupReport(backupReportSite(), {QStringLiteral("A1"), {}, {}, {}, {}, {}, 12});
        },
-       QString(), false},
-      {"mail with a login", [&] { return mailTo(QStringLiteral("office")); },
-       QStringLiteral("STARTTLS)을 지원하지 않아 로그인하지 않았습니다"), false},
-      {"mail without a login", [&] { return mailTo(QString()); },
-       QStringLiteral("STARTTLS)을 지원하지 않아 메일을 보내지 않았습니다"), false},
+       QStringLiteral("9|접수"), Reach::Delivered, posts},
+      {"mail to this PC without a login", QStringLiteral("127.0.0.1"),
+       [&] { return mailTo(QStringLiteral("127.0.0.1"), QString()); }, QStringLiteral("sent"), Reach::Delivered, mails},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.client);
-    const qsizetype connectsBefore = server.events(QStringLiteral("connect")).size();
-    const QString told = row.run();
-    EXPECT_TRUE(told.contains(row.names)) << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("secret-4711"))) << told.toStdString();
-    if (!row.connects) {
-      EXPECT_EQ(server.events(QStringLiteral("connect")).size(), connectsBefore);
+
+  const QString proxyAddress = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port());
+  for (const QString& variable : {QString(), QStringLiteral("http_proxy"), QStringLiteral("ftp_proxy"),
+                                  QStringLiteral("all_proxy")}) {
+    if (!variable.isEmpty()) qputenv(variable.toLatin1().constData(), proxyAddress.toLatin1());
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.client) + " / " + (variable.isEmpty() ? "no proxy" : variable.toStdString()));
+      const bool throughProxy = row.proxiedBy.contains(variable);
+      const bool refusedAtOnce = throughProxy && row.proxyRefused;
+      const qsizetype servedBefore = row.served();
+      const qsizetype proxiedBefore = loggedEvents(proxyLog).size();
+      const QString told = row.run();
+      EXPECT_TRUE(told.contains(refusedAtOnce ? QStringLiteral("환경변수 ") + variable : row.names))
+          << told.toStdString();
+      EXPECT_FALSE(told.contains(kSecret)) << told.toStdString();
+      const bool reaches = row.reach != Reach::Nowhere && !refusedAtOnce;
+      EXPECT_EQ(row.served() > servedBefore, reaches);
+      // Through the proxy only by its tunnel, to the server named; past it
+      // nothing at all.
+      const QList<QJsonObject> proxied = loggedEvents(proxyLog).mid(proxiedBefore);
+      if (reaches && throughProxy) {
+        ASSERT_FALSE(proxied.isEmpty());
+        EXPECT_EQ(proxied.first().value(QStringLiteral("event")).toString(), QStringLiteral("connect"));
+        EXPECT_TRUE(proxied.first().value(QStringLiteral("target")).toString().startsWith(row.host + u':'));
+      } else {
+        EXPECT_TRUE(proxied.isEmpty()) << QJsonDocument(proxied.value(0)).toJson().toStdString();
+      }
     }
+    if (!variable.isEmpty()) qunsetenv(variable.toLatin1().constData());
   }
-  // The clients that connected went no further than asking for TLS.
-  EXPECT_EQ(server.events(QStringLiteral("connect")).size(), 4);
+  // The clients that connected went no further than asking for TLS: no
+  // request was handed to the proxy, no secret passed it.
+  EXPECT_TRUE(loggedEvents(proxyLog, QStringLiteral("request")).isEmpty());
+  EXPECT_FALSE(bytesOf(proxyLog).contains(kSecret.toUtf8()));
+  EXPECT_GT(loggedEvents(proxyLog, QStringLiteral("connect")).size(), 0);
   EXPECT_EQ(server.events(QStringLiteral("user")).size(), 0);
   EXPECT_TRUE(QDir(server.served()).isEmpty());
   EXPECT_EQ(mailServer.events(QStringLiteral("auth")).size(), 0);
-  EXPECT_EQ(mailServer.events(QStringLiteral("message")).size(), 0);
+  EXPECT_EQ(mailServer.events(QStringLiteral("message")).size(), 4);  // this PC's, once a column
 }
 
 }  // namespace

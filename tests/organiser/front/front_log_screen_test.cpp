@@ -131,7 +131,7 @@ TEST_F(FrontLogScreenTest, SaveWritesTheEntryAndDeleteAsksFirst) {
   screen.subjectEdit()->setText(QStringLiteral("구직 상담"));
   screen.mobileEdit()->setText(QStringLiteral("010-5555-6666"));
   screen.doneBox()->setChecked(true);
-  screen.memoEdit()->setPlainText(QStringLiteral("메모"));
+  screen.memoEdit()->setPlainText(QStringLiteral("메모\n둘째 줄"));  // as typed: LF
   press(Qt::Key_F12);
   EXPECT_EQ(screen.mode(), ScreenMode::Browse);
   EXPECT_EQ(screen.rememberedRows(), 4);
@@ -143,7 +143,7 @@ TEST_F(FrontLogScreenTest, SaveWritesTheEntryAndDeleteAsksFirst) {
   EXPECT_EQ(rows[3]["SLFRONT77"], QStringLiteral("완료"));
   EXPECT_EQ(rows[3]["SLFRONT65"], QStringLiteral("새고객구직상담,01055556666"));
   EXPECT_EQ(rows[3]["SLFRONT99"], QStringLiteral("good"));
-  EXPECT_EQ(memoOf(4), QStringLiteral("메모"));
+  EXPECT_EQ(memoOf(4), QStringLiteral("메모\r\n둘째 줄"));  // as every memo keeps its lines
 
   // The jump needs a customer number: the new entry has none.
   QStringList jumps;

@@ -88,6 +88,30 @@ TEST_F(ScopeDialogTest, CodeEditsAreTrimmedOnEntryAndRightAlignedOnLeaving) {
   EXPECT_TRUE(scopeFile().contains(QStringLiteral("TILY01=\"        50\"")));
 }
 
+// A value typed into a condition ticks it, whether its edit is left or the
+// dialog is closed from it; an edit passed over leaves its box alone.
+TEST_F(ScopeDialogTest, AValueTypedTicksItsCondition) {
+  TFormIKSupScope dialog;
+  showActive(dialog);
+  TxEdit* hours = dialog.fromEdit("ILM17");
+  hours->setFocus();
+  hours->selectAll();
+  QTest::keyClicks(hours, QStringLiteral("24"));
+  QTest::keyClick(hours, Qt::Key_Tab);
+  EXPECT_TRUE(dialog.checkBox("ILM17")->isChecked());
+  dialog.fromEdit("ILM21")->setFocus();
+  QTest::keyClick(dialog.fromEdit("ILM21"), Qt::Key_Tab);
+  EXPECT_FALSE(dialog.checkBox("ILM21")->isChecked());
+  TxEdit* age = dialog.fromEdit("ILM07");
+  age->setFocus();
+  QTest::keyClicks(age, QStringLiteral("30"));
+  QTest::keyClick(age, Qt::Key_F12);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.checkBox("ILM07")->isChecked());
+  EXPECT_TRUE(dialog.ScopeFilter.contains(QStringLiteral("ILM07"))) << dialog.ScopeFilter.toStdString();
+  EXPECT_TRUE(dialog.ScopeFilter.contains(QStringLiteral("\"24\" $ ILM17"))) << dialog.ScopeFilter.toStdString();
+}
+
 TEST_F(ScopeDialogTest, AnOkNoExpressionCanFollowSaysWhyAndStaysOpen) {
   ScriptedMessageBoxes boxes;
   TFormIKSerScope dialog;

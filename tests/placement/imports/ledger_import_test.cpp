@@ -171,8 +171,8 @@ TEST_F(LedgerImportTest, OffersAreStoredAsTheirColumnsSayAndFoundByTheirKeys) {
   EXPECT_EQ(offers.text(u"ILY02"), QStringLiteral("2026.03.05"));
   EXPECT_EQ(offers.text(u"ILY05"), QStringLiteral("07 "));
   EXPECT_EQ(offers.text(u"ILY15").trimmed(), QStringLiteral("010-1234-5678"));
-  // No comma after the name, unlike a save on the record screen.
-  EXPECT_EQ(offers.text(u"SLM55").trimmed(), QStringLiteral("한빛상회0222223333,0311112222,0212345678,01012345678"));
+  // The key as the record screen writes it, a comma after the name.
+  EXPECT_EQ(offers.text(u"SLM55").trimmed(), QStringLiteral("한빛상회,0222223333,0311112222,0212345678,01012345678"));
   EXPECT_EQ(offers.text(u"SLM66").trimmed(), QStringLiteral("서울 강남구") + QString(29, u' ') + QStringLiteral("역삼동 1"));
   EXPECT_EQ(quickFound(kOffers, "한빛"), QStringLiteral("7"));
   EXPECT_EQ(quickFound(kOffers, "010-1234-5678"), QStringLiteral("7"));

@@ -115,6 +115,10 @@ TEST_F(OfferScreenTest, NewEntryMeetsItsDuplicatesThenIsSavedChangedAndDeleted) 
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY03"),
             QStringList({QStringLiteral("+대한상사"), QStringLiteral("+민국식당"), QStringLiteral("+새나라상회")}));
   EXPECT_EQ(rowsAsPeerReads("ILY.DBF", "ILY01").last(), QStringLiteral("+3"));
+  // The second mobile kept its "01" untouched: it stores no number, the
+  // empty mask as an emptied box stores it.
+  EXPECT_EQ(rowsAsPeerReads("ILY.DBF", QStringList{QStringLiteral("ILY10"), QStringLiteral("ILY15")}).last(),
+            QStringLiteral("+010 -5555-6666|-"));
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("3 / 3"));
 
   screen.run(ScreenCommand::Modify);

@@ -54,12 +54,9 @@ TEST(SearchKeys, JobOffers) {
   const RecordFields offer{{"ILY03", "대한 상사"}, {"ILY10", "010-1111-2222"}, {"ILY13", "    -   -    "},
                            {"ILY14", "02-333-4444"}, {"ILY15", "    -    -    "}, {"ILY32", "부산시 "},
                            {"ILY33", "apt 3"}};
-  expectKeys({"the screen's key: a comma after the name", offer, "대한상사,01011112222,,023334444,", std::nullopt,
+  expectKeys({"a comma after the name", offer, "대한상사,01011112222,,023334444,", std::nullopt,
               "부산시 APT 3"},
              offerSearchKeys(offer));
-  expectKeys({"the import's key: none after the name", offer, "대한상사01011112222,,023334444,", std::nullopt,
-              "부산시 APT 3"},
-             offerSearchKeys(offer, OfferNameComma::None));
   expectKeys({"only the emergency telephone, a name with a blank", {{"ILY03", "a b"}, {"ILY10", "011-2-3"}},
               "AB,01123,,,", std::nullopt, ""},
              offerSearchKeys({{"ILY03", "a b"}, {"ILY10", "011-2-3"}}));

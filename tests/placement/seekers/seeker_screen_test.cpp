@@ -193,6 +193,8 @@ TEST_F(SeekerScreenTest, JumpDuringInputSavesItFirst) {
   screen.GoToSeeker(nullptr, QString(), code(1), QString());
   EXPECT_EQ(screen.panel()->title(), QStringLiteral("조회"));
   EXPECT_EQ(stored(1, "ILM03").trimmed(), QStringLiteral("새사람"));
+  // The mobile's "01" was never typed over: no number is stored.
+  EXPECT_EQ(stored(1, "ILM14").remove(u'-').trimmed(), QString());
 }
 
 TEST_F(SeekerScreenTest, NewModifyAndDeleteNeedTheirRights) {

@@ -22,6 +22,13 @@ TEST(TransportRule, PlainHttpOnlyToThisPcItself) {
       {"http://127.0.0.1.example.com", false},
       {"http://localhost.example.com", false},
       {"http://128.0.0.1", false},
+      // Private addresses are other PCs of the office's network, not this one.
+      {"http://10.0.0.1", false},
+      {"http://10.255.255.254:8080", false},
+      {"http://172.16.0.1", false},
+      {"http://172.31.255.254", false},
+      {"http://192.168.0.1", false},
+      {"http://192.168.255.254/path", false},
       {"http://[::ffff:127.0.0.1]", false},
       {"ftp://127.0.0.1", false},
       {"https://", false},

@@ -3,6 +3,7 @@
 // on a socket in a temporary folder, with one cups-pdf queue that writes
 // into that folder. Runs in a binary of its own: the CUPS library keeps
 // the server it first spoke to for the whole process.
+#include "tests/support/program_start.h"
 #include "platform/print/postscript_job.h"
 #include "platform/print/printer.h"
 
@@ -118,10 +119,9 @@ class PdfQueue {
     m_daemon.setProcessChannelMode(QProcess::ForwardedChannels);
     m_daemon.start(kCupsDaemon, {QStringLiteral("-f"), QStringLiteral("-c"), path("conf/cupsd.conf"),
                                  QStringLiteral("-s"), path("conf/cups-files.conf")});
-    ASSERT_TRUE(m_daemon.waitForStarted(10000));
-    const QDeadlineTimer deadline(20000);
-    while (!QFileInfo::exists(path("cups.sock")) && !deadline.hasExpired()) QThread::msleep(100);
-    ASSERT_TRUE(QFileInfo::exists(path("cups.sock"))) << readFile(path("log/error_log")).toStdString();
+    ASSERT_TRUE(m_daemon.waitForStarted(kProgramStartMs));
+    ASSERT_TRUE(waitForStart([this] { return QFileInfo::exists(path("cups.sock")); }, "the print daemon's socket"))
+        << readFile(path("log/error_log")).toStdString();
     qputenv("CUPS_SERVER", path("cups.sock").toUtf8());
   }
 

@@ -20,6 +20,8 @@
 #include "office/lookup_tables/lookup_tables.h"
 #include "placement/imports/ledger_import.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "placement/records/ledger.h"
+#include "placement/records/search_keys.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
@@ -122,7 +124,21 @@ QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
 // Appends the record of code 103 to the ledger's table as the screens may
 // store it (oddValue for every field the export brings back), with its
 // search keys.
-void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const QString& file) {
+// The search keys a ledger's record screen writes, from the record as
+// stored.
+void writeScreenKeys(dbf::Table& table, const Ledger& ledger) {
+  RecordFields fields;
+  for (const dbf::FieldDef& field : table.fields()) fields.insert(field.name, table.text(field.name));
+  const SearchKeys keys = ledger.searchKeys(fields);
+  table.setText(u"SLM55", keys.slm55);
+  if (keys.slm57) table.setText(u"SLM57", *keys.slm57);
+  table.setText(u"SLM66", keys.slm66);
+}
+
+// With screen, the keys are written as that ledger's record screen writes
+// them, so its own export must bring back the screen's keys.
+void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const QString& file,
+                    const Ledger* screen) {
   dbf::Table table;
   table.setFolder(dataFolder);
   table.setTableName(file);
@@ -138,7 +154,10 @@ void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const
       if (column.field != import.codeField && index >= 0)
         table.setText(column.field, oddValue(column.treatment, table.fields()[index].width, taken[column.treatment]++));
     }
-  import.writeKeys(table);
+  if (screen)
+    writeScreenKeys(table, *screen);
+  else
+    import.writeKeys(table);
   table.commit();
 }
 
@@ -146,7 +165,7 @@ void storeOddRecord(const QString& dataFolder, const LedgerImport& import, const
 // captions of no export, a text, a date and a number column of its own;
 // with odd, an odd record its own export must bring back too.
 std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport& import, const QString& table,
-                                        bool odd = false) {
+                                        bool odd = false, const Ledger* screen = nullptr) {
   const QList<dbf::FieldDef> fields = findTableLayout(table)->fields;
   Sample sample;
   sample.entries = false;
@@ -164,7 +183,10 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
     if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && width(column.field) >= 20) sample.text = int(i);
     if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
   }
-  if (odd) sample.storeOdd = [&import, table](const QString& dataFolder) { storeOddRecord(dataFolder, import, table); };
+  if (odd)
+    sample.storeOdd = [&import, table, screen](const QString& dataFolder) {
+      storeOddRecord(dataFolder, import, table, screen);
+    };
   return {name, sample};
 }
 
@@ -240,8 +262,8 @@ std::map<QString, Sample> samples() {
                                       u"시작년월"_s, u"종료년월"_s, u"출금은행"_s, u"계좌번호"_s, u"예금주"_s,  u"주민번호"_s,
                                       u"승인일"_s,   u"납부자번호"_s, u"작업구분"_s, u"만기금액"_s, u"개월"_s};
   std::map<QString, Sample> known = {
-      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s, true),
-      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s, true),
+      ledgerSample(u"구직자"_s, seekerImport(), u"ILM.DBF"_s, true, &jobSeekerLedger()),
+      ledgerSample(u"구인처"_s, offerImport(), u"ILY.DBF"_s, true, &jobOfferLedger()),
       ledgerSample(u"취업자"_s, placementImport(), u"ILS.DBF"_s, true),
       ledgerSample(u"거래처"_s, companyImport(), u"SLC.DBF"_s, true),
       {u"출고현황"_s,

@@ -30,7 +30,6 @@ class RecordingHost : public MainCommandHost {
     calls << (right == CommandRight::Sup ? QStringLiteral("refuse SUP") : QStringLiteral("refuse COS"));
   }
   void LoadStartupSettings() override { calls << QStringLiteral("reload"); }
-  void deleteIndexFiles() override { calls << QStringLiteral("delete indexes"); }
 };
 
 class MainCommandsTest : public ProgramFolderTest {
@@ -100,7 +99,7 @@ TEST_F(MainCommandsTest, AdministrationCommandsReloadTheStartupSettingsAsTheirRe
       {"MenuServer", 2, {"modal TFormSLServer"}},
       {"MenuSystem", 2, {"modal TFormSLSystem", "reload"}},
       {"MenuBackDiskette", 0, {"modal TFormSLBackDisk", "reload"}},
-      {"MenuBackHard", kModalOk, {"modal TFormSLBackHard", "delete indexes", "reload"}},
+      {"MenuBackHard", kModalOk, {"modal TFormSLBackHard", "reload"}},
       {"MenuBackHard", 2, {"modal TFormSLBackHard", "reload"}},
       {"MenuPassword", kModalOk, {"modal TFormSLPass21"}},
   };

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QApplication>
+#include <QDialog>
 
 #include <memory>
 
@@ -200,6 +202,38 @@ TEST_F(TaxItemScreenTest, TheAmountLimitAndARowWithoutItemStayOutOfTheTotals) {
   EXPECT_EQ(header["rows"][0]["values"][10].toDouble(), 10000);  // SLTAX13
   EXPECT_EQ(header["rows"][0]["values"][12].toDouble(), 11000);  // SLTAX15
   EXPECT_EQ(liveLines(), QStringList{QStringLiteral("1000-00001|1|대형|11000")});
+}
+
+// A price past its limit, typed and left with Tab, is told once, naming
+// the price, though each message box takes the keyboard from the box Tab
+// went to; tabbing on through the row tells nothing more.
+TEST_F(TaxItemScreenTest, APricePastItsLimitIsToldOnce) {
+  open(TFormSLTaxItem::kNew);
+  entry->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry.get()));
+  type(entry->rowBox(1, QStringLiteral("SLTAXB04")), QStringLiteral("품목"));
+  QStringList told;
+  // Boxes as a person meets them: each has the keyboard while it is open.
+  const MessageBoxAnswerer scripted = installMessageBoxAnswerer([&told, this](MessageBoxKind, const QString& message) {
+    told << message;
+    QDialog box(entry.get());
+    auto* ok = new QPushButton(QStringLiteral("확인"), &box);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ok->setFocus();
+    QCoreApplication::processEvents();
+    box.close();
+    QApplication::setActiveWindow(entry.get());
+    QCoreApplication::processEvents();
+    return true;
+  });
+  TxEdit* price = entry->rowBox(1, QStringLiteral("SLTAXB06"));
+  price->setFocus();
+  price->selectAll();
+  QTest::keyClicks(price, QStringLiteral("2140000001"));
+  for (int box = 0; box < 3; ++box) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  installMessageBoxAnswerer(scripted);
+  EXPECT_EQ(told, QStringList{QStringLiteral("단가의 최대범위(2,140,000,000원)를 넘어섰습니다: 2,140,000,001원")});
 }
 
 // Six lines of 999,999,999 x 2: the totals show whole and the save is

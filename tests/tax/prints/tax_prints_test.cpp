@@ -51,7 +51,9 @@ const QStringList kStatementTemplate = {
 // "1 / 2"), form 2 with 20 lines (a second form with its header), form 4
 // with 16 lines (line 16 once, the totals on the last page), and form 4
 // with 5 lines under codes 1, 3, 4, 6 and 9, a gross line, an amount too
-// wide for its mask and the "이하여백" marker.
+// wide for its mask and the "이하여백" marker; forms 1 and 2 with minus
+// lines at their limits, every digit clear of its neighbours and of the
+// texts.
 TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
   useTemplate("SLPRT#T5.TXT", kStatementTemplate);
   addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
@@ -67,6 +69,11 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
                 {"4", "2024.03.03", QStringLiteral("설치비"), 1, 1'500'000'000, 1'500'000'000, 0},
                 {"6", "2024.03.04", QStringLiteral("배송비"), 1, 3000, 3000, 300},
                 {"9", "2024.03.05", QStringLiteral("할인"), 1, -500, -500, -50}});
+  addStatement(QStringLiteral("1000-00005"), QStringLiteral("105-81-00001"), QStringLiteral("가람테크"),
+               QStringLiteral("2024.03.09"),
+               {{"1", "2024.03.01", QStringLiteral("반품 정산 대용량 묶음"), 1, -1'999'999'998, -1'999'999'998, -199'999'999},
+                {"2", "2024.03.02", QStringLiteral("설비 회수"), -9'999'999, -2'140'000'000, -2'140'000'000,
+                 -999'999'999}});
   const struct {
     const char* number;
     const char* form;
@@ -77,6 +84,8 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
       {"1000-00002", "2", true, "statement_form2.txt"},
       {"1000-00003", "4", false, "statement_form4.txt"},
       {"1000-00004", "4", true, "statement_marker.txt"},
+      {"1000-00005", "1", false, "statement_limits_form1.txt"},
+      {"1000-00005", "2", false, "statement_limits_form2.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -85,7 +94,8 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
     expectGolden(printedStatement(QString::fromLatin1(c.number), settings), QString::fromLatin1(c.golden));
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList({QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT"),
-                                           QStringLiteral("SLPRT#T5.TXT"), QStringLiteral("SLPRT#T5.TXT")}));
+                                           QStringLiteral("SLPRT#T5.TXT"), QStringLiteral("SLPRT#T5.TXT"),
+                                           QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT")}));
 }
 
 // Form 2: a unit price wider than its cell moves the quantity left, a

@@ -1,0 +1,221 @@
+// A restore against tables that are not whole, tables of another layout,
+// tables other programs hold, and the office's own request journal.
+#include "office/backup/backup_restore.h"
+#include "office/backup/folder_users.h"
+#include "office/backup/restore_messages.h"
+#include "platform/dbf/dbf_header.h"
+#include "tests/office/backup/backup_fixture.h"
+
+#include <functional>
+#include <memory>
+
+using namespace backup_fixture;
+
+namespace {
+
+// A program of the system (or another program holding a table) on this PC
+// or another: folder_user_worker.cpp.
+class FolderUserWorker {
+ public:
+  FolderUserWorker(const QString& mode, const QString& dataFolder, const QString& program, const QString& table) {
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral(FOLDER_USER_WORKER_PATH), {mode, dataFolder, program, table});
+    EXPECT_TRUE(m_process.waitForStarted(kTimeoutMs));
+    EXPECT_EQ(nextLine(), QStringLiteral("held"));
+  }
+  ~FolderUserWorker() {
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kTimeoutMs)) m_process.kill();
+  }
+  FolderUserWorker(const FolderUserWorker&) = delete;
+  FolderUserWorker& operator=(const FolderUserWorker&) = delete;
+
+  // The worker's next line; empty when it fell silent.
+  QString nextLine() {
+    while (!m_process.canReadLine())
+      if (!m_process.waitForReadyRead(kTimeoutMs)) return {};
+    return QString::fromUtf8(m_process.readLine()).trimmed();
+  }
+
+ private:
+  static constexpr int kTimeoutMs = 30'000;
+  QProcess m_process;
+};
+
+class RestoreTest : public BackupTest {
+ protected:
+  // The bytes of a table of fields with rows rows, its header's count then
+  // set to count and the file cut to keep bytes (-1: all).
+  static QByteArray tableBytes(const QString& folder, const QList<dbf::FieldDef>& fields, int rows, qint64 count = -1,
+                               qint64 keep = -1) {
+    static int made = 0;
+    const QString path = folder + QStringLiteral("/made%1.DBF").arg(++made);
+    dbf::Table::create(path, fields);
+    dbf::Table table;
+    table.setFolder(folder);
+    table.setTableName(QFileInfo(path).fileName());
+    table.open();
+    for (int i = 0; i < rows; ++i) {
+      table.append();
+      table.setText(fields.first().name, QString::number(i + 1));
+      table.commit();
+      table.unlockRecord();
+    }
+    table.close();
+    QByteArray bytes = bytesOf(path);
+    if (count >= 0) bytes.replace(dbf::header::kCountOffset, 4, dbf::header::countBytes(count));
+    if (keep >= 0) bytes.truncate(keep);
+    return bytes;
+  }
+
+  QList<dbf::FieldDef> layout(const char* name) { return findTableLayout(QString::fromLatin1(name))->fields; }
+  QString made() const { return root() + QStringLiteral("/made"); }
+  QString archive(const QString& name, const ArchiveFiles& files) {
+    return handMadeArchive(root() + u'/' + name, files, kPassword);
+  }
+  QByteArray slback() const { return bytesOf(data() + QStringLiteral("/SLBACK.DBF")); }
+};
+
+// Each archive is refused before the data folder changes, by a message
+// that names the archive's entry and what is wrong with it.
+TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNothing) {
+  ASSERT_TRUE(QDir().mkpath(made()));
+  const QList<dbf::FieldDef> seekers = layout("ILM.DBF");
+  const dbf::header::Layout shape = dbf::header::parse(tableBytes(made(), seekers, 0), QStringLiteral("ILM.DBF"));
+  const int header = shape.headerLength;
+  const int rowLength = shape.recordLength;
+  const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QString history = data() + QStringLiteral("/SLBACK.DBF");
+  const struct {
+    const char* what;
+    ArchiveFiles files;
+    // Starts what holds a table for the length of the case.
+    std::function<std::unique_ptr<FolderUserWorker>()> holder;
+    RestoreOutcome outcome;
+    QString entry;
+    QStringList says;
+  } cases[] = {
+      {"rows announced and missing", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), seekers, 0, 500)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"500행", "0행만"}},
+      {"half a row", {{"ILM.DBF", tableBytes(made(), seekers, 1, 1, header + rowLength / 2)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"1행이라", "0행만"}},
+      {"2^30 rows announced", {{"ILM.DBF", tableBytes(made(), seekers, 1, qint64(1) << 30)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"1073741824행", "1행만"}},
+      {"a copy cut after its first row", {{"ILM.DBF", tableBytes(made(), seekers, 3, -1, header + rowLength)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"3행이라", "1행만"}},
+      {"the offers as the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), layout("ILY.DBF"), 2)}},
+       {}, RestoreOutcome::NotATable, "ILM.DBF", {"ILM.DBF 표의 구성이 아닙니다", "없는 필드 ILM01"}},
+      {"small letters, cut short", {{"SLBACK.DBF", slback()}, {"ilm.dbf", tableBytes(made(), seekers, 0, 500)}}, {},
+       RestoreOutcome::NotATable, "ilm.dbf", {"500행"}},
+      {"small letters, a month of another layout",
+       {{"SLBACK.DBF", slback()}, {"coin/db202403.dbf", tableBytes(made(), layout("SLBACK.DBF"), 1)}}, {},
+       RestoreOutcome::NotATable, "coin/db202403.dbf", {"COIN/DB<yyyymm>.DBF 표의 구성이 아닙니다", "SLB01"}},
+      {"placeon holds the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+       [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("구인구직관리"), ilm); },
+       RestoreOutcome::InUse, "ILM.DBF", {"의 구인구직관리 (", "쓰고 있어 바꿀 수 없습니다"}},
+      {"callmark holds the history", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+       [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("발신자표시(CID)"), history); },
+       RestoreOutcome::InUse, "SLBACK.DBF", {"의 발신자표시(CID) ("}},
+      {"another PC's lock, no program of the system", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+       [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("-"), ilm); },
+       RestoreOutcome::InUse, "ILM.DBF", {"다른 프로그램은 보이지 않습니다"}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString zip = archive(QStringLiteral("case%1.zip").arg(++n), c.files);
+    const std::unique_ptr<FolderUserWorker> holder = c.holder ? c.holder() : nullptr;
+    const Snapshot before = snapshot(data());
+    const RestoreResult result = restoreBackup(zip, data(), kPassword, {.letGoWait = std::chrono::milliseconds(300)});
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.entryName, c.entry);
+    const QString text = restoreResultText(result, zip, data());
+    EXPECT_TRUE(text.contains(c.entry)) << text.toStdString();
+    for (const QString& part : c.says) EXPECT_TRUE(text.contains(part)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("자료를 복구하지 않았습니다"))) << text.toStdString();
+    EXPECT_EQ(differences(snapshot(data()), before), QStringList());
+  }
+}
+
+// Callmark, told of the restore, lets go of its table; the restore waits
+// for it, and it opens the restored table afterwards.
+TEST_F(RestoreTest, AProgramThatLetsGoIsWaitedForAndOpensTheRestoredTable) {
+  const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QString zip = archive(QStringLiteral("seekers.zip"),
+                              {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(root(), layout("ILM.DBF"), 5)}});
+  FolderUserWorker callmark("letgo", data(), QStringLiteral("발신자표시(CID)"), ilm);
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+  EXPECT_EQ(callmark.nextLine(), QStringLiteral("let go"));
+  EXPECT_EQ(callmark.nextLine(), QStringLiteral("reopened 5"));
+  EXPECT_FALSE(restoreUnderway(data()));
+  EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/LOG/RESTORE.RUN")));
+}
+
+// The request journal of money requests is the office's own: an archive's,
+// whether the office's own older copy or a forged one, is never taken, and
+// the closing message says so.
+TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
+  const QList<dbf::FieldDef> journal = fieldList({"RQ01 C8", "RQ02 C60", "RQ06 C1"});
+  const QString own = data() + u'/' + kRequestJournalTable;
+  dbf::Table::create(own, journal);
+  const QByteArray older = tableBytes(root(), journal, 1);
+  {
+    dbf::Table table;
+    table.setFolder(data());
+    table.setTableName(kRequestJournalTable);
+    table.open();
+    for (int i = 0; i < 3; ++i) {
+      table.append();
+      table.setText(u"RQ01", QStringLiteral("CARD"));
+      table.commit();
+      table.unlockRecord();
+    }
+  }
+  const QByteArray kept = bytesOf(own);
+  const struct {
+    const char* what;
+    ArchiveFiles files;
+  } cases[] = {
+      {"the office's own, older", {{"SLBACK.DBF", slback()}, {"SLREQ.DBF", older}}},
+      {"a forged one in small letters, with a memo file",
+       {{"SLBACK.DBF", slback()}, {"slreq.dbf", tableBytes(root(), journal, 9)}, {"SLREQ.SMT", "forged"}}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString zip = archive(QStringLiteral("journal%1.zip").arg(++n), c.files);
+    const RestoreResult result = restoreBackup(zip, data(), kPassword);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+    EXPECT_EQ(bytesOf(own), kept);
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SLREQ.SMT")));
+    const QString text = restoreResultText(result, zip, data());
+    EXPECT_TRUE(text.contains(QStringLiteral("자금 요청 기록(") + c.files[1].first)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("지금의 것을 그대로 두었습니다"))) << text.toStdString();
+  }
+}
+
+// No index file comes from an archive, whatever its folder or letter case;
+// the index of every table restored goes, to be rebuilt from the table.
+TEST_F(RestoreTest, IndexFilesAreNeverTakenAndTheRestoredTablesIndexesGo) {
+  writeFile(data() + QStringLiteral("/SLBACK.NSX"), QStringLiteral("the history's index"));
+  const QString zip = archive(QStringLiteral("indexes.zip"), {{"SLBACK.DBF", slback()},
+                                                              {"MONTH/M202403.NSX", "index"},
+                                                              {"MONTH/m202404.nsx", "index"},
+                                                              {"MONTH/M202403.CDX", "another engine's"},
+                                                              {"IMAGE/M0000000001.nsx", "index"},
+                                                              {"ILM.NSX", "index"}});
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+  EXPECT_EQ(result.fileCount, 1);
+  QStringList leftOut;
+  for (const LeftOutEntry& entry : result.leftOut) leftOut.append(entry.name);
+  EXPECT_EQ(leftOut, (QStringList{"MONTH/M202403.NSX", "MONTH/m202404.nsx", "MONTH/M202403.CDX",
+                                  "IMAGE/M0000000001.nsx", "ILM.NSX"}));
+  for (const char* name : {"MONTH/M202403.NSX", "MONTH/m202404.nsx", "MONTH/M202403.CDX", "IMAGE/M0000000001.nsx",
+                           "SLBACK.NSX"})
+    EXPECT_FALSE(QFileInfo::exists(data() + u'/' + QLatin1String(name))) << name;
+  EXPECT_TRUE(QFileInfo::exists(data() + QStringLiteral("/SLM.NSX")));  // its table was not restored
+}
+
+}  // namespace
