@@ -215,6 +215,30 @@ const dbf::Table* TSLCashGuestimport::storedMember(const QString& customer) {
   return nullptr;
 }
 
+void TSLCashGuestimport::SetReplaced(dbf::Table* replaced) {
+  // The bank knows the members the new table may leave out by their numbers.
+  if (replaced) markHeldPayerNumbers(*replaced);
+  m_replaced = replaced;
+}
+
+QString TSLCashGuestimport::customerOfPayer(const QString& payer) {
+  for (dbf::Table* members : {&m_members, m_replaced}) {
+    if (!members) continue;
+    members->setOrder(members->orderOf(u"SLCMS02"));
+    if (members->seek(payer)) return members->text(u"SLCMS01");
+  }
+  return {};
+}
+
+QString TSLCashGuestimport::newCustomerNumber() {
+  const auto held = [this](const QString& key) {
+    return seekMember(&m_members, key) || seekMember(m_replaced, key) || m_host.seek(key);
+  };
+  qint64 number = m_members.recordCount() + 1;
+  while (held(xPadLeft(QString::number(number), 10))) ++number;
+  return xPadLeft(QString::number(number), 10);
+}
+
 QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
   // Every cell is checked before anything is written: a row is stored
   // whole or not at all.
@@ -402,18 +426,9 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   ImportedAmounts amounts;
   if (QString refusal = readImportedAmounts(m_members, cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
-  const bool exists = m_members.seek(payer);
-  if (exists && skipsExisting(mode)) return u"D"_s;
-  QString key;
-  if (exists) {
-    key = m_members.text(u"SLCMS01");
-  } else {
-    // A new customer number: the row count, or the next one no member holds.
-    m_members.setOrder(m_members.orderOf(u"SLCMS01"));
-    qint64 number = m_members.recordCount() + 1;
-    while (m_members.seek(xPadLeft(QString::number(number), 10))) ++number;
-    key = xPadLeft(QString::number(number), 10);
-  }
+  if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
+  QString key = customerOfPayer(payer);
+  if (key.isEmpty()) key = newCustomerNumber();
   const QString name = cell(cells, 1);
   editMember(m_members, key, m_replaced);
   m_members.setText(u"SLCMS01", key);

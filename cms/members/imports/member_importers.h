@@ -80,8 +80,10 @@ class TSLCashGuestimport {
   int failures() const { return m_failures; }
   // Mode "init": the member table being replaced, or null
   // (SheetImport::replacing). A member it held keeps what the sheet's
-  // layout has no cell for, its state and approval among them.
-  void SetReplaced(dbf::Table* replaced) { m_replaced = replaced; }
+  // layout has no cell for, its state and approval among them. The payer
+  // numbers it holds stay handed out, and layout 3 gives none of its
+  // customer numbers to another member.
+  void SetReplaced(dbf::Table* replaced);
 
  private:
   QString findHost(const QString& text);
@@ -92,6 +94,13 @@ class TSLCashGuestimport {
   // The member of customer as it stands: in the member table, or in mode
   // "init" in the table being replaced; null when neither holds it.
   const dbf::Table* storedMember(const QString& customer);
+  // Layout 3: the customer number of the member of payer, in the member
+  // table or the one being replaced; empty when neither holds it.
+  QString customerOfPayer(const QString& payer);
+  // Layout 3: a customer number for a new member that neither member table
+  // nor the customer table holds: the row count's next, or the first free
+  // one after it.
+  QString newCustomerNumber();
 
   dbf::Table m_host;
   dbf::Table m_members;

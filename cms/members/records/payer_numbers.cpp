@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <map>
+
 namespace {
 
 constexpr int kWidth = 11;
@@ -41,11 +44,30 @@ class PayerNumberMarks {
     return kind + xPadLeft(mark, tail.size(), u'0');
   }
   // number was handed out or kept.
-  void raise(const QString& number) {
-    const auto [kind, tail] = split(number.trimmed());
-    if (tail.isEmpty() || !reaching(number.trimmed()).isEmpty()) return;
+  void raise(const QString& number) { raise(QStringList{number}); }
+  // Each of numbers was handed out or kept: the file is read and written
+  // once.
+  void raise(const QStringList& numbers) {
+    std::map<QString, qint64> highest;
+    for (const QString& number : numbers) {
+      const auto [kind, tail] = split(number.trimmed());
+      if (tail.isEmpty()) continue;
+      qint64& mark = highest.try_emplace(kind, -1).first->second;
+      mark = std::max(mark, tail.toLongLong());
+    }
+    QList<ini::Assignment> marks;
+    for (const auto& [kind, tail] : highest) marks.append({kSection, keyOf(kind), QString()});
+    if (marks.isEmpty()) return;
+    const QStringList held = QFileInfo::exists(m_file) ? ini::readValues(m_file, marks) : QStringList();
+    QList<ini::Assignment> raised;
+    qsizetype i = 0;
+    for (const auto& [kind, tail] : highest) {
+      const QString mark = held.value(i++);
+      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kSection, keyOf(kind), QString::number(tail)});
+    }
+    if (raised.isEmpty()) return;
     QDir().mkpath(QFileInfo(m_file).path());
-    ini::writeValue(m_file, kSection, keyOf(kind), QString::number(tail.toLongLong()));
+    ini::writeValues(m_file, raised);
   }
 
  private:
@@ -117,6 +139,15 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
   return {candidate, QString()};
+}
+
+void markHeldPayerNumbers(dbf::Table& members) {
+  QStringList held;
+  {
+    dbf::ShowDeletedRows everyRow;
+    for (members.goTop(); !members.eof(); members.skip()) held.append(members.text(kField));
+  }
+  PayerNumberMarks(members).raise(held);
 }
 
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,

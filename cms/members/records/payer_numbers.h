@@ -62,3 +62,11 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
 // holds it already. Same contract as takePayerNumber otherwise.
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
                                   const std::function<void(dbf::Table& members, const QString& number)>& write);
+
+// Marks the highest payer number of each kind that members holds (deleted
+// rows too) as handed out, as though takePayerNumber had given them: before
+// the member table is replaced whole, so that numbers of members the new
+// table leaves out, handed out before numbers were marked, stay taken. The
+// cursor ends past the last row. Engine and settings-file failures throw
+// Failure.
+void markHeldPayerNumbers(dbf::Table& members);

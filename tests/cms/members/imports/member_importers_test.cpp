@@ -408,6 +408,39 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
             QStringList({"+1||||||||", "+3||||||||", "+4|00000000555|한결|25|30000|N1|2024.02|2025.01|04 국민은행"}));
   EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01", "SLM24", "SLM32", "WEM98", "SLM39"}),
             QStringList({"+4|한결|대표|서울 강남구 역삼동|CMS|2"}));
+
+  // Replacing the members: the member of a known payer keeps its customer
+  // number; a new one takes a number no member, old or new, and no customer
+  // holds, and leaves the customer of that number alone.
+  {
+    dbf::Table host;
+    host.setFolder(dataFolder());
+    host.setTableName(QStringLiteral("CUST.DBF"));
+    host.open();
+    host.append();
+    host.setText(u"SLM05", xPadLeft(u"2"_s, 10));
+    host.setText(u"SLM01", u"다른고객"_s);
+    host.commit();
+  }
+  const QList<QStringList> replacing = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','123','0012'],['777','새솔','','','','','810202','20000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','456','0012']]"));
+  TSLCashGuestimport importer;
+  importer.Layout = QStringLiteral("3");
+  importer.HostTable = QStringLiteral("CUST.DBF");
+  importer.HostKeyField = QStringLiteral("SLM05");
+  importer.HostSearchField = QStringLiteral("SLM55");
+  importer.Today = kMemberImportersToday;
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  const ImportCounts counts = importRowsReplacing(
+      *importer.target(), gridRows(replacing),
+      [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); },
+      {.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); }});
+  importer.End();
+  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03"}), QStringList({"+4|00000000555|한결", "+5|00000000777|새솔"}));
+  EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01"}), QStringList({"+4|한결", "+2|다른고객", "+5|새솔"}));
 }
 
 TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {

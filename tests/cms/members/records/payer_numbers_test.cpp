@@ -54,6 +54,22 @@ TEST_F(PayerNumbersTest, ANumberHandedOutIsNotHandedOutAgainOnceItsMemberIsGone)
   emptyMembers();
   EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate().addDays(1))),
             QDate::currentDate().addDays(1).toString(u"yyMMdd"_s) + u"-0001"_s);
+
+  // Numbers held before any was marked (a member table written by an older
+  // version) stay taken once the table that held them is marked and replaced.
+  emptyMembers();
+  QFile::remove(dataPath("LOG/SLNUMBER.INI"));
+  addMember(u"1"_s, {{"SLCMS02", u"00000000041"_s}});
+  addMember(u"2"_s, {{"SLCMS02", t + u"-0007"_s}}, true);
+  addMember(u"3"_s, {{"SLCMS02", u"00000000040"_s}});
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    markHeldPayerNumbers(members);
+  }
+  emptyMembers();
+  EXPECT_EQ(take(sequentialPayerNumberRule()), u"00000000042"_s);
+  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0008"_s);
 }
 
 struct PayerCase {
