@@ -10,6 +10,7 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/tables/table_openers.h"
 #include "tests/organiser/money_books/money_fixture.h"
+#include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -143,6 +144,26 @@ TEST_F(BankExchangeTest, OnlyRowsThatWereThereBeforeTheImportExistAndEachForOneS
     EXPECT_TRUE(importer.ImportRow(QString::fromLatin1(c.mode), c.cells).startsWith(QLatin1String(c.answer)));
   }
   EXPECT_EQ(book.recordCount(), 6);
+}
+
+// Mode "over" takes a row edited in the sheet (its date and item kept) as
+// the book's row of that date and item and writes it there; mode "skip"
+// takes it for another transaction.
+TEST_F(BankExchangeTest, AnEditedRowOverwritesItsRowInModeOverAndIsAddedInModeSkip) {
+  const QStringList captions{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고"};
+  const QStringList typed{"2024.03.04", "급여", "A은행", "0", "1000", "1000", "처음"};
+  const QStringList edited{"2024.03.04", "급여", "A은행", "0", "1200", "0", "고침"};
+  for (const auto& [mode, expected] :
+       {std::pair{"over", QStringList{"2024.03.04|급여|A은행|0|1200|1200|고침", "2024.03.05|이체|B은행|300|0|-300|"}},
+        std::pair{"skip", QStringList{"2024.03.04|급여|A은행|0|1000|1000|처음", "2024.03.05|이체|B은행|300|0|-300|",
+                                      "2024.03.04|급여|A은행|0|1200|2200|고침"}}}) {
+    SCOPED_TRACE(mode);
+    freshBook();
+    ASSERT_EQ(import({captions, typed, {"2024.03.05", "이체", "B은행", "300", "0", "-300"}}, QStringLiteral("skip")).processed(),
+              2);
+    EXPECT_EQ(import({captions, edited}, QLatin1String(mode)).processed(), 1);
+    EXPECT_EQ(rows(), expected);
+  }
 }
 
 TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
