@@ -389,7 +389,9 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
   const QList<QStringList> grid = sheet(QStringLiteral(
       "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
       "'2024.01.05','2024.02.25','Y','국민은행','123','0012']]"));
-  const auto import = [&](const char* mode) {
+  // The sheet's rows in mode as the import screen runs them, mode "init"
+  // replacing the members; the answers, one letter a row.
+  const auto import = [&](const QList<QStringList>& rows, const char* mode) {
     TSLCashGuestimport importer;
     importer.Layout = QStringLiteral("3");
     importer.HostTable = QStringLiteral("CUST.DBF");
@@ -397,13 +399,23 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
     importer.HostSearchField = QStringLiteral("SLM55");
     importer.Today = kMemberImportersToday;
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
-    const QString answers = run(importer, grid, QString::fromLatin1(mode));
+    QString answers;
+    const ImportRowFunction row = [&](const QString& m, const QStringList& cells) {
+      const QString answer = importer.ImportRow(m, cells);
+      answers += answer.left(1);
+      return answer;
+    };
+    if (QByteArray(mode) == "init")
+      importRowsReplacing(*importer.target(), gridRows(rows), row,
+                          {.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); }});
+    else
+      importRows(rows, QString::fromLatin1(mode), row);
     importer.End();
     return answers;
   };
-  EXPECT_EQ(import("skip"), u"N");
-  EXPECT_EQ(import("skip"), u"D");
-  EXPECT_EQ(import("over"), u"N");
+  EXPECT_EQ(import(grid, "skip"), u"N");
+  EXPECT_EQ(import(grid, "skip"), u"D");
+  EXPECT_EQ(import(grid, "over"), u"N");
   EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS06", "SLCMS07", "SLCMS21", "SLCMS31", "SLCMS32", "SLCMS42"}),
             QStringList({"+1||||||||", "+3||||||||", "+4|00000000555|한결|25|30000|N1|2024.02|2025.01|04 국민은행"}));
   EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01", "SLM24", "SLM32", "WEM98", "SLM39"}),
@@ -426,19 +438,7 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
       "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
       "'2024.01.05','2024.02.25','Y','국민은행','123','0012'],['777','새솔','','','','','810202','20000',"
       "'2024.01.05','2024.02.25','Y','국민은행','456','0012']]"));
-  TSLCashGuestimport importer;
-  importer.Layout = QStringLiteral("3");
-  importer.HostTable = QStringLiteral("CUST.DBF");
-  importer.HostKeyField = QStringLiteral("SLM05");
-  importer.HostSearchField = QStringLiteral("SLM55");
-  importer.Today = kMemberImportersToday;
-  ASSERT_EQ(importer.Begin(dataFolder()), u"");
-  const ImportCounts counts = importRowsReplacing(
-      *importer.target(), gridRows(replacing),
-      [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); },
-      {.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); }});
-  importer.End();
-  EXPECT_EQ(counts.processed(), 2);
+  EXPECT_EQ(import(replacing, "init"), u"NN");
   EXPECT_EQ(members({"SLCMS02", "SLCMS03"}), QStringList({"+4|00000000555|한결", "+5|00000000777|새솔"}));
   EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01"}), QStringList({"+4|한결", "+2|다른고객", "+5|새솔"}));
 }
