@@ -425,12 +425,29 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   ImportedAmounts amounts;
   if (QString refusal = readImportedAmounts(m_members, cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  QString account, birth;
+  if (QString refusal = readAccountCells(m_members, cell(cells, 12), cell(cells, 6), account, birth); !refusal.isEmpty())
+    return u"X"_s + refusal;
+  const QString name = cell(cells, 1);
+  for (const auto& [field, caption] : {std::pair{u"SLCMS03", u"고객명"_s}, std::pair{u"SLCMS44", u"예금주"_s}})
+    if (QString refusal = fieldWidthRefusal(m_members, field, caption, name.trimmed()); !refusal.isEmpty())
+      return u"X"_s + refusal;
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
   QString key = customerOfPayer(payer);
   if (key.isEmpty()) key = newCustomerNumber();
-  const QString name = cell(cells, 1);
-  editMember(m_members, key, m_replaced);
+  const MemberAccount typed{memberBankText(cell(cells, 11)), account, name, birth};
+  if (const dbf::Table* stored = storedMember(key))
+    if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
+  // As in layout 1: the bank's state of a member and the day it approved
+  // the account are set for a new member only; a member the bank knows
+  // whose account changes plans the change, as on the screen.
+  if (editMember(m_members, key, m_replaced)) {
+    m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
+    m_members.setText(u"SLCMS22", registered);
+  } else {
+    m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
+  }
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name);
@@ -438,14 +455,12 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   m_members.setText(u"SLCMS06", start.mid(8, 2));
   m_members.setNumber(u"SLCMS07", double(amounts.monthly));
   m_members.setText(u"SLCMS11", registered);
-  m_members.setText(u"SLCMS22", registered);
   m_members.setNumber(u"SLCMS13", 0);
-  m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
   m_members.setText(u"SLCMS31", start.left(7));
   m_members.setText(u"SLCMS32", advanceMonths(start.left(7), xToInt(cell(cells, 13).mid(2, 2)), Today));
-  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 11)));
-  m_members.setText(u"SLCMS43", cell(cells, 12));
-  m_members.setText(u"SLCMS45", cell(cells, 6));
+  m_members.setText(u"SLCMS42", typed.bank);
+  m_members.setText(u"SLCMS43", typed.account);
+  m_members.setText(u"SLCMS45", typed.birth);
   finishRow(m_members);
 
   if (!m_host.seek(key)) {

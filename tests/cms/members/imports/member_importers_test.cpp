@@ -441,6 +441,29 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
   EXPECT_EQ(import(replacing, "init"), u"NN");
   EXPECT_EQ(members({"SLCMS02", "SLCMS03"}), QStringList({"+4|00000000555|한결", "+5|00000000777|새솔"}));
   EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01"}), QStringList({"+4|한결", "+2|다른고객", "+5|새솔"}));
+
+  // The bank approved member 4: a new account in full-width digits plans
+  // the change request with the digits the bank takes; while a request is
+  // under way at the bank the account cannot change, and the row is refused.
+  const auto setMember4 = [](const char* state, const char* latest) {
+    dbf::Table table;
+    xOpenSLCMS(dataFolder(), table, false, false);
+    ASSERT_TRUE(table.seek(xPadLeft(u"4"_s, 10)));
+    table.lockRecord();
+    table.setText(u"SLCMS21", QString::fromLatin1(state));
+    table.setText(u"SLCMS24", QString::fromLatin1(latest));
+    table.commit();
+    table.unlockRecord();
+  };
+  const QList<QStringList> changed = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','１２３－９','0012']]"));
+  setMember4("11", "");
+  EXPECT_EQ(import(changed, "over"), u"N");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS43"}).value(0), u"+4|U1|123-9");
+  setMember4("11", "13");
+  EXPECT_EQ(import(grid, "over"), u"X");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS22", "SLCMS43"}), QStringList({"+4|11|2024.01.05|123-9", "+5|N1|2024.01.05|456"}));
 }
 
 TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {
