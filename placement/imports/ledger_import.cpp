@@ -249,7 +249,10 @@ LedgerImport importForCaptions(const LedgerImport& import, const QStringList& ca
     byCaptions.columns.append({field, treatment});
   }
   byCaptions.ownExport = true;
-  byCaptions.writtenFields = fieldsImportWrites(import);
+  // What the sheet brings no column for, a record the replaced table held
+  // keeps in mode "init", as mode "over" keeps it.
+  for (const ImportColumn& column : byCaptions.columns)
+    if (column.treatment != ImportTreatment::Ignored) byCaptions.writtenFields.insert(column.field);
   return hasCode ? byCaptions : import;
 }
 

@@ -66,10 +66,10 @@ struct LedgerImport {
   // blanks and loses the blank the export put before "=" (unguardFormula),
   // and a blank number stays blank.
   bool ownExport = false;
-  // The fields the ledger's import writes (its columns and export-only
-  // columns), whichever of them the sheet brings: in mode "init" a record
-  // the replaced table held keeps every other field. Empty: those of
-  // columns and exportOnlyColumns.
+  // The fields the ledger's import writes: in mode "init" a record the
+  // replaced table held keeps every other field. Empty: those of columns
+  // and exportOnlyColumns (a sheet from elsewhere, whichever of them it
+  // brings); for the own export, the columns it brings.
   QSet<QString> writtenFields = {};
 };
 

@@ -42,6 +42,25 @@ TEST_F(LedgerRoundTripTest, EachLedgersExportComesBackUnchanged) {
   }
 }
 
+// Mode "init" from the own export with a column left out keeps, of each
+// record, what that column would have brought, as mode "over" keeps it.
+TEST_F(LedgerRoundTripTest, AnExportWithAColumnLeftOutReplacesTheLedgerKeepingThatField) {
+  const struct {
+    const char* file;
+    TableOpener open;
+    const LedgerImport& import;
+  } cases[] = {{"ILY.DBF", xOpenILY, offerImport()}, {"ILM.DBF", xOpenILM, seekerImport()},
+               {"ILS.DBF", xOpenILS, placementImport()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeRoundTripRows(c.open, dataFolder(), c.import, {QStringLiteral("3"), QStringLiteral("12")});
+    const std::string before = dumpedRows(peerDump(c.file)["rows"].toArray());
+    EXPECT_EQ(exportAndImportBack(c.open, dataFolder(), c.import, dataFolder(), QStringLiteral("init"), 2),
+              QStringLiteral("NN"));
+    EXPECT_EQ(dumpedRows(peerDump(c.file)["rows"].toArray()), before);
+  }
+}
+
 // A sheet captioned otherwise keeps the import's own column order; one
 // captioned with the export's captions is read by them, in any order and
 // with columns left out.
