@@ -1,5 +1,7 @@
 #include "foundation/journal/request_journal.h"
 
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/journal_check.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
@@ -13,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,20 +42,32 @@ JournalPointHook g_pointHook = nullptr;
 
 QChar stateCode(RequestState state) {
   switch (state) {
+    case RequestState::Opened: return u'O';
     case RequestState::Sending: return u'S';
     case RequestState::Answered: return u'A';
+    case RequestState::Finishing: return u'F';
     case RequestState::Closed: return u'C';
     case RequestState::Apart: return u'X';
   }
   return u'S';
 }
 
+// A row whose state cannot be read is taken as Sending: it may have gone out.
 RequestState stateOf(QStringView code) {
+  if (code == u"O") return RequestState::Opened;
   if (code == u"A") return RequestState::Answered;
+  if (code == u"F") return RequestState::Finishing;
   if (code == u"C") return RequestState::Closed;
   if (code == u"X") return RequestState::Apart;
-  return RequestState::Sending;  // a row whose state cannot be read is taken as open
+  return RequestState::Sending;
 }
+
+// The states of rows not closed, as the tag RQ06 finds them.
+const QList<RequestState> kOpenStates = {RequestState::Opened, RequestState::Sending, RequestState::Answered,
+                                         RequestState::Finishing, RequestState::Apart};
+
+// The services whose rows the journal holds.
+const QStringList kServices = {u"CARD"_s, u"CASH"_s, u"ETAX"_s, u"VIRT"_s, u"BANK"_s};
 
 QString padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
@@ -83,6 +99,7 @@ JournalEntry entryAt(const dbf::Table& table) {
   entry.state = stateOf(trimmed(table, u"RQ06"));
   entry.answer = trimmed(table, u"RQ07");
   entry.note = trimmed(table, u"RQ08");
+  entry.opened = trimmed(table, u"RQ09");
   entry.row = table.recNo();
   return entry;
 }
@@ -97,6 +114,24 @@ quint32 documentHash(const QString& service, const QString& document) {
   return hash;
 }
 
+// The plan an addition keeps in the row's note before its write:
+// "+<place>:<total before>><total after>".
+QString planNote(const QString& place, qint64 before, qint64 after) {
+  return u'+' + place + u':' + QString::number(before) + u'>' + QString::number(after);
+}
+
+std::optional<std::pair<qint64, qint64>> planOf(const QString& note, const QString& place) {
+  const QString prefix = u'+' + place + u':';
+  const qsizetype at = note.indexOf(prefix);
+  if (at < 0) return std::nullopt;
+  const QStringList totals = note.mid(at + prefix.size()).section(u' ', 0, 0).split(u'>');
+  bool beforeOk = false, afterOk = false;
+  const qint64 before = totals.value(0).toLongLong(&beforeOk);
+  const qint64 after = totals.value(1).toLongLong(&afterOk);
+  if (totals.size() != 2 || !beforeOk || !afterOk) return std::nullopt;
+  return std::pair{before, after};
+}
+
 }  // namespace
 
 void setJournalPointHook(JournalPointHook hook) { g_pointHook = hook; }
@@ -107,9 +142,41 @@ void reachJournalPoint(const QString& point) {
 
 QString heldElsewhereNote() { return u"다른 PC에서 처리 중이라 건너뜀"_s; }
 
-RequestJournal::RequestJournal(const QString& dataFolder) : m_dataFolder(dataFolder) {
+QString journalFingerprint(const JournalEntry& entry) {
+  const QString identity = QStringList{QString::number(entry.row), entry.request.service, entry.request.document,
+                                       entry.request.kind, entry.request.key, entry.opened}
+                               .join(u'|');
+  quint32 hash = 2166136261u;
+  for (const char byte : identity.toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  return QString::number(hash, 36).toUpper().rightJustified(7, u'0');
+}
+
+QString journalRowMark(const JournalEntry& entry) { return u'#' + journalFingerprint(entry).right(4); }
+
+RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataFolder(dataFolder) {
+  if (check == Check::Documents) {
+    const JournalCheck checked = checkJournalAgainstDocuments(m_dataFolder);
+    if (!checked.ok()) throwJournalMismatch(checked);
+  }
   dbf::Table table;
   openJournal(m_dataFolder, table);
+}
+
+qint64 RequestJournal::rowCount() {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  return table.recordCount();
+}
+
+std::optional<JournalEntry> RequestJournal::at(qint64 row) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  if (row < 1 || row > table.recordCount()) return std::nullopt;
+  table.go(row);
+  return entryAt(table);
 }
 
 std::optional<JournalEntry> RequestJournal::last(const QString& service, const QString& document) {
@@ -130,20 +197,28 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
 QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ06"));
   QList<JournalEntry> open;
   QList<JournalEntry> apart;
-  table.setOrder(0);
-  table.goTop();
-  table.walk([&] {
-    if (trimmed(table, u"RQ01") != service) return true;
-    JournalEntry entry = entryAt(table);
-    if (entry.state == RequestState::Apart)
-      apart.append(entry);
-    else if (!entry.isSettled())
-      open.append(entry);
-    return true;
-  });
+  for (const RequestState state : kOpenStates) {
+    const QString key = padded(service, kServiceWidth) + stateCode(state);
+    if (!table.seek(key)) continue;
+    table.walk([&] {
+      if (trimmed(table, u"RQ01") != service || stateOf(trimmed(table, u"RQ06")) != state) return false;
+      (state == RequestState::Apart ? apart : open).append(entryAt(table));
+      return true;
+    });
+  }
+  const auto byRow = [](const JournalEntry& a, const JournalEntry& b) { return a.row < b.row; };
+  std::sort(open.begin(), open.end(), byRow);
+  std::sort(apart.begin(), apart.end(), byRow);
   return open + apart;
+}
+
+QList<JournalEntry> RequestJournal::unsettled() {
+  QList<JournalEntry> all;
+  for (const QString& service : kServices) all += unsettled(service);
+  return all;
 }
 
 JournalEntry RequestJournal::open(const JournalRequest& request) {
@@ -151,19 +226,21 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
   dbf::Table table;
   openJournal(m_dataFolder, table);
+  const QString opened = now();
   table.append();
   table.setText(u"RQ01", request.service);
   table.setText(u"RQ02", request.document);
   table.setText(u"RQ03", request.kind);
   table.setText(u"RQ04", request.key);
   table.setNumber(u"RQ05", double(request.amount));
-  table.setText(u"RQ06", QString(stateCode(RequestState::Sending)));
-  table.setText(u"RQ09", now());
-  table.setText(u"RQ10", now());
+  table.setText(u"RQ06", QString(stateCode(RequestState::Opened)));
+  table.setText(u"RQ09", opened);
+  table.setText(u"RQ10", opened);
   table.setText(u"RQ11", writer());
   table.unlockRecord();
   table.commit();
-  JournalEntry entry{request, RequestState::Sending, {}, {}, table.recNo()};
+  JournalEntry entry{request, RequestState::Opened, {}, {}, opened, table.recNo()};
+  sealJournal(m_dataFolder, entry.row, journalFingerprint(entry));
   reached(entry, "row");
   return entry;
 }
@@ -185,21 +262,97 @@ void RequestJournal::write(JournalEntry& entry, RequestState state, const QStrin
   entry.note = note;
 }
 
+bool RequestJournal::sending(JournalEntry& entry) {
+  const QString mark = journalRowMark(entry);
+  QString found;
+  if (swapDocumentMark(m_dataFolder, entry.request.document, QString(), mark, &found) == MarkSwap::Other &&
+      found != mark) {
+    for (const JournalEntry& open : unsettled())
+      if (journalRowMark(open) == found) {
+        closeUnsent(entry, u"다른 요청이 진행 중이라 보내지 않음 ("_s + open.request.service + u' ' + open.request.kind + u')');
+        return false;
+      }
+    throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +
+                           u")가 요청 기록(SLREQ.DBF)에 없음"_s}});
+  }
+  reached(entry, "marked");
+  write(entry, RequestState::Sending, entry.answer, {});
+  return true;
+}
+
+void RequestJournal::unmark(const JournalEntry& entry) {
+  // A document that carries no mark, or another's, is left as it is.
+  swapDocumentMark(m_dataFolder, entry.request.document, journalRowMark(entry), QString());
+}
+
 void RequestJournal::answer(JournalEntry& entry, const QString& answer) {
   write(entry, RequestState::Answered, answer, {});
   reached(entry, "answer");
 }
 
-void RequestJournal::close(JournalEntry& entry, const QString& outcome) {
-  write(entry, RequestState::Closed, entry.answer.isEmpty() ? outcome : entry.answer, outcome);
+void RequestJournal::book(JournalEntry& entry, const QList<BookingPlace>& places, const QString& outcome) {
+  if (entry.state != RequestState::Finishing) write(entry, RequestState::Finishing, entry.answer, entry.note);
+  for (const BookingPlace& place : places) {
+    if (!place.holds()) place.write();
+    reached(entry, place.name.toLatin1().constData());
+  }
+  reached(entry, "booked");
+  unmark(entry);
+  // A plan an addition kept stays with the closed row: it tells that the
+  // addition was made.
+  const qsizetype plan = entry.note.indexOf(u'+');
+  write(entry, RequestState::Closed, entry.answer, plan < 0 ? outcome : outcome + u' ' + entry.note.mid(plan));
+}
+
+void RequestJournal::beginBooking(JournalEntry& entry) {
+  if (entry.state != RequestState::Finishing) write(entry, RequestState::Finishing, entry.answer, entry.note);
+}
+
+void RequestJournal::closeUnsent(JournalEntry& entry, const QString& note) {
+  // The document's mark goes under Finishing: a run stopped between the two
+  // finds a row that may have lost its mark.
+  if (entry.state != RequestState::Opened && entry.state != RequestState::Finishing)
+    write(entry, RequestState::Finishing, entry.answer, entry.note);
+  unmark(entry);
+  write(entry, RequestState::Closed, entry.answer, note);
+}
+
+void RequestJournal::settleByHand(JournalEntry& entry, bool done, const QString& who) {
+  const QString decision = (done ? u"처리됨"_s : u"처리안됨"_s);
+  write(entry, RequestState::Finishing, entry.answer.isEmpty() ? u"수동:"_s + decision : entry.answer, entry.note);
+  unmark(entry);
+  write(entry, RequestState::Closed, entry.answer,
+        u"수동정리 "_s + decision + u" - "_s + who + u' ' + QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s));
 }
 
 void RequestJournal::leaveOpen(JournalEntry& entry, const QString& note) {
-  write(entry, RequestState::Sending, entry.answer, note);
+  write(entry, entry.state == RequestState::Opened ? RequestState::Sending : entry.state, entry.answer, note);
 }
 
 void RequestJournal::setApart(JournalEntry& entry, const QString& reason) {
   write(entry, RequestState::Apart, entry.answer, reason);
+}
+
+BookingPlace RequestJournal::addition(JournalEntry& entry, const QString& name, qint64 amount,
+                                      std::function<std::optional<qint64>()> read,
+                                      std::function<void(qint64 total)> write) {
+  // Holds when there is no total to change, or when the plan kept in the
+  // row is there and the total has left the value it was planned from.
+  const auto holds = [&entry, name, amount, read] {
+    if (amount == 0) return true;
+    const std::optional<qint64> total = read();
+    if (!total) return true;
+    const auto plan = planOf(entry.note, name);
+    return plan && *total != plan->first;
+  };
+  const auto writeTotal = [this, &entry, name, amount, read, write] {
+    const qint64 before = *read();
+    const auto plan = planOf(entry.note, name);
+    const qint64 after = plan && plan->first == before ? plan->second : before + amount;
+    this->write(entry, entry.state, entry.answer, planNote(name, before, after));
+    write(after);
+  };
+  return {name, holds, writeTotal};
 }
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/journal/booking_place.h"
+
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -13,29 +15,38 @@
 // The rule every run keeps with it:
 //  1. take the document's lock (DocumentLock); a document locked elsewhere
 //     is skipped and the run says so;
-//  2. look at the document's last row: a row not closed (Sending, Answered,
-//     Apart) means nothing new is sent for the document;
-//  3. open() the row (committed, state Sending) before the message leaves;
-//  4. answer() with what the service said before the book changes;
-//  5. change the book, then close() the row.
-// At its start every run settles the rows of its service left Sending (by
-// asking the service what it holds under the row's key) or Answered (by
-// booking the answer kept in the row); where the service cannot be asked
-// the row is setApart() with its reason, for the office to decide.
+//  2. look at the document's last row: a row not closed means nothing new
+//     is sent for the document;
+//  3. open() the row (committed, Opened), then sending() just before the
+//     message leaves (the document takes the request's mark, the row turns
+//     Sending);
+//  4. answer() with what the service said, as its answer table reads it,
+//     before the book changes;
+//  5. book() the answer: every place the booking writes, each only when it
+//     does not hold the booking yet, and the row closes after the last.
+// At its start every run settles every row of its service left open,
+// whatever its kind: an Opened row never went out; a Sending row is settled
+// by asking the service what it holds under the row's key; an Answered or
+// Finishing row is booked from the answer it keeps. Where the service
+// cannot be asked the row stays open, named, or is setApart() with its
+// reason, for the office to settle by hand.
 //
 // The table is created on first use. Engine and I/O failures throw
 // Failure. Not thread-safe: one object belongs to one thread.
 
 enum class RequestState {
-  Sending,   // the request may have gone out; its answer is not known
-  Answered,  // the answer is kept in the row; the book may lag behind it
-  Closed,    // answered and booked, or known never to have been acted on
-  Apart,     // its outcome cannot be learnt: set apart for the office
+  Opened,     // written; the message has not left
+  Sending,    // the message may have gone out; its answer is not known
+  Answered,   // the answer is kept in the row; the booking has not begun
+  Finishing,  // the booking is under way: its places are written, the
+              // document last, then the document's mark goes
+  Closed,     // booked, or known never to have gone out
+  Apart,      // its outcome cannot be learnt: set apart for the office
 };
 
 struct JournalRequest {
   QString service;   // "CARD", "CASH", "ETAX", "BANK" ...
-  QString document;  // the document the request is about, e.g. "202405|P1|000001"
+  QString document;  // the document the request is about, e.g. "SLEC|1000-00001"
   QString kind;      // "charge", "cancel", "register" ...
   QString key;       // the key or sequence the request goes out under
   qint64 amount = 0;
@@ -43,51 +54,109 @@ struct JournalRequest {
 
 struct JournalEntry {
   JournalRequest request;
-  RequestState state = RequestState::Sending;
+  RequestState state = RequestState::Opened;
   QString answer;  // what the service answered, as the run keeps it
   QString note;    // why the row stays open or was set apart
+  QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
 
   bool isSettled() const { return state == RequestState::Closed; }
+  // Whether the book may show the answer in part: the booking has begun.
+  bool isBooking() const { return state == RequestState::Finishing; }
+  // The day the row was written, "yyyy.MM.dd": a booking done again on a
+  // later day writes the dates the first one wrote.
+  QString openedDay() const { return opened.left(10); }
 };
 
 class RequestJournal {
  public:
-  explicit RequestJournal(const QString& dataFolder);
+  // Check::Documents holds the journal against the documents first
+  // (journal_check.h) and throws Failure(Corruption) naming what does not
+  // agree: every money run opens it so. Check::None opens it as it is (the
+  // screen that settles requests by hand, the check itself).
+  enum class Check { Documents, None };
+  explicit RequestJournal(const QString& dataFolder, Check check = Check::Documents);
   RequestJournal(const RequestJournal&) = delete;
   RequestJournal& operator=(const RequestJournal&) = delete;
 
   // The last row of the document at the service, or none.
   std::optional<JournalEntry> last(const QString& service, const QString& document);
-  // Every row of the service not closed, Sending and Answered first (in
-  // the order they were opened), then those set apart.
+  // Every row of the service not closed, in the order they were written,
+  // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
+  // The same over every service.
+  QList<JournalEntry> unsettled();
 
-  // Writes the row of request as Sending and commits it. REQUIRES: the
+  // The number of rows, and the row numbered row (none past the end).
+  qint64 rowCount();
+  std::optional<JournalEntry> at(qint64 row);
+
+  // Writes the row of request (Opened) and commits it. REQUIRES: the
   // document's lock is held.
   JournalEntry open(const JournalRequest& request);
+  // The message leaves now: the document takes the request's mark
+  // (document_marks.h) and the row turns Sending. False, with the row
+  // closed as never sent, when the document carries the mark of another
+  // request still open (of another service): the caller sends nothing and
+  // names it. A document carrying a mark no open row stands for stops the
+  // run: Failure(Corruption) naming it.
+  [[nodiscard]] bool sending(JournalEntry& entry);
   // Keeps the service's answer in the row (Answered).
   void answer(JournalEntry& entry, const QString& answer);
-  // Closes the row with its outcome (what the book now shows).
-  void close(JournalEntry& entry, const QString& outcome);
-  // Leaves the row Sending with a note saying why (the answer could not be
+  // Books the answer kept in the row: the row turns Finishing, then every
+  // place that does not hold the booking is written, in order (the stop
+  // point "<service>.<kind>.<place>" after each, "booked" after the last),
+  // and the row closes with outcome. A booking cut anywhere is completed by
+  // calling book() again with the same places. REQUIRES: Answered or
+  // Finishing.
+  void book(JournalEntry& entry, const QList<BookingPlace>& places, const QString& outcome);
+  // Turns the row Finishing before a booking that writes many documents at
+  // once (a day's file of members) ahead of book(). REQUIRES: Answered.
+  void beginBooking(JournalEntry& entry);
+  // Closes a row whose message never went out (Opened, or nothing left
+  // this PC), with the reason; the document's mark goes first.
+  void closeUnsent(JournalEntry& entry, const QString& note);
+  // Settles a row by hand, as a person with the right decides: closed with
+  // who decided, when and what ("처리됨" done at the service, "처리안됨"
+  // not), its document's mark taken off. What the decision means for the
+  // book is the person's to write.
+  void settleByHand(JournalEntry& entry, bool done, const QString& who);
+  // Leaves the row open with a note saying why (the answer could not be
   // read, the service could not be asked).
   void leaveOpen(JournalEntry& entry, const QString& note);
   // Sets the row apart with its reason: its document is sent nothing more
   // until the office decides.
   void setApart(JournalEntry& entry, const QString& reason);
 
+  // A place that adds amount to a running total beside which no key can be
+  // kept (a member's total paid). Before its write the row keeps the total
+  // before and after it, so a booking done again writes the total only
+  // while the place still shows the total before. read gives the total now
+  // (none: no such total, nothing to write).
+  BookingPlace addition(JournalEntry& entry, const QString& name, qint64 amount,
+                        std::function<std::optional<qint64>()> read, std::function<void(qint64 total)> write);
+
   // Marks a point of a request's life the journal does not write itself
-  // ("sent": the message went out; "booked": the book changed).
+  // ("sent": the message went out). The journal marks "row" (written),
+  // "marked" (the document carries the mark), "answer", each place of a
+  // booking and "booked".
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
 
  private:
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
+  // Takes the document's mark off (when it carries entry's).
+  void unmark(const JournalEntry& entry);
 
   QString m_dataFolder;
 };
+
+// The mark the document of entry carries while its request is in flight
+// ("#" and four letters or digits, from the row's number and identity), and
+// the fingerprint the journal's seal keeps of a row.
+QString journalRowMark(const JournalEntry& entry);
+QString journalFingerprint(const JournalEntry& entry);
 
 // The lock of one document of a service, taken without waiting, held until
 // the object goes (or the process ends). It excludes other processes and
@@ -113,9 +182,8 @@ QString heldElsewhereNote();
 
 // Points a test build can stop the process at: the journal calls the hook
 // with "<service>.<kind>.<step>" after each step of a request ("row",
-// "sent", "answer", "booked"; a booking that writes two tables marks the
-// step between them, e.g. "VIRT.issue.member"). No hook is installed in the
-// programs.
+// "sent", "answer", each place of its booking, "booked"). No hook is
+// installed in the programs.
 using JournalPointHook = void (*)(const QString& point);
 void setJournalPointHook(JournalPointHook hook);
 // Calls the hook with point, for a run that writes no journal row but must

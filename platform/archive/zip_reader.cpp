@@ -158,6 +158,26 @@ ReadOutcome readEntry(zip_t* zip, zip_uint64_t index, const QByteArray& password
   }
 }
 
+bool isTraditionallyEncrypted(zip_t* zip, zip_uint64_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  return zip_stat_index(zip, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+         stat.encryption_method == ZIP_EM_TRAD_PKWARE;
+}
+
+// The traditional encryption checks a password by one byte only, so one
+// wrong password in 256 opens an entry and then reads as damage. Another
+// entry's check refusing it tells a wrong password from a damaged entry.
+bool anEntryRefusesThePassword(zip_t* zip, const QByteArray& password) {
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    if (!isTraditionallyEncrypted(zip, i)) continue;
+    EntryHandle file(zip_fopen_index_encrypted(zip, i, 0, password.constData()));
+    if (!file && zip_error_code_zip(zip_get_error(zip)) == ZIP_ER_WRONGPASSWD) return true;
+  }
+  return false;
+}
+
 ReadResult readAll(const QString& archive, const QString& password, EntrySink& sink, const ExtractOptions& options,
                    const Progress& progress) {
   ZipHandle zip = openArchive(archive);
@@ -176,7 +196,10 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
     if (!isFolder(name) && (!options.takes || options.takes(name))) {
       if (options.stopped && options.stopped()) return stopped(ReadOutcome::Stopped, files, name);
       sink.begin(name);
-      const ReadOutcome outcome = readEntry(zip.get(), i, secret, sink, budget);
+      ReadOutcome outcome = readEntry(zip.get(), i, secret, sink, budget);
+      if (outcome == ReadOutcome::Damaged && !secret.isEmpty() && isTraditionallyEncrypted(zip.get(), i) &&
+          anEntryRefusesThePassword(zip.get(), secret))
+        outcome = ReadOutcome::WrongPassword;
       if (outcome != ReadOutcome::Complete) return stopped(outcome, files, name);
       sink.end();
       ++files;

@@ -15,6 +15,7 @@
 #include "companies/attachments/record_picture_window.h"
 #include "foundation/audit/event_viewer.h"
 #include "office/backup/backup_dialog.h"
+#include "foundation/journal/request_screen.h"
 #include "office/backup/backup_restore_dialog.h"
 #include "companies/company/company_screen.h"
 #include "office/counsellors/counsellor_screen.h"
@@ -465,6 +466,7 @@ QList<DialogEntry> buildDialogEntries() {
          return server.exec();
        }},
       {QStringLiteral("TFormSLSystem"), runSystemCheck},
+      ownedDialog<TFormSLRequests>("TFormSLRequests"),
       ownedDialog<TFormSLBackDisk>("TFormSLBackDisk"),
       ownedDialog<TFormSLBackHard>("TFormSLBackHard"),
   };

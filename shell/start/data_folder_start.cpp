@@ -10,6 +10,7 @@
 #include "tax/invoices/tax_invoice_tables.h"
 #include "cms/members/records/cms_member_tables.h"
 #include "cms/billing/billing_tables.h"
+#include "cms/billing/manual_bookings.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/settings/program_folder.h"
@@ -28,6 +29,7 @@ void prepareDataFolderAtStart() {
   registerCashReceiptTables();
   registerOrganiserTables();
   installOrganiserFamilyPurge();
+  registerManualBookings();
   runShowingFailure([] {
     // The program folder named in the environment may not be there yet at
     // the first start: it is made, so that the data folder, which is the

@@ -90,6 +90,7 @@ QList<MainMenu> buildMenuTree() {
         item("MenuPassword", QStringLiteral("사용자 등록 (ID/&Password)")),
         item("MenuServer", QStringLiteral("서버지정 (&Server)")),
         item("MenuSystem", QStringLiteral("시스템 점검/모든자료삭제 (Sys&tem)")),
+        item("MenuRequests", QStringLiteral("송신 요청 정리 (Re&quests)")),
         item("MenuDelete", QStringLiteral("모든자료삭제  (D&elete)")), kSeparator,
         item("MenuBackDiskette", QStringLiteral("자료를 외부로 압축보관(백업)하기 (&Backup)")),
         item("MenuBackHard", QStringLiteral("압축보관자료를 가져와서 복구하기 (&Restore)")), kSeparator,
@@ -157,6 +158,8 @@ QList<MainCommand> buildCommands() {
       modal("MenuPassword", "TFormSLPass21", sup),
       modal("MenuServer", "TFormSLServer", sup, AfterCommand::ReloadOnOk),
       modal("MenuSystem", "TFormSLSystem", sup, AfterCommand::Reload),
+      // Anyone may look; settling needs the administrator right.
+      modal("MenuRequests", "TFormSLRequests"),
       modal("MenuBackDiskette", "TFormSLBackDisk", sup, AfterCommand::Reload),
       // The restore itself takes away the index of every table it replaced.
       modal("MenuBackHard", "TFormSLBackHard", sup, AfterCommand::Reload),

@@ -142,9 +142,7 @@ qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApproval
 QString CashReceiptApprovalLink::newStamp() { return nowStamp(); }
 
 bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) {
-  m_lastDelivery = code == vendor::kCashApprovalSent             ? Delivery::Answered
-                   : code == vendor::kCashApprovalMessageError ? Delivery::NotSent
-                                                               : Delivery::Unknown;
+  m_lastAnswer = {code, code == vendor::kCashApprovalSent ? field(reply, 29, 4) : QString(), false};
   if (code != vendor::kCashApprovalSent) {
     approvalNo.clear();
     message = failureText(code);
@@ -190,7 +188,7 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
                                    QString& message) {
   if (args.idNo.isEmpty() || !m_refusal.isEmpty()) {
-    m_lastDelivery = Delivery::NotSent;
+    m_lastAnswer = {0, {}, true};
     approvalNo.clear();
     message = m_refusal.isEmpty() ? kNoIdNumberMessage : m_refusal;
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tax/cash_receipts/cash_answers.h"
+
 #include <QString>
 
 #include <memory>
@@ -93,13 +95,9 @@ class CashReceiptApprovalLink {
   // A request stamp of now, "YYYYMMDDHHMMSS".
   static QString newStamp();
 
-  // What became of the last request: never sent (no digit in the number,
-  // settings refused, the message could not be made), answered by the
-  // service (accepted or refused), or not known (no answer in time, the
-  // connection broke, or the service cancelled it automatically: it may
-  // have acted, and only a network cancel of its stamp settles it).
-  enum class Delivery { NotSent, Answered, Unknown };
-  Delivery lastDelivery() const { return m_lastDelivery; }
+  // What the library said of the last request (its return code and
+  // result code), or that it was never sent: cash_answers.h reads it.
+  const CashWireAnswer& lastAnswer() const { return m_lastAnswer; }
 
  private:
   void prepare(const QString& merchantNo, bool forRegistration);
@@ -112,5 +110,5 @@ class CashReceiptApprovalLink {
   int m_port = 5500;
   QString m_refusal;  // why the settings are not used; empty when they are
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
-  Delivery m_lastDelivery = Delivery::NotSent;
+  CashWireAnswer m_lastAnswer{0, {}, true};
 };

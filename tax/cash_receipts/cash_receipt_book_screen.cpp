@@ -1,8 +1,10 @@
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
+#include "foundation/journal/booking_place.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
@@ -180,6 +182,11 @@ void TFormSLECash::deleteReceipt() {
       xShowMsg(kNothingToDeleteMessage);
       return;
     }
+    if (const QString inFlight = inFlightRefusal(xDataPath(), QStringLiteral("SLEC|") + table().text(u"SLEC18").trimmed());
+        !inFlight.isEmpty()) {
+      xShowMsg(inFlight);
+      return;
+    }
     if (!xAsk(kDeleteQuestion)) return;
     if (deleteCashReceipt(table(), *m_events)) leaveDeletedRow();
   });
@@ -197,24 +204,24 @@ void TFormSLECash::cancelReceipt() {
     if (reasonDialog.exec() != QDialog::Accepted) return;
     const QString reason = reasonDialog.Reason;
     const QString document = cashReceiptDocument(table().text(u"SLEC18"));
-    dbf::Table book;
-    xOpenSLECASH(xDataPath(), book, true, false);
-    book.setOrder(book.orderOf(u"SLEC18"));
-    const CashBook write = [&](const QString& of, bool cancel, const CashAnswer& answer) {
-      writeCashReceiptAnswer(book, of, cancel, reason, answer);
+    const auto places = [&](const QString& of, bool cancel, const CashAnswer& answer) {
+      return cashReceiptBookPlaces(xDataPath(), of, cancel, of == document ? reason : kSendRunReason, answer);
     };
     CashReceiptApprovalLink link;
     CashReceiptRequests requests(xDataPath(), link);
-    // An earlier cancel of this receipt whose answer was lost is settled
-    // first; the receipt may then be cancelled already.
-    QStringList said = requests.settle(document, write, CashReceiptRequests::Kinds::Cancels);
+    // The book's requests earlier runs left open are settled first: an
+    // earlier cancel of this receipt may have been made.
+    QStringList said = requests.settle(cashReceiptDocument(QString()), places);
+    dbf::Table book;
+    xOpenSLECASH(xDataPath(), book, true, false);
+    book.setOrder(book.orderOf(u"SLEC18"));
     if (book.seek(xPadRight(table().text(u"SLEC18").trimmed(), 10)) &&
         cashReceiptCancellable(book.text(u"SLEC10"))) {
       const CashAnswer answer =
           requests.send({document, true, book.text(u"SLEC04"), book.text(u"SLEC03"), qint64(book.number(u"SLEC06")),
                          qint64(book.number(u"SLEC07")), book.text(u"SLEC05").trimmed(), book.text(u"SLEC01"), reason},
-                        write);
-      if (answer.result != CashAnswer::Result::Accepted && answer.result != CashAnswer::Result::Refused)
+                        places);
+      if (answer.result != CashAnswer::Result::Accepted)
         said.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
     }
     table().cancel();  // read the row again as the cancel left it

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_entry_dialog.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/routines/amount_limits.h"
@@ -277,6 +278,13 @@ bool TFormSLECashData::saveNew(const CashReceiptEntry& entry) {
 }
 
 bool TFormSLECashData::saveChange(const CashReceiptEntry& entry) {
+  // A receipt a request is out for keeps what the request carries.
+  if (const QString inFlight = inFlightRefusal(
+          xDataPath(), QStringLiteral("SLEC|") + DataSet->text(u"SLEC18").trimmed());
+      !inFlight.isEmpty()) {
+    xShowMsg(inFlight);
+    return false;
+  }
   if (saveCashReceiptChange(*DataSet, entry)) return true;
   xShowMsg(kDuplicateMessage);
   focusNumber();

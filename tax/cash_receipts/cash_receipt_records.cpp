@@ -155,7 +155,7 @@ void writeCashReceiptCancel(dbf::Table& book, bool accepted, const QString& reas
   RowLock lock(book);
   if (accepted) {
     book.setText(u"SLEC10", cash_receipt::kCancelled);
-    book.setText(u"SLEC13", message);
+    book.setText(u"SLEC13", message);  // a booking's own write: the mark goes with it
     book.setText(u"SLEC21", stamp.mid(0, 4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2));
     book.setText(u"SLEC22", approvalNo);
     book.setText(u"SLEC23", reason);

@@ -2,6 +2,7 @@
 
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
+#include "tax/cash_receipts/cash_answers.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 
@@ -34,12 +35,21 @@ QString requestKey(const QString& stamp, const CashRequest& request) {
 
 QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
 
-QString keptAnswer(const CashAnswer& answer) {
-  return answer.result == CashAnswer::Result::Accepted ? QStringList{kAcceptedMark, answer.approvalNo, answer.message}.join(u'|')
-                                                       : kRefusedMark + u'|' + answer.message;
+const QString kUndoneMark = u"undone"_s;
+
+}  // namespace
+
+QString keepCashAnswer(const CashAnswer& answer) {
+  switch (answer.result) {
+    case CashAnswer::Result::Accepted: return QStringList{kAcceptedMark, answer.approvalNo, answer.message}.join(u'|');
+    case CashAnswer::Result::Undone: return kUndoneMark + u'|' + answer.approvalNo;
+    default: return kRefusedMark + u'|' + answer.message;
+  }
 }
 
-CashAnswer answerKept(const JournalEntry& entry) {
+namespace {
+
+CashAnswer keptAnswerOf(const JournalEntry& entry) {
   const QStringList parts = entry.answer.split(u'|');
   CashAnswer answer;
   answer.stamp = stampOf(entry);
@@ -47,6 +57,9 @@ CashAnswer answerKept(const JournalEntry& entry) {
     answer.result = CashAnswer::Result::Accepted;
     answer.approvalNo = parts.value(1);
     answer.message = parts.mid(2).join(u'|');
+  } else if (parts.value(0) == kUndoneMark) {
+    answer.result = CashAnswer::Result::Undone;
+    answer.approvalNo = parts.value(1);
   } else {
     answer.message = parts.mid(1).join(u'|');
   }
@@ -63,6 +76,8 @@ QString documentName(const QString& document) {
 }
 
 }  // namespace
+
+CashAnswer cashAnswerKept(const JournalEntry& entry) { return keptAnswerOf(entry); }
 
 CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link)
     : m_dataFolder(dataFolder), m_link(link), m_journal(new RequestJournal(dataFolder)) {}
@@ -95,24 +110,30 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
   return {};
 }
 
-QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book, Kinds kinds) {
+QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
   QStringList lines;
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
-    if (!listed.request.document.startsWith(prefix)) continue;
-    if (kinds == Kinds::Cancels && listed.request.kind != kCancelKind) continue;
     const QString& document = listed.request.document;
+    if (!document.startsWith(prefix)) {
+      // Another run's document (the batch's bills, the book's receipts):
+      // named, and settled by that run.
+      lines.append(line(document, u"다른 작업의 요청이 확정되지 않음 - 그 작업에서 정리"_s));
+      continue;
+    }
     DocumentLock lock(m_dataFolder, cashService(), document);
     if (!lock.isHeld()) {
       lines.append(line(document, heldElsewhereNote()));
       continue;
     }
     std::optional<JournalEntry> entry = m_journal->last(cashService(), document);
-    if (!entry || entry->isSettled()) continue;
+    if (!entry || entry->row != listed.row || entry->isSettled()) continue;
     if (entry->state == RequestState::Apart) {
       lines.append(line(document, u"따로 둔 요청 ("_s + entry->note + u')'));
       continue;
     }
+    const bool opened = entry->state == RequestState::Opened;
     const CashAnswer answer = settleEntry(*entry, book);
+    if (opened) continue;  // it never went out: nothing to tell
     lines.append(line(document, answer.result == CashAnswer::Result::Unsettled
                                     ? describe(answer)
                                     : u"이전 실행의 요청 확인: "_s + describe(answer)));
@@ -120,31 +141,38 @@ QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& b
   return lines;
 }
 
+void CashReceiptRequests::book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer) {
+  m_journal->book(entry, book(entry.request.document, entry.request.kind == kCancelKind, answer), describe(answer));
+}
+
 CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook& book) {
-  const bool cancel = entry.request.kind == kCancelKind;
-  if (entry.state == RequestState::Answered) {
-    const CashAnswer answer = answerKept(entry);
-    book(entry.request.document, cancel, answer);
-    m_journal->reached(entry, "booked");
-    m_journal->close(entry, describe(answer));
+  if (entry.state == RequestState::Opened) {
+    m_journal->closeUnsent(entry, u"보내지 않음"_s);
+    CashAnswer answer;
+    answer.message = u"보내지 않았음"_s;
+    return answer;
+  }
+  if (entry.state == RequestState::Answered || entry.state == RequestState::Finishing) {
+    const CashAnswer answer = keptAnswerOf(entry);
+    this->book(entry, book, answer);
     return answer;
   }
   const QStringList key = entry.request.key.split(u'|');
   CashAnswer answer;
   answer.stamp = stampOf(entry);
-  const bool undone =
-      key.size() == 7 && m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(),
-                                          qint32(key[3].toLongLong()), qint32(key[4].toLongLong()), key[0],
-                                          answer.approvalNo, answer.message, key[5], key[6]);
-  if (!undone) {
+  if (key.size() == 7)
+    m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(), qint32(key[3].toLongLong()),
+                     qint32(key[4].toLongLong()), key[0], answer.approvalNo, answer.message, key[5], key[6]);
+  if (key.size() != 7 ||
+      cashAnswerOutcome(CashRequestKind::NetworkCancel, m_link.lastAnswer()) != AnswerOutcome::Done) {
     answer.result = CashAnswer::Result::Unsettled;
     answer.message = u"망취소 실패: "_s + answer.message;
     m_journal->leaveOpen(entry, answer.message);
     return answer;
   }
   answer.result = CashAnswer::Result::Undone;
-  book(entry.request.document, cancel, answer);
-  m_journal->close(entry, describe(answer));
+  m_journal->answer(entry, keepCashAnswer(answer));
+  this->book(entry, book, answer);
   return answer;
 }
 
@@ -152,7 +180,6 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   CashAnswer answer;
   if (!request.cancel && (request.supply + request.vat <= 0 || request.supply < 0 || request.vat < 0)) {
     answer.message = u"금액이 0원 이하라 보내지 않음"_s;
-    book(request.document, false, answer);
     return answer;
   }
   DocumentLock lock(m_dataFolder, cashService(), request.document);
@@ -182,32 +209,32 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   }
   JournalEntry entry = m_journal->open({cashService(), request.document, kind,
                                         requestKey(answer.stamp, request), request.supply + request.vat});
-  const bool accepted =
-      request.cancel
-          ? m_link.CancelCashReceipt(request.origApprovalNo, request.origDate, request.idNo, request.idKind,
-                                     qint32(request.supply), qint32(request.vat), request.reason, answer.approvalNo,
-                                     answer.message, answer.stamp)
-          : m_link.IssueCashReceipt(request.idNo, request.idKind, qint32(request.supply), qint32(request.vat),
-                                    answer.approvalNo, answer.message, answer.stamp);
+  if (!m_journal->sending(entry)) {
+    answer.result = CashAnswer::Result::Blocked;
+    answer.message = entry.note;
+    return answer;
+  }
+  if (request.cancel)
+    m_link.CancelCashReceipt(request.origApprovalNo, request.origDate, request.idNo, request.idKind,
+                             qint32(request.supply), qint32(request.vat), request.reason, answer.approvalNo,
+                             answer.message, answer.stamp);
+  else
+    m_link.IssueCashReceipt(request.idNo, request.idKind, qint32(request.supply), qint32(request.vat),
+                            answer.approvalNo, answer.message, answer.stamp);
   m_journal->reached(entry, "sent");
-  switch (m_link.lastDelivery()) {
-    case CashReceiptApprovalLink::Delivery::Unknown:
+  switch (cashAnswerOutcome(request.cancel ? CashRequestKind::Cancel : CashRequestKind::Issue, m_link.lastAnswer())) {
+    case AnswerOutcome::Unknown:
       answer.result = CashAnswer::Result::Unsettled;
-      m_journal->leaveOpen(entry, answer.message);
-      book(request.document, request.cancel, answer);
+      m_journal->leaveOpen(entry, answer.message.isEmpty() ? u"응답 없음"_s : answer.message);
       return answer;
-    case CashReceiptApprovalLink::Delivery::NotSent:
+    case AnswerOutcome::NotDone:
       answer.result = CashAnswer::Result::Refused;
-      book(request.document, request.cancel, answer);
-      m_journal->close(entry, u"보내지 않음 "_s + answer.message);
-      return answer;
-    case CashReceiptApprovalLink::Delivery::Answered:
+      break;
+    case AnswerOutcome::Done:
+      answer.result = CashAnswer::Result::Accepted;
       break;
   }
-  answer.result = accepted ? CashAnswer::Result::Accepted : CashAnswer::Result::Refused;
-  m_journal->answer(entry, keptAnswer(answer));
-  book(request.document, request.cancel, answer);
-  m_journal->reached(entry, "booked");
-  m_journal->close(entry, describe(answer));
+  m_journal->answer(entry, keepCashAnswer(answer));
+  this->book(entry, book, answer);
   return answer;
 }

@@ -7,13 +7,15 @@
 
 class CashReceiptApprovalLink;
 class RequestJournal;
+struct BookingPlace;
 struct JournalEntry;
 
 // The requests of every run that issues or cancels a cash receipt (the
 // book's send run and cancel, the CMS billing's batch), made through the
 // request journal (foundation/journal/request_journal.h) under the
-// document's lock. The approval service cannot be asked what it holds; a
-// request whose answer was not learnt is settled by the network cancel of
+// document's lock, their answers read through the service's answer table
+// (cash_answers.h). The approval service cannot be asked what it holds; a
+// request whose answer is not known is settled by the network cancel of
 // exactly that request (its stamp and values), which undoes it whether or
 // not the service had acted: the document is then free to be sent anew.
 // Engine failures throw Failure. User-interface thread only.
@@ -46,11 +48,16 @@ struct CashAnswer {
   QString approvalNo, message, stamp;
 };
 
-// Writes an answer into the run's book: called with the request's
-// document once the answer is kept in the journal and before its row
-// closes (Accepted, Refused, Undone), and with an answer not known
-// (Unsettled) so that the book can show why the document waits.
-using CashBook = std::function<void(const QString& document, bool cancel, const CashAnswer& answer)>;
+// The places the booking of an answer (Accepted, Refused, Undone) writes
+// into the run's books, the document last: called once the answer is kept
+// in the journal, and again by any later run that finds the booking cut.
+using CashBook =
+    std::function<QList<BookingPlace>(const QString& document, bool cancel, const CashAnswer& answer)>;
+
+// What a row keeps of an answer (Accepted, Refused, Undone), and the
+// answer a row keeps (its stamp from the row's key).
+QString keepCashAnswer(const CashAnswer& answer);
+CashAnswer cashAnswerKept(const JournalEntry& entry);
 
 class CashReceiptRequests {
  public:
@@ -59,19 +66,18 @@ class CashReceiptRequests {
   CashReceiptRequests(const CashReceiptRequests&) = delete;
   CashReceiptRequests& operator=(const CashReceiptRequests&) = delete;
 
-  // Settles the open rows of the documents that start with prefix: a kept
-  // answer is booked, a request without one is undone by a network cancel
-  // and booked as Undone. Returns what happened, one line per document
-  // ("1000-00001: ..."), rows it could not settle among them. With
-  // Kinds::Cancels only the rows of cancels are settled (a run that cannot
-  // book an issue).
-  enum class Kinds { All, Cancels };
-  QStringList settle(const QString& prefix, const CashBook& book, Kinds kinds = Kinds::All);
+  // Settles the open rows of the documents that start with prefix, of
+  // every kind: a row that never went out is closed, a kept answer is
+  // booked, a request without one is undone by a network cancel and booked
+  // as Undone. Returns what happened, one line per document ("1000-00001:
+  // ..."), rows it could not settle among them; the open rows of other
+  // documents (another run's) are named.
+  QStringList settle(const QString& prefix, const CashBook& book);
 
   // Sends request and books its answer; an issue of no amount (supply and
-  // VAT 0 or less) is refused without sending. A request whose answer is
-  // not known stays open in the journal (Unsettled) and is settled by the
-  // next run.
+  // VAT 0 or less) is refused without sending (and without a booking). A
+  // request whose answer is not known stays open in the journal
+  // (Unsettled), its document untouched, and is settled by the next run.
   CashAnswer send(const CashRequest& request, const CashBook& book);
 
   // Whether the journal holds a request of document.
@@ -86,6 +92,7 @@ class CashReceiptRequests {
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);
+  void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;

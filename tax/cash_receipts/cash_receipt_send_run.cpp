@@ -1,5 +1,7 @@
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/booking_place.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
@@ -14,7 +16,6 @@ namespace {
 
 const QString kAutoCancelled = QStringLiteral("자동취소");
 const QString kNetCancelled = QStringLiteral("망취소성공");
-const QString kSendReason = QStringLiteral("거래취소");
 const QString kDocumentPrefix = QStringLiteral("SLEC|");
 
 // "YYYY.MM.DD" of a stamp "YYYYMMDDHHMMSS".
@@ -30,7 +31,7 @@ QList<qint64> listRows(dbf::Table& list) {
 
 QString state(const dbf::Table& row) { return row.text(u"SLEC10").trimmed(); }
 bool awaitsNetCancel(const dbf::Table& row) {
-  return state(row) == cash_receipt::kFailed && row.text(u"SLEC13").trimmed() == kAutoCancelled;
+  return state(row) == cash_receipt::kFailed && textWithoutMark(row.text(u"SLEC13")) == kAutoCancelled;
 }
 // The request's amount fields are 32-bit: rows are sent only once
 // amountsSetApart has found their amounts within their limits.
@@ -45,7 +46,7 @@ bool amountsSetApart(dbf::Table& row, CashReceiptSendCounts& counts) {
   ++counts.failed;
   RowLock lock(row);
   row.setText(u"SLEC10", cash_receipt::kFailed);
-  row.setText(u"SLEC13", refusal);
+  setTextKeepingMark(row, u"SLEC13", refusal);
   row.commit();
   return true;
 }
@@ -63,7 +64,7 @@ void netCancel(dbf::Table& row, CashReceiptApprovalLink& link, CashReceiptSendCo
   RowLock lock(row);
   row.setText(u"SLEC05", approvalNo);
   row.setText(u"SLEC10", cash_receipt::kFailed);
-  row.setText(u"SLEC13", kNetCancelled);
+  setTextKeepingMark(row, u"SLEC13", kNetCancelled);
   row.commit();
 }
 
@@ -73,7 +74,7 @@ CashRequest requestOf(const dbf::Table& row, bool cancel) {
   if (cancel) {
     request.origApprovalNo = row.text(u"SLEC05").trimmed();
     request.origDate = row.text(u"SLEC01");
-    request.reason = kSendReason;
+    request.reason = kSendRunReason;
   }
   return request;
 }
@@ -107,6 +108,8 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
   if (answer.result == Result::Undone) {
     book.setText(u"SLEC05", answer.approvalNo);
     book.setText(u"SLEC10", cash_receipt::kFailed);
+    // The booking's own write: the row shows the answer, and the request's
+    // mark goes with it (its text is not cut for it).
     book.setText(u"SLEC13", kNetCancelled);
     book.commit();
     return;
@@ -121,6 +124,48 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
   book.setText(u"SLEC13", answer.message);
   book.commit();
 }
+
+namespace {
+
+// Whether the book row at the cursor shows answer of its request already.
+bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) {
+  using Result = CashAnswer::Result;
+  // The result field may carry the mark of the request being booked.
+  const auto text = [&](const char16_t* field) { return textWithoutMark(book.text(QStringView(field))); };
+  if (cancel) {
+    if (answer.result == Result::Accepted) return text(u"SLEC10") == cash_receipt::kCancelled;
+    return text(u"SLEC23") == (answer.result == Result::Undone ? kNetCancelled : answer.message.trimmed());
+  }
+  if (answer.result == Result::Undone)
+    return text(u"SLEC10") == cash_receipt::kFailed && text(u"SLEC13") == kNetCancelled &&
+           text(u"SLEC05") == answer.approvalNo.trimmed();
+  const QString state = answer.result == Result::Accepted ? cash_receipt::kApproved : cash_receipt::kFailed;
+  return text(u"SLEC10") == state && text(u"SLEC24") == answer.stamp &&
+         (answer.result == Result::Accepted || text(u"SLEC13") == answer.message.trimmed());
+}
+
+}  // namespace
+
+QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
+                                          const QString& reason, const CashAnswer& answer) {
+  const auto open = [=](dbf::Table& book) {
+    xOpenSLECASH(dataFolder, book, true, false);
+    book.setOrder(book.orderOf(u"SLEC18"));
+    const QString number = document.mid(kDocumentPrefix.size());
+    return book.seek(number) && book.text(u"SLEC18").trimmed() == number;
+  };
+  return {{QStringLiteral("receipt"),
+           [=] {
+             dbf::Table book;
+             return !open(book) || showsAnswer(book, cancel, answer);
+           },
+           [=] {
+             dbf::Table book;
+             if (open(book)) writeCashReceiptAnswer(book, document, cancel, reason, answer);
+           }}};
+}
+
+QStringList cashReceiptBookPlaceNames() { return {QStringLiteral("receipt")}; }
 
 QString cashReceiptSendFilter(const QString& mark, int markedCount) {
   QString filter = QStringLiteral("( SLEC10 <> \"%1\" ) .and. ( SLEC10 <> \"%2\" )")
@@ -141,14 +186,10 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
   book.setOrder(book.orderOf(u"SLEC18"));
   CashReceiptRequests requests(list.folder(), link);
   const CashBook write = [&](const QString& document, bool cancel, const CashAnswer& answer) {
-    writeCashReceiptAnswer(book, document, cancel, kSendReason, answer);
+    count(answer, counts);
+    return cashReceiptBookPlaces(list.folder(), document, cancel, kSendRunReason, answer);
   };
-  for (const QString& line : requests.settle(kDocumentPrefix, [&](const QString& document, bool cancel,
-                                                                    const CashAnswer& answer) {
-         write(document, cancel, answer);
-         count(answer, counts);
-       }))
-    counts.documents.append(line);
+  counts.documents += requests.settle(kDocumentPrefix, write);
   counts.hasNews = !counts.documents.isEmpty();
   for (const qint64 recNo : listRows(list)) {
     if (beforeRow) beforeRow();
@@ -163,7 +204,9 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
     const bool cancel = current == cash_receipt::kCancelPlanned;
     if (!cancel && amountsSetApart(list, counts)) continue;
     const CashRequest request = requestOf(list, cancel);
-    const CashAnswer answer = requests.send(request, write);
+    const CashAnswer answer = requests.send(request, [&](const QString& document, bool cancel, const CashAnswer& said) {
+      return cashReceiptBookPlaces(list.folder(), document, cancel, kSendRunReason, said);
+    });
     count(answer, counts);
     counts.documents.append(CashReceiptRequests::line(request.document, CashReceiptRequests::describe(answer)));
     counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(answer);

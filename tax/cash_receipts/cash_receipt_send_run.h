@@ -6,6 +6,7 @@
 #include <functional>
 
 class CashReceiptApprovalLink;
+struct BookingPlace;
 struct CashAnswer;
 
 namespace dbf {
@@ -32,6 +33,9 @@ struct CashReceiptSendCounts {
   bool hasNews = false;
 };
 
+// The reason the send run cancels planned cancellations with.
+inline const QString kSendRunReason = QStringLiteral("거래취소");
+
 // The request journal's name of the receipt numbered number: "SLEC|" and
 // the number.
 QString cashReceiptDocument(const QString& number);
@@ -45,6 +49,16 @@ QString cashReceiptDocument(const QString& number);
 // reason; otherwise the message (or "망취소성공") in SLEC23.
 void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
                             const CashAnswer& answer);
+
+// The place ("receipt") the booking of an answer for the book row of
+// document writes: writeCashReceiptAnswer into a cursor of its own, unless
+// the row shows that answer already (or is gone).
+QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
+                                          const QString& reason, const CashAnswer& answer);
+
+// The names of the places cashReceiptBookPlaces writes (the tests stop a
+// run after each).
+QStringList cashReceiptBookPlaceNames();
 
 // "전송결과: 완료(n), 실패(m)".
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);

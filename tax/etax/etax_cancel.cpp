@@ -2,62 +2,102 @@
 
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
+#include "tax/etax/etax_answers.h"
 #include "tax/etax/etax_link.h"
 
 #include <optional>
 
 namespace {
 
-const QString kEtaxCancelService = QStringLiteral("ETAX");
-const QString kDeleteKind = QStringLiteral("delete");
-const QString kWithdrawn = QStringLiteral("연동취소");
 
-// Whether the service holds nothing under key; none when it cannot say.
-std::optional<bool> keyFree(const QString& dataFolder, const QString& key, EtaxLink& link) {
-  try {
-    return link.KeyIsFree(dataFolder, key);
-  } catch (const Failure& failure) {
-    if (failure.kind() != Failure::Kind::IoError) throw;
-    return std::nullopt;
+// Keeps in the row what the service holds after a withdrawal whose answer
+// is not known; false (the row left open) when it cannot tell.
+bool askAfter(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder, EtaxLink& link) {
+  switch (askEtaxService(dataFolder, link, entry.request.key, true)) {
+    case AnswerOutcome::Done:
+      journal.answer(entry, keepEtaxAnswer({true, QStringLiteral("연동취소"), entry.request.key}));
+      return true;
+    case AnswerOutcome::NotDone:
+      journal.answer(entry, keepEtaxAnswer({false, QStringLiteral("연동유지"), entry.request.key}));
+      return true;
+    case AnswerOutcome::Unknown:
+      break;
   }
+  journal.leaveOpen(entry, QStringLiteral("연동취소 여부 확인 불가"));
+  return false;
+}
+
+EtaxCancelOutcome outcomeOf(const JournalEntry& entry) {
+  const EtaxAnswer answer = etaxAnswerKept(entry);
+  return {answer.done, entry.request.key, answer.result};
 }
 
 }  // namespace
 
-EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QString& storedKey, EtaxLink& link) {
+EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QString& document, const QString& storedKey,
+                                         EtaxLink& link, const EtaxBooking& places) {
   EtaxCancelOutcome outcome{false, storedKey.trimmed(), {}};
-  const QString document = QStringLiteral("KEY|") + outcome.key;
-  DocumentLock lock(dataFolder, kEtaxCancelService, document);
+  DocumentLock lock(dataFolder, etaxServiceName(), document);
   if (!lock.isHeld()) {
     outcome.resultText = heldElsewhereNote();
     return outcome;
   }
   RequestJournal journal(dataFolder);
-  if (std::optional<JournalEntry> last = journal.last(kEtaxCancelService, document); last && !last->isSettled()) {
-    const std::optional<bool> free = keyFree(dataFolder, outcome.key, link);
-    if (!free) {
-      journal.leaveOpen(*last, QStringLiteral("연동취소 여부 확인 불가"));
-      outcome.resultText = QStringLiteral("이전 연동취소의 결과를 확인하지 못하여 보내지 않음");
+  const auto book = [&](JournalEntry& entry) {
+    journal.book(entry, places(entry, etaxAnswerKept(entry)),
+                 etaxAnswerKept(entry).done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
+  };
+  if (std::optional<JournalEntry> last = journal.last(etaxServiceName(), document); last && !last->isSettled()) {
+    if (last->state == RequestState::Apart) {
+      outcome.resultText = QStringLiteral("따로 둔 요청이 있어 보내지 않음 (") + last->note + u')';
       return outcome;
     }
-    journal.answer(*last, *free ? kWithdrawn : QStringLiteral("연동유지"));
-    journal.close(*last, *free ? kWithdrawn : QStringLiteral("취소되지 않음"));
-    if (*free) {
-      outcome.cancelled = true;
-      outcome.resultText = QStringLiteral("이전 연동취소 확인: ") + kWithdrawn;
-      return outcome;
+    if (last->state == RequestState::Opened) {
+      journal.closeUnsent(*last, QStringLiteral("보내지 않음"));
+    } else {
+      if (last->state == RequestState::Sending && !askAfter(journal, *last, dataFolder, link)) {
+        outcome.resultText = QStringLiteral("이전 연동취소의 결과를 확인하지 못하여 보내지 않음");
+        return outcome;
+      }
+      book(*last);
+      if (etaxAnswerKept(*last).done && last->request.key == outcome.key) {
+        outcome = outcomeOf(*last);
+        outcome.resultText = QStringLiteral("이전 연동취소 확인: ") + outcome.resultText;
+        return outcome;
+      }
     }
   }
-  JournalEntry entry = journal.open({kEtaxCancelService, document, kDeleteKind, outcome.key, 0});
-  QString key, issueDate;
+  JournalEntry entry =
+      journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxDeleteKind), outcome.key, 0});
+  if (!journal.sending(entry)) {
+    outcome.resultText = entry.note;
+    return outcome;
+  }
+  QString key, result, issueDate;
+  std::optional<Failure> failed;
   try {
-    outcome.cancelled = link.DeleteInvoice(dataFolder, outcome.key, key, outcome.resultText, issueDate);
+    link.DeleteInvoice(dataFolder, outcome.key, key, result, issueDate);
   } catch (const Failure& failure) {
-    journal.leaveOpen(entry, failure.text().left(60));
-    throw;
+    if (failure.kind() != Failure::Kind::IoError) throw;
+    failed = failure;
   }
   journal.reached(entry, "sent");
-  journal.answer(entry, outcome.cancelled ? kWithdrawn : outcome.resultText);
-  journal.close(entry, outcome.cancelled ? kWithdrawn : QStringLiteral("취소 실패"));
-  return outcome;
+  const AnswerOutcome said =
+      failed ? AnswerOutcome::Unknown : etaxAnswerOutcome(EtaxCall::Delete, link.lastAnswer());
+  if (said == AnswerOutcome::NotDone && link.lastAnswer().notSent) {
+    journal.closeUnsent(entry, QStringLiteral("보내지 않음 ") + result);
+    outcome.resultText = result;
+    return outcome;
+  }
+  if (said == AnswerOutcome::Unknown) {
+    if (!askAfter(journal, entry, dataFolder, link)) {
+      if (failed) throw *failed;
+      outcome.resultText = QStringLiteral("연동취소 결과를 알 수 없음 - 다시 취소하면 먼저 확인");
+      return outcome;
+    }
+  } else {
+    journal.answer(entry, keepEtaxAnswer({said == AnswerOutcome::Done, result, outcome.key}));
+  }
+  book(entry);
+  return outcomeOf(entry);
 }

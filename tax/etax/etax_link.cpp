@@ -74,6 +74,7 @@ QString EtaxLink::resultOf(qint64 answer) const {
 bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice, QString& key, QString& result,
                              QString& issueDate) {
   m_attachmentFailed = false;
+  m_lastAnswer = {std::nullopt, true};
   key.clear();
   issueDate.clear();
   LoadEtaxSettings(dataFolder);
@@ -96,8 +97,13 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
 
   TaxInvoice sent = buildTaxInvoice(invoice, m_settings, key);
   sent.TaxInvoiceTradeLineItems = registerLineItems(invoice, m_book);
-  if (KeyChosen) KeyChosen(key);
+  if (KeyChosen && !KeyChosen(key)) {
+    result = QStringLiteral("다른 요청이 진행 중이라 보내지 않음");
+    return false;
+  }
+  m_lastAnswer = {std::nullopt, false};
   answer = service.registTaxInvoice(corpNum, sent);
+  m_lastAnswer.value = answer;
   if (answer < 0) {
     result = resultOf(answer);
     return false;
@@ -111,14 +117,13 @@ std::optional<bool> EtaxLink::KeyIsFree(const QString& dataFolder, const QString
   QString refusal;
   if (!serviceSet(refusal)) return std::nullopt;
   const qint64 answer = service().checkMgtNumIsExists(m_settings.corpNum(), key.trimmed());
-  if (answer == kKeyFree) return true;
-  if (answer == kKeyUsed) return false;
-  return std::nullopt;
+  return answer == kKeyUsed ? std::optional<bool>(false) : std::nullopt;
 }
 
 bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice, const QString& storedKey,
                              QString& key, QString& result, QString& issueDate) {
   m_attachmentFailed = false;
+  m_lastAnswer = {std::nullopt, true};
   key = storedKey.trimmed();
   issueDate.clear();
   LoadEtaxSettings(dataFolder);
@@ -133,7 +138,9 @@ bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice,
   issueDate = invoice.issueDate;
   TaxInvoice sent = buildTaxInvoice(invoice, m_settings, key);
   sent.TaxInvoiceTradeLineItems = updateLineItems(invoice, m_book);
+  m_lastAnswer = {std::nullopt, false};
   const qint64 answer = service.updateTaxInvoice(corpNum, sent);
+  m_lastAnswer.value = answer;
   if (answer < 0) {
     result = resultOf(answer);
     return false;
@@ -146,10 +153,13 @@ bool EtaxLink::DeleteInvoice(const QString& dataFolder, const QString& storedKey
                              QString& issueDate) {
   key = storedKey.trimmed();
   issueDate.clear();
+  m_lastAnswer = {std::nullopt, true};
   LoadEtaxSettings(dataFolder);
   if (!serviceSet(result)) return false;
   const EtaxService service = this->service();
+  m_lastAnswer = {std::nullopt, false};
   const qint64 answer = service.deleteTaxInvoice(m_settings.corpNum(), key);
+  m_lastAnswer.value = answer;
   result = resultOf(answer);
   return answer >= 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tax/etax/etax_answers.h"
 #include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_settings.h"
 
@@ -62,8 +63,9 @@ class EtaxLink {
 
   // Told the management key a registration will go under, once it is
   // chosen and before the invoice leaves (the caller notes it in the
-  // request journal). May be empty.
-  std::function<void(const QString& key)> KeyChosen;
+  // request journal); false keeps the invoice from leaving (the result
+  // text is "다른 요청이 진행 중이라 보내지 않음"). May be empty.
+  std::function<bool(const QString& key)> KeyChosen;
 
   // Registers invoice under a fresh management key. Outs: the key
   // (empty when no free key was found), "YYYY.MM.DD" of today or the
@@ -80,10 +82,16 @@ class EtaxLink {
   bool DeleteInvoice(const QString& dataFolder, const QString& storedKey, QString& key, QString& result,
                      QString& issueDate);
 
-  // Whether no invoice is registered under key at the service (the answer
-  // a registration looks for when it picks a key); nullopt when the
-  // answer says neither (or no service is set). Transport failures throw
-  // Failure(IoError).
+  // What the service answered to the last register, update or delete
+  // (etax_answers.h): its code, or that the call was never made (no
+  // service set, no free key, a stored key it does not know). A call that
+  // threw left no value.
+  const EtaxWireAnswer& lastAnswer() const { return m_lastAnswer; }
+
+  // false when the service says an invoice is registered under key (the
+  // key check's answer 1); nullopt otherwise: its answer 2 is given for a
+  // new key as well as for a known one, and says neither. Transport
+  // failures throw Failure(IoError).
   std::optional<bool> KeyIsFree(const QString& dataFolder, const QString& key);
 
   // Reads dataFolder's SLETAX.INI into settings().
@@ -124,4 +132,5 @@ class EtaxLink {
   std::optional<QStringList> m_template;
   const std::atomic_bool* m_stop = nullptr;
   bool m_attachmentFailed = false;
+  EtaxWireAnswer m_lastAnswer{std::nullopt, true};
 };

@@ -275,6 +275,13 @@ void TFormSLTaxBaro::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F6:
       press("BitBtnLinkBox");
       return;
+    // The buttons name their keys: F7 and F8 press them too.
+    case Qt::Key_F7:
+      press("BitBtnSalesBox");
+      return;
+    case Qt::Key_F8:
+      press("BitBtnState");
+      return;
     case Qt::Key_Escape:
       close();
       return;
@@ -333,9 +340,14 @@ void TFormSLTaxBaro::sendTargets() {
     refreshGrid();
     label(QStringLiteral("LabelCaption"))
         ->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(count.done).arg(count.failed));
+    // One message: what the service held already, then what became of
+    // each document the send sent, settled from an earlier send or passed over.
+    QStringList said;
     if (!count.alreadyHeld.isEmpty())
-      xShowMsg(QStringLiteral("다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r") +
-               count.alreadyHeld.join(u'\r'));
+      said.append(QStringLiteral("다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r") +
+                  count.alreadyHeld.join(u'\r'));
+    if (!count.documents.isEmpty()) said.append(count.documents.join(u'\r'));
+    if (!said.isEmpty()) xShowMsg(said.join(QStringLiteral("\r\r")));
   });
 }
 

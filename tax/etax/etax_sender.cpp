@@ -1,5 +1,7 @@
 #include "tax/etax/etax_sender.h"
 
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/table_openers.h"
@@ -8,6 +10,8 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "tax/etax/etax_account.h"
+#include "tax/etax/etax_answers.h"
+#include "tax/etax/etax_requests.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
@@ -41,16 +45,6 @@ void awaitLink(const QString& what, EtaxLink& link, const std::function<void()>&
   });
 }
 
-// The service's state of the invoice under key; nullopt when it gives none
-// (or no service is set).
-std::optional<qint64> stateAtService(EtaxLink& link, const QString& key) {
-  if (link.settings().SERVICE.isEmpty()) return std::nullopt;
-  std::optional<qint64> state;
-  awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
-            [&] { state = invoiceState(link.service(), link.settings().corpNum(), key); });
-  return state;
-}
-
 // What the service holds under the key a row stored: nothing (the row may
 // be sent), the invoice (the row records that state and count names it),
 // or it cannot tell (the row must not be registered under another key).
@@ -63,51 +57,34 @@ void recordHeld(dbf::Table& headers, qint64 recNo, const QString& key, qint64 st
   headers.go(recNo);
   RowLock lock(headers);
   headers.setText(u"SLTAX29", isIssuedState(state) ? kEtaxIssued : kEtaxRegistered);
-  headers.setText(u"SLTAX27", stateText);
+  setTextKeepingMark(headers, u"SLTAX27", stateText);
   headers.setText(u"SLTAX28", key);
   headers.commit();
   count.alreadyHeld.append(QStringLiteral("%1 (연동문서번호 %2): %3")
                                .arg(headers.text(u"SLTAX01").trimmed(), key, stateText));
 }
 
-// Looks up the key the row the cursor stands on stored (see sendEtaxRows).
-// A registration is held back unless the service holds nothing under the
-// key; an update only when the invoice is issued.
+// Looks up the key the row the cursor stands on stored, written when an
+// earlier send failed (see sendEtaxRows). A registration is held back
+// unless the service says it holds nothing under the key; an update only
+// when the invoice is issued.
 StoredKey lookUpStoredKey(const QString& dataFolder, dbf::Table& headers, qint64 recNo, bool update,
                           EtaxLink& link, const QDate& today, EtaxSendCount& count) {
   const QString key = headers.text(u"SLTAX28").trimmed();
   if (key.isEmpty()) return StoredKey::Free;
-  const std::optional<qint64> state = stateAtService(link, key);
-  if (state && isHeldState(*state) && (!update || isIssuedState(*state))) {
+  std::optional<qint64> state;
+  AnswerOutcome held = AnswerOutcome::Unknown;
+  awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
+            [&] { held = askEtaxService(dataFolder, link, key, false, &state); });
+  if (held == AnswerOutcome::Done && state && (!update || isIssuedState(*state))) {
     recordHeld(headers, recNo, key, *state, today, count);
     return StoredKey::Held;
   }
-  if (update) return StoredKey::Free;
-  std::optional<bool> free;
-  awaitLink(QStringLiteral("연동문서번호를 확인하는 중입니다... (%1)").arg(key), link,
-            [&] { free = link.KeyIsFree(dataFolder, key); });
-  return free == true ? StoredKey::Free : StoredKey::Unknown;
+  if (update || held == AnswerOutcome::NotDone) return StoredKey::Free;
+  return held == AnswerOutcome::Done ? StoredKey::Free : StoredKey::Unknown;
 }
 
-const QString kEtaxService = QStringLiteral("ETAX");
-const QString kRegisterKind = QStringLiteral("register");
-const QString kUpdateKind = QStringLiteral("update");
-const QString kAttachKind = QStringLiteral("attach");
-const QString kTaken = QStringLiteral("taken");
-
-QString etaxDocument(const QString& number) { return QStringLiteral("SLTAX|") + number.trimmed(); }
 QString numberOf(const QString& document) { return document.section(u'|', 1); }
-
-// Writes a registration the service took into the row recNo.
-void writeRegistered(dbf::Table& headers, qint64 recNo, const QString& key, const QString& result,
-                     QStringView state) {
-  headers.go(recNo);
-  RowLock lock(headers);
-  headers.setText(u"SLTAX27", result);
-  headers.setText(u"SLTAX28", key);
-  headers.setText(u"SLTAX29", state);
-  headers.commit();
-}
 
 // One run's requests to the e-tax service through the request journal.
 class EtaxRequests {
@@ -117,46 +94,57 @@ class EtaxRequests {
       : m_dataFolder(dataFolder), m_link(link), m_headers(headers), m_today(today), m_count(count),
         m_journal(dataFolder) {}
 
-  // Settles the rows earlier runs left open: a kept answer is booked, a
-  // registration without one is looked up under its key (held: booked;
-  // key free: never made; otherwise it stays open, named), an update is
-  // sent again by this run, an attachment is made again.
+  // Settles every e-tax row earlier runs left open, whatever its kind: one
+  // that never went out is closed, a kept answer is booked, a
+  // registration or a withdrawal without one is asked after (etax_requests.h;
+  // it stays open, named, when the service cannot tell), an update is sent
+  // again by this run, an attachment is made again. The CMS batch's rows
+  // are named: the batch books them into its bills.
   void settle() {
-    for (const JournalEntry& listed : m_journal.unsettled(kEtaxService)) {
+    for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
       const QString name = numberOf(document);
-      DocumentLock lock(m_dataFolder, kEtaxService, document);
+      if (document.startsWith(u"BILL|")) {
+        m_count.documents.append(name + QStringLiteral(": CMS 영수증 발행의 요청(") + listed.request.key +
+                                 QStringLiteral(")이 확정되지 않음 - 영수증 발행의 승인작업에서 정리"));
+        continue;
+      }
+      DocumentLock lock(m_dataFolder, etaxServiceName(), document);
       if (!lock.isHeld()) {
         m_count.documents.append(name + QStringLiteral(": ") + heldElsewhereNote());
         continue;
       }
-      std::optional<JournalEntry> entry = m_journal.last(kEtaxService, document);
-      if (!entry || entry->isSettled()) continue;
+      std::optional<JournalEntry> entry = m_journal.last(etaxServiceName(), document);
+      if (!entry || entry->row != listed.row || entry->isSettled()) continue;
       if (entry->state == RequestState::Apart) {
         m_count.documents.append(name + QStringLiteral(": 따로 둔 요청 (") + entry->note + u')');
         continue;
       }
-      const qint64 recNo = rowOf(name);
-      if (recNo == 0) {
+      if (entry->state == RequestState::Opened) {
+        m_journal.closeUnsent(*entry, QStringLiteral("보내지 않음"));
+        continue;
+      }
+      const bool withdrawal = entry->request.kind == QStringView(kEtaxDeleteKind);
+      if (!withdrawal && etaxInvoiceRow(m_dataFolder, name) == 0) {
         m_journal.setApart(*entry, QStringLiteral("문서 없음"));
         m_count.documents.append(name + QStringLiteral(": 이전 요청의 문서를 찾을 수 없어 따로 둠"));
         continue;
       }
-      m_count.documents.append(name + QStringLiteral(": ") + settleEntry(*entry, recNo));
+      m_count.documents.append(name + QStringLiteral(": ") + settleEntry(*entry, withdrawal));
     }
   }
 
   // Sends the row recNo (a registration or an update) unless another run
   // holds it or its last request is not settled.
   void send(qint64 recNo, bool update, TTaxBaro& record) {
-    const QString document = etaxDocument(record.number);
+    const QString document = etaxRowDocument(record.number);
     const QString name = record.number.trimmed();
-    DocumentLock lock(m_dataFolder, kEtaxService, document);
+    DocumentLock lock(m_dataFolder, etaxServiceName(), document);
     if (!lock.isHeld()) {
       m_count.documents.append(name + QStringLiteral(": ") + heldElsewhereNote());
       return;
     }
-    if (const std::optional<JournalEntry> last = m_journal.last(kEtaxService, document); last && !last->isSettled()) {
+    if (const std::optional<JournalEntry> last = m_journal.last(etaxServiceName(), document); last && !last->isSettled()) {
       m_count.documents.append(name + QStringLiteral(": 이전 요청(") + last->request.key +
                                QStringLiteral(")이 확정되지 않아 보내지 않음"));
       return;
@@ -176,25 +164,55 @@ class EtaxRequests {
     }
     m_headers.go(recNo);
     m_link.LoadItemLines(m_dataFolder, record);
-    const QString storedKey = m_headers.text(u"SLTAX28");
+    const QString storedKey = m_headers.text(u"SLTAX28").trimmed();
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {
-      entry = m_journal.open({kEtaxService, document, update ? kUpdateKind : kRegisterKind, key.trimmed(), 0});
+      entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(update ? kEtaxUpdateKind : kEtaxRegisterKind),
+                              key.trimmed(), qint64(record.grandTotal)});
+      return m_journal.sending(*entry);
     };
     m_link.KeyChosen = open;
-    if (update) open(storedKey);
-    bool ok = false;
+    if (update && !open(storedKey)) {
+      m_link.KeyChosen = nullptr;
+      m_count.documents.append(name + QStringLiteral(": ") + entry->note);
+      return;
+    }
     QString key, result, issueDate;
+    std::optional<Failure> failed;
     try {
       awaitLink(QStringLiteral("전자세금계산서를 전송하는 중입니다... (%1)").arg(name), m_link, [&] {
-        ok = update ? m_link.UpdateInvoice(m_dataFolder, record, storedKey, key, result, issueDate)
-                    : m_link.RegistInvoice(m_dataFolder, record, key, result, issueDate);
+        if (update)
+          m_link.UpdateInvoice(m_dataFolder, record, storedKey, key, result, issueDate);
+        else
+          m_link.RegistInvoice(m_dataFolder, record, key, result, issueDate);
       });
     } catch (const Failure& failure) {
-      m_link.KeyChosen = nullptr;
-      const QString usedKey = update ? storedKey.trimmed() : key;
-      if (entry) m_journal.leaveOpen(*entry, failure.text().left(60));
+      if (failure.kind() != Failure::Kind::IoError) throw;
+      failed = failure;
+    }
+    m_link.KeyChosen = nullptr;
+    if (entry && entry->isSettled()) {  // another request was in flight on the invoice
+      m_count.documents.append(name + QStringLiteral(": ") + entry->note);
+      return;
+    }
+    if (!entry) {
+      // Nothing went out (no service, no free key): the row shows why.
+      writeResult(recNo, result);
+      ++m_count.failed;
+      m_count.documents.append(name + QStringLiteral(": ") + result);
+      if (failed) throw Failure(Failure::Kind::IoError, failed->text());
+      return;
+    }
+    m_journal.reached(*entry, "sent");
+    const AnswerOutcome said =
+        failed ? AnswerOutcome::Unknown
+               : etaxAnswerOutcome(update ? EtaxCall::Update : EtaxCall::Register, m_link.lastAnswer());
+    if (failed) {
+      // The send stops at its row: the row keeps the key it went out
+      // under, its request stays open, and the next send asks the service.
+      m_journal.leaveOpen(*entry, failed->text().left(60));
+      const QString usedKey = entry->request.key;
       if (!usedKey.isEmpty()) {
         m_headers.go(recNo);
         RowLock rowLock(m_headers);
@@ -203,49 +221,65 @@ class EtaxRequests {
       }
       throw Failure(Failure::Kind::IoError,
                     QStringLiteral("전자세금계산서 전송이 중단되었습니다.\r\r문서번호: %1\r연동문서번호: %2\r\r%3")
-                        .arg(name, usedKey.isEmpty() ? QStringLiteral("(없음)") : usedKey, failure.text()));
+                        .arg(name, usedKey.isEmpty() ? QStringLiteral("(없음)") : usedKey, failed->text()));
     }
-    m_link.KeyChosen = nullptr;
-    if (entry) {
-      m_journal.reached(*entry, "sent");
-      m_journal.answer(*entry, (ok ? kTaken : QStringLiteral("refused")) + u'|' + result);
-    }
-    m_headers.go(recNo);
-    {
-      RowLock rowLock(m_headers);
-      m_headers.setText(u"SLTAX27", result);
-      if (ok) {
-        m_headers.setText(u"SLTAX28", key);
-        m_headers.setText(u"SLTAX29", kEtaxRegistered);
+    if (said == AnswerOutcome::Unknown) {
+      if (update || !askAfter(*entry)) {
+        m_journal.leaveOpen(*entry, result.left(60));
+        m_count.documents.append(name + QStringLiteral(": 결과를 알 수 없음 (") + result +
+                                 QStringLiteral(") - 다음 전송에서 확인"));
+        return;
       }
-      m_headers.commit();
+    } else {
+      m_journal.answer(*entry, keepEtaxAnswer({said == AnswerOutcome::Done, result, entry->request.key}));
     }
-    ++(ok ? m_count.done : m_count.failed);
-    if (entry) {
-      m_journal.reached(*entry, "booked");
-      m_journal.close(*entry, ok ? QStringLiteral("연동완료") : QStringLiteral("연동실패"));
-    }
-    m_count.documents.append(name + QStringLiteral(": ") + (ok ? QStringLiteral("연동완료 ") + key : result));
+    const EtaxAnswer answer = etaxAnswerKept(*entry);
+    m_journal.book(*entry, etaxInvoicePlaces(m_dataFolder, name, answer),
+                   answer.done ? QStringLiteral("연동완료") : QStringLiteral("연동실패"));
+    ++(answer.done ? m_count.done : m_count.failed);
+    m_count.documents.append(name + QStringLiteral(": ") +
+                             (answer.done ? QStringLiteral("연동완료 ") + answer.key : answer.result));
     // A statement the service did not take is attached again by the next
     // run, and named until then.
-    if (ok && m_link.attachmentFailed()) {
-      JournalEntry attach = m_journal.open({kEtaxService, document, kAttachKind, key, 0});
-      m_journal.leaveOpen(attach, result.left(60));
+    if (answer.done && !failed && m_link.attachmentFailed()) {
+      JournalEntry attach = m_journal.open(
+          {etaxServiceName(), document, QString::fromUtf16(kEtaxAttachKind), answer.key, 0});
+      if (m_journal.sending(attach)) m_journal.leaveOpen(attach, result.left(60));
       m_count.documents.append(name + QStringLiteral(": 거래명세서 첨부 실패 - 다음 전송에서 다시 첨부"));
     }
   }
 
  private:
-  qint64 rowOf(const QString& number) {
-    selectTag(m_headers, QStringLiteral("SLTAX01"));
-    if (!m_headers.seek(number.leftJustified(10, u' ')) || m_headers.text(u"SLTAX01").trimmed() != number) return 0;
-    return m_headers.recNo();
+  void writeResult(qint64 recNo, const QString& result) {
+    m_headers.go(recNo);
+    RowLock rowLock(m_headers);
+    setTextKeepingMark(m_headers, u"SLTAX27", result);
+    m_headers.commit();
   }
 
-  QString settleEntry(JournalEntry& entry, qint64 recNo) {
+  // Keeps in the row what the service holds under a registration's key;
+  // false when it cannot tell.
+  bool askAfter(JournalEntry& entry) {
+    AnswerOutcome held = AnswerOutcome::Unknown;
+    try {
+      awaitLink(QStringLiteral("연동문서번호를 확인하는 중입니다... (%1)").arg(entry.request.key), m_link,
+                [&] { held = askEtaxService(m_dataFolder, m_link, entry.request.key, false); });
+    } catch (const Failure& failure) {
+      if (failure.kind() != Failure::Kind::IoError) throw;
+    }
+    if (held == AnswerOutcome::Unknown) return false;
+    const bool done = held == AnswerOutcome::Done;
+    m_journal.answer(entry, keepEtaxAnswer({done, done ? m_today.toString(QStringLiteral("yyyy.MM.dd"))
+                                                       : QStringLiteral("등록되지 않음"),
+                                            entry.request.key}));
+    return true;
+  }
+
+  QString settleEntry(JournalEntry& entry, bool withdrawal) {
     const QString key = entry.request.key;
-    if (entry.request.kind == kAttachKind) {
-      m_headers.go(recNo);
+    const QString name = numberOf(entry.request.document);
+    if (entry.request.kind == QStringView(kEtaxAttachKind)) {
+      m_headers.go(etaxInvoiceRow(m_dataFolder, name));
       TTaxBaro record = taxBaroOfRow(m_headers);
       m_link.LoadItemLines(m_dataFolder, record);
       QString result;
@@ -255,44 +289,48 @@ class EtaxRequests {
         m_journal.leaveOpen(entry, result.left(60));
         return QStringLiteral("거래명세서 첨부 다시 실패 (") + result + u')';
       }
-      m_journal.close(entry, QStringLiteral("첨부완료"));
+      m_journal.answer(entry, keepEtaxAnswer({true, result, key}));
+      m_journal.book(entry, {}, QStringLiteral("첨부완료"));
       return QStringLiteral("이전 실행의 거래명세서 첨부를 다시 하여 완료");
     }
-    if (entry.state == RequestState::Answered) {
-      const QString result = entry.answer.section(u'|', 1);
-      if (entry.answer.startsWith(kTaken + u'|')) writeRegistered(m_headers, recNo, key, result, kEtaxRegistered);
-      m_journal.close(entry, QStringLiteral("연동완료"));
-      return QStringLiteral("이전 실행의 요청 확인: ") + result;
-    }
-    if (entry.request.kind == kUpdateKind) {
+    if (entry.state == RequestState::Sending && entry.request.kind == QStringView(kEtaxUpdateKind)) {
       // Sending the same update again changes nothing it did not change.
-      m_journal.close(entry, QStringLiteral("다시 보냄"));
+      m_journal.closeUnsent(entry, QStringLiteral("다시 보냄"));
       return QStringLiteral("이전 실행의 수정 요청은 결과를 알 수 없어 다시 보냄");
     }
-    std::optional<qint64> state;
-    std::optional<bool> free;
-    try {
-      state = stateAtService(m_link, key);
-      if (!state || !isHeldState(*state)) {
+    if (entry.state == RequestState::Sending) {
+      AnswerOutcome held = AnswerOutcome::Unknown;
+      std::optional<qint64> state;
+      try {
         awaitLink(QStringLiteral("연동문서번호를 확인하는 중입니다... (%1)").arg(key), m_link,
-                  [&] { free = m_link.KeyIsFree(m_dataFolder, key); });
+                  [&] { held = askEtaxService(m_dataFolder, m_link, key, withdrawal, &state); });
+      } catch (const Failure& failure) {
+        if (failure.kind() != Failure::Kind::IoError) throw;
       }
-    } catch (const Failure& failure) {
-      m_journal.leaveOpen(entry, failure.text().left(60));
-      return QStringLiteral("이전 등록(") + key + QStringLiteral(")의 결과를 확인하지 못함 - 다시 보내지 않음");
+      if (held == AnswerOutcome::Unknown) {
+        m_journal.leaveOpen(entry, QStringLiteral("등록 여부 확인 불가"));
+        return QStringLiteral("이전 요청(") + key + QStringLiteral(")의 결과를 확인하지 못함 - 다시 보내지 않음");
+      }
+      const bool done = held == AnswerOutcome::Done;
+      QString result = withdrawal ? (done ? QStringLiteral("연동취소") : QStringLiteral("연동유지"))
+                                  : (done ? m_today.toString(QStringLiteral("yyyy.MM.dd"))
+                                          : QStringLiteral("등록되지 않음"));
+      if (!withdrawal && done && state) {
+        result = invoiceStateText(*state, m_today);
+        m_count.alreadyHeld.append(QStringLiteral("%1 (연동문서번호 %2): %3").arg(name, key, result));
+      }
+      m_journal.answer(entry, keepEtaxAnswer({done, result, key}));
     }
-    if (state && isHeldState(*state)) {
-      recordHeld(m_headers, recNo, key, *state, m_today, m_count);
-      m_journal.answer(entry, kTaken + u'|' + invoiceStateText(*state, m_today));
-      m_journal.close(entry, QStringLiteral("연동완료"));
-      return QStringLiteral("이전 실행의 등록(") + key + QStringLiteral(") 확인: 연동완료");
+    const EtaxAnswer answer = etaxAnswerKept(entry);
+    if (withdrawal) {
+      m_journal.book(entry, etaxWithdrawalPlaces(m_dataFolder, key, answer),
+                     answer.done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
+      return QStringLiteral("이전 실행의 연동취소(") + key + QStringLiteral(") 확인: ") + answer.result;
     }
-    if (free == true) {
-      m_journal.close(entry, QStringLiteral("등록되지 않음"));
-      return QStringLiteral("이전 실행의 등록(") + key + QStringLiteral(") 확인: 등록되지 않아 다시 보냄");
-    }
-    m_journal.leaveOpen(entry, QStringLiteral("등록 여부 확인 불가"));
-    return QStringLiteral("이전 등록(") + key + QStringLiteral(")의 결과를 확인하지 못함 - 다시 보내지 않음");
+    m_journal.book(entry, etaxInvoicePlaces(m_dataFolder, name, answer),
+                   answer.done ? QStringLiteral("연동완료") : QStringLiteral("등록되지 않음"));
+    return QStringLiteral("이전 실행의 요청(") + key +
+           (answer.done ? QStringLiteral(") 확인: 연동완료") : QStringLiteral(") 확인: 등록되지 않아 다시 보냄"));
   }
 
   QString m_dataFolder;
@@ -328,22 +366,35 @@ TTaxBaro taxBaroOfRow(const dbf::Table& headers) {
   return record;
 }
 
-EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
+namespace {
+
+// Settles the requests of the book's invoices left open by earlier runs,
+// then does then(headers, requests) with the book open.
+template <typename Then>
+EtaxSendCount withSettledRequests(const QString& dataFolder, EtaxLink& link, const QDate& today, Then then) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   link.LoadEtaxSettings(dataFolder);
   EtaxSendCount count;
   EtaxRequests requests(dataFolder, link, headers, today, count);
   requests.settle();
-  selectTag(headers, QStringLiteral("SLTAX01"));
-  for (const qint64 recNo : rowsOf(headers, query)) {
-    headers.go(recNo);
-    TTaxBaro record = taxBaroOfRow(headers);
-    const bool update = record.linkState == QStringView(kEtaxToUpdate);
-    if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
-    requests.send(recNo, update, record);
-  }
+  then(headers, requests);
   return count;
+}
+
+}  // namespace
+
+EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
+  return withSettledRequests(dataFolder, link, today, [&](dbf::Table& headers, EtaxRequests& requests) {
+    selectTag(headers, QStringLiteral("SLTAX01"));
+    for (const qint64 recNo : rowsOf(headers, query)) {
+      headers.go(recNo);
+      TTaxBaro record = taxBaroOfRow(headers);
+      const bool update = record.linkState == QStringView(kEtaxToUpdate);
+      if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
+      requests.send(recNo, update, record);
+    }
+  });
 }
 
 void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& today) {
@@ -364,7 +415,7 @@ void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& tod
     headers.go(recNo);
     RowLock lock(headers);
     if (isIssuedState(*state)) headers.setText(u"SLTAX29", kEtaxIssued);
-    headers.setText(u"SLTAX27", invoiceStateText(*state, today));
+    setTextKeepingMark(headers, u"SLTAX27", invoiceStateText(*state, today));
     headers.commit();
   }
 }
@@ -376,6 +427,10 @@ void markNotToIssue(const QString& dataFolder, qint64 recNo) {
   RowLock lock(headers);
   headers.setText(u"SLTAX29", kEtaxNotToIssue);
   headers.commit();
+}
+
+QStringList settleEtaxRequests(const QString& dataFolder, EtaxLink& link, const QDate& today) {
+  return withSettledRequests(dataFolder, link, today, [](dbf::Table&, EtaxRequests&) {}).documents;
 }
 
 QList<EtaxSetAside> setAsideRows(const QString& dataFolder, const QString& query) {

@@ -69,6 +69,12 @@ struct EtaxSendCount {
 EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link,
                            const QDate& today = QDate::currentDate());
 
+// Settles every e-tax request of the book's invoices earlier runs left
+// open, as sendEtaxRows does first (the CMS batch's are named): for the
+// book's link cancel, which sends one withdrawal. Returns what it did, per
+// document ("<number>: <what>").
+QStringList settleEtaxRequests(const QString& dataFolder, EtaxLink& link, const QDate& today = QDate::currentDate());
+
 // A row in a state to send that is no send target, and why (setAsideReason).
 struct EtaxSetAside {
   QString number;   // SLTAX01 trimmed

@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_book_rows.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/audit/audit_log.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/table.h"
@@ -44,7 +45,7 @@ void deleteTaxDocument(dbf::Table& headers, dbf::Table& lines, dbf::Table& audit
 
 void recordTaxLinkCancel(dbf::Table& headers, bool cancelled, const QString& resultText) {
   RowLock lock(headers);
-  headers.setText(u"SLTAX27", resultText);
+  setTextKeepingMark(headers, u"SLTAX27", resultText);
   if (cancelled) headers.setText(u"SLTAX29", u"연동취소");
   headers.commit();
 }

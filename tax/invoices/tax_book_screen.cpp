@@ -309,6 +309,7 @@ void TFormSLTaxMain::cancelLink() {
     const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, documents().text(u"SLTAX28").trimmed());
     documents().go(recNo);
     recordTaxLinkCancel(documents(), result.ok, result.resultText);
+    if (!result.settled.isEmpty()) xShowMsg(result.settled.join(u'\r'));
   });
 }
 
@@ -320,8 +321,9 @@ void TFormSLTaxMain::cancelLinkByKey() {
     input.Prompt = QStringLiteral(" 연동취소할 연동문서번호를 입력하세요");
     if (input.exec() != 1) return;
     const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, input.Result.trimmed());
-    xShowMsg(result.ok ? QStringLiteral("정상적으로 연동취소 되었습니다")
-                       : QStringLiteral("연동취소 실패 : ") + result.resultText);
+    xShowMsg((result.ok ? QStringLiteral("정상적으로 연동취소 되었습니다")
+                        : QStringLiteral("연동취소 실패 : ") + result.resultText) +
+             (result.settled.isEmpty() ? QString() : QStringLiteral("\r\r") + result.settled.join(u'\r')));
   });
 }
 

@@ -4,6 +4,7 @@
 #include "tax/invoices/tax_settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -58,6 +59,9 @@ struct TaxLinkCancelResult {
   bool ok = false;
   QString managementKey;
   QString resultText;  // the date of the cancel, or the service's error text
+  // What became of the book's requests left open by earlier runs, settled
+  // before the cancel: "<number>: <what>".
+  QStringList settled;
 };
 
 // The number-change callback: old number, new number and nine header texts

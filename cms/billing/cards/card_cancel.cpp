@@ -1,6 +1,7 @@
 #include "cms/billing/cards/card_cancel.h"
 
-#include "cms/billing/cards/card_charge_run.h"
+#include "cms/billing/cards/card_answers.h"
+#include "cms/billing/cards/card_requests.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
 #include "foundation/journal/request_journal.h"
@@ -13,11 +14,6 @@
 #include <QStringList>
 
 namespace {
-
-using namespace Qt::StringLiterals;
-
-// Customer numbers are kept right-aligned in 10.
-QString customerKey(const QString& customerNo) { return xPadLeft(customerNo.trimmed(), 10); }
 
 QString period(const QString& month) { return QString(month).remove(u'.'); }
 
@@ -32,15 +28,10 @@ QString errorOf(const TCardComm& comm, const QString& error) {
   return comm.outcome() == TCardComm::Outcome::NotConnected ? QStringLiteral("통신오류") : error;
 }
 
-const QString kCancelKind = QStringLiteral("cancel");
-const QString kCancelled = QStringLiteral("취소");
-
-// The key of a cancel in the journal: the charge's date and sequence and
-// the approval number.
-QString cancelKey(const QString& date, const QString& sequence, const QString& approvalNo) {
-  return date + u' ' + sequence + u' ' + approvalNo;
+QString unknownText(const JournalEntry& entry) {
+  return QStringLiteral("취소 결과를 알 수 없습니다 (") + entry.request.key +
+         QStringLiteral("). 다시 취소하면 먼저 결과를 조회합니다");
 }
-
 
 }  // namespace
 
@@ -63,27 +54,31 @@ bool tSLCardBillCancel::cancel(QString& error) {
     error = QStringLiteral("tblSLBILL 인덱스오류");
     return false;
   }
+  bills.close();
   const QString service = QString::fromUtf16(kCardService);
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
+  RequestJournal journal(DataFolder);
+  CardRequestSettler settler(DataFolder, m_notifier, journal);
+  // Every card request left open is settled first, this bill's among them:
+  // an earlier cancel of it may have been made.
+  const std::optional<JournalEntry> before = journal.last(service, document);
+  settler.settle();
   DocumentLock lock(DataFolder, service, document);
   if (!lock.isHeld()) {
     error = heldElsewhereNote();
     return false;
   }
-  RequestJournal journal(DataFolder);
-  if (std::optional<JournalEntry> last = journal.last(service, document); last && !last->isSettled()) {
-    if (last->request.kind != kCancelKind || last->state == RequestState::Apart) {
-      error = QStringLiteral("이전 요청(%1)이 확정되지 않아 취소하지 않았습니다").arg(last->request.key);
-      return false;
-    }
-    switch (settleCancel(journal, *last, error)) {
-      case Settled::Cancelled:
-        return true;
-      case Settled::Open:
-        return false;
-      case Settled::NotCancelled:
-        break;  // the approval stands: cancel it now
-    }
+  std::optional<JournalEntry> last = journal.last(service, document);
+  if (last && !last->isSettled()) {
+    error = last->request.kind == QStringView(kCardCancelKind)
+                ? unknownText(*last)
+                : QStringLiteral("이전 요청(%1)이 확정되지 않아 취소하지 않았습니다").arg(last->request.key);
+    return false;
+  }
+  if (before && !before->isSettled() && last && last->row == before->row &&
+      last->request.kind == QStringView(kCardCancelKind) && cardAnswerKept(*last).done) {
+    m_show(QStringLiteral("이전 취소 요청(") + last->request.key + QStringLiteral(")이 처리된 것을 확인하였습니다"));
+    return true;
   }
   TCardComm query(m_notifier);
   query.Init();
@@ -95,141 +90,52 @@ bool tSLCardBillCancel::cancel(QString& error) {
   }
   m_show(error + QStringLiteral("\n\n") + cardReplyListing(query.Reply));
   const CardReply& reply = query.Reply;
-  JournalEntry entry = journal.open({service, document, kCancelKind,
-                                     cancelKey(reply.approvalDate(), reply.sequence(), reply.approvalNo()),
-                                     reply.amount().toLongLong()});
+  // The key carries the charge's date as the charge's key does.
+  const QString date = reply.approvalDate();
+  const QString dotted = date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);
+  JournalEntry entry =
+      journal.open({service, document, QString::fromUtf16(kCardCancelKind),
+                    cardRequestKey(dotted, reply.sequence(), reply.approvalNo()), reply.amount().toLongLong()});
+  if (!journal.sending(entry)) {
+    error = entry.note;
+    return false;
+  }
   TCardComm cancel(m_notifier);
   cancel.Init();
   cancel.Date = reply.approvalDate();
   cancel.Sequence = reply.sequence();
   cancel.ApprovalNo = reply.approvalNo();
-  const bool cancelled = cancel.CancelCharge(error);
+  cancel.CancelCharge(error);
   journal.reached(entry, "sent");
-  if (cancelled) {
-    journal.answer(entry, kCancelled);
-    book(journal, entry, reply.cardNo(), reply.holder());
-    return true;
-  }
-  switch (cancel.outcome()) {
-    case TCardComm::Outcome::NotConnected:
-    case TCardComm::Outcome::Stopped:
-      journal.close(entry, QStringLiteral("보내지 않음"));
-      error = errorOf(cancel, error);
-      return false;
-    case TCardComm::Outcome::NotSent:
-    case TCardComm::Outcome::NoReply:
-      if (settleCancel(journal, entry, error) == Settled::Cancelled) return true;
-      if (error.isEmpty()) error = errorOf(cancel, QStringLiteral("응답 없음"));
-      return false;
-    default:
-      journal.answer(entry, error);
-      journal.close(entry, QStringLiteral("취소 실패"));
-      return false;
-  }
-}
-
-// Settles a cancel whose answer was not learnt: the answer kept in its row,
-// or else a query of the approval (gone means cancelled).
-tSLCardBillCancel::Settled tSLCardBillCancel::settleCancel(RequestJournal& journal, JournalEntry& entry,
-                                                           QString& error) {
-  const QStringList key = entry.request.key.split(u' ');
-  if (entry.state == RequestState::Sending) {
-    TCardComm query(m_notifier);
-    query.Init();
-    query.Date = key.value(0);
-    query.Sequence = key.value(1);
-    QString said;
-    const bool held = query.QueryApproval(said);
-    if (held) {
-      journal.answer(entry, QStringLiteral("승인 유지"));
-      journal.close(entry, QStringLiteral("취소되지 않음"));
-      return Settled::NotCancelled;
-    }
-    if (query.outcome() != TCardComm::Outcome::Refused) {
-      journal.leaveOpen(entry, QStringLiteral("취소 결과 확인 필요"));
-      error = QStringLiteral("취소 결과를 알 수 없습니다 (") + entry.request.key +
-              QStringLiteral("). 다시 취소하면 먼저 결과를 조회합니다");
-      return Settled::Open;
-    }
-    journal.answer(entry, kCancelled);
-  }
-  if (entry.answer != kCancelled) {
-    journal.close(entry, QStringLiteral("취소 실패"));
-    return Settled::NotCancelled;
-  }
-  dbf::Table members;
-  xOpenSLCMS(DataFolder, members, true, false);
-  members.setOrder(members.orderOf(u"SLCMS01"));
-  const bool found = members.seek(customerKey(CustomerNo));
-  book(journal, entry, found ? fieldText(members, u"SLCMS73").remove(u'-') : QString(),
-       found ? fieldText(members, u"SLCMS72") : QString());
-  m_show(QStringLiteral("이전 취소 요청(") + entry.request.key + QStringLiteral(")이 처리된 것을 확인하였습니다"));
-  return Settled::Cancelled;
-}
-
-void tSLCardBillCancel::book(RequestJournal& journal, JournalEntry& entry, const QString& cardNo,
-                             const QString& holder) {
-  writeCancelled(entry.request.amount, cardNo, holder);
-  journal.reached(entry, "booked");
-  journal.close(entry, QStringLiteral("출금취소"));
-}
-
-void tSLCardBillCancel::writeCancelled(qint64 amount, const QString& cardNo, const QString& holder) {
-  static const QStringList kKeptPrevStates = {QStringLiteral("13"), QStringLiteral("12"), QStringLiteral("11"),
-                                              QStringLiteral("16")};
-  const QString today = xDateToStr(QDate::currentDate());
-  dbf::Table bills;
-  seekBill(DataFolder, Month, bills, PayerNo, Discriminator);
-  // A run that stopped after this book and before closing its journal row.
-  if (fieldText(bills, u"BCMS21") == u"15" && fieldText(bills, u"BCMS78") == u"승인취소") return;
-  const qint64 arrears = qint64(bills.number(u"BCMS13"));
-  const QString uniqueId = fieldText(bills, u"BCMS91");
-  bills.lockRecord();
-  bills.setText(u"BCMS21", u"15");
-  bills.setText(u"BCMS22", u"");
-  bills.setText(u"BCMS78", u"승인취소");
-  bills.setNumber(u"BCMS98", 0);
-  bills.setText(u"BCMS20", u"1");
-  bills.unlockRecord();
-  bills.commit();
-
-  if (arrears > 0) {
-    dbf::Table prev;
-    xOpenBillM(DataFolder, prev, true, false, period(xPrevMonth(Month)));
-    prev.setOrder(prev.orderOf(u"BCMS01"));
-    if (prev.seek(customerKey(CustomerNo)) && !kKeptPrevStates.contains(fieldText(prev, u"BCMS21"))) {
-      prev.lockRecord();
-      prev.setText(u"BCMS21", u"15");
-      prev.unlockRecord();
-      prev.commit();
+  CardAnswer answer;
+  switch (cardAnswerOutcome(CardRequestKind::Cancel, cancel)) {
+    case AnswerOutcome::Done:
+      answer.done = true;
+      answer.amount = entry.request.amount;
+      answer.cardNo = maskedCardNo(reply.cardNo());
+      answer.holder = reply.holder();
+      journal.answer(entry, keepCardAnswer(answer));
+      break;
+    case AnswerOutcome::NotDone:
+      if (cancel.outcome() == TCardComm::Outcome::NotConnected || cancel.outcome() == TCardComm::Outcome::Stopped) {
+        journal.closeUnsent(entry, QStringLiteral("보내지 않음"));
+        error = errorOf(cancel, error);
+        return false;
+      }
+      answer.reason = error;
+      journal.answer(entry, keepCardAnswer(answer));
+      break;
+    case AnswerOutcome::Unknown: {
+      CardRequestSettler::Result asked;
+      if (!settler.ask(entry, asked)) {
+        error = unknownText(entry);
+        return false;
+      }
+      break;
     }
   }
-
-  dbf::Table members;
-  xOpenSLCMS(DataFolder, members, true, false);
-  members.setOrder(members.orderOf(u"SLCMS01"));
-  if (members.seek(customerKey(CustomerNo))) {
-    members.lockRecord();
-    members.setNumber(u"SLCMS16", members.number(u"SLCMS16") - double(amount));
-    members.setText(u"SLCMS24", u"16");
-    members.setText(u"SLCMS25", today);
-    members.unlockRecord();
-    members.commit();
-  }
-
-  dbf::Table history;
-  xOpenSLCMSP(DataFolder, history, true, false);
-  history.append();
-  history.setText(u"SLCMSP01", customerKey(CustomerNo));
-  history.setText(u"SLCMSP02", PayerNo);
-  history.setText(u"SLCMSP03", today);
-  history.setText(u"SLCMSP04", u"16");
-  history.setNumber(u"SLCMSP05", double(-amount));
-  history.setText(u"SLCMSP07", Month);
-  history.setText(u"SLCMSP08", Discriminator);
-  history.setText(u"SLCMSP12", maskedCardNo(cardNo));
-  history.setText(u"SLCMSP13", holder);
-  history.setText(u"SLCMSP51", u"3");
-  history.setText(u"SLCMSP91", uniqueId);
-  history.commit();
+  settler.book(entry);
+  if (cardAnswerKept(entry).done) return true;
+  if (error.isEmpty()) error = cardAnswerKept(entry).reason;
+  return false;
 }

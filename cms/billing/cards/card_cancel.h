@@ -6,9 +6,6 @@
 
 #include <functional>
 
-class RequestJournal;
-struct JournalEntry;
-
 // tSLCardBillCancel: cancels the card approval of one charged bill. It
 // queries the approval, shows its fields (the card number masked), cancels
 // it at the card service and then puts the bill back to failed ("15"),
@@ -16,9 +13,10 @@ struct JournalEntry;
 // result cancelled ("16") and appends the cancellation (negative) to the
 // payment history. It stops at the first failing step and then writes
 // nothing. The cancel goes through the request journal under the bill's
-// lock: a cancel whose answer was lost is settled by a query of the
-// approval (gone means cancelled) before anything is sent again, and a bill
-// whose last charge is unsettled is not cancelled. Engine failures throw
+// lock and is booked as every card request is (card_requests.h): every card
+// request left open is settled first, a cancel whose answer was lost by a
+// query of the approval (gone means cancelled) before anything is sent
+// again, and a bill whose last request is unsettled is not cancelled. Engine failures throw
 // Failure. User-interface thread only.
 class tSLCardBillCancel {
  public:
@@ -40,12 +38,6 @@ class tSLCardBillCancel {
 
  private:
   bool cancel(QString& error);
-  // How an open cancel ended: booked as cancelled, found not made (the
-  // approval stands), or still not known (error says so).
-  enum class Settled { Cancelled, NotCancelled, Open };
-  Settled settleCancel(RequestJournal& journal, JournalEntry& entry, QString& error);
-  void book(RequestJournal& journal, JournalEntry& entry, const QString& cardNo, const QString& holder);
-  void writeCancelled(qint64 amount, const QString& cardNo, const QString& holder);
 
   BankLinkNotifier m_notifier;
   std::function<void(const QString&)> m_show;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cms/billing/cards/card_requests.h"
 #include "cms/billing/cards/day_buckets.h"
 #include "cms/members/link/bank_link_channel.h"
 
@@ -11,7 +12,6 @@
 
 class TCardComm;
 class RequestJournal;
-struct JournalEntry;
 
 // The agreed-day charge run of the card members: the month's chargeable
 // card bills of the ticked days charged one by one through TCardComm, each
@@ -78,11 +78,6 @@ class CardRunLock {
   bool m_held = false;
 };
 
-// The journal's names of the card service and of a charged bill: the
-// month, payer number and discriminator ("202405|P1|000001").
-inline constexpr char16_t kCardService[] = u"CARD";
-QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator);
-
 struct CardRunResult {
   int successes = 0;
   int failures = 0;
@@ -115,8 +110,8 @@ class CardChargeRun {
   // false stops the run there (the screen pumps its events in it).
   std::function<bool(qint64 done, qint64 total)> Progress;
 
-  // First settles the charges earlier runs left without a known answer
-  // (asking the service), then charges the chargeable bills of the ticked
+  // First settles every card request earlier runs left open, charges and
+  // cancels alike (card_requests.h), then charges the chargeable bills of the ticked
   // days, each through the request journal: a bill whose last charge is
   // not settled, or that another run holds, is passed over and named; a
   // due of 0 or less is never sent. REQUIRES: lock is held on the data
@@ -128,22 +123,18 @@ class CardChargeRun {
 
  private:
   struct Bill;
-  enum class Charged;
-  void settleOpenCharges(dbf::Table& members, CardRunResult& result);
-  void settleCharge(JournalEntry& entry, dbf::Table& members, CardRunResult& result);
   void chargeBill(Bill& bill, CardRunResult& result);
   void sendCharge(Bill& bill, const QString& document, CardRunResult& result);
-  void bookCharged(Bill& bill, JournalEntry& entry, CardRunResult& result, const QString& said);
-  void settleUnknown(Bill& bill, CardRunResult& result);
-  Charged queryCharge(const QString& date, const QString& sequence);
+  void settleUnknown(Bill& bill, const QString& document, CardRunResult& result);
   // Takes note of how an exchange ended: a stop asked for, no channel.
   void noteExchange(const TCardComm& comm);
+  void noteAsked(const CardRequestSettler::Result& asked);
 
   CardRunInput m_input;
   BankLinkNotifier m_notifier;
   CardRunLock* m_lock = nullptr;
   RequestJournal* m_journal = nullptr;
-  QString m_sendingKey;  // the key of the charge this run sends now
+  CardRequestSettler* m_settler = nullptr;
   int m_sequence = 0;
   bool m_stopAsked = false;
   bool m_noChannel = false;

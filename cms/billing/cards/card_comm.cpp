@@ -47,6 +47,7 @@ bool TCardComm::CancelCharge(QString& error) {
 bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepReply) {
   QByteArray reply;
   m_outcome = Outcome::NotConnected;
+  m_resultCode.clear();
   m_stopAsked = false;
   awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TCardLib channel(m_notifier);
@@ -75,6 +76,7 @@ bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepRep
     error = QStringLiteral("MsgSend error(S)");
     return false;
   }
+  if (reply.size() == kCardMessageLength) m_resultCode = QString::fromLatin1(reply.mid(344, 4)).trimmed();
   if (!checkCardReply(reply, error)) {
     if (reply.size() == kCardMessageLength) m_outcome = Outcome::Refused;
     return false;

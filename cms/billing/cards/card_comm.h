@@ -86,6 +86,9 @@ class TCardComm {
     Approved,
   };
   Outcome outcome() const { return m_outcome; }
+  // The result code of the last reply of 400 bytes (positions 345-348,
+  // trimmed); empty without one.
+  const QString& resultCode() const { return m_resultCode; }
   // Whether the user asked to stop while the last operation waited.
   bool stopAsked() const { return m_stopAsked; }
 
@@ -97,5 +100,6 @@ class TCardComm {
   CardLogin m_login;
   QString m_dataFolder;
   Outcome m_outcome = Outcome::NotConnected;
+  QString m_resultCode;
   bool m_stopAsked = false;
 };

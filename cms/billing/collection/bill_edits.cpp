@@ -1,5 +1,6 @@
 #include "cms/billing/collection/bill_edits.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/billing/bill_amounts.h"
 #include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
@@ -16,6 +17,13 @@ bool billEditsSeekBill(dbf::Table& bills, const BillKeyOf& key) {
   xOpenBillM(key.dataFolder, bills, true, false, QString(key.month).remove(u'.'));
   bills.setOrder(bills.orderOf(u"BCMS02"));
   return bills.seek(xPadRight(key.payerNo, 11) + xPadRight(key.discriminator, 6));
+}
+
+// Why the bill at the cursor may not change now (a request about it is in
+// flight), or empty.
+QString billInFlight(const dbf::Table& bills, const BillKeyOf& key) {
+  return inFlightRefusal(key.dataFolder, billDocument(QString(key.month).remove(u'.'), bills.text(u"BCMS01"),
+                                                       bills.text(u"BCMS02"), bills.text(u"BCMS23")));
 }
 
 bool takesPart(const QString& memberState, const QString& billState) {
@@ -46,6 +54,8 @@ bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& 
   if (!billEditsSeekBill(bills, key)) return false;
   const AmountRange range = billAmountRange();
   const qint64 due = fieldAmount(bills, u"BCMS13") + fieldAmount(bills, u"BCMS07") + adjustment;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   if (!range.holds(adjustment)) refusal = amountRangeRefusal(u"조정금액은"_s, range);
   else if (!range.holds(due)) refusal = amountRangeRefusal(u"납기내금액은"_s, range);
   if (!refusal.isEmpty()) return false;
@@ -84,6 +94,8 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
     refusal = amountRangeRefusal(u"추가출금액은"_s, range);
     return false;
   }
+  if (replace) refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   QList<std::pair<const char16_t*, QString>> copied;
   for (const char16_t* field : {u"BCMS01", u"BCMS02", u"BCMS06", u"BCMS31", u"BCMS52", u"BCMS91"})
     copied.append({field, fieldText(bills, field)});

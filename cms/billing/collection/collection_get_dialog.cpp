@@ -235,6 +235,12 @@ void TFormSLCashBillGet::Save() {
   if (month <= 0) return;
   const bool previous = month == kPrevMonth;
   const ManualCollectionEntry entry{m_date->text().trimmed(), collect ? m_amount->amount() : 0, memo};
+  if (const QString inFlight =
+          manualCollectionInFlightRefusal(m_bills, previous ? CollectionMonth::Previous : CollectionMonth::This);
+      !inFlight.isEmpty()) {
+    xShowMsg(inFlight);
+    return;
+  }
   if (collect) {
     const QString tooLarge = manualCollectionAmountRefusal(
         m_bills, previous ? CollectionMonth::Previous : CollectionMonth::This, entry.amount);

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/manual_collection.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/billing/bill_amounts.h"
 #include "cms/members/records/collection_booking.h"
 #include "cms/billing/field_values.h"
@@ -165,12 +166,24 @@ bool writeArrears(const ManualCollectionTarget& target, qint64 arrears) {
 
 CollectionBills loadCollectionBills(const ManualCollectionTarget& target) {
   CollectionBills result;
+  // A bill a request is out for changes only once that request is settled.
+  const auto inFlight = [&target](const dbf::Table& bills, const QString& month) {
+    return inFlightRefusal(target.dataFolder,
+                           billDocument(manualCollectionPeriod(month), bills.text(u"BCMS01"),
+                                        bills.text(u"BCMS02"), bills.text(u"BCMS23")));
+  };
   dbf::Table bills;
   openMonth(target, bills, target.month);
-  if (seekThisBill(bills, target)) result.thisMonth = manualCollectionReadBill(bills);
+  if (seekThisBill(bills, target)) {
+    result.thisMonth = manualCollectionReadBill(bills);
+    result.thisMonth.inFlight = inFlight(bills, target.month);
+  }
   dbf::Table prev;
   openMonth(target, prev, xPrevMonth(target.month));
-  if (seekPrevBill(prev, target.customerNo)) result.prevMonth = manualCollectionReadBill(prev);
+  if (seekPrevBill(prev, target.customerNo)) {
+    result.prevMonth = manualCollectionReadBill(prev);
+    result.prevMonth.inFlight = inFlight(prev, xPrevMonth(target.month));
+  }
   return result;
 }
 
@@ -197,6 +210,12 @@ CollectionChoice collectionChoice(const CollectionBills& bills, bool collect) {
 
 QString manualCollectionRefusal(const QString& memo) {
   return memo.trimmed().isEmpty() ? u"참고사항을 입력하셔야 합니다"_s : QString();
+}
+
+QString manualCollectionInFlightRefusal(const CollectionBills& bills, CollectionMonth month) {
+  // Collecting on the month before writes the arrears of this month's bill.
+  if (!bills.thisMonth.inFlight.isEmpty()) return bills.thisMonth.inFlight;
+  return month == CollectionMonth::Previous ? bills.prevMonth.inFlight : QString();
 }
 
 QString manualCollectionAmountRefusal(const CollectionBills& bills, CollectionMonth month, qint64 amount) {

@@ -32,6 +32,7 @@ struct CollectionBill {
   qint64 withdrawn = 0;   // BCMS98
   QString date;           // BCMS22
   QString state;          // BCMS21
+  QString inFlight;       // why it may not change now (inFlightRefusal), or empty
 };
 
 // The collection month's bill (by payer number and discriminator) and the
@@ -58,6 +59,10 @@ CollectionChoice collectionChoice(const CollectionBills& bills, bool collect);
 
 // The refusal of a save with this memo, or an empty text when it may run.
 QString manualCollectionRefusal(const QString& memo);
+
+// The refusal of a collection or cancellation on the month chosen while a
+// request about a bill it writes is in flight, or "".
+QString manualCollectionInFlightRefusal(const CollectionBills& bills, CollectionMonth month);
 
 // The refusal of collecting amount on the month chosen, as the bills were
 // loaded, when they cannot hold what it writes: the amount withdrawn and,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cms/billing/receipts/receipt_bookings.h"
 #include "cms/billing/receipts/receipt_goods.h"
 #include "cms/billing/receipts/receipt_rows.h"
 
@@ -20,11 +21,13 @@
 // outcome is written into its bill (BCMS53 to BCMS55) at once, under the
 // bill's record lock.
 //
-// Cash receipts go through the request journal (cash_receipt_requests.h):
-// each batch first settles the requests earlier batches of the month left
-// without a known answer; a bill whose last request is unsettled, or that
-// another PC holds, is passed over and named in the counts' documents; a
-// bill withdrawn with 0 or less is never sent.
+// Every request goes through the request journal and is booked through
+// receipt_bookings.h: each batch first settles the requests earlier
+// batches of any month left open, cash receipts and invoices alike; a bill
+// whose last request is unsettled, or that another PC holds, is passed
+// over and named in the counts' documents; a bill withdrawn with 0 or less
+// is never sent. An invoice goes out under a number no open registration
+// holds, and is booked under the number and key it went out with.
 //
 // A refusal of the service, and a transport failure of one row (no
 // connection, a time-out, a fault), are written into that bill and the
@@ -32,15 +35,6 @@
 // written the same way and ends the batch. Engine failures throw Failure and end the
 // batch; rows written so far stay written. User-interface thread only; the
 // service calls run through awaitPeer (foundation/net/peer_wait.h).
-
-// What one bill is issued for: the total is the withdrawn amount, the VAT
-// its VAT part (xVatOf), the supply the rest.
-struct ReceiptAmounts {
-  qint64 supply = 0;
-  qint64 vat = 0;
-  qint64 total = 0;
-};
-ReceiptAmounts receiptAmountsOf(qint64 withdrawn);
 
 // What the sale hook of the host is told of an issued receipt.
 struct ReceiptSale {

@@ -26,6 +26,7 @@ TSLCashBankReceipt::TSLCashBankReceipt(ApprovalHooks hooks) : m_hooks(std::move(
 bool TSLCashBankReceipt::FetchReceipt(const QString& date) {
   m_received = 0;
   m_notReceived = 0;
+  m_receivedPayers.clear();
   m_hooks.showStatus(QStringLiteral("수신준비"));
   m_dataFolder = openerDataFolder();
   const QString path = exchangeFilePath(m_dataFolder, date, ExchangeFile::Receipt);
@@ -54,7 +55,13 @@ bool TSLCashBankReceipt::FetchReceipt(const QString& date) {
     list.write(session.receive());
     whole = phase.end == CmsSession::PhaseEnd::Done;
   });
-  applyReplies(replies, date);
+  for (const CmsReply& reply : replies)
+    if (reply.received()) m_receivedPayers.insert(reply.payer().trimmed());
+  if (recordReplies) {
+    applyReplies(replies, date);
+  } else {
+    for (const CmsReply& reply : replies) reply.received() ? ++m_received : ++m_notReceived;
+  }
   return whole;
 }
 

@@ -4,6 +4,7 @@
 #include "cms/members/approval/cms_records.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace dbf {
@@ -26,6 +27,11 @@ class TSLCashBankReceipt {
   // Asks for the receipt list of date "yyyy.mm.dd" and records its D
   // replies. True when the list came whole (an accepted T reply).
   bool FetchReceipt(const QString& date);
+  // false: the list is only read (receivedPayers), nothing is written.
+  bool recordReplies = true;
+  // The payers the list shows received, after FetchReceipt.
+  const QSet<QString>& receivedPayers() const { return m_receivedPayers; }
+
   // At least one D reply was counted.
   bool HasReplies() const { return m_received + m_notReceived > 0; }
   int received() const { return m_received; }
@@ -43,6 +49,7 @@ class TSLCashBankReceipt {
 
   ApprovalHooks m_hooks;
   QString m_dataFolder;
+  QSet<QString> m_receivedPayers;
   int m_received = 0;
   int m_notReceived = 0;
 };

@@ -1,6 +1,9 @@
 #include "cms/members/approval/approval_results.h"
 
+#include "foundation/journal/document_marks.h"
+#include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_tables.h"
+#include "foundation/journal/request_journal.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
@@ -115,9 +118,28 @@ void TSLCashBankRQuery::ApplyResults() {
   // A refusal line that cannot be read may be any row's: no row is approved
   // then, and the rows wait for results that can be read.
   const bool unreadPayer = m_unreadPayers > 0;
+  // The rows of requests still open: approved only where the bank shows it
+  // holds them.
+  QSet<QString> openPayers;
+  {
+    RequestJournal journal(m_dataFolder, RequestJournal::Check::None);
+    for (const JournalEntry& entry : journal.unsettled(QStringLiteral("BANK")))
+      if (entry.request.key.startsWith(date + u'|')) openPayers.insert(entry.request.key.section(u'|', 1));
+  }
+  if (!openPayers.isEmpty() && !heldPayers) {
+    TSLCashBankReceipt receipt(m_hooks);
+    receipt.recordReplies = false;
+    if (receipt.FetchReceipt(date)) heldPayers = receipt.receivedPayers();
+  }
+  QStringList waiting;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const bool refused = day.text(u"DMEM11") == kRefused;
+    const QString dayPayer = day.text(u"DMEM02").trimmed();
+    if (!refused && openPayers.contains(dayPayer) && !(heldPayers && heldPayers->contains(dayPayer))) {
+      waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
+      continue;
+    }
     refused ? ++failed : ++succeeded;
     if (approvedBefore.contains(row) && !refused) continue;
     if (unreadPayer && !refused) continue;
@@ -133,11 +155,11 @@ void TSLCashBankRQuery::ApplyResults() {
         if (refused) {
           members.setText(u"SLCMS20", u"0");
           members.setText(u"SLCMS21", unsentState(state));
-          members.setText(u"SLCMS79", day.text(u"DMEM12"));
+          setTextKeepingMark(members, u"SLCMS79", day.text(u"DMEM12"));
         } else {
           members.setText(u"SLCMS21", termination ? u"12" : u"11");
           if (termination) members.setText(u"SLCMS28", date);
-          members.setText(u"SLCMS79", QString());
+          setTextKeepingMark(members, u"SLCMS79", QString());
         }
         members.setText(u"SLCMS22", date);
       });
@@ -152,6 +174,13 @@ void TSLCashBankRQuery::ApplyResults() {
     });
   }
 
+  if (!waiting.isEmpty()) {
+    m_hooks.reload();
+    m_hooks.show(QStringLiteral("은행이 받았는지 확인되지 않은 신청은 승인하지 않고 결과 대기로 두었습니다. "
+                                "접수확인 뒤 다시 받으세요.\r") +
+                 waiting.join(u'\r'));
+    return;
+  }
   if (unreadPayer) {
     m_hooks.reload();
     m_hooks.show(QStringLiteral("결과 파일 %1 의 다음 줄은 납부자번호를 읽을 수 없어, 어느 회원의 거절인지 알 수 없습니다.\r"
@@ -177,6 +206,8 @@ void TSLCashBankRQuery::ApplyResults() {
                      .arg(QDir::toNativeSeparators(m_resultPath)) +
                  m_unusableLines.join(u'\r'));
   if (showMessages)
-    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(m_refusedLines) +
+    // The rows refused, as the user finds them in the list: a member the
+    // service refused in several lines counts once.
+    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(failed) +
                  QStringLiteral(" 건이 실패하였습니다."));
 }

@@ -2,8 +2,11 @@
 
 #include "cms/members/approval/approval_hooks.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace dbf {
 class Table;
@@ -20,7 +23,11 @@ class Table;
 // CP949 cannot hold, or no payer number) is named, and since it may refuse
 // any row, no row is approved then: the readable refusals are applied and
 // every other row waits, unsettled, for results that can be read (the
-// request history is not completed). A line whose text holds such bytes is
+// request history is not completed). Results list refusals only: a row
+// whose request the journal still holds open (its file may never have left,
+// killed before it went) is approved only when the date's receipt check
+// shows the bank holds it; otherwise it waits, named, and the request
+// history is not completed. A line whose text holds such bytes is
 // applied with them turned into '?' and named. No row is left half written.
 //
 // Run once per object. Table and file failures throw Failure.
@@ -31,6 +38,11 @@ class TSLCashBankRQuery {
 
   QString date;               // "yyyy.mm.dd", set by the screen
   bool showMessages = false;  // the screen sets it
+
+  // The payers the bank shows it holds (the date's receipt check), when
+  // the caller asked already; otherwise asked when a request of the date
+  // is still open in the journal.
+  std::optional<QSet<QString>> heldPayers;
 
   // 0 done; -9 when the results were not fetched (nothing changed).
   int Run();

@@ -1,11 +1,13 @@
 #include "cms/members/approval/approval_send.h"
 
+#include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/member_amounts.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
@@ -24,7 +26,6 @@ const QString kRegisterKind = QStringLiteral("register");
 const QString kUnconfirmedNote =
     QStringLiteral("은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다. 결과받기로 확인될 때까지 다시 보내지 않습니다");
 
-QString memberDocument(const QString& customer) { return QStringLiteral("MEMBER|") + customer.trimmed(); }
 
 bool isPlanned(const QString& state) {
   return state == u"N1" || state == u"U1" || state == u"D1";
@@ -59,12 +60,37 @@ int TSLCashBankSend::Run() {
   }
   m_hooks.step(kSteps, 2);
   SettleEarlierSends();
+  // A new file of the date replaces the one the bank holds: while a request
+  // of the date is open, the bank may hold it, and a file without it would
+  // withdraw it. The date waits until the results settle it.
+  QStringList waiting;
+  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+    if (entry.request.key.startsWith(date + u'|')) waiting.append(entry.request.document.section(u'|', 1));
+  if (!waiting.isEmpty()) {
+    m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
+                 QStringLiteral(" 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다. 결과받기로 "
+                                "확인한 뒤에 보내세요.\r회원: ") +
+                 waiting.join(QStringLiteral(", ")) +
+                 (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
+    return -11;
+  }
   BuildRows();
   if (!m_leftOut.isEmpty())
     m_hooks.show(QStringLiteral("다음 회원은 신청하지 못하여 제외하였습니다:\r") + m_leftOut.join(u'\r'));
+  // Nothing new to send: no file goes (an empty one would withdraw the
+  // date's requests at the bank) and the date's history stays.
+  if (m_selectedCount == 0) {
+    m_hooks.show(QStringLiteral("계좌승인 신청: 보낼 자료가 없습니다.") +
+                 (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
+    return -12;
+  }
   m_hooks.step(kSteps, 3);
   WriteRequestFile();
   OpenRequests();
+  // A member another request marks was left out by MaySend: each takes
+  // this request's mark.
+  for (JournalEntry& entry : m_requests)
+    if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.note);
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
@@ -73,17 +99,19 @@ int TSLCashBankSend::Run() {
     for (const JournalEntry& entry : m_requests) m_journal->reached(entry, "sent");
   if (outcome == 0) {
     for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 접수"));
+    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
     ApplyReplies();
     CloseRequests(QStringLiteral("신청 반영"));
   } else if (outcome == -7 || outcome == -8) {
     for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 거절"));
+    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
     RevertRefused();
     CloseRequests(QStringLiteral("신청 되돌림"));
   } else if (outcome == -6) {
     KeepUnconfirmed();
   } else {
     DropSelected();
-    CloseRequests(QStringLiteral("보내지 않음"));
+    for (JournalEntry& entry : m_requests) m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
   }
   if (!m_summary.isEmpty()) m_hooks.show(QStringLiteral("계좌승인 신청:\r") + m_summary.join(u'\r'));
   return outcome;
@@ -94,14 +122,50 @@ void TSLCashBankSend::SettleEarlierSends() {
   for (const JournalEntry& entry : m_journal->unsettled(kBankService))
     if (entry.state != RequestState::Apart) byDate[entry.request.key.section(u'|', 0, 0)].append(entry);
   for (auto it = byDate.begin(); it != byDate.end(); ++it) {
-    TSLCashBankRQuery results(m_hooks);
-    results.date = it.key();
-    results.Run();
     dbf::Table day;
     openDay(m_dataFolder, it.key(), day);
+    // A request whose file never left is dropped: its member is sent anew.
+    // Of the others the bank is asked what it received (the date's receipt
+    // check): what it does not hold never reached it and is sent anew; what
+    // it holds waits for the results, which name the refusals.
+    QList<JournalEntry> asked;
     for (JournalEntry& entry : it.value()) {
       const QString customer = entry.request.document.section(u'|', 1);
       if (!HoldLock(customer)) continue;  // named when the member comes up
+      if (entry.state == RequestState::Opened) {
+        dropDayRow(day, entry.request.key.section(u'|', 1));
+        m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
+        continue;
+      }
+      asked.append(entry);
+    }
+    if (asked.isEmpty()) continue;
+    TSLCashBankReceipt receipt(m_hooks);
+    receipt.recordReplies = false;
+    if (!receipt.FetchReceipt(it.key())) {
+      for (JournalEntry& entry : asked) m_journal->leaveOpen(entry, kUnconfirmedNote);
+      continue;
+    }
+    QList<JournalEntry> held;
+    for (JournalEntry& entry : asked) {
+      const QString payer = entry.request.key.section(u'|', 1);
+      if (receipt.receivedPayers().contains(payer)) {
+        held.append(entry);
+        continue;
+      }
+      const QString name = seekDayRow(day, payer, [] { return true; }) ? day.text(u"DMEM03") : QString();
+      dropDayRow(day, payer);
+      m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
+      Note(entry.request.document.section(u'|', 1), name,
+           QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
+    }
+    if (held.isEmpty()) continue;
+    TSLCashBankRQuery results(m_hooks);
+    results.date = it.key();
+    results.heldPayers = receipt.receivedPayers();
+    results.Run();
+    for (JournalEntry& entry : held) {
+      const QString customer = entry.request.document.section(u'|', 1);
       const bool answered = seekDayRow(day, entry.request.key.section(u'|', 1), [&] {
         return day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused;
       });
@@ -112,7 +176,7 @@ void TSLCashBankSend::SettleEarlierSends() {
       const bool approved = day.text(u"DMEM11") == kApproved;
       const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
       m_journal->answer(entry, said);
-      m_journal->close(entry, QStringLiteral("결과 반영"));
+      m_journal->book(entry, {}, QStringLiteral("결과 반영"));
       Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
     }
   }
@@ -139,6 +203,11 @@ bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {
     Note(customer, name, last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
     return false;
   }
+  // Another request about the member is in flight (a virtual account's).
+  if (const QString mark = readDocumentMark(m_dataFolder, memberDocument(customer)).mark; !mark.isEmpty()) {
+    Note(customer, name, QStringLiteral("다른 요청이 진행 중이라 보내지 않음 (") + mark + u')');
+    return false;
+  }
   return true;
 }
 
@@ -161,10 +230,7 @@ void TSLCashBankSend::OpenRequests() {
 }
 
 void TSLCashBankSend::CloseRequests(const QString& outcome) {
-  for (JournalEntry& entry : m_requests) {
-    m_journal->reached(entry, "booked");
-    m_journal->close(entry, outcome);
-  }
+  for (JournalEntry& entry : m_requests) m_journal->book(entry, {}, outcome);
 }
 
 void TSLCashBankSend::KeepUnconfirmed() {
@@ -231,6 +297,10 @@ void TSLCashBankSend::BuildRows() {
   numberRows(day);
 }
 
+void TSLCashBankSend::dropDayRow(dbf::Table& day, const QString& payer) {
+  if (seekDayRow(day, payer, [&] { return day.text(u"DMEM11") == kReceived; })) deleteRow(day);
+}
+
 void TSLCashBankSend::clearDay(dbf::Table& day) {
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
@@ -242,11 +312,14 @@ void TSLCashBankSend::clearDay(dbf::Table& day) {
 void TSLCashBankSend::numberRows(dbf::Table& day) {
   day.setOrder(day.orderOf(u"DMem01"));
   m_rowsToSend = 0;
+  m_selectedCount = 0;
   int number = 0;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     writeRow(day, [&] { day.setNumber(u"DMEM04", ++number); });
     if (day.text(u"DMEM11") == kReceived && !IsUnsettled(day)) ++m_rowsToSend;
+    if (day.text(u"DMEM11") == kReceived && day.text(u"DMEM14").trimmed() == kSelected && !IsUnsettled(day))
+      ++m_selectedCount;
   }
   day.setOrder(day.orderOf(u"DMem02"));
 }
@@ -371,7 +444,7 @@ void TSLCashBankSend::ApplyReplies() {
       writeRow(members, [&] {
         members.setText(u"SLCMS21", plannedState(kind, accepted));
         members.setText(u"SLCMS22", date);
-        members.setText(u"SLCMS79", day.text(u"DMEM12"));
+        setTextKeepingMark(members, u"SLCMS79", day.text(u"DMEM12"));
       });
     takeHistory(history, day.text(u"DMEM02"), date);
     writeRow(history, [&] {
@@ -419,7 +492,7 @@ void TSLCashBankSend::RevertRefused() {
           members.setText(u"SLCMS21", unsentState(memberState));
           if (state == kRefused) {
             members.setText(u"SLCMS22", date);
-            members.setText(u"SLCMS79", text);
+            setTextKeepingMark(members, u"SLCMS79", text);
           }
         });
     }

@@ -43,9 +43,14 @@ class Table;
 // goes out until the book shows its outcome. When the service hangs up after
 // the whole file went out (-6) the service may hold it: the rows of the day
 // stay, the members stay planned, and their requests stay open. A send first
-// settles the open requests through the results of their date (the only way
-// the service can be asked); a member whose request is still unsettled, or
-// whose lock another PC holds, is not sent and is named in summary().
+// settles the open requests of every date: one whose file never left is
+// dropped and its member sent anew; of the others the date's receipt check
+// says what the bank holds: what it does not hold is dropped and sent anew,
+// what it holds is booked from the date's results (a row approved only when
+// the bank holds it, refused only when the results name it). A member
+// whose request is still unsettled, or whose lock another PC holds, is not
+// sent and is named in summary(); while a request of the date is open, no
+// new file of the date goes at all (it would withdraw that request).
 //
 // Run once per object. Table and file failures throw Failure.
 // User-interface thread; the dialogue runs through awaitPeer.
@@ -59,7 +64,9 @@ class TSLCashBankSend {
   // through; -1 no connection; -2 start record refused or not sent; -3, -4,
   // -5 the H, a D or the T record not sent; -6 the service never confirmed
   // the file (sixth empty read); -7 H reply refused; -8 T reply refused;
-  // -10 another PC is sending the date's file (nothing done).
+  // -10 another PC is sending the date's file (nothing done); -11 a request
+  // of the date is still open, so no new file of it goes (named); -12
+  // nothing to send (no file goes, the date's history stays).
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }
@@ -98,6 +105,7 @@ class TSLCashBankSend {
   void Note(const QString& customer, const QString& name, const QString& what);
 
   void clearDay(dbf::Table& day);
+  void dropDayRow(dbf::Table& day, const QString& payer);
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.
@@ -109,6 +117,7 @@ class TSLCashBankSend {
   QString m_requestPath;
   QString m_replyPath;
   int m_rowsToSend = 0;
+  int m_selectedCount = 0;  // rows this send adds to the date
   int m_refusedCount = 0;
   QStringList m_leftOut;
   QStringList m_summary;

@@ -44,6 +44,7 @@ void TVirtComm::Init() {
 // issued the same way: the service's answer for one would be another's.
 bool TVirtComm::refusesBlankId(const QString& uniqueId, QString& out) {
   m_reach = Reach::NotSent;
+  m_refusalCode.clear();
   if (!uniqueId.trimmed().isEmpty()) return false;
   out = kBlankMemberIdRefusal;
   return true;
@@ -85,6 +86,7 @@ void TVirtComm::takeAccountLine(const QByteArray& line, QString& out) {
 bool TVirtComm::exchange(const Dialogue& dialogue, const QByteArray& request, QString& out) {
   m_accountLine.clear();
   m_reach = Reach::NotSent;
+  m_refusalCode.clear();
   bool accepted = false;
   awaitPeer(QStringLiteral("가상계좌 서버의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TVirtualLib channel(m_notifier);
@@ -129,7 +131,10 @@ bool TVirtComm::talk(TVirtualLib& channel, const Dialogue& dialogue, const QByte
     return false;
   }
   channel.Virtual_Recv(reply);
-  if (reply.size() >= 17 && reply.at(16) != 'Y') m_reach = Reach::Answered;
+  if (reply.size() >= 17 && reply.at(16) != 'Y') {
+    m_reach = Reach::Answered;
+    m_refusalCode = QString::fromLatin1(reply.mid(17, 4)).trimmed();
+  }
   if (reply.size() < 17 || reply.at(16) != 'Y') {
     out = dialogue.rawRequestRefusal ? cp949::decode(reply.mid(17, 34))
                                      : cp949::decode(reply.mid(17, 4)) + cp949::decode(reply.mid(21, 30)).trimmed();

@@ -65,6 +65,9 @@ class TVirtComm {
     Unknown,   // the request may have reached the service; its answer was not read whole
   };
   Reach lastReach() const { return m_reach; }
+  // The 4-character code of the last request the service refused
+  // (positions 18-21 of its reply); empty when it did not refuse.
+  const QString& lastRefusalCode() const { return m_refusalCode; }
 
   // Replaces the default times of every later exchange.
   void setWaits(const BankLinkWaits& waits) { m_waits = waits; }
@@ -112,6 +115,7 @@ class TVirtComm {
   BankLinkWaits m_waits;
   QByteArray m_accountLine;
   Reach m_reach = Reach::NotSent;
+  QString m_refusalCode;
   VirtualLogin m_login;
   QString m_dataFolder;
   QList<VirtualDeposit> m_deposits;

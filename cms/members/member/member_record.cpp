@@ -1,5 +1,6 @@
 #include "cms/members/member/member_record.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/member/member_pictures.h"
 #include "platform/failure.h"
 #include "cms/members/records/cms_codes.h"
@@ -56,7 +57,7 @@ void readStored(const dbf::Table& m, MemberEntry& e) {
   e.birth = text(u"SLCMS45");
   const QString state = text(u"SLCMS21");
   e.bankStateWord = cmsBankStateWord(state);
-  e.bankStateAlert = (state == u"N1" || state == u"U1") && !xIsBlank(m.text(u"SLCMS79"));
+  e.bankStateAlert = (state == u"N1" || state == u"U1") && !textWithoutMark(m.text(u"SLCMS79")).isEmpty();
   const bool terminated = state == u"12";
   e.approvalCaption = terminated ? QStringLiteral("계좌해지") : QStringLiteral("계좌승인");
   e.approvalDate = text(terminated ? u"SLCMS28" : u"SLCMS22");
@@ -97,6 +98,21 @@ StoredMember storedMember(const dbf::Table& m) {
           m.text(u"SLCMS71"),         m.text(u"SLCMS81")};
 }
 
+// Whether the entry changes what a request about the member or its bills
+// carries: the method, the bank account, the payer number, the virtual
+// account's bank and depositor, the card.
+bool paymentFieldsChanged(const MemberEntry& stored, const MemberEntry& typed) {
+  const auto differ = [&](QString MemberEntry::*field) {
+    return (stored.*field).trimmed() != (typed.*field).trimmed();
+  };
+  for (QString MemberEntry::*field :
+       {&MemberEntry::method, &MemberEntry::bank, &MemberEntry::account, &MemberEntry::holder, &MemberEntry::birth,
+        &MemberEntry::payerNumber, &MemberEntry::virtBank, &MemberEntry::virtHolder, &MemberEntry::cardHolder,
+        &MemberEntry::cardNumber, &MemberEntry::cardExpiry, &MemberEntry::cardBirth})
+    if (differ(field)) return true;
+  return false;
+}
+
 QString newBankState(const std::optional<StoredMember>& stored, const MemberEntry& e) {
   const MemberAccount typed{e.bank, e.account, e.holder, e.birth};
   if (!stored) return plannedBankState(std::nullopt, typed);
@@ -123,7 +139,7 @@ void writeEntry(dbf::Table& m, const MemberCaller& caller, const MemberEntry& e,
   m.setText(u"SLCMS45", e.birth);
   m.setText(u"SLCMS31", e.startMonth);
   m.setText(u"SLCMS32", e.endMonth);
-  m.setText(u"SLCMS79", QString());
+  setTextKeepingMark(m, u"SLCMS79", QString());
   m.setText(u"SLCMS51", e.method);
   m.setText(u"SLCMS52", e.noticeName);
   m.setText(u"SLCMS53", e.noticeMobile);
@@ -238,6 +254,10 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
   }
   result.refusal = memberEntryRefusal(entry, stored ? &*stored : nullptr);
   if (!result.ok()) return result;
+  if (stored && paymentFieldsChanged(*stored, entry)) {
+    result.refusal = inFlightRefusal(dataFolder, memberDocument(caller.customerNo));
+    if (!result.ok()) return result;
+  }
   const QString handed = xIsBlank(entry.uniqueId) ? caller.uniqueId : entry.uniqueId;
   entry.uniqueId = memberIdToKeep(stored ? stored->uniqueId : QString(), handed, customer);
 

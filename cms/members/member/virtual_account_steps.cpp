@@ -1,5 +1,6 @@
 #include "cms/members/member/virtual_account_steps.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
 #include "cms/members/register/virtual_account_requests.h"
@@ -18,6 +19,22 @@ QString virtualAccountStepsBankCodeOf(const QString& bank) { return bank.left(2)
 
 // The customer number as the member and history rows hold it.
 QString storedCustomer(const MemberCaller& caller) { return xPadLeft(caller.customerNo.trimmed(), 10); }
+
+// The member's row, the cursor of members on it: a member the screen has
+// not saved yet gets its row (keyed by customer number and unique id, as a
+// save would begin it), so that the request and its booking have a row to
+// mark and to write. The save that follows writes the rest.
+void takeMemberRow(const QString& dataFolder, const MemberCaller& caller, const MemberEntry& entry,
+                   dbf::Table& members) {
+  xOpenSLCMS(dataFolder, members, true, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  if (members.seek(storedCustomer(caller))) return;
+  members.append();
+  members.setText(u"SLCMS01", storedCustomer(caller));
+  members.setText(u"SLCMS91", xIsBlank(entry.uniqueId) ? caller.uniqueId : entry.uniqueId);
+  members.commit();
+  members.unlockRecord();
+}
 
 }  // namespace
 
@@ -46,47 +63,35 @@ QString issueVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberE
                             const QList<VirtualBank>& banks, QDate today) {
   const QString code = virtualAccountStepsBankCodeOf(entry.virtBank);
   if (code.size() < 2 || code < u"01" || code > u"98") return u"등록되지 않은 은행코드입니다"_s;
-  VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
-  if (!hold.refusal().isEmpty()) return hold.refusal();
-  QString reply;
-  const auto send = [&](QString& out) {
-    return comm.IssueAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, out) && !comm.accountLine().isEmpty();
-  };
-  if (hold.ask(comm, true, caller.uniqueId, send, reply) != VirtualRequestHold::Answer::Done) {
-    hold.booked();
-    return reply;
-  }
-  const VirtualAccountLine line = parseAccountLine(comm.accountLine());
-  entry.virtBank = virtualBankText(line.bankCode, banks);
-  entry.virtHolder = line.holder.trimmed();
-  entry.virtAccount = dashedVirtualAccount(line.account);
-  entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
+  const QString dataFolder = openerDataFolder();
+  dbf::Table members;
+  takeMemberRow(dataFolder, caller, entry, members);
+  VirtualAccountRequests requests(dataFolder, comm, banks, today);
+  requests.settleEarlier();
+  members.go(members.recNo());
+  if (requests.issue(members, entry.virtBank, entry.virtHolder) != VirtualAccountRequests::Outcome::Done)
+    return requests.lastReply();
+  members.go(members.recNo());
+  entry.virtBank = members.text(u"SLCMS63").trimmed();
+  entry.virtHolder = members.text(u"SLCMS65").trimmed();
+  entry.virtAccount = members.text(u"SLCMS64").trimmed();
+  entry.virtDate = members.text(u"SLCMS62").trimmed();
   entry.virtStateWord = u"승인완료"_s;
-  comm.LogAccountEvent(u"21"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
-                       entry.virtHolder, line.replaced ? kReplacedCharactersRemark : QString());
-  hold.booked();
-  return line.replaced ? kReplacedAccountMessage : QString();
+  return textWithoutMark(members.text(u"SLCMS79")) == kReplacedCharactersRemark ? kReplacedAccountMessage : QString();
 }
 
 QString cancelVirtualAccount(TVirtComm& comm, const MemberCaller& caller, MemberEntry& entry, QDate today) {
-  VirtualRequestHold hold(openerDataFolder(), caller.customerNo);
-  if (!hold.refusal().isEmpty()) return hold.refusal();
-  QString reply;
-  // An account the service cancelled already ("MD08") is booked as cancelled.
-  const auto send = [&](QString& out) {
-    return comm.CancelAccount(caller.uniqueId, entry.virtBank, entry.virtHolder, out) || out.startsWith(u"MD08");
-  };
-  if (hold.ask(comm, false, caller.uniqueId, send, reply) != VirtualRequestHold::Answer::Done) {
-    hold.booked();
-    return reply;
-  }
-  const QString message = reply.startsWith(u"MD08") ? u"임의로 해지하였습니다"_s : u"정상적으로 해지되었습니다"_s;
-  entry.virtDate = today.toString(u"yyyy.MM.dd"_s);
+  const QString dataFolder = openerDataFolder();
+  dbf::Table members;
+  takeMemberRow(dataFolder, caller, entry, members);
+  VirtualAccountRequests requests(dataFolder, comm, std::nullopt, today);
+  requests.settleEarlier();
+  members.go(members.recNo());
+  if (requests.cancel(members) != VirtualAccountRequests::Outcome::Done) return requests.lastReply();
+  members.go(members.recNo());
+  entry.virtDate = members.text(u"SLCMS62").trimmed();
   entry.virtStateWord = u"해지회원"_s;
-  comm.LogAccountEvent(u"22"_s, caller.uniqueId, storedCustomer(caller), entry.virtBank, entry.virtAccount,
-                       entry.virtHolder);
-  hold.booked();
-  return message;
+  return requests.lastReply().startsWith(u"MD08") ? u"임의로 해지하였습니다"_s : u"정상적으로 해지되었습니다"_s;
 }
 
 QString checkVirtualAccount(TVirtComm& comm, const MemberCaller& caller, const MemberEntry& entry) {

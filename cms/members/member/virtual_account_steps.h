@@ -13,12 +13,15 @@ class TVirtComm;
 // follows) and into the member's history, and the check of the issued
 // account against the service. The service is reached through a TVirtComm
 // made and initialised by the caller, which also shows the wait cursor.
-// Issue and cancel go through the request journal like the register's
-// bulk jobs (VirtualRequestHold, virtual_account_requests.h): a member
-// another PC serves, or whose last request is unsettled, is sent nothing and
-// the message says why; an answer not read whole is settled by the
-// service's account query, or the request stays open for the next bulk job
-// to settle. User-interface thread only.
+// Issue and cancel go through the request journal and book as the
+// register's bulk jobs do (VirtualAccountRequests,
+// virtual_account_requests.h): the member row and its event hold the
+// account before the request closes, whatever becomes of the save that
+// follows, and a member without a row yet gets one first. A member another
+// PC serves, or whose last request is unsettled, is sent nothing and the
+// message says why; an answer not known is settled by the service's
+// account query, or the request stays open for the next request to settle.
+// User-interface thread only.
 
 struct VirtualBank {
   QString code;

@@ -3,7 +3,7 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 
-void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBooking& booking) {
+void writeHistoryRow(dbf::Table& history, const CollectionBooking& booking) {
   history.setText(u"SLCMSP01", booking.customerNo);
   history.setText(u"SLCMSP02", booking.payerNo);
   history.setText(u"SLCMSP03", booking.date);
@@ -15,7 +15,10 @@ void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBo
   history.setText(u"SLCMSP51", booking.method);
   history.commit();
   history.unlockRecord();
+}
 
+void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBooking& booking) {
+  writeHistoryRow(history, booking);
   addPaidToMember(members, booking.customerNo, booking.paidChange, booking.state, booking.date);
 }
 

@@ -28,6 +28,11 @@ struct CollectionBooking {
   qint64 paidChange = 0;
 };
 
+// Fills the history row history stands on (appended or found by the
+// caller, and locked) with booking, commits and releases it. The member is
+// not touched.
+void writeHistoryRow(dbf::Table& history, const CollectionBooking& booking);
+
 // Fills the history row history stands on (appended or found by the caller,
 // and locked) with booking, commits and releases it; then, when the member of
 // booking.customerNo is in members (open, any order), adds paidChange to its

@@ -1,5 +1,6 @@
 #include "cms/members/records/member_states.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/date_routines.h"
@@ -53,7 +54,7 @@ bool seekMember(dbf::Table& members, const QString& customerNo) {
 
 void setChange(dbf::Table& members, MemberStateFamily family, const MemberStateChange& change) {
   members.setText(stateField(family), memberStateOptions(family)[change.option].code);
-  members.setText(u"SLCMS79", change.note);
+  setTextKeepingMark(members, u"SLCMS79", change.note);
   members.setText(u"SLCMS31", change.startMonth);
 }
 
@@ -96,7 +97,7 @@ std::optional<MemberStateRecord> readMemberState(const QString& dataFolder, Memb
   record.state = members.text(stateField(family));
   if (family == MemberStateFamily::Bank) record.payerNumber = members.text(u"SLCMS02");
   record.startMonth = members.text(u"SLCMS31");
-  record.note = members.text(u"SLCMS79").trimmed();
+  record.note = textWithoutMark(members.text(u"SLCMS79"));
   return record;
 }
 

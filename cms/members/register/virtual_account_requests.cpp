@@ -3,6 +3,8 @@
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
+#include "cms/members/link/virtual_answers.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 
@@ -28,7 +30,6 @@ const QString kCancelledEvent = u"22"_s;
 
 const QString kUnknownNote = u"응답도 조회도 되지 않아 결과를 알 수 없음 - 다음 작업에서 다시 조회"_s;
 
-QString memberDocument(const QString& customer) { return u"MEMBER|"_s + customer.trimmed(); }
 
 QString issuedAnswer(const QByteArray& accountLine) {
   const VirtualAccountLine line = parseAccountLine(accountLine);
@@ -53,48 +54,10 @@ void changeMemberRow(dbf::Table& members, Change change) {
   members.unlockRecord();
 }
 
-// Asks the service what it holds under the row's unique id and keeps the
-// answer in the row; false when it could not be asked. A query the service
-// refuses says it holds no account under the id.
-bool askVirtualService(RequestJournal& journal, TVirtComm& comm, JournalEntry& entry) {
-  QString reply;
-  const bool held = comm.QueryAccount(entry.request.key, QString(), reply);
-  if (comm.lastReach() != TVirtComm::Reach::Answered || (held && comm.accountLine().isEmpty())) return false;
-  const bool issue = entry.request.kind == kIssueKind;
-  if (held)
-    journal.answer(entry, issue ? issuedAnswer(comm.accountLine()) : kStillHeldWord);
-  else
-    journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
-  return true;
-}
-
-enum class Kept {
-  NotSent,  // nothing went out: the row is closed
-  Answer,   // the service's answer is kept in the row
-  Unknown,  // the service may have acted; the row stays open
-};
-
-// Keeps in the row what the service answered to the request just made
-// (accepted, or the reply), asking the account query when the answer was
-// not read whole.
-Kept keepAnswer(RequestJournal& journal, TVirtComm& comm, JournalEntry& entry, bool accepted, const QString& reply) {
-  const TVirtComm::Reach reach = comm.lastReach();
-  if (reach == TVirtComm::Reach::NotSent) {
-    journal.close(entry, u"보내지 않음"_s);
-    return Kept::NotSent;
-  }
-  journal.reached(entry, "sent");
-  const bool issue = entry.request.kind == kIssueKind;
-  if (reach == TVirtComm::Reach::Answered && (accepted || !issue || !reply.isEmpty())) {
-    if (accepted)
-      journal.answer(entry, issue ? issuedAnswer(comm.accountLine()) : kCancelledWord + u'|' + reply);
-    else
-      journal.answer(entry, kRefusedWord + u'|' + reply);
-    return Kept::Answer;
-  }
-  if (askVirtualService(journal, comm, entry)) return Kept::Answer;
-  journal.leaveOpen(entry, kUnknownNote);
-  return Kept::Unknown;
+// The member row of customer in a cursor of its own; false when it is gone.
+bool seekCustomer(const QString& dataFolder, const QString& customer, dbf::Table& members) {
+  xOpenSLCMS(dataFolder, members, true, false);
+  return approval::seekMember(members, u"SLCMS01"_s, customer);
 }
 
 }  // namespace
@@ -108,6 +71,8 @@ VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtC
       m_journal(dataFolder) {}
 
 VirtualAccountRequests::~VirtualAccountRequests() = default;
+
+QStringList VirtualAccountRequests::placeNames() { return {u"event"_s, u"member"_s}; }
 
 void VirtualAccountRequests::settleEarlier() {
   dbf::Table members;
@@ -123,118 +88,167 @@ void VirtualAccountRequests::settleEarlier() {
       m_summary.append(customer + u": 이전 가상계좌 요청의 회원 자료를 찾을 수 없어 따로 둠"_s);
       continue;
     }
-    if (entry->state == RequestState::Sending && !askVirtualService(m_journal, m_comm, *entry)) {
+    if (entry->state == RequestState::Opened) {
+      m_journal.closeUnsent(*entry, u"보내지 않음"_s);
+      continue;
+    }
+    if (entry->state == RequestState::Sending && !ask(*entry)) {
       m_journal.leaveOpen(*entry, kUnknownNote);
       note(members, u"이전 가상계좌 요청의 결과를 아직 알 수 없음 - 다음 작업에서 다시 조회"_s);
       continue;
     }
-    if (book(members, *entry, Booking::Resumed)) ++m_settledDone;
+    if (book(*entry)) ++m_settledDone;
     note(members, u"이전 가상계좌 요청 확인: "_s + outcomeOf(entry->answer));
   }
 }
 
-VirtualAccountRequests::Outcome VirtualAccountRequests::issue(dbf::Table& members, const QString& bank) {
+VirtualAccountRequests::Outcome VirtualAccountRequests::issue(dbf::Table& members, const QString& bank,
+                                                              const QString& depositor) {
+  m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") == u"1") return Outcome::NotDone;  // issued meanwhile
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kIssueKind, uniqueId, 0});
-  QString reply;
-  const bool issued = m_comm.IssueAccount(uniqueId, bank, QString(), reply);
-  return conclude(members, entry, issued && !m_comm.accountLine().isEmpty(), reply);
+  if (!m_journal.sending(entry)) {
+    m_reply = entry.note;
+    note(members, m_reply);
+    return Outcome::Skipped;
+  }
+  m_comm.IssueAccount(uniqueId, bank, depositor, m_reply);
+  return conclude(members, entry, true);
 }
 
 VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& members) {
+  m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") != u"1") return Outcome::NotDone;  // cancelled meanwhile
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kCancelKind, uniqueId, 0});
-  QString reply;
-  const bool cancelled = m_comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), reply);
-  // An account the service cancelled already ("MD08") is booked as cancelled.
-  return conclude(members, entry, cancelled || reply.startsWith(u"MD08"), reply);
+  if (!m_journal.sending(entry)) {
+    m_reply = entry.note;
+    note(members, m_reply);
+    return Outcome::Skipped;
+  }
+  m_comm.CancelAccount(uniqueId, members.text(u"SLCMS63"), members.text(u"SLCMS65"), m_reply);
+  return conclude(members, entry, false);
 }
 
 VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& members, JournalEntry& entry,
-                                                                 bool accepted, const QString& reply) {
-  switch (keepAnswer(m_journal, m_comm, entry, accepted, reply)) {
-    case Kept::NotSent:
-      if (reply.isEmpty()) return Outcome::Unreachable;
-      changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply); });
-      return Outcome::NotDone;
-    case Kept::Unknown:
-      // Nothing more goes out for the member until a query tells what the
-      // service holds.
-      changeMemberRow(members, [&] { members.setText(u"SLCMS79", reply.isEmpty() ? kUnknownNote : reply); });
-      note(members, kUnknownNote);
-      return Outcome::Skipped;
-    case Kept::Answer:
+                                                                 bool issue) {
+  if (m_comm.lastReach() == TVirtComm::Reach::NotSent) {
+    m_journal.closeUnsent(entry, u"보내지 않음"_s);
+    if (m_reply.isEmpty()) return Outcome::Unreachable;
+    changeMemberRow(members, [&] { setTextKeepingMark(members, u"SLCMS79", m_reply); });
+    return Outcome::NotDone;
+  }
+  m_journal.reached(entry, "sent");
+  switch (virtualAnswerOutcome(issue ? VirtualRequestKind::Issue : VirtualRequestKind::Cancel, m_comm)) {
+    case AnswerOutcome::Done:
+      m_journal.answer(entry, issue ? issuedAnswer(m_comm.accountLine()) : kCancelledWord + u'|' + m_reply);
+      break;
+    case AnswerOutcome::NotDone:
+      m_journal.answer(entry, kRefusedWord + u'|' + m_reply);
+      break;
+    case AnswerOutcome::Unknown:
+      if (!ask(entry)) {
+        // Nothing more goes out for the member until a query tells what
+        // the service holds.
+        m_journal.leaveOpen(entry, kUnknownNote);
+        note(members, kUnknownNote);
+        m_reply = kUnknownNote;
+        return Outcome::Skipped;
+      }
       break;
   }
-  return book(members, entry, Booking::Fresh) ? Outcome::Done : Outcome::NotDone;
+  const bool done = book(entry);
+  members.go(members.recNo());
+  return done ? Outcome::Done : Outcome::NotDone;
 }
 
-bool VirtualAccountRequests::book(dbf::Table& members, JournalEntry& entry, Booking booking) {
-  const QString& answer = entry.answer;
-  bool done = false;
-  if (answer.startsWith(kIssuedWord)) {
-    bookIssued(members, entry, booking);
-    done = true;
-  } else if (answer.startsWith(kCancelledWord)) {
-    bookCancelled(members, entry, booking);
-    done = true;
-  } else if (answer.startsWith(kRefusedWord)) {
-    changeMemberRow(members, [&] { members.setText(u"SLCMS79", answer.section(u'|', 1)); });
+bool VirtualAccountRequests::ask(JournalEntry& entry) {
+  QString reply;
+  m_comm.QueryAccount(entry.request.key, QString(), reply);
+  const bool issue = entry.request.kind == kIssueKind;
+  switch (virtualAnswerOutcome(VirtualRequestKind::Query, m_comm)) {
+    case AnswerOutcome::Done:
+      m_journal.answer(entry, issue ? issuedAnswer(m_comm.accountLine()) : kStillHeldWord);
+      return true;
+    case AnswerOutcome::NotDone:
+      m_journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
+      return true;
+    case AnswerOutcome::Unknown:
+      break;
   }
-  m_journal.reached(entry, "booked");
-  m_journal.close(entry, outcomeOf(answer));
-  return done;
+  return false;
 }
 
-// The member row and its event are written apart: a booking resumed after
-// the process ended between them (or after the member screen logged the
-// event and ended before its row was saved) writes whichever is missing,
-// and neither twice.
-void VirtualAccountRequests::bookIssued(dbf::Table& members, const JournalEntry& entry, Booking booking) {
+bool VirtualAccountRequests::book(JournalEntry& entry) {
+  m_journal.book(entry, places(entry), outcomeOf(entry.answer));
+  const QString word = entry.answer.section(u'|', 0, 0);
+  return word == kIssuedWord || word == kCancelledWord;
+}
+
+QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
+  const QString customer = entry.request.document.section(u'|', 1);
   const QStringList parts = entry.answer.split(u'|');
-  const QString bank = virtualBankText(parts.value(1), pool());
-  const QString account = dashedVirtualAccount(parts.value(3));
-  const QString holder = parts.value(2);
-  const QString remark = parts.value(4) == u"R" ? kReplacedCharactersRemark : QString();
-  if (members.text(u"SLCMS61") != u"1" || members.text(u"SLCMS64").trimmed() != account)
-    changeMemberRow(members, [&] {
-      members.setText(u"SLCMS61", u"1");
-      members.setText(u"SLCMS62", m_today);
-      members.setText(u"SLCMS63", bank);
-      members.setText(u"SLCMS64", account);
-      members.setText(u"SLCMS65", holder);
-      members.setText(u"SLCMS79", remark);
-    });
-  m_journal.reached(entry, "member");
-  logEventOnce(members, booking, kIssuedEvent, bank, account, holder, remark);
-}
-
-void VirtualAccountRequests::bookCancelled(dbf::Table& members, const JournalEntry& entry, Booking booking) {
-  if (members.text(u"SLCMS61") != u"2")
-    changeMemberRow(members, [&] {
-      members.setText(u"SLCMS61", u"2");
-      members.setText(u"SLCMS62", m_today);
-    });
-  m_journal.reached(entry, "member");
-  logEventOnce(members, booking, kCancelledEvent, members.text(u"SLCMS63").trimmed(),
-               members.text(u"SLCMS64").trimmed(), members.text(u"SLCMS65").trimmed(), QString());
-}
-
-// A fresh booking always logs its event; a resumed one only when the
-// member's last account event is not this one already.
-void VirtualAccountRequests::logEventOnce(const dbf::Table& members, Booking booking, const QString& state,
-                                          const QString& bank, const QString& account, const QString& holder,
-                                          const QString& remark) {
-  const QString uniqueId = members.text(u"SLCMS91").trimmed();
-  const QString customer = members.text(u"SLCMS01");
-  if (booking == Booking::Resumed && m_comm.IsLastAccountEvent(state, uniqueId, customer, account)) return;
-  m_comm.LogAccountEvent(state, uniqueId, customer, bank, account, holder, remark);
+  const QString word = parts.value(0);
+  const QString day = m_today;
+  const QString dataFolder = m_dataFolder;
+  QList<BookingPlace> written;
+  if (word == kIssuedWord || word == kCancelledWord) {
+    const bool issued = word == kIssuedWord;
+    dbf::Table members;
+    const bool found = seekCustomer(m_dataFolder, customer, members);
+    const QString uniqueId = found ? members.text(u"SLCMS91").trimmed() : entry.request.key;
+    const QString stored = found ? members.text(u"SLCMS01") : customer;
+    const QString bank = issued ? virtualBankText(parts.value(1), pool()) : members.text(u"SLCMS63").trimmed();
+    const QString account = issued ? dashedVirtualAccount(parts.value(3)) : members.text(u"SLCMS64").trimmed();
+    const QString holder = issued ? parts.value(2) : members.text(u"SLCMS65").trimmed();
+    const QString remark = issued && parts.value(4) == u"R" ? kReplacedCharactersRemark : QString();
+    const QString event = issued ? kIssuedEvent : kCancelledEvent;
+    TVirtComm& comm = m_comm;
+    written.append({u"event"_s, [&comm, event, uniqueId, stored, account] {
+                     return comm.IsLastAccountEvent(event, uniqueId, stored, account);
+                   },
+                   [&comm, event, uniqueId, stored, bank, account, holder, remark] {
+                     comm.LogAccountEvent(event, uniqueId, stored, bank, account, holder, remark);
+                   }});
+    written.append({u"member"_s,
+                   [=] {
+                     dbf::Table row;
+                     if (!seekCustomer(dataFolder, customer, row)) return true;
+                     return issued ? row.text(u"SLCMS61") == u"1" && row.text(u"SLCMS64").trimmed() == account
+                                   : row.text(u"SLCMS61") == u"2";
+                   },
+                   [=] {
+                     dbf::Table row;
+                     if (!seekCustomer(dataFolder, customer, row)) return;
+                     changeMemberRow(row, [&] {
+                       row.setText(u"SLCMS61", issued ? u"1" : u"2");
+                       row.setText(u"SLCMS62", day);
+                       if (!issued) return;
+                       row.setText(u"SLCMS63", bank);
+                       row.setText(u"SLCMS64", account);
+                       row.setText(u"SLCMS65", holder);
+                       setTextKeepingMark(row, u"SLCMS79", remark);
+                     });
+                   }});
+  } else if (word == kRefusedWord) {
+    const QString refusal = parts.mid(1).join(u'|');
+    written.append({u"member"_s,
+                   [=] {
+                     dbf::Table row;
+                     return !seekCustomer(dataFolder, customer, row) || textWithoutMark(row.text(u"SLCMS79")) == refusal.trimmed();
+                   },
+                   [=] {
+                     dbf::Table row;
+                     if (seekCustomer(dataFolder, customer, row))
+                       changeMemberRow(row, [&] { setTextKeepingMark(row, u"SLCMS79", refusal); });
+                   }});
+  }
+  return written;
 }
 
 // Takes the member's lock, then reads its row again: another PC may have
@@ -242,14 +256,16 @@ void VirtualAccountRequests::logEventOnce(const dbf::Table& members, Booking boo
 bool VirtualAccountRequests::maySend(dbf::Table& members) {
   if (!holdLock(members.text(u"SLCMS01"))) {
     note(members, heldElsewhereNote());
+    m_reply = heldElsewhereNote();
     return false;
   }
   members.go(members.recNo());
   const std::optional<JournalEntry> last =
       m_journal.last(kVirtualService, memberDocument(members.text(u"SLCMS01")));
   if (last && !last->isSettled()) {
-    note(members, u"이전 가상계좌 요청이 확정되지 않아 보내지 않음"_s +
-                      (last->note.isEmpty() ? QString() : u" - "_s + last->note));
+    m_reply = u"이전 가상계좌 요청이 확정되지 않아 보내지 않음"_s +
+              (last->note.isEmpty() ? QString() : u" - "_s + last->note);
+    note(members, m_reply);
     return false;
   }
   return true;
@@ -271,49 +287,4 @@ const QList<VirtualBank>& VirtualAccountRequests::pool() {
 
 void VirtualAccountRequests::note(const dbf::Table& members, const QString& what) {
   m_summary.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() + u": "_s + what);
-}
-
-VirtualRequestHold::VirtualRequestHold(const QString& dataFolder, const QString& customer)
-    : m_lock(dataFolder, kVirtualService, memberDocument(customer)),
-      m_journal(dataFolder),
-      m_document(memberDocument(customer)) {
-  if (!m_lock.isHeld()) {
-    m_refusal = heldElsewhereNote();
-    return;
-  }
-  const std::optional<JournalEntry> last = m_journal.last(kVirtualService, m_document);
-  if (last && !last->isSettled())
-    m_refusal = u"이전 가상계좌 요청의 결과를 아직 알 수 없어 보내지 않았습니다. "
-                u"일괄발급이나 일괄해지를 실행하면 은행에 조회하여 정리합니다"_s;
-}
-
-VirtualRequestHold::~VirtualRequestHold() = default;
-
-VirtualRequestHold::Answer VirtualRequestHold::ask(TVirtComm& comm, bool issue, const QString& uniqueId,
-                                                   const std::function<bool(QString& reply)>& send,
-                                                   QString& reply) {
-  m_entry = m_journal.open({kVirtualService, m_document, issue ? kIssueKind : kCancelKind, uniqueId.trimmed(), 0});
-  const bool accepted = send(reply);
-  switch (keepAnswer(m_journal, comm, *m_entry, accepted, reply)) {
-    case Kept::NotSent:
-      m_entry.reset();
-      return Answer::NotDone;
-    case Kept::Unknown:
-      m_entry.reset();
-      reply = kUnknownNote;
-      return Answer::Unknown;
-    case Kept::Answer:
-      break;
-  }
-  const QString& answer = m_entry->answer;
-  if (answer.startsWith(kIssuedWord) || answer.startsWith(kCancelledWord)) return Answer::Done;
-  if (answer.startsWith(kRefusedWord)) reply = answer.section(u'|', 1);
-  return Answer::NotDone;
-}
-
-void VirtualRequestHold::booked() {
-  if (!m_entry) return;
-  m_journal.reached(*m_entry, "booked");
-  m_journal.close(*m_entry, outcomeOf(m_entry->answer));
-  m_entry.reset();
 }

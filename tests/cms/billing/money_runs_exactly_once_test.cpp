@@ -10,6 +10,14 @@
 #include "platform/ini/ini_file.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
+#include "cms/billing/cards/card_requests.h"
+#include "cms/billing/manual_bookings.h"
+#include "foundation/journal/manual_settlement.h"
+#include "foundation/journal/request_journal.h"
+#include "cms/billing/receipts/receipt_bookings.h"
+#include "cms/members/register/virtual_account_requests.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_requests.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <QJsonDocument>
@@ -38,16 +46,42 @@ enum class MoneyRun {
   VirtualCancel
 };
 
+// What happens to the journal or the documents while a request is in
+// flight (the first run stopped after its message left).
+enum class Tamper {
+  None,
+  JournalDeleted,
+  JournalCutShort,   // the file loses its last row's bytes
+  JournalOlderCopy,  // the office's own journal from before the run, as an old archive holds it
+  JournalForged,     // a journal made elsewhere, saying the request was closed
+  DocumentsOlder,    // the documents put back to before the run, the journal kept
+};
+
 struct FaultCase {
-  const char* name;
+  std::string name;
   MoneyRun run;
-  const char* stopAt;  // the point the first run stops at; "" none
+  std::string stopAt;  // the point the first run stops at; "" none
   QStringList faults;  // what the service does with each request of the first run
   bool twoAtOnce = false;
-  const char* preparedStopAt = "";  // the point the run preparing a cancel stops at; "" none
+  std::string preparedStopAt;  // the point the run preparing a cancel stops at; "" none
+  // What the service does with each request of the run that settles the
+  // first (a third, plain run follows); none: the second run is plain.
+  QStringList settleFaults = {};
+  // The document's amount is changed between the first run and the next
+  // (the first bill's due).
+  bool editDue = false;
+  Tamper tamper = Tamper::None;
+  // The run that settles the first (and runs last), when another run of
+  // the same service: every run settles every open request of its service.
+  const char* settledBy = nullptr;
+  // A case stopping after a booking: the places the run lists for it, which
+  // its first document's booking must write, in that order, and no other.
+  QStringList places = {};
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
+
+
 
 class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
@@ -84,10 +118,16 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     addCardBill(u"2"_s, 20000);
     addCardBill(u"3"_s, 0);
     addCardBill(u"4"_s, -8000);
+    if (GetParam().run == MoneyRun::CardCancel) {
+      // The first bill carries April's arrears: its cancel fails April's bill too.
+      addBill(u"202404"_s, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS02", u"P1"_s}, {"BCMS23", u"000001"_s},
+                            {"BCMS21", u"10"_s}, {"BCMS51", u"3"_s}, {"BCMS96", u"5000"_s}});
+      setFirstBillsNumber(u"BCMS13", 5000);
+    }
     const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
     m_service = std::make_unique<LoopbackPeer>(
         QStringLiteral(PEERS_DIR "/card_service_peer.py"),
-        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile(), dataFolder()});
     ASSERT_NE(m_service->port(), 0);
     setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", QString::number(m_service->port())}});
   }
@@ -124,18 +164,22 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(totalPaid(u"2"_s), u"21000"_s);
   }
 
-  void expectCardCancelledOnce() {
+  // The first bill's charge cancelled once, as the service, the bills, the
+  // history and the member's total show; chargedAgain: the bill, failed by
+  // its cancel, was charged anew by the charge run that settled the cancel.
+  void expectCardCancelledOnce(bool chargedAgain) {
     int cancels = 0;
     for (const QJsonObject& line : ledger())
       if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
     EXPECT_EQ(cancels, 1);
     EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s, u"BCMS98"_s}).first(),
-              u"P1|15|승인취소|0"_s);
+              chargedAgain ? u"P1|11||10000"_s : u"P1|15|승인취소|0"_s);
     QStringList cancelRows;
     for (const QString& row : liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s}))
       if (row.section(u'|', 1, 1) == u"16"_s) cancelRows.append(row);
     EXPECT_EQ(cancelRows, QStringList{u"P1|16|-10000"_s});
-    EXPECT_EQ(totalPaid(u"1"_s), u"1000"_s);
+    EXPECT_EQ(totalPaid(u"1"_s), chargedAgain ? u"11000"_s : u"1000"_s);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202404"_s), {u"BCMS02"_s, u"BCMS21"_s}), QStringList{u"P1|15"_s});
   }
 
   static QString totalPaid(const QString& customer) {
@@ -148,7 +192,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   void startCashService() {
     m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/cash_approval_peer.py"),
-                                               QStringList{m_cashFolder.path(), u"--ledger"_s});
+                                               QStringList{m_cashFolder.path(), u"--ledger"_s, u"--journal"_s,
+                                                           dataFolder()});
     ASSERT_GT(m_service->port(), 0);
     const QString file = dataFolder() + u"/LOG/SLECASH.INI"_s;
     QDir().mkpath(dataFolder() + u"/LOG"_s);
@@ -257,7 +302,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // registration act and then answer nothing past the worker's wait;
   // "attach" makes it refuse the first statement attached (statements on).
   void startEtaxService() {
-    QJsonObject script{{u"ledger"_s, true}};
+    QJsonObject script{{u"ledger"_s, true}, {u"journal"_s, dataFolder()}};
     if (GetParam().faults.contains(u"drop"_s))
       script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
           QJsonArray{QJsonObject{{u"drop"_s, 5}}};
@@ -349,7 +394,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
     m_service = std::make_unique<LoopbackPeer>(
         QStringLiteral(PEERS_DIR "/virtual_account_peer.py"),
-        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile()});
+        QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(), faultFile(), dataFolder()});
     ASSERT_NE(m_service->port(), 0);
     setNh({{"CmsHost", u"127.0.0.1"_s}, {"VirtPort", QString::number(m_service->port())}});
   }
@@ -432,8 +477,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   }
 
   // Runs the worker count times at the same moment, stopping each at
-  // stopAt; returns what each said.
-  QStringList runWorkers(const char* run, const char* stopAt, int count = 1) {
+  // stopAt; returns what each said (and keeps how each ended).
+  QStringList runWorkers(const char* run, const std::string& stopAt, int count = 1) {
     const QString go = root() + u"/go"_s;
     QFile::remove(go);
     QList<QProcess*> workers;
@@ -441,7 +486,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       auto* worker = new QProcess;
       worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-      environment.insert(u"PLACEON_STOP_AT"_s, QString::fromLatin1(stopAt));
+      environment.insert(u"PLACEON_STOP_AT"_s, QString::fromStdString(stopAt));
+      environment.insert(u"PLACEON_POINTS_FILE"_s, pointsFile());
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
       workers.append(worker);
@@ -452,12 +498,65 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     }
     writeFile(go, QString());
     QStringList said;
+    m_exitCodes.clear();
     for (QProcess* worker : workers) {
       EXPECT_TRUE(worker->waitForFinished(120'000));
       said.append(QString::fromUtf8(worker->readAllStandardOutput()));
+      m_exitCodes.append(worker->exitCode());
       delete worker;
     }
     return said;
+  }
+
+  // Where the workers note every point they reach.
+  QString pointsFile() const { return root() + u"/points.txt"_s; }
+
+  // The places the first booking of the last run wrote, as the points
+  // between prefix "answer" and prefix "booked" name them.
+  QStringList placesBooked(const QString& prefix) const {
+    QStringList places;
+    for (const QString& point : QString::fromUtf8(bytesOf(pointsFile())).split(u'\n', Qt::SkipEmptyParts)) {
+      if (!point.startsWith(prefix)) continue;
+      const QString step = point.mid(prefix.size());
+      if (step == u"answer"_s) places.clear();
+      else if (step == u"booked"_s) break;
+      else if (step != u"row"_s && step != u"marked"_s && step != u"sent"_s) places.append(step);
+    }
+    return places;
+  }
+
+  // What the book shows against the journal's order: a line per row the
+  // worker's check finds out of order (none expected).
+  QString bookAgainstJournal() const {
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker.start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), u"check"_s, QString()});
+    EXPECT_TRUE(worker.waitForFinished(60'000));
+    return QString::fromUtf8(worker.readAllStandardOutput()).trimmed();
+  }
+
+  // Requests the service took without finding their journal row, Sending.
+  QStringList unjournaled() const {
+    QStringList lines;
+    for (const QJsonObject& line : ledger())
+      if (line[u"unjournaled"].toBool()) lines.append(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    return lines;
+  }
+
+  // Changes the due of the first bill, as an import or another program
+  // might while its charge is open.
+  void editFirstBillsDue() const { setFirstBillsNumber(u"BCMS96", 99999); }
+
+  // Writes value into field of May's first bill.
+  static void setFirstBillsNumber(const char16_t* field, double value) {
+    dbf::Table bills;
+    bills.setTableName(dataFolder() + u'/' + billFile(kMoneyPeriod));
+    bills.open();
+    bills.goTop();
+    bills.lockRecord();
+    bills.setNumber(QStringView(field), value);
+    bills.unlockRecord();
+    bills.commit();
   }
 
   // The journal's rows not closed: "document|kind|state".
@@ -478,13 +577,87 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     return document.value(1) + u'-' + document.value(2);
   }
 
+  // The journal's files (not its seal, which no copy carries), copied
+  // into folder or from it.
+  QStringList journalFiles() const {
+    QStringList files;
+    for (const QString& name : QDir(dataFolder()).entryList(QDir::Files))
+      if (name.startsWith(u"SLREQ."_s, Qt::CaseInsensitive) && !name.endsWith(u".CHK"_s, Qt::CaseInsensitive))
+        files.append(name);
+    return files;
+  }
+  void keepJournal(const QString& folder) const {
+    QDir().mkpath(folder);
+    for (const QString& name : journalFiles()) QFile::copy(dataFolder() + u'/' + name, folder + u'/' + name);
+  }
+  void putJournalBack(const QString& folder) const {
+    for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+      if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::copy(folder + u'/' + name, dataFolder() + u'/' + name);
+  }
+
+  // Tampers with the journal or the documents while the first bill's
+  // request is in flight; the next run must stop naming the bill and send
+  // nothing. Then the office puts its journal back, or (documents put back
+  // older) settles the request by hand as the service says it went.
+  void tamperThenSettle(Tamper tamper, const char* run) {
+    const QString office = root() + u"/office"_s;
+    keepJournal(office);
+    const qsizetype asked = ledger().size();
+    switch (tamper) {
+      case Tamper::None: return;
+      case Tamper::JournalDeleted:
+        for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);
+        break;
+      case Tamper::JournalCutShort: {
+        QFile file(dataFolder() + u"/SLREQ.DBF"_s);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray header = file.read(12);
+        const int recordLength = quint8(header[10]) | (quint8(header[11]) << 8);
+        ASSERT_TRUE(file.resize(file.size() - recordLength));
+        break;
+      }
+      case Tamper::JournalOlderCopy:
+        putJournalBack(root() + u"/older"_s);
+        break;
+      case Tamper::JournalForged: {
+        QTemporaryDir elsewhere;
+        {
+          RequestJournal forger(elsewhere.path(), RequestJournal::Check::None);
+          JournalEntry closed = forger.open({u"CARD"_s, u"202405|P1|000001"_s, u"charge"_s, u"2024.05.07 999999"_s, 10000});
+          forger.closeUnsent(closed, u"처리됨"_s);
+        }
+        putJournalBack(elsewhere.path());  // the office's seal stays
+        break;
+      }
+      case Tamper::DocumentsOlder:
+        QFile::remove(dataFolder() + u'/' + billFile(kMoneyPeriod));
+        QFile::copy(root() + u"/bills-before.dbf"_s, dataFolder() + u'/' + billFile(kMoneyPeriod));
+        break;
+    }
+    const QString stopped = runWorkers(run, "").join(u'\n');
+    EXPECT_EQ(ledger().size(), asked) << "a request went out while the journal and the documents disagree\n"
+                                      << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains(u"청구 2024.05 P1-000001"_s)) << stopped.toStdString();
+    if (tamper == Tamper::DocumentsOlder) {
+      registerManualBookings();
+      RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+      for (const JournalEntry& entry : journal.unsettled())
+        settleRequestByHand(dataFolder(), entry.row, true, u"시험"_s);
+      return;
+    }
+    putJournalBack(office);
+  }
+
   QTemporaryDir m_cashFolder;
   std::unique_ptr<LoopbackPeer> m_service;
+  QList<int> m_exitCodes;
 };
 
 TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_once) {
   const FaultCase& c = GetParam();
   const char* run = workerRun(c.run);
+  const char* next = c.settledBy ? c.settledBy : run;
   // The cancels start from documents charged or issued plainly.
   if (c.run == MoneyRun::CardCancel) runWorkers("charge", "");
   if (c.run == MoneyRun::CashCancel) {
@@ -493,20 +666,48 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
   if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
+  if (c.tamper != Tamper::None) {
+    keepJournal(root() + u"/older"_s);
+    QFile::copy(dataFolder() + u'/' + billFile(kMoneyPeriod), root() + u"/bills-before.dbf"_s);
+  }
   setFaults(c.faults);
+  QFile::remove(pointsFile());
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
+  // The listing the stop points are walked by is the booking's own: it
+  // names every place the booking wrote, in order.
+  if (!c.places.isEmpty())
+    EXPECT_EQ(placesBooked(QString::fromStdString(c.stopAt).chopped(u"booked"_s.size())), c.places);
+  // The run reached its stop point, and the book agrees with the journal
+  // there: no place booked before its answer, none missing after its close.
+  if (!c.stopAt.empty()) EXPECT_EQ(m_exitCodes.value(0), 9) << c.stopAt << " was never reached\n" << first.toStdString();
+  EXPECT_EQ(bookAgainstJournal(), QString()) << first.toStdString();
   const QStringList leftOpen = openJournalRows();
   // A run that ends on its own names every document it leaves unsettled.
-  if (!*c.stopAt)
+  if (c.stopAt.empty())
     for (const QString& row : leftOpen)
       EXPECT_TRUE(first.contains(c.run == MoneyRun::CardCancel ? u"알 수 없습니다"_s : reportName(row)))
           << row.toStdString() << "\n" << first.toStdString();
+  if (c.tamper != Tamper::None) tamperThenSettle(c.tamper, run);
+  if (c.editDue) editFirstBillsDue();
+  if (!c.settleFaults.isEmpty()) {
+    // The service fails the settling run: what it cannot tell stays open.
+    setFaults(c.settleFaults);
+    const QString settling = runWorkers(next, "").join(u'\n');
+    EXPECT_EQ(bookAgainstJournal(), QString()) << settling.toStdString();
+    for (const QString& row : leftOpen)
+      if (!row.endsWith(u"|O"_s)) EXPECT_TRUE(openJournalRows().contains(row)) << row.toStdString() << "\n" << settling.toStdString();
+  }
   setFaults({});
-  const QString second = runWorkers(run, "").join(u'\n');
-  // What the second run settled of the first is named in its report.
+  const QString second = runWorkers(next, "").join(u'\n');
+  // What the second run settled of the first is named in its report (a
+  // request that never went out needs no word).
   for (const QString& row : leftOpen)
-    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel) EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
+    if (c.run != MoneyRun::CardCancel && c.run != MoneyRun::EtaxCancel && !row.endsWith(u"|O"_s) &&
+        c.settleFaults.isEmpty() && c.tamper != Tamper::DocumentsOlder)
+      EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
+  EXPECT_EQ(bookAgainstJournal(), QString());
+  EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
 
   switch (c.run) {
     case MoneyRun::CardCharge:
@@ -514,7 +715,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       EXPECT_TRUE(second.contains(u"P3-000001: 출금액이 0원 이하라 보내지 않음"_s)) << second.toStdString();
       break;
     case MoneyRun::CardCancel:
-      expectCardCancelledOnce();
+      expectCardCancelledOnce(c.settledBy != nullptr);
+      if (c.settledBy)
+        EXPECT_TRUE(second.contains(u"P1-000001: 이전 실행의 출금취소(000001) 확인: 출금취소"_s)) << second.toStdString();
       break;
     case MoneyRun::CashIssue: {
       const QStringList rows = bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s});
@@ -572,85 +775,126 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
 }
 
-const FaultCase kMoneyFaultCases[] = {
-    {"card_charge_stopped_after_its_journal_row", MoneyRun::CardCharge, "CARD.charge.row", {}},
-    {"card_charge_stopped_after_the_message", MoneyRun::CardCharge, "CARD.charge.sent", {}},
-    {"card_charge_stopped_after_the_answer", MoneyRun::CardCharge, "CARD.charge.answer", {}},
-    {"card_charge_stopped_after_the_book", MoneyRun::CardCharge, "CARD.charge.booked", {}},
-    {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
-    {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
-    {"card_charge_answer_late_and_query_dropped", MoneyRun::CardCharge, "", {u"late"_s, u"drop"_s}},
-    {"card_charge_service_down", MoneyRun::CardCharge, "", {u"down"_s}},
-    {"card_charge_on_two_PCs_at_once", MoneyRun::CardCharge, "", {}, true},
-    {"card_cancel_stopped_after_its_journal_row", MoneyRun::CardCancel, "CARD.cancel.row", {}},
-    {"card_cancel_stopped_after_the_message", MoneyRun::CardCancel, "CARD.cancel.sent", {}},
-    {"card_cancel_stopped_after_the_answer", MoneyRun::CardCancel, "CARD.cancel.answer", {}},
-    {"card_cancel_stopped_after_the_book", MoneyRun::CardCancel, "CARD.cancel.booked", {}},
-    {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
-    {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
-    {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
-    {"cash_issue_stopped_after_its_journal_row", MoneyRun::CashIssue, "CASH.issue.row", {}},
-    {"cash_issue_stopped_after_the_message", MoneyRun::CashIssue, "CASH.issue.sent", {}},
-    {"cash_issue_stopped_after_the_answer", MoneyRun::CashIssue, "CASH.issue.answer", {}},
-    {"cash_issue_stopped_after_the_book", MoneyRun::CashIssue, "CASH.issue.booked", {}},
-    {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
-    {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
-    {"cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue, "", {}, true},
-    {"cash_cancel_stopped_after_its_journal_row", MoneyRun::CashCancel, "CASH.cancel.row", {}},
-    {"cash_cancel_stopped_after_the_message", MoneyRun::CashCancel, "CASH.cancel.sent", {}},
-    {"cash_cancel_stopped_after_the_answer", MoneyRun::CashCancel, "CASH.cancel.answer", {}},
-    {"cash_cancel_stopped_after_the_book", MoneyRun::CashCancel, "CASH.cancel.booked", {}},
-    {"cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}},
-    {"cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel, "", {}, true},
-    {"receipt_batch_stopped_after_its_journal_row", MoneyRun::BatchIssue, "CASH.issue.row", {}},
-    {"receipt_batch_stopped_after_the_message", MoneyRun::BatchIssue, "CASH.issue.sent", {}},
-    {"receipt_batch_stopped_after_the_answer", MoneyRun::BatchIssue, "CASH.issue.answer", {}},
-    {"receipt_batch_stopped_after_the_book", MoneyRun::BatchIssue, "CASH.issue.booked", {}},
-    {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
-    {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
-    {"receipt_batch_invoice_stopped_after_its_journal_row", MoneyRun::BatchInvoice, "ETAX.register.row", {}},
-    {"receipt_batch_invoice_stopped_after_the_message", MoneyRun::BatchInvoice, "ETAX.register.sent", {}},
-    {"receipt_batch_invoice_stopped_after_the_answer", MoneyRun::BatchInvoice, "ETAX.register.answer", {}},
-    {"receipt_batch_invoice_stopped_after_the_book", MoneyRun::BatchInvoice, "ETAX.register.booked", {}},
-    {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
-    {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
-    {"etax_register_stopped_after_its_journal_row", MoneyRun::EtaxRegister, "ETAX.register.row", {}},
-    {"etax_register_stopped_after_the_message", MoneyRun::EtaxRegister, "ETAX.register.sent", {}},
-    {"etax_register_stopped_after_the_answer", MoneyRun::EtaxRegister, "ETAX.register.answer", {}},
-    {"etax_register_stopped_after_the_book", MoneyRun::EtaxRegister, "ETAX.register.booked", {}},
-    {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
-    {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
-    {"etax_register_statement_refused_then_attached_again", MoneyRun::EtaxRegister, "", {u"attach"_s}},
-    {"etax_cancel_stopped_after_its_journal_row", MoneyRun::EtaxCancel, "ETAX.delete.row", {}},
-    {"etax_cancel_stopped_after_the_message", MoneyRun::EtaxCancel, "ETAX.delete.sent", {}},
-    {"etax_cancel_stopped_after_the_answer", MoneyRun::EtaxCancel, "ETAX.delete.answer", {}},
-    {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
-    {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
-    {"virtual_issue_stopped_after_its_journal_row", MoneyRun::VirtualIssue, "VIRT.issue.row", {}},
-    {"virtual_issue_stopped_after_the_message", MoneyRun::VirtualIssue, "VIRT.issue.sent", {}},
-    {"virtual_issue_stopped_after_the_answer", MoneyRun::VirtualIssue, "VIRT.issue.answer", {}},
-    {"virtual_issue_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualIssue, "VIRT.issue.member", {}},
-    {"virtual_issue_stopped_after_the_book", MoneyRun::VirtualIssue, "VIRT.issue.booked", {}},
-    {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
-    {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
-    {"virtual_issue_answer_late_then_queried", MoneyRun::VirtualIssue, "", {u"late"_s}},
-    {"virtual_issue_service_down", MoneyRun::VirtualIssue, "", {u"down"_s}},
-    {"virtual_issue_on_two_PCs_at_once", MoneyRun::VirtualIssue, "", {}, true},
-    {"virtual_cancel_stopped_after_its_journal_row", MoneyRun::VirtualCancel, "VIRT.cancel.row", {}},
-    {"virtual_cancel_stopped_after_the_message", MoneyRun::VirtualCancel, "VIRT.cancel.sent", {}},
-    {"virtual_cancel_stopped_after_the_answer", MoneyRun::VirtualCancel, "VIRT.cancel.answer", {}},
-    {"virtual_cancel_stopped_between_the_member_row_and_its_event", MoneyRun::VirtualCancel, "VIRT.cancel.member", {}},
-    {"virtual_cancel_stopped_after_the_book", MoneyRun::VirtualCancel, "VIRT.cancel.booked", {}},
-    {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
-    {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
-    {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
-    // The issue of the second member is left open and settled by the cancel.
-    {"virtual_cancel_settling_an_issue_left_open", MoneyRun::VirtualCancel, "", {}, false, "VIRT.issue.sent#2"},
-};
+// A case stopping each run at every point of its requests' life: the row
+// written, the document marked, the message sent, the answer kept, every
+// place its booking writes (as the run's own listing names them) and the
+// booking done.
+std::vector<FaultCase> stopPointCases() {
+  struct Run {
+    const char* prefix;
+    MoneyRun run;
+    QString service, kind;
+    QStringList places;
+  };
+  const QList<Run> runs = {
+      {"card_charge", MoneyRun::CardCharge, u"CARD"_s, u"charge"_s, cardBookingPlaceNames(u"charge"_s)},
+      {"card_cancel", MoneyRun::CardCancel, u"CARD"_s, u"cancel"_s, cardBookingPlaceNames(u"cancel"_s)},
+      {"cash_issue", MoneyRun::CashIssue, u"CASH"_s, u"issue"_s, cashReceiptBookPlaceNames()},
+      {"cash_cancel", MoneyRun::CashCancel, u"CASH"_s, u"cancel"_s, cashReceiptBookPlaceNames()},
+      {"receipt_batch", MoneyRun::BatchIssue, u"CASH"_s, u"issue"_s, receiptBookingPlaceNames(u"CASH"_s, u"issue"_s)},
+      {"receipt_batch_invoice", MoneyRun::BatchInvoice, u"ETAX"_s, u"register"_s,
+       receiptBookingPlaceNames(u"ETAX"_s, u"register"_s)},
+      {"etax_register", MoneyRun::EtaxRegister, u"ETAX"_s, u"register"_s, etaxInvoicePlaceNames()},
+      {"etax_cancel", MoneyRun::EtaxCancel, u"ETAX"_s, u"delete"_s, etaxInvoicePlaceNames()},
+      {"virtual_issue", MoneyRun::VirtualIssue, u"VIRT"_s, u"issue"_s, VirtualAccountRequests::placeNames()},
+      {"virtual_cancel", MoneyRun::VirtualCancel, u"VIRT"_s, u"cancel"_s, VirtualAccountRequests::placeNames()},
+  };
+  std::vector<FaultCase> cases;
+  for (const Run& run : runs)
+    for (const QString& point :
+         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + run.places + QStringList{u"booked"_s}) {
+      FaultCase c{std::string(run.prefix) + "_stopped_at_" + point.toStdString(), run.run,
+                  (run.service + u'.' + run.kind + u'.' + point).toStdString(), {}};
+      if (point == u"booked"_s) c.places = run.places;
+      cases.push_back(c);
+    }
+  return cases;
+}
 
-INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(kMoneyFaultCases),
+// The answer lost, late or refused, the service down, two PCs at once.
+std::vector<FaultCase> serviceFaultCases() {
+  const auto settledByAnother = [](const char* name, MoneyRun run, const char* stopAt, const char* settledBy) {
+    FaultCase c{name, run, stopAt, {}};
+    c.settledBy = settledBy;
+    return c;
+  };
+  return {
+      {"card_charge_answer_dropped_then_queried", MoneyRun::CardCharge, "", {u"drop"_s}},
+      {"card_charge_answer_and_query_dropped", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s}},
+      {"card_charge_answer_late_and_query_dropped", MoneyRun::CardCharge, "", {u"late"_s, u"drop"_s}},
+      {"card_charge_answer_and_query_dropped_then_query_refused_unnamed", MoneyRun::CardCharge, "",
+       {u"drop"_s, u"drop"_s}, false, "", {u"refuse"_s}},
+      {"card_charge_answer_and_query_dropped_then_query_late", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
+       false, "", {u"late"_s}},
+      {"card_charge_due_changed_while_open", MoneyRun::CardCharge, "CARD.charge.sent", {}, false, "", {}, true},
+      {"card_charge_service_down", MoneyRun::CardCharge, "", {u"down"_s}},
+      {"card_charge_on_two_PCs_at_once", MoneyRun::CardCharge, "", {}, true},
+      {"card_cancel_answer_dropped_then_queried", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s}},
+      {"card_cancel_answer_and_query_dropped", MoneyRun::CardCancel, "", {u"ok"_s, u"drop"_s, u"drop"_s}},
+      {"card_cancel_on_two_PCs_at_once", MoneyRun::CardCancel, "", {}, true},
+      // Killed after the refund: the next charge run books the cancel, and
+      // names it.
+      settledByAnother("card_cancel_stopped_after_the_refund_then_settled_by_the_charge_run", MoneyRun::CardCancel,
+                       "CARD.cancel.sent", "charge"),
+      {"cash_issue_answer_dropped", MoneyRun::CashIssue, "", {u"drop"_s}},
+      {"cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}},
+      {"cash_issue_answer_dropped_then_network_cancel_refused_unnamed", MoneyRun::CashIssue, "", {u"drop"_s}, false,
+       "", {u"refuse"_s}},
+      {"cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue, "", {}, true},
+      {"cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}},
+      {"cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel, "", {}, true},
+      {"receipt_batch_answer_dropped", MoneyRun::BatchIssue, "", {u"drop"_s}},
+      {"receipt_batch_on_two_PCs_at_once", MoneyRun::BatchIssue, "", {}, true},
+      {"receipt_batch_invoice_answer_late", MoneyRun::BatchInvoice, "", {u"drop"_s}},
+      {"receipt_batch_invoice_on_two_PCs_at_once", MoneyRun::BatchInvoice, "", {}, true},
+      {"etax_register_answer_late", MoneyRun::EtaxRegister, "", {u"drop"_s}},
+      {"etax_register_on_two_PCs_at_once", MoneyRun::EtaxRegister, "", {}, true},
+      {"etax_register_statement_refused_then_attached_again", MoneyRun::EtaxRegister, "", {u"attach"_s}},
+      {"etax_cancel_answer_late", MoneyRun::EtaxCancel, "", {u"drop"_s}},
+      {"etax_cancel_on_two_PCs_at_once", MoneyRun::EtaxCancel, "", {}, true},
+      {"virtual_issue_answer_dropped_then_queried", MoneyRun::VirtualIssue, "", {u"drop"_s}},
+      {"virtual_issue_answer_and_query_dropped", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s}},
+      {"virtual_issue_answer_and_query_dropped_then_query_refused_unnamed", MoneyRun::VirtualIssue, "",
+       {u"drop"_s, u"drop"_s}, false, "", {u"refuse"_s}},
+      {"virtual_issue_answer_late_then_queried", MoneyRun::VirtualIssue, "", {u"late"_s}},
+      {"virtual_issue_service_down", MoneyRun::VirtualIssue, "", {u"down"_s}},
+      {"virtual_issue_on_two_PCs_at_once", MoneyRun::VirtualIssue, "", {}, true},
+      {"virtual_cancel_answer_dropped_then_queried", MoneyRun::VirtualCancel, "", {u"drop"_s}},
+      {"virtual_cancel_answer_and_query_dropped", MoneyRun::VirtualCancel, "", {u"drop"_s, u"drop"_s}},
+      {"virtual_cancel_on_two_PCs_at_once", MoneyRun::VirtualCancel, "", {}, true},
+      // The issue of the second member is left open and settled by the cancel.
+      {"virtual_cancel_settling_an_issue_left_open", MoneyRun::VirtualCancel, "", {}, false, "VIRT.issue.sent#2"},
+  };
+}
+
+// The journal or the documents changed under a request in flight.
+std::vector<FaultCase> tamperCases() {
+  const auto tampered = [](const char* name, MoneyRun run, const char* stopAt, Tamper tamper) {
+    FaultCase c{name, run, stopAt, {}};
+    c.tamper = tamper;
+    return c;
+  };
+  return {
+      tampered("card_charge_journal_deleted", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::JournalDeleted),
+      tampered("card_charge_journal_cut_short", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::JournalCutShort),
+      tampered("card_cancel_journal_replaced_by_an_older_copy", MoneyRun::CardCancel, "CARD.cancel.sent",
+               Tamper::JournalOlderCopy),
+      tampered("card_charge_journal_replaced_by_a_forged_one", MoneyRun::CardCharge, "CARD.charge.sent",
+               Tamper::JournalForged),
+      tampered("card_charge_bills_put_back_older", MoneyRun::CardCharge, "CARD.charge.sent", Tamper::DocumentsOlder),
+  };
+}
+
+std::vector<FaultCase> moneyFaultCases() {
+  std::vector<FaultCase> cases = stopPointCases();
+  for (const FaultCase& c : serviceFaultCases()) cases.push_back(c);
+  for (const FaultCase& c : tamperCases()) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MoneyRunFaultTest, ::testing::ValuesIn(moneyFaultCases()),
                          [](const ::testing::TestParamInfo<FaultCase>& info) {
-                           return std::string(info.param.name) + "_exactly_once";
+                           return info.param.name + "_exactly_once";
                          });
 
 }  // namespace

@@ -108,7 +108,13 @@ TEST_F(ZipArchiveTest, ReadsArchivesOfTheTraditionalEncryption) {
   const archive::ReadResult result = archive::extractZip(old, kPassword, path(QStringLiteral("staging")));
   EXPECT_EQ(result.outcome, archive::ReadOutcome::Complete);
   for (const auto& [name, bytes] : m_files) EXPECT_EQ(readBytes(path(QStringLiteral("staging/") + name)), bytes);
-  EXPECT_EQ(archive::testZip(old, QStringLiteral("wrong")).outcome, archive::ReadOutcome::WrongPassword);
+  // This encryption checks a password by one byte, so about one wrong
+  // password in 256 gets past an entry's check: every one of these is still
+  // told as a wrong password, not as damage.
+  for (int i = 0; i < 2000; ++i) {
+    const QString wrong = QStringLiteral("wrong%1").arg(i);
+    ASSERT_EQ(archive::testZip(old, wrong).outcome, archive::ReadOutcome::WrongPassword) << wrong.toStdString();
+  }
 }
 
 // 7-Zip's AES entries carry no CRC (the field is 0): their authentication

@@ -69,6 +69,7 @@ TEST_F(MainCommandsTest, RightsAreCheckedBeforeAnythingHappens) {
       {"MenuCardMain", {"show TFormCardMain"}, {"refuse COS"}},
       {"MenuIKCliMain", {"show TFormIKCliMain"}, {"show TFormIKCliMain"}},
       {"MenuCalendar", {"modal TFormSLCalendar"}, {"modal TFormSLCalendar"}},
+      {"MenuRequests", {"modal TFormSLRequests"}, {"modal TFormSLRequests"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);

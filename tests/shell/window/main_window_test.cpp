@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, ANewUserGetsTheCaptionTheFullMenuAndTheToolbar) {
         ++items;
         EXPECT_NE(window->componentAction(item.component), nullptr) << item.component.toStdString();
       }
-  EXPECT_EQ(items, 57);
+  EXPECT_EQ(items, 58);
   const QList<QToolBar*> toolbars = window->findChildren<QToolBar*>();
   ASSERT_EQ(toolbars.size(), 1);
   QStringList buttons;

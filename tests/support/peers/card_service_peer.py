@@ -2,7 +2,7 @@
 """A stand-in for the card-payment service that keeps a ledger, on loopback
 (TLS), for the tests that interrupt and double the card runs.
 
-  card_service_peer.py CERT KEY LEDGER FAULTS
+  card_service_peer.py CERT KEY LEDGER FAULTS [DATA-FOLDER]
 
 Frames as bank_link_peer.py: a key exchange (type 3) answered with
 "XC-KEY-ACCEPT", then one 400-byte request (type 4) and one 400-byte reply.
@@ -15,13 +15,17 @@ The service holds its approvals by date and sequence:
               "E404" when there is none or it was cancelled;
   C (cancel)  cancels the approval, or answers "E406" when it was cancelled
               already, "E404" when there is none.
+With DATA-FOLDER, a charge or a cancel is refused "E998" unless the data
+folder's request journal holds its row, Sending, when it arrives
+(journal_rows.py); the ledger line then says "unjournaled": true.
 Every request it acted on is one JSON line in LEDGER: {"kind", "date",
 "seq", "member", "amount", "approval", "result", "code"}.
 
 FAULTS is a JSON file holding a list; each connection takes the first entry
 off it (and writes the rest back): "ok", "drop" (act, then close without a
 reply), "late" (act, then reply after 12 s, past the client's wait),
-"down" (close before the key exchange). An empty list means "ok".
+"down" (close before the key exchange), "refuse" (act on nothing and
+refuse with "E777", a code the client's answer table does not name). An empty list means "ok".
 Prints its port, then serves until killed.
 """
 import json
@@ -30,10 +34,12 @@ import sys
 import threading
 
 import fault_queue
+import journal_rows
 from loopback_listener import serve_forever
 from length_frames import frame, read_frame
 
 cert, key, ledger_path, faults_path = sys.argv[1:5]
+journal_folder = sys.argv[5] if len(sys.argv) > 5 else None
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 approvals = {}
@@ -59,14 +65,27 @@ def reply(date, seq, entry, ok, code, message):
     return body + b'\r\n'
 
 
-def act(request):
+def journaled(date, seq):
+    """Whether the journal holds the charge's (or its cancel's) row, Sending."""
+    key = '%s.%s.%s %s' % (date[:4], date[4:6], date[6:8], seq)
+    return any(row_key == key or row_key.startswith(key + ' ')
+               for _, _, row_key in journal_rows.sending_rows(journal_folder, 'CARD'))
+
+
+def act(request, fault='ok'):
     kind = request[44:45]
     date, seq = request[45:53], request[53:59]
     slot = (date, seq)
     line = {'kind': kind.decode(), 'date': date.decode(), 'seq': seq.decode()}
     with lock:
         held = approvals.get(slot)
-        if kind == b'N':
+        if fault == 'refuse':
+            answer = reply(date, seq, None, False, b'E777', '알수없음')
+            line.update(result='N', code='E777')
+        elif journal_folder and kind in (b'N', b'C') and not journaled(date.decode(), seq.decode()):
+            answer = reply(date, seq, None, False, b'E998', '장부없음')
+            line.update(result='N', code='E998', unjournaled=True)
+        elif kind == b'N':
             amount = request[170:180].strip()
             line.update(member=request[60:80].strip().decode('cp949'), amount=amount.decode())
             if held is not None:
@@ -106,14 +125,15 @@ def act(request):
     return answer
 
 
-def exchange(conn):
+def exchange(conn, fault):
     read_frame(conn)
     conn.sendall(frame(3, b'XC-KEY-ACCEPT'))
-    return [frame(4, act(read_frame(conn)))]
+    return [frame(4, act(read_frame(conn), fault))]
 
 
 def serve(plain):
-    fault_queue.serve_under_fault(plain, context, next_fault(), exchange, late_seconds=12)
+    fault = next_fault()
+    fault_queue.serve_under_fault(plain, context, fault, lambda conn: exchange(conn, fault), late_seconds=12)
 
 
 serve_forever(serve)

@@ -1,6 +1,6 @@
 """A loopback stand-in for the cash-receipt approval server.
 
-Usage: cash_approval_peer.py FOLDER [--certificate KIND] [--ledger]
+Usage: cash_approval_peer.py FOLDER [--certificate KIND] [--ledger] [--journal DATA-FOLDER]
 
 Makes a certificate authority of its own and a server certificate for
 127.0.0.1 and localhost signed by it (test_certificates.py: KIND "good",
@@ -29,17 +29,23 @@ code):
 - an issue of supply plus VAT 0 or less is refused "8002"; any other is
   approved under "A" and eight digits;
 - a cancellation withdraws the approval it quotes ("0000", "C" and eight
-  digits), or answers "8003" "이미취소된거래" when it was withdrawn
+  digits), or answers "8003" "기취소거래" when it was withdrawn
   already, "8004" when there is no such approval;
 - a network cancel undoes the request of its stamp, cancel flag,
   identification number and amounts (an approval made void, a withdrawal
   put back) and answers
   "0000"; one with no such request answers "0000" and undoes nothing.
+With --journal, a request is refused "8998" unless the data folder's
+request journal holds its row (its stamp), Sending, when it arrives; the
+ledger line then says "unjournaled": true.
 Each connection first takes the first entry off the JSON list in
 FOLDER/faults.json (when there): "drop" acts and closes without a reply,
-"late" acts and replies after 12 s (past the client's wait), "ok" serves.
+"late" acts and replies after 12 s (past the client's wait), "refuse" acts
+on nothing and answers "8999", a code the client's table does not name,
+"ok" serves.
 """
 import json
+import journal_rows
 import os
 import socket
 import ssl
@@ -94,8 +100,9 @@ class Server:
 class LedgerServer:
     """A service that keeps its approvals (see --ledger above)."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, journal=None):
         self.folder = folder
+        self.journal = journal
         self.approvals = {}  # number -> {"live": bool}
         self.requests = {}   # (stamp, id, supply, vat) -> ("issue", number) or ("cancel", number)
         self.count = 0
@@ -112,6 +119,12 @@ class LedgerServer:
         supply, vat, id_no, stamp = int(args[1]), int(args[2]), args[6], args[8]
         key = (stamp, args[5], id_no, supply, vat)
         line = {"stamp": stamp, "id": id_no, "amount": supply + vat}
+        if self.journal and stamp not in [row_key.split('|')[0] for _, _, row_key
+                                          in journal_rows.sending_rows(self.journal, 'CASH')]:
+            line.update(fn="net" if function == "CaUserCancelRequest" else ("cancel" if args[5] == "1" else "issue"),
+                        result="8998", unjournaled=True)
+            self.record(line)
+            return 0, request_reply("", "8998", "장부없음")
         if function == "CaUserCancelRequest":
             done = self.requests.pop(key, None)
             if done is not None:
@@ -129,7 +142,7 @@ class LedgerServer:
                 reply = request_reply("", "8004", "승인내역없음")
             elif not held["live"]:
                 line["result"] = "8003"
-                reply = request_reply("", "8003", "이미취소된거래")
+                reply = request_reply("", "8003", "기취소거래")
             else:
                 held["live"] = False
                 self.count += 1
@@ -186,7 +199,8 @@ def main():
     listener.bind(("127.0.0.1", 0))
     listener.listen(8)
     print(listener.getsockname()[1], flush=True)
-    server = LedgerServer(folder) if "--ledger" in options else Server()
+    journal = options[options.index("--journal") + 1] if "--journal" in options else None
+    server = LedgerServer(folder, journal) if "--ledger" in options else Server()
     while True:
         raw, _ = listener.accept()
         try:
@@ -195,6 +209,9 @@ def main():
                 with open(os.path.join(folder, "requests.txt"), "a", encoding="utf-8") as log:
                     log.write("|".join(fields) + "\n")
                 fault = next_fault(folder)
+                if fault == "refuse":
+                    conn.sendall(b"0\t" + request_reply("", "8999", "알수없음"))
+                    continue
                 code, reply = server.answer(fields)
                 if fault == "drop":
                     continue

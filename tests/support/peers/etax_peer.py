@@ -31,13 +31,17 @@ registration or withdrawal it made ({"op": "regist" or "delete", "key",
 "total": the invoice's TotalAmount}): RegistTaxInvoice registers under the
 invoicer's MgtNum ("1"; "-31000" for a key in use), CheckMgtNumIsExists
 answers "1" for a key in use and "2" for a free one, GetTaxInvoiceState the
-state 1000 of a held invoice and no object otherwise, DeleteTaxInvoice
-withdraws a held invoice ("1"; "-32000" for one it does not hold). In that
+state 1000 of a held invoice and -26005 (no such invoice) otherwise, DeleteTaxInvoice
+withdraws a held invoice ("1"; "-32000" for one it does not hold). With "journal": a
+data folder, a registration or a withdrawal is refused "-99800" unless the
+folder's request journal holds its row (its management key), Sending, when
+it arrives; the ledger line then says "unjournaled": true. In that
 mode a scripted answer {"drop": seconds} makes the operation act, then
 answer nothing for that long and close the connection.
 Prints its port, then serves until killed.
 """
 import http.server
+import journal_rows
 import json
 import pathlib
 import sys
@@ -84,6 +88,12 @@ record_dir = pathlib.Path(sys.argv[1])
 script = json.loads(pathlib.Path(sys.argv[2]).read_text(encoding='utf-8'))
 lock = threading.Lock()
 ledger = script.pop('ledger', False)
+journal = script.pop('journal', None)
+
+
+def journaled(key):
+    return journal is None or key in [row_key.split('|')[0] for _, _, row_key
+                                      in journal_rows.sending_rows(journal, 'ETAX')]
 held = {}  # key -> invoice total, for the invoices the service holds
 
 
@@ -93,19 +103,30 @@ def ledger_answer(op, args):
         if op == 'RegistTaxInvoice':
             invoice = args['Invoice']
             key = invoice['InvoicerParty']['MgtNum']
+            if not journaled(key):
+                line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'unjournaled': True}
+                with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
+                    out.write(json.dumps(line, ensure_ascii=False) + '\n')
+                return '-99800'
             if key in held:
                 return '-31000'
             held[key] = invoice['TotalAmount']
             line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount']}
         elif op == 'DeleteTaxInvoice':
             key = args['MgtKey']
+            if not journaled(key):
+                line = {'op': 'delete', 'key': key, 'total': '', 'unjournaled': True}
+                with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
+                    out.write(json.dumps(line, ensure_ascii=False) + '\n')
+                return '-99800'
             if key not in held:
                 return '-32000'
             line = {'op': 'delete', 'key': key, 'total': held.pop(key)}
         elif op == 'CheckMgtNumIsExists':
             return '1' if args['MgtKey'] in held else '2'
         elif op == 'GetTaxInvoiceState':
-            return {'fields': {'BarobillState': '1000'}} if args['MgtKey'] in held else {'empty': True}
+            state = '1000' if args['MgtKey'] in held else '-26005'
+            return {'fields': {'BarobillState': state}}
         else:
             return None
         with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:

@@ -2,7 +2,7 @@
 """A stand-in for the virtual-account service that keeps a ledger, on loopback
 (TLS), for the tests that interrupt and double the virtual-account runs.
 
-  virtual_account_peer.py CERT KEY LEDGER FAULTS
+  virtual_account_peer.py CERT KEY LEDGER FAULTS [DATA-FOLDER]
 
 Frames as bank_link_peer.py: a key exchange (type 3) answered with
 "XC-KEY-ACCEPT", then data frames (type 4): the start message S (answered
@@ -18,13 +18,17 @@ The service holds accounts by unique id (positions 81-100 of R):
                 holds none;
   200 (cancel)  cancels the id's live account, or answers "MD08" when the
                 id's last account was cancelled already, "MD04" when none.
+With DATA-FOLDER, an issue or a cancel is refused "MD98" unless the data
+folder's request journal holds its row (the member's unique id), Sending,
+when it arrives; the ledger line then says "unjournaled": true.
 Every request it acted on is one JSON line in LEDGER: {"op": "issue",
 "query" or "cancel", "id", "account", "result": "Y" or "N", "code"}.
 
 FAULTS is a JSON file holding a list; each connection takes the first entry
 off it (and writes the rest back): "ok", "drop" (act, then close without a
 reply), "late" (act, then reply after 6 s, past the client's wait), "down"
-(close before the key exchange). An empty list means "ok".
+(close before the key exchange), "refuse" (act on nothing and refuse with
+"MD77", a code the client's answer table does not name). An empty list means "ok".
 Prints its port, then serves until killed.
 """
 import json
@@ -33,11 +37,13 @@ import sys
 import threading
 
 import fault_queue
+import journal_rows
 from loopback_listener import serve_forever
 import length_frames
 from length_frames import read_frame
 
 cert, key, ledger_path, faults_path = sys.argv[1:5]
+journal_folder = sys.argv[5] if len(sys.argv) > 5 else None
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
 accounts = {}  # id -> list of {"bank", "account", "live"}
@@ -66,7 +72,7 @@ def account_line(entry):
             entry['account'].ljust(15, b' '))
 
 
-def act(request):
+def act(request, fault='ok'):
     """The frames that answer request, and its ledger line."""
     operation = request[13:16]
     uid = request[80:100].strip()
@@ -74,7 +80,15 @@ def act(request):
     with lock:
         held = accounts.setdefault(uid, [])
         live = held[-1] if held and held[-1]['live'] else None
-        if operation == b'110':
+        kind = {b'110': 'issue', b'200': 'cancel'}.get(operation)
+        if fault == 'refuse':
+            answer = [refused(b'MD77', '알수없음')]
+            line.update(op=kind or 'query', result='N', code='MD77')
+        elif journal_folder and kind and (uid.decode('cp949'), kind) not in [
+                (row_key, row_kind) for _, row_kind, row_key in journal_rows.sending_rows(journal_folder, 'VIRT')]:
+            answer = [refused(b'MD98', '장부없음')]
+            line.update(op=kind, result='N', code='MD98', unjournaled=True)
+        elif operation == b'110':
             issued[0] += 1
             entry = {'bank': request[100:102].strip() or b'11', 'account': b'790%011d' % issued[0], 'live': True}
             held.append(entry)
@@ -103,16 +117,17 @@ def act(request):
     return answer
 
 
-def exchange(conn):
+def exchange(conn, fault):
     read_frame(conn)
     conn.sendall(bytes([3, 0, 13]) + b'XC-KEY-ACCEPT')
     read_frame(conn)
     conn.sendall(frame(b' ' * 37 + b'Y' + b' ' * 97))
-    return [frame(payload) for payload in act(read_frame(conn))]
+    return [frame(payload) for payload in act(read_frame(conn), fault)]
 
 
 def serve(plain):
-    fault_queue.serve_under_fault(plain, context, next_fault(), exchange, late_seconds=6)
+    fault = next_fault()
+    fault_queue.serve_under_fault(plain, context, fault, lambda conn: exchange(conn, fault), late_seconds=6)
 
 
 serve_forever(serve)

@@ -263,3 +263,44 @@ TEST_F(CashReceiptApprovalTest, TheSendListHoldsTheMarkedRowsStillToSend) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cancel the service answers "8003" (기취소거래) finds the receipt
+// cancelled at the service already: the book says 승인취소, with the
+// service's words, and nothing waits to be sent again.
+TEST_F(CashReceiptApprovalTest, ACancelTheServiceHadAlreadyMadeIsBookedCancelled) {
+  QTemporaryDir ledgerFolder;
+  ASSERT_TRUE(ledgerFolder.isValid());
+  LoopbackPeer service(kPeer, {ledgerFolder.path(), QStringLiteral("--ledger")});
+  ASSERT_GT(service.port(), 0);
+  setting("PORT", QString::number(service.port()));
+  setting("CERTFILE", ledgerFolder.filePath(QStringLiteral("ca.pem")));
+  addReceipt("1000-00001", {{"SLEC04", QStringLiteral("010-1111-2222")}, {"SLEC03", QStringLiteral("개인")},
+                            {"SLEC06", QStringLiteral("10000")}, {"SLEC07", QStringLiteral("1000")}});
+  const auto planCancel = [] {
+    dbf::Table book;
+    openBook(book);
+    book.goTop();
+    book.lockRecord();
+    book.setText(u"SLEC10", QStringLiteral("취소예정"));
+    book.unlockRecord();
+    book.commit();
+  };
+  sendAll();
+  // Cancelled at the service by another way than this book.
+  {
+    CashReceiptApprovalLink link(dataFolder());
+    QString approvalNo, message, stamp = CashReceiptApprovalLink::newStamp();
+    link.CancelCashReceipt(QStringLiteral("A00000001"), today("yyyy.MM.dd"), QStringLiteral("010-1111-2222"),
+                           QStringLiteral("개인"), 10000, 1000, QStringLiteral("거래취소"), approvalNo, message,
+                           stamp);
+    ASSERT_EQ(message, QStringLiteral("취소승인"));
+  }
+  planCancel();
+  const CashReceiptSendCounts again = sendAll();
+  EXPECT_EQ(cashReceiptSendResultText(again), QStringLiteral("전송결과: 완료(1), 실패(0)"));
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13"}), QStringList{"+1000-00001|승인취소|기취소거래"});
+}
+
+}  // namespace

@@ -101,12 +101,21 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
 
   QTest::keyClick(screen.get(), Qt::Key_F5);
   EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(2), 실패(1)"));
+  // The send's message says what became of each document.
+  const QStringList keys = rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX28")});
+  EXPECT_EQ(lastMessage(), "0000000001: 연동완료 " + keys[0].mid(1) + "\r0000000002: 연동완료 " + keys[1].mid(1) +
+                               "\r0000000003: ERR-11");
   EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the refused row stays a target
 
   // "발행안함" takes the refused row out of the list.
   screen->grid()->setCurrentIndex(screen->grid()->model()->index(0, 0));
   screen->markCurrentNotToIssue();
   EXPECT_EQ(labelText("LabelCount"), QStringLiteral("0"));
+
+  // F8 checks the states now: both registered rows are issued.
+  QTest::keyClick(screen.get(), Qt::Key_F8);
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29")}).mid(0, 2),
+            (QStringList{QStringLiteral("+0000000001|발행완료"), QStringLiteral("+0000000002|발행완료")}));
 
   screen->option(QStringLiteral("ETC1"))->setChecked(true);
   screen->close();
@@ -151,8 +160,10 @@ TEST_F(EtaxLinkScreenTest, TheSendNamesWhatTheServiceHeldAndListsWhatItSetsAside
 
   click("BitBtnSend");
   ASSERT_EQ(boxes.shown().size(), 1);
+  // One message: the document the service held, then what the send did.
   EXPECT_EQ(lastMessage(), "다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r"
-                           "0000000001 (연동문서번호 pn241214101010123): " + today() + "임시저장");
+                           "0000000001 (연동문서번호 pn241214101010123): " + today() + "임시저장\r\r0000000004: 연동완료 " +
+                           rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX28")}).value(3).mid(1));
   EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);  // the fourth row only
   EXPECT_EQ(violations(), QByteArray());
 }
@@ -308,7 +319,8 @@ TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAs
   showScreen();
   UrlCatcher catcher;
   QTest::keyClick(screen.get(), Qt::Key_F6);
-  for (const char* name : {"BitBtnSalesBox", "BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
+  QTest::keyClick(screen.get(), Qt::Key_F7);
+  for (const char* name : {"BitBtnCharge", "BitBtnCert", "BitBtnSeal"}) click(name);
   // A page the member is logged into opens only over https.
   EXPECT_EQ(catcher.opened, (QStringList{"https://svc/box?a=1&b=2", "https://svc/sales", "https://svc/charge",
                                          "https://svc/cert"}));

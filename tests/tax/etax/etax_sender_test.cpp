@@ -1,5 +1,6 @@
 #include "tax/etax/etax_sender.h"
 
+#include "foundation/journal/document_marks.h"
 #include "platform/failure.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
@@ -64,10 +65,13 @@ TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
   EXPECT_EQ(violations(), QByteArray());
   const QStringList keys = registeredKeys();
   ASSERT_EQ(keys.size(), 2);
+  const QString attachMark = readDocumentMark(dataFolder(), QStringLiteral("SLTAX|0000000002")).mark;
+  EXPECT_FALSE(attachMark.isEmpty());
   EXPECT_EQ(rows(), (QStringList{
                         "+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
-                        // Registered again under its key; only the statement is missing.
-                        QStringLiteral("+0000000002|연동완료|거래명세서 첨부실패: ERR-20|pn240301000000000"),
+                        // Registered again under its key; only the statement is
+                        // missing, and the open attach request marks the row.
+                        "+0000000002|연동완료|거래명세서 첨부실패: ERR " + attachMark + "|pn240301000000000",
                         QStringLiteral("+0000000003|연동예정|ERR-11|"),
                         QStringLiteral("+0000000004|연동예정||"),
                         QStringLiteral("+0000000005|연동완료||"),
@@ -111,17 +115,22 @@ TEST_F(EtaxSenderTest, AFaultStopsTheSendAtItsRowKeepingTheKeyItUsed) {
   EXPECT_TRUE(message.contains(QStringLiteral("0000000002"))) << message.toStdString();
   EXPECT_TRUE(message.contains(keys[1])) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("server down"))) << message.toStdString();
+  // The request left open marks its document.
+  const QString openMark = readDocumentMark(dataFolder(), QStringLiteral("SLTAX|0000000002")).mark;
+  EXPECT_FALSE(openMark.isEmpty());
   EXPECT_EQ(rows(), (QStringList{"+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
-                                 "+0000000002|연동예정||" + keys[1], QStringLiteral("+0000000003|연동예정||")}));
+                                 "+0000000002|연동예정|" + openMark + "|" + keys[1],
+                                 QStringLiteral("+0000000003|연동예정||")}));
 }
 
 // The answer to a registration was lost, so the row kept its key: the next
 // send asks the service about that key first and registers nothing twice;
-// a key the service does not hold is replaced by a new registration, and
-// an update of an invoice the service has issued is not sent.
+// a key the service says it holds nothing under is replaced by a new
+// registration, and an update of an invoice the service has issued is not
+// sent.
 TEST_F(EtaxSenderTest, AKeyTheServiceHoldsIsNeverRegisteredAgain) {
   startService(R"({"RegistTaxInvoice": [{"fault": "connection lost"}],
-                   "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}}, {"empty": true},
+                   "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}}, {"fields": {"BarobillState": "-26005"}},
                                           {"fields": {"BarobillState": "3014"}}]})");
   addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"));
   addTarget(QStringLiteral("0000000002"), QStringLiteral("연동예정"), {{"SLTAX28", QStringLiteral("pn-unknown")}});

@@ -53,7 +53,7 @@ class TaxBookScreenTest : public TaxFolderTest {
       services.showLink = [this](const TSGSet&, const TaxBookSelection& selection) { linked.push_back(selection); };
       services.cancelLink = [this](const QString&, const QString& key) {
         cancelled << key;
-        return TaxLinkCancelResult{true, key, QStringLiteral("2024.05.01")};
+        return TaxLinkCancelResult{true, key, QStringLiteral("2024.05.01"), settledBefore};
       };
       book->setServices(services);
     }
@@ -98,6 +98,7 @@ class TaxBookScreenTest : public TaxFolderTest {
   std::unique_ptr<TFormSLTaxMain> book;
   QStringList printed;
   QStringList cancelled;
+  QStringList settledBefore;  // what the cancel service says it settled first
   std::vector<TaxBookSelection> linked;
 };
 
@@ -191,11 +192,14 @@ TEST_F(TaxBookScreenTest, ALinkCancelTakesOnlyALinkedRowAndRecordsTheOutcome) {
   book->cancelLink();
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("연동완료인 자료에 한해서 승인취소가 가능합니다"));
   EXPECT_TRUE(cancelled.isEmpty());
+  // The requests of earlier runs the cancel settles first are named after it.
+  settledBefore = {QStringLiteral("3: 연동완료 KEY-3")};
   goTo("6");
   book->cancelLink();
   EXPECT_EQ(cancelled, QStringList{QStringLiteral("KEY-6")});
   EXPECT_EQ(book->documents().text(u"SLTAX29").trimmed(), QStringLiteral("연동취소"));
   EXPECT_EQ(book->documents().text(u"SLTAX27").trimmed(), QStringLiteral("2024.05.01"));
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("3: 연동완료 KEY-3"));
 }
 
 TEST_F(TaxBookScreenTest, TheOrderIsKeptAcrossShowsAndEachShowStartsWithoutARange) {

@@ -28,6 +28,13 @@ class CardRunTest : public CardServiceTest {
     addBill(kPeriod, values);
   }
 
+  // The query's answer that the charge of due was made.
+  static QJsonArray charged(int due) {
+    Reply reply;
+    reply.amount = QString::number(due);
+    return approving(reply);
+  }
+
   static CardRunInput input(const QString& lastSequence = {}) {
     return {dataFolder(), kCardChargeRunToday, lastSequence, kPeriod, false, {}, {}};
   }
@@ -92,7 +99,7 @@ TEST_F(CardRunTest, ChargesTheOpenBillsOfTheTickedDaysAndWritesEachResult) {
 
 TEST_F(CardRunTest, AChargeWithoutReplyIsQueriedAndWrittenOnlyOnce) {
   addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
-  startCardService({silent(), approving()});
+  startCardService({silent(), charged(10000)});
   EXPECT_EQ(cardRunSummary(runDays({u"05"_s})), u"성공(1),  실패(0)"_s);
   EXPECT_EQ(request(2).mid(44, 15), QByteArray("S20240507000001"));
   EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|000001||10000"_s});
@@ -104,10 +111,11 @@ TEST_F(CardRunTest, AChargeNobodyCanConfirmIsQueriedByTheNextRunInsteadOfCharged
   addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
   startCardService({silent(), silent()});
   EXPECT_EQ(cardRunSummary(runDays({u"05"_s})), u"성공(0),  실패(1)"_s);
-  EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|000001|응답확인필요|"_s});
+  // Nothing is written while the answer is not known: the journal names it.
+  EXPECT_EQ(bills(), QStringList{u"P1|10||||"_s});
   EXPECT_TRUE(history().isEmpty());
 
-  startCardService({approving()});
+  startCardService({charged(10000)});
   EXPECT_EQ(cardRunSummary(runDays({u"05"_s})), u"성공(1),  실패(0)"_s);
   EXPECT_EQ(request(1).mid(44, 15), QByteArray("S20240507000001"));
   EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|000001||10000"_s});

@@ -1,4 +1,6 @@
 #include "cms/billing/collection/bill_edits.h"
+#include "cms/billing/collection/manual_collection.h"
+#include "foundation/journal/document_marks.h"
 #include "tests/cms/billing/billing_fixture.h"
 
 namespace {
@@ -114,6 +116,34 @@ TEST_F(BillEditsTest, TheSummaryCountsTheBillsThatTakePartByGroupAndByDay) {
   EXPECT_EQ(summary.dayLabels[9], u"10일       1,000 (   1)"_s);
   EXPECT_EQ(summary.dayLabels[10], u"기타       9,000 (   3)"_s);
   EXPECT_EQ(summary.dayLabels[11], u"합계      19,000 (  13)"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// A bill a request is out for (it carries the request's mark) keeps its
+// amounts until the request is settled: the adjustment, the rewritten extra
+// withdrawal and the manual collection are refused naming it; the memo
+// still saves.
+TEST_F(BillEditsTest, ABillARequestIsOutForKeepsItsAmounts) {
+  addBaseBill();
+  const QString bill = billDocument(u"201403"_s, u"1"_s, u"P0001"_s, u"000001"_s);
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, {}, u"#AB12"_s), MarkSwap::Done);
+  QString refusal;
+  EXPECT_FALSE(saveBillAdjustment(key, 5000, u"조정"_s, refusal));
+  EXPECT_TRUE(refusal.contains(u"청구 2014.03 P0001-000001"_s)) << refusal.toStdString();
+  refusal.clear();
+  EXPECT_FALSE(saveExtraWithdrawal(key, u"1"_s, true, 10000, u"<추가출금>"_s, QTime(9, 8, 7), refusal));
+  EXPECT_FALSE(refusal.isEmpty());
+  const CollectionBills bills = loadCollectionBills({dataFolder(), u"2014.03"_s, u"1"_s, u"P0001"_s, u"1"_s, u"000001"_s});
+  EXPECT_FALSE(manualCollectionInFlightRefusal(bills, CollectionMonth::This).isEmpty());
+  EXPECT_TRUE(saveBillMemo(key, u"새 메모"_s));
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS96"_s, u"BCMS78"_s}), QStringList{u"50000|새 메모"_s});
+
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, u"#AB12"_s, {}), MarkSwap::Done);
+  refusal.clear();
+  EXPECT_TRUE(saveBillAdjustment(key, 5000, u"조정"_s, refusal)) << refusal.toStdString();
 }
 
 }  // namespace

@@ -101,31 +101,37 @@ TEST_F(ReceiptBatchTest, TheIssueWritesTheBooksAndBillsAndARefusedOrFailedRowIsL
 
   const QStringList bills = billsAsPeerReads();
   EXPECT_EQ(bills[0], u"1|1000-00001||1"_s);
-  // The failed call is written like a refusal, and the batch went on.
-  EXPECT_TRUE(bills[1].startsWith(u"2|1000-00002|전자세금계산서"_s) && bills[1].endsWith(u"|5"_s))
-      << bills[1].toStdString();
+  // A call whose outcome is not known (a fault; an answer the service
+  // cancelled automatically) leaves its bill as it was, open in the journal
+  // and named, and the batch goes on; the number it went out under is kept
+  // for it, so the next invoice takes the one after.
+  EXPECT_EQ(bills[1], u"2|||0"_s);
   EXPECT_EQ(bills[2], u"3|1000-00001||1"_s);
-  EXPECT_TRUE(bills[3].startsWith(u"4|1000-00002|"_s) && bills[3].endsWith(u"|5"_s)) << bills[3].toStdString();
+  EXPECT_EQ(bills[3], u"4|||0"_s);
   EXPECT_EQ(bills[4], u"5|||0"_s);  // no registration: left out
-  EXPECT_EQ(bills[5], u"6|1000-00002|ERR-10001|5"_s);
+  EXPECT_EQ(bills[5], u"6|1000-00003|ERR-10001|5"_s);
+  EXPECT_TRUE(counts.documents.join(u'\n').contains(u": 결과를 알 수 없음 - 다음 승인작업에서"_s)) << "[" << counts.documents.join(u'\n').toStdString() << "]";
 
   ASSERT_EQ(sales.size(), 2);
   EXPECT_EQ((QStringList{sales[0].kindWord, sales[0].number, sales[0].goodsCode, sales[0].name, sales[0].memberInfo}),
             (QStringList{u"전자세금"_s, u"1000-00001"_s, u"CMS"_s, u"가"_s, u"가 정보"_s}));
   EXPECT_EQ((QList<qint64>{sales[1].supply, sales[1].vat, sales[1].total}), (QList<qint64>{5000, 500, 5500}));
 
-  // The refused rows come back as failed, and the next run gives them the
-  // number they were refused under.
+  // The rows come back to be issued. The next run settles the cash
+  // receipt cancelled automatically (a network cancel) and issues it anew,
+  // issues the refused invoice under the number no open request holds, and
+  // leaves the invoice the service can say nothing about open: it is never
+  // registered a second time.
   QStringList again;
   for (const ReceiptRow& row : loadReceiptTargets(dataFolder(), kPeriod))
     again.append(row.customerNo.trimmed() + u':' + receiptStateWord(row.state) + (row.ticked ? u"*"_s : QString()));
-  EXPECT_EQ(again, (QStringList{u"2:승인실패"_s, u"4:승인실패"_s, u"5:*"_s, u"6:승인실패"_s}));
+  EXPECT_EQ(again, (QStringList{u"2:"_s, u"4:"_s, u"5:*"_s, u"6:승인실패"_s}));
   goods.GDate = false;
   runReceiptIssue(dataFolder(), kPeriod, loadReceiptTargets(dataFolder(), kPeriod), goods, QDate(2026, 4, 2));
-  EXPECT_EQ(billsAsPeerReads().mid(1, 3), (QStringList{u"2|1000-00002||1"_s, u"3|1000-00001||1"_s, u"4|1000-00002||1"_s}));
+  EXPECT_EQ(billsAsPeerReads().mid(1, 3), (QStringList{u"2|||0"_s, u"3|1000-00001||1"_s, u"4|1000-00002||1"_s}));
   EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {"SLTAX01", "SLTAX02"}),
-            (QStringList{u"1000-00001|2026.03.10"_s, u"1000-00002|2026.04.02"_s, u"1000-00003|2026.04.02"_s}));
-  EXPECT_EQ(liveRowsAsPeerReads(u"SLTAXB.DBF"_s, {"SLTAXB01", "SLTAXB03"})[1], u"1000-00002|2026.03.10"_s);
+            (QStringList{u"1000-00001|2026.03.10"_s, u"1000-00003|2026.04.02"_s}));
+  EXPECT_EQ(liveRowsAsPeerReads(u"SLTAXB.DBF"_s, {"SLTAXB01", "SLTAXB03"}).value(1), u"1000-00003|2026.03.10"_s);
 }
 
 TEST_F(ReceiptBatchTest, TheCancelWithdrawsBothKindsAndANumberMissingFromItsBookLeavesTheBillApproved) {

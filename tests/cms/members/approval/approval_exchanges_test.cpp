@@ -2,6 +2,7 @@
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/exchange_files.h"
+#include "foundation/journal/request_journal.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
 using namespace cms_service;
@@ -79,6 +80,49 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
   EXPECT_EQ(fileText("EM.TXT"), reply('H', 'Y') + QStringLiteral("\r\n") + refused + QStringLiteral("\r\n") + absent +
                                     QStringLiteral("\r\n\r\n\r\n\r\n\r\n\r\n") + reply('T', 'Y') + QStringLiteral("\r\n\r\n") +
                                     reply('E') + QStringLiteral("\r\n"));
+}
+
+// Results list refusals only: the rows of requests the journal holds open
+// (their file may never have left) are approved only where the date's
+// receipt check shows the bank holds them; the others wait, named, and the
+// day is not completed.
+TEST_F(ApprovalExchangesTest, ResultsApproveAnOpenRequestOnlyWhereTheBankHoldsIt) {
+  addDay({"N", "U", "N"}, {"N2", "U2", "N2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    for (const auto& [customer, payer] : {std::pair{"1", kApprovalExchangesPayer1}, {"3", kApprovalExchangesPayer3}})
+      journal.open({QStringLiteral("BANK"), QStringLiteral("MEMBER|") + QLatin1String(customer),
+                    QStringLiteral("register"), kDate + u'|' + payer, 0});
+  }
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
+  const QString held = dataReply(QStringLiteral("N"), kApprovalExchangesPayer1, 'Y', QStringLiteral("정상"));
+  startService({approvalExchangesDialogue(0, {reply('H', 'Y'), refused, reply('T', 'Y')}),
+                approvalExchangesDialogue(0, {reply('H', 'Y'), held, reply('T', 'Y')})});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11"}), (QStringList{"+1|21", "+2|25", "+3|23"}));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r3"))) << messages[0].toStdString();
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|접수|||"});
+}
+
+// The service repeats the line of the one member it refused: the summary
+// counts the refused rows the list shows, once each.
+TEST_F(ApprovalExchangesTest, ARefusalSentInRepeatedLinesCountsOnce) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
+  startService({QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(refused),
+                           send(refused), send(refused), send(reply('T', 'Y')), send(reply('E'))}});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 1 건이 실패하였습니다."});
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
 }
 
 // A result line with bytes CP949 cannot hold: in its text the line is

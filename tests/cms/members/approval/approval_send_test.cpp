@@ -2,6 +2,8 @@
 #include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 using namespace cms_service;
@@ -128,7 +130,14 @@ TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
     ASSERT_EQ(messages.size(), c.outcome == -6 ? 2 : 1) << messages.join(u'\n').toStdString();
     EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
     EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM14"}), c.day);
-    EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS79"}), c.members);
+    // Members whose requests stay open carry their marks (#A1B2) in their
+    // notes until the results are known.
+    QStringList shown = members({"1", "2"}, {"SLCMS21", "SLCMS79"});
+    for (QString& row : shown) {
+      EXPECT_EQ(row.contains(u'#'), c.outcome == -6) << row.toStdString();
+      row.remove(QRegularExpression(QStringLiteral("#[0-9A-Z]{4}")));
+    }
+    EXPECT_EQ(shown, c.members);
     EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", "SLCMSP04"), QStringList());
     EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"}), c.requests);
     messages.clear();
@@ -160,9 +169,13 @@ TEST_F(ApprovalSendTest, ASecondSendOfTheDayKeepsApprovalsAndRefusesTheNewReques
 
 TEST_F(ApprovalSendTest, RequestFileKeepsNoSecretAndMatchesItsLayout) {
   setNh({{"CmsHost", QString()}});
-  EXPECT_EQ(runSend(), -1);
-  EXPECT_EQ(bytesOf(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")),
-            bytesOf(QStringLiteral(APPROVAL_GOLDEN_DIR "/empty_request_SM.TXT")));
+  // Nothing planned: no file is written, nothing goes (an empty file would
+  // withdraw the date's requests), and the day's history stays.
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}, {"SLCMSH04", QStringLiteral("3")}});
+  EXPECT_EQ(runSend(), -12);
+  EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")));
+  EXPECT_EQ(messages, QStringList{"계좌승인 신청: 보낼 자료가 없습니다."});
+  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03", "SLCMSH04"}), QStringList{"+완료|3"});
 
   const QString eleven = QStringLiteral("가나다라마바사아자차카");
   addPlanned(QStringLiteral("1"), kPayer2, QStringLiteral("N1"), {{"SLCMS03", u'A' + eleven}});
@@ -215,13 +228,18 @@ namespace {
 
 struct StoppedHere {};
 
-QByteArray g_stopAt;
+QByteArray g_stopAt;  // a point, or "<point>#<n>": its nth passing
+int g_passed = 0;
 
 void stopAtNamedPoint(const QString& point) {
-  if (point.toUtf8() == g_stopAt) throw StoppedHere{};
+  const QList<QByteArray> parts = g_stopAt.split('#');
+  if (point.toUtf8() != parts[0]) return;
+  if (++g_passed >= (parts.size() > 1 ? parts[1].toInt() : 1)) throw StoppedHere{};
 }
 
 enum class FirstSend { None, Accepted, HungUp };
+// What the bank's receipt check of the date says when the second send asks.
+enum class Receipt { NotAsked, HoldsBoth, HoldsNone };
 enum class Results { NotAsked, Ready, NotReady };
 
 struct BankSendFault {
@@ -229,8 +247,10 @@ struct BankSendFault {
   const char* stopAt;  // "" none
   FirstSend firstSend;
   const char* heldElsewhere;  // the document another PC holds during the first send; "" none
+  Receipt receipt;
   Results results;  // what the bank says when the second send asks
-  int secondRecords;   // the D records of the second send
+  int secondOutcome;
+  int secondRecords;   // the D records of the second send (none when it sends nothing)
   QStringList members;     // SLCMS21|SLCMS20 of customers 1 and 2 after the second send
   QList<int> asked;        // how many times the bank was asked for payers 1 and 2
   int openRequests;        // journal rows still open
@@ -249,26 +269,39 @@ const QString kEarlierSettled1 = QStringLiteral("1 회원1: 이전 신청의 결
 const QString kEarlierSettled2 = QStringLiteral("2 회원2: 이전 신청의 결과를 반영하였습니다 (거절 예금주불일치)");
 const QString kUnconfirmed1 = QStringLiteral("1 회원1: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 const QString kUnconfirmed2 = QStringLiteral("2 회원2: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
+const QString kNotReceived1 = QStringLiteral("1 회원1: 이전 신청이 은행에 접수되지 않아 다시 보냅니다");
+const QString kNothingToSend = QStringLiteral("보낼 자료가 없습니다");
+const QString kDateWaits = QStringLiteral("2024.03.05 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다");
 
+// Settled by the results, the refused member is excluded and the approved
+// one done: the second send has nothing to send, and sends no file.
 const BankSendFault kBankSendFaults[] = {
-    {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, "", Results::NotReady, 1,
-     {"N1|", "U2|"}, {0, 1}, 1, {kUnconfirmed1}},
-    {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Results::Ready, 0,
+    // Killed before the file left: a row only written is dropped, a row
+    // that may have gone (the second member being marked) is asked after
+    // and, the bank holding nothing, dropped; both members go in the next
+    // file.
+    {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, "", Receipt::NotAsked, Results::NotAsked,
+     0, 2, {"N2|", "U2|"}, {1, 1}, 0, {}},
+    {"stopped_before_the_file_left", "BANK.register.marked#2", FirstSend::None, "", Receipt::HoldsNone,
+     Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 1}, 0, {kNotReceived1}},
+    {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Receipt::HoldsBoth,
+     Results::Ready, -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2, kNothingToSend}},
+    {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Receipt::HoldsBoth, Results::Ready,
+     -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, "", Receipt::HoldsBoth, Results::Ready,
+     -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Receipt::HoldsBoth, Results::Ready, -12, 0,
      kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Results::Ready, 0,
-     kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, "", Results::Ready, 0,
-     kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Results::Ready, 0, kSettledByResults, {1, 1}, 0,
-     {kEarlierSettled1, kEarlierSettled2}},
-    {"bank_hung_up_and_results_not_ready", "", FirstSend::HungUp, "", Results::NotReady, 0, {"N1|", "U1|"}, {1, 1},
-     2, {kUnconfirmed1, kUnconfirmed2}},
-    {"member_locked_by_another_PC", "", FirstSend::Accepted, "MEMBER|1", Results::NotAsked, 1, {"N2|", "U2|"}, {1, 1},
-     0, {}},
-    {"day_sent_by_another_PC", "", FirstSend::None, "DAY|2024.03.05", Results::NotAsked, 2, {"N2|", "U2|"}, {1, 1}, 0,
-     {}},
-    {"member_locked_by_another_PC_then_sent_the_same_day", "", FirstSend::Accepted, "MEMBER|1", Results::NotAsked, 2,
-     {"N2|", "U2|"}, {1, 2}, 0, {}, true},
+    // The bank holds the file but has no results yet: no second file of the
+    // date goes (it would withdraw the first).
+    {"bank_hung_up_and_results_not_ready", "", FirstSend::HungUp, "", Receipt::HoldsBoth, Results::NotReady, -11, 0,
+     {"N1|", "U1|"}, {1, 1}, 2, {kDateWaits}},
+    {"member_locked_by_another_PC", "", FirstSend::Accepted, "MEMBER|1", Receipt::NotAsked, Results::NotAsked, 0, 1,
+     {"N2|", "U2|"}, {1, 1}, 0, {}},
+    {"day_sent_by_another_PC", "", FirstSend::None, "DAY|2024.03.05", Receipt::NotAsked, Results::NotAsked, 0, 2,
+     {"N2|", "U2|"}, {1, 1}, 0, {}},
+    {"member_locked_by_another_PC_then_sent_the_same_day", "", FirstSend::Accepted, "MEMBER|1", Receipt::NotAsked,
+     Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 2}, 0, {}, true},
 };
 
 }  // namespace
@@ -313,16 +346,25 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
     dialogues.append(dialogue(firstRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
   if (c.firstSend == FirstSend::HungUp)
     dialogues.append(QJsonArray{recv(), send(reply('S', 'Y')), recv(firstRecords + 2), empty(7)});
+  if (c.receipt != Receipt::NotAsked) {
+    QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
+    if (c.receipt == Receipt::HoldsBoth)
+      for (const QString& payer : {kPayer1, kPayer2}) steps.append(send(dataReply(QStringLiteral("N"), payer, 'Y', QStringLiteral("정상"))));
+    steps.append(send(reply('T', 'Y')));
+    steps.append(send(reply('E')));
+    dialogues.append(steps);
+  }
   if (c.results == Results::Ready) {
     QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(kResultsRefusal), send(reply('T', 'Y')),
                      send(reply('E'))};
     dialogues.append(steps);
   }
   if (c.results == Results::NotReady) dialogues.append(QJsonArray{recv(), send(reply('S', 'N', QStringLiteral("처리중")))});
-  dialogues.append(dialogue(c.secondRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
+  if (c.secondRecords > 0) dialogues.append(dialogue(c.secondRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
   startService(dialogues);
 
   g_stopAt = c.stopAt;
+  g_passed = 0;
   setJournalPointHook(stopAtNamedPoint);
   {
     std::optional<DocumentLock> otherPc;
@@ -349,17 +391,20 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
     // The member the other PC held goes the next day, on its own.
     TSLCashBankSend send(hooks());
     send.date = QStringLiteral("2024.03.06");
-    EXPECT_EQ(send.Run(), 0);
+    EXPECT_EQ(send.Run(), c.secondOutcome);
   } else {
-    EXPECT_EQ(runSend(), 0);
+    EXPECT_EQ(runSend(), c.secondOutcome);
   }
   const QString said = messages.join(u'\n');
   for (const QString& text : c.summaryHas) EXPECT_TRUE(said.contains(text)) << said.toStdString();
   EXPECT_EQ(askedPerPayer(int(dialogues.size())), c.asked);
   EXPECT_EQ(members({"1", "2"}, {"SLCMS21", "SLCMS20"}), c.members);
   EXPECT_EQ(openRequests().size(), c.openRequests) << openRequests().join(u' ').toStdString();
-  // Whatever files carried them, each member was requested once.
-  const QStringList requested = rowsAsPeerReads("SLREQ.DBF", {"RQ02"});
+  // Whatever files carried them, each member was requested once (a request
+  // dropped as never sent keeps no answer).
+  QStringList requested;
+  for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ07"}))
+    if (!row.endsWith(u'|')) requested.append(row.section(u'|', 0, -2));
   EXPECT_EQ(QSet<QString>(requested.begin(), requested.end()).size(), requested.size())
       << requested.join(u' ').toStdString();
 }

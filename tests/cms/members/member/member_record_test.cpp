@@ -4,6 +4,8 @@
 #include "cms/members/member/member_record.h"
 
 #include "cms/members/member/member_pictures.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
 
 #include "platform/failure.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -265,3 +267,30 @@ TEST_F(MemberRecordTest, AVirtualAccountBankTypedOnANewMemberIsKept) {
 }
 
 }  // namespace
+
+// While a request about the member, or about one of its bills, is out, the
+// save keeps what the request carries (the account, the card); other
+// fields still save. The member's own mark, and a card charge's open row
+// on its bill, each refuse.
+TEST_F(MemberRecordTest, APaymentFieldAnOpenRequestCarriesIsNotSaved) {
+  addMember(QStringLiteral("7"), {{"SLCMS02", QStringLiteral("P7")}, {"SLCMS21", QStringLiteral("11")},
+                                  {"SLCMS79", QStringLiteral("오류 #AB12")}});
+  const auto newCard = [](MemberEntry& e) { e.cardNumber = QStringLiteral("1111-2222-3333-4444"); };
+  const MemberSave refused = save(QStringLiteral("7"), newCard);
+  EXPECT_TRUE(refused.refusal.contains(QStringLiteral("회원 7"))) << refused.refusal.toStdString();
+  EXPECT_TRUE(save(QStringLiteral("7"), [](MemberEntry& e) { e.remark = QStringLiteral("메모"); }).ok());
+  // The save kept the mark.
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS79")}), u"#AB12");
+
+  swapDocumentMark(dataFolder(), memberDocument(QStringLiteral("7")), QStringLiteral("#AB12"), QString());
+  {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    DocumentLock lock(dataFolder(), QStringLiteral("CARD"), QStringLiteral("202405|P7|000001"));
+    JournalEntry charge = journal.open({QStringLiteral("CARD"), QStringLiteral("202405|P7|000001"),
+                                        QStringLiteral("charge"), QStringLiteral("2024.05.07 000001"), 10000});
+    const MemberSave byBill = save(QStringLiteral("7"), newCard);
+    EXPECT_TRUE(byBill.refusal.contains(QStringLiteral("청구 2024.05 P7-000001"))) << byBill.refusal.toStdString();
+    journal.closeUnsent(charge, QStringLiteral("보내지 않음"));
+  }
+  EXPECT_TRUE(save(QStringLiteral("7"), newCard).ok());
+}

@@ -100,6 +100,20 @@ TEST_F(VirtualAccountStepsTest, AnUnknownBankContactsNoService) {
 TEST_F(VirtualAccountStepsTest, CancelMarksTheAccountCancelledUnlessTheServiceRefusesOtherwise) {
   entry.virtAccount = QStringLiteral("790-123-45678901");
   entry.virtStateWord = QStringLiteral("승인완료");
+  const auto storeIssuedAccount = [this] {
+    dbf::Table members;
+    members.setTableName(dataPath("SLCMS.DBF"));
+    members.open();
+    if (members.recordCount() == 0) members.append(); else { members.goTop(); members.lockRecord(); }
+    members.setText(u"SLCMS01", xPadLeft(caller.customerNo, 10));
+    members.setText(u"SLCMS91", caller.uniqueId);
+    members.setText(u"SLCMS61", u"1");
+    members.setText(u"SLCMS63", entry.virtBank);
+    members.setText(u"SLCMS64", entry.virtAccount);
+    members.setText(u"SLCMS65", entry.virtHolder);
+    members.commit();
+    members.unlockRecord();
+  };
   struct Case {
     QString reply;
     QString message;
@@ -110,8 +124,11 @@ TEST_F(VirtualAccountStepsTest, CancelMarksTheAccountCancelledUnlessTheServiceRe
                           {requestRefused(QStringLiteral("MD08"), QStringLiteral("이미 해지")), QStringLiteral("임의로 해지하였습니다"), true},
                           {requestAccepted(), QStringLiteral("정상적으로 해지되었습니다"), true}};
   int logged = 0;
+  int account = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message.toStdString());
+    entry.virtAccount = QStringLiteral("790-123-4567890") + QString::number(++account);
+    storeIssuedAccount();
     MemberEntry shown = entry;
     startPeer(script({{recv(), send(startAccepted()), recv(), send(c.reply)}}));
     TVirtComm comm = client();
@@ -120,7 +137,7 @@ TEST_F(VirtualAccountStepsTest, CancelMarksTheAccountCancelledUnlessTheServiceRe
     logged += c.cancelled;
     EXPECT_EQ(events().size(), logged);
   }
-  EXPECT_EQ(events().last(), u"+42|22|11 농협|790-123-45678901|홍길동");
+  EXPECT_EQ(events().last(), u"+42|22|11 농협|790-123-45678903|홍길동");
 }
 
 TEST_F(VirtualAccountStepsTest, CheckComparesTheServicesAccountWithTheFields) {
@@ -140,23 +157,34 @@ TEST_F(VirtualAccountStepsTest, CheckComparesTheServicesAccountWithTheFields) {
 }
 
 
-// A member the register's bulk job of another PC is serving, or whose last
-// bulk request is still unsettled, gets no request from the member screen:
-// the bank may hold an account the office does not know yet.
+// A member the register's bulk job of another PC is serving gets no request
+// from the member screen; one whose last request is unsettled is first asked
+// after (the bank may hold an account the office does not know yet), and
+// while the bank cannot say, is sent nothing.
 TEST_F(VirtualAccountStepsTest, AMemberABulkJobHoldsOrLeftUnsettledIsSentNothing) {
-  startPeer(script({accepted()}));
-  TVirtComm comm = client();
   {
+    startPeer(script({accepted()}));
+    TVirtComm comm = client();
     const DocumentLock otherPc(dataFolder(), QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"));
     EXPECT_EQ(issueVirtualAccount(comm, caller, entry, {}, kToday), heldElsewhereNote());
     EXPECT_EQ(cancelVirtualAccount(comm, caller, entry, kToday), heldElsewhereNote());
+    EXPECT_FALSE(QFile::exists(recordFile()));
   }
-  RequestJournal(dataFolder()).open({QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"), QStringLiteral("issue"),
-                                     QStringLiteral("U0001"), 0});
+  RequestJournal journal(dataFolder());
+  JournalEntry open = journal.open({QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"), QStringLiteral("issue"),
+                                    QStringLiteral("U0001"), 0});
+  journal.sending(open);
+  const QJsonArray lostQuery{recv(), send(startAccepted()), recv(), QJsonObject{{QStringLiteral("close"), true}}};
+  startPeer(script({lostQuery, lostQuery}));
+  TVirtComm comm = client();
   for (const QString& message : {issueVirtualAccount(comm, caller, entry, {}, kToday),
                                  cancelVirtualAccount(comm, caller, entry, kToday)})
-    EXPECT_TRUE(message.startsWith(u"이전 가상계좌 요청의 결과를 아직 알 수 없어")) << message.toStdString();
-  EXPECT_FALSE(QFile::exists(recordFile()));
+    EXPECT_TRUE(message.startsWith(u"이전 가상계좌 요청이 확정되지 않아 보내지 않음")) << message.toStdString();
+  // Only the two queries went out.
+  for (int conn = 1; conn <= 2; ++conn) {
+    ASSERT_GE(frames(conn).size(), 3);
+    EXPECT_EQ(frames(conn)[2].payload.mid(13, 3), "410");
+  }
   EXPECT_TRUE(entry.virtAccount.isEmpty());
 }
 
@@ -168,7 +196,7 @@ TEST_F(VirtualAccountStepsTest, AnIssueWhoseAnswerWasLostIsSettledByTheQuery) {
   QJsonArray query = accepted();
   query.append(send(accountLine(QStringLiteral("11"), QStringLiteral("홍길동"), QStringLiteral("79012345678901"))));
   query.append(send(endLine()));
-  startPeer(script({lost, query, lost, lost}));
+  startPeer(script({lost, query, lost, lost, lost}));
   {
     TVirtComm comm = client();
     EXPECT_EQ(issueVirtualAccount(comm, caller, entry, readVirtualBanks(dataFolder()), kToday), u"");
@@ -183,10 +211,12 @@ TEST_F(VirtualAccountStepsTest, AnIssueWhoseAnswerWasLostIsSettledByTheQuery) {
   other.virtBank = QStringLiteral("11 농협");
   TVirtComm comm = client();
   EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"응답도 조회도 되지 않아"));
-  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"이전 가상계좌 요청의 결과를"));
+  // The next issue asks after the open one first, and sends no second issue.
+  EXPECT_TRUE(issueVirtualAccount(comm, caller, other, {}, kToday).startsWith(u"이전 가상계좌 요청이 확정되지 않아"));
   EXPECT_TRUE(other.virtAccount.isEmpty());
-  frames(4);
-  EXPECT_FALSE(bytesOf(recordFile()).contains("\"conn\": 5"));  // nothing more went out
+  ASSERT_GE(frames(5).size(), 3);
+  EXPECT_EQ(frames(5)[2].payload.mid(13, 3), "410");
+  EXPECT_FALSE(bytesOf(recordFile()).contains("\"conn\": 6"));
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "cms/billing/cards/card_answers.h"
+
+#include <QList>
+
+namespace {
+
+using Kind = CardRequestKind;
+using Outcome = AnswerOutcome;
+
+// "Y" is a reply of 400 bytes with the result flag "Y"; "N:" and a code a
+// reply of 400 bytes that refuses, "N:*" any such refusal; "not connected"
+// and "stopped" end an exchange before the message leaves. The first rule
+// that covers an answer decides. A charge or a cancel the service refused
+// was not made; a query it refuses says only, with E404, that it holds no
+// approval.
+const QList<CardAnswerRule> kTable = {
+    {Kind::Charge, "Y", Outcome::Done},
+    {Kind::Charge, "N:*", Outcome::NotDone},  // refused: E101 한도초과, E301 금액오류 ...
+    {Kind::Charge, "not connected", Outcome::NotDone},
+    {Kind::Charge, "stopped", Outcome::NotDone},
+    {Kind::Query, "Y", Outcome::Done},
+    {Kind::Query, "N:E404", Outcome::NotDone},  // no approval under the date and sequence, or cancelled
+    {Kind::Cancel, "Y", Outcome::Done},
+    {Kind::Cancel, "N:E406", Outcome::Done},  // cancelled already
+    {Kind::Cancel, "N:*", Outcome::NotDone},
+    {Kind::Cancel, "not connected", Outcome::NotDone},
+    {Kind::Cancel, "stopped", Outcome::NotDone},
+};
+
+// The answer of comm's last exchange as the table names answers.
+QString answerOf(const TCardComm& comm) {
+  switch (comm.outcome()) {
+    case TCardComm::Outcome::Approved: return QStringLiteral("Y");
+    case TCardComm::Outcome::Refused: return QStringLiteral("N:") + comm.resultCode();
+    case TCardComm::Outcome::NotConnected: return QStringLiteral("not connected");
+    case TCardComm::Outcome::Stopped: return QStringLiteral("stopped");
+    case TCardComm::Outcome::NotSent:
+    case TCardComm::Outcome::NoReply: break;  // it may have reached the service
+  }
+  return {};
+}
+
+}  // namespace
+
+AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
+  const QString answer = answerOf(comm);
+  return firstAnswerRule(kTable, kind, [&](QLatin1String named) {
+    return named.endsWith(u'*') ? answer.startsWith(named.chopped(1)) : answer == named;
+  });
+}
+
+const QList<CardAnswerRule>& cardAnswerTable() { return kTable; }

@@ -1,0 +1,377 @@
+#include "cms/billing/cards/card_requests.h"
+
+#include "foundation/journal/document_marks.h"
+#include "cms/billing/cards/card_answers.h"
+#include "cms/billing/cards/card_comm.h"
+#include "cms/billing/field_values.h"
+#include "cms/members/records/collection_booking.h"
+#include "foundation/journal/booking_rows.h"
+#include "foundation/journal/request_journal.h"
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/text/cp949.h"
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kDoneWord = u"승인"_s;
+const QString kNotDoneWord = u"거절"_s;
+const QString kCancelledWord = u"취소"_s;
+const QString kCancelledBillMemo = u"승인취소"_s;
+// The bill states a cancel leaves the bill of the month before in.
+const QStringList kCardCancelKeptStates = {u"13"_s, u"12"_s, u"11"_s, u"16"_s};
+
+bool isCharge(const JournalEntry& entry) { return entry.request.kind == QStringView(kCardChargeKind); }
+
+QString cardMonthOf(const QString& period) { return period.left(4) + u'.' + period.mid(4, 2); }
+QString cardCustomerKey(const QString& customerNo) { return xPadLeft(customerNo.trimmed(), 10); }
+
+// The parts of a card row: its bill and its key.
+struct CardRow {
+  QString period, payerNo, discriminator;  // of the document
+  QString date, sequence, approvalNo;      // of the key; date "YYYY.MM.DD"
+
+  explicit CardRow(const JournalEntry& entry) {
+    const QStringList document = entry.request.document.split(u'|');
+    const QStringList key = entry.request.key.split(u' ');
+    period = document.value(0);
+    payerNo = document.value(1);
+    discriminator = document.value(2);
+    date = key.value(0);
+    sequence = key.value(1);
+    approvalNo = key.value(2);
+  }
+  QString month() const { return cardMonthOf(period); }
+};
+
+// Goes to the bill of row in bills (opened here); false when it is gone.
+bool seekCardBill(const QString& dataFolder, const CardRow& row, dbf::Table& bills) {
+  if (row.period.size() != 6) return false;
+  xOpenBillM(dataFolder, bills, true, false, row.period);
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  return bills.seek(xPadRight(row.payerNo, 11) + xPadRight(row.discriminator, 6));
+}
+
+bool seekCardMember(const QString& dataFolder, const QString& customerNo, dbf::Table& members) {
+  xOpenSLCMS(dataFolder, members, true, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  return members.seek(cardCustomerKey(customerNo));
+}
+
+template <typename Change>
+void changeCardRow(dbf::Table& table, Change change) {
+  table.lockRecord();
+  change();
+  table.commit();
+  table.unlockRecord();
+}
+
+// The bill's place of a charge: its state, date, sequence and what went
+// out, as the answer says.
+BookingPlace chargeBillPlace(const QString& dataFolder, const CardRow& row, const CardAnswer& answer) {
+  const QString state = answer.done ? u"11"_s : u"15"_s;
+  return {u"bill"_s,
+          [=] {
+            dbf::Table bills;
+            return !seekCardBill(dataFolder, row, bills) ||
+                   (fieldText(bills, u"BCMS21") == state && fieldText(bills, u"BCMS22") == row.date &&
+                    fieldText(bills, u"BCMS92") == row.sequence);
+          },
+          [=] {
+            dbf::Table bills;
+            seekCardBill(dataFolder, row, bills);
+            changeCardRow(bills, [&] {
+              bills.setText(u"BCMS21", state);
+              bills.setText(u"BCMS22", row.date);
+              bills.setText(u"BCMS92", row.sequence);
+              bills.setText(u"BCMS78", u"");
+              bills.setText(u"BCMS79", answer.done ? QString() : cp949::cutToWidth(answer.reason, 20));
+              if (answer.done) bills.setNumber(u"BCMS98", double(answer.amount));
+            });
+          }};
+}
+
+// The history row of a charge or of a cancel: found by payer, date and
+// discriminator (tag SLCMSP02) with its state.
+bool historyHolds(const QString& dataFolder, const CollectionBooking& booking) {
+  dbf::Table history;
+  xOpenSLCMSP(dataFolder, history, true, false);
+  history.setOrder(history.orderOf(u"SLCMSP02"));
+  bool found = false;
+  const QString key = xPadRight(booking.payerNo, 11) + xPadRight(booking.date, 10) + booking.discriminator;
+  if (history.seek(key))
+    history.walk([&] {
+      if (fieldText(history, u"SLCMSP02") != booking.payerNo || fieldText(history, u"SLCMSP03") != booking.date)
+        return false;
+      found = fieldText(history, u"SLCMSP08") == booking.discriminator &&
+              fieldText(history, u"SLCMSP04") == booking.state && fieldText(history, u"SLCMSP51") == u"3";
+      return !found;
+    });
+  return found;
+}
+
+BookingPlace historyPlace(const QString& dataFolder, const CollectionBooking& booking, const QString& cardNo,
+                          const QString& holder, const QString& uniqueId) {
+  return {u"history"_s, [=] { return historyHolds(dataFolder, booking); },
+          [=] {
+            dbf::Table history;
+            xOpenSLCMSP(dataFolder, history, true, false);
+            appendBookingRow(history, u"SLCMSP08");
+            history.setText(u"SLCMSP11", u"");
+            history.setText(u"SLCMSP12", cardNo);
+            history.setText(u"SLCMSP13", holder);
+            history.setText(u"SLCMSP91", uniqueId);
+            writeHistoryRow(history, booking);
+          }};
+}
+
+// The member's total paid changed by amount, with its last result.
+BookingPlace memberPlace(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder,
+                         const QString& customerNo, qint64 amount, const QString& state, const QString& date) {
+  const auto read = [=]() -> std::optional<qint64> {
+    dbf::Table members;
+    if (!seekCardMember(dataFolder, customerNo, members)) return std::nullopt;
+    return qint64(members.number(u"SLCMS16"));
+  };
+  const auto write = [=](qint64 total) {
+    dbf::Table members;
+    if (!seekCardMember(dataFolder, customerNo, members)) return;
+    changeCardRow(members, [&] {
+      members.setNumber(u"SLCMS16", double(total));
+      members.setText(u"SLCMS24", state);
+      members.setText(u"SLCMS25", date);
+      if (state == u"11") setTextKeepingMark(members, u"SLCMS79", QString());
+    });
+  };
+  return journal.addition(entry, u"member"_s, amount, read, write);
+}
+
+QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder) {
+  const CardRow row(entry);
+  const CardAnswer answer = cardAnswerKept(entry);
+  if (!answer.done) return {chargeBillPlace(dataFolder, row, answer)};
+  dbf::Table bills;
+  if (!seekCardBill(dataFolder, row, bills)) return {};
+  const QString customerNo = fieldText(bills, u"BCMS01");
+  CollectionBooking booking;
+  booking.customerNo = cardCustomerKey(customerNo);
+  booking.payerNo = row.payerNo;
+  booking.date = row.date;
+  booking.state = u"11"_s;
+  booking.amount = answer.amount;
+  booking.month = row.month();
+  booking.discriminator = row.sequence;
+  booking.method = u"3"_s;
+  return {historyPlace(dataFolder, booking, answer.cardNo, answer.holder, fieldText(bills, u"BCMS91")),
+          memberPlace(journal, entry, dataFolder, customerNo, answer.amount, u"11"_s, row.date),
+          chargeBillPlace(dataFolder, row, answer)};
+}
+
+QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder) {
+  const CardRow row(entry);
+  const CardAnswer answer = cardAnswerKept(entry);
+  dbf::Table bills;
+  if (!answer.done || !seekCardBill(dataFolder, row, bills)) return {};
+  const QString customerNo = fieldText(bills, u"BCMS01");
+  const QString day = entry.openedDay();
+  const bool carriedArrears = bills.number(u"BCMS13") > 0;
+  const QString previousPeriod = QString(xPrevMonth(row.month())).remove(u'.');
+  const auto seekPrevious = [=](dbf::Table& previous) {
+    xOpenBillM(dataFolder, previous, true, false, previousPeriod);
+    previous.setOrder(previous.orderOf(u"BCMS01"));
+    return carriedArrears && previous.seek(cardCustomerKey(customerNo)) &&
+           !kCardCancelKeptStates.contains(fieldText(previous, u"BCMS21"));
+  };
+  // Listed only when the bill of the month before is to change (or has).
+  const BookingPlace previous{u"previous"_s,
+                              [=] {
+                                dbf::Table bills;
+                                return !seekPrevious(bills) || fieldText(bills, u"BCMS21") == u"15";
+                              },
+                              [=] {
+                                dbf::Table bills;
+                                if (seekPrevious(bills)) changeCardRow(bills, [&] { bills.setText(u"BCMS21", u"15"); });
+                              }};
+  CollectionBooking booking;
+  booking.customerNo = cardCustomerKey(customerNo);
+  booking.payerNo = row.payerNo;
+  booking.date = day;
+  booking.state = u"16"_s;
+  booking.amount = -answer.amount;
+  booking.month = row.month();
+  booking.discriminator = row.discriminator;
+  booking.method = u"3"_s;
+  const BookingPlace bill{u"bill"_s,
+                          [=] {
+                            dbf::Table bills;
+                            return !seekCardBill(dataFolder, row, bills) ||
+                                   (fieldText(bills, u"BCMS21") == u"15" &&
+                                    fieldText(bills, u"BCMS78") == kCancelledBillMemo);
+                          },
+                          [=] {
+                            dbf::Table bills;
+                            seekCardBill(dataFolder, row, bills);
+                            changeCardRow(bills, [&] {
+                              bills.setText(u"BCMS21", u"15");
+                              bills.setText(u"BCMS22", u"");
+                              bills.setText(u"BCMS78", kCancelledBillMemo);
+                              bills.setNumber(u"BCMS98", 0);
+                              bills.setText(u"BCMS20", u"1");
+                            });
+                          }};
+  QList<BookingPlace> places;
+  dbf::Table previousBills;
+  if (seekPrevious(previousBills)) places.append(previous);
+  return places + QList<BookingPlace>{memberPlace(journal, entry, dataFolder, customerNo, -answer.amount, u"16"_s, day),
+                                      historyPlace(dataFolder, booking, answer.cardNo, answer.holder,
+                                                   fieldText(bills, u"BCMS91")),
+                                      bill};
+}
+
+}  // namespace
+
+QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
+  return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
+}
+
+QString cardBillName(const QString& document) {
+  const QStringList parts = document.split(u'|');
+  return parts.size() == 3 ? parts[1] + u'-' + parts[2] : document;
+}
+
+QString cardRequestKey(const QString& date, const QString& sequence, const QString& approvalNo) {
+  QString key = date + u' ' + sequence;
+  if (!approvalNo.isEmpty()) key += u' ' + approvalNo;
+  return key;
+}
+
+QString keepCardAnswer(const CardAnswer& answer) {
+  if (!answer.done) return kNotDoneWord + u'|' + answer.reason;
+  return QStringList{kDoneWord, QString::number(answer.amount), answer.cardNo, answer.holder}.join(u'|');
+}
+
+CardAnswer cardAnswerKept(const JournalEntry& entry) {
+  const QStringList parts = entry.answer.split(u'|');
+  CardAnswer answer;
+  answer.done = parts.value(0) == kDoneWord;
+  if (!answer.done) {
+    answer.reason = parts.mid(1).join(u'|');
+    return answer;
+  }
+  answer.amount = parts.value(1).toLongLong();
+  answer.cardNo = parts.value(2);
+  answer.holder = parts.value(3);
+  return answer;
+}
+
+QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
+  return isCharge(entry) ? chargePlaces(journal, entry, journal.dataFolder())
+                         : cancelPlaces(journal, entry, journal.dataFolder());
+}
+
+QStringList cardBookingPlaceNames(const QString& kind) {
+  if (kind == QStringView(kCardChargeKind)) return {u"history"_s, u"member"_s, u"bill"_s};
+  return {u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
+}
+
+CardRequestSettler::CardRequestSettler(const QString& dataFolder, BankLinkNotifier notifier, RequestJournal& journal)
+    : m_dataFolder(dataFolder), m_notifier(std::move(notifier)), m_journal(journal) {}
+
+bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
+  const CardRow row(entry);
+  TCardComm query(m_notifier);
+  query.Init();
+  query.Date = row.date;
+  query.Sequence = row.sequence;
+  QString said;
+  query.QueryApproval(said);
+  result.stopAsked = result.stopAsked || query.stopAsked();
+  result.noChannel = result.noChannel || query.outcome() == TCardComm::Outcome::NotConnected;
+  const AnswerOutcome held = cardAnswerOutcome(CardRequestKind::Query, query);
+  if (held == AnswerOutcome::Unknown) {
+    m_journal.leaveOpen(entry, (isCharge(entry) ? u"출금 결과 확인 필요: "_s : u"취소 결과 확인 필요: "_s) +
+                                   (said.isEmpty() ? u"조회 응답 없음"_s : said));
+    return false;
+  }
+  CardAnswer answer;
+  // A charge was made when the service holds its approval; a cancel when
+  // it no longer does.
+  answer.done = (held == AnswerOutcome::Done) == isCharge(entry);
+  if (answer.done) {
+    answer.amount = isCharge(entry) ? query.Reply.amount().toLongLong() : entry.request.amount;
+    answer.cardNo = isCharge(entry) ? maskedCardNo(query.Reply.cardNo()) : QString();
+    answer.holder = isCharge(entry) ? query.Reply.holder() : QString();
+  } else {
+    answer.reason = isCharge(entry) ? u"승인내역없음"_s : u"승인 유지"_s;
+  }
+  if (answer.done && !isCharge(entry)) {
+    // The cancel's history shows the card of the charge, as its member has it.
+    dbf::Table bills, members;
+    if (seekCardBill(m_dataFolder, row, bills) && seekCardMember(m_dataFolder, fieldText(bills, u"BCMS01"), members)) {
+      answer.cardNo = maskedCardNo(fieldText(members, u"SLCMS73").remove(u'-'));
+      answer.holder = fieldText(members, u"SLCMS72");
+    }
+  }
+  m_journal.answer(entry, keepCardAnswer(answer));
+  return true;
+}
+
+void CardRequestSettler::book(JournalEntry& entry) {
+  const CardAnswer answer = cardAnswerKept(entry);
+  QString outcome = isCharge(entry) ? (answer.done ? u"출금 성공"_s : u"출금 실패"_s)
+                                    : (answer.done ? u"출금취소"_s : u"취소되지 않음"_s);
+  m_journal.book(entry, cardBookingPlaces(m_journal, entry), outcome);
+}
+
+CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
+  Result result;
+  for (const JournalEntry& listed : m_journal.unsettled(cardServiceName())) {
+    if (!document.isEmpty() && listed.request.document != document) continue;
+    if (result.noChannel || result.stopAsked) return result;
+    const QString name = cardBillName(listed.request.document);
+    DocumentLock lock(m_dataFolder, cardServiceName(), listed.request.document);
+    if (!lock.isHeld()) {
+      result.lines.append(name + u": "_s + heldElsewhereNote());
+      ++result.heldElsewhere;
+      continue;
+    }
+    // Another run may have settled it between the listing and the lock.
+    std::optional<JournalEntry> entry = m_journal.last(listed.request.service, listed.request.document);
+    if (!entry || entry->row != listed.row || entry->isSettled()) continue;
+    const CardRow row(*entry);
+    const QString what = isCharge(*entry) ? u"출금("_s + row.sequence + u')' : u"출금취소("_s + row.sequence + u')';
+    if (entry->state == RequestState::Apart) {
+      result.lines.append(name + u": 따로 둔 "_s + what + u" 요청 ("_s + entry->note + u')');
+      ++result.open;
+      continue;
+    }
+    if (entry->state == RequestState::Opened) {
+      m_journal.closeUnsent(*entry, u"보내지 않음"_s);
+      ++result.settled;
+      continue;
+    }
+    dbf::Table bills;
+    if (!seekCardBill(m_dataFolder, row, bills)) {
+      m_journal.setApart(*entry, u"청구 자료를 찾을 수 없음"_s);
+      result.lines.append(name + u": 이전 "_s + what + u" 요청의 청구 자료를 찾을 수 없어 따로 둠"_s);
+      ++result.open;
+      continue;
+    }
+    if (entry->state == RequestState::Sending && !ask(*entry, result)) {
+      result.lines.append(name + u": 이전 "_s + what + u"의 결과를 아직 알 수 없음 - 다음 실행에서 다시 조회"_s);
+      ++result.open;
+      continue;
+    }
+    book(*entry);
+    const CardAnswer answer = cardAnswerKept(*entry);
+    ++result.settled;
+    if (answer.done) ++(isCharge(*entry) ? result.charged : result.cancelled);
+    result.lines.append(name + u": 이전 실행의 "_s + what + u" 확인: "_s + entry->note);
+  }
+  return result;
+}

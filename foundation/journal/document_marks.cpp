@@ -1,0 +1,279 @@
+#include "foundation/journal/document_marks.h"
+
+#include "foundation/journal/request_journal.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+enum class Kind { None, Bill, CashReceipt, Invoice, Member };
+
+// A document as its name gives it.
+struct Parsed {
+  Kind kind = Kind::None;
+  QString period, customer, payer, discriminator;  // a bill's
+  QString number;                                  // a receipt's, an invoice's
+  QString member;                                  // a member's customer number
+};
+
+Parsed parse(const QString& document) {
+  const QStringList parts = document.split(u'|');
+  Parsed parsed;
+  if (parts.size() == 5 && parts[0] == u"BILL") {
+    parsed = {Kind::Bill, parts[1], parts[2], parts[3], parts[4], {}, {}};
+  } else if (parts.size() == 3 && parts[0].size() == 6 && parts[0].toInt() > 0) {
+    parsed = {Kind::Bill, parts[0], {}, parts[1], parts[2], {}, {}};
+  } else if (parts.size() == 2 && parts[0] == u"SLEC") {
+    parsed.kind = Kind::CashReceipt;
+    parsed.number = parts[1];
+  } else if (parts.size() == 2 && parts[0] == u"SLTAX") {
+    parsed.kind = Kind::Invoice;
+    parsed.number = parts[1];
+  } else if (parts.size() == 2 && parts[0] == u"MEMBER") {
+    parsed.kind = Kind::Member;
+    parsed.member = parts[1];
+  }
+  return parsed;
+}
+
+// The field a kind keeps its mark in, and the field's width in bytes; 0
+// for the bills' field, which holds the mark alone.
+struct MarkField {
+  const char16_t* name;
+  int width;
+};
+MarkField markField(Kind kind) {
+  switch (kind) {
+    case Kind::Bill: return {u"BCMS80", 0};
+    case Kind::CashReceipt: return {u"SLEC13", 20};
+    case Kind::Invoice: return {u"SLTAX27", 30};
+    case Kind::Member: return {u"SLCMS79", 40};
+    case Kind::None: break;
+  }
+  return {u"", 0};
+}
+
+QString padRight(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+
+// Opens the table of the document and goes to its row; false when no row
+// holds it.
+bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& table) {
+  switch (parsed.kind) {
+    case Kind::Bill: {
+      if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/BILL/M"_s + parsed.period + u".DBF"_s))) return false;
+      xOpenBillM(dataFolder, table, true, false, parsed.period);
+      table.setOrder(table.orderOf(u"BCMS02"));
+      if (!table.seek(padRight(parsed.payer, 11) + padRight(parsed.discriminator, 6))) return false;
+      qint64 row = 0;
+      table.walk([&] {
+        if (table.text(u"BCMS02").trimmed() != parsed.payer || table.text(u"BCMS23").trimmed() != parsed.discriminator)
+          return false;
+        if (parsed.customer.isEmpty() || table.text(u"BCMS01").trimmed() == parsed.customer) row = table.recNo();
+        return row == 0;
+      });
+      if (row != 0) table.go(row);
+      return row != 0;
+    }
+    case Kind::CashReceipt:
+      xOpenSLECASH(dataFolder, table, true, false);
+      table.setOrder(table.orderOf(u"SLEC18"));
+      return table.seek(padRight(parsed.number, 10)) && table.text(u"SLEC18").trimmed() == parsed.number;
+    case Kind::Invoice:
+      xOpenSLTAX(dataFolder, table, true, false);
+      table.setOrder(table.orderOf(u"SLTAX01"));
+      return table.seek(padRight(parsed.number, 10)) && table.text(u"SLTAX01").trimmed() == parsed.number;
+    case Kind::Member:
+      xOpenSLCMS(dataFolder, table, true, false);
+      table.setOrder(table.orderOf(u"SLCMS01"));
+      return table.seek(xPadLeft(parsed.member, 10)) && table.text(u"SLCMS01").trimmed() == parsed.member;
+    case Kind::None:
+      break;
+  }
+  return false;
+}
+
+QString markOfField(const dbf::Table& table, const MarkField& field) {
+  const QString stored = table.text(QStringView(field.name));
+  if (field.width == 0) return stored.trimmed().isEmpty() ? QString() : u'#' + stored.trimmed();
+  return markIn(stored);
+}
+
+void writeMarkField(dbf::Table& table, const MarkField& field, const QString& mark) {
+  if (field.width == 0) {
+    table.setText(QStringView(field.name), mark.mid(1));
+    return;
+  }
+  table.setText(QStringView(field.name), textWithMark(textWithoutMark(table.text(QStringView(field.name))), mark,
+                                                      field.width));
+}
+
+// The marks of every row of table that carries one, named by document.
+void collectMarks(dbf::Table& table, const MarkField& field, const std::function<QString()>& document,
+                  QList<MarkedDocument>& marked) {
+  table.setOrder(0);
+  table.goTop();
+  table.walk([&] {
+    const QString mark = markOfField(table, field);
+    if (!mark.isEmpty()) marked.append({document(), mark});
+    return true;
+  });
+}
+
+}  // namespace
+
+QString markIn(const QString& text) {
+  static const QRegularExpression kMark(u"#[0-9A-Z]{4}$"_s);
+  const QString trimmed = text.trimmed();
+  const QRegularExpressionMatch match = kMark.match(trimmed);
+  return match.hasMatch() ? match.captured() : QString();
+}
+
+QString textWithoutMark(const QString& text) {
+  const QString mark = markIn(text);
+  return mark.isEmpty() ? text.trimmed() : text.trimmed().chopped(mark.size()).trimmed();
+}
+
+QString textWithMark(const QString& text, const QString& mark, int widthBytes) {
+  if (mark.isEmpty()) return text;
+  const QString cut = cp949::cutToWidth(text.trimmed(), widthBytes - kMarkLength - 1).trimmed();
+  return cut.isEmpty() ? mark : cut + u' ' + mark;
+}
+
+QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes) {
+  // A text read with its mark and written back carries it once.
+  const QString mark = markIn(stored);
+  return mark.isEmpty() ? newText : textWithMark(textWithoutMark(newText), mark, widthBytes);
+}
+
+void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text) {
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member}) {
+    const MarkField marked = markField(kind);
+    if (field == QStringView(marked.name)) {
+      table.setText(field, textKeepingMark(text, table.text(field), marked.width));
+      return;
+    }
+  }
+  table.setText(field, text);
+}
+
+DocumentMark readDocumentMark(const QString& dataFolder, const QString& document) {
+  const Parsed parsed = parse(document);
+  DocumentMark read;
+  read.kept = parsed.kind != Kind::None;
+  if (!read.kept) return read;
+  dbf::Table table;
+  read.exists = seekDocument(dataFolder, parsed, table);
+  if (read.exists) read.mark = markOfField(table, markField(parsed.kind));
+  return read;
+}
+
+MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, const QString& expected,
+                          const QString& mark, QString* found) {
+  const Parsed parsed = parse(document);
+  dbf::Table table;
+  if (parsed.kind == Kind::None || !seekDocument(dataFolder, parsed, table)) return MarkSwap::NoDocument;
+  const MarkField field = markField(parsed.kind);
+  // The row is read again under its lock: a mark another PC wrote since is seen.
+  table.lockRecord();
+  const QString now = markOfField(table, field);
+  if (now != expected) {
+    table.unlockRecord();
+    if (found) *found = now;
+    return MarkSwap::Other;
+  }
+  writeMarkField(table, field, mark);
+  table.commit();
+  table.unlockRecord();
+  return MarkSwap::Done;
+}
+
+QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
+  QList<MarkedDocument> marked;
+  const auto scan = [&](const QString& file, Kind kind, const std::function<void(dbf::Table&)>& open,
+                        const std::function<QString(const dbf::Table&)>& name) {
+    if (!QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + file))) return;
+    dbf::Table table;
+    open(table);
+    collectMarks(table, markField(kind), [&] { return name(table); }, marked);
+  };
+  scan(u"SLECASH.DBF"_s, Kind::CashReceipt, [&](dbf::Table& t) { xOpenSLECASH(dataFolder, t, true, false); },
+       [](const dbf::Table& t) { return u"SLEC|"_s + t.text(u"SLEC18").trimmed(); });
+  scan(u"SLTAX.DBF"_s, Kind::Invoice, [&](dbf::Table& t) { xOpenSLTAX(dataFolder, t, true, false); },
+       [](const dbf::Table& t) { return u"SLTAX|"_s + t.text(u"SLTAX01").trimmed(); });
+  scan(u"SLCMS.DBF"_s, Kind::Member, [&](dbf::Table& t) { xOpenSLCMS(dataFolder, t, true, false); },
+       [](const dbf::Table& t) { return u"MEMBER|"_s + t.text(u"SLCMS01").trimmed(); });
+  const QDir bills(fs::resolveCase(dataFolder + u"/BILL"_s));
+  static const QRegularExpression kMonth(u"^M(\\d{6})\\.DBF$"_s, QRegularExpression::CaseInsensitiveOption);
+  for (const QString& file : bills.entryList(QDir::Files, QDir::Name)) {
+    const QRegularExpressionMatch month = kMonth.match(file);
+    if (!month.hasMatch()) continue;
+    const QString period = month.captured(1);
+    scan(u"BILL/"_s + file, Kind::Bill, [&](dbf::Table& t) { xOpenBillM(dataFolder, t, true, false, period); },
+         [&](const dbf::Table& t) {
+           return QStringList{u"BILL"_s, period, t.text(u"BCMS01").trimmed(), t.text(u"BCMS02").trimmed(),
+                              t.text(u"BCMS23").trimmed()}
+               .join(u'|');
+         });
+  }
+  return marked;
+}
+
+QString inFlightRefusal(const QString& dataFolder, const QString& document) {
+  const DocumentMark mark = readDocumentMark(dataFolder, document);
+  if (!mark.mark.isEmpty())
+    return documentLabel(document) + u"에 진행 중인 요청("_s + mark.mark +
+           u")이 있어 바꿀 수 없습니다. 요청이 정리된 뒤에 하세요."_s;
+  const Parsed parsed = parse(document);
+  if (parsed.kind != Kind::Member || !mark.exists) return {};
+  // A card charge or a receipt of the member's bill carries what the member
+  // row holds (the card, the receipt's number): it marks the bill, found
+  // through the journal's open rows.
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  dbf::Table members;
+  QString payer;
+  if (seekDocument(dataFolder, parsed, members)) payer = members.text(u"SLCMS02").trimmed();
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.unsettled()) {
+    const Parsed about = parse(entry.request.document);
+    if (about.kind != Kind::Bill) continue;
+    if (about.customer == parsed.member || (!payer.isEmpty() && about.payer == payer))
+      return documentLabel(entry.request.document) + u"에 진행 중인 요청이 있어 회원의 결제 정보를 바꿀 수 "_s
+                                                     u"없습니다. 요청이 정리된 뒤에 하세요."_s;
+  }
+  return {};
+}
+
+QString billDocument(const QString& period, const QString& customer, const QString& payer,
+                     const QString& discriminator) {
+  return QStringList{u"BILL"_s, period, customer.trimmed(), payer.trimmed(), discriminator.trimmed()}.join(u'|');
+}
+
+QString memberDocument(const QString& customer) { return u"MEMBER|"_s + customer.trimmed(); }
+
+QString documentLabel(const QString& document) {
+  const Parsed parsed = parse(document);
+  switch (parsed.kind) {
+    case Kind::Bill:
+      return u"청구 "_s + parsed.period.left(4) + u'.' + parsed.period.mid(4) + u' ' +
+             (parsed.payer.isEmpty() ? parsed.customer : parsed.payer) + u'-' + parsed.discriminator;
+    case Kind::CashReceipt: return u"현금영수증 "_s + parsed.number;
+    case Kind::Invoice: return u"세금계산서 "_s + parsed.number;
+    case Kind::Member: return u"회원 "_s + parsed.member;
+    case Kind::None: break;
+  }
+  if (document.startsWith(u"KEY|")) return u"연동문서번호 "_s + document.mid(4);
+  if (document.startsWith(u"DAY|")) return u"신청일 "_s + document.mid(4);
+  return document;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace dbf {
+class Table;
+}
+
+// The mark a document carries while a request about it is in flight: the
+// request journal writes it on the document before the message leaves and
+// takes it off once the booking is done, so that the documents and the
+// journal can be held against each other (journal_check.h). A mark is "#"
+// and four letters or digits, made from the journal row it stands for.
+//
+// Where each kind of document keeps it:
+//  - a bill, "BILL|<period>|<customer>|<payer>|<discriminator>" (the
+//    receipt batch) or "<period>|<payer>|<discriminator>" (the card
+//    service): BCMS80, four places the bills keep for nothing else, the
+//    mark without its "#";
+//  - a cash receipt, "SLEC|<number>": the end of SLEC13, its last result;
+//  - an invoice, "SLTAX|<number>": the end of SLTAX27, its last result;
+//  - a member, "MEMBER|<customer>": the end of SLCMS79, its note.
+// Other documents ("KEY|" a key typed by hand, "DAY|" a request date)
+// carry no mark. In a text field the mark follows the text, cut to leave
+// room for it; writers of the field keep a mark that stands there
+// (textKeepingMark).
+//
+// Engine failures throw Failure. Not thread-safe.
+
+inline constexpr int kMarkLength = 5;
+
+// The mark at the end of a field's text, or empty.
+QString markIn(const QString& text);
+// The text without the mark at its end.
+QString textWithoutMark(const QString& text);
+// text with mark after it, cut to widthBytes (CP949) with room for it; an
+// empty mark gives the text alone.
+QString textWithMark(const QString& text, const QString& mark, int widthBytes);
+// What a writer of a marked field stores: the new text, keeping the mark
+// stored now (empty when none).
+QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes);
+
+// Writes text into field of the row the cursor of table stands on (under
+// the caller's lock), keeping the mark the field carries when it is a
+// field that keeps marks (SLEC13, SLTAX27, SLCMS79). Every writer of those
+// fields writes through here, but for a booking's own place on its own
+// document, whose write shows the answer: the request's mark may go with
+// it (the journal allows a booking under way without its mark), and its
+// text is not cut to make room.
+void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text);
+
+struct DocumentMark {
+  bool kept = false;    // the document's kind keeps marks
+  bool exists = false;  // a row holds the document
+  QString mark;         // the mark it carries, or empty
+};
+DocumentMark readDocumentMark(const QString& dataFolder, const QString& document);
+
+// Writes mark (empty: takes the mark off) on the document, under its row's
+// lock, when the document carries expected. Otherwise writes nothing;
+// found then receives the mark it carries.
+enum class MarkSwap { Done, Other, NoDocument };
+MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, const QString& expected,
+                          const QString& mark, QString* found = nullptr);
+
+// Every document of the data folder that carries a mark: the cash-receipt
+// book, the invoice book, the members and the bills of every month.
+struct MarkedDocument {
+  QString document;
+  QString mark;
+};
+QList<MarkedDocument> markedDocuments(const QString& dataFolder);
+
+// Why the document may not be changed now: a request about it is in
+// flight (it carries a mark), and what that request carries must stay as
+// it went out until the request is settled. A member is refused too while
+// a request about one of its bills is open (the card charge carries the
+// member's card). Empty when it may. Every screen that changes what a
+// request carries of a bill or a member (the bill's amounts, the member's
+// payment fields), and every import, asks here first.
+QString inFlightRefusal(const QString& dataFolder, const QString& document);
+// The journal's name of a bill (the receipt batch's form, which every
+// request on the bill finds its mark under too).
+QString billDocument(const QString& period, const QString& customer, const QString& payer,
+                     const QString& discriminator);
+QString memberDocument(const QString& customer);
+
+// How a message names the document: "청구 2024.05 P1-000001", "현금영수증
+// 1000-00001", "세금계산서 0000000001", "회원 42".
+QString documentLabel(const QString& document);

@@ -1,0 +1,150 @@
+#include "foundation/journal/journal_check.h"
+
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kSealFile = u"SLREQ.CHK"_s;
+
+struct Seal {
+  qint64 count = 0;
+  QString fingerprint;
+};
+
+QString sealPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kSealFile); }
+
+std::optional<Seal> readSeal(const QString& dataFolder) {
+  QFile file(sealPath(dataFolder));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QStringList parts = QString::fromLatin1(file.read(64)).trimmed().split(u' ');
+  bool ok = false;
+  const qint64 count = parts.value(0).toLongLong(&ok);
+  if (parts.size() != 2 || !ok) return std::nullopt;
+  return Seal{count, parts[1]};
+}
+
+bool journalExists(const QString& dataFolder) {
+  return QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s));
+}
+
+// The states a row's document may be found in: with the row's mark, with
+// none, or with either.
+bool markAgrees(RequestState state, const QString& found, const QString& own) {
+  switch (state) {
+    case RequestState::Sending:
+    case RequestState::Answered:
+      return found == own;
+    case RequestState::Opened:
+    case RequestState::Finishing:
+    case RequestState::Apart:
+      return found.isEmpty() || found == own;
+    case RequestState::Closed:
+      break;
+  }
+  return true;
+}
+
+QString describe(const JournalEntry& entry) {
+  return entry.request.service + u' ' + entry.request.kind + u' ' + entry.request.key;
+}
+
+// A journal written before documents carried marks: its rows that may have
+// gone out take their marks now, once, on documents that carry none.
+void adoptOpenRows(const QString& dataFolder, const QList<JournalEntry>& open) {
+  for (const JournalEntry& entry : open)
+    if (entry.state == RequestState::Sending || entry.state == RequestState::Answered ||
+        entry.state == RequestState::Apart)
+      swapDocumentMark(dataFolder, entry.request.document, QString(), journalRowMark(entry));
+}
+
+}  // namespace
+
+void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint) {
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (seal && seal->count > count) return;
+  QSaveFile file(sealPath(dataFolder));
+  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  file.write((QString::number(count) + u' ' + fingerprint + u"\r\n"_s).toLatin1());
+  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+}
+
+JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
+  JournalCheck check;
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!journalExists(dataFolder)) {
+    for (const MarkedDocument& marked : markedDocuments(dataFolder))
+      check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
+                              u")가 있으나 요청 기록(SLREQ.DBF)이 없음"_s);
+    return check;
+  }
+  QList<JournalEntry> open;
+  qint64 count = 0;
+  std::optional<JournalEntry> sealed;
+  try {
+    RequestJournal journal(dataFolder, RequestJournal::Check::None);
+    open = journal.unsettled();
+    count = journal.rowCount();
+    if (seal) sealed = journal.at(seal->count);
+  } catch (const Failure& failure) {
+    check.mismatches.append(u"요청 기록(SLREQ.DBF)을 읽을 수 없음: "_s + failure.text());
+    for (const MarkedDocument& marked : markedDocuments(dataFolder))
+      check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark + u")가 있음"_s);
+    return check;
+  }
+  if (!seal) adoptOpenRows(dataFolder, open);
+
+  QSet<QString> openMarks;
+  for (const JournalEntry& entry : open) openMarks.insert(journalRowMark(entry));
+  for (const JournalEntry& entry : open) {
+    const DocumentMark found = readDocumentMark(dataFolder, entry.request.document);
+    if (!found.kept || !found.exists) continue;  // nothing to hold against; its run names it
+    const QString own = journalRowMark(entry);
+    if (markAgrees(entry.state, found.mark, own) || (entry.state == RequestState::Opened && openMarks.contains(found.mark)))
+      continue;
+    check.mismatches.append(
+        documentLabel(entry.request.document) +
+        (found.mark.isEmpty() ? u": 요청 기록에 진행 중인 요청("_s + describe(entry) + u")이 있으나 문서에 표시가 없음"_s
+                              : u": 문서의 표시("_s + found.mark + u")가 요청 기록의 진행 중인 요청("_s + describe(entry) +
+                                    u", "_s + own + u")과 다름"_s));
+  }
+
+  const bool trusted = seal && count >= seal->count && sealed && journalFingerprint(*sealed) == seal->fingerprint;
+  if (!trusted) {
+    for (const MarkedDocument& marked : markedDocuments(dataFolder))
+      if (!openMarks.contains(marked.mark))
+        check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
+                                u")가 있으나 요청 기록(SLREQ.DBF)에 그 요청이 없음"_s);
+  }
+  if (check.ok() && count > 0) {
+    RequestJournal journal(dataFolder, RequestJournal::Check::None);
+    if (const std::optional<JournalEntry> last = journal.at(count))
+      if (!trusted || count > seal->count) {
+        // A seal that does not match, or is behind: the journal agrees with
+        // the documents, and is sealed as it stands.
+        QFile::remove(sealPath(dataFolder));
+        sealJournal(dataFolder, count, journalFingerprint(*last));
+      }
+  }
+  return check;
+}
+
+void throwJournalMismatch(const JournalCheck& check) {
+  throw Failure(Failure::Kind::Corruption,
+                u"요청 기록(SLREQ.DBF)과 문서가 맞지 않아 돈이 오가는 작업을 하지 않습니다.\r\r"_s +
+                    check.mismatches.join(u'\r') +
+                    u"\r\r요청 기록을 지우거나 바꾸거나 이전 것으로 되돌린 일, 문서를 이전 자료로 되돌린 일이 "
+                    u"있었는지 확인하세요. 관리자가 '송신 요청 정리' 화면(환경정보 메뉴)에서 하나씩 확인하여 정리하면 다시 "
+                    u"작업할 수 있습니다."_s);
+}

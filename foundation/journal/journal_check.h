@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The journal held against the documents, before any money run trusts it.
+// The journal is the office's own: a journal deleted, cut short, replaced
+// by an older copy or by a forged one, or documents put back to an older
+// state while the journal stays, would make runs send again what went out,
+// or book what never did. Two records stand against each other: the mark
+// each document carries while its request is in flight (document_marks.h),
+// and the journal's open rows. A seal beside the journal (SLREQ.CHK, a file
+// no backup carries) keeps its number of rows and a fingerprint of the
+// last it saw, so that a journal that lost rows or was replaced is noticed
+// without reading every document each time.
+//
+// The check, run by every money run before it reads the journal:
+//  - every open row's document (when it still exists) carries the row's
+//    mark while the request may have gone out (a row that never went out
+//    may or may not carry it yet; one whose booking is under way may have
+//    lost it already);
+//  - when the seal is missing, or does not match the journal (fewer rows,
+//    another row where it saw its last), or the journal is gone or cannot
+//    be read: every document that carries a mark is read, and each mark
+//    must stand for an open row. A journal written before marks were kept
+//    has its open rows' marks written on their documents then, once.
+// When all agrees the seal is written anew. When anything does not, the
+// run stops: journalMismatch() names each document and what is wrong, and
+// nothing is sent or booked until the office has settled it (the request
+// screen) or put the journal back.
+//
+// Engine failures of the documents throw Failure.
+
+struct JournalCheck {
+  QStringList mismatches;  // "<document label>: <what is wrong>"
+  bool ok() const { return mismatches.isEmpty(); }
+};
+
+JournalCheck checkJournalAgainstDocuments(const QString& dataFolder);
+
+// Throws Failure(Corruption) with the message naming check's mismatches.
+[[noreturn]] void throwJournalMismatch(const JournalCheck& check);
+
+// Notes that the journal holds count rows, the last with fingerprint, in
+// the seal (never fewer than it holds already).
+void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint);

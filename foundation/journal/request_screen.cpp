@@ -1,0 +1,194 @@
+#include "foundation/journal/request_screen.h"
+
+#include "foundation/forms/form_memory.h"
+#include "foundation/routines/text_routines.h"
+#include "foundation/settings/session_rights.h"
+#include "foundation/tables/catalogue_open.h"
+#include "foundation/widgets/command_button.h"
+#include "foundation/widgets/message_boxes.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kRequestsFormKey = u"SLRequests"_s;
+
+// How long the request has been open: "3일", "5시간", "12분".
+QString ageOf(const QString& opened) {
+  const QDateTime at = QDateTime::fromString(opened, u"yyyy.MM.dd HH:mm:ss"_s);
+  if (!at.isValid()) return {};
+  const qint64 minutes = at.secsTo(QDateTime::currentDateTime()) / 60;
+  if (minutes >= 24 * 60) return QString::number(minutes / (24 * 60)) + u"일"_s;
+  if (minutes >= 60) return QString::number(minutes / 60) + u"시간"_s;
+  return QString::number(qMax<qint64>(minutes, 0)) + u"분"_s;
+}
+
+QString serviceWord(const QString& service) {
+  if (service == u"CARD") return u"카드"_s;
+  if (service == u"CASH") return u"현금영수증"_s;
+  if (service == u"ETAX") return u"전자세금"_s;
+  if (service == u"VIRT") return u"가상계좌"_s;
+  if (service == u"BANK") return u"CMS계좌"_s;
+  return service;
+}
+
+QTableWidgetItem* cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  return item;
+}
+
+}  // namespace
+
+TFormSLRequests::TFormSLRequests(QWidget* parent)
+    : QDialog(parent),
+      m_grid(new QTableWidget(this)),
+      m_count(new QLabel(this)),
+      m_referenceLabel(new QLabel(this)),
+      m_reference(new QLineEdit(this)),
+      m_done(commandButton(u"BtnDone"_s, u" 처리됨[F5]"_s, this)),
+      m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)),
+      m_clear(commandButton(u"BtnClearMark"_s, u" 표시지우기[F7]"_s, this)) {
+  setObjectName(u"TFormSLRequests"_s);
+  setWindowTitle(u" 송신 요청 정리"_s);
+  m_grid->setObjectName(u"RequestGrid"_s);
+  m_reference->setObjectName(u"EditReference"_s);
+  m_reference->setMaxLength(20);
+  m_grid->setColumnCount(10);
+  m_grid->setHorizontalHeaderLabels({u"순번"_s, u"서비스"_s, u"구분"_s, u"문서"_s, u"키"_s, u"금액"_s, u"상태"_s,
+                                     u"경과"_s, u"표시"_s, u"메모"_s});
+  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_grid->verticalHeader()->hide();
+  m_grid->horizontalHeader()->setStretchLastSection(true);
+  auto* refresh = commandButton(u"BtnRefresh"_s, u" 새로고침[F2]"_s, this);
+  auto* close = commandButton(u"BtnClose"_s, u" 닫기[Esc]  "_s, this);
+  connect(refresh, &QPushButton::clicked, this, [this] { runShowingFailure([this] { LoadRequests(); }); });
+  connect(m_done, &QPushButton::clicked, this, [this] { SettleSelected(true); });
+  connect(m_notDone, &QPushButton::clicked, this, [this] { SettleSelected(false); });
+  connect(m_clear, &QPushButton::clicked, this, [this] { ClearSelectedMark(); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
+  auto* note = new QLabel(u"서비스에 확인한 결과에 따라 정리합니다. 처리됨은 장부에 반영되고 다시 보내지 않으며, "
+                          u"처리안됨은 다음 작업에서 다시 보낼 수 있습니다."_s,
+                          this);
+  note->setWordWrap(true);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_count, 1);
+  buttons->addWidget(m_referenceLabel);
+  buttons->addWidget(m_reference);
+  for (QPushButton* button : {refresh, m_done, m_notDone, m_clear, close}) buttons->addWidget(button);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(note);
+  layout->addWidget(m_grid, 1);
+  layout->addLayout(buttons);
+  resize(900, 420);
+}
+
+void TFormSLRequests::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  setFormColor(this, xColor());
+  runShowingFailure([this] { LoadRequests(); });
+  xReadPosition(this, kRequestsFormKey, 120, 60);
+  m_grid->setFocus();
+}
+
+void TFormSLRequests::LoadRequests() {
+  m_requests = listOpenRequests(openerDataFolder());
+  m_grid->setRowCount(int(m_requests.size()));
+  for (int i = 0; i < m_requests.size(); ++i) {
+    const OpenRequest& request = m_requests[i];
+    const QStringList texts{xPadLeft(QString::number(i + 1), 4), serviceWord(request.service), request.kind,
+                            request.label, request.key, request.row ? QLocale().toString(request.amount) : QString(),
+                            request.state, ageOf(request.opened), request.mark, request.note};
+    for (int column = 0; column < texts.size(); ++column) m_grid->setItem(i, column, cell(texts[column]));
+  }
+  m_grid->resizeColumnsToContents();
+  m_count->setText(u"정리할 요청 %1 건"_s.arg(m_requests.size()));
+  if (!m_requests.isEmpty()) m_grid->selectRow(0);
+  enableButtons();
+}
+
+const OpenRequest* TFormSLRequests::selected() const {
+  const int row = m_grid->currentRow();
+  return row >= 0 && row < m_requests.size() && !m_grid->selectedItems().isEmpty() ? &m_requests[row] : nullptr;
+}
+
+void TFormSLRequests::enableButtons() {
+  const OpenRequest* request = selected();
+  const bool admin = xCanSUP();
+  m_done->setEnabled(admin && request && request->row != 0);
+  m_notDone->setEnabled(admin && request && request->row != 0);
+  m_clear->setEnabled(admin && request && request->row == 0);
+  const QString reference = request && request->row != 0 ? manualBookingReference(request->service) : QString();
+  m_referenceLabel->setText(reference);
+  m_referenceLabel->setVisible(!reference.isEmpty());
+  m_reference->setVisible(!reference.isEmpty());
+}
+
+void TFormSLRequests::SettleSelected(bool done) {
+  const OpenRequest* request = selected();
+  if (!request || request->row == 0 || !xCanSUP()) return;
+  const QString referenceName = manualBookingReference(request->service);
+  const QString reference = referenceName.isEmpty() ? QString() : m_reference->text().trimmed();
+  if (done && !referenceName.isEmpty() && reference.isEmpty()) {
+    xShowMsg(referenceName + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+    m_reference->setFocus();
+    return;
+  }
+  const QString what = request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind + u' ' +
+                       request->key.section(u'|', 0, 0) + u')';
+  const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
+  if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
+  if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s +
+            (done ? u"처리됨으로 정리하면 장부에 반영되고 다시 보내지 않습니다."_s
+                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보낼 수 있습니다."_s)))
+    return;
+  const qint64 row = request->row;
+  runShowingFailure([&] {
+    const QString who = xUserName().trimmed().isEmpty() ? xUserID() : xUserName();
+    xShowMsg(settleRequestByHand(openerDataFolder(), row, done, who, reference));
+    m_reference->clear();
+    LoadRequests();
+  });
+}
+
+void TFormSLRequests::ClearSelectedMark() {
+  const OpenRequest* request = selected();
+  if (!request || request->row != 0 || !xCanSUP()) return;
+  const QString what = request->label + u" ("_s + request->mark + u')';
+  if (!xAsk(what + u"\r\r요청 기록에 없는 진행 중 표시입니다. 지우겠습니까 ?"_s)) return;
+  if (!xAsk(u"이 문서의 요청이 서비스에서 어떻게 되었는지 확인하였습니까 ?\r\r표시를 지우면 다음 작업에서 "
+            u"이 문서를 다시 보낼 수 있습니다."_s))
+    return;
+  const QString document = request->document, mark = request->mark;
+  runShowingFailure([&] {
+    clearOrphanMark(openerDataFolder(), document, mark);
+    LoadRequests();
+  });
+}
+
+void TFormSLRequests::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_F2: runShowingFailure([this] { LoadRequests(); }); return;
+    case Qt::Key_F5: if (m_done->isEnabled()) SettleSelected(true); return;
+    case Qt::Key_F6: if (m_notDone->isEnabled()) SettleSelected(false); return;
+    case Qt::Key_F7: if (m_clear->isEnabled()) ClearSelectedMark(); return;
+    default: break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TFormSLRequests::done(int result) {
+  xWritePosition(this, kRequestsFormKey);
+  QDialog::done(result);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "foundation/journal/manual_settlement.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// TFormSLRequests (" 송신 요청 정리"): every request to a money service
+// that is still open or set apart, with its document, key, amount, age and
+// note, and every document carrying a mark no request stands for
+// (manual_settlement.h). A person with the administrator right (xCanSUP)
+// settles the selected request as done at the service ("처리됨[F5]") or
+// not ("처리안됨[F6]"), asked twice; the row keeps who and when. Where the
+// service's booking needs what the person learnt (a cash receipt's approval
+// number) the box beside the buttons asks for it, and "처리됨" waits for
+// it. A mark
+// without a request is taken off with "표시지우기[F7]", asked twice too.
+// "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept under
+// "SLRequests". User-interface thread only.
+class TFormSLRequests : public QDialog {
+ public:
+  explicit TFormSLRequests(QWidget* parent = nullptr);
+
+  // Lists the requests of the data folder anew.
+  void LoadRequests();
+  // The selected row's settlement, as the buttons run it (asking first).
+  void SettleSelected(bool done);
+  void ClearSelectedMark();
+
+  QTableWidget* grid() const { return m_grid; }
+  QLineEdit* reference() const { return m_reference; }
+  const QList<OpenRequest>& requests() const { return m_requests; }
+
+  void done(int result) override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  const OpenRequest* selected() const;
+  void enableButtons();
+
+  QTableWidget* m_grid;
+  QLabel* m_count;
+  QLabel* m_referenceLabel;
+  QLineEdit* m_reference;
+  QPushButton* m_done;
+  QPushButton* m_notDone;
+  QPushButton* m_clear;
+  QList<OpenRequest> m_requests;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "foundation/journal/answer_outcome.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The e-tax service's answer table: what each answer the wire can carry to
+// a registration, an update or a withdrawal, and to the state call that
+// settles them, comes to. A request the table names Done was made at the
+// service; NotDone was not (refused with a negative code, or never sent);
+// Unknown may have been (the connection broke, a fault, no answer), and
+// only the state call of its key settles it. The rules are looked at in
+// order: the first that covers the answer decides. The key check's answer 2 does
+// not settle anything: the service gives it for a new key as well as for
+// one it holds. Whatever the table does not name is Unknown.
+
+enum class EtaxCall {
+  Register,
+  Update,
+  Delete,
+  StateOfRegistration,  // the state call asked after a registration
+  StateOfWithdrawal,    // the state call asked after a withdrawal
+};
+
+// What the service answered: the call's integer answer (a code, or the
+// state's BarobillState); none when nothing came (no state object, a
+// transport failure). notSent: the link never made the call.
+struct EtaxWireAnswer {
+  std::optional<qint64> value;
+  bool notSent = false;
+};
+
+AnswerOutcome etaxAnswerOutcome(EtaxCall call, const EtaxWireAnswer& answer);
+
+// The state the service answers for a key under which it holds nothing.
+inline constexpr qint64 kEtaxNoSuchInvoice = -26005;
+
+// One line of the table: the call, the answers it covers (low to high, or
+// not sent) and what they come to.
+struct EtaxAnswerRule {
+  EtaxCall call;
+  qint64 low, high;
+  bool notSent;
+  AnswerOutcome outcome;
+};
+const QList<EtaxAnswerRule>& etaxAnswerTable();

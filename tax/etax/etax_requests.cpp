@@ -1,0 +1,144 @@
+#include "tax/etax/etax_requests.h"
+
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/booking_place.h"
+#include "foundation/journal/request_journal.h"
+#include "foundation/tables/table_openers.h"
+#include "office/agency/record_keys.h"
+#include "placement/records/write_guards.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+#include "tax/etax/etax_account.h"
+#include "tax/etax/etax_answers.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/etax_screen_rules.h"
+#include "tax/invoices/tax_book_rows.h"
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kDoneWord = u"done"_s;
+const QString kNotDoneWord = u"not done"_s;
+
+// Goes to the book's invoice registered under key (SLTAX28, "연동완료");
+// false when none holds it. The registered rows are few: they are walked by
+// state.
+bool seekRegistered(dbf::Table& headers, const QString& key) {
+  headers.setOrder(headers.orderOf(u"SLTAX29"));
+  bool found = false;
+  for (const QString& state : {u"연동완료"_s}) {
+    if (!headers.seek(state)) continue;
+    qint64 row = 0;
+    headers.walk([&] {
+      if (headers.text(u"SLTAX29").trimmed() != state) return false;
+      if (headers.text(u"SLTAX28").trimmed() == key) row = headers.recNo();
+      return row == 0;
+    });
+    if (row != 0) {
+      headers.go(row);
+      found = true;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+QStringList etaxInvoicePlaceNames() { return {u"invoice"_s}; }
+
+QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
+QString etaxRowDocument(const QString& number) { return u"SLTAX|"_s + number.trimmed(); }
+QString etaxKeyDocument(const QString& key) { return u"KEY|"_s + key.trimmed(); }
+
+QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key) {
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  return seekRegistered(headers, key.trimmed()) ? etaxRowDocument(headers.text(u"SLTAX01")) : etaxKeyDocument(key);
+}
+
+QString keepEtaxAnswer(const EtaxAnswer& answer) {
+  return QStringList{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key}.join(u'|');
+}
+
+EtaxAnswer etaxAnswerKept(const JournalEntry& entry) {
+  const QStringList parts = entry.answer.split(u'|');
+  // Rows of an earlier version kept "taken|result" for a registration made.
+  const bool done = parts.value(0) == kDoneWord || parts.value(0) == u"taken"_s || parts.value(0) == u"연동취소"_s;
+  return {done, parts.value(1), parts.value(2).isEmpty() ? entry.request.key : parts.value(2)};
+}
+
+AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,
+                             std::optional<qint64>* state) {
+  const EtaxCall call = withdrawal ? EtaxCall::StateOfWithdrawal : EtaxCall::StateOfRegistration;
+  try {
+    link.LoadEtaxSettings(dataFolder);
+    if (link.settings().SERVICE.isEmpty()) return AnswerOutcome::Unknown;
+    const std::optional<qint64> answered = invoiceState(link.service(), link.settings().corpNum(), key);
+    if (state) *state = answered;
+    const AnswerOutcome outcome = etaxAnswerOutcome(call, {answered, false});
+    if (outcome != AnswerOutcome::Unknown) return outcome;
+    // The key check's answer 1 says the key is held; its 2 says nothing.
+    if (link.KeyIsFree(dataFolder, key) == false) return withdrawal ? AnswerOutcome::NotDone : AnswerOutcome::Done;
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::IoError) throw;
+  }
+  return AnswerOutcome::Unknown;
+}
+
+QList<BookingPlace> etaxWithdrawalPlaces(const QString& dataFolder, const QString& key, const EtaxAnswer& answer) {
+  const auto open = [=](dbf::Table& headers) {
+    xOpenSLTAX(dataFolder, headers, true, false);
+    return seekRegistered(headers, key);
+  };
+  return {{u"invoice"_s,
+           [=] {
+             dbf::Table headers;
+             return !open(headers) || (textWithoutMark(headers.text(u"SLTAX27")) == answer.result.trimmed() &&
+                                       (!answer.done || headers.text(u"SLTAX29").trimmed() == u"연동취소"_s));
+           },
+           [=] {
+             dbf::Table headers;
+             if (open(headers)) recordTaxLinkCancel(headers, answer.done, answer.result);
+           }}};
+}
+
+qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number) {
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  selectTag(headers, QStringLiteral("SLTAX01"));
+  if (!headers.seek(number.leftJustified(10, u' ')) || headers.text(u"SLTAX01").trimmed() != number) return 0;
+  return headers.recNo();
+}
+
+QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer) {
+  const auto open = [=](dbf::Table& headers) {
+    const qint64 recNo = etaxInvoiceRow(dataFolder, number);
+    if (recNo == 0) return false;
+    xOpenSLTAX(dataFolder, headers, true, false);
+    headers.go(recNo);
+    return true;
+  };
+  return {{QStringLiteral("invoice"),
+           [=] {
+             dbf::Table headers;
+             if (!open(headers)) return true;
+             const QString state = headers.text(u"SLTAX29").trimmed();
+             return answer.done ? headers.text(u"SLTAX28").trimmed() == answer.key &&
+                                      (state == kEtaxRegistered || state == kEtaxIssued)
+                                : textWithoutMark(headers.text(u"SLTAX27")) == answer.result.trimmed();
+           },
+           [=] {
+             dbf::Table headers;
+             if (!open(headers)) return;
+             RowLock lock(headers);
+             headers.setText(u"SLTAX27", answer.result);  // the booking's own write: the mark goes
+             if (answer.done) {
+               headers.setText(u"SLTAX28", answer.key);
+               headers.setText(u"SLTAX29", kEtaxRegistered);
+             }
+             headers.commit();
+           }}};
+}
+

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundation/journal/answer_outcome.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class EtaxLink;
+class RequestJournal;
+struct BookingPlace;
+struct JournalEntry;
+
+// The e-tax service's requests in the request journal (service "ETAX"):
+// registrations and updates of the book's invoices (document "SLTAX|" and
+// the number), withdrawals of a key ("KEY|" and the key, the book's link
+// cancel), the statement attached again after a registration, and the
+// CMS billing batch's invoices of its bills ("BILL|..."). How an answer is
+// kept in a row, how a row left open is asked after, and how the book's
+// requests are booked. Engine failures throw Failure.
+
+inline constexpr char16_t kEtaxService[] = u"ETAX";
+inline constexpr char16_t kEtaxRegisterKind[] = u"register";
+inline constexpr char16_t kEtaxUpdateKind[] = u"update";
+inline constexpr char16_t kEtaxDeleteKind[] = u"delete";
+inline constexpr char16_t kEtaxAttachKind[] = u"attach";
+
+QString etaxServiceName();                       // "ETAX"
+QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
+QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
+// The document a withdrawal of key is about: the book's registered invoice
+// that holds the key, or the key itself (one typed by hand).
+QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key);
+
+// What a row keeps as its answer: whether the service did what it was
+// asked, the result text the book shows, and the key it holds the invoice
+// under (a registration's).
+struct EtaxAnswer {
+  bool done = false;
+  QString result;
+  QString key;
+};
+QString keepEtaxAnswer(const EtaxAnswer& answer);
+EtaxAnswer etaxAnswerKept(const JournalEntry& entry);
+
+// Asks the service what it holds under key for a registration (or, with
+// withdrawal, a withdrawal) whose answer is not known: its state call, and
+// for a registration the key check, whose answer 1 says the key is held.
+// Read through the answer table (etax_answers.h): Done, NotDone, or
+// Unknown (also when the call fails). Calls run on the calling thread
+// (callers with windows wrap this in awaitPeer).
+// state, when given, receives the state the service answered (a held
+// invoice's: for its text).
+AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,
+                             std::optional<qint64>* state = nullptr);
+
+// The record number of the book's invoice numbered number; 0 when none.
+qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
+
+// The place ("invoice") a registration or update of the book's invoice
+// numbered number writes: the key and "연동완료" with the result when the
+// service took it, the result alone when not.
+QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer);
+// The names of the places a booking of the book's invoice writes, whether
+// a registration, an update or a withdrawal (the tests stop a run after
+// each).
+QStringList etaxInvoicePlaceNames();
+
+// The places the booking of a withdrawal of the book's key writes: the
+// registered invoice ("연동완료") that holds the key ("invoice": "연동취소"
+// and the result when it was withdrawn, the result alone when not). A key
+// no registered invoice holds (one typed by hand) changes no row.
+QList<BookingPlace> etaxWithdrawalPlaces(const QString& dataFolder, const QString& key, const EtaxAnswer& answer);
+
+// The places the booking of a kept answer writes, for a row of document
+// (cms's batch gives those of its bills).
+using EtaxBooking = std::function<QList<BookingPlace>(const JournalEntry& entry, const EtaxAnswer& answer)>;

@@ -1,0 +1,129 @@
+#include "cms/billing/cards/card_charge_run.h"
+#include "cms/billing/manual_bookings.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
+#include "foundation/journal/request_screen.h"
+#include "foundation/widgets/message_boxes.h"
+#include "tests/cms/billing/cards/card_fixture.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kScreenMonth = u"202405"_s;
+const QString kScreenBill = u"202405|P1|000001"_s;
+
+// A card charge whose answer was lost and which the service could not be
+// asked about: its row stays open, its bill marked, until a person settles
+// it on the request screen.
+class RequestScreenTest : public CardServiceTest {
+ protected:
+  void SetUp() override {
+    CardServiceTest::SetUp();
+    registerManualBookings();
+    addMember(u"1"_s, {{"SLCMS51", u"3"_s}, {"SLCMS72", u"홍길동"_s}, {"SLCMS73", u"1111-2222-3333-4444"_s},
+                       {"SLCMS74", u"2027.09"_s}, {"SLCMS16", u"1000"_s}});
+    addBill(kScreenMonth, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS02", u"P1"_s}, {"BCMS23", u"000001"_s},
+                      {"BCMS06", u"05"_s}, {"BCMS21", u"10"_s}, {"BCMS20", u"1"_s}, {"BCMS51", u"3"_s},
+                      {"BCMS96", u"10000"_s}, {"BCMS91", u"U1"_s}});
+    startCardService({silent(), silent()});
+    runCharge();
+    ASSERT_EQ(bills(), QStringList{u"P1|10||"_s});
+  }
+
+  void runCharge() {
+    const CardRunInput in{dataFolder(), u"2024.05.07"_s, {}, kScreenMonth, false, {}, {}};
+    CardRunLock lock(dataFolder());
+    DayBuckets buckets = countCardDays(in);
+    for (int i = 0; i < kTickableDays; ++i) buckets[i].ticked = buckets[i].day == u"05";
+    CardChargeRun(in, notifier()).run(buckets, lock);
+  }
+
+  static QStringList bills() {
+    return liveRowsAsPeerReads(billFile(kScreenMonth), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS98"_s});
+  }
+  static QString lastRow() {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    const std::optional<JournalEntry> entry = journal.last(u"CARD"_s, kScreenBill);
+    return entry ? QString::number(int(entry->state)) + u'|' + entry->note : QString();
+  }
+  // The user logs in with a password and has not the administrator right
+  // (sup: Y gives it back).
+  void administrator(const char* sup) {
+    writeFile(home() + u"LOG/SLUSER.INI"_s, u"[PASS]\r\nPassNoUse=N\r\n"_s);
+    writeFile(home() + u"LOG/SLSTRING.INI"_s, u"[PASS]\r\nSUP="_s + QLatin1String(sup) + u"\r\n"_s);
+  }
+};
+
+TEST_F(RequestScreenTest, AChargeSettledAsDoneIsBookedAsChargedAfterTwoYesAndIsNotSentAgain) {
+  ScriptedMessageBoxes boxes;
+  TFormSLRequests screen;
+  screen.show();
+  ASSERT_EQ(screen.requests().size(), 1);
+  const OpenRequest& listed = screen.requests()[0];
+  EXPECT_EQ(listed.service + u'|' + listed.kind + u'|' + listed.state + u'|' + QString::number(listed.amount),
+            u"CARD|charge|보내는 중|10000"_s);
+  EXPECT_EQ(listed.mark, readDocumentMark(dataFolder(), kScreenBill).mark);
+
+  // A second "no" settles nothing.
+  boxes.queueAnswers({true, false});
+  QTest::keyClick(&screen, Qt::Key_F5);
+  EXPECT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(bills(), QStringList{u"P1|10||"_s});
+
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F5);
+  EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|10000"_s});
+  EXPECT_EQ(liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s}),
+            QStringList{u"P1|11|10000"_s});
+  EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
+  EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리됨 - "_s)) << lastRow().toStdString();
+  EXPECT_TRUE(screen.requests().isEmpty());
+  screen.close();
+
+  // The next run has nothing to ask and nothing to charge.
+  startCardService({});
+  runCharge();
+  EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|10000"_s});
+}
+
+TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWithoutARequestIsCleared) {
+  ScriptedMessageBoxes boxes;
+  {
+    administrator("N");
+    TFormSLRequests screen;
+    screen.show();
+    ASSERT_EQ(screen.requests().size(), 1);
+    EXPECT_FALSE(screen.findChild<QPushButton*>(u"BtnNotDone"_s)->isEnabled());
+    QTest::keyClick(&screen, Qt::Key_F6);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    screen.close();
+  }
+  administrator("Y");
+  TFormSLRequests screen;
+  screen.show();
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F6);
+  EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|"_s});
+  EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리안됨 - "_s)) << lastRow().toStdString();
+
+  // A mark no request stands for (a restored journal lost its row).
+  ASSERT_EQ(swapDocumentMark(dataFolder(), kScreenBill, {}, u"#AB12"_s), MarkSwap::Done);
+  QTest::keyClick(&screen, Qt::Key_F2);
+  ASSERT_EQ(screen.requests().size(), 1);
+  EXPECT_EQ(screen.requests()[0].state, u"표시만 있음"_s);
+  boxes.queueAnswers({true, false});
+  QTest::keyClick(&screen, Qt::Key_F7);
+  EXPECT_EQ(readDocumentMark(dataFolder(), kScreenBill).mark, u"#AB12"_s);
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F7);
+  EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
+  EXPECT_TRUE(screen.requests().isEmpty());
+  screen.close();
+}
+
+}  // namespace
