@@ -8,6 +8,7 @@
 #include "cms/billing/field_values.h"
 #include "cms/members/records/cms_codes.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/period_tables.h"
@@ -425,6 +426,7 @@ QList<int> TSLCashBILLimport::AppliedRows(const SheetRows& sheet, int firstRow) 
 // --- TSLCashBillNapImport -----------------------------------------------------
 
 void TSLCashBillNapImport::Open(const QString& dataFolder) {
+  m_dataFolder = dataFolder;
   m_rows = 0;
   m_missing = 0;
   xOpenBillM(dataFolder, m_bills, true, false, resultImportPeriod(Month));
@@ -457,6 +459,12 @@ QString TSLCashBillNapImport::ImportDue(int sheetRow, const QStringList& cells) 
   const QString stateRefusal = adjustRefusal(collectionStateWord(fieldText(m_bills, u"BCMS21")));
   if (!stateRefusal.isEmpty())
     return refuse(lineHead(u"[출금상태]"_s, row, row.customerKey) + u" - "_s + stateRefusal, stateRefusal);
+  // Nor a bill whose due a money request in flight carries.
+  const QString inFlight =
+      inFlightRefusal(m_dataFolder, billDocument(QString(Month).remove(u'.'), fieldText(m_bills, u"BCMS01"),
+                                                 fieldText(m_bills, u"BCMS02"), fieldText(m_bills, u"BCMS23")));
+  if (!inFlight.isEmpty())
+    return refuse(lineHead(u"[요청중]"_s, row, row.customerKey) + u" - "_s + inFlight, inFlight);
   const qint64 adjustment = row.amount - fieldAmount(m_bills, u"BCMS13") - fieldAmount(m_bills, u"BCMS07");
   if (!billHolds({adjustment})) {
     const QString why = amountRangeRefusal(u"조정금액은"_s, billAmountRange());

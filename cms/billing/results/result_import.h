@@ -159,8 +159,9 @@ class TSLCashBillNapImport {
   void Close();
   // The cells of sheet row sheetRow: BCMS96 the due, BCMS97 what makes it
   // up; the bill takes part in the withdrawal (BCMS20) only with a due above
-  // 0. A bill the adjustment dialog refuses (collected or under way) is
-  // refused. Answers as TSLCashBILLimport::ImportRow.
+  // 0. A bill the adjustment dialog refuses (collected or under way), or
+  // one a money request in flight carries, is refused. Answers as
+  // TSLCashBILLimport::ImportRow.
   QString ImportDue(int sheetRow, const QStringList& cells);
   // "<rows> 자료중에 <missing>건이 누락되었습니다".
   QString Summary() const;
@@ -172,6 +173,7 @@ class TSLCashBillNapImport {
  private:
   QString refuse(const QString& line, const QString& reason);
 
+  QString m_dataFolder;
   dbf::Table m_bills;
   QFile m_errors;
   int m_rows = 0;

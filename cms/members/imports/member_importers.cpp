@@ -7,6 +7,7 @@
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/payer_numbers.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/excel/field_width.h"
 #include "foundation/excel/replaced_rows.h"
 #include "foundation/routines/address_routines.h"
@@ -133,14 +134,16 @@ MemberAccount storedAccountOf(const dbf::Table& member) {
   return {member.text(u"SLCMS42"), member.text(u"SLCMS43"), member.text(u"SLCMS44"), member.text(u"SLCMS45")};
 }
 
-// Why the stored member's account cannot change to typed: a request for it
-// is under way at the bank, as the member screen refuses; empty when it can
-// (or does not change).
+// Why the stored member's account cannot change to typed, as the member
+// screen refuses it: a request for it is under way at the bank, or a money
+// request in flight carries the member or one of its bills; empty when it
+// can (or does not change).
 QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
-  if (!accountChanged(storedAccountOf(member), typed) ||
-      !accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
-    return {};
-  return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+  if (!accountChanged(storedAccountOf(member), typed)) return {};
+  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
+    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+  // Nor while a money request carries the member or one of its bills.
+  return inFlightRefusal(member.folder(), memberDocument(member.text(u"SLCMS01")));
 }
 
 // The auto-transfer state a stored member takes with typed, as the member

@@ -4,6 +4,7 @@
 #include "cms/billing/results/result_import.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/journal/document_marks.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
@@ -303,6 +304,32 @@ TEST_F(ResultImportTest, ARowPayingTheDueOfAnAdjustedBillSettlesIt) {
 // A due sheet changes no bill the adjustment dialog would not: one collected
 // (by the bank or by hand) is refused, named; a due of 0 or less takes the
 // bill out of the run.
+// A due import leaves a bill a money request in flight carries as it went
+// out, naming the row and the request; once the request is settled the row
+// goes in.
+TEST_F(ResultImportTest, ADueIsNotChangedWhileARequestCarriesTheBill) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"6", 10)}, {"BCMS02", u"00000000666"_s}, {"BCMS23", u"000001"_s},
+                        {"BCMS21", u"10"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}});
+  const QString bill = billDocument(u"201403"_s, u"6"_s, u"00000000666"_s, u"000001"_s);
+  const auto importDue = [this] {
+    TSLCashBillNapImport importer;
+    importer.Month = u"2014.03"_s;
+    importer.Open(dataFolder());
+    const ImportCounts counts = handOver(sheet(u"[['관리번호', '납기내금액'], ['6', 45000]]"_s), dueSheetImport(importer));
+    importer.Close();
+    return counts;
+  };
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, {}, u"#AB12"_s), MarkSwap::Done);
+  const ImportCounts refused = importDue();
+  ASSERT_EQ(refused.invalidRows.size(), 1);
+  EXPECT_EQ(refused.invalidRows[0].first, 2);
+  EXPECT_TRUE(refused.invalidRows[0].second.contains(u"진행 중인 요청(#AB12)"_s)) << refused.invalidRows[0].second.toStdString();
+  EXPECT_TRUE(bills({u"BCMS01"_s, u"BCMS96"_s}).contains(u"6|10000"_s));
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, u"#AB12"_s, {}), MarkSwap::Done);
+  EXPECT_EQ(importDue().processed(), 1);
+  EXPECT_TRUE(bills({u"BCMS01"_s, u"BCMS96"_s}).contains(u"6|45000"_s));
+}
+
 TEST_F(ResultImportTest, DuesChangeOnlyBillsTheAdjustmentDialogWouldAndNeverChargeNothing) {
   addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS02", u"00000000444"_s}, {"BCMS23", u"000001"_s},
                         {"BCMS21", u"11"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}, {"BCMS98", u"10000"_s}});

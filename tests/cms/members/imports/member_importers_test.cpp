@@ -5,6 +5,7 @@
 
 #include "cms/members/imports/bank_aliases.h"
 #include "foundation/excel/import_rows.h"
+#include "foundation/journal/document_marks.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -196,10 +197,11 @@ TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
     const char* latest;  // SLCMS24 before
     const char* account;
     const char* after;   // SLCMS21 after, or "X" refused
+    bool carried = false;  // a money request in flight carries the member
   } cases[] = {
       {"11", "", "999-111", "U1"},       {"13", "", "999-111", "U1"}, {"11", "", "123456", "11"},
       {"N1", "", "999-111", "N1"},       {"N2", "", "999-111", "X"},  {"U2", "", "999-111", "X"},
-      {"11", "13", "999-111", "X"},      {"11", "", "１２３－４５６", "U1"},
+      {"11", "13", "999-111", "X"},      {"11", "", "999-111", "X", true},   {"11", "", "１２３－４５６", "U1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.state) + " " + c.latest + " " + c.account);
@@ -217,6 +219,8 @@ TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
       table.commit();
       table.unlockRecord();
     }
+    if (c.carried)
+      ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(u"7"_s), {}, u"#AB12"_s), MarkSwap::Done);
     const QString row = QStringLiteral(
         "[['관리번호','고객명'],['007','홍길동','20240105','30,000','25','1000','201403','','한국씨티은행','%1','홍길동',"
         "'800101','2024.01.10','0','','360000','12']]").arg(QString::fromUtf8(c.account));
