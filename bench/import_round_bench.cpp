@@ -1,13 +1,20 @@
 // Imports at full size, each as its screen runs it (sheet_import.h): a
 // sheet of 50,000 rows into a bank book of 50,000 rows in every mode (the
 // sheet is the book's own export, so "skip" and "over" find every row and
-// "init" writes them all anew), each run on a fresh copy of the book; and
-// the job-seekers ledger's own export of 100,000 seekers, every default
-// column, into an empty ledger.
+// "init" writes them all anew), each run on a fresh copy of the book; the
+// job-seekers ledger's own export of 100,000 seekers, every default column,
+// into an empty ledger and, in modes "over" and "init", into the full
+// ledger it came from; and a layout-1 result sheet of 50,000 withdrawals
+// into a month of 50,000 bills.
 #include "bench/bank_book_seed.h"
+#include "cms/billing/billing_tables.h"
+#include "cms/billing/results/billing_imports.h"
+#include "cms/billing/results/result_import.h"
+#include "cms/members/records/cms_member_tables.h"
 #include "foundation/excel/export_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_layouts.h"
+#include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_exchange.h"
@@ -23,6 +30,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +116,6 @@ QString seekerValue(const ImportColumn& column, const dbf::FieldDef& field, int 
           .arg(1 + n % 28, 2, 10, QLatin1Char('0'));
     case ImportTreatment::Phone: return QStringLiteral("010-%1-%2").arg(1000 + n % 9000).arg(1000 + n / 10 % 9000);
     case ImportTreatment::Age: return QString::number(20 + n % 60);
-    case ImportTreatment::Number: return QString::number(n % 5000);
     case ImportTreatment::AsIs:
       if (field.width < 4) return QString::number(n % 10);
       return (QStringLiteral("값") + QString::number(n)).left(field.width - 2);
@@ -159,11 +167,18 @@ struct SeekerSheet {
     sheet::writeXlsx(path, rows, {}, fieldKinds(import.exportFields, all));
   }
 
-  QString freshFolder() {
+  // The data folder with an empty ledger, or (full) a copy of the one the
+  // sheet came from.
+  QString freshFolder(bool full) {
     const QString data = folder.path() + QStringLiteral("/data");
     QDir(data).removeRecursively();
     QDir().mkpath(data);
-    dbf::Table::create(data + QStringLiteral("/ILM.DBF"), findTableLayout(u"ILM.DBF")->fields);
+    if (!full) {
+      dbf::Table::create(data + QStringLiteral("/ILM.DBF"), findTableLayout(u"ILM.DBF")->fields);
+      return data;
+    }
+    for (const char* file : {"ILM.DBF", "ILM.NSX"})
+      QFile::copy(folder.path() + QStringLiteral("/original/") + QLatin1String(file), data + u'/' + QLatin1String(file));
     return data;
   }
 
@@ -172,12 +187,12 @@ struct SeekerSheet {
   int columns = 0;
 };
 
-void BM_SeekerSheetIntoLedger(benchmark::State& state) {
+void BM_SeekerSheetIntoLedger(benchmark::State& state, const char* mode, bool full) {
   static SeekerSheet seekers;
   const ImportDialogue dialogue{[](const QString&) { return true; }, [](const QString&) {}};
   for (auto _ : state) {
     state.PauseTiming();
-    const QString data = seekers.freshFolder();
+    const QString data = seekers.freshFolder(full);
     state.ResumeTiming();
     dbf::Table ledger;
     xOpenILM(data, ledger, true, false);
@@ -185,12 +200,94 @@ void BM_SeekerSheetIntoLedger(benchmark::State& state) {
     TILMimport importer;
     importer.Table = &ledger;
     const SheetImportResult result = runSheetImport(data, ledgerSheetImport(importer.BatchName(), importer),
-                                                    sheetFileRows(seekers.path), QStringLiteral("skip"), dialogue);
+                                                    sheetFileRows(seekers.path), QString::fromLatin1(mode), dialogue);
     if (!result.ran || result.counts.processed() != kSeekers) state.SkipWithError("the import did not run through");
   }
   state.counters["columns"] = seekers.columns;
 }
 
-BENCHMARK(BM_SeekerSheetIntoLedger)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, empty, "skip", false)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, full_over, "over", true)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, full_init, "init", true)->Unit(benchmark::kSecond)->Iterations(1);
+
+constexpr int kWithdrawals = 50'000;
+
+// A month of kWithdrawals bills of as many members, each owed 30,000 won,
+// and the bank's layout-1 sheet of their withdrawals.
+struct ResultSheet {
+  ResultSheet() {
+    qputenv("PLACEON_HOME", folder.path().toLocal8Bit());
+    registerCmsMemberTables();
+    registerCmsBillingTables();
+    const QString original = folder.path() + QStringLiteral("/original");
+    QDir().mkpath(original);
+    for (const char* file : {"SLCMS.DBF", "SLCMSP.DBF"})
+      dbf::Table::create(original + u'/' + QLatin1String(file), findTableLayout(QString::fromLatin1(file))->fields);
+    dbf::Table members, bills;
+    xOpenSLCMS(original, members, true, false);
+    xOpenBillM(original, bills, true, false, QStringLiteral("201403"));
+    members.setFastMode(true);
+    bills.setFastMode(true);
+    QList<QStringList> rows{{QStringLiteral("납부자번호"), QStringLiteral("납입액"), QStringLiteral("고객명")}};
+    for (int n = 1; n <= kWithdrawals; ++n) {
+      const QString customer = QString::number(n).rightJustified(10);
+      const QString payer = QString::number(n).rightJustified(11, u'0');
+      members.append();
+      members.setText(u"SLCMS01", customer);
+      members.setText(u"SLCMS02", payer);
+      members.setText(u"SLCMS21", QStringLiteral("11"));
+      members.commit();
+      members.unlockRecord();
+      bills.append();
+      for (const auto& [field, value] : {std::pair{u"BCMS01", customer}, std::pair{u"BCMS02", payer},
+                                         std::pair{u"BCMS23", QStringLiteral("000001")},
+                                         std::pair{u"BCMS21", QStringLiteral("10")},
+                                         std::pair{u"BCMS07", QStringLiteral("30000")},
+                                         std::pair{u"BCMS96", QStringLiteral("30000")}})
+        bills.setText(field, value);
+      bills.commit();
+      bills.unlockRecord();
+      rows.append({QString::number(n), QStringLiteral("30000"), QStringLiteral("회원%1").arg(n)});
+    }
+    members.close();
+    bills.close();
+    path = folder.path() + QStringLiteral("/results.xlsx");
+    sheet::writeXlsx(path, rows);
+  }
+
+  QString freshFolder() {
+    const QString data = folder.path() + QStringLiteral("/data");
+    QDir(data).removeRecursively();
+    QDir().mkpath(data + QStringLiteral("/BILL"));
+    const QString original = folder.path() + QStringLiteral("/original/");
+    for (const QString& file : QDir(original).entryList(QDir::Files)) QFile::copy(original + file, data + u'/' + file);
+    for (const QString& file : QDir(original + QStringLiteral("BILL")).entryList(QDir::Files))
+      QFile::copy(original + QStringLiteral("BILL/") + file, data + QStringLiteral("/BILL/") + file);
+    return data;
+  }
+
+  QTemporaryDir folder;
+  QString path;
+};
+
+void BM_ResultSheetLayout1(benchmark::State& state) {
+  static ResultSheet sheet;
+  const ImportDialogue dialogue{[](const QString&) { return true; }, [](const QString&) {}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString data = sheet.freshFolder();
+    state.ResumeTiming();
+    TSLCashBILLimport importer;
+    importer.Layout = QStringLiteral("1");
+    importer.Month = QStringLiteral("2014.03");
+    importer.Open(data);
+    const SheetImportResult result =
+        runSheetImport(data, resultSheetImport(importer), sheetFileRows(sheet.path), QStringLiteral("skip"), dialogue);
+    importer.Close();
+    if (!result.ran || result.counts.processed() != kWithdrawals) state.SkipWithError("the import did not run through");
+  }
+}
+
+BENCHMARK(BM_ResultSheetLayout1)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

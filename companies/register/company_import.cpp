@@ -49,7 +49,7 @@ const LedgerImport& companyImport() {
        {QStringLiteral("SLM01"), AsIs},    {QStringLiteral("SLC08"), AsIs},    {QStringLiteral("SLM13"), Phone},
        {QStringLiteral("SLC18"), AsIs},    {QStringLiteral("SLM12"), Phone},   {QStringLiteral("SLC19"), AsIs},
        {QStringLiteral("SLC06"), AsIs},    {QStringLiteral("SLM18"), AsIs},    {QStringLiteral("SLM40"), AsIs},
-       {QStringLiteral("SLC09"), Date},    {QStringLiteral("SLC12"), Number},  {QStringLiteral("SLC13"), Number},
+       {QStringLiteral("SLC09"), Date},    {QStringLiteral("SLC12"), AsIs},    {QStringLiteral("SLC13"), AsIs},
        {QStringLiteral("SLC41"), AsIs},    {QStringLiteral("SLC43"), AsIs},    {QStringLiteral("SLC42"), AsIs},
        {QStringLiteral("SLC44"), AsIs},    {QStringLiteral("SLM21"), AsIs},    {QStringLiteral("SLM22"), AsIs},
        {QStringLiteral("SLM23"), AsIs},    {QStringLiteral("SLM27"), Phone},   {QStringLiteral("SLM29"), Phone},

@@ -6,7 +6,8 @@ struct LedgerImport;
 // (imports/ledger_import.h): 34 columns, number first (a row without a
 // number is refused "E", whatever its date), dates (the opening date too)
 // normalised and checked (ledger_import.h says what is refused), telephones
-// with dashes, yearly sales and employees as whole numbers, column 32 read
+// with dashes, yearly sales and employees as the text the company screen keeps (a
+// figure with its unit, "5억 원"), column 32 read
 // and left out. The two cells of each address (21 and 22 site, 27 and 28
 // head office) are joined by a blank, trimmed, and cut again into region and
 // detail by xSplitAddress, so the stored parts follow the address splitter,

@@ -1,7 +1,9 @@
 #include "companies/releases/release_import.h"
 
 #include "platform/dbf/table.h"
+#include "companies/releases/release_imports.h"
 #include "companies/releases/release_records.h"
+#include "foundation/excel/field_width.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
@@ -28,12 +30,23 @@ QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStrin
   const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
   const QString serial = cell(0);
   if (serial.isEmpty()) return QStringLiteral("E");
+  // Every cell through the import door before anything is written.
+  const QList<ExportField> columns = releaseExportFields();
+  QString date;
+  for (int column = 0; column < columns.size(); ++column) {
+    const bool isDate = columns[column].name == u"SLMODEL03";
+    DoorValue value;
+    const QString refusal = fieldRefusal(releases, columns[column].name, isDate ? DoorKind::Date : DoorKind::Text,
+                                         columns[column].caption, cell(column), value);
+    if (!refusal.isEmpty()) return u'X' + refusal;
+    if (isDate) date = value.value;
+  }
   const bool found = seekSerial(releases, serial);
   if (found && (mode == QLatin1String("skip") || mode == QLatin1String("init"))) return QStringLiteral("D");
   if (!found) releases.append();
   writeRelease(releases, {.serialFrom = serial,
                           .serialTo = cell(1),
-                          .date = xNormalizeDate(cell(2)),
+                          .date = date,
                           .model = cell(3),
                           .productSpecs = cell(4),
                           .importer = cell(5),

@@ -17,8 +17,11 @@ class Table;
 // In the modes "skip" and "init" a row whose serial is in the table is
 // answered "D" and left out; otherwise the row found is written over (the
 // first in the serial order when several share the serial), or a new row is
-// appended, and the answer is "N". Written values are trimmed; the date is
-// normalised (xNormalizeDate), the dealer code right-aligned in 10
+// appended, and the answer is "N". A row a cell of which the import door
+// refuses (import_door.h: a date that is no day of the calendar, a text
+// longer than its field) is answered "X" with the refusal, nothing written.
+// Written values are trimmed; the date is normalised, the dealer code
+// right-aligned in 10
 // characters; SLMODEL66 is built as every writer builds it
 // (release_records.h).
 //

@@ -1,5 +1,6 @@
 #include "foundation/edit/masked_edit.h"
 
+#include "foundation/excel/import_door.h"
 #include "foundation/routines/amount_limits.h"
 #include "foundation/routines/mask_routines.h"
 #include "platform/text/cp949.h"
@@ -223,6 +224,11 @@ bool TxEdit::movesFocus(const QKeyEvent* event) {
 
 void TxEdit::keyPressEvent(QKeyEvent* event) {
   if (movesFocus(event)) return;
+  if (m_amountLimit > 0 && event->matches(QKeySequence::Paste)) {
+    pasteAmount();
+    event->accept();
+    return;
+  }
   if (m_mode != EditMode::Mask || event->modifiers().testFlag(Qt::AltModifier)) {
     QLineEdit::keyPressEvent(event);
     return;
@@ -378,19 +384,23 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* event) {
 
 
 void TxEdit::contextMenuEvent(QContextMenuEvent* event) {
-  if (m_mode != EditMode::Mask) return QLineEdit::contextMenuEvent(event);
+  const bool masked = m_mode == EditMode::Mask;
+  if (!masked && m_amountLimit == 0) return QLineEdit::contextMenuEvent(event);
   // The standard menu's paste and delete would shift the text out of the
-  // mask; these go through the mask rules.
+  // mask, and its paste would drop an amount as people write it; these go
+  // through the mask rules and the amount rule.
   QMenu menu(this);
   const bool selected = hasSelectedText();
   const bool editable = isEditable();
   menu.addAction(QStringLiteral("실행 취소"), this, &QLineEdit::undo)->setEnabled(editable && isUndoAvailable());
   menu.addSeparator();
-  menu.addAction(QStringLiteral("잘라내기"), this, &TxEdit::cutMasked)->setEnabled(editable && selected);
+  menu.addAction(QStringLiteral("잘라내기"), this, masked ? &TxEdit::cutMasked : &QLineEdit::cut)
+      ->setEnabled(editable && selected);
   menu.addAction(QStringLiteral("복사"), this, &QLineEdit::copy)->setEnabled(selected);
-  menu.addAction(QStringLiteral("붙여넣기"), this, &TxEdit::pasteMasked)
+  menu.addAction(QStringLiteral("붙여넣기"), this, masked ? &TxEdit::pasteMasked : &TxEdit::pasteAmount)
       ->setEnabled(editable && !QGuiApplication::clipboard()->text().isEmpty());
-  menu.addAction(QStringLiteral("삭제"), this, &TxEdit::eraseMasked)->setEnabled(editable && selected);
+  menu.addAction(QStringLiteral("삭제"), this, masked ? &TxEdit::eraseMasked : &QLineEdit::del)
+      ->setEnabled(editable && selected);
   menu.addSeparator();
   menu.addAction(QStringLiteral("모두 선택"), this, &QLineEdit::selectAll);
   menu.exec(event->globalPos());
@@ -448,6 +458,25 @@ void TxEdit::pasteMasked() {
   MaskedText state = editState();
   if (state.paste(QGuiApplication::clipboard()->text())) showState(state);
   else QApplication::beep();
+}
+
+void TxEdit::pasteAmount() {
+  if (!isEditable()) return;
+  // An amount as people write it ("1,234원", "₩5,000") is taken as the import
+  // door reads it; anything else is refused, saying why.
+  const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+  const DoorField door{m_takesNegative ? DoorKind::SignedAmount : DoorKind::Amount,
+                       m_amountCaption.isEmpty() ? QStringLiteral("금액") : m_amountCaption};
+  const DoorValue amount = throughDoor(door, pasted);
+  if (!amount.ok() || pasted.isEmpty()) {
+    QApplication::beep();
+    xShowMsg(QStringLiteral("붙여넣을 수 없습니다.\r\r") +
+             doorRefusal(door, pasted, pasted.isEmpty() ? QStringLiteral("금액이 비어 있습니다") : amount.reason));
+    return;
+  }
+  const QString before = QLineEdit::text();
+  insert(amount.value);
+  if (QLineEdit::text() == before && !amount.value.isEmpty()) QApplication::beep();
 }
 
 void TxEdit::cutMasked() {

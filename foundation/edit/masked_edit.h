@@ -44,7 +44,9 @@
 // amount box (setAmountLimit) keeps whatever whole amount is typed or pasted
 // (never a decimal, never cut to its format), and the form's save refuses it
 // with the limit named when it passes the field's limit (amountProblem,
-// typing_box.h).
+// typing_box.h). A paste into an amount box takes an amount as people write
+// it ("1,234원") as the import door reads it, and says why it takes none
+// ("1234.5").
 //
 // Plain mode: at most maxLength() bytes (0: no limit), and, with a
 // character rule, only the characters it allows.
@@ -170,6 +172,9 @@ class TxEdit : public QLineEdit {
   void placeCaretAt(int position);
   void typeMasked(const QString& typed);
   void pasteMasked();
+  // An amount box's paste: what the import door reads as an amount, or a
+  // message saying why the clipboard holds none.
+  void pasteAmount();
   void cutMasked();
   void eraseMasked();
   void endComposing();

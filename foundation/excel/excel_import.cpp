@@ -219,6 +219,8 @@ void TFormExcel2DBF::setImport(const SheetImport& import) {
   BatchScope = import.scope;
   ListsRefusals = import.listsRefusals;
   OnBatchBegin = import.begin;
+  OnReplacing = import.replacing;
+  OnFinish = import.finish;
 }
 
 bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
@@ -234,6 +236,8 @@ SheetImport TFormExcel2DBF::sheetImport() const {
   import.initAllowed = initAllowed();
   import.listsRefusals = ListsRefusals;
   import.begin = OnBatchBegin;
+  import.replacing = OnReplacing;
+  import.finish = OnFinish;
   return import;
 }
 
@@ -294,7 +298,7 @@ SheetImportResult TFormExcel2DBF::importReplacing() {
                     QStringLiteral("데이타베이스를 다른곳에서 사용중이라 실패하였습니다.\r"
                                    "모든 프로그램을 종료하고 네트웍상에서 다른 사용자가 있는지 확인하시고\r"
                                    "컴퓨터를 껏다 키신후에 다시 실행하십시오."));
-    throw Failure(failure.kind(), failure.text() + QStringLiteral("\r\r기존 자료는 원래대로 되돌렸습니다."));
+    throw Failure(failure.kind(), failure.text() + QStringLiteral("\r\r기존 자료는 바뀌지 않았습니다."));
   }
 }
 

@@ -54,18 +54,18 @@ class TFormExcel2Stat : public QDialog {
 // and is never held in memory whole.
 //
 // Set before exec(): OnImportRow, Title, TargetTable (the table the
-// importer writes, open shared; emptied in mode "init"), LinkedDataSet
-// (optional, another cursor over that table, closed while it is emptied).
+// importer writes, open shared; replaced whole in mode "init"), LinkedDataSet
+// (optional, another cursor over that table, closed while it is replaced).
 // Neither table is owned. When InitialFile is set, it is loaded on show in
 // place of asking for a file. FirstRowIsCaptions (optional) decides from
 // its cells whether the sheet's first row is a caption row; without it, it
 // always is.
 //
 // A sheet that cannot be read is refused with the reader's reason and
-// leaves the save command disabled. "init"
-// refuses a sheet without data rows, and an "init" import that fails puts
-// the table back as it was (import_rows.h). Failures are shown at the
-// command and never pass on. User-interface thread only.
+// leaves the save command disabled. "init" refuses a sheet without data
+// rows, and an "init" import that fails, or is declined at its last
+// question, leaves the table as it was (import_rows.h). Failures are shown
+// at the command and never pass on. User-interface thread only.
 class TFormExcel2DBF : public QDialog {
  public:
   // Rows of a sheet the grid shows.
@@ -82,7 +82,7 @@ class TFormExcel2DBF : public QDialog {
   dbf::Table* LinkedDataSet = nullptr;
   dbf::Table* TargetTable = nullptr;
   QString InitialFile;
-  // Whether mode "init" (which empties TargetTable) is offered to a user
+  // Whether mode "init" (which replaces TargetTable) is offered to a user
   // with the delete right; an import that must never empty its table turns
   // it off.
   bool InitAllowed = true;
@@ -92,13 +92,18 @@ class TFormExcel2DBF : public QDialog {
   QString BatchScope;
   // The importer rewrites the batch error list and lists its refusals itself.
   bool ListsRefusals = false;
-  // The importer's start of a batch (SheetImport::begin).
+  // The importer's start of a batch (SheetImport::begin), the table it
+  // replaces in mode "init" (SheetImport::replacing) and its end
+  // (SheetImport::finish).
   std::function<void(const QString& journalFile, bool goingOn)> OnBatchBegin;
+  std::function<void(dbf::Table* replaced)> OnReplacing;
+  std::function<void()> OnFinish;
   // The data folder of the batch log; openerDataFolder() when empty.
   QString DataFolder;
 
   // Takes what an importer hands every run (sheet_import.h): the row
-  // function, caption rule, target, batch name, refusal list and batch start.
+  // function, caption rule, target, batch name, refusal list, batch start,
+  // replaced table and end.
   void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.

@@ -1,117 +1,127 @@
-#include "platform/dbf/table.h"
 #include "foundation/excel/import_rows.h"
+
+#include "platform/dbf/table.h"
 #include "platform/failure.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <optional>
 
 namespace {
 
-// The files of a table: the table itself and its memo and index files
-// beside it, in their spelling on disk.
-QStringList tableFiles(const dbf::Table& table) {
-  const QFileInfo info(table.path());
-  const QStringList siblings =
-      info.dir().entryList({info.completeBaseName() + QStringLiteral(".*")}, QDir::Files);
-  QStringList files;
-  for (const QString& name : siblings) {
-    const QString suffix = QFileInfo(name).suffix().toUpper();
-    if (suffix == QLatin1StringView("DBF") || suffix == QLatin1StringView("SMT") ||
-        suffix == QLatin1StringView("NSX"))
-      files.append(info.dir().filePath(name));
-  }
-  return files;
-}
-
-bool copyReplacing(const QString& from, const QString& to) {
-  QFile::remove(to);
-  return QFile::copy(from, to);
-}
+using namespace Qt::StringLiterals;
 
 // The order, filter and opening of a table, to reopen it as it was.
 struct Opening {
-  int order;
+  QString tableName;
+  QString orderTag;
   QString filter;
 
-  explicit Opening(const dbf::Table& table) : order(table.order()), filter(table.filter()) {}
+  explicit Opening(const dbf::Table& table)
+      : tableName(table.tableName()), orderTag(table.orderTagName()), filter(table.filter()) {}
 
-  void reopen(dbf::Table& table, bool exclusive) const {
+  void reopen(dbf::Table& table) const {
     table.close();
-    table.setExclusive(exclusive);
+    table.setTableName(tableName);
+    table.setExclusive(false);
     table.open();
-    table.setOrder(order);
+    table.setOrder(orderTag.isEmpty() ? 0 : table.orderOf(orderTag));
     table.setFilter(filter);
     table.goTop();
   }
 };
 
-class SetAside {
- public:
-  explicit SetAside(const QStringList& files) : m_files(files) {
-    for (const QString& file : files)
-      if (!m_folder.isValid() || !QFile::copy(file, m_folder.filePath(QFileInfo(file).fileName())))
-        throw Failure(Failure::Kind::IoError,
-                      QStringLiteral("자료를 비우기 전에 복사해 둘 수 없습니다: %1").arg(file));
-  }
+// The files of a built table, there or not.
+QStringList builtFiles(const QString& builtPath) {
+  const QFileInfo info(builtPath);
+  QStringList files;
+  for (const char* extension : {".DBF", ".SMT", ".NSX"})
+    files.append(info.path() + u'/' + info.completeBaseName() + QLatin1String(extension));
+  return files;
+}
 
-  // Puts the copies back over the table's files, which must be closed.
-  void putBack() {
-    for (const QString& file : m_files) {
-      if (copyReplacing(m_folder.filePath(QFileInfo(file).fileName()), file)) continue;
-      m_folder.setAutoRemove(false);
-      throw Failure(Failure::Kind::IoError,
-                    QStringLiteral("가져오기에 실패한 자료를 되돌리지 못했습니다. 원래 자료가 %1 폴더에 "
-                                   "있으니 복사해 넣으십시오.")
-                        .arg(QDir::toNativeSeparators(m_folder.path())));
+void removeBuilt(const QString& builtPath) {
+  for (const QString& file : builtFiles(builtPath)) QFile::remove(file);
+}
+
+// The target's table held alone for the length of the import, read only,
+// and the new table built beside it under target's cursor.
+class BuiltBeside {
+ public:
+  BuiltBeside(dbf::Table& target, const Opening& opening) : m_target(target) {
+    target.close();
+    m_replaced.setFolder(target.folder());
+    m_replaced.setTableName(opening.tableName);
+    m_replaced.setExclusive(true);
+    m_replaced.open();  // finishes a replacement a crash cut short, first
+    m_replaced.setOrder(opening.orderTag.isEmpty() ? 0 : m_replaced.orderOf(opening.orderTag));
+    m_builtPath = replacingTablePath(m_replaced.path());
+    // Left by an import that died before its answer; no one else builds
+    // while the table is held alone.
+    removeBuilt(m_builtPath);
+    dbf::Table::create(m_builtPath, m_replaced.fields());
+    target.setTableName(QFileInfo(m_builtPath).fileName());
+    target.setExclusive(true);
+    target.open();
+    if (const QList<dbf::TagDef> tags = m_replaced.tags(); !tags.isEmpty()) target.createTags(tags);
+    target.setOrder(opening.orderTag.isEmpty() ? 0 : target.orderOf(opening.orderTag));
+  }
+  ~BuiltBeside() {
+    if (m_done) return;
+    try {
+      m_target.close();
+    } catch (const Failure&) {
+      // A row the importer left unwritten, in a table that goes anyway.
     }
+    removeBuilt(m_builtPath);
+    m_replaced.close();
+  }
+  BuiltBeside(const BuiltBeside&) = delete;
+  BuiltBeside& operator=(const BuiltBeside&) = delete;
+
+  dbf::Table& replaced() { return m_replaced; }
+
+  // The new table takes the old one's place.
+  void swap() {
+    m_target.close();
+    m_replaced.replaceWith(m_builtPath);
+    m_done = true;
   }
 
  private:
-  QStringList m_files;
-  QTemporaryDir m_folder;
+  dbf::Table& m_target;
+  dbf::Table m_replaced;
+  QString m_builtPath;
+  bool m_done = false;
 };
 
 }  // namespace
 
+QString replacingTablePath(const QString& tablePath) {
+  const QFileInfo info(tablePath);
+  return info.path() + u'/' + info.completeBaseName() + u"_NEW."_s + info.suffix();
+}
+
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
-                                 const std::function<void()>& emptied, const ImportProgress& progress, int firstRow,
-                                 const std::function<bool(const ImportCounts&)>& keep, bool* kept) {
+                                 const ReplacingSteps& steps, bool* kept) {
   if (kept) *kept = false;
   const Opening opening(target);
-  try {
-    opening.reopen(target, true);
-  } catch (const Failure&) {
-    opening.reopen(target, false);
-    throw;
-  }
-
-  std::optional<SetAside> copies;
   ImportCounts counts;
-  bool keepIt = true;
+  bool keepIt = false;
   try {
-    copies.emplace(tableFiles(target));
-    target.zap();
-    target.setOrder(opening.order);
-    counts = importRows(sheet, QStringLiteral("init"), importRow, progress, firstRow);
-    keepIt = !keep || keep(counts);
-    if (!keepIt) target.close();
-    if (keepIt && emptied) emptied();
+    BuiltBeside built(target, opening);
+    if (steps.replacing) steps.replacing(&built.replaced());
+    counts = importRows(sheet, u"init"_s, importRow, steps.progress, steps.firstRow);
+    if (steps.replacing) steps.replacing(nullptr);
+    if (steps.finish) steps.finish();
+    keepIt = !steps.keep || steps.keep(counts);
+    if (keepIt) built.swap();
   } catch (...) {
-    try {
-      target.close();
-    } catch (const Failure&) {
-      // A row the importer left unwritten; the copies put back replace it anyway.
-    }
-    if (copies) copies->putBack();
-    opening.reopen(target, false);
+    if (steps.replacing) steps.replacing(nullptr);
+    opening.reopen(target);
     throw;
   }
-  if (!keepIt) copies->putBack();
-  opening.reopen(target, false);
+  opening.reopen(target);
+  if (keepIt && steps.emptied) steps.emptied();
   if (kept) *kept = keepIt;
   return counts;
 }
@@ -119,5 +129,6 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow, const std::function<void()>& emptied,
                                  const ImportProgress& progress, int firstRow) {
-  return importRowsReplacing(target, gridRows(grid), importRow, emptied, progress, firstRow);
+  return importRowsReplacing(target, gridRows(grid), importRow,
+                             {.emptied = emptied, .progress = progress, .firstRow = firstRow});
 }

@@ -85,23 +85,40 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
 // first 20 of them with their reasons) and names the hidden rows.
 QString importReport(const ImportCounts& counts);
 
-// An "init" import: empties target and imports into it, or leaves it as it
-// was. target (open, shared) is reopened exclusively for the whole import;
-// its files (table, memo and index) are copied aside, then it is emptied and
-// importRows runs from firstRow; emptied, when given, is called once the
-// import is kept.
-// When the import fails, the copies are put back before the failure passes
-// on; so they are when keep, given the counts once every row was handed
-// over, says false (kept, when given, tells which happened). Either way target ends open shared, in the order and
-// with the filter it had, on its first row.
+// An "init" import: the rows go into a new table built beside target (its
+// fields and tags, named by replacingTablePath()) while target's table stays
+// as it was, held alone so that no one changes it meanwhile; once every row
+// was handed over and steps.keep (given the counts: the user's last answer)
+// says so, the new table takes the old one's place (dbf::Table::replaceWith).
+// Until then nothing of the old table changes: a failure, a "no", or a
+// process killed at any moment leaves it whole (the built files go, or stay
+// for the next "init" import to remove).
+struct ReplacingSteps {
+  // Called once the new table stands in the old one's place.
+  std::function<void()> emptied;
+  ImportProgress progress;
+  int firstRow = 1;  // as importRows
+  std::function<bool(const ImportCounts&)> keep;
+  // Called with the old table (open alone, in target's order; to read only)
+  // before the first row, and with null once the rows are written: an
+  // importer keeps from it, for a row whose record it held, what the sheet
+  // has no column for.
+  std::function<void(dbf::Table* replaced)> replacing;
+  // Called once every row is written, on the new table (target's cursor),
+  // before keep: what the table computes from its rows is brought up to date.
+  std::function<void()> finish;
+};
+// target (open, shared) ends open shared again, in the order and with the
+// filter it had, on its first row, whatever happened; kept, when given,
+// tells whether the new table took the old one's place.
 // Throws Failure(Busy) when another program or PC has the table open: then
-// nothing was changed. A failure to put the copies back throws
-// Failure(IoError) naming the folder that keeps them.
+// nothing was changed. Failures of the rows, the sheet and the steps pass on.
 ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, const ImportRowFunction& importRow,
-                                 const std::function<void()>& emptied = {}, const ImportProgress& progress = {},
-                                 int firstRow = 1, const std::function<bool(const ImportCounts&)>& keep = {},
-                                 bool* kept = nullptr);
+                                 const ReplacingSteps& steps, bool* kept = nullptr);
 ImportCounts importRowsReplacing(dbf::Table& target, const QList<QStringList>& grid,
                                  const ImportRowFunction& importRow,
                                  const std::function<void()>& emptied = {},
                                  const ImportProgress& progress = {}, int firstRow = 1);
+// The table an "init" import into the table at tablePath builds beside it:
+// "ILM.DBF" -> "ILM_NEW.DBF", in the same folder.
+QString replacingTablePath(const QString& tablePath);

@@ -4,11 +4,8 @@
 
 #include <optional>
 
-// The whole amount of a spreadsheet cell as people write amounts: blanks
-// around it, a leading "-", thousands separators (","), a currency sign
-// before it ("₩", "￦", "\") or "원" after it, and a fraction of zeros only
-// (what a number cell of a whole amount reads as). Nothing (an empty
-// optional) for a blank cell, a fraction that is not zero ("1234.56"),
-// anything else that is not such an amount ("5천원", "12a3") and an amount
-// beyond 18 digits. Pure; thread-safe.
+// The whole amount of a spreadsheet cell as people write amounts
+// (readAmount in import_door.h, which also says why a cell is none).
+// Nothing (an empty optional) for a blank cell and anything that is no
+// such amount ("1234.56", "1,5", "5천원"). Pure; thread-safe.
 std::optional<qint64> readSheetAmount(QStringView cell);

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -108,6 +109,18 @@ void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, int fi
   });
 }
 
+// The question before rows whose payments the books hold already.
+QString appliedPaymentsQuestion(const QList<int>& rows) {
+  constexpr int kNamed = 20;
+  QStringList named;
+  for (int row : rows.first(qMin<qsizetype>(rows.size(), kNamed))) named.append(QString::number(row));
+  if (rows.size() > kNamed) named.append(u"…"_s);
+  return u"엑셀 %1행(%2개)의 수납은 이미 반영된 수납과 같습니다.\r(납부자, 날짜, 금액이 같은 수납이 이력에 있습니다)\r\r"
+         "그 행도 다시 반영하겠습니까 ?\r(아니오: 그 행은 건너뛰고 나머지만 반영합니다)"_s
+      .arg(named.join(u", "_s))
+      .arg(rows.size());
+}
+
 QString refusedRowsList(const ImportCounts& counts) {
   QStringList rows;
   for (int row : counts.refusedRows) rows.append(QString::number(row));
@@ -167,6 +180,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     dialogue.tell(u"다른 곳에서 지금 이 엑셀 자료를 가져오고 있습니다.\r바뀐 자료는 없습니다."_s);
     return result;
   }
+  // The whole sheet came before, and the user brings it again on purpose.
+  const bool broughtAgain = before && before->finished;
   if (before) {
     if (!dialogue.ask(importBatchQuestion(*before, mode))) {
       dialogue.tell(u"가져오지 않았습니다. 바뀐 자료는 없습니다."_s);
@@ -185,13 +200,24 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
 
   RefusalList refusals(import.listsRefusals);
   int sheetRow = 0;
+  QSet<int> notAgain;  // rows whose payments the books hold, not to be applied again
+  const auto handOver = [&import](int row, const QString& rowMode, const QStringList& cells) {
+    return import.importNumberedRow ? import.importNumberedRow(row, rowMode, cells) : import.importRow(rowMode, cells);
+  };
+  // The rows of mode "init" reach the books only all at once, at the end:
+  // the batch holds none of them as applied before then.
   const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
-    log.rowStarting(sheetRow);
-    const QString answer =
-        import.importNumberedRow ? import.importNumberedRow(sheetRow, rowMode, cells) : import.importRow(rowMode, cells);
+    if (!init) log.rowStarting(sheetRow);
+    QString answer;
+    if (notAgain.contains(sheetRow)) {
+      handOver(sheetRow, kReplayMode, cells);
+      answer = u"D"_s;
+    } else {
+      answer = handOver(sheetRow, rowMode, cells);
+    }
     passImportPoint(sheetRow, "written");
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
-    log.rowDone(sheetRow);
+    if (!init) log.rowDone(sheetRow);
     passImportPoint(sheetRow, "done");
     return answer;
   };
@@ -204,24 +230,34 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   const int firstRow = firstDataRowOf(import, summary.firstRow);
   const QString journal = importJournalPath(dataFolder, key);
   if (startAfter == 0) QFile::remove(journal);
-  // Mode "init" starts from an emptied table: nothing stood there before.
+  // Mode "init" starts from a new table: nothing stood there before.
   if (import.begin && !init) {
     import.begin(journal, startAfter > 0);
     if (startAfter > 0) replayAppliedRows(import, sheet, firstRow, startAfter);
+  }
+  if (import.appliedBefore && !init && !broughtAgain) {
+    const QList<int> applied = import.appliedBefore(cleanRows(sheet, startAfter), firstRow);
+    if (!applied.isEmpty() && !dialogue.ask(appliedPaymentsQuestion(applied)))
+      notAgain = QSet<int>(applied.cbegin(), applied.cend());
   }
   const BulkWrites bulk(import.target);
   try {
     if (init) {
       bool kept = false;
-      result.counts = importRowsReplacing(
-          *import.target, rows, importRow, emptied, rowProgress, firstRow,
-          [&](const ImportCounts& counts) {
-            if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
-            return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
-                                "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
-                                "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
-          },
-          &kept);
+      const auto keep = [&](const ImportCounts& counts) {
+        if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
+        return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
+                            "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
+                            "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
+      };
+      result.counts = importRowsReplacing(*import.target, rows, importRow,
+                                          {.emptied = emptied,
+                                           .progress = rowProgress,
+                                           .firstRow = firstRow,
+                                           .keep = keep,
+                                           .replacing = import.replacing,
+                                           .finish = import.finish},
+                                          &kept);
       if (!kept) {
         log.cancel();
         QFile::remove(journal);
@@ -230,6 +266,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       }
     } else {
       result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
+      if (import.finish) import.finish();
       if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
         log.cancel();
         QFile::remove(journal);

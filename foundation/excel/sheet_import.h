@@ -27,9 +27,11 @@ class Table;
 // - hands each data row to the importer with control characters (but line
 //   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
 //   cannot hold before the importer sees it;
-// - in mode "init" (which needs initAllowed and the delete right) empties the target, imports,
-//   and when a row was refused lists the rows and asks whether to keep the
-//   import; unless told so, puts the table back as it was;
+// - in mode "init" (which needs initAllowed and the delete right) builds
+//   the target's table anew beside it from the rows, and when a row was
+//   refused lists the rows and asks whether to keep the import; only when
+//   kept, and once every question is answered, does the new table take the
+//   old one's place (importRowsReplacing): until then the old one is whole;
 // - for an importer that writes the sheet whole (writeWhole), writes
 //   nothing when a row is refused, and says so naming the rows;
 // - lists every refused row with its sheet row number and reason in the
@@ -74,6 +76,24 @@ struct SheetImport {
   // row again and writes the whole sheet anew. It calls written with the
   // count of entries written so far as it goes.
   std::function<void(const std::function<void(qint64 written)>& written)> writeWhole;
+  // Mode "init": given the target's table as it stood (to read only) before
+  // the first row and null after the last (ReplacingSteps::replacing), for
+  // an importer that keeps what its sheet has no column for.
+  std::function<void(dbf::Table* replaced)> replacing;
+  // For an importer of payments: the sheet rows (by their sheet row
+  // numbers) of rows whose payment the books held before this batch,
+  // matched by the payment's own key whatever the sheet around it (a sheet
+  // downloaded again with one more row). Called with the rows after those
+  // an interrupted batch applied, once begin has run. The run asks once
+  // whether to apply them again; unless told so, it hands them to the
+  // importer in kReplayMode (it notes what each took and writes nothing)
+  // and counts them as existing. Not asked when the user chose to bring the
+  // whole sheet again.
+  std::function<QList<int>(const SheetRows& rows, int firstRow)> appliedBefore;
+  // Called once every row is applied, in every mode (in "init" on the new
+  // table, before it takes the old one's place): an importer whose table
+  // computes from its rows (a book's balances) brings it up to date.
+  std::function<void()> finish;
 };
 
 // The mode of a row an earlier part of the same batch applied (resume).

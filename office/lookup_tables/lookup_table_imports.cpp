@@ -1,7 +1,10 @@
 #include "office/lookup_tables/lookup_table_imports.h"
 
 #include "office/lookup_tables/lookup_tables.h"
+#include "foundation/excel/field_width.h"
 #include "platform/dbf/table.h"
+
+#include <tuple>
 
 namespace {
 
@@ -41,6 +44,10 @@ QString LookupTableRows::importRow(const QStringList& cells) {
   const auto cell = [&cells](qsizetype column) { return column < 0 ? QString() : cells.value(column); };
   const QStringList row = m_columns ? QStringList{cell(m_columns->first), cell(m_columns->second)}
                                     : QStringList{cells.value(0), cells.value(1)};
+  // The order and the value through the import door: never cut to the field.
+  for (const auto& [field, caption, text] : {std::tuple{u"SEQ", kLookupOrderCaption, row[0].trimmed()},
+                                             std::tuple{u"DATA", kLookupValueCaption, row[1].trimmed()}})
+    if (QString refusal = fieldWidthRefusal(m_table, field, caption, text); !refusal.isEmpty()) return u'X' + refusal;
   return importLookupRows(m_table, m_member, {row}).value(0) == LookupImportOutcome::Skipped ? u"E"_s : u"N"_s;
 }
 

@@ -1,54 +1,41 @@
 #include "organiser/cash_book/cash_book_exchange.h"
 
 #include "organiser/cash_book/cash_book_month.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
-#include "platform/failure.h"
-#include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
-#include "platform/text/cp949.h"
 #include "organiser/exchange/sheet_cells.h"
 
-#include <QScopeGuard>
+#include <QDate>
 
-#include <exception>
+// One sheet row as the month stores it: what a person typed. The balance is
+// the month's own, computed once the import ends.
+struct CoinSheetRow {
+  QString day, item, remark, other, note, vatMark;
+  qint64 amounts[3] = {};  // expense, income, VAT
+};
 
 namespace {
 
 enum Cell { kDay, kItem, kRemark, kExpense, kIncome, kBalance, kVat, kOther, kNote, kVatMark };
-constexpr int kCashBookExchangeAmounts = 4;
+constexpr int kTypedAmounts = 3;
 
 int cashBookExchangeWidthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
 }
 
-// text blank-padded, or cut, to width bytes: the field as stored.
-QString stored(const QString& text, int width) {
-  const QString cut = cp949::cutToWidth(text, width);
-  return cut + QString(width - xByteLen(cut), u' ');
-}
+// text blank-padded to width bytes: the field as the key holds it.
+QString stored(const QString& text, int width) { return text + QString(width - xByteLen(text), u' '); }
 
-// The day of a day cell: a date cell (a serial day number or a whole date)
-// gives its day of the month; a day as typed ("4", "04") is padded.
-QString sheetCoinDay(const QString& cell) {
-  if (cell.trimmed().size() > 2)
-    if (const std::optional<QString> date = sheetDate(cell); date && !date->isEmpty()) return date->right(2);
-  return coinDay(cell);
-}
+// The amount columns a person types: cell, field.
+constexpr std::pair<Cell, const char16_t*> kCoinAmountCells[kTypedAmounts] = {
+    {kExpense, u"SLB12"}, {kIncome, u"SLB11"}, {kVat, u"SLB14"}};
 
-// One sheet row as the month stores it.
-struct CoinSheetRow {
-  QString day, item, remark, other, note, vatMark;
-  qint64 amounts[kCashBookExchangeAmounts] = {};
-};
-
-// The amount columns: cell, field.
-constexpr std::pair<Cell, const char16_t*> kCoinAmountCells[kCashBookExchangeAmounts] = {
-    {kExpense, u"SLB12"}, {kIncome, u"SLB11"}, {kBalance, u"SLB13"}, {kVat, u"SLB14"}};
-
-// Whether the cursor's entry holds row in every column the sheet brings.
+// Whether the entry table stands on holds row in every typed column the
+// sheet brings.
 bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row, const SheetColumns& columns) {
-  for (int i = 0; i < kCashBookExchangeAmounts; ++i)
+  for (int i = 0; i < kTypedAmounts; ++i)
     if (columns.brought(kCoinAmountCells[i].first) &&
         static_cast<qint64>(table.number(kCoinAmountCells[i].second)) != row.amounts[i])
       return false;
@@ -77,55 +64,58 @@ const QList<ExportField>& coinExchangeColumns() {
   return columns;
 }
 
-QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCells) {
-  const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
+QString TSLCoinImport::read(const QStringList& cells, CoinSheetRow& row) const {
   const auto cell = [&cells](Cell at) { return cells.value(at); };
-  if ((cell(kDay) + cell(kItem)).trimmed().isEmpty()) return QStringLiteral("E");
-
-  CoinSheetRow row;
-  for (int i = 0; i < kCashBookExchangeAmounts; ++i) {
-    const auto& [at, field] = kCoinAmountCells[i];
-    const std::optional<qint64> amount = sheetAmount(cell(at));
-    if (!amount) return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": 금액이 아닙니다");
-    // An expense or an income is money that moved: never below 0.
-    if (*amount < 0 && (at == kExpense || at == kIncome))
-      return QStringLiteral("X") + cell(at).trimmed() + QStringLiteral(": %1은(는) 0원 이상이어야 합니다")
-                                                            .arg(coinExchangeColumns()[at].caption);
-    if (!xIntFitsWidth(*amount, cashBookExchangeWidthOf(Table, field)))
-      return QStringLiteral("X") + cell(at).trimmed() +
-             QStringLiteral(": 금액이 %1자리를 넘습니다").arg(cashBookExchangeWidthOf(Table, field));
-    row.amounts[i] = *amount;
-  }
-  row.day = sheetCoinDay(cell(kDay));
-  // The item as the export writes it, leading blanks kept: trimmed, it
-  // would not find its own entry again.
-  row.item = stored(cell(kItem), cashBookExchangeWidthOf(Table, u"SLB02"));
-  row.remark = stored(cell(kRemark), cashBookExchangeWidthOf(Table, u"SLB03"));
-  row.other = cell(kOther);
+  const auto pass = [&](Cell at, DoorKind kind, const char16_t* field, QString* text, qint64* amount) -> QString {
+    const DoorField door{kind, coinExchangeColumns()[at].caption, field ? cashBookExchangeWidthOf(Table, field) : 0,
+                         QDate(Month.year, Month.month, 1)};
+    const DoorValue value = throughDoor(door, cell(at));
+    if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
+    if (text) *text = value.value;
+    if (amount) *amount = value.amount;
+    return {};
+  };
+  QString refusal = pass(kDay, DoorKind::Day, nullptr, &row.day, nullptr);
+  for (int i = 0; i < kTypedAmounts && refusal.isEmpty(); ++i)
+    refusal = pass(kCoinAmountCells[i].first, DoorKind::Amount, kCoinAmountCells[i].second, nullptr, &row.amounts[i]);
+  const std::pair<Cell, std::pair<const char16_t*, QString*>> texts[] = {
+      {kItem, {u"SLB02", &row.item}}, {kRemark, {u"SLB03", &row.remark}}, {kOther, {u"SLB04", &row.other}}};
+  for (const auto& [at, field] : texts)
+    if (refusal.isEmpty()) refusal = pass(at, DoorKind::Text, field.first, field.second, nullptr);
+  // The item and the remark as the export writes them, leading blanks kept:
+  // trimmed, they would not find their own entry again.
+  row.item = stored(row.item, cashBookExchangeWidthOf(Table, u"SLB02"));
+  row.remark = stored(row.remark, cashBookExchangeWidthOf(Table, u"SLB03"));
   row.note = sheetMemo(cell(kNote), m_columns.byCaption());
   row.vatMark = cell(kVatMark).trimmed().compare(u"VAT", Qt::CaseInsensitive) == 0 ? QStringLiteral("VAT") : QString();
+  return refusal;
+}
+
+QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCells) {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
+  if ((cells.value(kDay) + cells.value(kItem)).trimmed().isEmpty()) return QStringLiteral("E");
+  CoinSheetRow row;
+  if (const QString refusal = read(cells, row); !refusal.isEmpty()) return u'X' + refusal;
 
   const QString key = row.item + row.remark + row.day;
-  const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB03") + Table.text(u"SLB01") == key; };
-  const bool exists = mode != u"init" && m_existing.take(Table, key, inKey, [this, &row] { return holdsCoinRow(Table, row, m_columns); });
+  const auto inKey = [&key](const dbf::Table& table) {
+    return table.text(u"SLB02") + table.text(u"SLB03") + table.text(u"SLB01") == key;
+  };
+  const auto same = [this, &row](const dbf::Table& table) { return holdsCoinRow(table, row, m_columns); };
+  const bool exists = mode != u"init" && m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
-  if (!exists) Table.append(); else Table.lockRecord();
-
-  const auto release = qScopeGuard([this] {
-    if (std::uncaught_exceptions() > 0) {
-      Table.cancel();
-      Table.unlockRecord();
-    }
+  // Its balance is the month's, computed as the import ends.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+    Table.setText(u"SLB01", row.day);
+    Table.setText(u"SLB02", row.item);
+    Table.setText(u"SLB03", row.remark);
+    for (int i = 0; i < kTypedAmounts; ++i)
+      Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
+    Table.setText(u"SLB04", row.other);
+    Table.setText(u"SLB05", row.vatMark);
+    Table.setText(u"SLB09", row.note);
   });
-  Table.setText(u"SLB01", row.day);
-  Table.setText(u"SLB02", row.item);
-  Table.setText(u"SLB03", row.remark);
-  for (int i = 0; i < kCashBookExchangeAmounts; ++i)
-    Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
-  Table.setText(u"SLB04", row.other);
-  Table.setText(u"SLB05", row.vatMark);
-  Table.setText(u"SLB09", row.note);
-  Table.unlockRecord();
-  Table.commit();
   return QStringLiteral("N");
 }
+
+void TSLCoinImport::finish() { recalcCoinMonth(Table); }

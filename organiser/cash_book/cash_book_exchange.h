@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/excel/export_rows.h"
+#include "organiser/cash_book/cash_book_month.h"
 #include "organiser/exchange/existing_rows.h"
 #include "organiser/exchange/sheet_columns.h"
 
@@ -17,37 +18,50 @@ class Table;
 // item, remark, expense, income, balance, VAT, other, note, VAT mark.
 const QList<ExportField>& coinExchangeColumns();
 
+struct CoinSheetRow;
+
 // TSLCoinImport: writes the rows of one import into the month's table
 // (open shared, in the order of tag SLB02), answering as the import screen
 // expects (import_rows.h):
 // - "E" when the day and item cells are both blank;
-// - "X" and the reason when an amount is not a whole number of its
-//   field's width, or an expense or income is below 0;
+// - "X" and the refusal of the first cell the import door refuses
+//   (import_door.h): a day the month lacks or a date of another month, an
+//   expense, income or VAT that is no whole amount of 0 or more fitting its
+//   field, a text longer than its field; nothing is written;
 // - "D" in mode "skip" when the entry exists: one that was in the month
-//   before the import began and holds every column the sheet brings
-//   (texts without their blanks), each such entry standing for one row;
-// - "N" otherwise, after overwriting that entry (mode "over") or appending
-//   one (mode "init", or no such entry): the day padded with "0" to two
-//   (a date cell gives its day of the month), the item with its leading
-//   blanks (the export keeps them), the note as sheetMemo reads it, the amounts and the
-//   balance as the sheet has them, the VAT mark "VAT" or blank. Balances
-//   are not recomputed.
+//   before the import began and holds what a person typed into every
+//   column the sheet brings (the balance, which the month computes, left
+//   out; texts without their blanks), each such entry standing for one row;
+// - "N" otherwise, after overwriting that entry, or in mode "over" the entry
+//   of its item, remark and day (one edited in the sheet), or appending one
+//   (in mode "init" starting from an equal entry of the month being
+//   replaced): the day as two digits (a date cell of the month gives its
+//   day), the item and remark with their leading blanks (the export keeps
+//   them), the note as sheetMemo reads it, the VAT mark "VAT" or blank.
+// The sheet's balances are not stored: finish() computes the month's.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.
 class TSLCoinImport {
  public:
-  explicit TSLCoinImport(dbf::Table& table) : Table(table) {}
+  TSLCoinImport(dbf::Table& table, CoinMonth month) : Table(table), Month(month) {}
 
   dbf::Table& Table;
+  CoinMonth Month;  // the month of Table
 
   // The sheet's first row: the export's caption row maps the columns by
   // their captions, any other sheet is read in the columns' order.
   void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(coinExchangeColumns(), captions); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
   // A batch begins (SheetImport::begin).
-  void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(Table, journalFile, goingOn); }
+  void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
+  // SheetImport::replacing and SheetImport::finish.
+  void setReplaced(dbf::Table* replaced) { m_rows.setReplaced(replaced); }
+  void finish();
 
  private:
-  ExistingRows m_existing;
+  // Reads the cells through the import door; the refusal, or empty.
+  QString read(const QStringList& cells, CoinSheetRow& row) const;
+
+  BookRows m_rows;
   SheetColumns m_columns;
 };

@@ -15,6 +15,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/excel/excel_import.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/lookup_lists/lookup_list_dialogs.h"
 #include "foundation/routines/number_routines.h"
@@ -330,6 +331,13 @@ void TFormCoinMain::pickItem() {
 }
 
 bool TFormCoinMain::saveRecord(ScreenMode mode) {
+  // A day the month has, by the rule an imported day meets.
+  const DoorField dayField{DoorKind::Day, QStringLiteral("일"), 0, QDate(m_month.year, m_month.month, 1)};
+  if (const DoorValue day = throughDoor(dayField, m_day->text()); !day.ok()) {
+    xShowMsg(doorRefusal(dayField, m_day->text(), day.reason) + QStringLiteral("\r\r확인 후 다시 입력바랍니다."));
+    m_day->setFocus();
+    return false;
+  }
   const CoinEntry entry{.day = m_day->text(),
                         .item = m_item->text(),
                         .remark = m_remark->text(),
@@ -451,7 +459,7 @@ void TFormCoinMain::ImportMonth() {
     table().setOrder(table().orderOf(u"SLB02"));
     TFormExcel2DBF dialog(this);
     dialog.Title = QStringLiteral(" 엑셀포맷을 지원합니다.");
-    TSLCoinImport import(table());
+    TSLCoinImport import(table(), m_month);
     dialog.setImport(coinSheetImport(import));
     dialog.exec();
     if (table().isOpen()) table().setOrder(order);

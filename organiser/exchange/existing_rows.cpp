@@ -1,21 +1,63 @@
 #include "organiser/exchange/existing_rows.h"
 
+#include "foundation/excel/replaced_rows.h"
 #include "platform/dbf/table.h"
 
-bool ExistingRows::take(dbf::Table& table, QStringView key, const std::function<bool()>& inKey,
-                        const std::function<bool()>& same) {
+#include <QScopeGuard>
+
+#include <exception>
+
+bool ExistingRows::take(dbf::Table& table, QStringView key, const RowTest& inKey, const RowTest& same, bool byKey) {
   if (m_rowsBefore < 0) m_rowsBefore = table.recordCount();
   if (m_rowsBefore == 0 || !table.seek(key)) return false;
-  for (; !table.eof() && inKey(); table.skip()) {
+  qint64 first = 0;  // the first row of key that may be taken
+  for (; !table.eof() && inKey(table); table.skip()) {
     const qint64 row = table.recNo();
-    if (row > m_rowsBefore || m_taken.contains(row) || !same()) continue;
+    if (row > m_rowsBefore || m_taken.contains(row)) continue;
+    if (first == 0) first = row;
+    if (!same(table)) continue;
     m_taken.insert(row);
     return true;
   }
-  return false;
+  if (!byKey || first == 0) return false;
+  table.go(first);
+  m_taken.insert(first);
+  return true;
 }
 
 void ExistingRows::beginBatch(dbf::Table& table, const QString& journalFile, bool goingOn) {
   m_rowsBefore = journalStartMark(m_journal, journalFile, goingOn, table.recordCount());
   m_taken.clear();
+}
+
+void ExistingRows::beginOver(dbf::Table& table) {
+  m_rowsBefore = table.recordCount();
+  m_taken.clear();
+}
+
+void BookRows::setReplaced(dbf::Table* replaced) {
+  m_replaced = replaced;
+  if (replaced) m_replacedRows.beginOver(*replaced);
+}
+
+void BookRows::write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
+                     QStringView computed, const std::function<void()>& write) {
+  if (exists) {
+    table.lockRecord();
+  } else {
+    table.append();
+    if (m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same))
+      startFromReplacedRow(*m_replaced, table);
+    else
+      table.setNumber(computed, 0);
+  }
+  const auto release = qScopeGuard([&table] {
+    if (std::uncaught_exceptions() > 0) {
+      table.cancel();
+      table.unlockRecord();
+    }
+  });
+  write();
+  table.unlockRecord();
+  table.commit();
 }

@@ -65,7 +65,7 @@ class FrontImportSession : public ImportSession {
 
 class CoinImportSession : public ImportSession {
  public:
-  CoinImportSession(const QString& dataFolder, const QString& month) : m_importer(m_table) {
+  CoinImportSession(const QString& dataFolder, const QString& month) : m_importer(m_table, coinMonthOf(month)) {
     openCoin(dataFolder, month, m_table);
   }
   SheetImport sheetImport() override { return coinSheetImport(m_importer); }
@@ -89,6 +89,8 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
   import.target = target;
   import.initAllowed = true;
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
+  import.replacing = [&importer](dbf::Table* replaced) { importer.setReplaced(replaced); };
+  if constexpr (requires { importer.finish(); }) import.finish = [&importer] { importer.finish(); };
   return import;
 }
 
@@ -115,9 +117,13 @@ QList<RegisteredImport> organiserImports() {
   bank.open = [](const QString& dataFolder, const QString&) -> std::unique_ptr<ImportSession> {
     return std::make_unique<BankImportSession>(dataFolder);
   };
+  // The exports walk the books in date order, as their screens show them
+  // first: a book brought back whole keeps its rows' order within a day,
+  // and so its balances.
   bank.exportRows = [](const QString& dataFolder, const QString&) {
     dbf::Table book;
     openBank(dataFolder, book);
+    book.setOrder(book.orderOf(u"SLB01"));
     return tableExportRows(book, bankExchangeColumns(), everyColumn(bankExchangeColumns()), {}, {}).rows;
   };
   bank.tables = [](const QString& dataFolder, const QString&) { return QStringList{dataFolder + u"/SLBANK.DBF"_s}; };
@@ -130,6 +136,7 @@ QList<RegisteredImport> organiserImports() {
   coin.exportRows = [](const QString& dataFolder, const QString& month) {
     dbf::Table table;
     openCoin(dataFolder, month, table);
+    table.setOrder(table.orderOf(u"SLB01"));
     return tableExportRows(table, coinExchangeColumns(), everyColumn(coinExchangeColumns()), {}, {}).rows;
   };
   coin.tables = [](const QString& dataFolder, const QString& month) {

@@ -1,11 +1,8 @@
 #include "organiser/exchange/sheet_cells.h"
 
-#include "foundation/routines/text_routines.h"
-
+#include "foundation/excel/import_door.h"
 #include "foundation/excel/sheet_amount.h"
-#include "foundation/routines/date_routines.h"
-
-#include <QDate>
+#include "foundation/routines/text_routines.h"
 
 #include <algorithm>
 
@@ -16,13 +13,6 @@ bool onlySeparators(const QString& text, QStringView separators) {
   return std::all_of(text.cbegin(), text.cend(), [separators](QChar c) { return c.isSpace() || separators.contains(c); });
 }
 
-bool allDigits(QStringView text) {
-  return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// Spreadsheets count days from 1899-12-30 (day 60 being their 1900-02-29).
-constexpr int kLastSerialDay = 2958465;  // 9999-12-31
-
 }  // namespace
 
 QString sheetMemo(const QString& cell, bool ownExport) {
@@ -30,17 +20,9 @@ QString sheetMemo(const QString& cell, bool ownExport) {
 }
 
 std::optional<QString> sheetDate(const QString& cell) {
-  QString text = cell.trimmed();
-  if (onlySeparators(text, u".-/")) return QString();
-  if (allDigits(text) && text.size() <= 7) {
-    const int serial = text.toInt();
-    if (serial < 1 || serial > kLastSerialDay) return std::nullopt;
-    return QDate(1899, 12, 30).addDays(serial).toString(u"yyyy.MM.dd");
-  }
-  if (const qsizetype space = text.indexOf(u' '); space == 10) text.truncate(space);
-  const QString date = xNormalizeDate(text);
-  if (date.size() != 10 || !xIsStorableDate(date)) return std::nullopt;
-  return date;
+  const DoorValue date = throughDoor({DoorKind::Date}, cell);
+  if (!date.ok()) return std::nullopt;
+  return date.value;
 }
 
 QString sheetTime(const QString& cell) {

@@ -2,6 +2,8 @@
 
 #include "organiser/front/front_entries.h"
 #include "placement/records/write_guards.h"
+#include "foundation/excel/import_door.h"
+#include "foundation/excel/replaced_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/date_routines.h"
@@ -51,12 +53,13 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
   QStringList values(kColumns);
   for (int column = 0; column < kColumns; ++column) values[column] = cells[column].trimmed();
   for (const int column : {int(Date), kDoneDate}) {
-    const std::optional<QString> date = sheetDate(cells[column]);
-    if (!date) {
-      refusal = cells[column].trimmed() + QStringLiteral(": 날짜가 아닙니다");
+    const DoorField door{DoorKind::Date, frontExchangeColumns()[column].caption};
+    const DoorValue date = throughDoor(door, cells[column]);
+    if (!date.ok()) {
+      refusal = doorRefusal(door, cells[column], date.reason);
       return std::nullopt;
     }
-    values[column] = *date;
+    values[column] = date.value;
   }
   values[Time] = sheetTime(cells[Time]);
   values[kDoneTime] = sheetTime(cells[kDoneTime]);
@@ -72,12 +75,22 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
     values[Mobile] = xFormatPhone(values[Mobile]);
   }
   values[kFrontExchangeMemo] = sheetMemo(cells[kFrontExchangeMemo], m_columns.byCaption());
+  // A text longer than its field is refused, never cut.
+  for (int column = 0; column < kColumns; ++column) {
+    if (column == kFrontExchangeMemo) continue;
+    const ExportField& field = frontExchangeColumns()[column];
+    const DoorField door{DoorKind::Text, field.caption.simplified(), Table->fields().value(Table->fieldIndex(field.name)).width};
+    if (const DoorValue value = throughDoor(door, values[column]); !value.ok()) {
+      refusal = doorRefusal(door, cells[column], value.reason);
+      return std::nullopt;
+    }
+  }
   return values;
 }
 
-bool FrontRowImporter::holds(const QStringList& values, int column) const {
+bool FrontRowImporter::holds(const dbf::Table& row, const QStringList& values, int column) const {
   const QString& field = frontExchangeColumns()[column].name;
-  const QString stored = Table->text(field);
+  const QString stored = row.text(field);
   if (column == Date || column == Time || column == kDoneDate || column == kDoneTime)
     return frontStoredMoment(stored) == frontStoredMoment(values[column]);
   // The panel keeps a number as typed, a sheet from elsewhere is formatted.
@@ -94,19 +107,26 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
 
   dbf::Table& table = *Table;
   const QString key = xPadRight((*values)[Date], 10) + xPadRight((*values)[Time], 5) + xPadRight((*values)[Counsellor], 10);
-  const auto holdsKey = [this, &values] { return holds(*values, Date) && holds(*values, Time) && holds(*values, Counsellor); };
-  const auto holdsRow = [this, &values] {
+  const auto holdsKey = [this, &values](const dbf::Table& row) {
+    return holds(row, *values, Date) && holds(row, *values, Time) && holds(row, *values, Counsellor);
+  };
+  const auto holdsRow = [this, &values](const dbf::Table& row) {
     for (int column = 0; column < kColumns; ++column)
-      if (m_columns.brought(column) && !holds(*values, column)) return false;
+      if (m_columns.brought(column) && !holds(row, *values, column)) return false;
     return true;
   };
-  const bool exists = m_existing.take(table, key, holdsKey, holdsRow);
+  const bool exists = m_existing.take(table, key, holdsKey, holdsRow, mode == QLatin1StringView("over"));
   if (mode == kReplayMode || (exists && mode != QLatin1StringView("over"))) return QStringLiteral("D");
+  // Mode "init": an entry equal to one of the log being replaced starts
+  // from it.
+  const bool kept = !exists && m_replaced && m_replacedRows.take(*m_replaced, key, holdsKey, holdsRow);
 
   // A stored row keeps each field that reads as the sheet's cell as it is.
-  const auto write = [this, &table, &values, exists] {
+  const auto write = [this, &table, &values, exists, kept] {
+    if (kept) startFromReplacedRow(*m_replaced, table);
     for (int column = 0; column < kColumns; ++column)
-      if (!exists || !holds(*values, column)) table.setText(frontExchangeColumns()[column].name, (*values)[column]);
+      if (!(exists || kept) || !holds(table, *values, column))
+        table.setText(frontExchangeColumns()[column].name, (*values)[column]);
     table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                                table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));
   };
@@ -122,4 +142,9 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
     table.unlockRecord();
   }
   return QStringLiteral("N");
+}
+
+void FrontRowImporter::setReplaced(dbf::Table* replaced) {
+  m_replaced = replaced;
+  if (replaced) m_replacedRows.beginOver(*replaced);
 }

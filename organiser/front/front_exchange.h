@@ -34,12 +34,15 @@ const QList<ExportField>& frontExchangeColumns();
 // ImportRow answers as the import screen expects (import_rows.h):
 // - "E" when the date and time cells are both blank;
 // - "X" and the reason when the date or the handling date is not a day of
-//   the calendar;
+//   the calendar, or a text is longer than its field (import_door.h);
 // - "D" in modes "skip" and "init" when the row exists: a row that was in
 //   the log before the import began and holds every column the sheet
 //   brings (dates and times compared as their cells come back, texts
 //   without their blanks), each such row standing for one sheet row;
-// - "N" otherwise, after overwriting that row or appending one: the dates
+// - "N" otherwise, after overwriting that row, or in mode "over" the row of
+//   its date, time and counsellor (one edited in the sheet), or appending
+//   one (in mode "init" starting from an equal entry of the log being
+//   replaced): the dates
 //   as sheetDate reads them (an empty one stays empty), the times as
 //   sheetTime, the customer number right-aligned in 10, phone and mobile
 //   with dashes (xFormatPhone), the texts trimmed, the memo as sheetMemo reads
@@ -54,12 +57,16 @@ class FrontRowImporter {
   QString ImportRow(const QString& mode, const QStringList& cells);
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(*Table, journalFile, goingOn); }
+  // SheetImport::replacing.
+  void setReplaced(dbf::Table* replaced);
 
  private:
   std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal) const;
-  // Whether the current row holds values[column].
-  bool holds(const QStringList& values, int column) const;
+  // Whether the row table stands on holds values[column].
+  bool holds(const dbf::Table& row, const QStringList& values, int column) const;
 
   ExistingRows m_existing;
+  ExistingRows m_replacedRows;
+  dbf::Table* m_replaced = nullptr;
   SheetColumns m_columns;
 };

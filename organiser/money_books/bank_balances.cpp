@@ -7,6 +7,7 @@
 #include "foundation/tables/table_openers.h"
 #include "platform/text/cp949.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 #include <exception>
@@ -19,10 +20,8 @@ const QString kCounted = QStringLiteral("잔액실사");
 
 qint64 bankBalancesAmount(const dbf::Table& table, QStringView field) { return static_cast<qint64>(table.number(field)); }
 
-// Opens the book in date order on a cursor of its own, runs walk, commits.
-void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&)>& walk) {
-  dbf::Table book;
-  xOpenSLBANK(dataFolder, book, true, false);
+// Runs walk over book in date order, in the engine's fast mode, and commits.
+void walkInDateOrder(dbf::Table& book, const std::function<void(dbf::Table&)>& walk) {
   book.setOrder(book.orderOf(u"SLB01"));
   book.setFastMode(true);
   const auto finish = qScopeGuard([&book] {
@@ -35,6 +34,13 @@ void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&
     }
   });
   walk(book);
+}
+
+// Opens the book in date order on a cursor of its own, runs walk, commits.
+void inDateOrder(const QString& dataFolder, const std::function<void(dbf::Table&)>& walk) {
+  dbf::Table book;
+  xOpenSLBANK(dataFolder, book, true, false);
+  walkInDateOrder(book, walk);
 }
 
 // The balance of the cursor's row after balance, written when it changes.
@@ -107,4 +113,25 @@ void recalcAllBalances(const QString& dataFolder) {
     book.goTop();
     walkToEnd(book, 0, true);
   });
+}
+
+void recalcEveryBalance(dbf::Table& book, bool perBank) {
+  const int order = book.order();
+  const bool fast = book.fastMode();
+  walkInDateOrder(book, [perBank](dbf::Table& book) {
+    book.goTop();
+    if (!perBank) return walkToEnd(book, 0, true);
+    struct Running {
+      qint64 balance = 0;
+      bool first = true;
+    };
+    QHash<QString, Running> banks;
+    for (; !book.eof(); book.skip()) {
+      Running& bank = banks[book.text(u"SLB03")];
+      bank.balance = writeBalance(book, bank.balance, bank.first);
+      bank.first = false;
+    }
+  });
+  if (fast) book.setFastMode(true);
+  book.setOrder(order);
 }

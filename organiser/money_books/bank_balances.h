@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace dbf {
+class Table;
+}
+
 // The running balance SLB13 of the bank book (SLBANK.DBF of a data
 // folder). The walks open a cursor of their own and go in date order (tag
 // SLB01; rows of one date in record order) over every row, whatever order
@@ -29,6 +33,11 @@ void recalcAllBalancesFrom(const QString& dataFolder, qint64 recNo, const QStrin
 
 // Overall: every row from the first.
 void recalcAllBalances(const QString& dataFolder);
+
+// Every balance of the book open in book (shared or held alone; SLBANK.DBF
+// or a table of its fields), per bank name or overall, in one pass: after
+// an import. The table keeps its order; the cursor is left anywhere.
+void recalcEveryBalance(dbf::Table& book, bool perBank);
 
 // bank padded with blanks, or cut, to the width of SLB03 (20).
 QString bankKey(const QString& bank);

@@ -1,17 +1,19 @@
 #include "organiser/money_books/bank_exchange.h"
 
+#include "foundation/excel/import_door.h"
 #include "foundation/excel/sheet_import.h"
+#include "organiser/money_books/bank_balances.h"
+#include "organiser/money_books/bank_settings.h"
 #include "platform/dbf/table.h"
-#include "platform/failure.h"
-#include "platform/text/cp949.h"
 #include "organiser/exchange/sheet_cells.h"
-#include "foundation/routines/date_routines.h"
-#include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 
-#include <QScopeGuard>
-
-#include <exception>
+// One sheet row as the bank book stores it: what a person typed. The
+// balance is the book's own, computed once the import ends.
+struct BankSheetRow {
+  QString date, item, bank, remark, other, memo;
+  qint64 amounts[2] = {};  // withdrawal, deposit
+};
 
 namespace {
 
@@ -21,25 +23,17 @@ int bankExchangeWidthOf(const dbf::Table& table, QStringView field) {
   return table.fields().value(table.fieldIndex(field)).width;
 }
 
-// text blank-padded, or cut, to width bytes: the field as bankExchangeStored.
-QString bankExchangeStored(const QString& text, int width) {
-  const QString cut = cp949::cutToWidth(text, width);
-  return cut + QString(width - xByteLen(cut), u' ');
-}
+// text blank-padded to width bytes: the item as the key holds it.
+QString bankExchangeStored(const QString& text, int width) { return text + QString(width - xByteLen(text), u' '); }
 
-// One sheet row as the bank book stores it.
-struct BankSheetRow {
-  QString date, item, bank, remark, other, memo;
-  qint64 amounts[3] = {};  // withdrawal, deposit, balance
-};
+constexpr const char16_t* kBankAmountFields[2] = {u"SLB12", u"SLB11"};
+constexpr BankExchangeCell kBankAmountCells[2] = {kWithdrawal, kDeposit};
 
-constexpr const char16_t* kBankAmountFields[3] = {u"SLB12", u"SLB11", u"SLB13"};
-
-// Whether the cursor's row holds row in every column the sheet brings.
+// Whether the row table stands on holds row in every typed column the
+// sheet brings.
 bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row, const SheetColumns& columns) {
-  const BankExchangeCell amountCells[] = {kWithdrawal, kDeposit, kBankExchangeBalance};
-  for (int i = 0; i < 3; ++i)
-    if (columns.brought(amountCells[i]) && static_cast<qint64>(table.number(kBankAmountFields[i])) != row.amounts[i])
+  for (int i = 0; i < 2; ++i)
+    if (columns.brought(kBankAmountCells[i]) && static_cast<qint64>(table.number(kBankAmountFields[i])) != row.amounts[i])
       return false;
   const std::pair<BankExchangeCell, std::pair<const char16_t*, const QString*>> texts[] = {
       {kBank, {u"SLB03", &row.bank}},
@@ -70,50 +64,58 @@ const QList<ExportField>& bankExchangeColumns() {
   return columns;
 }
 
+QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
+  const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
+  const auto pass = [&](BankExchangeCell at, DoorKind kind, const char16_t* field, QString* text,
+                        qint64* amount) -> QString {
+    const DoorField door{kind, bankExchangeColumns()[at].caption,
+                         field ? bankExchangeWidthOf(Table, field) : 0};
+    const DoorValue value = throughDoor(door, cell(at));
+    if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
+    if (text) *text = value.value;
+    if (amount) *amount = value.amount;
+    return {};
+  };
+  QString refusal = pass(kBankExchangeDate, DoorKind::Date, nullptr, &row.date, nullptr);
+  if (refusal.isEmpty() && row.date.isEmpty())
+    refusal = doorRefusal({DoorKind::Date, bankExchangeColumns()[kBankExchangeDate].caption}, cell(kBankExchangeDate),
+                          QStringLiteral("날짜가 아닙니다"));
+  for (int i = 0; i < 2 && refusal.isEmpty(); ++i)
+    refusal = pass(kBankAmountCells[i], DoorKind::Amount, kBankAmountFields[i], nullptr, &row.amounts[i]);
+  const std::pair<BankExchangeCell, std::pair<const char16_t*, QString*>> texts[] = {
+      {kBankExchangeItem, {u"SLB02", &row.item}},
+      {kBank, {u"SLB03", &row.bank}},
+      {kBankExchangeRemark, {u"SLB04", &row.remark}},
+      {kBankExchangeOther, {u"SLB05", &row.other}}};
+  for (const auto& [at, field] : texts)
+    if (refusal.isEmpty()) refusal = pass(at, DoorKind::Text, field.first, field.second, nullptr);
+  row.item = bankExchangeStored(row.item, bankExchangeWidthOf(Table, u"SLB02"));
+  row.memo = sheetMemo(cell(kMemo), m_columns.byCaption());
+  return refusal;
+}
+
 QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
-  const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
-  if (xIsBlank(cell(kBankExchangeDate))) return QStringLiteral("E");
-
+  if (xIsBlank(cells.value(kBankExchangeDate))) return QStringLiteral("E");
   BankSheetRow row;
-  const std::optional<QString> date = sheetDate(cell(kBankExchangeDate));
-  if (!date || date->isEmpty()) return QStringLiteral("X") + cell(kBankExchangeDate).trimmed() + QStringLiteral(": 날짜가 아닙니다");
-  row.date = *date;
-  const BankExchangeCell amountCells[] = {kWithdrawal, kDeposit, kBankExchangeBalance};
-  for (int i = 0; i < 3; ++i) {
-    const QString text = cell(amountCells[i]).trimmed();
-    const std::optional<qint64> amount = sheetAmount(text);
-    if (!amount) return QStringLiteral("X") + text + QStringLiteral(": 금액이 아닙니다");
-    const int width = bankExchangeWidthOf(Table, kBankAmountFields[i]);
-    if (!xIntFitsWidth(*amount, width)) return QStringLiteral("X") + text + QStringLiteral(": 금액이 %1자리를 넘습니다").arg(width);
-    row.amounts[i] = *amount;
-  }
-  row.item = bankExchangeStored(cell(kBankExchangeItem), bankExchangeWidthOf(Table, u"SLB02"));
-  row.bank = cell(kBank);
-  row.remark = cell(kBankExchangeRemark);
-  row.other = cell(kBankExchangeOther);
-  row.memo = sheetMemo(cell(kMemo), m_columns.byCaption());
+  if (const QString refusal = read(cells, row); !refusal.isEmpty()) return u'X' + refusal;
 
   const QString key = row.item + row.date;
-  const auto inKey = [this, &key] { return Table.text(u"SLB02") + Table.text(u"SLB01") == key; };
-  const bool exists = m_existing.take(Table, key, inKey, [this, &row] { return holdsBankRow(Table, row, m_columns); });
+  const auto inKey = [&key](const dbf::Table& table) { return table.text(u"SLB02") + table.text(u"SLB01") == key; };
+  const auto same = [this, &row](const dbf::Table& table) { return holdsBankRow(table, row, m_columns); };
+  const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
-  if (!exists) Table.append(); else Table.lockRecord();
-
-  const auto release = qScopeGuard([this] {
-    if (std::uncaught_exceptions() > 0) {
-      Table.cancel();
-      Table.unlockRecord();
-    }
+  // Its balance is the book's, computed as the import ends.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+    Table.setText(u"SLB01", row.date);
+    Table.setText(u"SLB02", row.item);
+    Table.setText(u"SLB03", row.bank);
+    for (int i = 0; i < 2; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
+    Table.setText(u"SLB04", row.remark);
+    Table.setText(u"SLB05", row.other);
+    Table.setText(u"SLB09", row.memo);
   });
-  Table.setText(u"SLB01", row.date);
-  Table.setText(u"SLB02", row.item);
-  Table.setText(u"SLB03", row.bank);
-  for (int i = 0; i < 3; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
-  Table.setText(u"SLB04", row.remark);
-  Table.setText(u"SLB05", row.other);
-  Table.setText(u"SLB09", row.memo);
-  Table.unlockRecord();
-  Table.commit();
   return QStringLiteral("N");
 }
+
+void TSLBankimport::finish() { recalcEveryBalance(Table, readBankSettings().perBank); }

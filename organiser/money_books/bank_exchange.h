@@ -17,22 +17,29 @@ class Table;
 // bank, withdrawal, deposit, balance, remark, second remark, memo.
 const QList<ExportField>& bankExchangeColumns();
 
+struct BankSheetRow;
+
 // TSLBankimport: writes the rows of one import into the bank book (Table:
 // SLBANK.DBF open shared, in the order of tag SLB02, item and date),
 // answering as the import screen expects (import_rows.h):
 // - "E" when the date cell is blank, whatever the other cells hold;
-// - "X" and the reason when the date is not a day of the calendar
-//   (sheetDate: a date cell is its date) or an amount is not a whole
-//   number that fits its field; nothing is written;
+// - "X" and the refusal of the first cell the import door refuses
+//   (import_door.h): a date that is no day of the calendar, a withdrawal
+//   or deposit that is no whole amount of 0 or more fitting its field, a
+//   text longer than its field; nothing is written;
 // - "D" in the modes "skip" and "init" when the row exists: one that was in
-//   the book before the import began and holds every column the sheet
-//   brings (texts without their blanks), each such row standing for one
+//   the book before the import began and holds what a person typed into
+//   every column the sheet brings (the balance, which the book computes,
+//   left out; texts without their blanks), each such row standing for one
 //   sheet row;
-// - "N" otherwise, after overwriting that row (mode "over") or appending
-//   one: the date "YYYY.MM.DD", the item as the cell has it, padded (or
-//   cut) to its width, the amounts as whole numbers (blank: 0), the memo
-//   as sheetMemo reads it.
-// Balances are taken from the sheet, not recomputed. Each row is written
+// - "N" otherwise, after overwriting that row, or in mode "over" the row of
+//   its item and date (a row edited in the sheet), or appending one: the
+//   date "YYYY.MM.DD", the item as the cell has it, padded to its width,
+//   the amounts as whole numbers (blank: 0), the memo as sheetMemo reads
+//   it. In mode "init" a row equal to one of the book being replaced
+//   starts from it.
+// The sheet's balances are not stored: finish() computes every balance of
+// the book, per bank or overall as its settings say. Each row is written
 // under its own lock and committed; engine failures throw Failure.
 class TSLBankimport {
  public:
@@ -45,9 +52,15 @@ class TSLBankimport {
   void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
   // A batch begins (SheetImport::begin).
-  void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(Table, journalFile, goingOn); }
+  void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
+  // SheetImport::replacing and SheetImport::finish.
+  void setReplaced(dbf::Table* replaced) { m_rows.setReplaced(replaced); }
+  void finish();
 
  private:
-  ExistingRows m_existing;
+  // Reads the cells through the import door; the refusal, or empty.
+  QString read(const QStringList& cells, BankSheetRow& row) const;
+
+  BookRows m_rows;
   SheetColumns m_columns;
 };

@@ -1,5 +1,8 @@
 #include "placement/imports/ledger_import.h"
 
+#include "foundation/excel/import_door.h"
+#include "foundation/excel/replaced_rows.h"
+
 #include "office/agency/record_keys.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -96,7 +99,6 @@ bool isEmptyDate(const QString& cell) {
 QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
-    case ImportTreatment::Number: return xIsBlank(cell) ? QString() : importedValue(treatment, cell);
     default: return importedValue(treatment, cell);
   }
 }
@@ -112,9 +114,21 @@ int fieldWidth(const dbf::Table& table, const QString& field) {
   return index < 0 ? 0 : table.fields()[index].width;
 }
 
-// Why cell cannot be stored in field under treatment; empty when it can.
-QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const QString& cell) {
+// The name a refusal gives column i of the sheet: its letter and, where
+// the ledger's export has one, the field's caption.
+QString columnCaption(const LedgerImport& import, qsizetype i) {
+  QString caption = columnName(i) + QStringLiteral("열");
+  for (const ExportField& field : import.exportFields)
+    if (field.name.trimmed() == import.columns[i].field) return caption + u'(' + field.caption.simplified() + u')';
+  return caption;
+}
+
+// Why cell cannot be stored in its field under its treatment, through the
+// import door (import_door.h); empty when it can.
+QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizetype i, const QString& cell) {
+  const ImportColumn& column = import.columns[i];
   switch (column.treatment) {
+    case ImportTreatment::Ignored: return {};
     case ImportTreatment::Code: {
       const QString code = cell.trimmed();
       const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -122,19 +136,14 @@ QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const Q
       if (code.size() > kLedgerImportCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
       return {};
     }
-    case ImportTreatment::Date: {
-      // A text without digits ("x") is no date either.
-      const QString date = importedValue(column.treatment, cell);
-      const bool hasDigit = std::any_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); });
-      return xIsBlank(cell) || isEmptyDate(cell) || (hasDigit && xIsStorableDate(date)) ? QString()
-                                                                                        : QStringLiteral("없는 날짜입니다");
-    }
-    case ImportTreatment::Number:
-      return importedValue(column.treatment, cell).size() <= fieldWidth(table, column.field)
-                 ? QString()
-                 : QStringLiteral("숫자가 너무 큽니다");
+    case ImportTreatment::Date:
+      if (isEmptyDate(cell)) return {};
+      return throughDoor({DoorKind::Date}, cell).reason;
     default:
-      return {};
+      // What the treatment makes of the cell must fit the field, never cut.
+      return throughDoor({DoorKind::Text, {}, fieldWidth(table, column.field)},
+                         import.ownExport ? storedValue(column.treatment, cell) : importedValue(column.treatment, cell))
+          .reason;
   }
 }
 
@@ -142,9 +151,8 @@ QString cellRefusal(const dbf::Table& table, const ImportColumn& column, const Q
 // "X" then the cell's column, its text and why; empty when all can.
 QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
-    const QString why = cellRefusal(table, import.columns[i], cells.value(i));
-    if (!why.isEmpty())
-      return QStringLiteral("X%1열 \"%2\": %3").arg(columnName(i), cells.value(i).trimmed(), why);
+    const QString why = cellRefusal(import, table, i, cells.value(i));
+    if (!why.isEmpty()) return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, i)}, cells.value(i), why);
   }
   return {};
 }
@@ -241,7 +249,20 @@ LedgerImport importForCaptions(const LedgerImport& import, const QStringList& ca
     byCaptions.columns.append({field, treatment});
   }
   byCaptions.ownExport = true;
+  // What the sheet brings no column for, a record the replaced table held
+  // keeps in mode "init", as mode "over" keeps it.
+  for (const ImportColumn& column : byCaptions.columns)
+    if (column.treatment != ImportTreatment::Ignored) byCaptions.writtenFields.insert(column.field);
   return hasCode ? byCaptions : import;
+}
+
+QSet<QString> fieldsImportWrites(const LedgerImport& import) {
+  if (!import.writtenFields.isEmpty()) return import.writtenFields;
+  QSet<QString> fields;
+  for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+    for (const ImportColumn& column : *columns)
+      if (column.treatment != ImportTreatment::Ignored) fields.insert(column.field);
+  return fields;
 }
 
 QString importedValue(ImportTreatment treatment, const QString& cell) {
@@ -263,8 +284,6 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       // xDigitsOnly gives "0" for a cell without digits; an age nobody gave
       // is no age of 0.
       return xIsBlank(cell) ? QString() : xPadLeft(xDigitsOnly(cell, false), kAgeWidth, u'0');
-    case ImportTreatment::Number:
-      return QString::number(xToInt(cell));
     case ImportTreatment::Ignored:
       return {};
   }
@@ -272,7 +291,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
 }
 
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
-                        const QStringList& cells) {
+                        const QStringList& cells, dbf::Table* replaced) {
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
   const QString refusal = rowRefusal(import, table, cells);
@@ -281,7 +300,8 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
   const bool exists = seekLiveRow(table, import.codeField, code);
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
   if (!exists && deletedRowHolds(table, import.codeField, code))
-    return QStringLiteral("X%1열 \"%2\": 삭제된 자료의 번호입니다").arg(columnName(codeColumn(import)), codeCell.trimmed());
+    return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, codeColumn(import))}, codeCell,
+                              QStringLiteral("삭제된 자료의 번호입니다"));
 
   if (exists) {
     RowLock lock(table);
@@ -289,6 +309,8 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
     table.commit();
   } else {
     AppendedRow row(table);
+    if (replaced && seekLiveRow(*replaced, import.codeField, code))
+      startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
     writeColumns(import, table, cells);
     table.commit();
     row.written();

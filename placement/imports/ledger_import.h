@@ -3,6 +3,7 @@
 #include "foundation/excel/export_rows.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -31,7 +32,6 @@ enum class ImportTreatment {
             // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
-  Number,   // xToInt as a whole number: a blank or unreadable cell gives "0"
   Ignored,  // a column for a field the table does not have
 };
 
@@ -66,7 +66,15 @@ struct LedgerImport {
   // blanks and loses the blank the export put before "=" (unguardFormula),
   // and a blank number stays blank.
   bool ownExport = false;
+  // The fields the ledger's import writes: in mode "init" a record the
+  // replaced table held keeps every other field. Empty: those of columns
+  // and exportOnlyColumns (a sheet from elsewhere, whichever of them it
+  // brings); for the own export, the columns it brings.
+  QSet<QString> writtenFields = {};
 };
+
+// The fields import writes (LedgerImport::writtenFields).
+QSet<QString> fieldsImportWrites(const LedgerImport& import);
 
 // Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
 // without a comma, unlike the record screen's save.
@@ -98,17 +106,20 @@ QString importedValue(ImportTreatment treatment, const QString& cell);
 // import screen expects: "E" when the code cell (the column of codeField)
 // is blank (nothing written); "X" and the cell's column, text and reason
 // when a cell cannot be stored (nothing written): a code that is not a
-// number of at most 10 digits, a date that is no day of the calendar
-// (xIsStorableDate), a number wider than its field, or the code of a
-// deleted row (it stays taken, as numbering keeps it); "D" when a live row
+// number of at most 10 digits, a date that is no day of the calendar, a
+// text (as its treatment makes it) longer than its field (the import door,
+// import_door.h), or the code of a deleted row (it stays taken, as
+// numbering keeps it); "D" when a live row
 // holds the code and the mode is "skip" or "init" (nothing written);
 // otherwise "N": the row is written over the live row of its code ("over")
 // or appended, under its row lock, with its search keys, and committed.
 // Line breaks in a cell become blanks, unless the sheet is the ledger's own
 // export (ownExport). Fields without a column keep their values (blank in
-// an appended row).
+// an appended row; in mode "init" an appended row whose code replaced, the
+// table being replaced, holds live starts from that record, so its fields
+// without a column are kept: replaced_rows.h).
 // REQUIRES: table is open on the import's ledger table, in the order of the
 // tag named codeField and without a filter (CodeOrder in code_order.h), so
 // that every row of a code is seen.
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
-                        const QStringList& cells);
+                        const QStringList& cells, dbf::Table* replaced = nullptr);

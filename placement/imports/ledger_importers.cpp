@@ -24,7 +24,7 @@ void LedgerImporter::SetCaptionRow(const QStringList& captions) {
 }
 
 QString LedgerImporter::ImportRow(const QString& mode, const QStringList& cells) {
-  return importLedgerRow(m_sheetImport, *Table, mode, cells);
+  return importLedgerRow(m_sheetImport, *Table, mode, cells, m_replaced);
 }
 
 TiLYimport::TiLYimport() : LedgerImporter(offerImport(), QStringLiteral("구인처")) {}

@@ -42,6 +42,8 @@ class LedgerImporter {
   QString ImportRow(const QString& mode, const QStringList& cells);
   // The ledger's name in the log of imported sheets.
   const QString& BatchName() const { return m_batchName; }
+  // Mode "init": the table being replaced, or null (SheetImport::replacing).
+  void SetReplaced(dbf::Table* replaced) { m_replaced = replaced; }
 
  protected:
   LedgerImporter(const LedgerImport& import, const QString& batchName)
@@ -52,6 +54,7 @@ class LedgerImporter {
   LedgerImport m_sheetImport;  // m_import as the current sheet is read
   QString m_batchName;
   QStringList m_captions;
+  dbf::Table* m_replaced = nullptr;
 };
 
 // Job offers into ILY.DBF.

@@ -41,6 +41,7 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
   };
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;
+  import.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };
   return import;
 }
 

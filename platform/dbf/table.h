@@ -197,6 +197,16 @@ class Table {
   // Failure(InvalidArgument) for another type or a width not above the
   // field's. Rebuilds the index and goes to the first row.
   void widenField(QStringView field, int width);
+  // Puts the table at builtPath (closed; a table of the same fields built
+  // beside this one, in the same folder, under another name) in this
+  // table's place: its table, memo and index files take this table's names,
+  // and this cursor is closed. Needs the table open exclusively
+  // (Failure(Busy)), which holds every other cursor off until the new files
+  // stand in place. A crash leaves the old table whole, or, once the files
+  // began to change hands, a mark beside the table (extension .SWP) by
+  // which the next open of the table, in any process, finishes the
+  // replacement before anything is read.
+  void replaceWith(const QString& builtPath);
 
   // --- Locks -----------------------------------------------------------
   // Byte-range locks on the table file: they exclude other cursors of this

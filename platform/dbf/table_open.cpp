@@ -5,12 +5,23 @@
 #include "platform/dbf/file_lock.h"
 #include "platform/fs/path_case.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace dbf {
 namespace {
 
 constexpr qint64 kFirstHeaderRead = 4096;  // the whole header of nearly every table
+constexpr int kOpenAttempts = 3;
+
+// Whether path still names the file open at fd.
+bool namesOpenFile(const QString& path, int fd) {
+  struct stat named, open;
+  if (::stat(QFile::encodeName(path).constData(), &named) != 0 || ::fstat(fd, &open) != 0) return true;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
 
 std::string fieldKey(QStringView name) {
   std::string key;
@@ -43,14 +54,22 @@ void Table::State::requireWritable() const {
 }
 
 void Table::State::open(const QString& path) {
+  finishReplacement(path);
   name = QFileInfo(path).fileName();
   // A table on read-only media still opens for reading when shared.
   const bool readOnly = !exclusive && QFileInfo(path).exists() && !QFileInfo(path).isWritable();
-  DataFile opened = DataFile::open(path, readOnly ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite);
   const lock::Mode mode = exclusive ? lock::Mode::Write : lock::Mode::Read;
-  if (!lock::tryLock(opened.handle(), lock::kOpenMode, 1, mode))
-    fail(Failure::Kind::Busy, exclusive ? QStringLiteral("%1 표를 다른 사용자가 사용 중이라 단독으로 열 수 없습니다.").arg(name)
-                                        : QStringLiteral("%1 표를 다른 사용자가 단독으로 사용 중입니다.").arg(name));
+  DataFile opened;
+  // A table rewritten or replaced whole (pack, replaceWith) between the open
+  // and the lock is met under its name again: the file opened may be the
+  // old one, which its replacer let go of when done.
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    opened = DataFile::open(path, readOnly ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite);
+    if (!lock::tryLock(opened.handle(), lock::kOpenMode, 1, mode))
+      fail(Failure::Kind::Busy, exclusive ? QStringLiteral("%1 표를 다른 사용자가 사용 중이라 단독으로 열 수 없습니다.").arg(name)
+                                          : QStringLiteral("%1 표를 다른 사용자가 단독으로 사용 중입니다.").arg(name));
+    if (namesOpenFile(path, opened.handle())) break;
+  }
 
   QByteArray bytes(kFirstHeaderRead, Qt::Uninitialized);
   bytes.truncate(opened.readAt(0, bytes.data(), bytes.size()));

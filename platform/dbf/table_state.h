@@ -351,6 +351,11 @@ struct Table::State {
   // caller's to rebuild.
   qint64 rewrite(QByteArray head, const std::function<QByteArray(QByteArrayView)>& rowOf);
   void requireExclusive(const QString& what) const;
+
+  // table_replace.cpp
+  // Finishes a replacement of the table at path that a crash cut short.
+  void finishReplacement(const QString& path);
+  void replaceWith(const QString& builtPath);
 };
 
 }  // namespace dbf

@@ -60,7 +60,7 @@ QStringList collectionImportItems() {
 }
 
 QString adjustRefusal(const QString& word) {
-  if (!QStringList{u"접수"_s, u"완료"_s, u"이월"_s, u"전월"_s}.contains(word)) return {};
+  if (!QStringList{u"접수"_s, u"완료"_s, u"수금"_s, u"이월"_s, u"전월"_s}.contains(word)) return {};
   return u"출금상태가 \""_s + word + u"\"인 자료는 조정금액을 입력할 수 없습니다."_s;
 }
 

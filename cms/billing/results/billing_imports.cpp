@@ -56,6 +56,7 @@ SheetImport resultSheetImport(TSLCashBILLimport& importer) {
     return mode == kReplayMode ? importer.ReplayRow(sheetRow, cells) : importer.ImportRow(sheetRow, cells);
   };
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
+  import.appliedBefore = [&importer](const SheetRows& rows, int firstRow) { return importer.AppliedRows(rows, firstRow); };
   return import;
 }
 

@@ -8,6 +8,7 @@
 #include "cms/billing/field_values.h"
 #include "cms/members/records/cms_codes.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/period_tables.h"
@@ -85,6 +86,10 @@ void TSLCashBILLimport::Open(const QString& dataFolder) {
   m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
   xOpenSLCMS(dataFolder, m_members, true, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  // As the bills (the import's target): each row reaches the files when
+  // written, and they go to the disk together when the import closes them.
+  m_history.setFastMode(true);
+  m_members.setFastMode(true);
   m_billsBefore.clear();
   m_historyRowsBefore = m_history.recordCount();
   m_historyTaken.clear();
@@ -93,6 +98,9 @@ void TSLCashBILLimport::Open(const QString& dataFolder) {
 void TSLCashBILLimport::Close() {
   m_errors.close();
   m_bills.close();
+  // Leaving the fast mode puts what was written on the disk.
+  for (dbf::Table* table : {&m_history, &m_members})
+    if (table->isOpen()) table->setFastMode(false);
   m_history.close();
   m_members.close();
 }
@@ -188,13 +196,15 @@ QString TSLCashBILLimport::refuseUnknown(const ResultSheetRow& row) {
 
 // Rows of one payer in one sheet are separate withdrawals: each adds its
 // amount to what the sheet's earlier rows withdrew, the bill settled as by
-// one row of their sum.
+// one row of their sum. What was paid settles the bill: the difference to
+// its due goes into the adjustment it held, so a row paying the due of an
+// adjusted bill leaves nothing owed.
 QString TSLCashBILLimport::ImportSuccess(const ResultSheetRow& row) {
   if (!seekPayer(row.payerNo)) return refuseUnknown(row);
   BillBefore& before = billBefore(row.payerNo);
   const qint64 paid = before.paid + row.amount;
-  const qint64 adjustment = before.monthly == paid ? 0 : paid - before.due;
-  const qint64 due = before.monthly == paid ? paid : before.monthly + before.arrears + adjustment;
+  const qint64 adjustment = before.adjustment + paid - before.due;
+  const qint64 due = paid;
   if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
@@ -252,13 +262,9 @@ QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
   }
   const qint64 paid = row.failed ? 0 : before.paid + row.amount;
   // A failure owes the amount asked; a success settles it, the difference
-  // to the due going into the adjustment.
-  const qint64 adjustment = row.failed ? row.amount - before.monthly
-                            : before.due != paid ? paid - before.due
-                                                 : before.adjustment;
-  const qint64 due = row.failed ? row.amount
-                     : before.due != paid ? before.monthly + before.arrears + adjustment
-                                          : before.due;
+  // to the due going into the adjustment it held.
+  const qint64 adjustment = row.failed ? row.amount - before.monthly : before.adjustment + paid - before.due;
+  const qint64 due = row.failed ? row.amount : paid;
   if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   changeBill([&] {
     m_bills.setText(u"BCMS21", row.failed ? u"15" : u"11");
@@ -355,9 +361,72 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   return u"N"_s;
 }
 
+std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(const ResultSheetRow& row) {
+  PaymentKey key;
+  key.amount = row.amount;
+  key.payerNo = row.payerNo;
+  switch (m_sheet) {
+    case ResultSheet::Success: key.state = u"12"_s; key.month = Month; break;
+    case ResultSheet::Failure:
+      key.state = u"15"_s;
+      key.month = Month;
+      key.memo = row.reason;
+      break;
+    case ResultSheet::Result:
+      key.state = row.failed ? u"15"_s : u"11"_s;
+      key.date = row.date;
+      break;
+    case ResultSheet::Total:
+      key.state = u"11"_s;
+      key.date = row.date;
+      key.memo = kTotalPaidMemo;
+      break;
+    case ResultSheet::ByCustomer:
+      m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
+      if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey) return std::nullopt;
+      key.payerNo = fieldText(m_bills, u"BCMS02");
+      key.state = u"11"_s;
+      key.month = Month;
+      break;
+    case ResultSheet::Due: return std::nullopt;
+  }
+  return key;
+}
+
+bool TSLCashBILLimport::holdsPayment(const PaymentKey& key, QSet<qint64>& taken) {
+  m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
+  if (key.payerNo.isEmpty() || !m_history.seek(key.payerNo)) return false;
+  for (; !m_history.eof() && fieldText(m_history, u"SLCMSP02") == key.payerNo; m_history.skip()) {
+    const qint64 at = m_history.recNo();
+    if (at > m_historyRowsBefore || taken.contains(at) || m_historyTaken.contains(at)) continue;
+    if (fieldText(m_history, u"SLCMSP04") != key.state || fieldAmount(m_history, u"SLCMSP05") != key.amount) continue;
+    if (!key.date.isEmpty() && fieldText(m_history, u"SLCMSP03") != key.date) continue;
+    if (!key.month.isEmpty() && fieldText(m_history, u"SLCMSP07") != key.month) continue;
+    if (fieldText(m_history, u"SLCMSP06") != key.memo.trimmed()) continue;
+    taken.insert(at);
+    return true;
+  }
+  return false;
+}
+
+QList<int> TSLCashBILLimport::AppliedRows(const SheetRows& sheet, int firstRow) {
+  QList<int> applied;
+  QSet<qint64> taken;
+  sheet([&](int row, const QStringList& cells) {
+    if (row < firstRow) return true;
+    const ResultRowReading reading = readResultRow(m_sheet, row + 1, cells);
+    if (reading.kind != ResultRowReading::Kind::Row) return true;
+    if (const std::optional<PaymentKey> key = paymentKeyOf(reading.row); key && holdsPayment(*key, taken))
+      applied.append(row + 1);
+    return true;
+  });
+  return applied;
+}
+
 // --- TSLCashBillNapImport -----------------------------------------------------
 
 void TSLCashBillNapImport::Open(const QString& dataFolder) {
+  m_dataFolder = dataFolder;
   m_rows = 0;
   m_missing = 0;
   xOpenBillM(dataFolder, m_bills, true, false, resultImportPeriod(Month));
@@ -390,6 +459,12 @@ QString TSLCashBillNapImport::ImportDue(int sheetRow, const QStringList& cells) 
   const QString stateRefusal = adjustRefusal(collectionStateWord(fieldText(m_bills, u"BCMS21")));
   if (!stateRefusal.isEmpty())
     return refuse(lineHead(u"[출금상태]"_s, row, row.customerKey) + u" - "_s + stateRefusal, stateRefusal);
+  // Nor a bill whose due a money request in flight carries.
+  const QString inFlight =
+      inFlightRefusal(m_dataFolder, billDocument(QString(Month).remove(u'.'), fieldText(m_bills, u"BCMS01"),
+                                                 fieldText(m_bills, u"BCMS02"), fieldText(m_bills, u"BCMS23")));
+  if (!inFlight.isEmpty())
+    return refuse(lineHead(u"[요청중]"_s, row, row.customerKey) + u" - "_s + inFlight, inFlight);
   const qint64 adjustment = row.amount - fieldAmount(m_bills, u"BCMS13") - fieldAmount(m_bills, u"BCMS07");
   if (!billHolds({adjustment})) {
     const QString why = amountRangeRefusal(u"조정금액은"_s, billAmountRange());

@@ -2,6 +2,7 @@
 
 #include "cms/billing/results/result_rows.h"
 #include "foundation/excel/import_journal.h"
+#include "foundation/excel/import_rows.h"
 #include "platform/dbf/table.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -76,6 +78,13 @@ class TSLCashBILLimport {
   // A row an earlier part of the batch applied (kReplayMode): what it took
   // is noted, nothing is written.
   QString ReplayRow(int sheetRow, const QStringList& cells);
+  // The sheet rows (sheet row numbers) whose payments the history held
+  // before this batch (SheetImport::appliedBefore), each history row
+  // standing for one sheet row: a payment is known by its payer, state and
+  // amount, and its date where the sheet gives one (layouts 3 and 4), else
+  // its month (layouts 1, 2 and 5, which book the day of the import); a
+  // failure by its reason, a total by its memo.
+  QList<int> AppliedRows(const SheetRows& sheet, int firstRow);
 
   // The routines of the layouts, on a row read at the door; each returns
   // ImportRow's answer. One object serves one import.
@@ -88,6 +97,16 @@ class TSLCashBILLimport {
   dbf::Table& Bills() { return m_bills; }
 
  private:
+  struct PaymentKey {
+    QString payerNo, state, date, month, memo;
+    qint64 amount = 0;
+  };
+  // The history's key of the payment row brings; none for a customer
+  // without a bill.
+  std::optional<PaymentKey> paymentKeyOf(const ResultSheetRow& row);
+  // Whether a history row of before the batch, neither in taken nor taken by
+  // this batch's rows, holds key; it is added to taken.
+  bool holdsPayment(const PaymentKey& key, QSet<qint64>& taken);
   // Moves to the first bill (lowest discriminator) of the payer, whose
   // payer number is payerNo whole; false when there is none.
   bool seekPayer(const QString& payerNo);
@@ -140,8 +159,9 @@ class TSLCashBillNapImport {
   void Close();
   // The cells of sheet row sheetRow: BCMS96 the due, BCMS97 what makes it
   // up; the bill takes part in the withdrawal (BCMS20) only with a due above
-  // 0. A bill the adjustment dialog refuses (collected or under way) is
-  // refused. Answers as TSLCashBILLimport::ImportRow.
+  // 0. A bill the adjustment dialog refuses (collected or under way), or
+  // one a money request in flight carries, is refused. Answers as
+  // TSLCashBILLimport::ImportRow.
   QString ImportDue(int sheetRow, const QStringList& cells);
   // "<rows> 자료중에 <missing>건이 누락되었습니다".
   QString Summary() const;
@@ -153,6 +173,7 @@ class TSLCashBillNapImport {
  private:
   QString refuse(const QString& line, const QString& reason);
 
+  QString m_dataFolder;
   dbf::Table m_bills;
   QFile m_errors;
   int m_rows = 0;

@@ -1,11 +1,8 @@
 #include "cms/billing/results/result_rows.h"
 
 #include "cms/billing/bill_amounts.h"
-#include "foundation/excel/sheet_amount.h"
-#include "foundation/routines/date_routines.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/routines/text_routines.h"
-
-#include <QDate>
 
 #include <algorithm>
 
@@ -17,6 +14,8 @@ constexpr int kPayerWidth = 11;
 constexpr int kCustomerWidth = 10;
 // The total paid goes to the payment history (SLCMSP05, 10 digits).
 constexpr int kHistoryAmountWidth = 10;
+// A failure's reason goes to the bill's error text (BCMS79).
+constexpr int kReasonWidth = 20;
 
 // Where the cells of each sheet lie.
 struct SheetColumns {
@@ -55,14 +54,19 @@ AmountRange amountRangeOf(ResultSheet sheet) {
   return {1, billAmountRange().high};
 }
 
-QString amountSubject(ResultSheet sheet) {
+// The amount column's name in a refusal.
+QString amountCaption(ResultSheet sheet) {
   switch (sheet) {
-    case ResultSheet::Failure: return u"출금신청액은"_s;
-    case ResultSheet::Total: return u"납부총액은"_s;
-    case ResultSheet::Due: return u"납기내금액은"_s;
-    default: return u"출금액은"_s;
+    case ResultSheet::Failure: return u"출금신청액"_s;
+    case ResultSheet::Total: return u"납부총액"_s;
+    case ResultSheet::Due: return u"납기내금액"_s;
+    default: return u"출금액"_s;
   }
 }
+
+// The caption with its particle, for a range refusal: every caption ends
+// in "액".
+QString amountSubject(ResultSheet sheet) { return amountCaption(sheet) + u'은'; }
 
 ResultRowReading refused(const ResultSheetRow& row, const QString& why) {
   return {ResultRowReading::Kind::Refused, row, why};
@@ -78,7 +82,9 @@ bool readKey(ResultSheet sheet, ResultSheetRow& row, QString& why) {
     row.customerKey = xPadLeft(row.keyCell, kCustomerWidth);
     return true;
   }
-  const QString payer = keepsDigitsOnly(sheet) ? digitsOf(row.keyCell) : row.keyCell;
+  // The number goes to the bank as digits: full-width ones count as theirs.
+  const QString key = asciiDigits(row.keyCell);
+  const QString payer = keepsDigitsOnly(sheet) ? digitsOf(key) : key;
   const bool digitsAndHyphens =
       std::all_of(payer.cbegin(), payer.cend(), [](QChar c) { return c == u'-' || (c >= u'0' && c <= u'9'); });
   if (!digitsAndHyphens || digitsOf(payer).isEmpty()) {
@@ -111,21 +117,33 @@ ResultRowReading readResultRow(ResultSheet sheet, int sheetRow, const QStringLis
   QString why;
   if (!readKey(sheet, row, why)) return refused(row, why);
 
+  // The amount and the date through the import door.
   const QString amountCell = cells.value(at.amount).trimmed();
-  const std::optional<qint64> amount = readSheetAmount(amountCell);
-  if (!amount) return refused(row, u"금액 '%1'을(를) 읽을 수 없습니다"_s.arg(amountCell));
+  const DoorField amountField{DoorKind::SignedAmount, amountCaption(sheet)};
+  const DoorValue amount = throughDoor(amountField, amountCell);
+  if (amountCell.isEmpty()) return refused(row, doorRefusal(amountField, amountCell, u"금액이 비어 있습니다"_s));
+  if (!amount.ok()) return refused(row, doorRefusal(amountField, amountCell, amount.reason));
   const AmountRange range = amountRangeOf(sheet);
-  if (!range.holds(*amount)) return refused(row, amountRangeRefusal(amountSubject(sheet), range));
-  row.amount = *amount;
+  if (!range.holds(amount.amount)) return refused(row, amountRangeRefusal(amountSubject(sheet), range));
+  row.amount = amount.amount;
 
   if (at.date >= 0) {
     const QString cell = cells.value(at.date).trimmed();
-    row.date = xNormalizeDate(cell);
-    if (!QDate::fromString(row.date, u"yyyy.MM.dd"_s).isValid())
-      return refused(row, u"날짜 '%1'을(를) 읽을 수 없습니다"_s.arg(cell));
+    const DoorField dateField{DoorKind::Date, u"출금일"_s};
+    const DoorValue date = throughDoor(dateField, cell);
+    if (!date.ok() || date.value.isEmpty())
+      return refused(row, doorRefusal(dateField, cell, date.ok() ? u"날짜가 비어 있습니다"_s : date.reason));
+    row.date = date.value;
   }
   if (at.state >= 0) row.failed = cells.value(at.state).contains(u"실패"_s);
-  if (at.reason >= 0) row.reason = cells.value(at.reason).trimmed();
+  if (at.reason >= 0) {
+    // The reason goes to the bill's error text, never cut.
+    const DoorField reasonField{DoorKind::Text, u"출금실패사유"_s, kReasonWidth};
+    const QString reason = cells.value(at.reason).trimmed();
+    if (const DoorValue value = throughDoor(reasonField, reason); !value.ok())
+      return refused(row, doorRefusal(reasonField, reason, value.reason));
+    row.reason = reason;
+  }
   return {ResultRowReading::Kind::Row, row, {}};
 }
 

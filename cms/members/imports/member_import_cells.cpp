@@ -1,12 +1,13 @@
 #include "cms/members/imports/member_import_cells.h"
 
-#include "foundation/excel/sheet_amount.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,7 @@ QString layout1ContractDate(QString cell, QDate today) {
     cell += u"-01"_s;
   else if (cell.size() == 8 && cell.contains(u'.'))
     cell.prepend(u"20"_s);
-  else if (cell.size() == 8)
+  else if (cell.size() == 8 && std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c.isDigit(); }))
     cell = cell.left(4) + u'.' + cell.mid(4, 2) + u'.' + cell.mid(6, 2);
   return cell.isEmpty() ? cell : xNormalizeDate(cell, today);
 }
@@ -79,17 +80,6 @@ QStringList importedCells(QStringList cells) {
     for (QChar& c : cell)
       if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = u' ';
   return cells;
-}
-
-bool importedAmount(const QString& cell, qint64 max, qint64& amount) {
-  if (cell.trimmed().isEmpty()) {
-    amount = 0;
-    return true;
-  }
-  const std::optional<qint64> read = readSheetAmount(cell);
-  if (!read) return false;
-  amount = *read;
-  return amount >= -max && amount <= max;
 }
 
 bool isNoPayerNumber(const QString& payer) { return payer == u"00000000000"; }

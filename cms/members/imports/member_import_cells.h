@@ -35,11 +35,5 @@ QString importRowRefusal(const QStringList& cells);
 // blank: no imported text reaches a table or an exchange file with one.
 QStringList importedCells(QStringList cells);
 
-// An amount cell read as readSheetAmount reads it ("1,234원" gives 1234,
-// blank 0); false when it is no whole amount ("1234.56", "5천원") or not
-// within -max..max. The monthly amount is refused further by
-// monthlyAmountRefusal.
-bool importedAmount(const QString& cell, qint64 max, qint64& amount);
-
 // The start month advanced count - 1 times by a month.
 QString advanceMonths(QString month, int count, QDate today);

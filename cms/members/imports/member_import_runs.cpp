@@ -19,10 +19,6 @@ void showImportScreen(QWidget* parent, const QString& title, const SheetImport& 
   screen.exec();
 }
 
-ImportRowFunction rowsOf(auto* importer) {
-  return [importer](const QString& mode, const QStringList& cells) { return importer->ImportRow(mode, cells); };
-}
-
 }  // namespace
 
 void TSLCashGuestimport::Run(QWidget* parent) {
@@ -33,8 +29,7 @@ void TSLCashGuestimport::Run(QWidget* parent) {
     xShowMsg(refusal);
     return;
   }
-  showImportScreen(parent, Title(), memberSheetImport(u"CMS회원"_s + Layout, target(), true, rowsOf(this)),
-                   InitialFile);
+  showImportScreen(parent, Title(), memberSheetImport(*this), InitialFile);
   End();
 }
 

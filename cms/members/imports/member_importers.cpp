@@ -2,11 +2,14 @@
 
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
+#include "cms/members/member/member_record.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/payer_numbers.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/excel/field_width.h"
+#include "foundation/excel/replaced_rows.h"
 #include "foundation/routines/address_routines.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
@@ -34,17 +37,29 @@ QString cell(const QStringList& cells, int index) { return cells.value(index); }
 
 bool skipsExisting(const QString& mode) { return mode == u"skip" || mode == u"init"; }
 
-// Seeks the member of customer in SLCMS01 order; appends a blank one (an
-// auto-transfer member) when absent. A member without a unique id gets the
-// one its customer number gives. The row is locked on return.
-// Moves to the member of customer, locked, or appends one; true when it was
-// appended.
-bool editMember(dbf::Table& members, const QString& customer) {
-  members.setOrder(members.orderOf(u"SLCMS01"));
-  const bool added = !members.seek(customer);
+// Moves to the member of customer in SLCMS01 order; false when table holds
+// none (or is null).
+bool seekMember(dbf::Table* table, const QString& customer) {
+  if (!table) return false;
+  table->setOrder(table->orderOf(u"SLCMS01"));
+  return table->seek(customer);
+}
+
+// Moves to the member of customer, locked, or appends one (an auto-transfer
+// member); true when a new member was appended. In mode "init" the member
+// the replaced table held comes back whole, to be written over by the
+// sheet's columns: it is no new member. A member without a unique id gets
+// the one its customer number gives.
+bool editMember(dbf::Table& members, const QString& customer, dbf::Table* replaced) {
+  bool added = !seekMember(&members, customer);
   if (added) {
     members.append();
-    members.setText(u"SLCMS51", u"1");
+    if (seekMember(replaced, customer)) {
+      startFromReplacedRow(*replaced, members);
+      added = false;
+    } else {
+      members.setText(u"SLCMS51", u"1");
+    }
   } else {
     members.lockRecord();
   }
@@ -61,9 +76,6 @@ void setIfField(dbf::Table& table, QStringView field, QStringView value) {
   if (table.fieldIndex(field) >= 0) table.setText(field, value);
 }
 
-// The widest amount the member table's other amount fields (N12) hold.
-constexpr qint64 kMostStoredAmount = 99'999'999'999;
-
 // The amounts of a row, read before anything is written.
 struct ImportedAmounts {
   qint64 monthly = 0;   // SLCMS07
@@ -72,21 +84,73 @@ struct ImportedAmounts {
   qint64 paid = 0;      // SLCMS16
 };
 
-// Reads the amounts from the cells given (-1: none); the refusal of the
-// first that cannot be stored, naming it, or empty.
-QString readImportedAmounts(const QStringList& cells, int monthly, int arrears, int maturity, int paid,
-                            ImportedAmounts& out) {
-  if (!importedAmount(cells.value(monthly), kMostStoredAmount, out.monthly)) return monthlyAmountRefusal(-1);
-  if (QString refusal = monthlyAmountRefusal(out.monthly); !refusal.isEmpty()) return refusal;
+// Reads the amounts from the cells given (-1: none) through the import
+// door; the refusal of the first that cannot be stored, naming it and why,
+// or empty. What is owed may be below 0 (paid ahead); no other amount is.
+QString readImportedAmounts(const dbf::Table& members, const QStringList& cells, int monthly, int arrears,
+                            int maturity, int paid, ImportedAmounts& out) {
   const struct {
     int cell;
     qint64* value;
-    const char16_t* label;
-  } others[] = {{arrears, &out.arrears, u"미수금"}, {maturity, &out.maturity, u"만기금액"}, {paid, &out.paid, u"납부총액"}};
-  for (const auto& other : others)
-    if (other.cell >= 0 && !importedAmount(cells.value(other.cell), kMostStoredAmount, *other.value))
-      return QString::fromUtf16(other.label) + u" 칸의 금액을 저장할 수 없습니다"_s;
+    const char16_t* field;
+    const char16_t* caption;
+    DoorKind kind;
+  } amounts[] = {{monthly, &out.monthly, u"SLCMS07", u"월납입액", DoorKind::Amount},
+                 {arrears, &out.arrears, u"SLCMS13", u"미수금", DoorKind::SignedAmount},
+                 {maturity, &out.maturity, u"SLCMS15", u"만기금액", DoorKind::Amount},
+                 {paid, &out.paid, u"SLCMS16", u"납부총액", DoorKind::Amount}};
+  for (const auto& amount : amounts) {
+    if (amount.cell < 0) continue;
+    DoorValue value;
+    if (QString refusal = fieldRefusal(members, amount.field, amount.kind, QString::fromUtf16(amount.caption),
+                                       cells.value(amount.cell), value);
+        !refusal.isEmpty())
+      return refusal;
+    *amount.value = value.amount;
+  }
+  return monthlyAmountRefusal(out.monthly);
+}
+
+// The account cells through the import door: the number and the birth
+// number as the bank takes them (digits, full-width ones made ASCII); the
+// refusal naming the first that cannot be, or empty.
+QString readAccountCells(const dbf::Table& members, const QString& accountCell, const QString& birthCell,
+                         QString& account, QString& birth) {
+  DoorValue value;
+  if (QString refusal = fieldRefusal(members, u"SLCMS43", DoorKind::Digits, u"계좌번호"_s,
+                                     QString(accountCell).remove(u'"').remove(u'_'), value);
+      !refusal.isEmpty())
+    return refusal;
+  account = value.value;
+  if (QString refusal = fieldRefusal(members, u"SLCMS45", DoorKind::Digits, u"생년월일"_s,
+                                     QString(birthCell).remove(u'"'), value);
+      !refusal.isEmpty())
+    return refusal;
+  birth = value.value;
   return {};
+}
+
+MemberAccount storedAccountOf(const dbf::Table& member) {
+  return {member.text(u"SLCMS42"), member.text(u"SLCMS43"), member.text(u"SLCMS44"), member.text(u"SLCMS45")};
+}
+
+// Why the stored member's account cannot change to typed, as the member
+// screen refuses it: a request for it is under way at the bank, or a money
+// request in flight carries the member or one of its bills; empty when it
+// can (or does not change).
+QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
+  if (!accountChanged(storedAccountOf(member), typed)) return {};
+  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
+    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+  // Nor while a money request carries the member or one of its bills.
+  return inFlightRefusal(member.folder(), memberDocument(member.text(u"SLCMS01")));
+}
+
+// The auto-transfer state a stored member takes with typed, as the member
+// screen's save gives it: an approved or held member whose account changed
+// plans its change request.
+QString plannedStateOf(const dbf::Table& member, const MemberAccount& typed) {
+  return plannedBankState(StoredAccount{member.text(u"SLCMS21"), storedAccountOf(member)}, typed);
 }
 
 // An import never replaces the payer number of a member the CMS service
@@ -142,9 +206,40 @@ void TSLCashGuestimport::listFailure(const QString& text) {
   m_list.Add(xIntToStrPad(m_failures, 4) + text);
 }
 
-void TSLCashGuestimport::listKnownPayer(const QString& reference, const QString& name, const QString& payer) {
+void TSLCashGuestimport::listKnownPayer(const dbf::Table& member, const QString& reference, const QString& name,
+                                        const QString& payer) {
   listFailure(u"  [승인회원] "_s + reference + u" - "_s + xPadRight(name, 16) + u" - "_s +
-              m_members.text(u"SLCMS02").trimmed() + u" -> "_s + payer + u" (납부자번호 유지)"_s);
+              member.text(u"SLCMS02").trimmed() + u" -> "_s + payer + u" (납부자번호 유지)"_s);
+}
+
+const dbf::Table* TSLCashGuestimport::storedMember(const QString& customer) {
+  if (seekMember(&m_members, customer)) return &m_members;
+  if (seekMember(m_replaced, customer)) return m_replaced;
+  return nullptr;
+}
+
+void TSLCashGuestimport::SetReplaced(dbf::Table* replaced) {
+  // The bank knows the members the new table may leave out by their numbers.
+  if (replaced) markHeldPayerNumbers(*replaced);
+  m_replaced = replaced;
+}
+
+QString TSLCashGuestimport::customerOfPayer(const QString& payer) {
+  for (dbf::Table* members : {&m_members, m_replaced}) {
+    if (!members) continue;
+    members->setOrder(members->orderOf(u"SLCMS02"));
+    if (members->seek(payer)) return members->text(u"SLCMS01");
+  }
+  return {};
+}
+
+QString TSLCashGuestimport::newCustomerNumber() {
+  const auto held = [this](const QString& key) {
+    return seekMember(&m_members, key) || seekMember(m_replaced, key) || m_host.seek(key);
+  };
+  qint64 number = m_members.recordCount() + 1;
+  while (held(xPadLeft(QString::number(number), 10))) ++number;
+  return xPadLeft(QString::number(number), 10);
 }
 
 QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
@@ -174,16 +269,21 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     return u"D"_s;
   }
   const QString contract = layout1ContractDate(cell(cells, 2), Today);
+  // The date as the sheet's spellings make it must be a day of the calendar.
+  if (const DoorField door{DoorKind::Date, u"계약일자"_s}; !contract.isEmpty())
+    if (const DoorValue date = throughDoor(door, contract); !date.ok())
+      return u"X"_s + doorRefusal(door, cell(cells, 2), date.reason);
   const QString day = layout1AgreedDay(cell(cells, 4), Today);
   const QString start = layout1StartMonth(cell(cells, 6), Today);
   const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);
   const QString bank = memberBankText(cell(cells, 8).trimmed());
-  const QString account = QString(cell(cells, 9)).remove(u'"').remove(u'_').trimmed();
+  QString account, birth;
+  if (QString refusal = readAccountCells(m_members, cell(cells, 9), cell(cells, 11), account, birth); !refusal.isEmpty())
+    return u"X"_s + refusal;
   const QString holder = QString(cell(cells, 10)).remove(u'?');
-  const QString birth = QString(cell(cells, 11)).remove(u'"');
   const QString state = cell(cells, 14).contains(u"해지"_s) || cell(cells, 14).contains(u"보류"_s) ? u"12"_s : u"N1"_s;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 3, 5, 15, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  if (QString refusal = readImportedAmounts(m_members, cells, 3, 5, 15, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
   QString payerRefusal;
   QString payer = importedPayerNumber(cell(cells, 13), &payerRefusal);
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
@@ -191,12 +291,16 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
                                              std::tuple{u"SLCMS44", u"예금주"_s, holder.trimmed()}})
     if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
+  const MemberAccount typed{bank, account, holder, birth};
   const auto write = [&](dbf::Table& members, const QString& payer) {
     // The bank's state of a member and the day it approved the account are
-    // the bank's: a sheet sets them for a new member only.
-    if (editMember(members, customer)) {
+    // the bank's: a sheet sets them for a new member only. A member the
+    // bank knows whose account changes plans the change, as on the screen.
+    if (editMember(members, customer, m_replaced)) {
       members.setText(u"SLCMS21", state);
       members.setText(u"SLCMS22", cell(cells, 12));
+    } else {
+      members.setText(u"SLCMS21", plannedStateOf(members, typed));
     }
     members.setText(u"SLCMS01", customer);
     members.setText(u"SLCMS02", payer);
@@ -215,12 +319,15 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     finishRow(members);
   };
   // A member rewritten without a payer number keeps the one it has.
-  if (isNoPayerNumber(payer) && m_members.seek(customer) && !xIsBlank(m_members.text(u"SLCMS02")))
-    payer = m_members.text(u"SLCMS02");
-  if (m_members.seek(customer) && replacesKnownPayer(m_members, payer)) {
-    listKnownPayer(cell(cells, 0), name, payer);
+  const dbf::Table* stored = storedMember(customer);
+  if (isNoPayerNumber(payer) && stored && !xIsBlank(stored->text(u"SLCMS02"))) payer = stored->text(u"SLCMS02");
+  if (stored && replacesKnownPayer(*stored, payer)) {
+    listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
   }
+  if (stored)
+    if (QString refusal = accountChangeRefusal(*stored, {bank, account, holder, birth}); !refusal.isEmpty())
+      return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
                                       : keepPayerNumber(m_members, payer, customer, write);
@@ -233,8 +340,8 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   QString payerRefusal;
   const QString payer = importedPayerNumber(cell(cells, 1), &payerRefusal);
   const QString name = QString(cell(cells, 2)).remove(u'"');
-  const QString account = QString(cell(cells, 4)).remove(u'"');
-  const QString birth = QString(cell(cells, 6)).remove(u'"');
+  QString account, birth;
+  const QString accountRefusal = readAccountCells(m_members, cell(cells, 4), cell(cells, 6), account, birth);
   QString registered = QString(cell(cells, 7)).remove(u'"').trimmed();
   if (registered.size() == 7) registered += u".01"_s;
   registered = importedDateAt(registered);
@@ -252,8 +359,9 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   ++m_rows;
   if (xIsBlank(cell(cells, 1))) return u"E"_s;
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
+  if (!accountRefusal.isEmpty()) return u"X"_s + accountRefusal;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
+  if (QString refusal = readImportedAmounts(m_members, cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
     return u"X"_s + refusal;
   for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
                                              std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()}})
@@ -276,20 +384,23 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
                   xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
     return u"E"_s;
   }
-  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
-  if (m_members.seek(key) && replacesKnownPayer(m_members, payer)) {
-    listKnownPayer(cell(cells, 0), name, payer);
+  const MemberAccount typed{memberBankText(cell(cells, 3)), account, cell(cells, 5).trimmed(), birth};
+  if (const dbf::Table* stored = storedMember(key); stored && replacesKnownPayer(*stored, payer)) {
+    listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
+  } else if (stored) {
+    if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
   }
-  const bool added = editMember(m_members, key);
+  const bool added = editMember(m_members, key, m_replaced);
+  if (!added) m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name.trimmed());
   m_members.setText(u"SLCMS04", info);
-  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 3)));
-  m_members.setText(u"SLCMS43", account.trimmed());
-  m_members.setText(u"SLCMS44", cell(cells, 5).trimmed());
-  m_members.setText(u"SLCMS45", birth.trimmed());
+  m_members.setText(u"SLCMS42", typed.bank);
+  m_members.setText(u"SLCMS43", typed.account);
+  m_members.setText(u"SLCMS44", typed.holder);
+  m_members.setText(u"SLCMS45", typed.birth);
   m_members.setText(u"SLCMS11", xNormalizeDate(registered, Today));
   m_members.setText(u"SLCMS31", start);
   m_members.setText(u"SLCMS32", end);
@@ -316,22 +427,30 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   const QString payer = importedPayerNumber(cell(cells, 0), &payerRefusal);
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   ImportedAmounts amounts;
-  if (QString refusal = readImportedAmounts(cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
-  m_members.setOrder(m_members.orderOf(u"SLCMS02"));
-  const bool exists = m_members.seek(payer);
-  if (exists && skipsExisting(mode)) return u"D"_s;
-  QString key;
-  if (exists) {
-    key = m_members.text(u"SLCMS01");
-  } else {
-    // A new customer number: the row count, or the next one no member holds.
-    m_members.setOrder(m_members.orderOf(u"SLCMS01"));
-    qint64 number = m_members.recordCount() + 1;
-    while (m_members.seek(xPadLeft(QString::number(number), 10))) ++number;
-    key = xPadLeft(QString::number(number), 10);
-  }
+  if (QString refusal = readImportedAmounts(m_members, cells, 7, -1, -1, -1, amounts); !refusal.isEmpty()) return u"X"_s + refusal;
+  QString account, birth;
+  if (QString refusal = readAccountCells(m_members, cell(cells, 12), cell(cells, 6), account, birth); !refusal.isEmpty())
+    return u"X"_s + refusal;
   const QString name = cell(cells, 1);
-  editMember(m_members, key);
+  for (const auto& [field, caption] : {std::pair{u"SLCMS03", u"고객명"_s}, std::pair{u"SLCMS44", u"예금주"_s}})
+    if (QString refusal = fieldWidthRefusal(m_members, field, caption, name.trimmed()); !refusal.isEmpty())
+      return u"X"_s + refusal;
+  m_members.setOrder(m_members.orderOf(u"SLCMS02"));
+  if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
+  QString key = customerOfPayer(payer);
+  if (key.isEmpty()) key = newCustomerNumber();
+  const MemberAccount typed{memberBankText(cell(cells, 11)), account, name, birth};
+  if (const dbf::Table* stored = storedMember(key))
+    if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
+  // As in layout 1: the bank's state of a member and the day it approved
+  // the account are set for a new member only; a member the bank knows
+  // whose account changes plans the change, as on the screen.
+  if (editMember(m_members, key, m_replaced)) {
+    m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
+    m_members.setText(u"SLCMS22", registered);
+  } else {
+    m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
+  }
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name);
@@ -339,14 +458,12 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   m_members.setText(u"SLCMS06", start.mid(8, 2));
   m_members.setNumber(u"SLCMS07", double(amounts.monthly));
   m_members.setText(u"SLCMS11", registered);
-  m_members.setText(u"SLCMS22", registered);
   m_members.setNumber(u"SLCMS13", 0);
-  m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
   m_members.setText(u"SLCMS31", start.left(7));
   m_members.setText(u"SLCMS32", advanceMonths(start.left(7), xToInt(cell(cells, 13).mid(2, 2)), Today));
-  m_members.setText(u"SLCMS42", memberBankText(cell(cells, 11)));
-  m_members.setText(u"SLCMS43", cell(cells, 12));
-  m_members.setText(u"SLCMS45", cell(cells, 6));
+  m_members.setText(u"SLCMS42", typed.bank);
+  m_members.setText(u"SLCMS43", typed.account);
+  m_members.setText(u"SLCMS45", typed.birth);
   finishRow(m_members);
 
   if (!m_host.seek(key)) {

@@ -78,16 +78,33 @@ class TSLCashGuestimport {
 
   dbf::Table* target() { return &m_members; }
   int failures() const { return m_failures; }
+  // Mode "init": the member table being replaced, or null
+  // (SheetImport::replacing). A member it held keeps what the sheet's
+  // layout has no cell for, its state and approval among them. The payer
+  // numbers it holds stay handed out, and layout 3 gives none of its
+  // customer numbers to another member.
+  void SetReplaced(dbf::Table* replaced);
 
  private:
   QString findHost(const QString& text);
   QString layout3Refusal() const;
   void listFailure(const QString& text);
-  // Lists the row that would replace the payer number of the current member.
-  void listKnownPayer(const QString& reference, const QString& name, const QString& payer);
+  // Lists the row that would replace the payer number of member.
+  void listKnownPayer(const dbf::Table& member, const QString& reference, const QString& name, const QString& payer);
+  // The member of customer as it stands: in the member table, or in mode
+  // "init" in the table being replaced; null when neither holds it.
+  const dbf::Table* storedMember(const QString& customer);
+  // Layout 3: the customer number of the member of payer, in the member
+  // table or the one being replaced; empty when neither holds it.
+  QString customerOfPayer(const QString& payer);
+  // Layout 3: a customer number for a new member that neither member table
+  // nor the customer table holds: the row count's next, or the first free
+  // one after it.
+  QString newCustomerNumber();
 
   dbf::Table m_host;
   dbf::Table m_members;
+  dbf::Table* m_replaced = nullptr;
   ImportFailureList m_list;
   int m_failures = 0;
   int m_rows = 0;
@@ -116,12 +133,21 @@ class TSLCashPriImport {
   // A batch begins (SheetImport::begin): the history rows before it are
   // those of now, or of its first part's start for a batch going on.
   void beginBatch(const QString& journalFile, bool goingOn);
+  // Mode "init": the history being replaced, or null
+  // (SheetImport::replacing). A payment it held equal to a row keeps what
+  // the sheet has no cell for.
+  void SetReplaced(dbf::Table* replaced);
 
  private:
-  bool findPayment(const QString& customer, const QString& payer, const QString& date, const QString& code,
-                   qint64 amount, const QString& month);
+  // Moves history to a payment equal to the row's, among its first
+  // rowsBefore rows and not taken yet, and takes it; false when there is none.
+  bool findPayment(dbf::Table& history, qint64 rowsBefore, QSet<qint64>& taken, const QString& customer,
+                   const QString& payer, const QString& date, const QString& code, qint64 amount,
+                   const QString& month);
 
   dbf::Table m_history;
+  dbf::Table* m_replaced = nullptr;
+  QSet<qint64> m_replacedTaken;
   ImportFailureList m_list;
   int m_rows = 0;
   qint64 m_rowsBefore = 0;  // history rows before the import

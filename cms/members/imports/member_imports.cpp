@@ -31,6 +31,8 @@ class MemberImportSession : public ImportSession {
   SheetImport sheetImport() override {
     if constexpr (std::is_same_v<Import, TSLCashPriImport>)
       return pastWithdrawalSheetImport(m_import);
+    else if constexpr (std::is_same_v<Import, TSLCashGuestimport>)
+      return memberSheetImport(m_import);
     else
       return memberSheetImport(m_name, m_import.target(), true, [this](const QString& mode, const QStringList& cells) {
         return m_import.ImportRow(mode, cells);
@@ -78,11 +80,20 @@ SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool list
   return import;
 }
 
+SheetImport memberSheetImport(TSLCashGuestimport& import) {
+  SheetImport sheetImport =
+      memberSheetImport(u"CMS회원"_s + import.Layout, import.target(), true,
+                        [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
+  sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
+  return sheetImport;
+}
+
 SheetImport pastWithdrawalSheetImport(TSLCashPriImport& import) {
   SheetImport sheetImport =
       memberSheetImport(u"과거출금"_s, import.target(), false,
                         [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
   sheetImport.begin = [&import](const QString& journalFile, bool goingOn) { import.beginBatch(journalFile, goingOn); };
+  sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
   return sheetImport;
 }
 

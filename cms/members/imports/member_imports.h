@@ -15,6 +15,9 @@ SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool list
 // withdrawals, contract data and members put on hold.
 QList<RegisteredImport> memberImports();
 
+class TSLCashGuestimport;
 class TSLCashPriImport;
-// The past-withdrawal import as its screen and its registration run it.
+// The member and past-withdrawal imports as their screens and their
+// registrations run them.
+SheetImport memberSheetImport(TSLCashGuestimport& import);
 SheetImport pastWithdrawalSheetImport(TSLCashPriImport& import);

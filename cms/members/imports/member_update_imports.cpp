@@ -1,8 +1,11 @@
 #include "cms/members/imports/member_importers.h"
 
 #include "cms/members/imports/member_import_cells.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -15,10 +18,13 @@ QString contractMonth(const QString& cell) {
   return importedMonthAt(month);
 }
 
+// The contract date of cell: "YYYYMMDD", or any spelling of a date the
+// import door reads; blank stays blank.
 QString contractDate(const QString& cell) {
   const QString date = cell.trimmed();
-  if (date.size() == 8) return date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);
-  return importedDateAt(date);
+  const bool digits = std::all_of(date.cbegin(), date.cend(), [](QChar c) { return c.isDigit(); });
+  if (date.size() == 8 && digits) return date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);
+  return date;
 }
 
 // The agreed day of cell 5 (its characters 11-12, a date's day), when it
@@ -62,7 +68,10 @@ bool MemberUpdateImport::seekMember(const QString& cell0, const QString& listed)
 QString TSLCashRepImport::ImportRow(const QString& /*mode*/, const QStringList& cells) {
   if (xIsBlank(cells.value(0))) return u"E"_s;
   ++m_rows;
-  const QString contract = contractDate(cells.value(1));
+  const DoorField door{DoorKind::Date, u"계약일"_s};
+  const DoorValue date = throughDoor(door, contractDate(cells.value(1)));
+  if (!date.ok()) return u"X"_s + doorRefusal(door, cells.value(1), date.reason);
+  const QString contract = date.value;
   if (!seekMember(cells.value(0), cells.value(0) + u" - "_s + xPadRight(contract, 10))) return u"N"_s;
   m_members.lockRecord();
   setUnlessBlank(m_members, u"SLCMS11", contract);

@@ -4,19 +4,13 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/excel/field_width.h"
+#include "foundation/excel/replaced_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_openers.h"
 
 #include <tuple>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// SLCMSP05 holds ten digits.
-constexpr qint64 kHistoryAmountMost = 9'999'999'999;
-
-}  // namespace
 
 QString TSLCashPriImport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
@@ -38,20 +32,33 @@ void TSLCashPriImport::End() {
   m_history.close();
 }
 
-bool TSLCashPriImport::findPayment(const QString& customer, const QString& payer, const QString& date,
+bool TSLCashPriImport::findPayment(dbf::Table& history, qint64 rowsBefore, QSet<qint64>& taken,
+                                   const QString& customer, const QString& payer, const QString& date,
                                    const QString& code, qint64 amount, const QString& month) {
-  m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
+  history.setOrder(history.orderOf(u"SLCMSP02"));
   const QString key = xPadRight(payer, 11) + xPadRight(date, 10);
-  for (bool more = m_history.seek(key); more && !m_history.eof(); m_history.skip()) {
-    if (m_history.text(u"SLCMSP02") + m_history.text(u"SLCMSP03") != key) return false;
+  for (bool more = history.seek(key); more && !history.eof(); history.skip()) {
+    if (history.text(u"SLCMSP02") + history.text(u"SLCMSP03") != key) return false;
     // A payment this import wrote, or one that stands for an earlier row of
     // it already, stands for no further row: equal rows are payments each.
-    if (m_history.recNo() > m_rowsBefore || m_taken.contains(m_history.recNo())) continue;
-    if (m_history.text(u"SLCMSP01") == customer && m_history.text(u"SLCMSP04").trimmed() == code.trimmed() &&
-        qint64(m_history.number(u"SLCMSP05")) == amount && m_history.text(u"SLCMSP07").trimmed() == month)
+    if (history.recNo() > rowsBefore || taken.contains(history.recNo())) continue;
+    if (history.text(u"SLCMSP01") == customer && history.text(u"SLCMSP04").trimmed() == code.trimmed() &&
+        qint64(history.number(u"SLCMSP05")) == amount && history.text(u"SLCMSP07").trimmed() == month) {
+      taken.insert(history.recNo());
       return true;
+    }
   }
   return false;
+}
+
+void TSLCashPriImport::SetReplaced(dbf::Table* replaced) {
+  m_replaced = replaced;
+  m_replacedTaken.clear();
+  // The new history starts empty: no payment in it stood there before.
+  if (replaced) {
+    m_rowsBefore = 0;
+    m_taken.clear();
+  }
 }
 
 QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cells) {
@@ -63,27 +70,36 @@ QString TSLCashPriImport::ImportRow(const QString& mode, const QStringList& cell
   if (cells.value(1).trimmed().size() > 11) return u"X납부자번호 칸은 11자까지입니다"_s;
   const QString customer = xPadLeft(cells.value(0).trimmed(), 10);
   const QString payer = xPadLeft(cells.value(1).trimmed(), 11, u'0');
-  const QString date = importedDateAt(cells.value(2));
+  const DoorField dateField{DoorKind::Date, u"출금일"_s};
+  const DoorValue date = throughDoor(dateField, cells.value(2));
+  if (!date.ok()) return u"X"_s + doorRefusal(dateField, cells.value(2), date.reason);
   const QString month = importedMonthAt(cells.value(6));
   const QString code = cells.value(3);
-  qint64 amount = 0;
-  if (!importedAmount(cells.value(4), kHistoryAmountMost, amount))
-    return u"X출금액 '"_s + cells.value(4).trimmed() + u"'을(를) 저장할 수 없습니다"_s;
+  DoorValue read;
+  if (QString refusal = fieldRefusal(m_history, u"SLCMSP05", DoorKind::Amount, u"출금액"_s, cells.value(4), read);
+      !refusal.isEmpty())
+    return u"X"_s + refusal;
+  const qint64 amount = read.amount;
   for (const auto& [field, caption, text] :
        {std::tuple{u"SLCMSP04", u"상태"_s, code}, std::tuple{u"SLCMSP06", u"비고"_s,
                                                             cells.value(5).trimmed() + u' ' + cells.value(8).trimmed()}})
     if (QString refusal = fieldWidthRefusal(m_history, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
-  const bool found = findPayment(customer, payer, date, code, amount, month);
-  if (found) m_taken.insert(m_history.recNo());
+  const bool found = findPayment(m_history, m_rowsBefore, m_taken, customer, payer, date.value, code, amount, month);
   if (mode == kReplayMode || (found && mode != u"over")) return u"D"_s;
-  if (found)
+  if (found) {
     m_history.lockRecord();
-  else
+  } else {
     m_history.append();
+    // Mode "init": the payment the history held comes back with what the
+    // sheet has no cell for (its bill, bank, account and method).
+    if (m_replaced && findPayment(*m_replaced, m_replaced->recordCount(), m_replacedTaken, customer, payer, date.value,
+                                  code, amount, month))
+      startFromReplacedRow(*m_replaced, m_history);
+  }
   m_history.setText(u"SLCMSP01", customer);
   m_history.setText(u"SLCMSP02", payer);
-  m_history.setText(u"SLCMSP03", date);
+  m_history.setText(u"SLCMSP03", date.value);
   m_history.setText(u"SLCMSP04", code);
   m_history.setNumber(u"SLCMSP05", double(amount));
   m_history.setText(u"SLCMSP06", cells.value(5).trimmed() + u' ' + cells.value(8).trimmed());

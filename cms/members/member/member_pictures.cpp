@@ -2,6 +2,7 @@
 
 #include "cms/members/member/member_record.h"
 #include "cms/members/records/member_amounts.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/routines/text_routines.h"
 
 #include <QDate>
@@ -86,12 +87,23 @@ QString memberEntryRefusal(const MemberEntry& typed, const MemberEntry* stored) 
   const auto checked = [stored](const QString& value, QString MemberEntry::*field) {
     return !value.trimmed().isEmpty() && (!stored || value.trimmed() != (stored->*field).trimmed());
   };
-  if (checked(typed.monthly, &MemberEntry::monthly)) {
-    const QString digits = QString(typed.monthly).remove(u',').trimmed();
-    bool ok = false;
-    const qint64 amount = digits.toLongLong(&ok);
-    if (!ok) return u"월납입액은 숫자로 입력하세요"_s;
-    if (QString refusal = monthlyAmountRefusal(amount); !refusal.isEmpty()) return refusal;
+  // The amounts as the member table holds them, read as an import reads
+  // them: a whole amount of 0 or more within the field's places.
+  const struct {
+    QString MemberEntry::*field;
+    const char16_t* caption;
+    int places;
+  } amounts[] = {{&MemberEntry::monthly, u"월납입액", kMemberMonthlyPlaces},
+                 {&MemberEntry::maturity, u"만기금액", kMemberAmountPlaces},
+                 {&MemberEntry::totalPaid, u"납부총액", kMemberAmountPlaces}};
+  for (const auto& amount : amounts) {
+    const QString& text = typed.*amount.field;
+    if (!checked(text, amount.field)) continue;
+    const DoorField door{DoorKind::Amount, QString::fromUtf16(amount.caption), amount.places};
+    const DoorValue value = throughDoor(door, text);
+    if (!value.ok()) return doorRefusal(door, text, value.reason);
+    if (amount.field == &MemberEntry::monthly)
+      if (QString refusal = monthlyAmountRefusal(value.amount); !refusal.isEmpty()) return refusal;
   }
   if (checked(typed.contractDate, &MemberEntry::contractDate) && !isDate(typed.contractDate))
     return u"계약일자는 9999.99.99 형식의 날짜로 입력하세요 (예: 2024.12.01)"_s;
@@ -105,3 +117,5 @@ QString memberEntryRefusal(const MemberEntry& typed, const MemberEntry* stored) 
     return u"카드번호는 ####-####-####-#### 형식의 16자리 숫자로 입력하세요"_s;
   return {};
 }
+
+qint64 memberAmount(const QString& typed) { return readAmount(typed).amount.value_or(0); }

@@ -30,3 +30,12 @@ bool isPictureMonth(const QString& text);
 // that holds what stored holds (a member as it was read), is not checked:
 // what is already stored is not refused. stored is null for a new member.
 QString memberEntryRefusal(const MemberEntry& typed, const MemberEntry* stored);
+
+// The places of the member table's monthly amount (SLCMS07) and of its
+// other amounts (SLCMS15, SLCMS16).
+constexpr int kMemberMonthlyPlaces = 10;
+constexpr int kMemberAmountPlaces = 12;
+
+// A typed amount the entry's check let through, in 64 bits ("1,234" is
+// 1234); 0 for a blank box.
+qint64 memberAmount(const QString& typed);

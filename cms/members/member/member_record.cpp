@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "cms/members/member/member_pictures.h"
+#include "platform/failure.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/member_states.h"
@@ -112,21 +113,11 @@ bool paymentFieldsChanged(const MemberEntry& stored, const MemberEntry& typed) {
   return false;
 }
 
-QString bankCodeOf(const MemberEntry& e) { return xPadRight(e.bank, 2).left(2); }
-
-bool accountComplete(const MemberEntry& e) {
-  return bankCodeOf(e) != u"  " && !e.account.trimmed().isEmpty() && !e.holder.trimmed().isEmpty() &&
-         !e.birth.trimmed().isEmpty();
-}
-
 QString newBankState(const std::optional<StoredMember>& stored, const MemberEntry& e) {
-  if (!stored) return accountComplete(e) ? QStringLiteral("N1") : QStringLiteral("00");
-  const QString state = stored->state.trimmed();
-  if ((state.isEmpty() || state == u"00" || state == u"99") && accountComplete(e)) return QStringLiteral("N1");
-  const bool changed = bankCodeOf(e) != xPadRight(stored->bankCode, 2) || e.account.trimmed() != stored->account ||
-                       e.holder.trimmed() != stored->holder || e.birth.trimmed() != stored->birth;
-  if (changed && (state == u"11" || state == u"13")) return QStringLiteral("U1");
-  return stored->state;
+  const MemberAccount typed{e.bank, e.account, e.holder, e.birth};
+  if (!stored) return plannedBankState(std::nullopt, typed);
+  return plannedBankState(StoredAccount{stored->state, {stored->bankCode, stored->account, stored->holder, stored->birth}},
+                          typed);
 }
 
 void writeEntry(dbf::Table& m, const MemberCaller& caller, const MemberEntry& e, const QString& state,
@@ -135,12 +126,12 @@ void writeEntry(dbf::Table& m, const MemberCaller& caller, const MemberEntry& e,
   m.setText(u"SLCMS03", caller.memberName);
   m.setText(u"SLCMS04", caller.customerInfo);
   m.setText(u"SLCMS06", e.agreedDay);
-  m.setNumber(u"SLCMS07", xToInt(e.monthly));
+  m.setNumber(u"SLCMS07", double(memberAmount(e.monthly)));
   m.setText(u"SLCMS11", e.contractDate);
   m.setText(u"SLCMS12", e.remark);
   m.setText(u"SLCMS14", caller.managerName);
-  m.setNumber(u"SLCMS15", xToInt(e.maturity));
-  m.setNumber(u"SLCMS16", xToInt(e.totalPaid));
+  m.setNumber(u"SLCMS15", double(memberAmount(e.maturity)));
+  m.setNumber(u"SLCMS16", double(memberAmount(e.totalPaid)));
   m.setText(u"SLCMS23", e.receipt);
   m.setText(u"SLCMS42", e.bank);
   m.setText(u"SLCMS44", e.holder);
@@ -221,6 +212,28 @@ bool accountEditable(const MemberEntry& entry) {
   return !entry.bankStateWord.endsWith(kReceivedWord) && entry.latestWord != kReceivedWord;
 }
 
+bool accountUnderRequest(const QString& bankState, const QString& latestResult) {
+  return cmsBankStateWord(bankState.trimmed()).endsWith(kReceivedWord) ||
+         cmsLatestResultWord(latestResult) == kReceivedWord;
+}
+
+QString plannedBankState(const std::optional<StoredAccount>& stored, const MemberAccount& typed) {
+  const auto code = [](const QString& bank) { return xPadRight(bank.trimmed(), 2).left(2); };
+  const bool complete = code(typed.bank) != u"  " && !typed.account.trimmed().isEmpty() &&
+                        !typed.holder.trimmed().isEmpty() && !typed.birth.trimmed().isEmpty();
+  if (!stored) return complete ? QStringLiteral("N1") : QStringLiteral("00");
+  const QString state = stored->state.trimmed();
+  if ((state.isEmpty() || state == u"00" || state == u"99") && complete) return QStringLiteral("N1");
+  if (accountChanged(stored->account, typed) && (state == u"11" || state == u"13")) return QStringLiteral("U1");
+  return stored->state;
+}
+
+bool accountChanged(const MemberAccount& before, const MemberAccount& typed) {
+  const auto code = [](const QString& bank) { return xPadRight(bank.trimmed(), 2).left(2); };
+  return code(typed.bank) != code(before.bank) || typed.account.trimmed() != before.account.trimmed() ||
+         typed.holder.trimmed() != before.holder.trimmed() || typed.birth.trimmed() != before.birth.trimmed();
+}
+
 bool virtualBankEditable(const MemberEntry& entry) { return entry.virtStateWord != kApprovedWord; }
 
 QString normalizedDay(const QString& typed) {
@@ -278,10 +291,15 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
 
   if (!seekCustomer(members, customer)) return result;  // taken away meanwhile
   result.state = newBankState(before, entry);
-  {
+  try {
     RowLock row(members);
     writeEntry(members, caller, entry, result.state, before.value_or(StoredMember{}));
     members.commit();
+  } catch (const Failure&) {
+    // A member keyed by this save goes again rather than stay blank; its
+    // payer number stays taken with the deleted row.
+    if (!before && seekCustomer(members, customer)) members.deleteRecord();
+    throw;
   }
   result.payerNumber = members.text(u"SLCMS02").trimmed();
   return result;

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The collection record of one member as the member screen shows and takes
 // it: read from SLCMS.DBF, the defaults of a new member, the collection
 // method changes that are refused, and the save with its payer number and
@@ -71,6 +73,32 @@ QString methodChangeRefusal(const QString& dataFolder, const QString& customerNo
 // and no withdrawal is under way: the state word does not end in "접수" and
 // the latest result is not "접수".
 bool accountEditable(const MemberEntry& entry);
+
+// Whether a request for the member's account is under way at the bank
+// (its state word, of SLCMS21, ends in "접수", or its latest result,
+// SLCMS24, is "접수"): then the account cannot change, on the screen or by
+// an import.
+bool accountUnderRequest(const QString& bankState, const QString& latestResult);
+
+// A member's account as the bank knows it: bank ("04 국민은행", its code the
+// first two characters), account number, holder, birth number.
+struct MemberAccount {
+  QString bank, account, holder, birth;
+};
+struct StoredAccount {
+  QString state;  // SLCMS21 as stored
+  MemberAccount account;
+};
+// The auto-transfer state (SLCMS21) a member takes when its account is
+// written as typed, on the member screen and by an import alike: a new
+// member "N1" with bank, account, holder and birth all given, else "00"; a
+// stored one without a registration ("", "00", "99") "N1" once all are
+// given; an approved or held member ("11", "13") whose account changed
+// "U1", the change request the next send carries; otherwise as stored.
+QString plannedBankState(const std::optional<StoredAccount>& stored, const MemberAccount& typed);
+// Whether typed is another account than before: bank code, number, holder
+// or birth number (blanks around them left out).
+bool accountChanged(const MemberAccount& before, const MemberAccount& typed);
 
 // The virtual-account bank and depositor may be typed unless the account
 // is issued.

@@ -6,6 +6,14 @@
 #include "placement/records/write_guards.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
+#include "platform/ini/ini_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -16,6 +24,65 @@ const QString kField = QStringLiteral("SLCMS02");
 // A candidate that does not fit the field is no candidate: cut, it would be
 // one that may be taken.
 bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(candidate) <= kWidth; }
+
+// The highest number of each kind ever handed out or kept, the kind being
+// the text before a number's last run of digits ("" for "00000000012",
+// "260314-" for "260314-0001"), in the data folder's LOG/SLNUMBER.INI. The
+// members that held a number may all be gone (an import that replaced the
+// member table, a pack); the bank still knows them by it.
+class PayerNumberMarks {
+ public:
+  explicit PayerNumberMarks(const dbf::Table& members)
+      : m_file(fs::resolveCase(members.folder() + QStringLiteral("/LOG/SLNUMBER.INI"))) {}
+
+  // The highest number of candidate's kind handed out, when candidate is
+  // not above it; empty when it is.
+  QString reaching(const QString& candidate) const {
+    const auto [kind, tail] = split(candidate);
+    const QString mark = ini::readValue(m_file, kSection, keyOf(kind), QString());
+    if (mark.isEmpty() || tail.isEmpty() || tail.toLongLong() > mark.toLongLong()) return {};
+    return kind + xPadLeft(mark, tail.size(), u'0');
+  }
+  // number was handed out or kept.
+  void raise(const QString& number) { raise(QStringList{number}); }
+  // Each of numbers was handed out or kept: the file is read and written
+  // once.
+  void raise(const QStringList& numbers) {
+    std::map<QString, qint64> highest;
+    for (const QString& number : numbers) {
+      const auto [kind, tail] = split(number.trimmed());
+      if (tail.isEmpty()) continue;
+      qint64& mark = highest.try_emplace(kind, -1).first->second;
+      mark = std::max(mark, tail.toLongLong());
+    }
+    QList<ini::Assignment> marks;
+    for (const auto& [kind, tail] : highest) marks.append({kSection, keyOf(kind), QString()});
+    if (marks.isEmpty()) return;
+    const QStringList held = QFileInfo::exists(m_file) ? ini::readValues(m_file, marks) : QStringList();
+    QList<ini::Assignment> raised;
+    qsizetype i = 0;
+    for (const auto& [kind, tail] : highest) {
+      const QString mark = held.value(i++);
+      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kSection, keyOf(kind), QString::number(tail)});
+    }
+    if (raised.isEmpty()) return;
+    QDir().mkpath(QFileInfo(m_file).path());
+    ini::writeValues(m_file, raised);
+  }
+
+ private:
+  static inline const QString kSection = QStringLiteral("SLCMS02");
+
+  static std::pair<QString, QString> split(const QString& number) {
+    qsizetype at = number.size();
+    while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
+    return {number.left(at), number.mid(at)};
+  }
+  // A settings key cannot be empty.
+  static QString keyOf(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
+
+  QString m_file;
+};
 
 }  // namespace
 
@@ -49,18 +116,38 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
                                   const std::function<void(dbf::Table& members, const QString& number)>& write) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
+  PayerNumberMarks marks(members);
   QString candidate;
   {
     dbf::ShowDeletedRows everyRow;
     candidate = rule.first(members);
-    // The whole field is sought: a short candidate is no prefix of a longer number.
-    while (fits(candidate) && members.seek(xPadRight(candidate, kWidth))) candidate = rule.next(candidate);
+    // The whole field is sought: a short candidate is no prefix of a longer
+    // number. A number once handed out is passed over whether a member holds
+    // it still or not.
+    while (fits(candidate)) {
+      if (const QString reached = marks.reaching(candidate); !reached.isEmpty())
+        candidate = rule.next(reached);
+      else if (members.seek(xPadRight(candidate, kWidth)))
+        candidate = rule.next(candidate);
+      else
+        break;
+    }
   }
   if (!fits(candidate)) return {QString(), rule.exhausted};
+  marks.raise(candidate);
   write(members, candidate);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
   return {candidate, QString()};
+}
+
+void markHeldPayerNumbers(dbf::Table& members) {
+  QStringList held;
+  {
+    dbf::ShowDeletedRows everyRow;
+    for (members.goTop(); !members.eof(); members.skip()) held.append(members.text(kField));
+  }
+  PayerNumberMarks(members).raise(held);
 }
 
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
@@ -73,6 +160,7 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
       return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
                              .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
   }
+  PayerNumberMarks(members).raise(number);
   write(members, number);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();

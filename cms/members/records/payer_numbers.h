@@ -14,7 +14,10 @@ class Table;
 // it here, under the table lock of SLCMS.DBF: the first candidate of its
 // rule that no member row holds (deleted rows included, so a number once
 // known to the service is never given again) is written into the member row
-// before the lock is released, so two PCs never hand out one number.
+// before the lock is released, so two PCs never hand out one number. The
+// highest number of each kind handed out or kept stays marked in the data
+// folder (LOG/SLNUMBER.INI), so that no number is handed out again after
+// every member that held it is gone (an import that replaced the members).
 
 struct PayerNumberResult {
   QString number;   // 11 characters; empty when refused
@@ -59,3 +62,11 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
 // holds it already. Same contract as takePayerNumber otherwise.
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
                                   const std::function<void(dbf::Table& members, const QString& number)>& write);
+
+// Marks the highest payer number of each kind that members holds (deleted
+// rows too) as handed out, as though takePayerNumber had given them: before
+// the member table is replaced whole, so that numbers of members the new
+// table leaves out, handed out before numbers were marked, stay taken. The
+// cursor ends past the last row. Engine and settings-file failures throw
+// Failure.
+void markHeldPayerNumbers(dbf::Table& members);

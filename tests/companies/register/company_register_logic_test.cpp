@@ -101,7 +101,8 @@ TEST_F(CompanyImportTest, ColumnsAndKeysAreStoredAsTheScreenStoresThem) {
                                  {33, "2"}, {34, "0"}})}),
             QStringList{"N"});
   EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM07", "SLM13", "SLC12", "SLC13", "SLM39", "SLM49"}),
-            QStringList{"+5|2026.01.02|010-1234-5678|1500|12|2|0"});
+            // Yearly sales and employees are the text the screen's boxes keep.
+            QStringList{"+5|2026.01.02|010-1234-5678|1,500|12명|2|0"});
   EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM22", "SLM23", "SLM32", "SLM33"}),
             QStringList({"+서울시 강남구 역삼동|123|부산시 해운대구 우동|5"}));
   dbf::Table companies;
@@ -123,12 +124,14 @@ TEST_F(CompanyImportTest, RowsWithCellsThatCannotBeStoredAreRefused) {
     QStringList cells;
     const char* answer;
   } cases[] = {
-      {row("123456789012", "2026.03.05", "긴번호"), "XA열 \"123456789012\": 10자리를 넘는 번호입니다"},
-      {row("12a", "2026.03.05", "글자번호"), "XA열 \"12a\": 숫자가 아닌 번호입니다"},
-      {row("20", "2026.13.45", "없는날"), "XB열 \"2026.13.45\": 없는 날짜입니다"},
-      {row("21", "abc", "글자날"), "XB열 \"abc\": 없는 날짜입니다"},
-      {row("22", "", "개업일", {{13, "2026.02.30"}}), "XM열 \"2026.02.30\": 없는 날짜입니다"},
-      {row("8", "2026.03.05", "지운번호"), "XA열 \"8\": 삭제된 자료의 번호입니다"},
+      {row("123456789012", "2026.03.05", "긴번호"), "XA열(업체번호) \"123456789012\": 10자리를 넘는 번호입니다"},
+      {row("12a", "2026.03.05", "글자번호"), "XA열(업체번호) \"12a\": 숫자가 아닌 번호입니다"},
+      {row("20", "2026.13.45", "없는날"), "XB열(구분일자) \"2026.13.45\": 없는 날짜입니다"},
+      {row("21", "abc", "글자날"), "XB열(구분일자) \"abc\": 없는 날짜입니다"},
+      {row("22", "", "개업일", {{13, "2026.02.30"}}), "XM열(개업일자) \"2026.02.30\": 없는 날짜입니다"},
+      {row("8", "2026.03.05", "지운번호"), "XA열(업체번호) \"8\": 삭제된 자료의 번호입니다"},
+      // A name is never cut to its field of 30 bytes.
+      {row("24", "", "가나다라마바사아자차카타파하거너"), "XD열(업 체 명) \"가나다라마바사아자차카타파하거너\": 30바이트까지 들어갑니다 (32바이트)"},
   };
   for (const auto& c : cases) EXPECT_EQ(import("over", {c.cells}), QStringList{QString::fromUtf8(c.answer)});
   EXPECT_EQ(rowsAsPeerReads("SLC.DBF", QStringList{"SLM05", "SLM01"}),

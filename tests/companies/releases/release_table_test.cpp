@@ -77,8 +77,8 @@ struct ImportCase {
 
 // A table holding "ABC123" and a deleted "ABC1"; a sheet of "ABC12",
 // "ABC1", a row without serial, "ABC1" again, a Hangul serial and one too
-// long for its field. Serials match exactly: "ABC12" is not "ABC123", and
-// the deleted "ABC1" is not there.
+// long for its field, refused rather than cut. Serials match exactly:
+// "ABC12" is not "ABC123", and the deleted "ABC1" is not there.
 TEST_F(ReleaseTableTest, ImportModesMatchSerialsExactly) {
   const QList<QStringList> sheet = {
       {"일련번호(부터)", "일련번호(까지)", "출고일자", "모델명", "제품사양", "수입원", "맵시리얼", "판매처코드", "판매처명"},
@@ -86,20 +86,19 @@ TEST_F(ReleaseTableTest, ImportModesMatchSerialsExactly) {
       {" ABC1 ", "ABC9", "2024-3-6", "둘모델", "사양", "수입", "MAP2", " 7", "다온"},
       {"", "X", "2024.03.07", "빈줄"},
       {"ABC1", "ABC9", "2024.3.8", "셋모델", "사양", "수입", "MAP3", "7", "다온"},
-      // Two bytes a letter, and a serial past the field's 22 bytes: each
-      // matches the row it was stored as.
+      // Two bytes a letter; a serial past the field's 22 bytes is refused.
       {"가나-1", "가나-9", "2024.03.09", "넷모델", "사양", "수입", "MAP4", "7", "다온"},
       {"LONG-SERIAL-0123456789-XYZ", "", "2024.03.10", "긴모델", "사양", "수입", "MAP5", "7", "다온"},
   };
-  const QStringList added = {"+가나-1|넷모델|2024.03.09", "+LONG-SERIAL-0123456789|긴모델|2024.03.10"};
+  const QStringList added = {"+가나-1|넷모델|2024.03.09"};
   const ImportCase cases[] = {
       {"skip", 1, QStringList{"+ABC123|기존|2023.01.01", "-ABC1|지운|2023.01.02", "+ABC12|첫모델|2024.03.05",
-                              "+ABC1|둘모델|2024.03.06"} + added, 4, 1, 1},
+                              "+ABC1|둘모델|2024.03.06"} + added, 3, 1, 1},
       {"skip", 2, QStringList{"+ABC123|기존|2023.01.01", "-ABC1|지운|2023.01.02", "+ABC12|첫모델|2024.03.05",
-                              "+ABC1|둘모델|2024.03.06"} + added, 0, 5, 1},
+                              "+ABC1|둘모델|2024.03.06"} + added, 0, 4, 1},
       {"over", 2, QStringList{"+ABC123|기존|2023.01.01", "-ABC1|지운|2023.01.02", "+ABC12|첫모델|2024.03.05",
-                              "+ABC1|셋모델|2024.03.08"} + added, 5, 0, 1},
-      {"init", 1, QStringList{"+ABC12|첫모델|2024.03.05", "+ABC1|둘모델|2024.03.06"} + added, 4, 1, 1},
+                              "+ABC1|셋모델|2024.03.08"} + added, 4, 0, 1},
+      {"init", 1, QStringList{"+ABC12|첫모델|2024.03.05", "+ABC1|둘모델|2024.03.06"} + added, 3, 1, 1},
   };
   for (const ImportCase& c : cases) {
     SCOPED_TRACE(std::string(c.mode) + " x" + std::to_string(c.runs));
@@ -122,6 +121,8 @@ TEST_F(ReleaseTableTest, ImportModesMatchSerialsExactly) {
     EXPECT_EQ(counts.processed(), c.processed);
     EXPECT_EQ(counts.existing, c.existing);
     EXPECT_EQ(counts.empty, c.empty);
+    ASSERT_EQ(counts.invalidRows.size(), 1);
+    EXPECT_EQ(counts.invalidRows[0].first, 7);
 
     // The dealer's number is stored as SLM05 stores it, so the company's
     // ledger finds its rows.

@@ -184,6 +184,44 @@ TEST(MaskedEdit, FormatsNumbersOnWriteAndOnLeaving) {
   EXPECT_EQ(u8(amount.text()), "123,456,789");
 }
 
+// An amount box takes a pasted amount as the import door reads it, and says
+// why it takes none; the box keeps what it held then.
+TEST(MaskedEdit, AnAmountBoxTakesAPastedAmountOrSaysWhyNot) {
+  const struct {
+    const char* pasted;
+    const char* value;   // the box's value after
+    const char* reason;  // of the message, "" for none
+  } cases[] = {
+      {"1,234원", "1,234", ""},
+      {" ₩5,000 ", "5,000", ""},
+      {"-300", "-300", ""},
+      {"1234.5", "7", "원 단위로 떨어지지 않는 금액입니다"},
+      {"1,5", "7", "쉼표가 세 자리마다"},
+      {"오천원", "7", "금액이 아닙니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    Form form;
+    ScriptedMessageBoxes boxes;
+    TxEdit& amount = form[0];
+    amount.setTextFormat(QStringLiteral("999,999,999"));
+    amount.setAmountLimit(999'999'999, QStringLiteral("입금액"));
+    amount.setText(QStringLiteral("7"));
+    amount.setFocus();
+    amount.selectAll();
+    give(amount, paste(QString::fromUtf8(c.pasted)));
+    form[1].setFocus();
+    EXPECT_EQ(amount.text().trimmed(), QString::fromUtf8(c.value));
+    if (*c.reason) {
+      ASSERT_EQ(boxes.shown().size(), 1);
+      EXPECT_TRUE(boxes.shown()[0].message.contains(QString::fromUtf8(c.reason))) << u8(boxes.shown()[0].message);
+      EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("입금액"))) << u8(boxes.shown()[0].message);
+    } else {
+      EXPECT_TRUE(boxes.shown().isEmpty());
+    }
+  }
+}
+
 TEST(MaskedEdit, SwitchesFormatsAndKeepsTheLimitOfTheMask) {
   Form form;
   TxEdit& postcode = form[0];

@@ -400,7 +400,7 @@ TEST_F(ExcelForms, AnInitImportEmptiesTheTableOrPutsItBack) {
     EXPECT_FALSE(target.isExclusive());
     if (fail) {
       EXPECT_TRUE(
-          boxes.shown().last().message.endsWith(QStringLiteral("기존 자료는 원래대로 되돌렸습니다.")));
+          boxes.shown().last().message.endsWith(QStringLiteral("기존 자료는 바뀌지 않았습니다.")));
       EXPECT_EQ(target.recordCount(), 2);
       EXPECT_EQ(target.text(QStringLiteral("NAME")).trimmed(), QStringLiteral("홍길동"));
     } else {

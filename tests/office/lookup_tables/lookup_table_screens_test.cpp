@@ -262,6 +262,7 @@ TEST_F(LookupScreensTest, StatesWithoutChosenColoursAreDrawnInTheNormalColours) 
 
 TEST_F(LookupScreensTest, EditorImportsASheetAndShowsIt) {
   createTable(1, kTwoRows);
+  ScriptedMessageBoxes boxes;
   TFormIKTable editor(1);
   editor.show();
   editor.chooseImportFile = [] { return fixture("lookup_import.xlsx"); };
@@ -272,8 +273,14 @@ TEST_F(LookupScreensTest, EditorImportsASheetAndShowsIt) {
     form->save();
   });
   editor.PopUpImport();
-  EXPECT_EQ(liveRows(1).size(), 6);
-  EXPECT_EQ(editor.grid()->model()->rowCount(), 6);
+  // An order longer than its three places ("순번" of the title line,
+  // "12345") is refused, never cut, and its row named.
+  EXPECT_EQ(liveRows(1).size(), 4);
+  EXPECT_EQ(editor.grid()->model()->rowCount(), 4);
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  const QString report = boxes.shown().last().message;
+  EXPECT_TRUE(report.contains(QStringLiteral("엑셀 1행 순번 \"순번\": 3바이트까지 들어갑니다 (4바이트)"))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("엑셀 7행 순번 \"12345\": 3바이트까지 들어갑니다 (5바이트)"))) << report.toStdString();
   editor.close();
 }
 

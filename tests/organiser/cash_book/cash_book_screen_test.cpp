@@ -91,6 +91,26 @@ TEST_F(CashBookScreenTest, EntriesTypedOnTheScreenKeepTheirBalancesInDayOrder) {
 
 // Every change typed on the screen and saved with F12 leaves every stored
 // balance right, as another PC reads the file, without F7.
+// A day the month lacks, typed or pasted, is refused with the month named
+// and nothing is stored: February 2024 has 29 days.
+TEST_F(CashBookScreenTest, ADayTheMonthLacksIsRefused) {
+  show();
+  screen.OpenMonth({2024, 2});
+  for (const char* day : {"00", "30", "ab", ""}) {
+    SCOPED_TRACE(day);
+    const qsizetype told = boxes.shown().size();
+    enter(day, "식대", "0", "1,000");
+    EXPECT_NE(screen.mode(), ScreenMode::Browse) << "saved";
+    ASSERT_GT(boxes.shown().size(), told);
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("일 \""))) << boxes.shown().last().message.toStdString();
+    press(Qt::Key_Escape);
+  }
+  enter("29", "식대", "0", "1,000");
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  screen.close();
+  EXPECT_EQ(monthAsPeerReads(2024, 2, {"SLB01", "SLB02"}), QStringList{"29|식대"});
+}
+
 TEST_F(CashBookScreenTest, EveryStoredBalanceIsRightAfterAnEntryMovesChangesOrGoes) {
   show();
   enter("01", "매출", "100,000", "0");

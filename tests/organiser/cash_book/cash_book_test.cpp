@@ -207,10 +207,11 @@ TEST_F(CashBookTest, AnImportFindsTheEntriesThatWereThereBeforeItAndKeepsEveryOt
       {"05", "교통비", "", "1,000", "0", "99000", "0", "", ""},
       {"05", "교통비", "", "2,000", "0", "97000", "0", "", ""},
   };
-  TSLCoinImport first(table);
+  TSLCoinImport first(table, {2024, 1});
   for (const QStringList& row : sheet) EXPECT_EQ(first.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
+  first.finish();
 
-  TSLCoinImport again(table);
+  TSLCoinImport again(table, {2024, 1});
   for (const QStringList& row : sheet) EXPECT_EQ(again.ImportRow(QStringLiteral("skip"), row), QStringLiteral("D"));
   QStringList changed = sheet[2];
   changed[3] = QStringLiteral("3000");
@@ -223,17 +224,18 @@ TEST_F(CashBookTest, AnImportFindsTheEntriesThatWereThereBeforeItAndKeepsEveryOt
   for (const Refused& refused : QList<Refused>{{{"03", "큰돈", "", "0", "1,000,000,000"}, "9자리"},
                                                {{"03", "큰돈", "", "0", "9,999,999,999"}, "9자리"},
                                                {{"03", "글자", "", "abc"}, "금액이 아닙니다"},
-                                               {{"03", "소수", "", "1.5"}, "금액이 아닙니다"}}) {
+                                               {{"03", "소수", "", "1.5"}, "원 단위"}}) {
     const QString answer = again.ImportRow(QStringLiteral("skip"), refused.cells);
     EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(QString::fromUtf8(refused.reason))) << answer.toStdString();
   }
+  again.finish();
   table.setOrder(0);
   table.goTop();
   EXPECT_EQ(table.text(u"SLB09"), QStringLiteral("첫 줄\r\n둘째 줄"));
   table.close();
   EXPECT_EQ(monthAsPeerReads(2024, 1, {"SLB01", "SLB02", "SLB03", "SLB12", "SLB11", "SLB13", "SLB05"}),
             (QStringList{"01|매출|짧은 비고|0|100000|100000|VAT", "05|교통비||1000|0|99000|", "05|교통비||2000|0|97000|",
-                         "05|교통비||3000|0|97000|"}));
+                         "05|교통비||3000|0|94000|"}));
 }
 
 TEST_F(CashBookTest, AnExportImportedAgainChangesNothingAndKeepsTheVatMark) {
@@ -252,7 +254,7 @@ TEST_F(CashBookTest, AnExportImportedAgainChangesNothingAndKeepsTheVatMark) {
   const ExportRows exported = tableExportRows(table, coinExchangeColumns(), all, {}, {});
   ASSERT_EQ(exported.rows.size(), 5);
   table.setOrder(table.orderOf(u"SLB02"));
-  TSLCoinImport import(table);
+  TSLCoinImport import(table, {2024, 1});
   const ImportCounts counts =
       importRows(exported.rows, QStringLiteral("skip"),
                  [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
@@ -276,10 +278,12 @@ TEST_F(CashBookTest, AnExportImportedAgainChangesNothingAndKeepsTheVatMark) {
   before.sort();
   openMonth(table, 2024, 1);
   table.setOrder(table.orderOf(u"SLB02"));
-  TSLCoinImport replacing(table);
+  TSLCoinImport replacing(table, {2024, 1});
   const ImportCounts replaced = importRowsReplacing(
-      table, exported.rows,
-      [&replacing](const QString& mode, const QStringList& cells) { return replacing.ImportRow(mode, cells); });
+      table, gridRows(exported.rows),
+      [&replacing](const QString& mode, const QStringList& cells) { return replacing.ImportRow(mode, cells); },
+      {.replacing = [&replacing](dbf::Table* replaced) { replacing.setReplaced(replaced); },
+       .finish = [&replacing] { replacing.finish(); }});
   EXPECT_EQ(replaced.processed(), 4);
   EXPECT_EQ(notes(), notesBefore);
   table.close();

@@ -10,6 +10,7 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/tables/table_openers.h"
 #include "tests/organiser/money_books/money_fixture.h"
+#include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -52,11 +53,14 @@ class BankExchangeTest : public MoneyFolderTest {
     return path;
   }
 
+  // The rows imported, and the balances computed as an import ends.
   ImportCounts import(const QList<QStringList>& grid, const QString& mode) {
     TSLBankimport importer(book);
-    return importRows(grid, mode, [&importer](const QString& m, const QStringList& cells) {
+    const ImportCounts counts = importRows(grid, mode, [&importer](const QString& m, const QStringList& cells) {
       return importer.ImportRow(m, cells);
     });
+    importer.finish();
+    return counts;
   }
 
   // date|item|bank|withdrawal|deposit|balance|remark of every live row,
@@ -95,9 +99,10 @@ TEST_F(BankExchangeTest, SheetRowsOfBothFormatsAreImportedAndRowsThatAreNotDates
     for (const auto& [row, reason] : counts.invalidRows) refusedRows << row;
     EXPECT_EQ(refusedRows, (QList<int>{5, 8, 9}));
     EXPECT_EQ(counts.processed(), 5);
+    // The balances are the book's, per bank in date order, not the sheet's.
     EXPECT_EQ(rows(), (QStringList{"2024.03.04|급여|A은행|0|1000000|1000000|3월", "2024.03.04|급여|A은행|0|250000|1250000|",
-                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.04|급여|A은행|0|1000000|1000000|",
-                                   "2024.03.07|날짜칸|A은행|1|0|0|"}));
+                                   "2024.03.05|이체|B은행|30000|0|-30000|", "2024.03.04|급여|A은행|0|1000000|2250000|",
+                                   "2024.03.07|날짜칸|A은행|1|0|2249999|"}));
   }
   book.setOrder(0);
   book.goTop();
@@ -141,6 +146,26 @@ TEST_F(BankExchangeTest, OnlyRowsThatWereThereBeforeTheImportExistAndEachForOneS
   EXPECT_EQ(book.recordCount(), 6);
 }
 
+// Mode "over" takes a row edited in the sheet (its date and item kept) as
+// the book's row of that date and item and writes it there; mode "skip"
+// takes it for another transaction.
+TEST_F(BankExchangeTest, AnEditedRowOverwritesItsRowInModeOverAndIsAddedInModeSkip) {
+  const QStringList captions{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고"};
+  const QStringList typed{"2024.03.04", "급여", "A은행", "0", "1000", "1000", "처음"};
+  const QStringList edited{"2024.03.04", "급여", "A은행", "0", "1200", "0", "고침"};
+  for (const auto& [mode, expected] :
+       {std::pair{"over", QStringList{"2024.03.04|급여|A은행|0|1200|1200|고침", "2024.03.05|이체|B은행|300|0|-300|"}},
+        std::pair{"skip", QStringList{"2024.03.04|급여|A은행|0|1000|1000|처음", "2024.03.05|이체|B은행|300|0|-300|",
+                                      "2024.03.04|급여|A은행|0|1200|2200|고침"}}}) {
+    SCOPED_TRACE(mode);
+    freshBook();
+    ASSERT_EQ(import({captions, typed, {"2024.03.05", "이체", "B은행", "300", "0", "-300"}}, QStringLiteral("skip")).processed(),
+              2);
+    EXPECT_EQ(import({captions, edited}, QLatin1String(mode)).processed(), 1);
+    EXPECT_EQ(rows(), expected);
+  }
+}
+
 TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
   TSLBankimport importer(book);
   for (const QStringList& row : {QStringList{"2024.03.04", "급여", "A은행", "0", "500", "500", "", "", "메모 첫줄\n둘째줄"},
@@ -148,13 +173,14 @@ TEST_F(BankExchangeTest, AnExportImportedAgainAddsNothing) {
                                  QStringList{"2024.03.04", "급여", "A은행", "0", "700", "1200"},
                                  QStringList{"2024.03.02", "이체", "B은행", "300", "0", "-300"}})
     ASSERT_EQ(importer.ImportRow(QStringLiteral("skip"), row), QStringLiteral("N"));
+  importer.finish();
   ASSERT_EQ(book.recordCount(), 4);
   QList<int> all;
   for (int i = 0; i < bankExchangeColumns().size(); ++i) all << i;
   book.setOrder(1);
   const ExportRows exported = tableExportRows(book, bankExchangeColumns(), all, {}, {});
   ASSERT_EQ(exported.rows.size(), 5);
-  EXPECT_TRUE(exported.rows.contains(QStringList{"2024.03.04", " 잔액실사", "A은행", "0", "0", "1200", "", "", ""}))
+  EXPECT_TRUE(exported.rows.contains(QStringList{"2024.03.04", " 잔액실사", "A은행", "0", "0", "0", "", "", ""}))
       << "an item is written as stored";
   EXPECT_EQ(exported.rows[0], (QStringList{"적요일", "적요", "거래은행", "출금액", "입금액", "잔액", "비고", "기타사항", "참고사항"}));
   book.setOrder(book.orderOf(u"SLB02"));

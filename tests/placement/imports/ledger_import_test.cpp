@@ -257,8 +257,7 @@ TEST(LedgerImportValues, TreatmentsOfCells) {
   } cases[] = {
       {Code, " 7 ", "         7"}, {Code, "1234567890", "1234567890"}, {Age, "7세", "07"},
       {Age, "만 45세", "45"},      {Age, "  ", ""},                    {Date, "2026-3-5", "2026.03.05"},
-      {AsIs, " 그대로 ", " 그대로 "}, {Ignored, "버림", ""},       {Number, " 12 ", "12"},
-      {Number, "  ", "0"},
+      {AsIs, " 그대로 ", " 그대로 "}, {Ignored, "버림", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(importedValue(c.treatment, QString::fromUtf8(c.cell)), QString::fromUtf8(c.value)) << c.cell;

@@ -37,8 +37,6 @@ inline QString roundTripCell(const dbf::Table& table, const ImportColumn& column
       return QStringLiteral("010-%1-5678").arg(1000 + i);
     case ImportTreatment::Age:
       return QString::number(10 + i % 90);
-    case ImportTreatment::Number:
-      return QString::number(1000 + i);
     case ImportTreatment::AsIs:
       if (width < 4) return QString::number(i % 10).left(width);
       return (QStringLiteral("값") + QString::number(i)).left(width - 2);
@@ -73,17 +71,20 @@ inline std::string dumpedRows(const QJsonArray& rows) {
   return lines;
 }
 
-// Exports every row of the table opened by open with import.exportFields,
-// as an .xlsx file in folder, and imports it back in mode "over" the way
-// the importers read a sheet (importForCaptions); the answers, one letter
+// Exports every row of the table opened by open with import.exportFields
+// (but the column leftOut, -1 none), as an .xlsx file in folder, and
+// imports it back in mode the way the importers read a sheet
+// (importForCaptions; "init" replacing the table); the answers, one letter
 // a row.
 inline QString exportAndImportBack(TableOpener open, const QString& dataFolder, const LedgerImport& import,
-                                   const QString& folder) {
+                                   const QString& folder, const QString& mode = QStringLiteral("over"),
+                                   int leftOut = -1) {
   dbf::Table table;
   open(dataFolder, table, false, false);
-  QList<int> all;
-  for (qsizetype i = 0; i < import.exportFields.size(); ++i) all.append(static_cast<int>(i));
-  const ExportRows exported = tableExportRows(table, import.exportFields, all, {}, {});
+  QList<int> columns;
+  for (qsizetype i = 0; i < import.exportFields.size(); ++i)
+    if (i != leftOut) columns.append(static_cast<int>(i));
+  const ExportRows exported = tableExportRows(table, import.exportFields, columns, {}, {});
   const QString sheetFile = folder + QStringLiteral("/export.xlsx");
   sheet::writeXlsx(sheetFile, exported.rows);
 
@@ -91,10 +92,15 @@ inline QString exportAndImportBack(TableOpener open, const QString& dataFolder, 
   const LedgerImport sheetImport = importForCaptions(import, grid.value(0));
   CodeOrder byCode(table, import.codeField);
   QString answers;
-  importRows(grid, QStringLiteral("over"), [&](const QString& mode, const QStringList& cells) {
-    const QString answer = importLedgerRow(sheetImport, table, mode, cells);
+  dbf::Table* replaced = nullptr;
+  const ImportRowFunction importRow = [&](const QString& m, const QStringList& cells) {
+    const QString answer = importLedgerRow(sheetImport, table, m, cells, replaced);
     answers += answer.left(1);
     return answer;
-  });
+  };
+  if (mode == QLatin1StringView("init"))
+    importRowsReplacing(table, gridRows(grid), importRow, {.replacing = [&replaced](dbf::Table* r) { replaced = r; }});
+  else
+    importRows(grid, mode, importRow);
   return answers;
 }

@@ -42,6 +42,25 @@ TEST_F(LedgerRoundTripTest, EachLedgersExportComesBackUnchanged) {
   }
 }
 
+// Mode "init" from the own export with a column left out keeps, of each
+// record, what that column would have brought, as mode "over" keeps it.
+TEST_F(LedgerRoundTripTest, AnExportWithAColumnLeftOutReplacesTheLedgerKeepingThatField) {
+  const struct {
+    const char* file;
+    TableOpener open;
+    const LedgerImport& import;
+  } cases[] = {{"ILY.DBF", xOpenILY, offerImport()}, {"ILM.DBF", xOpenILM, seekerImport()},
+               {"ILS.DBF", xOpenILS, placementImport()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    writeRoundTripRows(c.open, dataFolder(), c.import, {QStringLiteral("3"), QStringLiteral("12")});
+    const std::string before = dumpedRows(peerDump(c.file)["rows"].toArray());
+    EXPECT_EQ(exportAndImportBack(c.open, dataFolder(), c.import, dataFolder(), QStringLiteral("init"), 2),
+              QStringLiteral("NN"));
+    EXPECT_EQ(dumpedRows(peerDump(c.file)["rows"].toArray()), before);
+  }
+}
+
 // A sheet captioned otherwise keeps the import's own column order; one
 // captioned with the export's captions is read by them, in any order and
 // with columns left out.
@@ -80,10 +99,12 @@ TEST_F(LedgerRoundTripTest, SeekerRowsWithCellsThatCannotBeStoredAreRefused) {
     QStringList cells;
     const char* answer;
   } cases[] = {
-      {row("5", "2026.13.45", "김하나"), "XB열 \"2026.13.45\": 없는 날짜입니다"},
-      {row("6", "x", "김둘"), "XB열 \"x\": 없는 날짜입니다"},
-      {row("7", "2026.03.05", "김셋", "1990.02.30"), "XF열 \"1990.02.30\": 없는 날짜입니다"},
-      {row("7-1", "2026.03.05", "김넷"), "XA열 \"7-1\": 숫자가 아닌 번호입니다"},
+      {row("5", "2026.13.45", "김하나"), "XB열(등록일자) \"2026.13.45\": 없는 날짜입니다"},
+      {row("6", "x", "김둘"), "XB열(등록일자) \"x\": 없는 날짜입니다"},
+      {row("7", "2026.03.05", "김셋", "1990.02.30"), "XF열(생년월일) \"1990.02.30\": 없는 날짜입니다"},
+      {row("7-1", "2026.03.05", "김넷"), "XA열(관리번호) \"7-1\": 숫자가 아닌 번호입니다"},
+      // A text is never cut to its field: the name holds 10 bytes.
+      {row("10", "2026.03.05", "가나다라마바사아자차카"), "XC열(성명) \"가나다라마바사아자차카\": 10바이트까지 들어갑니다 (22바이트)"},
       {row("8", "26.03.05", "김\r\n다섯"), "N"},
       {row("9", "", "김여섯"), "N"},
   };

@@ -5,6 +5,7 @@
 // one row it must refuse empties nothing.
 #include "shell/imports/every_import.h"
 
+#include "foundation/excel/import_door.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
@@ -27,6 +28,7 @@
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/support/qstring_printing.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,6 +62,23 @@ struct Sample {
   // cannot store refuses the sheet, and the same sheet again on purpose
   // leaves what it left once.
   bool wholeSheet = false;
+  // The column of a figure the book computes from its rows (a balance), -1
+  // none.
+  int computed = -1;
+  // Rows are payments a bank made: a sheet downloaded again brings them
+  // again, and the books know them by their own key.
+  bool payments = false;
+  // How the amount column is read at the import door, and the columns of
+  // a day of the month (of month) and of an account number (-1 none).
+  DoorKind amountKind = DoorKind::Amount;
+  int day = -1, digits = -1;
+  // The text column is one the import stores (not a note it passes over).
+  bool textStored = true;
+  // Fields of its table the import computes or reads as a choice, which a
+  // whole record holds as the import makes them (fillEveryField leaves
+  // them), and what it fills some of them with.
+  QStringList derived = {};
+  std::map<QString, QString> fill = {};
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -77,7 +96,6 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
     case ImportTreatment::Date: return u"2026.%1.%2"_s.arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
     case ImportTreatment::Phone: return u"010-%1-5678"_s.arg(1000 + i);
     case ImportTreatment::Age: return QString::number(10 + i % 90);
-    case ImportTreatment::Number: return QString::number(1000 + i);
     case ImportTreatment::AsIs:
       if (width < 4) return QString::number(i % 10).left(width);
       return (u"값"_s + QString::number(i) + code).left(width - 2);
@@ -156,9 +174,14 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
     sample.captions.append(u"칸"_s + QString::number(i + 1));
     sample.good.append(ledgerCell(fields, column, i, u"101"_s, import.codeField));
     sample.other.append(ledgerCell(fields, column, i, u"102"_s, import.codeField));
-    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && sample.good.last().size() > 3) sample.text = int(i);
+    // A text column wide enough for the awkward texts the tests put there.
+    const auto width = [&fields](const QString& name) {
+      for (const dbf::FieldDef& field : fields)
+        if (field.name == name) return field.width;
+      return 0;
+    };
+    if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && width(column.field) >= 20) sample.text = int(i);
     if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
-    if (sample.amount < 0 && column.treatment == ImportTreatment::Number) sample.amount = int(i);
   }
   if (odd)
     sample.storeOdd = [&import, table, screen](const QString& dataFolder) {
@@ -293,10 +316,10 @@ std::map<QString, Sample> samples() {
         {u"2024.03.04"_s, u"급여"_s, u"A은행"_s, u"0"_s, u"80000"_s, u"80000"_s, u"처음"_s},
         {u"2024.03.05"_s, u"이체"_s, u"B은행"_s, u"300"_s, u"0"_s, u"-300"_s, u"둘째"_s}, 6, 0, 4}},
       {u"금전출납부"_s,
-       {u"2024.03"_s,
+       {u"2024.06"_s,
         {u"일자"_s, u"적요"_s, u"비고"_s, u"지출"_s, u"수입"_s, u"잔액"_s, u"부가세"_s, u"기타"_s, u"참고사항"_s, u"VAT"_s},
         {u"04"_s, u"식대"_s, u"점심"_s, u"5000"_s, u"0"_s, u"-5000"_s},
-        {u"05"_s, u"매출"_s, u"현금"_s, u"0"_s, u"20000"_s, u"15000"_s}, 2, 0, 3}},
+        {u"05"_s, u"매출"_s, u"현금"_s, u"0"_s, u"20000"_s, u"15000"_s}, 2, -1, 3}},
       {u"상담일지"_s,
        {{}, frontCaptions,
         {u"2024.03.04"_s, u"09:30"_s, u"김상담"_s, u"1"_s, u"홍길동"_s, u"02-123-4567"_s, u"010-1234-5678"_s, u"구직 상담"_s,
@@ -306,7 +329,56 @@ std::map<QString, Sample> samples() {
   };
   addLookupSamples(known);
   addLookupListSample(known);
+  for (const QString& name : {u"수납결과1"_s, u"수납결과2"_s, u"수납결과3"_s, u"수납결과4"_s, u"수납결과5"_s, u"납기내금액"_s}) {
+    known[name].payments = true;
+    known[name].amountKind = DoorKind::SignedAmount;
+  }
+  for (const QString& name : {u"은행장부"_s, u"금전출납부"_s}) {
+    known[name].computed = 5;
+    known[name].derived = {u"SLB13"_s};
+  }
+  known[u"금전출납부"_s].fill = {{u"SLB05"_s, u"VAT"_s}};
+  known[u"금전출납부"_s].day = 0;
+  known[u"CMS회원1"_s].digits = 9;
+  // Names and notes these imports read but do not store.
+  for (const QString& name : {u"계약자료"_s, u"보류회원"_s, u"수납결과1"_s, u"수납결과3"_s, u"수납결과4"_s, u"수납결과5"_s, u"납기내금액"_s})
+    known[name].textStored = false;
+  known[u"구직자"_s].derived = {u"SLM55"_s, u"SLM57"_s, u"SLM66"_s};
+  known[u"구인처"_s].derived = {u"SLM55"_s, u"SLM66"_s};
+  known[u"취업자"_s].derived = {u"SLM55"_s, u"SLM66"_s, u"SLM67"_s, u"SLM68"_s};
+  // The second line of an address is what the address splitter left of
+  // the two cells: the search key is built from it.
+  known[u"거래처"_s].derived = {u"SLM64"_s, u"SLM65"_s, u"SLM66"_s, u"SLM23"_s, u"SLM33"_s};
+  known[u"출고현황"_s].derived = {u"SLMODEL66"_s};
+  known[u"상담일지"_s].derived = {u"SLFRONT65"_s};
   return known;
+}
+
+// Fills every field of the first row of file that is blank, but the
+// sample's derived ones, with a value of its kind (or the sample's own), as
+// a record whose every field the screens filled.
+void fillEveryField(const QString& file, const Sample& sample) {
+  dbf::Table table;
+  table.setFolder(QFileInfo(file).path());
+  table.setTableName(QFileInfo(file).fileName());
+  table.open();
+  table.goTop();
+  {
+    table.lockRecord();
+    for (const dbf::FieldDef& field : table.fields()) {
+      if (sample.derived.contains(field.name) || !table.text(field.name).trimmed().isEmpty()) continue;
+      if (const auto own = sample.fill.find(field.name); own != sample.fill.end()) {
+        table.setText(field.name, own->second);
+        continue;
+      }
+      switch (field.type) {
+        case 'N': table.setText(field.name, u"7"_s); break;
+        case 'M': table.setText(field.name, u"메모 첫 줄\r\n둘째 줄"_s); break;
+        default: table.setText(field.name, (u"F"_s + field.name.right(2) + u"채움"_s).left(field.width / 2 + 1));
+      }
+    }
+    table.unlockRecord();
+  }
 }
 
 // Every live row of the tables, each field as stored, in file order.
@@ -330,6 +402,24 @@ QStringList dump(const QStringList& files) {
 QStringList sorted(QStringList rows) {
   rows.sort();
   return rows;
+}
+
+// The fields of the rows of after that differ from those of the rows of
+// before in the same place ("field: before -> after"), and rows one has
+// beyond the other: what a failed comparison of two dumps shows.
+QStringList changedFields(const QStringList& before, const QStringList& after) {
+  QStringList changed;
+  for (qsizetype row = 0; row < qMax(before.size(), after.size()); ++row) {
+    const QStringList was = before.value(row).split(u'|'), is = after.value(row).split(u'|');
+    if (row >= before.size() || row >= after.size()) {
+      changed.append((row >= before.size() ? u"added: "_s : u"gone: "_s) + (row >= before.size() ? after : before)[row]);
+      continue;
+    }
+    for (qsizetype field = 1; field < qMax(was.size(), is.size()); ++field)
+      if (was.value(field) != is.value(field))
+        changed.append(was.value(0) + u' ' + was.value(field) + u" -> "_s + is.value(field).section(u'=', 1));
+  }
+  return changed;
 }
 
 // Rows no field of which holds anything, and fields holding a control
@@ -375,6 +465,7 @@ class ImportRound : public BillingFolderTest {
     }
     QFile::remove(dataFolder() + u"/SLWITH.DBF"_s);
     dbf::Table::create(dataFolder() + u"/SLWITH.DBF"_s, lookupListLayout().fields);
+    QFile::remove(dataFolder() + u"/LOG/SLNUMBER.INI"_s);
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
     for (const char* file :
@@ -418,7 +509,7 @@ class ImportRound : public BillingFolderTest {
   // same moment, each stopped at stopAt ("" none) and answering every
   // question answer; what each said.
   QStringList runWorkers(const RegisteredImport& import, const Sample& sample, const QString& sheetFile,
-                         const QString& stopAt, int count, bool answer) {
+                         const QString& stopAt, int count, bool answer, const QString& mode = u"skip"_s) {
     const QString go = root() + u"/go"_s;
     QFile::remove(go);
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -430,7 +521,7 @@ class ImportRound : public BillingFolderTest {
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(IMPORT_ROUND_WORKER_PATH),
                     {dataFolder(), import.name, sample.month.isEmpty() ? u"-"_s : sample.month, sheetFile,
-                     answer ? u"yes"_s : u"no"_s, go});
+                     answer ? u"yes"_s : u"no"_s, go, mode});
       workers.push_back(std::move(worker));
     }
     for (const auto& worker : workers) {
@@ -487,7 +578,7 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
         sample.good,                                                // 2
         sample.good,                                                // 3: the same again, another transaction
         with(sample.good, sample.text, u"웃음😀"_s),                // 4: CP949 cannot hold it
-        with(sample.good, sample.text, u"가\u0001나\u0007다\t라"_s),  // 5: control characters
+        with(sample.good, sample.text, u"가\u0001나\t다"_s),  // 5: control characters
         with(sample.good, sample.date, QString()),                  // 6: an empty date
         with(sample.good, sample.amount, u"1,000원"_s),             // 7
         with(sample.other, sample.amount >= 0 ? sample.amount : sample.text, u"777"_s),  // 8: not seeded
@@ -633,6 +724,226 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
       }
       EXPECT_EQ(sorted(dump(tables)), once);
       EXPECT_EQ(damage(tables), QStringList());
+    }
+  }
+}
+
+// A record whose every field is filled, the import's columns and the
+// screens' own alike, comes back whole in every mode the import offers,
+// through the import's own export (every row of its book) or, for an import
+// of sheets from elsewhere, through the sheet of its own rows: mode "init"
+// keeps of a record what its import never writes.
+TEST_F(ImportRound, EveryImportBringsAWholeRecordBackInEveryMode) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.payments || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    // A sheet from elsewhere replaces what it holds: only its own records.
+    if (initOffered && !import.exportRows) {
+      const QString first = QFileInfo(tables.first()).fileName();
+      for (const char* extension : {".DBF", ".NSX", ".SMT"})
+        QFile::remove(dataFolder() + u'/' + QFileInfo(first).completeBaseName() + QLatin1String(extension));
+      dbf::Table::create(tables.first(), findTableLayout(first)->fields);
+    }
+    seed(import, sample);
+    fillEveryField(tables.first(), sample);
+    const QStringList whole = sorted(dump(tables));
+    const QList<QStringList> sheet =
+        import.exportRows ? import.exportRows(dataFolder(), sample.month) : QList<QStringList>{sample.captions, sample.good, sample.other};
+    for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+      if (mode == u"init" && !initOffered) continue;
+      SCOPED_TRACE(mode.toStdString());
+      EXPECT_TRUE(run(import, sample, sheet, mode, true).ran);
+      EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+    }
+  }
+}
+
+// The bytes of the files of the tables, each file by name.
+std::map<QString, QByteArray> tableBytes(const QStringList& tables) {
+  std::map<QString, QByteArray> bytes;
+  for (const QString& table : tables) {
+    const QFileInfo info(table);
+    for (const QString& name : info.dir().entryList({info.completeBaseName() + u".*"_s}, QDir::Files)) {
+      QFile file(info.dir().filePath(name));
+      if (file.open(QIODevice::ReadOnly)) bytes[name] = file.readAll();
+    }
+  }
+  return bytes;
+}
+
+// Mode "init" killed at its last question or between two rows leaves the
+// table it replaces as it was, byte for byte; the next one takes its place.
+TEST_F(ImportRound, EveryReplacingImportKilledAtItsQuestionOrMidwayLeavesItsTableAsItWas) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.open(dataFolder(), sample.month)->sheetImport().initAllowed) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    // Row 3 cannot be stored: the run asks before it keeps the rest.
+    const QList<QStringList> sheet = {sample.captions, sample.other, with(sample.good, sample.text, u"🙂"_s),
+                                      with(sample.other, sample.text, u"넷째"_s)};
+    const QString sheetFile = root() + u"/replace.xlsx"_s;
+    sheet::writeXlsx(sheetFile, sheet);
+    for (const char* stopAt : {"question", "import.2.done"}) {
+      SCOPED_TRACE(stopAt);
+      freshBooks();
+      seed(import, sample);
+      const std::map<QString, QByteArray> before = tableBytes(tables);
+      const QStringList said = runWorkers(import, sample, sheetFile, QString::fromLatin1(stopAt), 1, true, u"init"_s);
+      EXPECT_NE(said.value(0).section(u'\n', -1), u"ran"_s) << "never stopped at " << stopAt;
+      EXPECT_TRUE(tableBytes(tables) == before) << "the table changed before the last answer";
+      const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true, u"init"_s);
+      EXPECT_EQ(again.value(0).section(u'\n', -1), u"ran"_s) << again.join(u'\n').toStdString();
+      EXPECT_FALSE(tableBytes(tables) == before);
+      EXPECT_EQ(damage(tables), QStringList());
+    }
+  }
+}
+
+// A book's rows are known by what was typed into them, never by what the
+// book computed from them: the next statement, which repeats the last rows
+// under the balances the bank shows, adds only its new rows, whatever
+// balances the book gave them.
+TEST_F(ImportRound, AStatementOverlappingABookAddsOnlyItsNewRows) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.computed < 0) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    freshBooks();
+    const QStringList next = with(sample.other, sample.text, u"다음"_s);
+    ASSERT_TRUE(run(import, sample, {sample.captions, with(sample.good, sample.computed, u"0"_s), sample.other}, u"skip"_s).ran);
+    const qsizetype rowsBefore = dump(import.tables(dataFolder(), sample.month)).size();
+    const SheetImportResult overlapping = run(
+        import, sample, {sample.captions, with(sample.other, sample.computed, u"123456"_s), with(next, sample.computed, u"0"_s)},
+        u"skip"_s);
+    ASSERT_TRUE(overlapping.ran);
+    EXPECT_EQ(overlapping.counts.existing, 1);
+    EXPECT_EQ(overlapping.counts.processed(), 1);
+    EXPECT_EQ(dump(import.tables(dataFolder(), sample.month)).size(), rowsBefore + 1);
+  }
+}
+
+// A result sheet downloaded again with one more row: the payments the books
+// hold already are asked about, and, the user saying no, only the new row
+// is applied, as though the longer sheet had come alone.
+TEST_F(ImportRound, AResultSheetDownloadedAgainWithOneMoreRowAppliesOnlyThatRow) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!sample.payments) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    ASSERT_TRUE(run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s).ran);
+    const QStringList once = sorted(dump(tables));
+    freshBooks();
+    ASSERT_TRUE(run(import, sample, {sample.captions, sample.good}, u"skip"_s).ran);
+    told.clear();
+    const SheetImportResult longer = run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s, false);
+    ASSERT_TRUE(longer.ran);
+    EXPECT_EQ(sorted(dump(tables)), once);
+  }
+}
+
+// The door of the imports: what a cell becomes in a field of each kind, or
+// the reason it is refused.
+struct DoorCase {
+  DoorKind kind;
+  const char* cell;
+  const char* value;   // stored; empty with a refusal
+  const char* reason;  // part of the refusal; "" when stored
+};
+const DoorCase kDoorCases[] = {
+    {DoorKind::Amount, "1,234원", "1234", ""},
+    {DoorKind::Amount, " ₩5,000 ", "5000", ""},
+    {DoorKind::Amount, "123,456", "123456", ""},
+    {DoorKind::Amount, "300.0", "300", ""},
+    {DoorKind::Amount, "1,5", "", "쉼표가 세 자리마다"},
+    {DoorKind::Amount, "12,34", "", "쉼표가 세 자리마다"},
+    {DoorKind::Amount, "1234.5", "", "원 단위로 떨어지지"},
+    {DoorKind::Amount, "12a3", "", "금액이 아닙니다"},
+    {DoorKind::Amount, "5천원", "", "금액이 아닙니다"},
+    {DoorKind::Amount, "-500", "", "0원 이상"},
+    {DoorKind::Amount, "1234567890123", "", "10자리를 넘는"},
+    {DoorKind::SignedAmount, "-500", "-500", ""},
+    {DoorKind::Text, "가나다라마", "가나다라마", ""},
+    {DoorKind::Text, "가나다라마바", "", "10바이트까지 들어갑니다 (12바이트)"},
+    {DoorKind::Date, "2024-3-5", "2024.03.05", ""},
+    {DoorKind::Date, "45356", "2024.03.05", ""},
+    {DoorKind::Date, "2024.02.30", "", "없는 날짜"},
+    {DoorKind::Date, "12a", "", "없는 날짜"},
+    {DoorKind::Day, "5", "05", ""},
+    {DoorKind::Day, "2024.06.30", "30", ""},
+    {DoorKind::Day, "00", "", "없는 날"},
+    {DoorKind::Day, "31", "", "2024년 6월에 없는 날"},
+    {DoorKind::Day, "ab", "", "없는 날"},
+    {DoorKind::Day, "2024.10.07", "", "6월이 아닌 날짜"},
+    {DoorKind::Digits, "１２３－４５６", "123-456", ""},
+    {DoorKind::Digits, "123a", "", "숫자와 '-' 밖의"},
+};
+
+TEST(ImportDoor, EachKindStoresOrRefusesWithItsReason) {
+  for (const DoorCase& c : kDoorCases) {
+    SCOPED_TRACE(c.cell);
+    const DoorValue value = throughDoor({c.kind, u"칸"_s, 10, QDate(2024, 6, 1)}, QString::fromUtf8(c.cell));
+    EXPECT_EQ(value.value, QString::fromUtf8(c.value));
+    if (*c.reason)
+      EXPECT_TRUE(value.reason.contains(QString::fromUtf8(c.reason))) << value.reason.toStdString();
+    else
+      EXPECT_EQ(value.reason, QString());
+  }
+}
+
+// Every import reads its amounts, texts and dates through the door: a cell
+// the door refuses refuses its row, naming its sheet row and the door's
+// reason; one it stores is stored as the door reads it.
+TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
+  const std::map<QString, Sample> known = samples();
+  // Wider than any field the samples' texts go to.
+  const QString tooLong = u"가"_s.repeated(120);
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    QList<std::pair<QStringList, QString>> rows;  // a row, and the reason it is refused ("" stored)
+    for (const DoorCase& c : kDoorCases) {
+      const bool amount = c.kind == DoorKind::Amount || c.kind == DoorKind::SignedAmount;
+      const int column = amount                        ? sample.amount
+                         : c.kind == DoorKind::Date    ? sample.date
+                         : c.kind == DoorKind::Day     ? sample.day
+                         : c.kind == DoorKind::Digits  ? sample.digits
+                                                       : -1;
+      // Amounts below 0 are refused by the door for money that moved and by
+      // the books themselves elsewhere (a bill's range); the samples' fields
+      // are of widths of their own.
+      if (column < 0 || QByteArray(c.cell).contains("1234567890123") || QByteArray(c.cell).startsWith('-')) continue;
+      rows.append({with(sample.other, column, QString::fromUtf8(c.cell)), QString::fromUtf8(c.reason)});
+    }
+    if (sample.text >= 0 && sample.textStored)
+      rows.append({with(sample.other, sample.text, tooLong), u"바이트까지 들어갑니다"_s});
+    for (const auto& [row, reason] : rows) {
+      SCOPED_TRACE(row.join(u'|').left(60).toStdString());
+      freshBooks();
+      seed(import, sample);
+      const QStringList before = dump(import.tables(dataFolder(), sample.month));
+      const SheetImportResult result = run(import, sample, {sample.captions, row}, u"over"_s, true);
+      ASSERT_TRUE(result.ran);
+      if (reason.isEmpty()) {
+        EXPECT_TRUE(result.counts.invalidRows.isEmpty()) << result.counts.invalidRows.value(0).second.toStdString()
+                                                         << told.join(u'\n').toStdString();
+        continue;
+      }
+      ASSERT_EQ(result.counts.invalidRows.size(), 1);
+      EXPECT_EQ(result.counts.invalidRows[0].first, 2);
+      EXPECT_TRUE(result.counts.invalidRows[0].second.contains(reason)) << result.counts.invalidRows[0].second.toStdString();
+      EXPECT_EQ(dump(import.tables(dataFolder(), sample.month)), before);
     }
   }
 }

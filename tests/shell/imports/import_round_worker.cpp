@@ -1,13 +1,15 @@
 // A child process of the import round test: answers "ready", waits until
 // the file GO exists, then runs the registered import IMPORT of the sheet
-// file SHEET in mode "skip" on DATA-FOLDER's books of MONTH, and prints
-// every message and then "ran" or "not ran", one line each. Every question
-// is answered ANSWER ("yes" or "no"). MONTH "-" is none.
+// file SHEET in MODE ("skip" when not given) on DATA-FOLDER's books of
+// MONTH, and prints every message and then "ran" or "not ran", one line
+// each. Every question is answered ANSWER ("yes" or "no"). MONTH "-" is
+// none.
 //
-//   import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO
+//   import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO [MODE]
 //
-// With PLACEON_STOP_AT naming a point of the run ("import.3.written"), the
-// process ends there at once, as if killed.
+// With PLACEON_STOP_AT naming a point of the run ("import.3.written", or
+// "question": the first question the run asks), the process ends there at
+// once, as if killed.
 #include "shell/imports/every_import.h"
 
 #include "cms/billing/billing_tables.h"
@@ -37,8 +39,8 @@ void say(const QString& text) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
-  if (argc != 7) {
-    std::fputs("usage: import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO\n", stderr);
+  if (argc != 7 && argc != 8) {
+    std::fputs("usage: import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO [MODE]\n", stderr);
     return 2;
   }
   registerPlacementTables();
@@ -53,6 +55,7 @@ int main(int argc, char* argv[]) {
   const QString month = qstrcmp(argv[3], "-") == 0 ? QString() : QString::fromLocal8Bit(argv[3]);
   const QString sheet = QString::fromLocal8Bit(argv[4]);
   const bool answer = qstrcmp(argv[5], "yes") == 0;
+  const QString mode = argc == 8 ? QString::fromLatin1(argv[7]) : QStringLiteral("skip");
   say(QStringLiteral("ready"));
   QElapsedTimer waited;
   waited.start();
@@ -61,9 +64,12 @@ int main(int argc, char* argv[]) {
     for (const RegisteredImport& import : everyImport()) {
       if (import.name != name) continue;
       const std::unique_ptr<ImportSession> session = import.open(dataFolder, month);
-      const ImportDialogue dialogue{[answer](const QString&) { return answer; }, say};
-      const SheetImportResult result =
-          runSheetImport(dataFolder, session->sheetImport(), sheetFileRows(sheet), QStringLiteral("skip"), dialogue);
+      const ImportDialogue dialogue{[answer](const QString&) {
+                                      stopAtNamedPoint(QStringLiteral("question"));
+                                      return answer;
+                                    },
+                                    say};
+      const SheetImportResult result = runSheetImport(dataFolder, session->sheetImport(), sheetFileRows(sheet), mode, dialogue);
       say(result.ran ? QStringLiteral("ran") : QStringLiteral("not ran"));
       return 0;
     }

@@ -71,6 +71,7 @@ QList<AmountValue> amountValues(qint64 limit, bool negative) {
       {QStringLiteral("0"), false, 0, false},
       {QStringLiteral("1234.5"), true, std::nullopt, false},
       {wholeAmountText(limit), true, limit, false},
+      {QStringLiteral("1,234원"), true, 1234, false},
   };
 }
 
@@ -142,7 +143,7 @@ void enterValue(TxEdit* box, const AmountValue& v) {
   box->selectAll();
   if (v.pasted) {
     QGuiApplication::clipboard()->setText(v.text);
-    box->paste();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
   } else {
     QTest::keyClicks(box, v.text);
   }
@@ -270,7 +271,7 @@ class MoneyBoxesTest : public ProgramFolderTest {
 
   // The values typed and pasted into box: each kept whole, refused by the
   // save (amountProblem) exactly when past the limit; a decimal pasted is
-  // not taken at all.
+  // not taken at all, an amount pasted as people write it is.
   void checkValues(TxEdit* box, const QString& name) {
     const QString before = box->text();
     const qint64 limit = box->amountLimit();

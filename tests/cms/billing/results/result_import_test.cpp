@@ -4,6 +4,7 @@
 #include "cms/billing/results/result_import.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
+#include "foundation/journal/document_marks.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
@@ -210,7 +211,7 @@ TEST_F(ResultImportTest, RowsThatWouldPayTheWrongBillOrAmountAreRefused) {
     EXPECT_EQ(counts.invalidRows, (QList<std::pair<int, QString>>{{1, tooLong},
                                                                   {2, notAbove0},
                                                                   {3, notAbove0},
-                                                                  {4, u"금액 '5천원'을(를) 읽을 수 없습니다"_s},
+                                                                  {4, u"출금액 \"5천원\": 금액이 아닙니다"_s},
                                                                   {5, notAbove0}}));
     EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s})[3], u"4|10|"_s);
     EXPECT_TRUE(history().isEmpty());
@@ -286,20 +287,64 @@ TEST_F(ResultImportTest, EachWithdrawalIsBookedOnceOnTheBillTheHistoryAndTheTota
   }
 }
 
+// A row paying the due of an adjusted bill settles it: the adjustment stays
+// what it was and nothing is left owed, in the layouts that settle bills.
+TEST_F(ResultImportTest, ARowPayingTheDueOfAnAdjustedBillSettlesIt) {
+  for (const char* payer : {"00000000777", "00000000778"})
+    addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(payer).right(3), 10)}, {"BCMS02", QString::fromLatin1(payer)},
+                          {"BCMS23", u"000001"_s}, {"BCMS21", u"10"_s}, {"BCMS07", u"30000"_s}, {"BCMS13", u"0"_s},
+                          {"BCMS97", u"-5000"_s}, {"BCMS96", u"25000"_s}});
+  EXPECT_EQ(importSheet(u"1"_s, sheet(u"[['777', 25000, '할인']]"_s)).processed(), 1);
+  EXPECT_EQ(importSheet(u"3"_s, sheet(u"[['778', '할인', '2014.03.25', 25000, '출금성공']]"_s)).processed(), 1);
+  const QStringList settled = bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS96"_s, u"BCMS97"_s, u"BCMS98"_s});
+  EXPECT_TRUE(settled.contains(u"777|12|25000|-5000|25000"_s)) << settled.join(u'\n').toStdString();
+  EXPECT_TRUE(settled.contains(u"778|11|25000|-5000|25000"_s)) << settled.join(u'\n').toStdString();
+}
+
 // A due sheet changes no bill the adjustment dialog would not: one collected
-// is refused, named; a due of 0 or less takes the bill out of the run.
+// (by the bank or by hand) is refused, named; a due of 0 or less takes the
+// bill out of the run.
+// A due import leaves a bill a money request in flight carries as it went
+// out, naming the row and the request; once the request is settled the row
+// goes in.
+TEST_F(ResultImportTest, ADueIsNotChangedWhileARequestCarriesTheBill) {
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"6", 10)}, {"BCMS02", u"00000000666"_s}, {"BCMS23", u"000001"_s},
+                        {"BCMS21", u"10"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}});
+  const QString bill = billDocument(u"201403"_s, u"6"_s, u"00000000666"_s, u"000001"_s);
+  const auto importDue = [this] {
+    TSLCashBillNapImport importer;
+    importer.Month = u"2014.03"_s;
+    importer.Open(dataFolder());
+    const ImportCounts counts = handOver(sheet(u"[['관리번호', '납기내금액'], ['6', 45000]]"_s), dueSheetImport(importer));
+    importer.Close();
+    return counts;
+  };
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, {}, u"#AB12"_s), MarkSwap::Done);
+  const ImportCounts refused = importDue();
+  ASSERT_EQ(refused.invalidRows.size(), 1);
+  EXPECT_EQ(refused.invalidRows[0].first, 2);
+  EXPECT_TRUE(refused.invalidRows[0].second.contains(u"진행 중인 요청(#AB12)"_s)) << refused.invalidRows[0].second.toStdString();
+  EXPECT_TRUE(bills({u"BCMS01"_s, u"BCMS96"_s}).contains(u"6|10000"_s));
+  ASSERT_EQ(swapDocumentMark(dataFolder(), bill, u"#AB12"_s, {}), MarkSwap::Done);
+  EXPECT_EQ(importDue().processed(), 1);
+  EXPECT_TRUE(bills({u"BCMS01"_s, u"BCMS96"_s}).contains(u"6|45000"_s));
+}
+
 TEST_F(ResultImportTest, DuesChangeOnlyBillsTheAdjustmentDialogWouldAndNeverChargeNothing) {
   addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS02", u"00000000444"_s}, {"BCMS23", u"000001"_s},
                         {"BCMS21", u"11"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}, {"BCMS98", u"10000"_s}});
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"5", 10)}, {"BCMS02", u"00000000555"_s}, {"BCMS23", u"000001"_s},
+                        {"BCMS21", u"12"_s}, {"BCMS07", u"10000"_s}, {"BCMS96", u"10000"_s}, {"BCMS98", u"10000"_s}});
   TSLCashBillNapImport importer;
   importer.Month = u"2014.03"_s;
   importer.Open(dataFolder());
   const ImportCounts counts =
-      handOver(sheet(u"[['관리번호', '납기내금액'], ['4', 45000], ['2', 0], ['3', -5000], ['1', '40,000원']]"_s),
+      handOver(sheet(u"[['관리번호', '납기내금액'], ['4', 45000], ['2', 0], ['3', -5000], ['1', '40,000원'], ['5', 30000]]"_s),
                dueSheetImport(importer));
   importer.Close();
   EXPECT_EQ(counts.invalidRows,
-            (QList<std::pair<int, QString>>{{2, u"출금상태가 \"완료\"인 자료는 조정금액을 입력할 수 없습니다."_s}}));
+            (QList<std::pair<int, QString>>{{2, u"출금상태가 \"완료\"인 자료는 조정금액을 입력할 수 없습니다."_s},
+                                            {6, u"출금상태가 \"수금\"인 자료는 조정금액을 입력할 수 없습니다."_s}}));
   EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS20"_s}),
-            (QStringList{u"1|40000|1"_s, u"2|0|0"_s, u"3|-5000|0"_s, u"4|10000|"_s}));
+            (QStringList{u"1|40000|1"_s, u"2|0|0"_s, u"3|-5000|0"_s, u"4|10000|"_s, u"5|10000|"_s}));
 }

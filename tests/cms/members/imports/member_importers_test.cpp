@@ -5,6 +5,7 @@
 
 #include "cms/members/imports/bank_aliases.h"
 #include "foundation/excel/import_rows.h"
+#include "foundation/journal/document_marks.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -186,6 +187,55 @@ TEST_F(MemberImportTest, AnOverwriteKeepsTheBanksStateAndApprovalDate) {
             (QStringList{"+7|11|2024.04.01", "+8|11|2024.04.01", "+9|11|2024.04.01"}));
 }
 
+// An overwrite that changes the account of a member the bank knows plans
+// its change request as the member screen's save does; while a request for
+// the account is under way at the bank the row is refused and named. An
+// account number in full-width digits is stored as the digits the bank takes.
+TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
+  const struct {
+    const char* state;   // SLCMS21 before
+    const char* latest;  // SLCMS24 before
+    const char* account;
+    const char* after;   // SLCMS21 after, or "X" refused
+    bool carried = false;  // a money request in flight carries the member
+  } cases[] = {
+      {"11", "", "999-111", "U1"},       {"13", "", "999-111", "U1"}, {"11", "", "123456", "11"},
+      {"N1", "", "999-111", "N1"},       {"N2", "", "999-111", "X"},  {"U2", "", "999-111", "X"},
+      {"11", "13", "999-111", "X"},      {"11", "", "999-111", "X", true},   {"11", "", "１２３－４５６", "U1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.state) + " " + c.latest + " " + c.account);
+    QFile::remove(dataPath("SLCMS.DBF"));
+    QFile::remove(dataPath("SLCMS.NSX"));
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    ASSERT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
+    {
+      dbf::Table table;
+      xOpenSLCMS(dataFolder(), table, false, false);
+      ASSERT_TRUE(table.seek(xPadLeft(u"7"_s, 10)));
+      table.lockRecord();
+      table.setText(u"SLCMS21", QString::fromLatin1(c.state));
+      table.setText(u"SLCMS24", QString::fromLatin1(c.latest));
+      table.commit();
+      table.unlockRecord();
+    }
+    if (c.carried)
+      ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(u"7"_s), {}, u"#AB12"_s), MarkSwap::Done);
+    const QString row = QStringLiteral(
+        "[['관리번호','고객명'],['007','홍길동','20240105','30,000','25','1000','201403','','한국씨티은행','%1','홍길동',"
+        "'800101','2024.01.10','0','','360000','12']]").arg(QString::fromUtf8(c.account));
+    const QString answer = importMembers(QStringLiteral("1"), sheet(row), QStringLiteral("over"));
+    if (QByteArray(c.after) == "X") {
+      EXPECT_EQ(answer, u"X");
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS43")}), u"123456");
+    } else {
+      EXPECT_EQ(answer, u"N");
+      EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS21")}), QString::fromLatin1(c.after));
+    }
+  }
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS43")}), u"123-456");
+}
+
 TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
   EXPECT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
@@ -221,8 +271,8 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
       {"monthly over the bank's seven digits", row(u"6"_s, u"최"_s, u"12,345,678"_s, u"16"_s), "9,999,999"},
       {"arrears beyond any field", row(u"7"_s, u"정"_s, u"1000"_s, u"17"_s) /* arrears set below */, "미수금"},
       {"monthly with a fraction", row(u"9"_s, u"서"_s, u"1234.56"_s, u"19"_s), "월납입액"},
-      {"name beyond its field", row(u"10"_s, u"가"_s.repeated(16), u"1000"_s, u"20"_s), "고객명 칸은 30바이트"},
-      {"holder beyond its field", row(u"11"_s, u"가"_s, u"1000"_s, u"21"_s), "예금주 칸은 20바이트"},
+      {"name beyond its field", row(u"10"_s, u"가"_s.repeated(16), u"1000"_s, u"20"_s), "30바이트까지"},
+      {"holder beyond its field", row(u"11"_s, u"가"_s, u"1000"_s, u"21"_s), "20바이트까지"},
       {"payer another member holds", row(u"12"_s, u"나"_s, u"1000"_s, u"50"_s), "고객번호 50의 회원"},
       {"name with a line break", row(u"8"_s, u"한\r\n별"_s, u"9,999,999원"_s, u"18"_s), ""},
   };
@@ -343,7 +393,9 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
   const QList<QStringList> grid = sheet(QStringLiteral(
       "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
       "'2024.01.05','2024.02.25','Y','국민은행','123','0012']]"));
-  const auto import = [&](const char* mode) {
+  // The sheet's rows in mode as the import screen runs them, mode "init"
+  // replacing the members; the answers, one letter a row.
+  const auto import = [&](const QList<QStringList>& rows, const char* mode) {
     TSLCashGuestimport importer;
     importer.Layout = QStringLiteral("3");
     importer.HostTable = QStringLiteral("CUST.DBF");
@@ -351,17 +403,71 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
     importer.HostSearchField = QStringLiteral("SLM55");
     importer.Today = kMemberImportersToday;
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
-    const QString answers = run(importer, grid, QString::fromLatin1(mode));
+    QString answers;
+    const ImportRowFunction row = [&](const QString& m, const QStringList& cells) {
+      const QString answer = importer.ImportRow(m, cells);
+      answers += answer.left(1);
+      return answer;
+    };
+    if (QByteArray(mode) == "init")
+      importRowsReplacing(*importer.target(), gridRows(rows), row,
+                          {.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); }});
+    else
+      importRows(rows, QString::fromLatin1(mode), row);
     importer.End();
     return answers;
   };
-  EXPECT_EQ(import("skip"), u"N");
-  EXPECT_EQ(import("skip"), u"D");
-  EXPECT_EQ(import("over"), u"N");
+  EXPECT_EQ(import(grid, "skip"), u"N");
+  EXPECT_EQ(import(grid, "skip"), u"D");
+  EXPECT_EQ(import(grid, "over"), u"N");
   EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS06", "SLCMS07", "SLCMS21", "SLCMS31", "SLCMS32", "SLCMS42"}),
             QStringList({"+1||||||||", "+3||||||||", "+4|00000000555|한결|25|30000|N1|2024.02|2025.01|04 국민은행"}));
   EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01", "SLM24", "SLM32", "WEM98", "SLM39"}),
             QStringList({"+4|한결|대표|서울 강남구 역삼동|CMS|2"}));
+
+  // Replacing the members: the member of a known payer keeps its customer
+  // number; a new one takes a number no member, old or new, and no customer
+  // holds, and leaves the customer of that number alone.
+  {
+    dbf::Table host;
+    host.setFolder(dataFolder());
+    host.setTableName(QStringLiteral("CUST.DBF"));
+    host.open();
+    host.append();
+    host.setText(u"SLM05", xPadLeft(u"2"_s, 10));
+    host.setText(u"SLM01", u"다른고객"_s);
+    host.commit();
+  }
+  const QList<QStringList> replacing = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','123','0012'],['777','새솔','','','','','810202','20000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','456','0012']]"));
+  EXPECT_EQ(import(replacing, "init"), u"NN");
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03"}), QStringList({"+4|00000000555|한결", "+5|00000000777|새솔"}));
+  EXPECT_EQ(rowsAsPeerReads("CUST.DBF", QStringList{"SLM05", "SLM01"}), QStringList({"+4|한결", "+2|다른고객", "+5|새솔"}));
+
+  // The bank approved member 4: a new account in full-width digits plans
+  // the change request with the digits the bank takes; while a request is
+  // under way at the bank the account cannot change, and the row is refused.
+  const auto setMember4 = [](const char* state, const char* latest) {
+    dbf::Table table;
+    xOpenSLCMS(dataFolder(), table, false, false);
+    ASSERT_TRUE(table.seek(xPadLeft(u"4"_s, 10)));
+    table.lockRecord();
+    table.setText(u"SLCMS21", QString::fromLatin1(state));
+    table.setText(u"SLCMS24", QString::fromLatin1(latest));
+    table.commit();
+    table.unlockRecord();
+  };
+  const QList<QStringList> changed = sheet(QStringLiteral(
+      "[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678','800101','30000',"
+      "'2024.01.05','2024.02.25','Y','국민은행','１２３－９','0012']]"));
+  setMember4("11", "");
+  EXPECT_EQ(import(changed, "over"), u"N");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS43"}).value(0), u"+4|U1|123-9");
+  setMember4("11", "13");
+  EXPECT_EQ(import(grid, "over"), u"X");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS22", "SLCMS43"}), QStringList({"+4|11|2024.01.05|123-9", "+5|N1|2024.01.05|456"}));
 }
 
 TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {

@@ -7,7 +7,10 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 
+#include "platform/failure.h"
 #include "tests/cms/members/cms_member_fixture.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -192,6 +195,10 @@ TEST_F(MemberRecordTest, ASaveRefusesWhatTheBankOrAPictureCannotHoldAndWritesNot
   const QList<Case> cases{
       {"monthly at the limit", [](MemberEntry& e) { e.monthly = QStringLiteral("9,999,999"); }, ""},
       {"monthly over the limit", [](MemberEntry& e) { e.monthly = QStringLiteral("12,345,678"); }, "9,999,999"},
+      {"monthly with a fraction", [](MemberEntry& e) { e.monthly = QStringLiteral("1234.5"); }, "원 단위로 떨어지지"},
+      {"maturity past 32 bits", [](MemberEntry& e) { e.maturity = QStringLiteral("3,000,000,000"); }, ""},
+      {"maturity beyond its field", [](MemberEntry& e) { e.maturity = QStringLiteral("1234567890123"); }, "12자리를 넘는"},
+      {"total paid unreadable", [](MemberEntry& e) { e.totalPaid = QStringLiteral("많이"); }, "납부총액 \"많이\": 금액이 아닙니다"},
       {"contract date unpictured", [](MemberEntry& e) { e.contractDate = QStringLiteral("20241201"); }, "9999.99.99"},
       {"contract date impossible", [](MemberEntry& e) { e.contractDate = QStringLiteral("2024.02.30"); }, "9999.99.99"},
       {"start month 13", [](MemberEntry& e) { e.startMonth = QStringLiteral("2025.13"); }, "9999.99"},
@@ -218,6 +225,11 @@ TEST_F(MemberRecordTest, ASaveRefusesWhatTheBankOrAPictureCannotHoldAndWritesNot
       EXPECT_EQ(memberAsPeerReads(customer, {QStringLiteral("SLCMS01")}), u"");  // no row, no payer number taken
     }
   }
+  EXPECT_EQ(rowsWithNumbers("SLCMS.DBF", {QStringLiteral("SLCMS01"), QStringLiteral("SLCMS15")}).filter(u"|3000000000"_s).size(), 1)
+      << "the maturity amount is kept whole";
+  // A save that fails while its row is written leaves no blank member.
+  EXPECT_THROW(save(QStringLiteral("698"), [](MemberEntry& e) { e.remark = QStringLiteral("웃음😀"); }), Failure);
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("698"), {QStringLiteral("SLCMS01")}), u"");
   // What is already stored is not refused on a save that leaves it.
   addMember(QStringLiteral("699"), {{"SLCMS07", QStringLiteral("12345678")}, {"SLCMS11", QStringLiteral("20241201")}});
   EXPECT_TRUE(save(QStringLiteral("699"), [](MemberEntry& e) { e.remark = QStringLiteral("메모"); }).ok());

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class PayerNumbersTest : public CmsMemberFolderTest {
  protected:
   // Takes a number by rule for a new member "NEW"; returns it, or
@@ -25,7 +27,50 @@ class PayerNumbersTest : public CmsMemberFolderTest {
     EXPECT_EQ(members.orderTagName(), u"SLCMS01");  // the opener's order is back
     return taken.ok() ? taken.number : QStringLiteral("refused: ") + taken.refusal;
   }
+
+  static void emptyMembers() {
+    QFile::remove(dataPath("SLCMS.DBF"));
+    QFile::remove(dataPath("SLCMS.NSX"));
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+  }
 };
+
+// The bank knows a member by its number after the member is gone from the
+// table (the member table replaced by an import, packed): the number is
+// never handed out again, by either rule, while other kinds go on as they
+// were.
+TEST_F(PayerNumbersTest, ANumberHandedOutIsNotHandedOutAgainOnceItsMemberIsGone) {
+  const QString t = today("yyMMdd");
+  for (const bool daily : {true, false}) {
+    SCOPED_TRACE(daily ? "daily" : "member screen");
+    const PayerNumberRule rule = daily ? dailyPayerNumberRule(QDate::currentDate()) : sequentialPayerNumberRule();
+    emptyMembers();
+    const QString first = take(rule);
+    emptyMembers();
+    const QString second = take(rule);
+    EXPECT_EQ(first, daily ? t + u"-0001"_s : u"00000000001"_s);
+    EXPECT_EQ(second, daily ? t + u"-0002"_s : u"00000000002"_s);
+  }
+  emptyMembers();
+  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate().addDays(1))),
+            QDate::currentDate().addDays(1).toString(u"yyMMdd"_s) + u"-0001"_s);
+
+  // Numbers held before any was marked (a member table written by an older
+  // version) stay taken once the table that held them is marked and replaced.
+  emptyMembers();
+  QFile::remove(dataPath("LOG/SLNUMBER.INI"));
+  addMember(u"1"_s, {{"SLCMS02", u"00000000041"_s}});
+  addMember(u"2"_s, {{"SLCMS02", t + u"-0007"_s}}, true);
+  addMember(u"3"_s, {{"SLCMS02", u"00000000040"_s}});
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    markHeldPayerNumbers(members);
+  }
+  emptyMembers();
+  EXPECT_EQ(take(sequentialPayerNumberRule()), u"00000000042"_s);
+  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0008"_s);
+}
 
 struct PayerCase {
   const char* what;
@@ -50,9 +95,8 @@ TEST_F(PayerNumbersTest, EachRuleGivesTheFirstFreeNumberAndRefusesWhenNoneFits) 
   };
   for (const PayerCase& c : cases) {
     SCOPED_TRACE(c.what);
-    QFile::remove(dataPath("SLCMS.DBF"));
-    QFile::remove(dataPath("SLCMS.NSX"));
-    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    emptyMembers();
+    QFile::remove(dataPath("LOG/SLNUMBER.INI"));
     int n = 0;
     for (QString number : c.stored) {
       const bool deleted = number.startsWith(u'-');

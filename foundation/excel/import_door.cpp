@@ -1,0 +1,159 @@
+#include "foundation/excel/import_door.h"
+
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/text_routines.h"
+#include "platform/text/cp949.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kMaxAmountDigits = 18;
+// Spreadsheets count days from 1899-12-30; the last day they know.
+constexpr int kLastSerialDay = 2958465;  // 9999-12-31
+
+const QChar kCurrencySigns[] = {QChar(u'₩'), QChar(u'￦'), QChar(u'\\')};
+
+QStringView withoutSign(QStringView text) {
+  for (QChar sign : kCurrencySigns)
+    if (text.startsWith(sign)) return text.sliced(1).trimmed();
+  return text;
+}
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool allDigits(QStringView text) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), isAsciiDigit); }
+
+// Whether the commas of digits (a run of digits and commas) stand before
+// every group of three from the right, or nowhere.
+bool groupedRight(QStringView digits) {
+  if (!digits.contains(u',')) return true;
+  const QList<QStringView> groups = digits.split(u',');
+  if (groups.first().isEmpty() || groups.first().size() > 3) return false;
+  return std::all_of(groups.begin() + 1, groups.end(), [](QStringView group) { return group.size() == 3; });
+}
+
+// The date of a cell, "" for none, or nothing when it is no day.
+std::optional<QString> dateOf(const QString& cell) {
+  QString text = cell.trimmed();
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || QStringView(u".-/").contains(c); }))
+    return QString();
+  // A date cell of an ".xlsx" is its serial day number.
+  if (allDigits(text) && text.size() <= 7) {
+    const int serial = text.toInt();
+    if (serial < 1 || serial > kLastSerialDay) return std::nullopt;
+    return QDate(1899, 12, 30).addDays(serial).toString(u"yyyy.MM.dd");
+  }
+  // One of an ".xls" may bring its time after it.
+  if (text.indexOf(u' ') == 10) text.truncate(10);
+  const QString date = xNormalizeDate(text);
+  const bool hasDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+  if (!hasDigit || date.size() != 10 || !xIsStorableDate(date)) return std::nullopt;
+  return date;
+}
+
+DoorValue refused(const QString& reason) { return {QString(), 0, reason}; }
+
+DoorValue amountThroughDoor(const DoorField& field, const QString& cell) {
+  if (cell.trimmed().isEmpty()) return {u"0"_s, 0, {}};
+  const AmountReading reading = readAmount(cell);
+  if (!reading.amount) return refused(reading.reason);
+  const qint64 amount = *reading.amount;
+  if (field.kind == DoorKind::Amount && amount < 0) return refused(u"0원 이상이어야 합니다"_s);
+  if (field.width > 0 && !xIntFitsWidth(amount, field.width))
+    return refused(u"%1자리를 넘는 금액입니다"_s.arg(field.width));
+  return {QString::number(amount), amount, {}};
+}
+
+DoorValue dayThroughDoor(const DoorField& field, const QString& cell) {
+  const QString text = cell.trimmed();
+  if (text.isEmpty()) return refused(u"일자가 비어 있습니다"_s);
+  if (text.size() <= 2) {
+    const int day = allDigits(text) ? text.toInt() : 0;
+    if (day < 1 || day > field.month.daysInMonth())
+      return refused(u"%1년 %2월에 없는 날입니다"_s.arg(field.month.year()).arg(field.month.month()));
+    return {xPadLeft(text, 2, u'0'), 0, {}};
+  }
+  const std::optional<QString> date = dateOf(text);
+  if (!date || date->isEmpty()) return refused(u"날짜가 아닙니다"_s);
+  if (date->left(7) != field.month.toString(u"yyyy.MM"))
+    return refused(u"%1년 %2월이 아닌 날짜입니다"_s.arg(field.month.year()).arg(field.month.month()));
+  return {date->right(2), 0, {}};
+}
+
+DoorValue digitsThroughDoor(const DoorField& field, const QString& cell) {
+  QString digits;
+  for (QChar c : asciiDigits(cell)) {
+    if (c.isSpace()) continue;
+    if (!isAsciiDigit(c) && c != u'-') return refused(u"숫자와 '-' 밖의 글자가 있습니다"_s);
+    digits.append(c);
+  }
+  if (field.width > 0 && digits.size() > field.width) return refused(u"%1자리까지입니다"_s.arg(field.width));
+  return {digits, 0, {}};
+}
+
+}  // namespace
+
+AmountReading readAmount(QStringView cell) {
+  QStringView rest = cell.trimmed();
+  if (rest.isEmpty()) return {std::nullopt, u"금액이 비어 있습니다"_s};
+  if (rest.endsWith(u'원')) rest = rest.chopped(1).trimmed();
+  rest = withoutSign(rest);
+  const bool negative = rest.startsWith(u'-');
+  if (negative) rest = withoutSign(rest.sliced(1).trimmed());
+  if (const qsizetype point = rest.indexOf(u'.'); point >= 0) {
+    const QStringView fraction = rest.sliced(point + 1);
+    if (!allDigits(fraction) && !fraction.isEmpty()) return {std::nullopt, u"금액이 아닙니다"_s};
+    if (!std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
+      return {std::nullopt, u"원 단위로 떨어지지 않는 금액입니다"_s};
+    rest = rest.first(point);
+  }
+  if (rest.isEmpty() || !std::all_of(rest.begin(), rest.end(), [](QChar c) { return isAsciiDigit(c) || c == u','; }))
+    return {std::nullopt, u"금액이 아닙니다"_s};
+  if (!groupedRight(rest) || rest.endsWith(u','))
+    return {std::nullopt, u"쉼표가 세 자리마다 있지 않은 금액입니다"_s};
+  qint64 value = 0;
+  int digits = 0;
+  for (QChar c : rest) {
+    if (c == u',') continue;
+    if (++digits > kMaxAmountDigits) return {std::nullopt, u"%1자리를 넘는 금액입니다"_s.arg(kMaxAmountDigits)};
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return {negative ? -value : value, {}};
+}
+
+DoorValue throughDoor(const DoorField& field, const QString& cell) {
+  switch (field.kind) {
+    case DoorKind::Amount:
+    case DoorKind::SignedAmount: return amountThroughDoor(field, cell);
+    case DoorKind::Date: {
+      const std::optional<QString> date = dateOf(cell);
+      return date ? DoorValue{*date, 0, {}} : refused(u"없는 날짜입니다"_s);
+    }
+    case DoorKind::Day: return dayThroughDoor(field, cell);
+    case DoorKind::Digits: return digitsThroughDoor(field, cell);
+    case DoorKind::Text: {
+      const qsizetype bytes = cp949::byteWidth(cell);
+      if (field.width > 0 && bytes > field.width)
+        return refused(u"%1바이트까지 들어갑니다 (%2바이트)"_s.arg(field.width).arg(bytes));
+      return {cell, 0, {}};
+    }
+  }
+  return refused(u"저장할 수 없습니다"_s);
+}
+
+QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason) {
+  // A long cell is named by its start.
+  const QString shown = cell.trimmed().size() > 20 ? cell.trimmed().left(20) + u"…"_s : cell.trimmed();
+  return u"%1 \"%2\": %3"_s.arg(field.caption, shown, reason);
+}
+
+QString asciiDigits(QString text) {
+  for (QChar& c : text) {
+    if (c >= u'０' && c <= u'９') c = QChar(u'0' + (c.unicode() - u'０'));
+    if (c == u'－' || (c.unicode() >= 0x2010 && c.unicode() <= 0x2015) || c == u'\u2212') c = u'-';
+  }
+  return text;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The door of the imports: what a sheet's cell becomes in a field of a
+// given kind, or why it cannot be stored there. Every import reads the
+// cells it stores through it, so one place decides for all of them, and an
+// amount box takes a pasted amount by the same rule. Pure; thread-safe.
+
+enum class DoorKind {
+  Amount,        // money that moved: whole won, 0 or more
+  SignedAmount,  // whole won of either sign (a balance, an adjustment)
+  Text,          // at most the field's width in CP949 bytes
+  Date,          // a day of the calendar, stored "YYYY.MM.DD"; a blank cell (or
+                 // separators only) is no date and stays empty
+  Day,           // a day of DoorField::month, stored as two digits ("05")
+  Digits,        // digits with hyphens between them, as a bank takes an account
+                 // number; full-width ones become ASCII
+};
+
+struct DoorField {
+  DoorKind kind = DoorKind::Text;
+  QString caption;  // the field's name for the user ("출금액")
+  // Text and Digits: the field's bytes; amounts: its places, a minus sign
+  // among them; 0: no limit.
+  int width = 0;
+  QDate month;  // Day: any day of the month its days belong to
+};
+
+struct DoorValue {
+  QString value;    // what the field stores
+  qint64 amount = 0;  // amounts: the amount
+  QString reason;   // why the cell cannot be stored; empty when it can
+  bool ok() const { return reason.isEmpty(); }
+};
+
+// The cell (blanks around it left out, but for a text) through the door of
+// field. A blank amount is 0.
+DoorValue throughDoor(const DoorField& field, const QString& cell);
+
+// What a refused cell tells the user, the sheet row named beside it by the
+// import: the field, the cell as the sheet has it and why
+// ("출금액 \"1,5\": 원 단위의 금액이 아닙니다").
+QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason);
+
+// An amount as people write it, or why it is none: blanks around it, a
+// leading "-", thousands separators (a "," before every group of three
+// digits, "1,234,567"), a currency sign before it ("₩", "￦", "\") or "원"
+// after it, and a fraction of zeros only (how a number cell of a whole
+// amount may read). Nothing, with the reason, for a blank cell, a fraction
+// that is not zero ("1234.5"), separators elsewhere ("1,5"), anything else
+// ("5천원", "12a3") and an amount beyond 18 digits.
+struct AmountReading {
+  std::optional<qint64> amount;
+  QString reason;
+};
+AmountReading readAmount(QStringView cell);
+
+// text with its full-width digits and dashes ("１２３－４") made ASCII.
+QString asciiDigits(QString text);
