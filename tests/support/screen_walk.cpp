@@ -982,23 +982,26 @@ std::function<void()> commandTrigger(QWidget* window, const WalkCommand& command
 void ScreenWalk::Walker::runCommand(QWidget* window, const WalkCommand& command) {
   activate(window);
   showPage(window, command.page);
+  const QPointer<QWidget> alive = window;
   CommandRun run(*this, window, command, false);
   run.run(commandTrigger(window, command));
-  if (!run.screensOpened().isEmpty() && window->isVisible()) askAgain(window, command);
+  if (!run.screensOpened().isEmpty() && alive && window->isVisible()) askAgain(window, command);
 }
 
 // The command opened screens: opened again with those screens left open
 // behind window, each must come to the front with the keyboard.
 void ScreenWalk::Walker::askAgain(QWidget* window, const WalkCommand& command) {
   const std::function<void()> trigger = commandTrigger(window, command);
+  const QPointer<QWidget> alive = window;
   activate(window);
   showPage(window, command.page);
   CommandRun first(*this, window, command, true);
   const QList<QPointer<QWidget>> kept = first.run(trigger);
-  if (!window->isVisible()) return;
+  if (!alive || !window->isVisible()) return;
   activate(window);
   CommandRun again(*this, window, command, true);
   again.run(trigger);
+  if (!alive) return;
   for (const QPointer<QWidget>& screen : kept) {
     if (!screen || !screen->isVisible()) continue;
     if (!waitUntil([&] { return hasKeyboard(screen) && window_manager::isAbove(screen->internalWinId(), window->internalWinId()); },
@@ -1051,19 +1054,23 @@ void ScreenWalk::Walker::closeBoxOnOpening(QWidget* window, QSet<QWidget*>& clos
 // back to how it opened: it is closed, any question answered No, and opened
 // again by the walk.
 void ScreenWalk::Walker::reset(const WalkTarget& target, QWidget* window) {
+  const QPointer<QWidget> alive = window;
   {
     ScriptedMessageBoxes quiet(false);
     window->close();
-    if (window->isVisible()) window->hide();
+    if (alive && window->isVisible()) window->hide();
   }
-  if (!window->isModal()) {
+  if (alive && !window->isModal()) {
     target.open();
-    activate(window);
+    if (alive) activate(window);
   }
 }
 
 int ScreenWalk::Walker::walkCommands(const WalkTarget& target, QWidget* window, const QList<WalkCommand>& commands,
                                      int next) {
+  // A command may close its screen, and a screen closed may be deleted by
+  // any wait that follows: the walk then finds the screen again.
+  const QPointer<QWidget> alive = window;
   for (; next < commands.size(); ++next) {
     const WalkCommand& command = commands[next];
     m_command = command.describe();
@@ -1077,10 +1084,10 @@ int ScreenWalk::Walker::walkCommands(const WalkTarget& target, QWidget* window, 
     if (m_trace) std::cerr << "walk: " << traceClock() << ' ' << entry.toStdString() << std::endl;
     const QString before = buttonState(window);
     runCommand(window, command);
-    if (!window->isVisible()) return next + 1;
+    if (!alive || !window->isVisible()) return next + 1;
     if (buttonState(window) != before) {
       reset(target, window);
-      if (!window->isVisible()) return next + 1;
+      if (!alive || !window->isVisible()) return next + 1;
     }
   }
   return next;
@@ -1126,8 +1133,9 @@ void ScreenWalk::Walker::walk(const WalkTarget& target) {
         commands = enumerate(window);
         enumerated = true;
       }
+      const QPointer<QWidget> alive = window;
       next = walkCommands(target, window, commands, next);
-      if (!window->isVisible()) return;
+      if (!alive || !window->isVisible()) return;
       if (next >= commands.size() && !isDialogWindow(window)) {
         // Asked for again from the main window, the screen comes to the front.
         m_command = QStringLiteral("open again");
