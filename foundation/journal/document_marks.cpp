@@ -230,20 +230,20 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
   return marked;
 }
 
-QString inFlightRefusal(const QString& dataFolder, const QString& document) {
-  const DocumentMark mark = readDocumentMark(dataFolder, document);
-  if (!mark.mark.isEmpty())
-    return documentLabel(document) + u"에 진행 중인 요청("_s + mark.mark +
+namespace {
+
+// Why the document, found or not (its mark and, for a member, its payer
+// number as its row holds them), may not be changed now.
+QString refusalFor(const QString& dataFolder, const Parsed& parsed, const QString& document, bool exists,
+                   const QString& mark, const QString& payer) {
+  if (!mark.isEmpty())
+    return documentLabel(document) + u"에 진행 중인 요청("_s + mark +
            u")이 있어 바꿀 수 없습니다. 요청이 정리된 뒤에 하세요."_s;
-  const Parsed parsed = parse(document);
-  if (parsed.kind != Kind::Member || !mark.exists) return {};
+  if (parsed.kind != Kind::Member || !exists) return {};
   // A card charge or a receipt of the member's bill carries what the member
   // row holds (the card, the receipt's number): it marks the bill, found
   // through the journal's open rows.
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
-  dbf::Table members;
-  QString payer;
-  if (seekDocument(dataFolder, parsed, members)) payer = members.text(u"SLCMS02").trimmed();
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   for (const JournalEntry& entry : journal.unsettled()) {
     const Parsed about = parse(entry.request.document);
@@ -253,6 +253,28 @@ QString inFlightRefusal(const QString& dataFolder, const QString& document) {
                                                      u"없습니다. 요청이 정리된 뒤에 하세요."_s;
   }
   return {};
+}
+
+QString payerOf(const Parsed& parsed, const dbf::Table& row) {
+  return parsed.kind == Kind::Member ? row.text(u"SLCMS02").trimmed() : QString();
+}
+
+}  // namespace
+
+QString inFlightRefusal(const QString& dataFolder, const QString& document) {
+  const Parsed parsed = parse(document);
+  if (parsed.kind == Kind::None) return {};
+  dbf::Table table;
+  if (!seekDocument(dataFolder, parsed, table)) return refusalFor(dataFolder, parsed, document, false, {}, {});
+  return refusalFor(dataFolder, parsed, document, true, markOfField(table, markField(parsed.kind)),
+                    payerOf(parsed, table));
+}
+
+QString inFlightRefusal(const dbf::Table& row, const QString& document) {
+  const Parsed parsed = parse(document);
+  if (parsed.kind == Kind::None) return {};
+  return refusalFor(row.folder(), parsed, document, true, markOfField(row, markField(parsed.kind)),
+                    payerOf(parsed, row));
 }
 
 QString billDocument(const QString& period, const QString& customer, const QString& payer,

@@ -80,6 +80,9 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder);
 // request carries of a bill or a member (the bill's amounts, the member's
 // payment fields), and every import, asks here first.
 QString inFlightRefusal(const QString& dataFolder, const QString& document);
+// The same for a document whose row the caller stands on (an import walking
+// its table): the row is not looked up again.
+QString inFlightRefusal(const dbf::Table& row, const QString& document);
 // The journal's name of a bill (the receipt batch's form, which every
 // request on the bill finds its mark under too).
 QString billDocument(const QString& period, const QString& customer, const QString& payer,

@@ -426,7 +426,6 @@ QList<int> TSLCashBILLimport::AppliedRows(const SheetRows& sheet, int firstRow) 
 // --- TSLCashBillNapImport -----------------------------------------------------
 
 void TSLCashBillNapImport::Open(const QString& dataFolder) {
-  m_dataFolder = dataFolder;
   m_rows = 0;
   m_missing = 0;
   xOpenBillM(dataFolder, m_bills, true, false, resultImportPeriod(Month));
@@ -461,8 +460,8 @@ QString TSLCashBillNapImport::ImportDue(int sheetRow, const QStringList& cells) 
     return refuse(lineHead(u"[출금상태]"_s, row, row.customerKey) + u" - "_s + stateRefusal, stateRefusal);
   // Nor a bill whose due a money request in flight carries.
   const QString inFlight =
-      inFlightRefusal(m_dataFolder, billDocument(QString(Month).remove(u'.'), fieldText(m_bills, u"BCMS01"),
-                                                 fieldText(m_bills, u"BCMS02"), fieldText(m_bills, u"BCMS23")));
+      inFlightRefusal(m_bills, billDocument(QString(Month).remove(u'.'), fieldText(m_bills, u"BCMS01"),
+                                            fieldText(m_bills, u"BCMS02"), fieldText(m_bills, u"BCMS23")));
   if (!inFlight.isEmpty())
     return refuse(lineHead(u"[요청중]"_s, row, row.customerKey) + u" - "_s + inFlight, inFlight);
   const qint64 adjustment = row.amount - fieldAmount(m_bills, u"BCMS13") - fieldAmount(m_bills, u"BCMS07");

@@ -173,7 +173,6 @@ class TSLCashBillNapImport {
  private:
   QString refuse(const QString& line, const QString& reason);
 
-  QString m_dataFolder;
   dbf::Table m_bills;
   QFile m_errors;
   int m_rows = 0;

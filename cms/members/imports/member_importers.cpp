@@ -143,7 +143,7 @@ QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& type
   if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
     return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
   // Nor while a money request carries the member or one of its bills.
-  return inFlightRefusal(member.folder(), memberDocument(member.text(u"SLCMS01")));
+  return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")));
 }
 
 // The auto-transfer state a stored member takes with typed, as the member
