@@ -170,7 +170,13 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
     m_journal->leaveOpen(entry, answer.message);
     return answer;
   }
-  answer.result = CashAnswer::Result::Undone;
+  if (m_link.lastAnswer().resultCode.trimmed() == QStringView(kCashNoSuchApproval)) {
+    // The service never had the request: it was not made (the message is
+    // the service's, 승인내역없음).
+    answer.result = CashAnswer::Result::Refused;
+  } else {
+    answer.result = CashAnswer::Result::Undone;
+  }
   m_journal->answer(entry, keepCashAnswer(answer));
   this->book(entry, book, answer);
   return answer;

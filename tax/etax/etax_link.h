@@ -88,11 +88,10 @@ class EtaxLink {
   // threw left no value.
   const EtaxWireAnswer& lastAnswer() const { return m_lastAnswer; }
 
-  // false when the service says an invoice is registered under key (the
-  // key check's answer 1); nullopt otherwise: its answer 2 is given for a
-  // new key as well as for a known one, and says neither. Transport
+  // The key check's answer for key, for the answer table (etax_answers.h,
+  // EtaxCall::KeyCheck); not sent when no service is set. Transport
   // failures throw Failure(IoError).
-  std::optional<bool> KeyIsFree(const QString& dataFolder, const QString& key);
+  EtaxWireAnswer CheckKey(const QString& dataFolder, const QString& key);
 
   // Reads dataFolder's SLETAX.INI into settings().
   void LoadEtaxSettings(const QString& dataFolder);

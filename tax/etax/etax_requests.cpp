@@ -79,8 +79,9 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
     if (state) *state = answered;
     const AnswerOutcome outcome = etaxAnswerOutcome(call, {answered, false});
     if (outcome != AnswerOutcome::Unknown) return outcome;
-    // The key check's answer 1 says the key is held; its 2 says nothing.
-    if (link.KeyIsFree(dataFolder, key) == false) return withdrawal ? AnswerOutcome::NotDone : AnswerOutcome::Done;
+    // The key check settles only that the key is held.
+    if (etaxAnswerOutcome(EtaxCall::KeyCheck, link.CheckKey(dataFolder, key)) == AnswerOutcome::Done)
+      return withdrawal ? AnswerOutcome::NotDone : AnswerOutcome::Done;
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::IoError) throw;
   }

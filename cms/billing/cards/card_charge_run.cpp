@@ -22,9 +22,6 @@ using namespace Qt::StringLiterals;
 
 QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
 
-QString monthOf(const QString& period) { return period.left(4) + u'.' + period.mid(4, 2); }
-
-
 }  // namespace
 
 // The bill row under the run's cursor and its member.
@@ -36,7 +33,7 @@ struct CardChargeRun::Bill {
   QString customerNo() const { return fieldText(bills, u"BCMS01"); }
 
   // Fills the charge request of this bill for date and sequence.
-  void fill(const QString& date, const QString& sequence, const QString& month) {
+  void fill(const QString& date, const QString& sequence) {
     members.setOrder(members.orderOf(u"SLCMS01"));
     const bool memberFound = members.seek(xPadRight(customerNo(), 10));
     const auto member = [&](QStringView field) { return memberFound ? fieldText(members, field) : QString(); };
@@ -53,9 +50,6 @@ struct CardChargeRun::Bill {
     comm.Amount = QString::number(due());
     comm.Mobile = member(u"SLCMS53");
     comm.Mail = member(u"SLCMS54");
-    comm.CustomerNo = customerNo();
-    comm.PayerNo = fieldText(bills, u"BCMS02");
-    comm.Month = month;
   }
 
   qint64 due() const { return qint64(bills.number(u"BCMS96")); }
@@ -233,7 +227,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
 void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResult& result) {
   const QString sequence = sequenceText(++m_sequence);
   m_lock->noteHandedOut(m_input.chargeDate, m_sequence);
-  bill.fill(m_input.chargeDate, sequence, monthOf(m_input.period));
+  bill.fill(m_input.chargeDate, sequence);
   JournalEntry entry = m_journal->open({cardServiceName(), document, QString::fromUtf16(kCardChargeKind),
                                         cardRequestKey(m_input.chargeDate, sequence), bill.due()});
   const QString name = cardBillName(document);

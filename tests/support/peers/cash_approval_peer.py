@@ -33,8 +33,8 @@ code):
   already, "8004" when there is no such approval;
 - a network cancel undoes the request of its stamp, cancel flag,
   identification number and amounts (an approval made void, a withdrawal
-  put back) and answers
-  "0000"; one with no such request answers "0000" and undoes nothing.
+  put back) and answers "0000"; one with no such request answers "8004"
+  "승인내역없음" and undoes nothing.
 With --journal, a request is refused "8998" unless the data folder's
 request journal holds its row (its stamp), Sending, when it arrives; the
 ledger line then says "unjournaled": true.
@@ -127,11 +127,13 @@ class LedgerServer:
             return 0, request_reply("", "8998", "장부없음")
         if function == "CaUserCancelRequest":
             done = self.requests.pop(key, None)
-            if done is not None:
-                kind, number = done
-                self.approvals[number]["live"] = kind != "issue"
-                line["of"] = number
-            line.update(fn="net", result="0000")
+            if done is None:
+                line.update(fn="net", result="8004")
+                self.record(line)
+                return 0, request_reply("", "8004", "승인내역없음")
+            kind, number = done
+            self.approvals[number]["live"] = kind != "issue"
+            line.update(fn="net", result="0000", of=number)
             self.record(line)
             return 0, request_reply("N%08d" % (self.count + 1), "0000", "망취소승인")
         if args[5] == "1":
