@@ -40,28 +40,6 @@ constexpr int kDocumentWidth = 60;
 
 JournalPointHook g_pointHook = nullptr;
 
-QChar stateCode(RequestState state) {
-  switch (state) {
-    case RequestState::Opened: return u'O';
-    case RequestState::Sending: return u'S';
-    case RequestState::Answered: return u'A';
-    case RequestState::Finishing: return u'F';
-    case RequestState::Closed: return u'C';
-    case RequestState::Apart: return u'X';
-  }
-  return u'S';
-}
-
-// A row whose state cannot be read is taken as Sending: it may have gone out.
-RequestState stateOf(QStringView code) {
-  if (code == u"O") return RequestState::Opened;
-  if (code == u"A") return RequestState::Answered;
-  if (code == u"F") return RequestState::Finishing;
-  if (code == u"C") return RequestState::Closed;
-  if (code == u"X") return RequestState::Apart;
-  return RequestState::Sending;
-}
-
 // The states of rows not closed, as the tag RQ06 finds them.
 const QList<RequestState> kOpenStates = {RequestState::Opened, RequestState::Sending, RequestState::Answered,
                                          RequestState::Finishing, RequestState::Apart};
@@ -96,7 +74,7 @@ JournalEntry entryAt(const dbf::Table& table) {
   JournalEntry entry;
   entry.request = {trimmed(table, u"RQ01"), trimmed(table, u"RQ02"), trimmed(table, u"RQ03"), trimmed(table, u"RQ04"),
                    qint64(table.number(u"RQ05"))};
-  entry.state = stateOf(trimmed(table, u"RQ06"));
+  entry.state = requestStateOf(trimmed(table, u"RQ06"));
   entry.answer = trimmed(table, u"RQ07");
   entry.note = trimmed(table, u"RQ08");
   entry.opened = trimmed(table, u"RQ09");
@@ -133,6 +111,25 @@ std::optional<std::pair<qint64, qint64>> planOf(const QString& note, const QStri
 }
 
 }  // namespace
+
+QChar requestStateCode(RequestState state) {
+  switch (state) {
+    case RequestState::Opened: return u'O';
+    case RequestState::Sending: return u'S';
+    case RequestState::Answered: return u'A';
+    case RequestState::Finishing: return u'F';
+    case RequestState::Closed: return u'C';
+    case RequestState::Apart: return u'X';
+  }
+  return u'S';
+}
+
+RequestState requestStateOf(QStringView code) {
+  for (const RequestState state : {RequestState::Opened, RequestState::Sending, RequestState::Answered,
+                                   RequestState::Finishing, RequestState::Closed, RequestState::Apart})
+    if (code == QString(requestStateCode(state))) return state;
+  return RequestState::Sending;
+}
 
 void setJournalPointHook(JournalPointHook hook) { g_pointHook = hook; }
 
@@ -201,10 +198,10 @@ QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
   QList<JournalEntry> open;
   QList<JournalEntry> apart;
   for (const RequestState state : kOpenStates) {
-    const QString key = padded(service, kServiceWidth) + stateCode(state);
+    const QString key = padded(service, kServiceWidth) + requestStateCode(state);
     if (!table.seek(key)) continue;
     table.walk([&] {
-      if (trimmed(table, u"RQ01") != service || stateOf(trimmed(table, u"RQ06")) != state) return false;
+      if (trimmed(table, u"RQ01") != service || requestStateOf(trimmed(table, u"RQ06")) != state) return false;
       (state == RequestState::Apart ? apart : open).append(entryAt(table));
       return true;
     });
@@ -233,7 +230,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ03", request.kind);
   table.setText(u"RQ04", request.key);
   table.setNumber(u"RQ05", double(request.amount));
-  table.setText(u"RQ06", QString(stateCode(RequestState::Opened)));
+  table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
   table.setText(u"RQ09", opened);
   table.setText(u"RQ10", opened);
   table.setText(u"RQ11", writer());
@@ -250,7 +247,7 @@ void RequestJournal::write(JournalEntry& entry, RequestState state, const QStrin
   openJournal(m_dataFolder, table);
   table.go(entry.row);
   table.lockRecord();
-  table.setText(u"RQ06", QString(stateCode(state)));
+  table.setText(u"RQ06", QString(requestStateCode(state)));
   table.setText(u"RQ07", answer);
   table.setText(u"RQ08", note);
   table.setText(u"RQ10", now());

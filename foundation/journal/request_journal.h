@@ -44,6 +44,12 @@ enum class RequestState {
   Apart,      // its outcome cannot be learnt: set apart for the office
 };
 
+// The code a row keeps its state under (RQ06), and the state of a code; a
+// code that cannot be read is taken as Sending: the request may have gone
+// out.
+QChar requestStateCode(RequestState state);
+RequestState requestStateOf(QStringView code);
+
 struct JournalRequest {
   QString service;   // "CARD", "CASH", "ETAX", "BANK" ...
   QString document;  // the document the request is about, e.g. "SLEC|1000-00001"

@@ -204,7 +204,9 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
   booking.state = u"16"_s;
   booking.amount = -answer.amount;
   booking.month = row.month();
-  booking.discriminator = row.discriminator;
+  // The cancel's row is known by the charge it takes back: a second cancel
+  // of the bill on one day, of another charge, has a row of its own.
+  booking.discriminator = row.sequence;
   booking.method = u"3"_s;
   const BookingPlace bill{u"bill"_s,
                           [=] {

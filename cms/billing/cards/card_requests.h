@@ -52,7 +52,8 @@ CardAnswer cardAnswerKept(const JournalEntry& entry);
 // bill of the month before when its arrears came into this one
 // ("previous", "15"), the member ("member": the amount off the total paid,
 // last result "16"), the history ("history", a row "16" of the amount
-// taken back, dated the day of the request), the bill ("15", "승인취소",
+// taken back, dated the day of the request, under the sequence of the
+// charge it takes back), the bill ("15", "승인취소",
 // nothing withdrawn); not done: nothing. No place depends on the bill's due
 // as it stands now: a booking writes what the service charged.
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry);

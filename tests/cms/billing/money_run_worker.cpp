@@ -14,10 +14,7 @@
 // "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
 // issue or cancel on 2024.05.20, each frame given 3 s).
 // RUN "check" (no wait) prints a line for every journal row the book does
-// not agree with, as the journal's order has it: a row not answered must
-// find none of its booking's places holding it (a booking before its
-// answer), a closed row every one (a row closed before its booking), and
-// a booking under way or done must keep its answer.
+// not agree with (money_run_check.h).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed; with
 // "#n" after the point ("VIRT.issue.sent#2"), the n-th time it is reached.
@@ -49,6 +46,7 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "tests/cms/billing/money_run_check.h"
 #include "tests/support/stop_at_named_point.h"
 
 #include <QCoreApplication>
@@ -171,65 +169,6 @@ void virtualAccounts(const QString& dataFolder, bool issue) {
   say(result.documents.join(u'\n'));
 }
 
-// The journal's rows, as the table holds them.
-QList<JournalEntry> journalRows(const QString& dataFolder) {
-  QList<JournalEntry> rows;
-  dbf::Table table;
-  table.setTableName(dataFolder + QStringLiteral("/SLREQ.DBF"));
-  table.open();
-  for (table.goTop(); !table.eof(); table.skip()) {
-    JournalEntry entry;
-    const auto text = [&](const char16_t* field) { return table.text(QStringView(field)).trimmed(); };
-    entry.request = {text(u"RQ01"), text(u"RQ02"), text(u"RQ03"), text(u"RQ04"), qint64(table.number(u"RQ05"))};
-    const QString state = text(u"RQ06");
-    entry.state = state == u"O"   ? RequestState::Opened
-                  : state == u"A" ? RequestState::Answered
-                  : state == u"F" ? RequestState::Finishing
-                  : state == u"C" ? RequestState::Closed
-                  : state == u"X" ? RequestState::Apart
-                                  : RequestState::Sending;
-    entry.answer = text(u"RQ07");
-    entry.note = text(u"RQ08");
-    entry.opened = text(u"RQ09");
-    entry.row = table.recNo();
-    rows.append(entry);
-  }
-  return rows;
-}
-
-// The places the booking of entry's answer writes; for a row not answered,
-// those of the answer "done".
-QList<BookingPlace> placesOf(const QString& dataFolder, RequestJournal& journal, JournalEntry& entry, TVirtComm& comm) {
-  const bool answered = !entry.answer.isEmpty();
-  const QString& service = entry.request.service;
-  const QString& document = entry.request.document;
-  if (service == u"CARD") {
-    if (!answered) entry.answer = keepCardAnswer({true, entry.request.amount, {}, {}, {}});
-    return cardBookingPlaces(journal, entry);
-  }
-  if (service == u"CASH") {
-    CashAnswer answer = cashAnswerKept(entry);
-    if (!answered) answer.result = CashAnswer::Result::Accepted;
-    const bool cancel = entry.request.kind == u"cancel";
-    if (document.startsWith(u"BILL|")) return cashReceiptBillPlaces(dataFolder, document, cancel, answer, ReceiptGoods{});
-    return cashReceiptBookPlaces(dataFolder, document, cancel, kSendRunReason, answer);
-  }
-  if (service == u"ETAX") {
-    EtaxAnswer answer = etaxAnswerKept(entry);
-    if (!answered) answer.done = true;
-    if (document.startsWith(u"BILL|")) return invoiceBillPlaces(dataFolder, entry, answer, ReceiptGoods{});
-    if (entry.request.kind == u"delete") return etaxWithdrawalPlaces(dataFolder, entry.request.key, answer);
-    if (entry.request.kind == u"attach") return {};
-    return etaxInvoicePlaces(dataFolder, document.section(u'|', 1), answer);
-  }
-  if (service == u"VIRT") {
-    if (!answered) entry.answer = (entry.request.kind == u"issue" ? QStringLiteral("발급|||") : QStringLiteral("해지|"));
-    VirtualAccountRequests requests(dataFolder, comm, QList<VirtualBank>{}, QDate::currentDate());
-    return requests.places(entry);
-  }
-  return {};
-}
-
 // Notes point in the points file, when one is named, then hands it to the
 // stop hook.
 void recordThenStopAtNamedPoint(const QString& point) {
@@ -239,34 +178,6 @@ void recordThenStopAtNamedPoint(const QString& point) {
     if (file.open(QIODevice::Append)) file.write(point.toUtf8() + '\n');
   }
   stopAtNamedPoint(point);
-}
-
-void check(const QString& dataFolder) {
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  TVirtComm comm(say);
-  comm.Init();
-  // A later request of a document changes it again: a closed row is held to
-  // its booking while it is the document's last.
-  const QList<JournalEntry> rows = journalRows(dataFolder);
-  QHash<QString, qint64> lastRow;
-  for (const JournalEntry& entry : rows) lastRow[entry.request.service + u'|' + entry.request.document] = entry.row;
-  for (JournalEntry entry : rows) {
-    if (entry.state == RequestState::Closed && lastRow[entry.request.service + u'|' + entry.request.document] != entry.row)
-      continue;
-    const QString name = entry.request.service + u' ' + entry.request.document + u' ' + entry.request.kind + u' ';
-    const bool closedUnsent = entry.state == RequestState::Closed && entry.answer.isEmpty();
-    if (entry.state == RequestState::Apart || closedUnsent) continue;
-    if ((entry.state == RequestState::Finishing || entry.state == RequestState::Closed) && entry.answer.isEmpty()) {
-      say(name + QStringLiteral("booked without an answer"));
-      continue;
-    }
-    const bool booking = entry.state == RequestState::Finishing || entry.state == RequestState::Closed;
-    for (const BookingPlace& place : placesOf(dataFolder, journal, entry, comm)) {
-      const bool holds = place.holds();
-      if (!booking && holds) say(name + QStringLiteral("booked before its answer: ") + place.name);
-      if (entry.state == RequestState::Closed && !holds) say(name + QStringLiteral("closed before its booking: ") + place.name);
-    }
-  }
 }
 
 }  // namespace
@@ -280,7 +191,7 @@ int main(int argc, char* argv[]) {
   setJournalPointHook(recordThenStopAtNamedPoint);
   if (QByteArray(argv[2]) == "check") {
     try {
-      check(QString::fromLocal8Bit(argv[1]));
+      for (const QString& line : checkBooksAgainstJournal(QString::fromLocal8Bit(argv[1]))) say(line);
     } catch (const Failure& failure) {
       say(QStringLiteral("fail ") + failure.text());
       return 1;
