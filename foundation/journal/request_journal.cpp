@@ -157,7 +157,9 @@ RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataF
   if (check == Check::Documents) {
     const JournalCheck checked = checkJournalAgainstDocuments(m_dataFolder);
     if (!checked.ok()) throwJournalMismatch(checked);
+    m_notice = checked.notice;
   }
+  m_trustedFrom = journalTrustedFrom(m_dataFolder);
   dbf::Table table;
   openJournal(m_dataFolder, table);
 }
@@ -176,7 +178,8 @@ std::optional<JournalEntry> RequestJournal::at(qint64 row) {
   return entryAt(table);
 }
 
-std::optional<JournalEntry> RequestJournal::last(const QString& service, const QString& document) {
+std::optional<JournalEntry> RequestJournal::last(const QString& service, const QString& document,
+                                                 const QStringList& kinds) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
   table.setOrder(table.orderOf(u"RQ01"));
@@ -185,7 +188,7 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
   std::optional<JournalEntry> last;
   table.walk([&] {
     if (trimmed(table, u"RQ01") != service || trimmed(table, u"RQ02") != document) return false;
-    last = entryAt(table);
+    if (kinds.isEmpty() || kinds.contains(trimmed(table, u"RQ03"))) last = entryAt(table);
     return true;
   });
   return last;
@@ -299,6 +302,13 @@ void RequestJournal::book(JournalEntry& entry, const QList<BookingPlace>& places
   // addition was made.
   const qsizetype plan = entry.note.indexOf(u'+');
   write(entry, RequestState::Closed, entry.answer, plan < 0 ? outcome : outcome + u' ' + entry.note.mid(plan));
+}
+
+void RequestJournal::bookAgain(JournalEntry& entry, const QList<BookingPlace>& places) {
+  for (const BookingPlace& place : places) {
+    if (!place.holds()) place.write();
+    reached(entry, place.name.toLatin1().constData());
+  }
 }
 
 void RequestJournal::beginBooking(JournalEntry& entry) {

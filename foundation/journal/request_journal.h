@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -85,8 +86,9 @@ class RequestJournal {
   RequestJournal(const RequestJournal&) = delete;
   RequestJournal& operator=(const RequestJournal&) = delete;
 
-  // The last row of the document at the service, or none.
-  std::optional<JournalEntry> last(const QString& service, const QString& document);
+  // The last row of the document at the service, or none; with kinds, the
+  // last of those kinds.
+  std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -116,6 +118,11 @@ class RequestJournal {
   // calling book() again with the same places. REQUIRES: Answered or
   // Finishing.
   void book(JournalEntry& entry, const QList<BookingPlace>& places, const QString& outcome);
+  // Writes again every place of the booking of a closed row that does not
+  // hold it, as book() does, the row left closed: its document was put back
+  // (from an archive) to before the booking, and is booked from the
+  // journal instead of being sent again. REQUIRES: entry is closed.
+  void bookAgain(JournalEntry& entry, const QList<BookingPlace>& places);
   // Turns the row Finishing before a booking that writes many documents at
   // once (a day's file of members) ahead of book(). REQUIRES: Answered.
   void beginBooking(JournalEntry& entry);
@@ -149,6 +156,12 @@ class RequestJournal {
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
+  // What the check said of the journal for the run's report (it was sealed
+  // anew, its earlier rows not trusted); empty mostly.
+  const QString& notice() const { return m_notice; }
+  // Whether a seal vouches for the row (journal_check.h): a closed row no
+  // seal vouches for tells nothing of what went out.
+  bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
 
  private:
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
@@ -156,6 +169,8 @@ class RequestJournal {
   void unmark(const JournalEntry& entry);
 
   QString m_dataFolder;
+  QString m_notice;
+  qint64 m_trustedFrom = 1;
 };
 
 // The mark the document of entry carries while its request is in flight

@@ -105,13 +105,15 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
     case CashAnswer::Result::Unsettled: return u"결과를 알 수 없음 ("_s + answer.message + u") - 다음 실행에서 망취소 후 다시 보냄"_s;
     case CashAnswer::Result::HeldElsewhere: return heldElsewhereNote();
     case CashAnswer::Result::Blocked: return u"이전 요청이 확정되지 않아 보내지 않음"_s;
-    case CashAnswer::Result::AlreadyDone: return u"다른 실행에서 이미 처리하여 보내지 않음"_s;
+    case CashAnswer::Result::AlreadyDone:
+      return u"이미 승인된 요청("_s + answer.approvalNo + u")이라 다시 보내지 않고 장부에 반영"_s;
   }
   return {};
 }
 
 QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
   QStringList lines;
+  if (!m_journal->notice().isEmpty()) lines.append(m_journal->notice());
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
     const QString& document = listed.request.document;
     if (!document.startsWith(prefix)) {
@@ -201,8 +203,14 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       answer.message = last->note;
       return answer;
     }
-    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|')) {
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last)) {
+      // The service took it (another run since this one read its book, or
+      // the document was put back to before it): it is booked from the
+      // journal, never sent again.
+      JournalEntry done = *last;
+      m_journal->bookAgain(done, book(done.request.document, request.cancel, keptAnswerOf(done)));
       answer.result = CashAnswer::Result::AlreadyDone;
+      answer.approvalNo = keptAnswerOf(done).approvalNo;
       return answer;
     }
   }

@@ -42,7 +42,9 @@ struct CashAnswer {
     HeldElsewhere, // another run holds the document
     Blocked,       // the document's last request is not settled
     AlreadyDone,   // the document's last request, of this kind, was accepted
-                   // (another run sent it since this run read its book)
+                   // (another run sent it since this run read its book, or
+                   // the document was put back to before it): booked from
+                   // the journal
   };
   Result result = Result::Refused;
   QString approvalNo, message, stamp;

@@ -101,6 +101,7 @@ class EtaxRequests {
   // again by this run, an attachment is made again. The CMS batch's rows
   // are named: the batch books them into its bills.
   void settle() {
+    if (!m_journal.notice().isEmpty()) m_count.documents.append(m_journal.notice());
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
       const QString name = numberOf(document);
@@ -144,7 +145,8 @@ class EtaxRequests {
       m_count.documents.append(name + QStringLiteral(": ") + heldElsewhereNote());
       return;
     }
-    if (const std::optional<JournalEntry> last = m_journal.last(etaxServiceName(), document); last && !last->isSettled()) {
+    const std::optional<JournalEntry> last = m_journal.last(etaxServiceName(), document);
+    if (last && !last->isSettled()) {
       m_count.documents.append(name + QStringLiteral(": 이전 요청(") + last->request.key +
                                QStringLiteral(")이 확정되지 않아 보내지 않음"));
       return;
@@ -152,6 +154,21 @@ class EtaxRequests {
     m_headers.go(recNo);
     const QString state = m_headers.text(u"SLTAX29").trimmed();
     if (state != (update ? kEtaxToUpdate : kEtaxToRegister)) return;  // another run sent it meanwhile
+    // The last registration, update or withdrawal (an attachment follows a
+    // registration).
+    std::optional<JournalEntry> registered = m_journal.last(
+        etaxServiceName(), document,
+        {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxUpdateKind), QString::fromUtf16(kEtaxDeleteKind)});
+    if (!update && registered && m_journal.trusted(*registered) &&
+        registered->request.kind == QStringView(kEtaxRegisterKind) && etaxAnswerKept(*registered).done) {
+      // The invoice was put back to before a registration the service
+      // holds: it is booked from the journal, never registered again.
+      const EtaxAnswer answer = etaxAnswerKept(*registered);
+      m_journal.bookAgain(*registered, etaxInvoicePlaces(m_dataFolder, name, answer));
+      m_count.documents.append(name + QStringLiteral(": 이전 등록(") + answer.key +
+                               QStringLiteral(")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"));
+      return;
+    }
     switch (lookUpStoredKey(m_dataFolder, m_headers, recNo, update, m_link, m_today, m_count)) {
       case StoredKey::Free:
         break;

@@ -151,6 +151,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
                          lock.lastHandedOut(m_input.chargeDate)});
   RequestJournal journal(m_input.dataFolder);
   m_journal = &journal;
+  if (!journal.notice().isEmpty()) result.documents.append(journal.notice());
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;
   const CardRequestSettler::Result settled = settler.settle();
@@ -203,7 +204,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
     ++result.skipped;
     return;
   }
-  const std::optional<JournalEntry> last = m_journal->last(cardServiceName(), document);
+  std::optional<JournalEntry> last = m_journal->last(cardServiceName(), document);
   if (last && !last->isSettled()) {
     result.documents.append(name + u": 이전 요청("_s + last->request.key + u")이 확정되지 않아 보내지 않음"_s +
                             (last->note.isEmpty() ? QString() : u" - "_s + last->note));
@@ -212,6 +213,16 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
   }
   bill.bills.go(bill.bills.recNo());  // as another run may have left it
   if (!isChargeableCardBill(bill.bills)) return;
+  if (last && m_journal->trusted(*last) && last->request.kind == QStringView(kCardChargeKind) &&
+      cardAnswerKept(*last).done) {
+    // The bill was put back to before a charge the service made: it is
+    // booked from the journal, never charged again.
+    m_settler->bookAgain(*last);
+    result.documents.append(name + u": 이전 출금("_s + CardRequestSettler::sequenceOf(*last) +
+                            u")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"_s);
+    ++result.settled;
+    return;
+  }
   if (fieldText(bill.bills, u"BCMS21") == u"15" && fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
     settleUnknown(bill, document, result);
     return;

@@ -330,6 +330,12 @@ void CardRequestSettler::book(JournalEntry& entry) {
   m_journal.book(entry, cardBookingPlaces(m_journal, entry), outcome);
 }
 
+void CardRequestSettler::bookAgain(JournalEntry& entry) {
+  m_journal.bookAgain(entry, cardBookingPlaces(m_journal, entry));
+}
+
+QString CardRequestSettler::sequenceOf(const JournalEntry& entry) { return CardRow(entry).sequence; }
+
 CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
   Result result;
   for (const JournalEntry& listed : m_journal.unsettled(cardServiceName())) {

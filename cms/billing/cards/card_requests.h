@@ -89,6 +89,11 @@ class CardRequestSettler {
   bool ask(JournalEntry& entry, Result& result);
   // Books the answer kept in entry and closes it.
   void book(JournalEntry& entry);
+  // Books again the closed entry, whose bill was put back to before it.
+  void bookAgain(JournalEntry& entry);
+
+  // The sequence of a card row's key.
+  static QString sequenceOf(const JournalEntry& entry);
 
  private:
   QString m_dataFolder;

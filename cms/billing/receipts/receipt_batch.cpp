@@ -214,6 +214,7 @@ class IssueRun {
         m_books(dataFolder, period) {}
 
   ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
+    if (!m_journal.notice().isEmpty()) m_counts.documents.append(m_journal.notice());
     CashReceiptApprovalLink link(m_dataFolder);
     CashReceiptRequests requests(m_dataFolder, link);
     m_requests = &requests;
@@ -288,6 +289,7 @@ class IssueRun {
       ++m_counts.refused;
       return;
     }
+    if (bookedAgain(document)) return;
     const BookNumberResult proposed = nextInvoiceNumber(m_books.invoices, m_journal);
     if (!proposed.ok()) {
       m_books.refuse(row, proposed.number, proposed.refusal, receipt_state::kFailed);
@@ -362,6 +364,23 @@ class IssueRun {
     ++m_counts.issued;
     report(document, u"발행 "_s + managementKey);
     sold(row, amounts, u"전자세금"_s);
+  }
+
+  // Whether the bill was put back to before a registration the service
+  // holds (its last registration or withdrawal a registration done): it is
+  // booked from the journal then, never registered again.
+  bool bookedAgain(const QString& document) {
+    std::optional<JournalEntry> registered =
+        m_journal.last(etaxServiceName(), document,
+                       {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxDeleteKind)});
+    if (!registered || !m_journal.trusted(*registered) || registered->request.kind != QStringView(kEtaxRegisterKind))
+      return false;
+    const EtaxAnswer answer = etaxAnswerKept(*registered);
+    if (!answer.done) return false;
+    m_journal.bookAgain(*registered, invoiceBillPlaces(m_dataFolder, *registered, answer, m_goods));
+    report(document, u"이전 발행("_s + answer.key + u")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"_s);
+    m_counts.hasNews = true;
+    return true;
   }
 
   // The sale hook, told of a receipt the bill of row holds now.

@@ -75,6 +75,7 @@ VirtualAccountRequests::~VirtualAccountRequests() = default;
 QStringList VirtualAccountRequests::placeNames() { return {u"event"_s, u"member"_s}; }
 
 void VirtualAccountRequests::settleEarlier() {
+  if (!m_journal.notice().isEmpty()) m_summary.append(m_journal.notice());
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
   for (const JournalEntry& listed : m_journal.unsettled(kVirtualService)) {
@@ -107,6 +108,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::issue(dbf::Table& member
   m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") == u"1") return Outcome::NotDone;  // issued meanwhile
+  if (bookedAgain(members, kIssueKind)) return Outcome::Done;
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kIssueKind, uniqueId, 0});
@@ -123,6 +125,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& membe
   m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") != u"1") return Outcome::NotDone;  // cancelled meanwhile
+  if (bookedAgain(members, kCancelKind)) return Outcome::Done;
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kCancelKind, uniqueId, 0});
@@ -249,6 +252,20 @@ QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
                    }});
   }
   return written;
+}
+
+bool VirtualAccountRequests::bookedAgain(dbf::Table& members, const QString& kind) {
+  std::optional<JournalEntry> last = m_journal.last(kVirtualService, memberDocument(members.text(u"SLCMS01")));
+  const QString done = kind == kIssueKind ? kIssuedWord : kCancelledWord;
+  if (!last || !m_journal.trusted(*last) || last->request.kind != kind || last->answer.section(u'|', 0, 0) != done)
+    return false;
+  // The member was put back to before a request the service took: it is
+  // booked from the journal, never sent again.
+  m_journal.bookAgain(*last, places(*last));
+  members.go(members.recNo());
+  m_reply = u"이전 가상계좌 요청이 서비스에서 처리되어 있어 다시 보내지 않고 반영 (자료를 되돌린 것으로 보임)"_s;
+  note(members, m_reply);
+  return true;
 }
 
 // Takes the member's lock, then reads its row again: another PC may have

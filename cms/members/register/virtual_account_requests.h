@@ -84,6 +84,9 @@ class VirtualAccountRequests {
 
  private:
   bool maySend(dbf::Table& members);
+  // Whether the member's last request, of kind, was done at the service
+  // while the member shows it not: booked again from the journal.
+  bool bookedAgain(dbf::Table& members, const QString& kind);
   bool holdLock(const QString& customer);
   Outcome conclude(dbf::Table& members, JournalEntry& entry, bool issue);
   // Asks the account query and keeps its answer in entry; false when it
