@@ -49,7 +49,7 @@ bool isWithdrawal(const JournalEntry& entry) { return entry.request.kind == QStr
 // The management key a request went out under: a bill's invoice keeps its
 // number and date beside it.
 QString managementKeyOf(const JournalEntry& entry) {
-  return isBill(entry) && !isWithdrawal(entry) ? receiptInvoiceKeyOf(entry.request.key).managementKey
+  return isBill(entry) && !isWithdrawal(entry) ? etaxNumberedKeyOf(entry.request.key).managementKey
                                                : entry.request.key;
 }
 

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -194,6 +196,20 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
   return last;
 }
 
+QList<JournalEntry> RequestJournal::all(const QString& service) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  QList<JournalEntry> rows;
+  if (!table.seek(padded(service, kServiceWidth))) return rows;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    rows.append(entryAt(table));
+    return true;
+  });
+  return rows;
+}
+
 QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
@@ -372,6 +388,17 @@ DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, co
   if (!m_file.open(QIODevice::ReadWrite))
     throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
   m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);
+}
+
+DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document,
+                           std::chrono::milliseconds wait)
+    : DocumentLock(dataFolder, service, document) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!m_held && waited.elapsed() < wait.count()) {
+    QThread::msleep(20);
+    m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);
+  }
 }
 
 DocumentLock::~DocumentLock() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // The request journal: one row for every request that asks a service to
@@ -89,6 +90,8 @@ class RequestJournal {
   // The last row of the document at the service, or none; with kinds, the
   // last of those kinds.
   std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
+  // Every row of the service, in the order of its documents.
+  QList<JournalEntry> all(const QString& service);
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -186,6 +189,9 @@ QString journalFingerprint(const JournalEntry& entry);
 class DocumentLock {
  public:
   DocumentLock(const QString& dataFolder, const QString& service, const QString& document);
+  // Waits up to wait for the lock another run holds.
+  DocumentLock(const QString& dataFolder, const QString& service, const QString& document,
+               std::chrono::milliseconds wait);
   ~DocumentLock();
   DocumentLock(const DocumentLock&) = delete;
   DocumentLock& operator=(const DocumentLock&) = delete;

@@ -13,6 +13,9 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/invoices/tax_book_rows.h"
+#include "platform/fs/path_case.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -56,6 +59,26 @@ QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   return seekRegistered(headers, key.trimmed()) ? etaxRowDocument(headers.text(u"SLTAX01")) : etaxKeyDocument(key);
+}
+
+QString etaxNumberedKey(const QString& managementKey, const QString& number, const QString& writeDate) {
+  return managementKey.trimmed() + u'|' + number.trimmed() + u'|' + writeDate;
+}
+
+EtaxNumberedKey etaxNumberedKeyOf(const QString& key) {
+  const QStringList parts = key.split(u'|');
+  return {parts.value(0), parts.value(1), parts.value(2)};
+}
+
+QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) {
+  QSet<QString> numbers;
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return numbers;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.all(etaxServiceName())) {
+    if (entry.request.kind != QStringView(kEtaxRegisterKind) || entry.request.key.count(u'|') != 2) continue;
+    if (!entry.isSettled() || etaxAnswerKept(entry).done) numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+  }
+  return numbers;
 }
 
 QString keepEtaxAnswer(const EtaxAnswer& answer) {

@@ -146,11 +146,13 @@ CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
 CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   CardRunResult result;
   m_lock = &lock;
-  m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
-                         lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
-                         lock.lastHandedOut(m_input.chargeDate)});
   RequestJournal journal(m_input.dataFolder);
   m_journal = &journal;
+  // What the journal and the books hold as well as the lock file: a lock
+  // file removed or put back never hands a number out twice.
+  m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
+                         lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
+                         lastCardSequenceInJournal(journal, m_input.chargeDate), lock.lastHandedOut(m_input.chargeDate)});
   if (!journal.notice().isEmpty()) result.documents.append(journal.notice());
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;

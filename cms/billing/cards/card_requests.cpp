@@ -281,8 +281,24 @@ QStringList cardBookingPlaceNames(const QString& kind) {
   return {u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
 }
 
+int lastCardSequenceInJournal(RequestJournal& journal, const QString& date) {
+  int last = 0;
+  for (const JournalEntry& entry : journal.all(cardServiceName())) {
+    const CardRow row(entry);
+    if (row.date == date) last = qMax(last, row.sequence.toInt());
+  }
+  return last;
+}
+
 CardRequestSettler::CardRequestSettler(const QString& dataFolder, BankLinkNotifier notifier, RequestJournal& journal)
     : m_dataFolder(dataFolder), m_notifier(std::move(notifier)), m_journal(journal) {}
+
+bool CardRequestSettler::belongsToBill(const JournalEntry& entry, const CardReply& reply) const {
+  dbf::Table bills;
+  if (!seekCardBill(m_dataFolder, CardRow(entry), bills)) return true;
+  const QString member = fieldText(bills, u"BCMS91");
+  return member.isEmpty() || reply.memberNo().isEmpty() || reply.memberNo() == member;
+}
 
 bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   const CardRow row(entry);
@@ -298,6 +314,12 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   if (held == AnswerOutcome::Unknown) {
     m_journal.leaveOpen(entry, (isCharge(entry) ? u"출금 결과 확인 필요: "_s : u"취소 결과 확인 필요: "_s) +
                                    (said.isEmpty() ? u"조회 응답 없음"_s : said));
+    return false;
+  }
+  // The approval held under the key is another member's (the key went out
+  // twice): it is never booked on this bill; the office settles it.
+  if (held == AnswerOutcome::Done && !belongsToBill(entry, query.Reply)) {
+    m_journal.leaveOpen(entry, u"출금 결과 확인 필요: 같은 순번에 다른 회원("_s + query.Reply.memberNo() + u")의 승인"_s);
     return false;
   }
   CardAnswer answer;

@@ -7,6 +7,7 @@
 
 class RequestJournal;
 struct BookingPlace;
+struct CardReply;
 struct JournalEntry;
 
 // The card service's requests in the request journal (service "CARD"): a
@@ -61,6 +62,10 @@ QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& ent
 // a run after each).
 QStringList cardBookingPlaceNames(const QString& kind);
 
+// The highest sequence the journal holds a card request of date
+// ("YYYY.MM.DD") under, whatever became of it; 0 when none.
+int lastCardSequenceInJournal(RequestJournal& journal, const QString& date);
+
 // Settles every card row the journal holds open, of every kind: an Opened
 // row never went out and is closed; a Sending row is asked after (the
 // query of its date and sequence) and booked, or stays open when the query
@@ -96,6 +101,10 @@ class CardRequestSettler {
   static QString sequenceOf(const JournalEntry& entry);
 
  private:
+  // Whether the approval the query answered carries the member number of
+  // entry's bill (either blank: cannot tell, taken as its own).
+  bool belongsToBill(const JournalEntry& entry, const CardReply& reply) const;
+
   QString m_dataFolder;
   BankLinkNotifier m_notifier;
   RequestJournal& m_journal;

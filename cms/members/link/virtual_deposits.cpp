@@ -1,6 +1,8 @@
 // The table side of the virtual-account client: storing fetched deposits,
 // logging account events and applying deposits to the month's bills.
 #include "cms/members/link/virtual_account_client.h"
+
+#include "foundation/journal/booking_rows.h"
 #include "cms/members/records/collection_booking.h"
 
 #include "foundation/routines/date_routines.h"
@@ -142,7 +144,7 @@ void TVirtComm::LogAccountEvent(const QString& state, const QString& uniqueId, c
   const QDate today = QDate::currentDate();
   dbf::Table history;
   xOpenSLCMSP(m_dataFolder, history, true, false);
-  history.append();
+  appendBookingRow(history, u"SLCMSP08");
   history.setText(u"SLCMSP01", customer);
   history.setText(u"SLCMSP03", xDateToStr(today));
   history.setText(u"SLCMSP04", state);

@@ -242,7 +242,7 @@ PlaceShows etaxBillPlace(const QString& dataFolder, const JournalEntry& entry, c
     if (!invoice) return std::nullopt;
     return (*invoice)[u"SLTAX29"_s] == u"연동취소"_s;
   }
-  const ReceiptInvoiceKey key = receiptInvoiceKeyOf(entry.request.key);
+  const EtaxNumberedKey key = etaxNumberedKeyOf(entry.request.key);
   if (!answer.done)
     return place == u"bill"_s ? PlaceShows(billShows(*bill, u"5"_s, answer.result) && (*bill)[u"BCMS53"_s] == key.number)
                               : std::nullopt;

@@ -161,8 +161,11 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
 
   // Bills 1 and 2 charged once each and nothing else, as the bills, the
   // members and the payment history show.
+  // Every bill with a due above 0 (bills 1 and 2, and any a case added)
+  // charged once and nothing else, as the bills, the members and the
+  // payment history show.
   void expectChargedOnce() {
-    QMap<QString, QString> approved;  // member -> sequence
+    QMap<QString, QString> approved, amounts;  // member -> sequence, amount charged
     for (const QJsonObject& line : ledger()) {
       if (line[u"kind"] != u"N"_s) continue;
       EXPECT_GT(line[u"amount"].toString().toLongLong(), 0) << "a due of 0 or less reached the service";
@@ -170,17 +173,39 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       const QString member = line[u"member"].toString();
       EXPECT_FALSE(approved.contains(member)) << member.toStdString() << " charged twice";
       approved[member] = line[u"seq"].toString();
+      amounts[member] = line[u"amount"].toString();
     }
-    ASSERT_EQ(approved.keys(), (QStringList{u"U1"_s, u"U2"_s}));
-    EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS92"_s, u"BCMS98"_s}),
-              (QStringList{u"P1|11|"_s + approved[u"U1"_s] + u"|10000"_s, u"P2|11|"_s + approved[u"U2"_s] + u"|20000"_s,
-                           u"P3|10||"_s, u"P4|10||"_s}));
-    QStringList history =
+    QStringList charged, bills, history;
+    for (const QString& bill : liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS96"_s})) {
+      const QString payer = bill.section(u'|', 0, 0);
+      if (bill.section(u'|', 1).toLongLong() <= 0) {
+        bills.append(payer + u"|10||"_s);
+        continue;
+      }
+      const QString member = u'U' + payer.mid(1);
+      charged.append(member);
+      bills.append(payer + u"|11|"_s + approved[member] + u'|' + amounts[member]);
+      history.append(payer + u"|11|"_s + amounts[member] + u'|' + approved[member]);
+      EXPECT_EQ(totalPaid(payer.mid(1)), QString::number(1000 + amounts[member].toLongLong())) << member.toStdString();
+    }
+    charged.sort();
+    ASSERT_EQ(approved.keys(), charged);
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS92"_s, u"BCMS98"_s}), bills);
+    QStringList booked =
         liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s, u"SLCMSP08"_s});
+    booked.sort();
     history.sort();
-    EXPECT_EQ(history, (QStringList{u"P1|11|10000|"_s + approved[u"U1"_s], u"P2|11|20000|"_s + approved[u"U2"_s]}));
-    EXPECT_EQ(totalPaid(u"1"_s), u"11000"_s);
-    EXPECT_EQ(totalPaid(u"2"_s), u"21000"_s);
+    EXPECT_EQ(booked, history);
+  }
+
+  // No blank row left in a book by an append cut short: each was used by
+  // the booking done again.
+  void expectNoBlankRows() const {
+    for (const auto& [file, key] : QList<std::pair<QString, QString>>{{u"SLCMSP.DBF"_s, u"SLCMSP04"_s},
+                                                                     {u"SLECASH.DBF"_s, u"SLEC18"_s},
+                                                                     {u"SLTAX.DBF"_s, u"SLTAX01"_s},
+                                                                     {u"SLTAXB.DBF"_s, u"SLTAXB01"_s}})
+      EXPECT_FALSE(liveRowsAsPeerReads(file, {key}).contains(QString())) << file.toStdString() << " keeps a blank row";
   }
 
   // The first bill's charge cancelled once, as the service, the bills, the

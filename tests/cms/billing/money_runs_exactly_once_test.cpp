@@ -154,6 +154,16 @@ void journalOfAnotherOffice(MoneyRunFaultTest& test) {
   EXPECT_TRUE(said.contains(u"새로 봉인"_s)) << said.toStdString();
 }
 
+// --- Numbers handed out ---------------------------------------------------------
+
+// SLCARD.LCK removed while the second bill's charge is open (its answer
+// lost, the service never having made it), and a bill added: the new bill
+// takes a sequence after the open charge's, never the same.
+void lockFileRemoved(MoneyRunFaultTest& test) {
+  QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLCARD.LCK"_s);
+  MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -234,6 +244,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
+  expectNoBlankRows();
 
   switch (c.run) {
     case MoneyRun::CardCharge:
@@ -278,6 +289,15 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       QStringList booked = liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX15"_s, u"SLTAX28"_s});
       booked.sort();
       EXPECT_EQ(booked, (QStringList{u"11000|"_s + keys[u"11000"_s].value(0), u"22000|"_s + keys[u"22000"_s].value(0)}));
+      // Each invoice went to the service under a number of its own, the one
+      // its book row holds.
+      QStringList sent, numbered;
+      for (const QJsonObject& line : ledger())
+        if (line[u"op"] == u"regist"_s) sent.append(line[u"key"].toString() + u'|' + line[u"serial"].toString());
+      for (const QString& row : liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX28"_s, u"SLTAX01"_s})) numbered.append(row);
+      sent.sort();
+      numbered.sort();
+      EXPECT_EQ(sent, numbered);
       EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS55"_s}),
                 (QStringList{u"P11|1"_s, u"P12|1"_s}));
       break;
@@ -459,6 +479,28 @@ std::vector<FaultCase> journalFileCases() {
   };
 }
 
+// The numbers a run hands out, and the blank rows an append cut short
+// leaves in a book.
+std::vector<FaultCase> numberCases() {
+  // The first bill charged; the second's charge lost before the service
+  // took it, and its query's answer lost; the settling run loses the query
+  // again.
+  FaultCase lockFile =
+      faultCase("card_charge_lock_file_removed_while_a_charge_is_open", MoneyRun::CardCharge, "",
+                {u"ok"_s, u"lose"_s, u"drop"_s});
+  lockFile.settleFaults = {u"drop"_s};
+  lockFile.between = lockFileRemoved;
+  std::vector<FaultCase> cases = {lockFile};
+  for (const auto& [name, run, point] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"card_charge_stopped_at_a_blank_history_row", MoneyRun::CardCharge, "SLCMSP.append.blank"},
+           {"receipt_batch_stopped_at_a_blank_receipt_row", MoneyRun::BatchIssue, "SLECASH.append.blank"},
+           {"receipt_batch_invoice_stopped_at_a_blank_invoice_row", MoneyRun::BatchInvoice, "SLTAX.append.blank"},
+           {"receipt_batch_invoice_stopped_at_a_blank_line_row", MoneyRun::BatchInvoice, "SLTAXB.append.blank"},
+           {"virtual_issue_stopped_at_a_blank_event_row", MoneyRun::VirtualIssue, "SLCMSP.append.blank"}})
+    cases.push_back(faultCase(name, run, point));
+  return cases;
+}
+
 // Every document put back to before a run that ended, the journal kept.
 std::vector<FaultCase> documentsRestoredCases() {
   std::vector<FaultCase> cases;
@@ -486,6 +528,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : tamperCases()) cases.push_back(c);
   for (const FaultCase& c : journalFileCases()) cases.push_back(c);
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
+  for (const FaultCase& c : numberCases()) cases.push_back(c);
   return cases;
 }
 
