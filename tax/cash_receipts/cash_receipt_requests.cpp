@@ -84,6 +84,15 @@ CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptA
 
 CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
 
+bool CashReceiptRequests::stampTaken(const QString& stamp, const QString& idDigits,
+                                     const std::optional<JournalEntry>& last) {
+  if (last && stampOf(*last) == stamp) return true;
+  if (m_stamps.value(idDigits) == stamp) return true;
+  for (const JournalEntry& open : m_journal->unsettled(cashService()))
+    if (stampOf(open) == stamp && open.request.key.section(u'|', 2, 2) == idDigits) return true;
+  return false;
+}
+
 bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
   return answer.result == CashAnswer::Result::Unsettled || answer.result == CashAnswer::Result::HeldElsewhere ||
          answer.result == CashAnswer::Result::Blocked;
@@ -214,13 +223,16 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       return answer;
     }
   }
-  // A network cancel names a request by its stamp: two requests of one
-  // document never share one.
+  // A network cancel names a request by its stamp and identification
+  // number: two requests of one document, or of one identification number
+  // (two members' receipts going to it), never share a stamp.
+  const QString idDigits = xDigitsOnly(request.idNo, false);
   answer.stamp = CashReceiptApprovalLink::newStamp();
-  while (last && stampOf(*last) == answer.stamp) {
+  while (stampTaken(answer.stamp, idDigits, last)) {
     QThread::msleep(50);
     answer.stamp = CashReceiptApprovalLink::newStamp();
   }
+  m_stamps[idDigits] = answer.stamp;
   JournalEntry entry = m_journal->open({cashService(), request.document, kind,
                                         requestKey(answer.stamp, request), request.supply + request.vat});
   if (!m_journal->sending(entry)) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CashReceiptApprovalLink;
 class RequestJournal;
@@ -94,9 +96,14 @@ class CashReceiptRequests {
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);
+  // Whether stamp may not go out for a request to idDigits: the document's
+  // last request, this run's last to the same number, or a request still
+  // open to it holds it.
+  bool stampTaken(const QString& stamp, const QString& idDigits, const std::optional<JournalEntry>& last);
   void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;
   RequestJournal* m_journal;
+  QHash<QString, QString> m_stamps;  // identification digits -> the stamp this run gave last
 };

@@ -72,9 +72,12 @@ BookingPlace billPlace(const QString& dataFolder, const QString& document, std::
           }};
 }
 
-// The book's cash receipt of a bill that carries stamp, found by its
-// identification number (tag SLEC04); its number, or empty.
-QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber, const QString& stamp) {
+// The book's cash receipt of a bill that carries the request's stamp and
+// the approval the service gave it, found by its identification number (tag
+// SLEC04): two members' receipts to one number are two rows, whatever their
+// stamps; its number, or empty.
+QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber, const QString& stamp,
+                             const QString& approvalNo) {
   dbf::Table book;
   xOpenSLECASH(dataFolder, book, true, false);
   book.setOrder(book.orderOf(u"SLEC04"));
@@ -82,7 +85,8 @@ QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber,
   if (!idNumber.isEmpty() && book.seek(idNumber))
     book.walk([&] {
       if (bookText(book, u"SLEC04") != idNumber) return false;
-      if (bookText(book, u"SLEC24") == stamp) number = bookText(book, u"SLEC18");
+      if (bookText(book, u"SLEC24") == stamp && bookText(book, u"SLEC05") == approvalNo.trimmed())
+        number = bookText(book, u"SLEC18");
       return number.isEmpty();
     });
   return number;
@@ -137,7 +141,7 @@ QList<BookingPlace> cashIssuePlaces(const QString& dataFolder, const QString& do
   const std::optional<ReceiptRow> row = receiptRowOf(dataFolder, document);
   const QString idNumber = row ? row->idNumber.trimmed() : QString();
   const QString stamp = answer.stamp;
-  const auto number = [=] { return receiptNumberOfStamp(dataFolder, idNumber, stamp); };
+  const auto number = [=] { return receiptNumberOfStamp(dataFolder, idNumber, stamp, answer.approvalNo); };
   const BookingPlace receipt{
       u"receipt"_s, [=] { return !row || !number().isEmpty(); },
       [=] {

@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,15 @@ struct FaultCase {
   // The service's settings before the first run ("no server", "closed
   // port"); the next run has them as the test set them up.
   std::string firstSetting;
+  // What is done before the first run (after the runs a cancel starts
+  // from).
+  Between before = nullptr;
+  // How many charges of the first bill a card cancel case cancels, one
+  // after the other.
+  int cancels = 1;
+  // The first run starts at the start of a second (its requests share the
+  // second's stamp).
+  bool startOfASecond = false;
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -211,17 +222,24 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // The first bill's charge cancelled once, as the service, the bills, the
   // history and the member's total show; chargedAgain: the bill, failed by
   // its cancel, was charged anew by the charge run that settled the cancel.
-  void expectCardCancelledOnce(bool chargedAgain) {
-    int cancels = 0;
+  // times: the charges of the first bill cancelled one after the other, each
+  // once, with a history row of its own.
+  void expectCardCancelledOnce(bool chargedAgain, int times = 1) {
+    QMap<QString, int> cancels;  // sequence -> cancels made
     for (const QJsonObject& line : ledger())
-      if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
-    EXPECT_EQ(cancels, 1);
+      if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels[line[u"seq"].toString()];
+    EXPECT_EQ(cancels.size(), times);
+    for (auto it = cancels.cbegin(); it != cancels.cend(); ++it)
+      EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " cancelled " << it.value() << " times";
     EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s, u"BCMS98"_s}).first(),
               chargedAgain ? u"P1|11||10000"_s : u"P1|15|승인취소|0"_s);
-    QStringList cancelRows;
-    for (const QString& row : liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s}))
+    QStringList cancelRows, cancelled;
+    for (const QString& row :
+         liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP02"_s, u"SLCMSP04"_s, u"SLCMSP05"_s, u"SLCMSP08"_s}))
       if (row.section(u'|', 1, 1) == u"16"_s) cancelRows.append(row);
-    EXPECT_EQ(cancelRows, QStringList{u"P1|16|-10000"_s});
+    for (const QString& sequence : cancels.keys()) cancelled.append(u"P1|16|-10000|"_s + sequence);
+    cancelRows.sort();
+    EXPECT_EQ(cancelRows, cancelled);
     EXPECT_EQ(totalPaid(u"1"_s), chargedAgain ? u"11000"_s : u"1000"_s);
     EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202404"_s), {u"BCMS02"_s, u"BCMS21"_s}), QStringList{u"P1|15"_s});
   }
@@ -274,6 +292,46 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(customer, 10)}, {"BCMS02", u"P"_s + customer}, {"BCMS23", u"000001"_s},
                            {"BCMS51", u"1"_s}, {"BCMS21", u"11"_s}, {"BCMS52", businessNo.isEmpty() ? u"2"_s : u"1"_s},
                            {"BCMS98", QString::number(amount)}, {"BCMS22", u"2024.05.10"_s}, {"BCMS55", u"0"_s}});
+  }
+
+  // The receipt of the member customer goes to id.
+  static void setReceiptIdentity(const QString& customer, const QString& id) {
+    BusinessRegistrationRow row;
+    row.tradeName = u"상사"_s + customer;
+    row.representative = u"대표"_s;
+    row.receiptKind = u"개인"_s;
+    row.receiptIdentity = id;
+    writeBusinessRegistration(dataFolder(), xPadLeft(customer, 10), u"M"_s, row);
+  }
+
+  // Waits for the start of the next second.
+  static void startOfASecond() {
+    const QTime now = QTime::currentTime();
+    QThread::msleep(1000 - now.msec() + 20);
+  }
+
+  // Each bill of the batch has its own receipt, issued exactly once: the
+  // approvals the service holds live are those the book's rows hold, one
+  // per bill, and each bill names its own row.
+  void expectEachBillIssuedOnce() {
+    QStringList live;
+    for (const QStringList& approvals : liveIssues()) live += approvals;
+    live.sort();
+    const QStringList rows = bookRows({u"SLEC18"_s, u"SLEC05"_s});
+    QStringList held;
+    for (const QString& row : rows) held.append(row.section(u'|', 1));
+    held.sort();
+    EXPECT_EQ(held, live);
+    EXPECT_EQ(live.size(), 2) << live.join(u' ').toStdString();
+    QStringList named;
+    for (const QString& bill : liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS53"_s, u"BCMS55"_s})) {
+      EXPECT_EQ(bill.section(u'|', 1), u"1"_s);
+      named.append(bill.section(u'|', 0, 0));
+    }
+    named.sort();
+    QStringList numbers;
+    for (const QString& row : rows) numbers.append(row.section(u'|', 0, 0));
+    EXPECT_EQ(named, numbers);
   }
 
   // The approvals the service holds live, per identification number.

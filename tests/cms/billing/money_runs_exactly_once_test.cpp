@@ -164,6 +164,17 @@ void lockFileRemoved(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
 }
 
+// --- The second of the same act ---------------------------------------------
+
+// The first bill, its charge cancelled, charged again the same day: the
+// next run cancels that charge too.
+void chargedAgain(MoneyRunFaultTest& test) { test.runWorkers("charge", ""); }
+
+// The second cash bill's receipt goes to the first's identification number.
+void oneIdentificationForBoth(MoneyRunFaultTest&) {
+  MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -190,6 +201,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
   if (c.run == MoneyRun::EtaxCancel) runWorkers("etax-send", "");
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
+  if (c.before) c.before(*this);
+  if (HasFatalFailure()) return;
+  if (c.startOfASecond) startOfASecond();
   // What the first run starts from, for the acts that put it back.
   keepJournal(root() + u"/older"_s);
   keepDocuments(root() + u"/documents-before"_s);
@@ -252,7 +266,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       EXPECT_TRUE(second.contains(u"P3-000001: 출금액이 0원 이하라 보내지 않음"_s)) << second.toStdString();
       break;
     case MoneyRun::CardCancel:
-      expectCardCancelledOnce(c.settledBy != nullptr);
+      expectCardCancelledOnce(c.settledBy != nullptr, c.cancels);
       if (c.settledBy) {
         EXPECT_TRUE(second.contains(u"P1-000001: 이전 실행의 출금취소(000001) 확인: 출금취소"_s)) << second.toStdString();
       }
@@ -311,14 +325,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     case MoneyRun::VirtualCancel:
       expectVirtualCancelledOnce();
       break;
-    case MoneyRun::BatchIssue: {
-      const QStringList rows = bookRows({u"SLEC04"_s, u"SLEC05"_s});
-      ASSERT_EQ(rows.size(), 2) << rows.join(u' ').toStdString();
-      expectIssuedOnce({u"01011112222"_s, u"01033334444"_s}, {rows[0].section(u'|', 1), rows[1].section(u'|', 1)});
-      EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s, u"BCMS55"_s}),
-                (QStringList{u"P11|1"_s, u"P12|1"_s}));
+    case MoneyRun::BatchIssue:
+      expectEachBillIssuedOnce();
       break;
-    }
   }
 }
 
@@ -501,6 +510,17 @@ std::vector<FaultCase> numberCases() {
   return cases;
 }
 
+// The second of the same act: each has a key of its own.
+std::vector<FaultCase> secondActCases() {
+  FaultCase secondCancel = faultCase("card_cancel_a_second_time_the_same_day", MoneyRun::CardCancel);
+  secondCancel.between = chargedAgain;
+  secondCancel.cancels = 2;
+  FaultCase oneId = faultCase("receipt_batch_one_identification_twice_in_a_second", MoneyRun::BatchIssue);
+  oneId.before = oneIdentificationForBoth;
+  oneId.startOfASecond = true;
+  return {secondCancel, oneId};
+}
+
 // Every document put back to before a run that ended, the journal kept.
 std::vector<FaultCase> documentsRestoredCases() {
   std::vector<FaultCase> cases;
@@ -529,6 +549,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : journalFileCases()) cases.push_back(c);
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
+  for (const FaultCase& c : secondActCases()) cases.push_back(c);
   return cases;
 }
 
