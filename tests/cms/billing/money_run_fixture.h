@@ -83,6 +83,9 @@ struct FaultCase {
   // What is done before the first run (after the runs a cancel starts
   // from).
   Between before = nullptr;
+  // What the case expects of the books and the service at the end, in
+  // place of its run's exactly-once checks.
+  Between expect = nullptr;
   // How many charges of the first bill a card cancel case cancels, one
   // after the other.
   int cancels = 1;
@@ -401,15 +404,23 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // --- The e-tax service ---------------------------------------------------
 
   // The service's faults come with its script: "drop" makes the first
-  // registration act and then answer nothing past the worker's wait;
-  // "attach" makes it refuse the first statement attached (statements on).
+  // registration (or withdrawal) act and then answer nothing past the
+  // worker's wait, "lose" makes it answer nothing without acting; "attach"
+  // makes it refuse the first statement attached (statements on),
+  // "statements" only turns them on; "state unknown" answers the first state
+  // call with no state; "withdrawn as 5031" lists a withdrawn invoice as
+  // 발행취소.
   void startEtaxService() {
+    const QStringList& faults = GetParam().faults;
     QJsonObject script{{u"ledger"_s, true}, {u"journal"_s, dataFolder()}};
-    if (GetParam().faults.contains(u"drop"_s))
-      script[GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s] =
-          QJsonArray{QJsonObject{{u"drop"_s, 5}}};
-    const bool statements = GetParam().faults.contains(u"attach"_s);
-    if (statements) script[u"AttachFileByFTP"_s] = QJsonArray{u"-20"_s};
+    const QString sent = GetParam().run == MoneyRun::EtaxCancel ? u"DeleteTaxInvoice"_s : u"RegistTaxInvoice"_s;
+    if (faults.contains(u"drop"_s)) script[sent] = QJsonArray{QJsonObject{{u"drop"_s, 5}}};
+    if (faults.contains(u"lose"_s)) script[sent] = QJsonArray{QJsonObject{{u"lose"_s, 5}}};
+    if (faults.contains(u"state unknown"_s))
+      script[u"GetTaxInvoiceState"_s] = QJsonArray{QJsonObject{{u"empty"_s, true}}};
+    if (faults.contains(u"withdrawn as 5031"_s)) script[u"withdrawnState"_s] = 5031;
+    const bool statements = faults.contains(u"attach"_s) || faults.contains(u"statements"_s);
+    if (faults.contains(u"attach"_s)) script[u"AttachFileByFTP"_s] = QJsonArray{u"-20"_s};
     const QString scriptFile = m_cashFolder.filePath(u"script.json"_s);
     writeFile(scriptFile, QString::fromUtf8(QJsonDocument(script).toJson()));
     m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/etax_peer.py"),
@@ -482,6 +493,9 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     for (auto it = withdrawn.cbegin(); it != withdrawn.cend(); ++it)
       EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " withdrawn " << it.value() << " times";
     EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}), (QStringList{u"연동취소"_s, u"연동취소"_s}));
+    // The service was never asked to withdraw a key it no longer held.
+    for (const QJsonObject& line : ledger())
+      EXPECT_NE(line[u"op"].toString(), u"delete-nothing"_s) << line[u"key"].toString().toStdString();
   }
 
   // --- The virtual-account service ------------------------------------------

@@ -175,6 +175,42 @@ void oneIdentificationForBoth(MoneyRunFaultTest&) {
   MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
 }
 
+// --- What left this PC -------------------------------------------------------------
+
+// The first receipt's approval number in the book changed to one the
+// service never gave (as a person might type it): its cancel is answered
+// 승인내역없음.
+void approvalTheServiceDoesNotHold(MoneyRunFaultTest&) {
+  dbf::Table book;
+  book.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLECASH.DBF"_s);
+  book.open();
+  book.goTop();
+  book.lockRecord();
+  book.setText(u"SLEC05", u"A99999999");
+  book.unlockRecord();
+  book.commit();
+}
+
+// The receipt stays live at the service and the book says so: a cancel
+// answered 승인내역없음 cancelled nothing.
+void expectReceiptStillLive(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(test.liveIssues().value(u"01011112222"_s).contains(u"A00000001"_s));
+  for (const QJsonObject& line : test.ledger())
+    EXPECT_FALSE(line[u"fn"] == u"cancel"_s && line[u"result"] == u"0000"_s) << "a cancel was made";
+  EXPECT_EQ(test.bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC23"_s}).first(), u"1000-00001|취소예정|승인내역없음"_s);
+}
+
+// The registration lost before the service took it, then the state call
+// unanswered: the key check's answer 2 (a new key as well as a held one)
+// tells nothing, and the request stays open, nothing registered.
+void registrationUnknownAfterTheKeyCheck(MoneyRunFaultTest& test) {
+  const QString said = test.runWorkers("etax-send", "").join(u'\n');
+  EXPECT_TRUE(MoneyRunFaultTest::openJournalRows().contains(u"SLTAX|0000000001|register|S"_s))
+      << said.toStdString() << MoneyRunFaultTest::openJournalRows().join(u' ').toStdString();
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX29"_s}).first(),
+            u"0000000001|연동예정"_s);
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -259,6 +295,14 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
   expectNoBlankRows();
+  // Nothing left this PC: no network cancel follows it.
+  if (!c.firstSetting.empty()) {
+    for (const QJsonObject& line : ledger()) EXPECT_NE(line[u"fn"].toString(), u"net"_s);
+  }
+  if (c.expect) {
+    c.expect(*this);
+    return;
+  }
 
   switch (c.run) {
     case MoneyRun::CardCharge:
@@ -510,6 +554,31 @@ std::vector<FaultCase> numberCases() {
   return cases;
 }
 
+// What left this PC, and what the service says of requests it never had.
+std::vector<FaultCase> nothingSentCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, setting] : QList<std::pair<const char*, std::string>>{
+           {"cash_issue_with_no_server_set", "no server"}, {"cash_issue_with_the_connection_refused", "closed port"}}) {
+    FaultCase c = faultCase(name, MoneyRun::CashIssue);
+    c.firstSetting = setting;
+    cases.push_back(c);
+  }
+  cases.push_back(faultCase("cash_issue_lost_before_the_service_then_network_cancel_answered_8004", MoneyRun::CashIssue,
+                            "", {u"lose"_s}));
+  FaultCase notHeld = faultCase("cash_cancel_of_an_approval_the_service_does_not_hold", MoneyRun::CashCancel);
+  notHeld.before = approvalTheServiceDoesNotHold;
+  notHeld.expect = expectReceiptStillLive;
+  cases.push_back(notHeld);
+  cases.push_back(faultCase("etax_cancel_answer_lost_then_the_service_lists_it_withdrawn", MoneyRun::EtaxCancel, "",
+                            {u"drop"_s, u"withdrawn as 5031"_s}));
+  FaultCase keyCheck = faultCase("etax_register_lost_then_the_key_check_answers_2", MoneyRun::EtaxRegister, "",
+                                 {u"lose"_s, u"state unknown"_s});
+  keyCheck.between = registrationUnknownAfterTheKeyCheck;
+  keyCheck.namesSettled = false;
+  cases.push_back(keyCheck);
+  return cases;
+}
+
 // The second of the same act: each has a key of its own.
 std::vector<FaultCase> secondActCases() {
   FaultCase secondCancel = faultCase("card_cancel_a_second_time_the_same_day", MoneyRun::CardCancel);
@@ -550,6 +619,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
+  for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   return cases;
 }
 

@@ -40,6 +40,7 @@ request journal holds its row (its stamp), Sending, when it arrives; the
 ledger line then says "unjournaled": true.
 Each connection first takes the first entry off the JSON list in
 FOLDER/faults.json (when there): "drop" acts and closes without a reply,
+"lose" closes without a reply, acting on nothing,
 "late" acts and replies after 12 s (past the client's wait), "refuse" acts
 on nothing and answers "8999", a code the client's table does not name,
 "ok" serves.
@@ -211,6 +212,8 @@ def main():
                 with open(os.path.join(folder, "requests.txt"), "a", encoding="utf-8") as log:
                     log.write("|".join(fields) + "\n")
                 fault = next_fault(folder)
+                if fault == "lose":
+                    continue
                 if fault == "refuse":
                     conn.sendall(b"0\t" + request_reply("", "8999", "알수없음"))
                     continue
