@@ -107,6 +107,7 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
     result = resultOf(answer);
     return false;
   }
+  if (Registered) Registered();
   result = m_settings.FILE == u"Y" ? AttachStatement(dataFolder, invoice, key) : today();
   return true;
 }

@@ -66,6 +66,9 @@ class EtaxLink {
   // request journal); false keeps the invoice from leaving (the result
   // text is "다른 요청이 진행 중이라 보내지 않음"). May be empty.
   std::function<bool(const QString& key)> KeyChosen;
+  // Told that the service took a registration, before its statement goes
+  // (statements on). May be empty.
+  std::function<void()> Registered;
 
   // Registers invoice under a fresh management key. Outs: the key
   // (empty when no free key was found), "YYYY.MM.DD" of today or the

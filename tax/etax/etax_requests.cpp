@@ -23,6 +23,7 @@ using namespace Qt::StringLiterals;
 
 const QString kDoneWord = u"done"_s;
 const QString kNotDoneWord = u"not done"_s;
+const QString kStatementOwedWord = u"statement"_s;
 
 // Goes to the book's invoice registered under key (SLTAX28, "연동완료");
 // false when none holds it. The registered rows are few: they are walked by
@@ -82,14 +83,17 @@ QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) {
 }
 
 QString keepEtaxAnswer(const EtaxAnswer& answer) {
-  return QStringList{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key}.join(u'|');
+  QStringList parts{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key};
+  if (answer.statementOwed) parts.append(kStatementOwedWord);
+  return parts.join(u'|');
 }
 
 EtaxAnswer etaxAnswerKept(const JournalEntry& entry) {
   const QStringList parts = entry.answer.split(u'|');
   // Rows of an earlier version kept "taken|result" for a registration made.
   const bool done = parts.value(0) == kDoneWord || parts.value(0) == u"taken"_s || parts.value(0) == u"연동취소"_s;
-  return {done, parts.value(1), parts.value(2).isEmpty() ? entry.request.key : parts.value(2)};
+  return {done, parts.value(1), parts.value(2).isEmpty() ? entry.request.key : parts.value(2),
+          parts.value(3) == kStatementOwedWord};
 }
 
 AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,

@@ -50,12 +50,15 @@ EtaxNumberedKey etaxNumberedKeyOf(const QString& key);
 QSet<QString> etaxNumbersHandedOut(const QString& dataFolder);
 
 // What a row keeps as its answer: whether the service did what it was
-// asked, the result text the book shows, and the key it holds the invoice
-// under (a registration's).
+// asked, the result text the book shows, the key it holds the invoice
+// under (a registration's), and whether the invoice's statement is still to
+// be attached (statements on, and not known to be attached: the attachment
+// failed, or the registration was settled by asking the service).
 struct EtaxAnswer {
   bool done = false;
   QString result;
   QString key;
+  bool statementOwed = false;
 };
 QString keepEtaxAnswer(const EtaxAnswer& answer);
 EtaxAnswer etaxAnswerKept(const JournalEntry& entry);

@@ -331,10 +331,16 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     case MoneyRun::EtaxRegister:
       expectRegisteredOnce();
       if (c.faults.contains(u"attach"_s)) {
-        // The refused statement went again with the next send, and only it.
+        // The refused statement went again, and only it.
         const QStringList rows = liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX28"_s});
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(attachments(), (QMap<QString, int>{{rows[0], 2}, {rows[1], 1}}));
+      }
+      if (c.faults.contains(u"statements"_s)) {
+        // Every invoice's statement was asked for, a run stopped before it
+        // went or not.
+        for (const QString& key : liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX28"_s}))
+          EXPECT_GE(attachments().value(key), 1) << key.toStdString() << "'s statement is missing";
       }
       break;
     case MoneyRun::BatchInvoice: {
@@ -544,6 +550,13 @@ std::vector<FaultCase> numberCases() {
   lockFile.settleFaults = {u"drop"_s};
   lockFile.between = lockFileRemoved;
   std::vector<FaultCase> cases = {lockFile};
+  // A registration with its statement stopped before the statement went,
+  // or after: the statement is asked for again, or said missing.
+  for (const char* point : {"registered", "sent", "answer", "booked"}) {
+    FaultCase c = faultCase(std::string("etax_register_with_statements_stopped_at_") + point, MoneyRun::EtaxRegister,
+                            std::string("ETAX.register.") + point, {u"statements"_s});
+    cases.push_back(c);
+  }
   for (const auto& [name, run, point] : QList<std::tuple<const char*, MoneyRun, const char*>>{
            {"card_charge_stopped_at_a_blank_history_row", MoneyRun::CardCharge, "SLCMSP.append.blank"},
            {"receipt_batch_stopped_at_a_blank_receipt_row", MoneyRun::BatchIssue, "SLECASH.append.blank"},
