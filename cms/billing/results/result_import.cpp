@@ -385,6 +385,7 @@ std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(con
       m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
       if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey) return std::nullopt;
       key.payerNo = fieldText(m_bills, u"BCMS02");
+      key.customerNo = m_bills.text(u"BCMS01");
       key.state = u"11"_s;
       key.month = Month;
       break;
@@ -394,9 +395,14 @@ std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(con
 }
 
 bool TSLCashBILLimport::holdsPayment(const PaymentKey& key, QSet<qint64>& taken) {
-  m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
-  if (key.payerNo.isEmpty() || !m_history.seek(key.payerNo)) return false;
-  for (; !m_history.eof() && fieldText(m_history, u"SLCMSP02") == key.payerNo; m_history.skip()) {
+  // A payment is found by its payer, or, for a member without a payer
+  // number, by its customer (layout 5 names the customer).
+  const bool byPayer = !key.payerNo.isEmpty();
+  const QString field = byPayer ? u"SLCMSP02"_s : u"SLCMSP01"_s;
+  const QString wanted = byPayer ? key.payerNo : key.customerNo;
+  m_history.setOrder(m_history.orderOf(field));
+  if (wanted.trimmed().isEmpty() || !m_history.seek(wanted)) return false;
+  for (; !m_history.eof() && m_history.text(field).trimmed() == wanted.trimmed(); m_history.skip()) {
     const qint64 at = m_history.recNo();
     if (at > m_historyRowsBefore || taken.contains(at) || m_historyTaken.contains(at)) continue;
     if (fieldText(m_history, u"SLCMSP04") != key.state || fieldAmount(m_history, u"SLCMSP05") != key.amount) continue;

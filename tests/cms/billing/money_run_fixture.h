@@ -18,6 +18,7 @@
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/etax/etax_requests.h"
 #include "tests/cms/billing/cards/card_fixture.h"
+#include "tests/cms/billing/results/result_sheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +46,8 @@ enum class MoneyRun {
   EtaxRegister,
   EtaxCancel,
   VirtualIssue,
-  VirtualCancel
+  VirtualCancel,
+  ResultSheet,  // the bank's result sheet of a month's withdrawals, no service
 };
 
 class MoneyRunFaultTest;
@@ -127,7 +129,9 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     ASSERT_TRUE(m_cashFolder.isValid());
     setFaults({});
-    if (isCard())
+    if (GetParam().run == MoneyRun::ResultSheet)
+      prepareResultSheet();
+    else if (isCard())
       startCardService();
     else if (isVirtual())
       startVirtualService();
@@ -555,6 +559,33 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(events.filter(u"|22"_s), (QStringList{u"21|22"_s, u"22|22"_s}));
   }
 
+  // --- The bank's result sheet ------------------------------------------------
+
+  // Member 4 without a payer number (the sheet of layout 5 names the
+  // customer) and member 5 with one, their May bills to withdraw, and the
+  // sheet paying member 4's.
+  static void prepareResultSheet() {
+    addMember(u"4"_s, {{"SLCMS21", u"11"_s}, {"SLCMS16", u"1000"_s}});
+    addMember(u"5"_s, {{"SLCMS21", u"11"_s}, {"SLCMS16", u"1000"_s}});
+    addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(u"4"_s, 10)}, {"BCMS23", u"000001"_s}, {"BCMS21", u"10"_s},
+                           {"BCMS07", u"44000"_s}, {"BCMS96", u"44000"_s}, {"BCMS97", u"0"_s}});
+    addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(u"5"_s, 10)}, {"BCMS02", u"P5"_s}, {"BCMS23", u"000001"_s},
+                           {"BCMS21", u"10"_s}, {"BCMS07", u"30000"_s}, {"BCMS96", u"30000"_s}, {"BCMS97", u"0"_s}});
+    writeResultSheet(dataFolder() + u"/RESULTS.xlsx"_s, u"[['고객번호', '출금액'], ['4', 44000]]"_s);
+  }
+
+  // Each payment of the sheets booked once: on its bill, in the history
+  // and in the member's total paid.
+  static void expectPaidOnce() {
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s}),
+              (QStringList{u"4|11|44000"_s, u"5|11|30000"_s}));
+    QStringList history = liveRowsAsPeerReads(u"SLCMSP.DBF"_s, {u"SLCMSP01"_s, u"SLCMSP04"_s, u"SLCMSP05"_s});
+    history.sort();
+    EXPECT_EQ(history, (QStringList{u"4|11|44000"_s, u"5|11|30000"_s}));
+    EXPECT_EQ(totalPaid(u"4"_s), u"45000"_s);
+    EXPECT_EQ(totalPaid(u"5"_s), u"31000"_s);
+  }
+
   // --- The runs -----------------------------------------------------------
 
   // The card service's files lie in the test's folder, the others' in
@@ -588,6 +619,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::EtaxCancel: return "etax-cancel";
       case MoneyRun::VirtualIssue: return "virtual-issue";
       case MoneyRun::VirtualCancel: return "virtual-cancel";
+      case MoneyRun::ResultSheet: return "result-sheet";
     }
     return "";
   }
@@ -678,6 +710,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // The journal's rows not closed: "document|kind|state".
   static QStringList openJournalRows() {
     QStringList open;
+    if (!QFileInfo::exists(dataFolder() + u"/SLREQ.DBF"_s)) return open;
     for (const QString& row : liveRowsAsPeerReads(u"SLREQ.DBF"_s, {u"RQ02"_s, u"RQ03"_s, u"RQ06"_s}))
       if (!row.endsWith(u"|C"_s)) open.append(row);
     return open;

@@ -12,7 +12,9 @@
 // invoice to register, each service call given 3 s), "etax-cancel" (the
 // book's link cancel of every registered invoice, 3 s a call),
 // "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
-// issue or cancel on 2024.05.20, each frame given 3 s).
+// issue or cancel on 2024.05.20, each frame given 3 s), "result-sheet" (the
+// result sheet RESULTS.xlsx of the data folder in layout 5, every question
+// answered no).
 // RUN "check" (no wait) prints a line for every journal row the book does
 // not agree with (money_run_check.h).
 // With PLACEON_STOP_AT naming a point of the request journal
@@ -29,6 +31,11 @@
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
 #include "cms/billing/receipts/receipt_batch.h"
+#include "cms/billing/results/billing_imports.h"
+#include "cms/billing/results/result_import.h"
+#include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
+#include "platform/sheet/sheet_reader.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/register/virtual_account_jobs.h"
 #include "foundation/tables/table_openers.h"
@@ -157,6 +164,28 @@ void etaxCancel(const QString& dataFolder) {
   }
 }
 
+// The result sheet RESULTS.xlsx of the data folder, layout 5, imported for
+// May 2024; every question (the sheet again, payments applied before)
+// answered no.
+void resultSheet(const QString& dataFolder) {
+  TSLCashBILLimport importer;
+  importer.Layout = QStringLiteral("5");
+  importer.Month = QStringLiteral("2024.05");
+  importer.Today = QDate(2024, 5, 27);
+  importer.Open(dataFolder);
+  const ImportDialogue dialogue{[](const QString& question) {
+                                  say(QStringLiteral("asked: ") + question);
+                                  return false;
+                                },
+                                [](const QString& told) { say(told); }};
+  const SheetImportResult result =
+      runSheetImport(dataFolder, resultSheetImport(importer),
+                     gridRows(sheet::readFirstSheet(dataFolder + QStringLiteral("/RESULTS.xlsx"))), QStringLiteral("skip"),
+                     dialogue);
+  importer.Close();
+  say(QStringLiteral("imported %1").arg(result.counts.processed()));
+}
+
 void virtualAccounts(const QString& dataFolder, bool issue) {
   TVirtComm comm(say);
   comm.Init();
@@ -217,6 +246,8 @@ int main(int argc, char* argv[]) {
       etaxCancel(dataFolder);
     else if (run == "virtual-issue" || run == "virtual-cancel")
       virtualAccounts(dataFolder, run == "virtual-issue");
+    else if (run == "result-sheet")
+      resultSheet(dataFolder);
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

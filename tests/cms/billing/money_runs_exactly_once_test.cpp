@@ -170,6 +170,12 @@ void lockFileRemoved(MoneyRunFaultTest& test) {
 // next run cancels that charge too.
 void chargedAgain(MoneyRunFaultTest& test) { test.runWorkers("charge", ""); }
 
+// The result sheet downloaded again with one more row.
+void sheetDownloadedAgain(MoneyRunFaultTest&) {
+  writeResultSheet(MoneyRunFaultTest::dataFolder() + u"/RESULTS.xlsx"_s,
+                   u"[['고객번호', '출금액'], ['4', 44000], ['5', 30000]]"_s);
+}
+
 // The second cash bill's receipt goes to the first's identification number.
 void oneIdentificationForBoth(MoneyRunFaultTest&) {
   MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
@@ -374,6 +380,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       break;
     case MoneyRun::VirtualCancel:
       expectVirtualCancelledOnce();
+      break;
+    case MoneyRun::ResultSheet:
+      expectPaidOnce();
       break;
     case MoneyRun::BatchIssue:
       expectEachBillIssuedOnce();
@@ -600,7 +609,9 @@ std::vector<FaultCase> secondActCases() {
   FaultCase oneId = faultCase("receipt_batch_one_identification_twice_in_a_second", MoneyRun::BatchIssue);
   oneId.before = oneIdentificationForBoth;
   oneId.startOfASecond = true;
-  return {secondCancel, oneId};
+  FaultCase sheetAgain = faultCase("result_sheet_downloaded_again_with_one_more_row", MoneyRun::ResultSheet);
+  sheetAgain.between = sheetDownloadedAgain;
+  return {secondCancel, oneId, sheetAgain};
 }
 
 // Every document put back to before a run that ended, the journal kept.

@@ -289,6 +289,23 @@ TEST_F(ResultImportTest, EachWithdrawalIsBookedOnceOnTheBillTheHistoryAndTheTota
 
 // A row paying the due of an adjusted bill settles it: the adjustment stays
 // what it was and nothing is left owed, in the layouts that settle bills.
+// A sheet of layout 5 (customer and amount) downloaded again with one more
+// row: the payment the history holds already is asked about, and, the user
+// saying no, only the new row is applied, for a member without a payer
+// number too (the history knows it by its customer number).
+TEST_F(ResultImportTest, ALayoutFiveSheetDownloadedAgainAsksAboutThePaymentsTheHistoryHolds) {
+  addMember(u"4"_s, {{"SLCMS21", u"11"_s}});
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS23", u"000001"_s}, {"BCMS21", u"10"_s},
+                        {"BCMS07", u"44000"_s}, {"BCMS96", u"44000"_s}, {"BCMS97", u"0"_s}});
+  importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['4', 44000]]"_s));
+  importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['4', 44000], ['1', 30000]]"_s), false);
+  EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s}),
+            (QStringList{u"1|11|30000"_s, u"2|10|"_s, u"3|10|"_s, u"4|11|44000"_s}));
+  QStringList payments = history();
+  payments.sort();
+  EXPECT_EQ(payments.size(), 2) << payments.join(u' ').toStdString();
+}
+
 TEST_F(ResultImportTest, ARowPayingTheDueOfAnAdjustedBillSettlesIt) {
   for (const char* payer : {"00000000777", "00000000778"})
     addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(payer).right(3), 10)}, {"BCMS02", QString::fromLatin1(payer)},
