@@ -492,13 +492,17 @@ void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& tod
   }
 }
 
-void markNotToIssue(const QString& dataFolder, qint64 recNo) {
+QString markNotToIssue(const QString& dataFolder, qint64 recNo) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   headers.go(recNo);
+  if (const QString inFlight = inFlightRefusal(headers, etaxRowDocument(headers.text(u"SLTAX01")));
+      !inFlight.isEmpty())
+    return inFlight;
   RowLock lock(headers);
   headers.setText(u"SLTAX29", kEtaxNotToIssue);
   headers.commit();
+  return {};
 }
 
 QStringList settleEtaxRequests(const QString& dataFolder, EtaxLink& link, const QDate& today) {

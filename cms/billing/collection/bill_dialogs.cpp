@@ -129,7 +129,9 @@ void TFormSLCashBillZoe::showDue() {
 
 TFormSLCashBillMemo::TFormSLCashBillMemo(QWidget* parent)
     : BillDialog(u"SLCashBillMemo"_s, parent), m_memo(memoField()) {
-  build(m_memo, [this] { return saveBillMemo(Bill, m_memo->text()); });
+  build(m_memo, [this] {
+    return saveShowingRefusal([this](QString& refusal) { return saveBillMemo(Bill, m_memo->text(), refusal); });
+  });
 }
 
 bool TFormSLCashBillMemo::load(const EditedBill& bill) {

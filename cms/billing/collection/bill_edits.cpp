@@ -68,18 +68,22 @@ bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& 
   return true;
 }
 
-bool saveBillExclusion(const BillKeyOf& key, bool excluded) {
+bool saveBillExclusion(const BillKeyOf& key, bool excluded, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS20", excluded ? u"0" : u"1");
   bills.unlockRecord();
   return true;
 }
 
-bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
+bool saveBillMemo(const BillKeyOf& key, const QString& memo, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS78", memo);
   bills.unlockRecord();
@@ -117,9 +121,11 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
   return true;
 }
 
-bool deleteExtraWithdrawal(const BillKeyOf& key) {
+bool deleteExtraWithdrawal(const BillKeyOf& key, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS21", u"99");
   bills.unlockRecord();

@@ -17,6 +17,13 @@
 #include "cms/members/register/virtual_account_requests.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/etax/etax_requests.h"
+#include "cms/billing/collection/bill_edits.h"
+#include "foundation/audit/audit_log.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/tables/table_openers.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/invoices/tax_book_rows.h"
+#include "tax/invoices/tax_document.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 #include "tests/cms/billing/results/result_sheet.h"
 
@@ -125,7 +132,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     registerTaxTables();
     registerCashReceiptTables();
     registerCompanyTables();
-    for (const char* file : {"SLTAX.DBF", "SLTAXB.DBF", "SLECASH.DBF", "ASDOC.DBF"})
+    for (const char* file : {"SLTAX.DBF", "SLTAXB.DBF", "SLECASH.DBF", "ASDOC.DBF", "SLEVENT.DBF"})
       dbf::Table::create(dataPath(file), findTableLayout(QString::fromLatin1(file))->fields);
     ASSERT_TRUE(m_cashFolder.isValid());
     setFaults({});

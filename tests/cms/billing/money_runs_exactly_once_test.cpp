@@ -217,6 +217,66 @@ void registrationUnknownAfterTheKeyCheck(MoneyRunFaultTest& test) {
             u"0000000001|연동예정"_s);
 }
 
+// --- Edits in flight ----------------------------------------------------------------
+
+// Each edit does what its screen does: it asks the rule of edits in flight,
+// and changes the document when the rule lets it. The document the first
+// run left in flight must come out unchanged, and the next run books what
+// the service holds.
+
+// The entry screen saves invoice 0000000001 at 999,000.
+void invoiceEdited(MoneyRunFaultTest&) {
+  dbf::Table headers, lines;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
+  headers.setOrder(headers.orderOf(u"SLTAX01"));
+  ASSERT_TRUE(headers.seek(u"0000000001"_s));
+  const QString refusal = taxEditRefusal(headers);
+  EXPECT_TRUE(refusal.contains(u"세금계산서 0000000001"_s)) << refusal.toStdString();
+  if (!refusal.isEmpty()) return;
+  TaxDocument document = readTaxDocument(headers, lines);
+  document.rows[0].price = document.rows[0].amount = 999000;
+  document.rows[0].vat = 99900;
+  saveTaxDocument(headers, lines, document, headers.recNo(), u"0000000001"_s, u"0000000001"_s);
+}
+
+// The book's Ctrl+D deletes invoice 0000000001.
+void invoiceDeleted(MoneyRunFaultTest&) {
+  dbf::Table headers, lines, audit;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
+  xOpenSLEVENT(MoneyRunFaultTest::dataFolder(), audit, true, false);
+  headers.setOrder(headers.orderOf(u"SLTAX01"));
+  ASSERT_TRUE(headers.seek(u"0000000001"_s));
+  const QString refusal = taxDeleteRefusal(headers);
+  EXPECT_TRUE(refusal.contains(u"세금계산서 0000000001"_s)) << refusal.toStdString();
+  if (refusal.isEmpty()) deleteTaxDocument(headers, lines, audit);
+}
+
+// The entry dialog saves receipt 1000-00001 at 99,000.
+void receiptEdited(MoneyRunFaultTest&) {
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  book.setOrder(book.orderOf(u"SLEC18"));
+  ASSERT_TRUE(book.seek(u"1000-00001"_s));
+  const QString refusal = inFlightRefusal(MoneyRunFaultTest::dataFolder(), u"SLEC|1000-00001"_s);
+  EXPECT_TRUE(refusal.contains(u"현금영수증 1000-00001"_s)) << refusal.toStdString();
+  if (!refusal.isEmpty()) return;
+  CashReceiptEntry entry = readCashReceiptEntry(book);
+  entry.supply = 90000;
+  entry.vat = 9000;
+  entry.total = 99000;
+  saveCashReceiptChange(book, entry);
+}
+
+// The adjustment dialog adds 5,000 to the first bill's due.
+void billAdjusted(MoneyRunFaultTest&) {
+  QString refusal;
+  EXPECT_FALSE(saveBillAdjustment({MoneyRunFaultTest::dataFolder(), u"2024.05"_s, u"P1"_s, u"000001"_s}, 5000,
+                                  u"조정"_s, refusal));
+  EXPECT_TRUE(refusal.contains(u"P1-000001"_s)) << refusal.toStdString();
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -601,6 +661,22 @@ std::vector<FaultCase> nothingSentCases() {
   return cases;
 }
 
+// An edit or delete per money screen while a request carries the document.
+std::vector<FaultCase> editInFlightCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, run, stopAt, between] : QList<std::tuple<const char*, MoneyRun, const char*, Between>>{
+           {"etax_register_invoice_edited_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent", invoiceEdited},
+           {"etax_register_invoice_deleted_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent",
+            invoiceDeleted},
+           {"cash_issue_receipt_edited_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent", receiptEdited},
+           {"card_charge_bill_adjusted_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent", billAdjusted}}) {
+    FaultCase c = faultCase(name, run, stopAt);
+    c.between = between;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 // The second of the same act: each has a key of its own.
 std::vector<FaultCase> secondActCases() {
   FaultCase secondCancel = faultCase("card_cancel_a_second_time_the_same_day", MoneyRun::CardCancel);
@@ -644,6 +720,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
+  for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
   return cases;
 }
 
