@@ -296,6 +296,16 @@ bool RequestJournal::sending(JournalEntry& entry) {
   return true;
 }
 
+bool RequestJournal::takeOverMark(JournalEntry& entry, const QString& found) {
+  if (swapDocumentMark(m_dataFolder, entry.request.document, found, journalRowMark(entry)) != MarkSwap::Done) {
+    closeUnsent(entry, u"표시가 바뀌어 정리하지 않음"_s);
+    return false;
+  }
+  reached(entry, "marked");
+  write(entry, RequestState::Sending, entry.answer, {});
+  return true;
+}
+
 void RequestJournal::unmark(const JournalEntry& entry) {
   // A document that carries no mark, or another's, is left as it is.
   swapDocumentMark(m_dataFolder, entry.request.document, journalRowMark(entry), QString());

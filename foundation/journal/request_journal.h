@@ -112,6 +112,12 @@ class RequestJournal {
   // names it. A document carrying a mark no open row stands for stops the
   // run: Failure(Corruption) naming it.
   [[nodiscard]] bool sending(JournalEntry& entry);
+  // Puts the request of entry (Opened) in the place of a mark no journal
+  // row stands for (found, on its document): the document takes the row's
+  // mark and the row turns Sending, as if its message had left. False, the
+  // row closed as never sent, when the document carries another mark by
+  // now.
+  [[nodiscard]] bool takeOverMark(JournalEntry& entry, const QString& found);
   // Keeps the service's answer in the row (Answered).
   void answer(JournalEntry& entry, const QString& answer);
   // Books the answer kept in the row: the row turns Finishing, then every

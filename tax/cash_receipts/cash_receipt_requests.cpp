@@ -21,10 +21,13 @@ const QString kRefusedMark = u"refused"_s;
 
 QString cashService() { return QString::fromUtf16(kCashService); }
 
-// What a network cancel needs of a request, kept in its journal key:
-// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
-// last two empty for an issue).
-QString requestKey(const QString& stamp, const CashRequest& request) {
+QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
+
+const QString kUndoneMark = u"undone"_s;
+
+}  // namespace
+
+QString cashRequestKey(const QString& stamp, const CashRequest& request) {
   const bool personal = request.idKind.trimmed() == cash_receipt::kPersonal;
   return QStringList{stamp, personal ? u"0"_s : u"1"_s, xDigitsOnly(request.idNo, false),
                      QString::number(request.supply), QString::number(request.vat),
@@ -32,12 +35,6 @@ QString requestKey(const QString& stamp, const CashRequest& request) {
                      request.cancel ? request.origDate.trimmed() : QString()}
       .join(u'|');
 }
-
-QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
-
-const QString kUndoneMark = u"undone"_s;
-
-}  // namespace
 
 QString keepCashAnswer(const CashAnswer& answer) {
   switch (answer.result) {
@@ -234,7 +231,7 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   }
   m_stamps[idDigits] = answer.stamp;
   JournalEntry entry = m_journal->open({cashService(), request.document, kind,
-                                        requestKey(answer.stamp, request), request.supply + request.vat});
+                                        cashRequestKey(answer.stamp, request), request.supply + request.vat});
   if (!m_journal->sending(entry)) {
     answer.result = CashAnswer::Result::Blocked;
     answer.message = entry.note;

@@ -58,6 +58,11 @@ struct CashAnswer {
 using CashBook =
     std::function<QList<BookingPlace>(const QString& document, bool cancel, const CashAnswer& answer)>;
 
+// What a network cancel needs of a request, kept in its journal key:
+// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
+// last two empty for an issue).
+QString cashRequestKey(const QString& stamp, const CashRequest& request);
+
 // What a row keeps of an answer (Accepted, Refused, Undone), and the
 // answer a row keeps (its stamp from the row's key).
 QString keepCashAnswer(const CashAnswer& answer);

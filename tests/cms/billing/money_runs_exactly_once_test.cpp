@@ -84,6 +84,85 @@ void billsPutBackInFlight(MoneyRunFaultTest& test) {
     settleRequestByHand(MoneyRunFaultTest::dataFolder(), entry.row, true, u"시험"_s);
 }
 
+// --- Settled by hand ------------------------------------------------------------
+
+// What the service holds for a document, as a person reads it there: the
+// date and sequence of a member's charge, the approval of a receipt to an
+// identification number, the key of an invoice of a total, a member's
+// virtual account ("<bank code> <account> <holder>").
+QString heldFor(MoneyRunFaultTest& test, const QString& document) {
+  const QList<QJsonObject> ledger = test.ledger();
+  const auto line = [&](const std::function<bool(const QJsonObject&)>& which) {
+    for (const QJsonObject& entry : ledger)
+      if (which(entry)) return entry;
+    return QJsonObject();
+  };
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  if (document.startsWith(u"BILL|"_s)) {  // a card bill
+    const QString member = u'U' + document.section(u'|', 2, 2);
+    const QJsonObject charge = line([&](const QJsonObject& l) {
+      return l[u"kind"] == u"N"_s && l[u"result"] == u"Y"_s && l[u"member"] == member;
+    });
+    const QString date = charge[u"date"].toString();
+    return date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6) + u' ' + charge[u"seq"].toString();
+  }
+  if (document.startsWith(u"SLEC|"_s)) {
+    const QString number = document.section(u'|', 1);
+    QString id;
+    for (const QString& row : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLECASH.DBF"_s, {u"SLEC18"_s, u"SLEC04"_s}))
+      if (row.section(u'|', 0, 0) == number) id = row.section(u'|', 1).remove(u'-');
+    return line([&](const QJsonObject& l) {
+             return l[u"fn"] == u"issue"_s && l[u"result"] == u"0000"_s && l[u"id"] == id;
+           })[u"approval"].toString();
+  }
+  if (document.startsWith(u"SLTAX|"_s)) {
+    const QString number = document.section(u'|', 1);
+    QString total;
+    for (const QString& row : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX15"_s}))
+      if (row.section(u'|', 0, 0) == number) total = row.section(u'|', 1);
+    return line([&](const QJsonObject& l) { return l[u"op"] == u"regist"_s && l[u"total"] == total; })[u"key"]
+        .toString();
+  }
+  if (document.startsWith(u"MEMBER|"_s)) {
+    const QString customer = document.section(u'|', 1);
+    const QJsonObject issue = line([&](const QJsonObject& l) {
+      return l[u"op"] == u"issue"_s && l[u"result"] == u"Y"_s && l[u"id"] == u'U' + customer;
+    });
+    return u"11 "_s + issue[u"account"].toString() + u" 회원"_s + customer;
+  }
+  Q_UNUSED(folder);
+  return {};
+}
+
+// Each request the first run left open settled by hand as the service says
+// it went: asked of the service where it can be, typed from the service's
+// own record where it cannot.
+void settleOpenRequests(MoneyRunFaultTest& test, bool done) {
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const QList<JournalEntry> open = journal.unsettled();
+  EXPECT_FALSE(open.isEmpty()) << "nothing was left open to settle";
+  for (const JournalEntry& entry : open)
+    settleRequestByHand(MoneyRunFaultTest::dataFolder(), entry.row, done, u"시험"_s,
+                        done ? heldFor(test, entry.request.document) : QString());
+}
+void settledByHandAsDone(MoneyRunFaultTest& test) { settleOpenRequests(test, true); }
+void settledByHandAsNotDone(MoneyRunFaultTest& test) { settleOpenRequests(test, false); }
+
+// The journal lost while documents are in flight: the next run stops
+// naming them, and the office settles each mark by hand as the service
+// holds it (asked where it can be, typed where it cannot).
+void journalLostThenSettled(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
+  ASSERT_FALSE(marked.isEmpty());
+  expectStopsNaming(test, documentLabel(marked.first().document));
+  registerManualBookings();
+  for (const MarkedDocument& document : marked)
+    settleMarkByHand(MoneyRunFaultTest::dataFolder(), document.document, document.mark, true, u"시험"_s,
+                     heldFor(test, document.document));
+}
+
 // --- Files the journal leans on ----------------------------------------------
 
 // The journal put back from a copy made while the first bill's charge was
@@ -583,6 +662,44 @@ std::vector<FaultCase> tamperCases() {
   };
 }
 
+// Requests settled by hand, then the run again: done ones are never sent
+// again, not done ones are sent anew, as the service holds them.
+std::vector<FaultCase> settledByHandCases() {
+  const auto settled = [](const char* name, MoneyRun run, const char* stopAt, QStringList faults, Between between) {
+    FaultCase c = faultCase(name, run, stopAt, std::move(faults));
+    c.between = between;
+    c.namesSettled = false;
+    return c;
+  };
+  return {
+      // The service charged, its answer and query lost.
+      settled("card_charge_settled_by_hand_as_done", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
+              settledByHandAsDone),
+      // The charge never reached the service, its query lost.
+      settled("card_charge_settled_by_hand_as_not_done", MoneyRun::CardCharge, "", {u"lose"_s, u"drop"_s},
+              settledByHandAsNotDone),
+      settled("cash_issue_settled_by_hand_as_done", MoneyRun::CashIssue, "", {u"drop"_s}, settledByHandAsDone),
+      settled("cash_issue_settled_by_hand_as_not_done", MoneyRun::CashIssue, "", {u"lose"_s}, settledByHandAsNotDone),
+      settled("etax_register_settled_by_hand_as_done", MoneyRun::EtaxRegister, "", {u"drop"_s, u"state unknown"_s},
+              settledByHandAsDone),
+      settled("virtual_issue_settled_by_hand_as_done", MoneyRun::VirtualIssue, "", {u"drop"_s, u"drop"_s},
+              settledByHandAsDone),
+      // The account query fails once more: the account is typed.
+      settled("virtual_issue_settled_by_hand_as_done_typed", MoneyRun::VirtualIssue, "",
+              {u"drop"_s, u"drop"_s, u"drop"_s}, settledByHandAsDone),
+      // Said done, but the service, asked, holds nothing: its word wins.
+      settled("receipt_batch_invoice_settled_by_hand_as_done_the_service_never_took_it", MoneyRun::BatchInvoice, "",
+              {u"lose"_s, u"state unknown"_s}, settledByHandAsDone),
+      // The journal lost with documents in flight, the marks settled.
+      settled("card_charge_journal_lost_then_marks_settled", MoneyRun::CardCharge, "CARD.charge.sent", {},
+              journalLostThenSettled),
+      settled("cash_issue_journal_lost_then_marks_settled", MoneyRun::CashIssue, "CASH.issue.sent", {},
+              journalLostThenSettled),
+      settled("etax_register_journal_lost_then_marks_settled", MoneyRun::EtaxRegister, "ETAX.register.sent", {},
+              journalLostThenSettled),
+  };
+}
+
 // The files the journal leans on: the seal, the rows, a journal of another
 // office.
 std::vector<FaultCase> journalFileCases() {
@@ -721,6 +838,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
+  for (const FaultCase& c : settledByHandCases()) cases.push_back(c);
   return cases;
 }
 
