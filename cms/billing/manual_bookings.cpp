@@ -69,11 +69,11 @@ std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& docum
   const QString state = text(bills, u"BCMS21");
   const QString card = cardBillDocument(document.section(u'|', 1, 1), text(bills, u"BCMS02"), text(bills, u"BCMS23"));
   const qint64 due = qint64(bills.number(u"BCMS96"));
-  if (state == QStringView(bill_state::kPlanned) || state == QStringView(bill_state::kFailed))
+  if (state == bill_state::kPlanned || state == bill_state::kFailed)
     return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardChargeKind), typed.simplified(), due},
                   u"출금일 순번"_s};
   const QString receiptKind = text(bills, u"BCMS52");
-  if (state != QStringView(bill_state::kWithdrawn) || receiptKind == u"1" || receiptKind == u"2") return std::nullopt;
+  if (state != bill_state::kWithdrawn || receiptKind == u"1" || receiptKind == u"2") return std::nullopt;
   return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardCancelKind),
                  cardRequestKey(text(bills, u"BCMS22"), text(bills, u"BCMS92")), qint64(bills.number(u"BCMS98"))},
                 {}};

@@ -3,6 +3,7 @@
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -100,7 +101,7 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   if (history.seek(date)) {
     history.walk([&] {
       if (fieldText(history, u"SLCMSP03") != date) return false;
-      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == u"11")
+      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
         last = qMax(last, fieldText(history, u"SLCMSP08").toInt());
       return true;
     });
@@ -225,7 +226,8 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
     ++result.settled;
     return;
   }
-  if (fieldText(bill.bills, u"BCMS21") == u"15" && fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
+  if (fieldText(bill.bills, u"BCMS21") == bill_state::kFailed &&
+      fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
     settleUnknown(bill, document, result);
     return;
   }
