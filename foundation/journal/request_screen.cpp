@@ -62,6 +62,7 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   m_grid->setObjectName(u"RequestGrid"_s);
   m_reference->setObjectName(u"EditReference"_s);
   m_reference->setMaxLength(40);
+  m_reference->setFixedWidth(120);
   m_grid->setColumnCount(10);
   m_grid->setHorizontalHeaderLabels({u"순번"_s, u"서비스"_s, u"구분"_s, u"문서"_s, u"키"_s, u"금액"_s, u"상태"_s,
                                      u"경과"_s, u"표시"_s, u"메모"_s});
@@ -69,6 +70,8 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setStretchLastSection(true);
+  // Wide enough for a request's columns, and within an 800 pixel screen.
+  m_grid->setMinimumSize(740, 220);
   auto* refresh = commandButton(u"BtnRefresh"_s, u" 새로고침[F2]"_s, this);
   auto* close = commandButton(u"BtnClose"_s, u" 닫기[Esc]  "_s, this);
   connect(refresh, &QPushButton::clicked, this, [this] { runShowingFailure([this] { LoadRequests(); }); });
@@ -81,6 +84,13 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
                           u"보냅니다."_s,
                           this);
   note->setWordWrap(true);
+  // The reference a selected request asks for comes and goes without moving
+  // the buttons.
+  for (QWidget* shown : {static_cast<QWidget*>(m_referenceLabel), static_cast<QWidget*>(m_reference)}) {
+    QSizePolicy keepsRoom = shown->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    shown->setSizePolicy(keepsRoom);
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_count, 1);
   buttons->addWidget(m_referenceLabel);
@@ -143,14 +153,15 @@ void TFormSLRequests::SettleSelected(bool done) {
     m_reference->setFocus();
     return;
   }
-  const QString what = request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind +
-                       (request->row ? u' ' + request->key.section(u'|', 0, 0) : u" - 요청 기록에 없는 표시 "_s + request->mark) +
-                       u')';
+  const QString which =
+      request->row ? request->key.section(u'|', 0, 0) : u"- 요청 기록에 없는 표시 "_s + request->mark;
+  const QString what =
+      request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind + u' ' + which + u')';
   const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
   if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
   if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s +
             (done ? u"처리됨으로 정리하면 장부에 반영되고 다시 보내지 않습니다."_s
-                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보낼 수 있습니다."_s)))
+                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보냅니다."_s)))
     return;
   const OpenRequest settled = *request;
   runShowingFailure([&] {
