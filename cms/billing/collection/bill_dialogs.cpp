@@ -111,6 +111,10 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
   });
 }
 
+// The box leaving focus as the dialog's children go must not ask a dialog
+// that is no longer this one to show its due.
+TFormSLCashBillZoe::~TFormSLCashBillZoe() { disconnect(m_adjustment, nullptr, this, nullptr); }
+
 bool TFormSLCashBillZoe::load(const EditedBill& bill) {
   m_group->setTitle(u" 조정금액 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_bill = bill;
