@@ -289,7 +289,8 @@ bool RequestJournal::sending(JournalEntry& entry) {
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +
-                           u")가 요청 기록(SLREQ.DBF)에 없음"_s}});
+                           u")가 요청 기록(SLREQ.DBF)에 없음"_s},
+                          {}});
   }
   reached(entry, "marked");
   write(entry, RequestState::Sending, entry.answer, {});

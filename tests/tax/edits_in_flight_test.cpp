@@ -15,8 +15,10 @@
 #include "tests/support/next_dialog.h"
 #include "tests/tax/tax_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -90,8 +92,6 @@ struct EditCommand {
   std::function<void(EditsInFlightTest&)> run;
 };
 
-}  // namespace
-
 // The screens, opened before the request went out where the user may keep
 // them open (the entry screens), or after.
 TEST_F(EditsInFlightTest, EveryCommandThatChangesAMoneyDocumentIsRefusedWhileARequestCarriesIt) {
@@ -119,11 +119,14 @@ TEST_F(EditsInFlightTest, EveryCommandThatChangesAMoneyDocumentIsRefusedWhileARe
          mark(u"SLTAX|1"_s);
          const auto book = test.showBook();
          bool opened = false;
-         onNextDialog([&](QDialog& dialog) {
-           opened = true;
-           dialog.reject();
+         QTimer::singleShot(0, [&] {
+           if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+             opened = true;
+             dialog->reject();
+           }
          });
          QTest::keyClick(book.get(), Qt::Key_F3);
+         QTest::qWait(20);  // the look runs here when nothing opened
          EXPECT_FALSE(opened) << "the entry screen opened on a document in flight";
        }},
       {"세금계산서 장부의 삭제[Ctrl+D]", "SLTAX|1",
@@ -178,3 +181,5 @@ TEST_F(EditsInFlightTest, EveryCommandThatChangesAMoneyDocumentIsRefusedWhileARe
     EXPECT_EQ(books(), before);
   }
 }
+
+}  // namespace

@@ -52,7 +52,8 @@ CollectionBill manualCollectionReadBill(const dbf::Table& bills) {
           fieldAmount(bills, u"BCMS96"),
           fieldAmount(bills, u"BCMS98"),
           fieldText(bills, u"BCMS22"),
-          fieldText(bills, u"BCMS21")};
+          fieldText(bills, u"BCMS21"),
+          {}};
 }
 
 void writeCollected(dbf::Table& bills, const ManualCollectionEntry& entry) {

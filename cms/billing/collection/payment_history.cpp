@@ -78,7 +78,7 @@ QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QSt
                           fieldText(history, u"SLCMSP03"), state,                    fieldText(history, u"SLCMSP06"),
                           fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP11"), fieldText(history, u"SLCMSP12"),
                           fieldText(history, u"SLCMSP13"), qint64(history.number(u"SLCMSP05")),
-                          fieldText(history, u"SLCMSP91")};
+                          fieldText(history, u"SLCMSP91"), {}, {}};
     auto member = seen.find(row.customerNo);
     if (member == seen.end()) {
       Member found;

@@ -238,7 +238,7 @@ void journalOfAnotherOffice(MoneyRunFaultTest& test) {
 // SLCARD.LCK removed while the second bill's charge is open (its answer
 // lost, the service never having made it), and a bill added: the new bill
 // takes a sequence after the open charge's, never the same.
-void lockFileRemoved(MoneyRunFaultTest& test) {
+void lockFileRemoved(MoneyRunFaultTest&) {
   QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLCARD.LCK"_s);
   MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
 }

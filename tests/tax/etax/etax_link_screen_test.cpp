@@ -71,7 +71,9 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
   // Saves the window's picture as PLACEON_SCREENSHOT + suffix when that is set.
   void screenshot(const char* suffix) {
     const QString path = qEnvironmentVariable("PLACEON_SCREENSHOT");
-    if (!path.isEmpty()) EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+    if (!path.isEmpty()) {
+      EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+    }
   }
   QString lastMessage() const { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().message; }
   static QString etax(const char* key) {

@@ -76,8 +76,6 @@ class ResultImportTest : public BillingFolderTest {
 const QStringList kResultImportBillFields = {u"BCMS01"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS78"_s, u"BCMS96"_s,
                                  u"BCMS97"_s, u"BCMS98"_s, u"BCMS79"_s};
 
-}  // namespace
-
 TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStrangers) {
   const ImportCounts counts = importSheet(u"1"_s, sheet(u"[['납부자번호', '납입액', '고객명'],"
                                                         " ['12345678', 30000, '홍길동'],"
@@ -287,8 +285,6 @@ TEST_F(ResultImportTest, EachWithdrawalIsBookedOnceOnTheBillTheHistoryAndTheTota
   }
 }
 
-// A row paying the due of an adjusted bill settles it: the adjustment stays
-// what it was and nothing is left owed, in the layouts that settle bills.
 // A sheet of layout 5 (customer and amount) downloaded again with one more
 // row: the payment the history holds already is asked about, and, the user
 // saying no, only the new row is applied, for a member without a payer
@@ -306,6 +302,8 @@ TEST_F(ResultImportTest, ALayoutFiveSheetDownloadedAgainAsksAboutThePaymentsTheH
   EXPECT_EQ(payments.size(), 2) << payments.join(u' ').toStdString();
 }
 
+// A row paying the due of an adjusted bill settles it: the adjustment stays
+// what it was and nothing is left owed, in the layouts that settle bills.
 TEST_F(ResultImportTest, ARowPayingTheDueOfAnAdjustedBillSettlesIt) {
   for (const char* payer : {"00000000777", "00000000778"})
     addBill(u"201403"_s, {{"BCMS01", xPadLeft(QString::fromLatin1(payer).right(3), 10)}, {"BCMS02", QString::fromLatin1(payer)},
@@ -365,3 +363,5 @@ TEST_F(ResultImportTest, DuesChangeOnlyBillsTheAdjustmentDialogWouldAndNeverChar
   EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS20"_s}),
             (QStringList{u"1|40000|1"_s, u"2|0|0"_s, u"3|-5000|0"_s, u"4|10000|"_s, u"5|10000|"_s}));
 }
+
+}  // namespace

@@ -307,8 +307,6 @@ const BankSendFault kBankSendFaults[] = {
      Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 2}, 0, {}, true},
 };
 
-}  // namespace
-
 class BankSendFaultTest : public ApprovalSendTest, public ::testing::WithParamInterface<BankSendFault> {
  protected:
   void TearDown() override {
@@ -379,12 +377,16 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
       EXPECT_EQ(outcome, c.firstSend == FirstSend::HungUp ? -6 : c.firstSend == FirstSend::None ? -10 : 0);
       // A send that ends on its own names every member it leaves open.
       const QString said = messages.join(u'\n');
-      if (c.firstSend == FirstSend::HungUp)
-        for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) EXPECT_TRUE(said.contains(name)) << said.toStdString();
-      if (*c.heldElsewhere)
+      if (c.firstSend == FirstSend::HungUp) {
+        for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) {
+          EXPECT_TRUE(said.contains(name)) << said.toStdString();
+        }
+      }
+      if (*c.heldElsewhere) {
         EXPECT_TRUE(said.contains((memberHeld ? QStringLiteral("1 회원1: ") : kDate + QStringLiteral(": ")) +
                                   heldElsewhereNote()))
             << said.toStdString();
+      }
     }
   }
   setJournalPointHook(nullptr);
@@ -440,3 +442,5 @@ INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSen
                          [](const ::testing::TestParamInfo<BankSendFault>& info) {
                            return std::string("bank_send_") + info.param.name + "_exactly_once";
                          });
+
+}  // namespace
