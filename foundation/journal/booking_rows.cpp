@@ -1,8 +1,13 @@
 #include "foundation/journal/booking_rows.h"
 
+#include "foundation/journal/request_journal.h"
 #include "platform/dbf/table.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -12,8 +17,8 @@ bool isBlankRow(const dbf::Table& table) {
   return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte == ' '; });
 }
 
-// The row under the blank key of tag that is still blank once locked; the
-// cursor stands on it. False when there is none.
+}  // namespace
+
 bool takeBlankRow(dbf::Table& table, QStringView tag) {
   const int order = table.order();
   table.setOrder(table.orderOf(tag));
@@ -36,8 +41,11 @@ bool takeBlankRow(dbf::Table& table, QStringView tag) {
   return false;
 }
 
-}  // namespace
+void reachBlankRowPoint(const dbf::Table& table) {
+  reachJournalPoint(QFileInfo(table.tableName()).completeBaseName().toUpper() + u".append.blank"_s);
+}
 
 void appendBookingRow(dbf::Table& table, QStringView tag) {
   if (!takeBlankRow(table, tag)) table.append();
+  reachBlankRowPoint(table);
 }

@@ -18,9 +18,14 @@ using namespace Qt::StringLiterals;
 
 const QString kSealFile = u"SLREQ.CHK"_s;
 
+// The seal: the rows the journal held when it was sealed last, the
+// fingerprint of the last of them, and the first row the seal vouches for
+// (the rows before it were in the journal when a seal did not vouch for
+// them, and are not trusted).
 struct Seal {
   qint64 count = 0;
   QString fingerprint;
+  qint64 trustedFrom = 1;
 };
 
 QString sealPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kSealFile); }
@@ -29,10 +34,20 @@ std::optional<Seal> readSeal(const QString& dataFolder) {
   QFile file(sealPath(dataFolder));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QStringList parts = QString::fromLatin1(file.read(64)).trimmed().split(u' ');
-  bool ok = false;
+  bool ok = false, fromOk = true;
   const qint64 count = parts.value(0).toLongLong(&ok);
-  if (parts.size() != 2 || !ok) return std::nullopt;
-  return Seal{count, parts[1]};
+  const qint64 trustedFrom = parts.size() > 2 ? parts[2].toLongLong(&fromOk) : 1;
+  if (parts.size() < 2 || parts.size() > 3 || !ok || !fromOk) return std::nullopt;
+  return Seal{count, parts[1], trustedFrom};
+}
+
+void writeSeal(const QString& dataFolder, const Seal& seal) {
+  QSaveFile file(sealPath(dataFolder));
+  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  QString text = QString::number(seal.count) + u' ' + seal.fingerprint;
+  if (seal.trustedFrom > 1) text += u' ' + QString::number(seal.trustedFrom);
+  file.write((text + u"\r\n"_s).toLatin1());
+  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
 }
 
 bool journalExists(const QString& dataFolder) {
@@ -60,13 +75,14 @@ QString describe(const JournalEntry& entry) {
   return entry.request.service + u' ' + entry.request.kind + u' ' + entry.request.key;
 }
 
-// A journal written before documents carried marks: its rows that may have
-// gone out take their marks now, once, on documents that carry none.
-void adoptOpenRows(const QString& dataFolder, const QList<JournalEntry>& open) {
-  for (const JournalEntry& entry : open)
-    if (entry.state == RequestState::Sending || entry.state == RequestState::Answered ||
-        entry.state == RequestState::Apart)
-      swapDocumentMark(dataFolder, entry.request.document, QString(), journalRowMark(entry));
+// What is wrong with an open row the seal does not vouch for, whose
+// document (found, of a kind that keeps marks) carries found: a row that
+// may have gone out is trusted only with its document's mark. A row never
+// sent (Opened) is closed as unsent whatever it says.
+QString untrustedRow(const JournalEntry& entry, const QString& found) {
+  if (entry.state == RequestState::Opened || found == journalRowMark(entry)) return {};
+  return documentLabel(entry.request.document) + u": 요청 기록의 진행 중인 요청("_s + describe(entry) +
+         u")이 봉인(SLREQ.CHK)에도 문서의 표시에도 없음"_s;
 }
 
 }  // namespace
@@ -74,10 +90,12 @@ void adoptOpenRows(const QString& dataFolder, const QList<JournalEntry>& open) {
 void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint) {
   const std::optional<Seal> seal = readSeal(dataFolder);
   if (seal && seal->count > count) return;
-  QSaveFile file(sealPath(dataFolder));
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
-  file.write((QString::number(count) + u' ' + fingerprint + u"\r\n"_s).toLatin1());
-  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  writeSeal(dataFolder, {count, fingerprint, seal ? seal->trustedFrom : 1});
+}
+
+qint64 journalTrustedFrom(const QString& dataFolder) {
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  return seal ? seal->trustedFrom : 1;
 }
 
 JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
@@ -103,12 +121,20 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark + u")가 있음"_s);
     return check;
   }
-  if (!seal) adoptOpenRows(dataFolder, open);
+  const bool trusted = seal && count >= seal->count && sealed && journalFingerprint(*sealed) == seal->fingerprint;
+  // The rows the seal vouches for: those up to its count, when it matches.
+  const qint64 sealedCount = trusted ? seal->count : 0;
 
   QSet<QString> openMarks;
   for (const JournalEntry& entry : open) openMarks.insert(journalRowMark(entry));
   for (const JournalEntry& entry : open) {
     const DocumentMark found = readDocumentMark(dataFolder, entry.request.document);
+    if (entry.row > sealedCount) {
+      // No seal vouches for the row: it is trusted only with its mark.
+      const QString untrusted = untrustedRow(entry, found.exists ? found.mark : QString());
+      if (!untrusted.isEmpty()) check.mismatches.append(untrusted);
+      continue;
+    }
     if (!found.kept || !found.exists) continue;  // nothing to hold against; its run names it
     const QString own = journalRowMark(entry);
     if (markAgrees(entry.state, found.mark, own) || (entry.state == RequestState::Opened && openMarks.contains(found.mark)))
@@ -120,7 +146,16 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
                                     u", "_s + own + u")과 다름"_s));
   }
 
-  const bool trusted = seal && count >= seal->count && sealed && journalFingerprint(*sealed) == seal->fingerprint;
+  if (trusted && count > seal->count) {
+    // Rows after the seal's last: every row is sealed when it is written,
+    // so one the seal never saw was put there by hand; closed, it could say
+    // that a document went out.
+    RequestJournal journal(dataFolder, RequestJournal::Check::None);
+    for (qint64 row = seal->count + 1; row <= count; ++row)
+      if (const std::optional<JournalEntry> entry = journal.at(row); entry && entry->isSettled())
+        check.mismatches.append(documentLabel(entry->request.document) + u": 봉인(SLREQ.CHK) 뒤에 덧붙은 요청 기록("_s +
+                                describe(*entry) + u')');
+  }
   if (!trusted) {
     for (const MarkedDocument& marked : markedDocuments(dataFolder))
       if (!openMarks.contains(marked.mark))
@@ -129,13 +164,19 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   }
   if (check.ok() && count > 0) {
     RequestJournal journal(dataFolder, RequestJournal::Check::None);
-    if (const std::optional<JournalEntry> last = journal.at(count))
-      if (!trusted || count > seal->count) {
-        // A seal that does not match, or is behind: the journal agrees with
-        // the documents, and is sealed as it stands.
-        QFile::remove(sealPath(dataFolder));
+    if (const std::optional<JournalEntry> last = journal.at(count)) {
+      if (!trusted) {
+        // A seal that is missing or does not match: the journal agrees with
+        // the documents' marks, and is sealed as it stands; the rows no seal
+        // vouched for are not trusted to tell what went out.
+        writeSeal(dataFolder, {count, journalFingerprint(*last), count + 1});
+        check.notice = u"요청 기록(SLREQ.DBF)이 봉인(SLREQ.CHK)과 맞지 않아 새로 봉인하였습니다. 그 전의 요청 기록 "_s +
+                       QString::number(count) + u"건은 믿지 않습니다 (다른 곳의 기록이거나 이전 것으로 되돌린 기록일 수 "
+                                                 u"있습니다)."_s;
+      } else if (count > seal->count) {
         sealJournal(dataFolder, count, journalFingerprint(*last));
       }
+    }
   }
   return check;
 }

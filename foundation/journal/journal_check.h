@@ -14,25 +14,32 @@
 // last it saw, so that a journal that lost rows or was replaced is noticed
 // without reading every document each time.
 //
-// The check, run by every money run before it reads the journal:
-//  - every open row's document (when it still exists) carries the row's
-//    mark while the request may have gone out (a row that never went out
-//    may or may not carry it yet; one whose booking is under way may have
-//    lost it already);
+// A row is trusted only with its document's mark or its seal. The check,
+// run by every money run before it reads the journal:
+//  - every open row the seal vouches for whose document still exists
+//    carries the row's mark while the request may have gone out (a row that
+//    never went out may or may not carry it yet; one whose booking is under
+//    way may have lost it already);
+//  - every open row the seal does not vouch for (the seal missing or not
+//    matching, or the row after the seal's last) that may have gone out
+//    carries its mark; every row is sealed when it is written, so a closed
+//    row after the seal's last was put there by hand;
 //  - when the seal is missing, or does not match the journal (fewer rows,
 //    another row where it saw its last), or the journal is gone or cannot
 //    be read: every document that carries a mark is read, and each mark
-//    must stand for an open row. A journal written before marks were kept
-//    has its open rows' marks written on their documents then, once.
-// When all agrees the seal is written anew. When anything does not, the
-// run stops: journalMismatch() names each document and what is wrong, and
-// nothing is sent or booked until the office has settled it (the request
-// screen) or put the journal back.
+//    must stand for an open row.
+// When all agrees the seal is written anew; a journal its seal did not
+// match is sealed with its rows up to then not trusted (their closed
+// requests tell nothing of what went out), and notice says so. When
+// anything does not agree, the run stops: journalMismatch() names each
+// document and what is wrong, and nothing is sent or booked until the
+// office has settled it (the request screen) or put the journal back.
 //
 // Engine failures of the documents throw Failure.
 
 struct JournalCheck {
   QStringList mismatches;  // "<document label>: <what is wrong>"
+  QString notice;          // for the run's report: the journal was sealed anew
   bool ok() const { return mismatches.isEmpty(); }
 };
 
@@ -44,3 +51,6 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder);
 // Notes that the journal holds count rows, the last with fingerprint, in
 // the seal (never fewer than it holds already).
 void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint);
+// The first row of the journal a seal vouches for: the rows before it are
+// not trusted to tell what went out (1 when all are).
+qint64 journalTrustedFrom(const QString& dataFolder);

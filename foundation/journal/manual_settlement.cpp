@@ -1,7 +1,6 @@
 #include "foundation/journal/manual_settlement.h"
 
 #include "foundation/journal/document_marks.h"
-#include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 
 #include <QDateTime>
@@ -29,11 +28,59 @@ QString stateWord(RequestState state) {
   return {};
 }
 
+// The service whose request a mark without a row on document stood for, and
+// that request; none when no service knows it.
+std::optional<std::pair<QString, ManualBooking::Orphan>> orphanOf(const QString& dataFolder, const QString& document,
+                                                                  const QString& typed) {
+  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
+    if (!it->orphan) continue;
+    if (const std::optional<ManualBooking::Orphan> orphan = it->orphan(dataFolder, document, typed))
+      return std::pair{it.key(), *orphan};
+  }
+  return std::nullopt;
+}
+
+QString decisionWord(bool done) { return done ? u"처리됨"_s : u"처리안됨"_s; }
+
+// What "done" on entry asks for, or empty.
+QString referenceOf(const JournalEntry& entry) {
+  const auto booking = bookings().constFind(entry.request.service);
+  return booking != bookings().cend() && booking->reference ? booking->reference(entry) : QString();
+}
+
+// Settles entry (the document's lock held) as decided, by who.
+QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QString& who, const QString& reference) {
+  const QString note = u"수동정리 "_s + decisionWord(done) + u" - "_s + who + u' ' +
+                       QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s);
+  if (entry.state == RequestState::Opened) {
+    // Its message never left: there is nothing to decide.
+    journal.closeUnsent(entry, u"수동정리 - 보내지 않은 요청 - "_s + who);
+    return u"보내지 않은 요청이라 그대로 닫았습니다."_s;
+  }
+  const auto booking = bookings().constFind(entry.request.service);
+  if (booking == bookings().cend() || !booking->answer) {
+    journal.settleByHand(entry, done, who);
+    return decisionWord(done) + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s;
+  }
+  // A row that keeps the service's answer is booked from it, and a request
+  // the service can be asked about from what it holds: the decision by hand
+  // never overrides what the service said.
+  const bool answered = entry.state == RequestState::Answered || entry.state == RequestState::Finishing;
+  const bool asked = !answered && booking->ask && booking->ask(journal, entry);
+  if (!answered && !asked) {
+    if (const QString wanted = referenceOf(entry); done && !wanted.isEmpty() && reference.trimmed().isEmpty())
+      throw Failure(Failure::Kind::InvalidArgument, wanted + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+    journal.answer(entry, booking->answer(entry, done, reference));
+  }
+  journal.book(entry, booking->places(journal, entry), note);
+  if (answered) return u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s;
+  if (asked) return u"서비스에 조회한 결과대로 장부에 반영하고 닫았습니다 ("_s + entry.answer.section(u'|', 0, 0) + u")."_s;
+  return decisionWord(done) + u"으로 장부에 반영하고 닫았습니다."_s;
+}
+
 }  // namespace
 
 void registerManualBooking(const QString& service, ManualBooking booking) { bookings()[service] = std::move(booking); }
-
-QString manualBookingReference(const QString& service) { return bookings().value(service).reference; }
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
@@ -44,12 +91,16 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,
                    documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry.state),
-                   entry.opened, entry.note, mark});
+                   entry.opened, entry.note, mark, referenceOf(entry)});
   }
-  for (const MarkedDocument& marked : markedDocuments(dataFolder))
-    if (!marks.contains(marked.mark))
-      listed.append({0, {}, {}, marked.document, documentLabel(marked.document), {}, 0, u"표시만 있음"_s, {},
-                     u"요청 기록에 없는 진행 중 표시"_s, marked.mark});
+  for (const MarkedDocument& marked : markedDocuments(dataFolder)) {
+    if (marks.contains(marked.mark)) continue;
+    const auto orphan = orphanOf(dataFolder, marked.document, {});
+    listed.append({0, orphan ? orphan->first : QString(), orphan ? orphan->second.request.kind : QString(),
+                   marked.document, documentLabel(marked.document), {}, orphan ? orphan->second.request.amount : 0,
+                   u"표시만 있음"_s, {}, u"요청 기록에 없는 진행 중 표시"_s, marked.mark,
+                   orphan ? orphan->second.reference : QString()});
+  }
   return listed;
 }
 
@@ -60,28 +111,30 @@ QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, co
   if (!entry || entry->isSettled()) throw Failure(Failure::Kind::NotFound, u"이미 정리된 요청입니다."_s);
   DocumentLock lock(dataFolder, entry->request.service, entry->request.document);
   if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
-  const QString decision = done ? u"처리됨"_s : u"처리안됨"_s;
-  const QString note =
-      u"수동정리 "_s + decision + u" - "_s + who + u' ' + QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s);
-  if (entry->state == RequestState::Opened) {
-    // Its message never left: there is nothing to decide.
-    journal.closeUnsent(*entry, u"수동정리 - 보내지 않은 요청 - "_s + who);
-    return u"보내지 않은 요청이라 그대로 닫았습니다."_s;
-  }
-  const auto booking = bookings().constFind(entry->request.service);
-  if (booking == bookings().cend() || !booking->answer) {
-    journal.settleByHand(*entry, done, who);
-    return decision + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s;
-  }
-  // A row that keeps the service's answer is booked from it: the decision
-  // by hand never overrides what the service said.
-  const bool answered = entry->state == RequestState::Answered || entry->state == RequestState::Finishing;
-  if (!answered) journal.answer(*entry, booking->answer(*entry, done, reference));
-  journal.book(*entry, booking->places(journal, *entry), note);
-  return answered ? u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s
-                  : decision + u"으로 장부에 반영하고 닫았습니다."_s;
+  return settle(journal, *entry, done, who, reference);
 }
 
-void clearOrphanMark(const QString& dataFolder, const QString& document, const QString& mark) {
-  swapDocumentMark(dataFolder, document, mark, QString());
+QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
+                         const QString& who, const QString& reference) {
+  if (readDocumentMark(dataFolder, document).mark != mark)
+    throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  const auto orphan = orphanOf(dataFolder, document, reference.trimmed());
+  if (!orphan) throw Failure(Failure::Kind::NotFound, documentLabel(document) + u": 어떤 요청의 표시인지 알 수 없습니다."_s);
+  if (done && !orphan->second.reference.isEmpty() && reference.trimmed().isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument,
+                  orphan->second.reference + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+  const QString& service = orphan->first;
+  DocumentLock lock(dataFolder, service, document);
+  if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  JournalEntry entry = journal.open(orphan->second.request);
+  if (!journal.takeOverMark(entry, mark)) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  if (!done) {
+    // The request never reached the service: there is nothing to book, and
+    // the document is sent anew.
+    journal.closeUnsent(entry, u"수동정리 처리안됨 - "_s + who + u' ' +
+                                   QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s));
+    return u"처리안됨으로 표시를 정리하였습니다. 다음 작업에서 다시 보냅니다."_s;
+  }
+  return settle(journal, entry, done, who, reference);
 }

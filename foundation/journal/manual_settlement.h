@@ -1,44 +1,57 @@
 #pragma once
 
 #include "foundation/journal/booking_place.h"
+#include "foundation/journal/request_journal.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-class RequestJournal;
-struct JournalEntry;
-
-// Settling a request by hand, for the office, once a person has asked the
-// service what became of it: the request screen lists every open and
-// set-apart request and every document carrying a mark no request stands
-// for; a person with the administrator right settles one as done at the
-// service or not done. A service that can book a decision registers how:
-// the answer its booking reads for "done" and "not done", and the places
-// that booking writes, so that a request done at the service is booked as
-// any other and its document is never sent again. A request of a service
-// that registered nothing is closed with the decision, its mark taken off.
-// Either way the row keeps who decided and when.
+// Settling a request by hand, for the office: the request screen lists
+// every open and set-apart request and every document carrying a mark no
+// request stands for; a person with the administrator right settles one as
+// done at the service (처리됨) or not done (처리안됨). Either answer is booked
+// through the same booking places as a run's, so that a request done at the
+// service is booked as any other and its document is never sent again, and
+// one not done leaves its document to be sent anew. What the service holds
+// is read from the service where it can be asked (its answer wins over the
+// person's), and typed by the person where it cannot. A mark without a
+// request is settled the same way: the request it stood for is read from
+// its document (and what the person typed), written to the journal, and
+// settled. The row keeps who decided and when.
 //
-// Engine failures throw Failure.
+// Each money service registers how it books a decision (the program does it
+// at its start). Engine failures throw Failure.
 
 struct ManualBooking {
-  // What the person is asked for when the request was done (the service's
-  // approval number, say); empty: nothing.
-  QString reference;
+  // What the person is asked for when entry is done and the service cannot
+  // be asked (its approval number, say); empty or none: nothing.
+  std::function<QString(const JournalEntry& entry)> reference;
+  // Asks the service what it holds for entry (a Sending request) and keeps
+  // its answer in the row (journal.answer); false when the service cannot
+  // tell or cannot be asked. Empty: the service cannot be asked.
+  std::function<bool(RequestJournal& journal, JournalEntry& entry)> ask;
   // The answer the service's booking reads for the decision, for entry,
   // with what the person gave.
   std::function<QString(const JournalEntry& entry, bool done, const QString& reference)> answer;
   // The places its booking writes for the answer entry keeps.
   std::function<QList<BookingPlace>(RequestJournal& journal, JournalEntry& entry)> places;
+  // The request a mark without a journal row on document stood for, read
+  // from the document, its key completed by typed (what the person gave);
+  // none when the document is not one of this service's. With its label,
+  // what the person is asked for when it is done (empty: nothing).
+  struct Orphan {
+    JournalRequest request;
+    QString reference;
+  };
+  std::function<std::optional<Orphan>(const QString& dataFolder, const QString& document, const QString& typed)>
+      orphan;
 };
 
-// Registers how service books a decision made by hand (the program does it
-// at its start).
+// Registers how service books a decision made by hand.
 void registerManualBooking(const QString& service, ManualBooking booking);
-// What a decision "done" on a request of service asks for, or empty.
-QString manualBookingReference(const QString& service);
 
 // The open requests and the marks without a request, as the screen lists
 // them.
@@ -50,16 +63,25 @@ struct OpenRequest {
   QString opened;        // "yyyy.MM.dd HH:mm:ss"
   QString note;
   QString mark;
+  QString reference;     // what "처리됨" asks for, or empty
 };
 QList<OpenRequest> listOpenRequests(const QString& dataFolder);
 
 // Settles the request of journal row row as done (at the service) or not,
 // by who; the text says what was done. A row whose message never left is
-// closed as unsent, and a row that keeps the service's answer is booked
-// from that answer, whatever the decision. Failure(NotFound) when the row
-// is closed meanwhile, Failure(Busy) when a run holds its document.
+// closed as unsent, a row that keeps the service's answer is booked from
+// it, and a request the service can be asked about is booked from what it
+// holds, whatever the decision. Failure(NotFound) when the row is closed
+// meanwhile, Failure(Busy) when a run holds its document,
+// Failure(InvalidArgument) when "done" needs a reference not given.
 QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, const QString& who,
                             const QString& reference = {});
 
-// Takes off a mark no request stands for, from document.
-void clearOrphanMark(const QString& dataFolder, const QString& document, const QString& mark);
+// Settles the mark on document no request stands for, as settleRequestByHand
+// does: the request it stood for (read from the document and reference) is
+// written to the journal under the document's mark and settled as done (as
+// the service holds it where it can be asked) or as never made (the mark
+// goes, the document is sent anew). Failure(NotFound) when the document
+// carries another mark by now or no service knows its request.
+QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
+                         const QString& who, const QString& reference = {});

@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -39,28 +41,6 @@ constexpr int kServiceWidth = 8;
 constexpr int kDocumentWidth = 60;
 
 JournalPointHook g_pointHook = nullptr;
-
-QChar stateCode(RequestState state) {
-  switch (state) {
-    case RequestState::Opened: return u'O';
-    case RequestState::Sending: return u'S';
-    case RequestState::Answered: return u'A';
-    case RequestState::Finishing: return u'F';
-    case RequestState::Closed: return u'C';
-    case RequestState::Apart: return u'X';
-  }
-  return u'S';
-}
-
-// A row whose state cannot be read is taken as Sending: it may have gone out.
-RequestState stateOf(QStringView code) {
-  if (code == u"O") return RequestState::Opened;
-  if (code == u"A") return RequestState::Answered;
-  if (code == u"F") return RequestState::Finishing;
-  if (code == u"C") return RequestState::Closed;
-  if (code == u"X") return RequestState::Apart;
-  return RequestState::Sending;
-}
 
 // The states of rows not closed, as the tag RQ06 finds them.
 const QList<RequestState> kOpenStates = {RequestState::Opened, RequestState::Sending, RequestState::Answered,
@@ -96,7 +76,7 @@ JournalEntry entryAt(const dbf::Table& table) {
   JournalEntry entry;
   entry.request = {trimmed(table, u"RQ01"), trimmed(table, u"RQ02"), trimmed(table, u"RQ03"), trimmed(table, u"RQ04"),
                    qint64(table.number(u"RQ05"))};
-  entry.state = stateOf(trimmed(table, u"RQ06"));
+  entry.state = requestStateOf(trimmed(table, u"RQ06"));
   entry.answer = trimmed(table, u"RQ07");
   entry.note = trimmed(table, u"RQ08");
   entry.opened = trimmed(table, u"RQ09");
@@ -134,6 +114,25 @@ std::optional<std::pair<qint64, qint64>> planOf(const QString& note, const QStri
 
 }  // namespace
 
+QChar requestStateCode(RequestState state) {
+  switch (state) {
+    case RequestState::Opened: return u'O';
+    case RequestState::Sending: return u'S';
+    case RequestState::Answered: return u'A';
+    case RequestState::Finishing: return u'F';
+    case RequestState::Closed: return u'C';
+    case RequestState::Apart: return u'X';
+  }
+  return u'S';
+}
+
+RequestState requestStateOf(QStringView code) {
+  for (const RequestState state : {RequestState::Opened, RequestState::Sending, RequestState::Answered,
+                                   RequestState::Finishing, RequestState::Closed, RequestState::Apart})
+    if (code == QString(requestStateCode(state))) return state;
+  return RequestState::Sending;
+}
+
 void setJournalPointHook(JournalPointHook hook) { g_pointHook = hook; }
 
 void reachJournalPoint(const QString& point) {
@@ -160,7 +159,9 @@ RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataF
   if (check == Check::Documents) {
     const JournalCheck checked = checkJournalAgainstDocuments(m_dataFolder);
     if (!checked.ok()) throwJournalMismatch(checked);
+    m_notice = checked.notice;
   }
+  m_trustedFrom = journalTrustedFrom(m_dataFolder);
   dbf::Table table;
   openJournal(m_dataFolder, table);
 }
@@ -179,7 +180,8 @@ std::optional<JournalEntry> RequestJournal::at(qint64 row) {
   return entryAt(table);
 }
 
-std::optional<JournalEntry> RequestJournal::last(const QString& service, const QString& document) {
+std::optional<JournalEntry> RequestJournal::last(const QString& service, const QString& document,
+                                                 const QStringList& kinds) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
   table.setOrder(table.orderOf(u"RQ01"));
@@ -188,10 +190,24 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
   std::optional<JournalEntry> last;
   table.walk([&] {
     if (trimmed(table, u"RQ01") != service || trimmed(table, u"RQ02") != document) return false;
-    last = entryAt(table);
+    if (kinds.isEmpty() || kinds.contains(trimmed(table, u"RQ03"))) last = entryAt(table);
     return true;
   });
   return last;
+}
+
+QList<JournalEntry> RequestJournal::all(const QString& service) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  QList<JournalEntry> rows;
+  if (!table.seek(padded(service, kServiceWidth))) return rows;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    rows.append(entryAt(table));
+    return true;
+  });
+  return rows;
 }
 
 QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
@@ -201,10 +217,10 @@ QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
   QList<JournalEntry> open;
   QList<JournalEntry> apart;
   for (const RequestState state : kOpenStates) {
-    const QString key = padded(service, kServiceWidth) + stateCode(state);
+    const QString key = padded(service, kServiceWidth) + requestStateCode(state);
     if (!table.seek(key)) continue;
     table.walk([&] {
-      if (trimmed(table, u"RQ01") != service || stateOf(trimmed(table, u"RQ06")) != state) return false;
+      if (trimmed(table, u"RQ01") != service || requestStateOf(trimmed(table, u"RQ06")) != state) return false;
       (state == RequestState::Apart ? apart : open).append(entryAt(table));
       return true;
     });
@@ -233,7 +249,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ03", request.kind);
   table.setText(u"RQ04", request.key);
   table.setNumber(u"RQ05", double(request.amount));
-  table.setText(u"RQ06", QString(stateCode(RequestState::Opened)));
+  table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
   table.setText(u"RQ09", opened);
   table.setText(u"RQ10", opened);
   table.setText(u"RQ11", writer());
@@ -250,7 +266,7 @@ void RequestJournal::write(JournalEntry& entry, RequestState state, const QStrin
   openJournal(m_dataFolder, table);
   table.go(entry.row);
   table.lockRecord();
-  table.setText(u"RQ06", QString(stateCode(state)));
+  table.setText(u"RQ06", QString(requestStateCode(state)));
   table.setText(u"RQ07", answer);
   table.setText(u"RQ08", note);
   table.setText(u"RQ10", now());
@@ -273,7 +289,18 @@ bool RequestJournal::sending(JournalEntry& entry) {
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +
-                           u")가 요청 기록(SLREQ.DBF)에 없음"_s}});
+                           u")가 요청 기록(SLREQ.DBF)에 없음"_s},
+                          {}});
+  }
+  reached(entry, "marked");
+  write(entry, RequestState::Sending, entry.answer, {});
+  return true;
+}
+
+bool RequestJournal::takeOverMark(JournalEntry& entry, const QString& found) {
+  if (swapDocumentMark(m_dataFolder, entry.request.document, found, journalRowMark(entry)) != MarkSwap::Done) {
+    closeUnsent(entry, u"표시가 바뀌어 정리하지 않음"_s);
+    return false;
   }
   reached(entry, "marked");
   write(entry, RequestState::Sending, entry.answer, {});
@@ -302,6 +329,13 @@ void RequestJournal::book(JournalEntry& entry, const QList<BookingPlace>& places
   // addition was made.
   const qsizetype plan = entry.note.indexOf(u'+');
   write(entry, RequestState::Closed, entry.answer, plan < 0 ? outcome : outcome + u' ' + entry.note.mid(plan));
+}
+
+void RequestJournal::bookAgain(JournalEntry& entry, const QList<BookingPlace>& places) {
+  for (const BookingPlace& place : places) {
+    if (!place.holds()) place.write();
+    reached(entry, place.name.toLatin1().constData());
+  }
 }
 
 void RequestJournal::beginBooking(JournalEntry& entry) {
@@ -365,6 +399,17 @@ DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, co
   if (!m_file.open(QIODevice::ReadWrite))
     throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
   m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);
+}
+
+DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document,
+                           std::chrono::milliseconds wait)
+    : DocumentLock(dataFolder, service, document) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!m_held && waited.elapsed() < wait.count()) {
+    QThread::msleep(20);
+    m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);
+  }
 }
 
 DocumentLock::~DocumentLock() {

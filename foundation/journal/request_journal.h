@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // The request journal: one row for every request that asks a service to
@@ -44,6 +46,12 @@ enum class RequestState {
   Apart,      // its outcome cannot be learnt: set apart for the office
 };
 
+// The code a row keeps its state under (RQ06), and the state of a code; a
+// code that cannot be read is taken as Sending: the request may have gone
+// out.
+QChar requestStateCode(RequestState state);
+RequestState requestStateOf(QStringView code);
+
 struct JournalRequest {
   QString service;   // "CARD", "CASH", "ETAX", "BANK" ...
   QString document;  // the document the request is about, e.g. "SLEC|1000-00001"
@@ -79,8 +87,11 @@ class RequestJournal {
   RequestJournal(const RequestJournal&) = delete;
   RequestJournal& operator=(const RequestJournal&) = delete;
 
-  // The last row of the document at the service, or none.
-  std::optional<JournalEntry> last(const QString& service, const QString& document);
+  // The last row of the document at the service, or none; with kinds, the
+  // last of those kinds.
+  std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
+  // Every row of the service, in the order of its documents.
+  QList<JournalEntry> all(const QString& service);
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -101,6 +112,12 @@ class RequestJournal {
   // names it. A document carrying a mark no open row stands for stops the
   // run: Failure(Corruption) naming it.
   [[nodiscard]] bool sending(JournalEntry& entry);
+  // Puts the request of entry (Opened) in the place of a mark no journal
+  // row stands for (found, on its document): the document takes the row's
+  // mark and the row turns Sending, as if its message had left. False, the
+  // row closed as never sent, when the document carries another mark by
+  // now.
+  [[nodiscard]] bool takeOverMark(JournalEntry& entry, const QString& found);
   // Keeps the service's answer in the row (Answered).
   void answer(JournalEntry& entry, const QString& answer);
   // Books the answer kept in the row: the row turns Finishing, then every
@@ -110,6 +127,11 @@ class RequestJournal {
   // calling book() again with the same places. REQUIRES: Answered or
   // Finishing.
   void book(JournalEntry& entry, const QList<BookingPlace>& places, const QString& outcome);
+  // Writes again every place of the booking of a closed row that does not
+  // hold it, as book() does, the row left closed: its document was put back
+  // (from an archive) to before the booking, and is booked from the
+  // journal instead of being sent again. REQUIRES: entry is closed.
+  void bookAgain(JournalEntry& entry, const QList<BookingPlace>& places);
   // Turns the row Finishing before a booking that writes many documents at
   // once (a day's file of members) ahead of book(). REQUIRES: Answered.
   void beginBooking(JournalEntry& entry);
@@ -143,6 +165,12 @@ class RequestJournal {
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
+  // What the check said of the journal for the run's report (it was sealed
+  // anew, its earlier rows not trusted); empty mostly.
+  const QString& notice() const { return m_notice; }
+  // Whether a seal vouches for the row (journal_check.h): a closed row no
+  // seal vouches for tells nothing of what went out.
+  bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
 
  private:
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
@@ -150,6 +178,8 @@ class RequestJournal {
   void unmark(const JournalEntry& entry);
 
   QString m_dataFolder;
+  QString m_notice;
+  qint64 m_trustedFrom = 1;
 };
 
 // The mark the document of entry carries while its request is in flight
@@ -165,6 +195,9 @@ QString journalFingerprint(const JournalEntry& entry);
 class DocumentLock {
  public:
   DocumentLock(const QString& dataFolder, const QString& service, const QString& document);
+  // Waits up to wait for the lock another run holds.
+  DocumentLock(const QString& dataFolder, const QString& service, const QString& document,
+               std::chrono::milliseconds wait);
   ~DocumentLock();
   DocumentLock(const DocumentLock&) = delete;
   DocumentLock& operator=(const DocumentLock&) = delete;

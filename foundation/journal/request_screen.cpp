@@ -56,13 +56,13 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
       m_referenceLabel(new QLabel(this)),
       m_reference(new QLineEdit(this)),
       m_done(commandButton(u"BtnDone"_s, u" 처리됨[F5]"_s, this)),
-      m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)),
-      m_clear(commandButton(u"BtnClearMark"_s, u" 표시지우기[F7]"_s, this)) {
+      m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)) {
   setObjectName(u"TFormSLRequests"_s);
   setWindowTitle(u" 송신 요청 정리"_s);
   m_grid->setObjectName(u"RequestGrid"_s);
   m_reference->setObjectName(u"EditReference"_s);
-  m_reference->setMaxLength(20);
+  m_reference->setMaxLength(40);
+  m_reference->setFixedWidth(120);
   m_grid->setColumnCount(10);
   m_grid->setHorizontalHeaderLabels({u"순번"_s, u"서비스"_s, u"구분"_s, u"문서"_s, u"키"_s, u"금액"_s, u"상태"_s,
                                      u"경과"_s, u"표시"_s, u"메모"_s});
@@ -70,23 +70,32 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setStretchLastSection(true);
+  // Wide enough for a request's columns, and within an 800 pixel screen.
+  m_grid->setMinimumSize(740, 220);
   auto* refresh = commandButton(u"BtnRefresh"_s, u" 새로고침[F2]"_s, this);
   auto* close = commandButton(u"BtnClose"_s, u" 닫기[Esc]  "_s, this);
   connect(refresh, &QPushButton::clicked, this, [this] { runShowingFailure([this] { LoadRequests(); }); });
   connect(m_done, &QPushButton::clicked, this, [this] { SettleSelected(true); });
   connect(m_notDone, &QPushButton::clicked, this, [this] { SettleSelected(false); });
-  connect(m_clear, &QPushButton::clicked, this, [this] { ClearSelectedMark(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
-  auto* note = new QLabel(u"서비스에 확인한 결과에 따라 정리합니다. 처리됨은 장부에 반영되고 다시 보내지 않으며, "
-                          u"처리안됨은 다음 작업에서 다시 보낼 수 있습니다."_s,
+  auto* note = new QLabel(u"서비스에 확인한 결과에 따라 정리합니다. 조회할 수 있는 서비스는 먼저 조회하여 그 결과대로 "
+                          u"반영합니다. 처리됨은 장부에 반영되고 다시 보내지 않으며, 처리안됨은 다음 작업에서 다시 "
+                          u"보냅니다."_s,
                           this);
   note->setWordWrap(true);
+  // The reference a selected request asks for comes and goes without moving
+  // the buttons.
+  for (QWidget* shown : {static_cast<QWidget*>(m_referenceLabel), static_cast<QWidget*>(m_reference)}) {
+    QSizePolicy keepsRoom = shown->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    shown->setSizePolicy(keepsRoom);
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_count, 1);
   buttons->addWidget(m_referenceLabel);
   buttons->addWidget(m_reference);
-  for (QPushButton* button : {refresh, m_done, m_notDone, m_clear, close}) buttons->addWidget(button);
+  for (QPushButton* button : {refresh, m_done, m_notDone, close}) buttons->addWidget(button);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note);
   layout->addWidget(m_grid, 1);
@@ -125,11 +134,11 @@ const OpenRequest* TFormSLRequests::selected() const {
 
 void TFormSLRequests::enableButtons() {
   const OpenRequest* request = selected();
-  const bool admin = xCanSUP();
-  m_done->setEnabled(admin && request && request->row != 0);
-  m_notDone->setEnabled(admin && request && request->row != 0);
-  m_clear->setEnabled(admin && request && request->row == 0);
-  const QString reference = request && request->row != 0 ? manualBookingReference(request->service) : QString();
+  // A mark no service knows the request of cannot be decided here.
+  const bool settable = xCanSUP() && request && !request->service.isEmpty();
+  m_done->setEnabled(settable);
+  m_notDone->setEnabled(settable);
+  const QString reference = request ? request->reference : QString();
   m_referenceLabel->setText(reference);
   m_referenceLabel->setVisible(!reference.isEmpty());
   m_reference->setVisible(!reference.isEmpty());
@@ -137,42 +146,29 @@ void TFormSLRequests::enableButtons() {
 
 void TFormSLRequests::SettleSelected(bool done) {
   const OpenRequest* request = selected();
-  if (!request || request->row == 0 || !xCanSUP()) return;
-  const QString referenceName = manualBookingReference(request->service);
-  const QString reference = referenceName.isEmpty() ? QString() : m_reference->text().trimmed();
-  if (done && !referenceName.isEmpty() && reference.isEmpty()) {
-    xShowMsg(referenceName + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+  if (!request || request->service.isEmpty() || !xCanSUP()) return;
+  const QString reference = request->reference.isEmpty() ? QString() : m_reference->text().trimmed();
+  if (done && !request->reference.isEmpty() && reference.isEmpty()) {
+    xShowMsg(request->reference + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
     m_reference->setFocus();
     return;
   }
-  const QString what = request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind + u' ' +
-                       request->key.section(u'|', 0, 0) + u')';
+  const QString which =
+      request->row ? request->key.section(u'|', 0, 0) : u"- 요청 기록에 없는 표시 "_s + request->mark;
+  const QString what =
+      request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind + u' ' + which + u')';
   const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
   if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
   if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s +
             (done ? u"처리됨으로 정리하면 장부에 반영되고 다시 보내지 않습니다."_s
-                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보낼 수 있습니다."_s)))
+                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보냅니다."_s)))
     return;
-  const qint64 row = request->row;
+  const OpenRequest settled = *request;
   runShowingFailure([&] {
     const QString who = xUserName().trimmed().isEmpty() ? xUserID() : xUserName();
-    xShowMsg(settleRequestByHand(openerDataFolder(), row, done, who, reference));
+    xShowMsg(settled.row ? settleRequestByHand(openerDataFolder(), settled.row, done, who, reference)
+                         : settleMarkByHand(openerDataFolder(), settled.document, settled.mark, done, who, reference));
     m_reference->clear();
-    LoadRequests();
-  });
-}
-
-void TFormSLRequests::ClearSelectedMark() {
-  const OpenRequest* request = selected();
-  if (!request || request->row != 0 || !xCanSUP()) return;
-  const QString what = request->label + u" ("_s + request->mark + u')';
-  if (!xAsk(what + u"\r\r요청 기록에 없는 진행 중 표시입니다. 지우겠습니까 ?"_s)) return;
-  if (!xAsk(u"이 문서의 요청이 서비스에서 어떻게 되었는지 확인하였습니까 ?\r\r표시를 지우면 다음 작업에서 "
-            u"이 문서를 다시 보낼 수 있습니다."_s))
-    return;
-  const QString document = request->document, mark = request->mark;
-  runShowingFailure([&] {
-    clearOrphanMark(openerDataFolder(), document, mark);
     LoadRequests();
   });
 }
@@ -182,7 +178,6 @@ void TFormSLRequests::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_F2: runShowingFailure([this] { LoadRequests(); }); return;
     case Qt::Key_F5: if (m_done->isEnabled()) SettleSelected(true); return;
     case Qt::Key_F6: if (m_notDone->isEnabled()) SettleSelected(false); return;
-    case Qt::Key_F7: if (m_clear->isEnabled()) ClearSelectedMark(); return;
     default: break;
   }
   QDialog::keyPressEvent(event);

@@ -14,14 +14,14 @@ class QTableWidget;
 // that is still open or set apart, with its document, key, amount, age and
 // note, and every document carrying a mark no request stands for
 // (manual_settlement.h). A person with the administrator right (xCanSUP)
-// settles the selected request as done at the service ("처리됨[F5]") or
-// not ("처리안됨[F6]"), asked twice; the row keeps who and when. Where the
-// service's booking needs what the person learnt (a cash receipt's approval
-// number) the box beside the buttons asks for it, and "처리됨" waits for
-// it. A mark
-// without a request is taken off with "표시지우기[F7]", asked twice too.
-// "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept under
-// "SLRequests". User-interface thread only.
+// settles the selected request, or mark, as done at the service
+// ("처리됨[F5]") or not ("처리안됨[F6]"), asked twice; the row keeps who and
+// when. Both are booked: a request done is never sent again, one not done
+// is sent by the next run. Where the service's booking needs what the
+// person learnt (a cash receipt's approval number, the key a lost request
+// went under) the box beside the buttons asks for it, and "처리됨" waits for
+// it. "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept
+// under "SLRequests". User-interface thread only.
 class TFormSLRequests : public QDialog {
  public:
   explicit TFormSLRequests(QWidget* parent = nullptr);
@@ -30,7 +30,6 @@ class TFormSLRequests : public QDialog {
   void LoadRequests();
   // The selected row's settlement, as the buttons run it (asking first).
   void SettleSelected(bool done);
-  void ClearSelectedMark();
 
   QTableWidget* grid() const { return m_grid; }
   QLineEdit* reference() const { return m_reference; }
@@ -52,6 +51,5 @@ class TFormSLRequests : public QDialog {
   QLineEdit* m_reference;
   QPushButton* m_done;
   QPushButton* m_notDone;
-  QPushButton* m_clear;
   QList<OpenRequest> m_requests;
 };

@@ -125,7 +125,7 @@ QStringList createDataFolderTables(const QString& dataFolder) {
   });
   for (const QString& name : missingDataFolderTables(dataFolder)) {
     const QStringList filesToMake = filesNotThere(dataFolder, name);
-    const TableLayout& layout = *findTableLayout(name);
+    const TableLayout layout = *findTableLayout(name);
     if (!claimTable(dataFolder, layout)) continue;
     newFiles += filesToMake;
     fillNewTable(dataFolder, layout);

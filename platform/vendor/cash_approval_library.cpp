@@ -48,6 +48,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
   }
 
   net::TlsProblem lastTlsProblem() const override { return m_tlsProblem; }
+  bool lastRequestLeft() const override { return m_requestLeft; }
 
  private:
   static QStringList arguments(const CashApprovalRequest& r) {
@@ -76,6 +77,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
   }
 
   Answer ask(const QString& function, const QStringList& args, int replySize) {
+    m_requestLeft = false;
     if (m_server.isEmpty()) return {};
     const QByteArray request = line(function, args);
     if (request.isEmpty()) return {kCashApprovalMessageError, {}};
@@ -100,6 +102,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
       m_tlsProblem = tlsProblemOf(socket.sslHandshakeErrors());
       return {kCashApprovalCipherError, {}};
     }
+    m_requestLeft = true;
     socket.write(request);
     if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return {kCashApprovalSendError, {}};
 
@@ -140,6 +143,7 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
   QString m_corpNum;
   QString m_jumCode;
   net::TlsProblem m_tlsProblem = net::TlsProblem::Other;
+  bool m_requestLeft = false;
 };
 
 }  // namespace
@@ -147,11 +151,12 @@ class TlsCashApprovalLibrary : public CashApprovalLibrary {
 CashApprovalAnswer readCashApprovalAnswer(QByteArrayView received, int replySize) {
   const qsizetype tab = received.indexOf('\t');
   if (tab < 0 || tab > kCodeCeiling)
-    return {received.size() > kCodeCeiling ? CashApprovalAnswer::State::Broken : CashApprovalAnswer::State::Incomplete};
+    return {received.size() > kCodeCeiling ? CashApprovalAnswer::State::Broken : CashApprovalAnswer::State::Incomplete, 0,
+            {}};
   if (received.size() < tab + 1 + replySize) return {};
   bool ok = false;
   const qint32 code = received.first(tab).trimmed().toInt(&ok);
-  if (!ok) return {CashApprovalAnswer::State::Broken};
+  if (!ok) return {CashApprovalAnswer::State::Broken, 0, {}};
   return {CashApprovalAnswer::State::Complete, code, received.sliced(tab + 1, replySize).toByteArray()};
 }
 

@@ -76,6 +76,12 @@ class CashApprovalLibrary {
   // request that returned kCashApprovalCipherError (the server's
   // certificate untrusted, expired or another host's).
   virtual net::TlsProblem lastTlsProblem() const = 0;
+  // Of this build's library: whether any byte of the last request's line
+  // may have reached the server. False when no server was set, the
+  // connection was refused or never made, the server's certificate was
+  // refused, or the line could not be made: the service cannot have acted
+  // on it.
+  virtual bool lastRequestLeft() const = 0;
 };
 
 // The library that runs here: every request is one TLS connection to the
@@ -91,6 +97,7 @@ class CashApprovalLibrary {
 // Return codes: -1 no server set, or no connection; -2 no whole answer
 // within 10 seconds; -3 a field that CP949 cannot hold, or that holds a TAB
 // or a line break; -4 the TLS handshake failed; else the server's code. The
+// line is written only once the handshake is done (lastRequestLeft). The
 // wire is enciphered whatever SetEncrypt says. The log never holds an
 // identification number.
 std::unique_ptr<CashApprovalLibrary> newCashApprovalLibrary(const QString& caFile);

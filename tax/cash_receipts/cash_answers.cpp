@@ -7,11 +7,14 @@ using Outcome = AnswerOutcome;
 
 // Result codes are the reply's when the library returned 0 ("*" any other
 // code: a refusal); "code -3" is the library's "the message could not be
-// made" (nothing left); "not sent" a request the link held back. The first
-// rule that covers an answer decides. Every other return code (-1 send
-// error, -2 time-out, -4 cipher, -5 cancelled automatically) may follow a
-// request the service took: Unknown. A refused network cancel leaves its
-// request as unknown as before.
+// made" (nothing left); "not sent" a request the link held back or that
+// never left this PC (no server set, the connection or the server's
+// certificate refused). The first rule that covers an answer decides. Every
+// other return code (-1 send error, -2 time-out, -4 cipher, -5 cancelled
+// automatically) after the request left may follow a request the service
+// took: Unknown. A network cancel answered 8004 (승인내역없음) says the
+// request it undoes never reached the service: it is settled, as not made.
+// A refused network cancel leaves its request as unknown as before.
 const QList<CashAnswerRule> kTable = {
     {Kind::Issue, "0000", Outcome::Done},
     {Kind::Issue, "code -3", Outcome::NotDone},
@@ -21,8 +24,10 @@ const QList<CashAnswerRule> kTable = {
     {Kind::Cancel, "8003", Outcome::Done},  // 기취소거래: cancelled already
     {Kind::Cancel, "code -3", Outcome::NotDone},
     {Kind::Cancel, "not sent", Outcome::NotDone},
-    {Kind::Cancel, "*", Outcome::NotDone},  // refused: 8004 승인내역없음 ...
+    {Kind::Cancel, "8004", Outcome::NotDone},  // 승인내역없음: nothing cancelled
+    {Kind::Cancel, "*", Outcome::NotDone},     // refused: 8005 ...
     {Kind::NetworkCancel, "0000", Outcome::Done},
+    {Kind::NetworkCancel, "8004", Outcome::Done},  // no such request: it was never made
     {Kind::NetworkCancel, "code -3", Outcome::NotDone},
     {Kind::NetworkCancel, "not sent", Outcome::NotDone},
 };

@@ -18,7 +18,9 @@ enum class CashRequestKind { Issue, Cancel, NetworkCancel };
 
 // What the library said of one request: its return code and, with code 0,
 // the reply's result code. A request the link never made (no digit in the
-// identification number, settings refused) has notSent set.
+// identification number, settings refused), or one that never left this PC
+// (no server set, the connection or the server's certificate refused), has
+// notSent set.
 struct CashWireAnswer {
   qint32 code = 0;
   QString resultCode;
@@ -26,6 +28,11 @@ struct CashWireAnswer {
 };
 
 AnswerOutcome cashAnswerOutcome(CashRequestKind kind, const CashWireAnswer& answer);
+
+// The result code of a request the service holds no approval for
+// (승인내역없음): to a network cancel, the request it undoes never reached
+// the service.
+inline constexpr char16_t kCashNoSuchApproval[] = u"8004";
 
 // One line of the table: the request, the answer ("0000", a result code,
 // "*" any other result code, "code -3", "not sent") and what it comes to.

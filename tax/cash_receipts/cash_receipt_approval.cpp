@@ -142,7 +142,11 @@ qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApproval
 QString CashReceiptApprovalLink::newStamp() { return nowStamp(); }
 
 bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) {
-  m_lastAnswer = {code, code == vendor::kCashApprovalSent ? field(reply, 29, 4) : QString(), false};
+  // A request that never left this PC (no server set, the connection
+  // refused, the server's certificate refused) is one the service cannot
+  // have acted on.
+  const bool sent = code == vendor::kCashApprovalSent;
+  m_lastAnswer = {code, sent ? field(reply, 29, 4) : QString(), !sent && !m_library->lastRequestLeft()};
   if (code != vendor::kCashApprovalSent) {
     approvalNo.clear();
     message = failureText(code);

@@ -21,10 +21,13 @@ const QString kRefusedMark = u"refused"_s;
 
 QString cashService() { return QString::fromUtf16(kCashService); }
 
-// What a network cancel needs of a request, kept in its journal key:
-// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
-// last two empty for an issue).
-QString requestKey(const QString& stamp, const CashRequest& request) {
+QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
+
+const QString kUndoneMark = u"undone"_s;
+
+}  // namespace
+
+QString cashRequestKey(const QString& stamp, const CashRequest& request) {
   const bool personal = request.idKind.trimmed() == cash_receipt::kPersonal;
   return QStringList{stamp, personal ? u"0"_s : u"1"_s, xDigitsOnly(request.idNo, false),
                      QString::number(request.supply), QString::number(request.vat),
@@ -32,12 +35,6 @@ QString requestKey(const QString& stamp, const CashRequest& request) {
                      request.cancel ? request.origDate.trimmed() : QString()}
       .join(u'|');
 }
-
-QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
-
-const QString kUndoneMark = u"undone"_s;
-
-}  // namespace
 
 QString keepCashAnswer(const CashAnswer& answer) {
   switch (answer.result) {
@@ -84,6 +81,15 @@ CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptA
 
 CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
 
+bool CashReceiptRequests::stampTaken(const QString& stamp, const QString& idDigits,
+                                     const std::optional<JournalEntry>& last) {
+  if (last && stampOf(*last) == stamp) return true;
+  if (m_stamps.value(idDigits) == stamp) return true;
+  for (const JournalEntry& open : m_journal->unsettled(cashService()))
+    if (stampOf(open) == stamp && open.request.key.section(u'|', 2, 2) == idDigits) return true;
+  return false;
+}
+
 bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
   return answer.result == CashAnswer::Result::Unsettled || answer.result == CashAnswer::Result::HeldElsewhere ||
          answer.result == CashAnswer::Result::Blocked;
@@ -105,13 +111,15 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
     case CashAnswer::Result::Unsettled: return u"결과를 알 수 없음 ("_s + answer.message + u") - 다음 실행에서 망취소 후 다시 보냄"_s;
     case CashAnswer::Result::HeldElsewhere: return heldElsewhereNote();
     case CashAnswer::Result::Blocked: return u"이전 요청이 확정되지 않아 보내지 않음"_s;
-    case CashAnswer::Result::AlreadyDone: return u"다른 실행에서 이미 처리하여 보내지 않음"_s;
+    case CashAnswer::Result::AlreadyDone:
+      return u"이미 승인된 요청("_s + answer.approvalNo + u")이라 다시 보내지 않고 장부에 반영"_s;
   }
   return {};
 }
 
 QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
   QStringList lines;
+  if (!m_journal->notice().isEmpty()) lines.append(m_journal->notice());
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
     const QString& document = listed.request.document;
     if (!document.startsWith(prefix)) {
@@ -170,7 +178,13 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
     m_journal->leaveOpen(entry, answer.message);
     return answer;
   }
-  answer.result = CashAnswer::Result::Undone;
+  if (m_link.lastAnswer().resultCode.trimmed() == QStringView(kCashNoSuchApproval)) {
+    // The service never had the request: it was not made (the message is
+    // the service's, 승인내역없음).
+    answer.result = CashAnswer::Result::Refused;
+  } else {
+    answer.result = CashAnswer::Result::Undone;
+  }
   m_journal->answer(entry, keepCashAnswer(answer));
   this->book(entry, book, answer);
   return answer;
@@ -195,20 +209,29 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       answer.message = last->note;
       return answer;
     }
-    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|')) {
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last)) {
+      // The service took it (another run since this one read its book, or
+      // the document was put back to before it): it is booked from the
+      // journal, never sent again.
+      JournalEntry done = *last;
+      m_journal->bookAgain(done, book(done.request.document, request.cancel, keptAnswerOf(done)));
       answer.result = CashAnswer::Result::AlreadyDone;
+      answer.approvalNo = keptAnswerOf(done).approvalNo;
       return answer;
     }
   }
-  // A network cancel names a request by its stamp: two requests of one
-  // document never share one.
+  // A network cancel names a request by its stamp and identification
+  // number: two requests of one document, or of one identification number
+  // (two members' receipts going to it), never share a stamp.
+  const QString idDigits = xDigitsOnly(request.idNo, false);
   answer.stamp = CashReceiptApprovalLink::newStamp();
-  while (last && stampOf(*last) == answer.stamp) {
+  while (stampTaken(answer.stamp, idDigits, last)) {
     QThread::msleep(50);
     answer.stamp = CashReceiptApprovalLink::newStamp();
   }
+  m_stamps[idDigits] = answer.stamp;
   JournalEntry entry = m_journal->open({cashService(), request.document, kind,
-                                        requestKey(answer.stamp, request), request.supply + request.vat});
+                                        cashRequestKey(answer.stamp, request), request.supply + request.vat});
   if (!m_journal->sending(entry)) {
     answer.result = CashAnswer::Result::Blocked;
     answer.message = entry.note;

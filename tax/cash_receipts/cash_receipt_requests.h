@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CashReceiptApprovalLink;
 class RequestJournal;
@@ -42,7 +44,9 @@ struct CashAnswer {
     HeldElsewhere, // another run holds the document
     Blocked,       // the document's last request is not settled
     AlreadyDone,   // the document's last request, of this kind, was accepted
-                   // (another run sent it since this run read its book)
+                   // (another run sent it since this run read its book, or
+                   // the document was put back to before it): booked from
+                   // the journal
   };
   Result result = Result::Refused;
   QString approvalNo, message, stamp;
@@ -53,6 +57,11 @@ struct CashAnswer {
 // in the journal, and again by any later run that finds the booking cut.
 using CashBook =
     std::function<QList<BookingPlace>(const QString& document, bool cancel, const CashAnswer& answer)>;
+
+// What a network cancel needs of a request, kept in its journal key:
+// "stamp|kind code|id digits|supply|vat|approval cancelled|its date" (the
+// last two empty for an issue).
+QString cashRequestKey(const QString& stamp, const CashRequest& request);
 
 // What a row keeps of an answer (Accepted, Refused, Undone), and the
 // answer a row keeps (its stamp from the row's key).
@@ -92,9 +101,14 @@ class CashReceiptRequests {
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);
+  // Whether stamp may not go out for a request to idDigits: the document's
+  // last request, this run's last to the same number, or a request still
+  // open to it holds it.
+  bool stampTaken(const QString& stamp, const QString& idDigits, const std::optional<JournalEntry>& last);
   void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;
   RequestJournal* m_journal;
+  QHash<QString, QString> m_stamps;  // identification digits -> the stamp this run gave last
 };

@@ -11,6 +11,11 @@ constexpr qint64 kHighest = std::numeric_limits<qint64>::max();
 constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
 // The states of an invoice the service holds: 1xxx 임시저장 to 5xxx 발행취소.
 constexpr qint64 kHeldLow = 1000, kHeldHigh = 5999;
+// A withdrawn invoice the service still lists: 5xxx 발행취소.
+constexpr qint64 kWithdrawnLow = 5000;
+// The key check's answer for a key the service holds an invoice under; its
+// other answer, 2, is given for a new key as well as for a held one.
+constexpr qint64 kKeyHeld = 1;
 // The service's answer to a withdrawal of a key it holds nothing under.
 constexpr qint64 kNotHeld = -32000;
 
@@ -28,8 +33,10 @@ const QList<EtaxAnswerRule> kTable = {
     {Call::Delete, 0, 0, true, Outcome::NotDone},
     {Call::StateOfRegistration, kHeldLow, kHeldHigh, false, Outcome::Done},
     {Call::StateOfRegistration, kEtaxNoSuchInvoice, kEtaxNoSuchInvoice, false, Outcome::NotDone},
-    {Call::StateOfWithdrawal, kHeldLow, kHeldHigh, false, Outcome::NotDone},
+    {Call::StateOfWithdrawal, kWithdrawnLow, kHeldHigh, false, Outcome::Done},
+    {Call::StateOfWithdrawal, kHeldLow, kWithdrawnLow - 1, false, Outcome::NotDone},
     {Call::StateOfWithdrawal, kEtaxNoSuchInvoice, kEtaxNoSuchInvoice, false, Outcome::Done},
+    {Call::KeyCheck, kKeyHeld, kKeyHeld, false, Outcome::Done},
 };
 
 }  // namespace

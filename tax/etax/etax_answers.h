@@ -13,9 +13,12 @@
 // service; NotDone was not (refused with a negative code, or never sent);
 // Unknown may have been (the connection broke, a fault, no answer), and
 // only the state call of its key settles it. The rules are looked at in
-// order: the first that covers the answer decides. The key check's answer 2 does
-// not settle anything: the service gives it for a new key as well as for
-// one it holds. Whatever the table does not name is Unknown.
+// order: the first that covers the answer decides. A withdrawal is done
+// when the service holds nothing under its key, or lists the invoice as
+// 발행취소 (5xxx). The key check says Done when the service holds an
+// invoice under the key (its answer 1); its answer 2 does not settle
+// anything: the service gives it for a new key as well as for one it holds.
+// Whatever the table does not name is Unknown.
 
 enum class EtaxCall {
   Register,
@@ -23,6 +26,7 @@ enum class EtaxCall {
   Delete,
   StateOfRegistration,  // the state call asked after a registration
   StateOfWithdrawal,    // the state call asked after a withdrawal
+  KeyCheck,             // the key check (CheckMgtNumIsExists): is an invoice held under the key
 };
 
 // What the service answered: the call's integer answer (a code, or the

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kKeyTries = 100;
 constexpr qint64 kKeyFree = 2;
-constexpr qint64 kKeyUsed = 1;
 constexpr int kTemplateHighest = 78;  // at most 79 template lines
 constexpr int kStatementLines = 60;
 constexpr int kNumberWidth = 10;
@@ -108,16 +107,16 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
     result = resultOf(answer);
     return false;
   }
+  if (Registered) Registered();
   result = m_settings.FILE == u"Y" ? AttachStatement(dataFolder, invoice, key) : today();
   return true;
 }
 
-std::optional<bool> EtaxLink::KeyIsFree(const QString& dataFolder, const QString& key) {
+EtaxWireAnswer EtaxLink::CheckKey(const QString& dataFolder, const QString& key) {
   LoadEtaxSettings(dataFolder);
   QString refusal;
-  if (!serviceSet(refusal)) return std::nullopt;
-  const qint64 answer = service().checkMgtNumIsExists(m_settings.corpNum(), key.trimmed());
-  return answer == kKeyUsed ? std::optional<bool>(false) : std::nullopt;
+  if (!serviceSet(refusal)) return {std::nullopt, true};
+  return {service().checkMgtNumIsExists(m_settings.corpNum(), key.trimmed()), false};
 }
 
 bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice, const QString& storedKey,

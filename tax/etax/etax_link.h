@@ -66,6 +66,9 @@ class EtaxLink {
   // request journal); false keeps the invoice from leaving (the result
   // text is "다른 요청이 진행 중이라 보내지 않음"). May be empty.
   std::function<bool(const QString& key)> KeyChosen;
+  // Told that the service took a registration, before its statement goes
+  // (statements on). May be empty.
+  std::function<void()> Registered;
 
   // Registers invoice under a fresh management key. Outs: the key
   // (empty when no free key was found), "YYYY.MM.DD" of today or the
@@ -88,11 +91,10 @@ class EtaxLink {
   // threw left no value.
   const EtaxWireAnswer& lastAnswer() const { return m_lastAnswer; }
 
-  // false when the service says an invoice is registered under key (the
-  // key check's answer 1); nullopt otherwise: its answer 2 is given for a
-  // new key as well as for a known one, and says neither. Transport
+  // The key check's answer for key, for the answer table (etax_answers.h,
+  // EtaxCall::KeyCheck); not sent when no service is set. Transport
   // failures throw Failure(IoError).
-  std::optional<bool> KeyIsFree(const QString& dataFolder, const QString& key);
+  EtaxWireAnswer CheckKey(const QString& dataFolder, const QString& key);
 
   // Reads dataFolder's SLETAX.INI into settings().
   void LoadEtaxSettings(const QString& dataFolder);

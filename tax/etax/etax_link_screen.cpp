@@ -369,7 +369,7 @@ void TFormSLTaxBaro::markCurrentNotToIssue() {
   runShowingFailure([this] {
     const qint64 recNo = m_grid->currentIndex().isValid() ? m_model->recNo(m_grid->currentIndex().row()) : 0;
     if (recNo <= 0) return;
-    markNotToIssue(m_dataFolder, recNo);
+    if (const QString refusal = markNotToIssue(m_dataFolder, recNo); !refusal.isEmpty()) xShowMsg(refusal);
     m_model->refresh();
     FilterSendTargets();
   });

@@ -13,6 +13,9 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/invoices/tax_book_rows.h"
+#include "platform/fs/path_case.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -20,6 +23,7 @@ using namespace Qt::StringLiterals;
 
 const QString kDoneWord = u"done"_s;
 const QString kNotDoneWord = u"not done"_s;
+const QString kStatementOwedWord = u"statement"_s;
 
 // Goes to the book's invoice registered under key (SLTAX28, "연동완료");
 // false when none holds it. The registered rows are few: they are walked by
@@ -58,15 +62,38 @@ QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key) {
   return seekRegistered(headers, key.trimmed()) ? etaxRowDocument(headers.text(u"SLTAX01")) : etaxKeyDocument(key);
 }
 
+QString etaxNumberedKey(const QString& managementKey, const QString& number, const QString& writeDate) {
+  return managementKey.trimmed() + u'|' + number.trimmed() + u'|' + writeDate;
+}
+
+EtaxNumberedKey etaxNumberedKeyOf(const QString& key) {
+  const QStringList parts = key.split(u'|');
+  return {parts.value(0), parts.value(1), parts.value(2)};
+}
+
+QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) {
+  QSet<QString> numbers;
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return numbers;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.all(etaxServiceName())) {
+    if (entry.request.kind != QStringView(kEtaxRegisterKind) || entry.request.key.count(u'|') != 2) continue;
+    if (!entry.isSettled() || etaxAnswerKept(entry).done) numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+  }
+  return numbers;
+}
+
 QString keepEtaxAnswer(const EtaxAnswer& answer) {
-  return QStringList{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key}.join(u'|');
+  QStringList parts{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key};
+  if (answer.statementOwed) parts.append(kStatementOwedWord);
+  return parts.join(u'|');
 }
 
 EtaxAnswer etaxAnswerKept(const JournalEntry& entry) {
   const QStringList parts = entry.answer.split(u'|');
   // Rows of an earlier version kept "taken|result" for a registration made.
   const bool done = parts.value(0) == kDoneWord || parts.value(0) == u"taken"_s || parts.value(0) == u"연동취소"_s;
-  return {done, parts.value(1), parts.value(2).isEmpty() ? entry.request.key : parts.value(2)};
+  return {done, parts.value(1), parts.value(2).isEmpty() ? entry.request.key : parts.value(2),
+          parts.value(3) == kStatementOwedWord};
 }
 
 AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,
@@ -79,8 +106,9 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
     if (state) *state = answered;
     const AnswerOutcome outcome = etaxAnswerOutcome(call, {answered, false});
     if (outcome != AnswerOutcome::Unknown) return outcome;
-    // The key check's answer 1 says the key is held; its 2 says nothing.
-    if (link.KeyIsFree(dataFolder, key) == false) return withdrawal ? AnswerOutcome::NotDone : AnswerOutcome::Done;
+    // The key check settles only that the key is held.
+    if (etaxAnswerOutcome(EtaxCall::KeyCheck, link.CheckKey(dataFolder, key)) == AnswerOutcome::Done)
+      return withdrawal ? AnswerOutcome::NotDone : AnswerOutcome::Done;
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::IoError) throw;
   }

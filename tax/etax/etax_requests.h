@@ -3,6 +3,7 @@
 #include "foundation/journal/answer_outcome.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -34,13 +35,30 @@ QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // that holds the key, or the key itself (one typed by hand).
 QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key);
 
+// The key of an invoice numbered before it is registered (the CMS
+// billing's batch): its management key, the document number it carries and
+// its write date ("pn...|0000000007|2024.05.31").
+QString etaxNumberedKey(const QString& managementKey, const QString& number, const QString& writeDate);
+struct EtaxNumberedKey {
+  QString managementKey, number, writeDate;
+};
+EtaxNumberedKey etaxNumberedKeyOf(const QString& key);
+// The document numbers (trimmed) invoices went out to the service under,
+// as the journal's numbered registrations keep them: those still open and
+// those the service took. The book may not hold them yet (a booking under
+// way, a book put back to before it): no other invoice may take them.
+QSet<QString> etaxNumbersHandedOut(const QString& dataFolder);
+
 // What a row keeps as its answer: whether the service did what it was
-// asked, the result text the book shows, and the key it holds the invoice
-// under (a registration's).
+// asked, the result text the book shows, the key it holds the invoice
+// under (a registration's), and whether the invoice's statement is still to
+// be attached (statements on, and not known to be attached: the attachment
+// failed, or the registration was settled by asking the service).
 struct EtaxAnswer {
   bool done = false;
   QString result;
   QString key;
+  bool statementOwed = false;
 };
 QString keepEtaxAnswer(const EtaxAnswer& answer);
 EtaxAnswer etaxAnswerKept(const JournalEntry& entry);

@@ -17,6 +17,7 @@
 #include "tax/etax/etax_service.h"
 #include "tax/etax/invoice_record.h"
 
+#include <QHash>
 #include <QList>
 
 namespace {
@@ -101,6 +102,7 @@ class EtaxRequests {
   // again by this run, an attachment is made again. The CMS batch's rows
   // are named: the batch books them into its bills.
   void settle() {
+    if (!m_journal.notice().isEmpty()) m_count.documents.append(m_journal.notice());
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
       const QString name = numberOf(document);
@@ -132,6 +134,7 @@ class EtaxRequests {
       }
       m_count.documents.append(name + QStringLiteral(": ") + settleEntry(*entry, withdrawal));
     }
+    attachOwedStatements();
   }
 
   // Sends the row recNo (a registration or an update) unless another run
@@ -144,7 +147,8 @@ class EtaxRequests {
       m_count.documents.append(name + QStringLiteral(": ") + heldElsewhereNote());
       return;
     }
-    if (const std::optional<JournalEntry> last = m_journal.last(etaxServiceName(), document); last && !last->isSettled()) {
+    const std::optional<JournalEntry> last = m_journal.last(etaxServiceName(), document);
+    if (last && !last->isSettled()) {
       m_count.documents.append(name + QStringLiteral(": 이전 요청(") + last->request.key +
                                QStringLiteral(")이 확정되지 않아 보내지 않음"));
       return;
@@ -152,6 +156,21 @@ class EtaxRequests {
     m_headers.go(recNo);
     const QString state = m_headers.text(u"SLTAX29").trimmed();
     if (state != (update ? kEtaxToUpdate : kEtaxToRegister)) return;  // another run sent it meanwhile
+    // The last registration, update or withdrawal (an attachment follows a
+    // registration).
+    std::optional<JournalEntry> registered = m_journal.last(
+        etaxServiceName(), document,
+        {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxUpdateKind), QString::fromUtf16(kEtaxDeleteKind)});
+    if (!update && registered && m_journal.trusted(*registered) &&
+        registered->request.kind == QStringView(kEtaxRegisterKind) && etaxAnswerKept(*registered).done) {
+      // The invoice was put back to before a registration the service
+      // holds: it is booked from the journal, never registered again.
+      const EtaxAnswer answer = etaxAnswerKept(*registered);
+      m_journal.bookAgain(*registered, etaxInvoicePlaces(m_dataFolder, name, answer));
+      m_count.documents.append(name + QStringLiteral(": 이전 등록(") + answer.key +
+                               QStringLiteral(")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"));
+      return;
+    }
     switch (lookUpStoredKey(m_dataFolder, m_headers, recNo, update, m_link, m_today, m_count)) {
       case StoredKey::Free:
         break;
@@ -173,6 +192,9 @@ class EtaxRequests {
       return m_journal.sending(*entry);
     };
     m_link.KeyChosen = open;
+    m_link.Registered = [&] {
+      if (entry) m_journal.reached(*entry, "registered");
+    };
     if (update && !open(storedKey)) {
       m_link.KeyChosen = nullptr;
       m_count.documents.append(name + QStringLiteral(": ") + entry->note);
@@ -192,6 +214,7 @@ class EtaxRequests {
       failed = failure;
     }
     m_link.KeyChosen = nullptr;
+    m_link.Registered = nullptr;
     if (entry && entry->isSettled()) {  // another request was in flight on the invoice
       m_count.documents.append(name + QStringLiteral(": ") + entry->note);
       return;
@@ -231,7 +254,8 @@ class EtaxRequests {
         return;
       }
     } else {
-      m_journal.answer(*entry, keepEtaxAnswer({said == AnswerOutcome::Done, result, entry->request.key}));
+      const bool done = said == AnswerOutcome::Done;
+      m_journal.answer(*entry, keepEtaxAnswer({done, result, entry->request.key, done && m_link.attachmentFailed()}));
     }
     const EtaxAnswer answer = etaxAnswerKept(*entry);
     m_journal.book(*entry, etaxInvoicePlaces(m_dataFolder, name, answer),
@@ -241,12 +265,7 @@ class EtaxRequests {
                              (answer.done ? QStringLiteral("연동완료 ") + answer.key : answer.result));
     // A statement the service did not take is attached again by the next
     // run, and named until then.
-    if (answer.done && !failed && m_link.attachmentFailed()) {
-      JournalEntry attach = m_journal.open(
-          {etaxServiceName(), document, QString::fromUtf16(kEtaxAttachKind), answer.key, 0});
-      if (m_journal.sending(attach)) m_journal.leaveOpen(attach, result.left(60));
-      m_count.documents.append(name + QStringLiteral(": 거래명세서 첨부 실패 - 다음 전송에서 다시 첨부"));
-    }
+    if (answer.statementOwed) attachStatement(document, answer.key, result);
   }
 
  private:
@@ -269,30 +288,81 @@ class EtaxRequests {
     }
     if (held == AnswerOutcome::Unknown) return false;
     const bool done = held == AnswerOutcome::Done;
-    m_journal.answer(entry, keepEtaxAnswer({done, done ? m_today.toString(QStringLiteral("yyyy.MM.dd"))
-                                                       : QStringLiteral("등록되지 않음"),
-                                            entry.request.key}));
+    m_journal.answer(entry, keepEtaxAnswer({done,
+                                            done ? m_today.toString(QStringLiteral("yyyy.MM.dd"))
+                                                 : QStringLiteral("등록되지 않음"),
+                                            entry.request.key, done && statementsOn()}));
     return true;
+  }
+
+  // Whether the invoices go with their statements (the option FILE).
+  bool statementsOn() const { return m_link.settings().FILE == u"Y"; }
+
+  // Opens the request of the statement of the invoice of document,
+  // registered under key, and attaches it now; with failed (why the
+  // attachment just failed), leaves it for the next run.
+  void attachStatement(const QString& document, const QString& key, const QString& failed = {}) {
+    JournalEntry attach =
+        m_journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxAttachKind), key, 0});
+    const QString name = numberOf(document);
+    if (!m_journal.sending(attach)) {
+      m_count.documents.append(name + QStringLiteral(": 거래명세서 ") + attach.note);
+      return;
+    }
+    if (!failed.isEmpty()) {
+      m_journal.leaveOpen(attach, failed.left(60));
+      m_count.documents.append(name + QStringLiteral(": 거래명세서 첨부 실패 - 다음 전송에서 다시 첨부"));
+      return;
+    }
+    m_count.documents.append(name + QStringLiteral(": ") + attachNow(attach));
+  }
+
+  // Attaches the statement of the attach request entry (Sending): booked
+  // when the service took it, left open (the next run attaches it again)
+  // when not. Says what became of it.
+  QString attachNow(JournalEntry& entry) {
+    const QString key = entry.request.key;
+    m_headers.go(etaxInvoiceRow(m_dataFolder, numberOf(entry.request.document)));
+    TTaxBaro record = taxBaroOfRow(m_headers);
+    m_link.LoadItemLines(m_dataFolder, record);
+    QString result;
+    awaitLink(QStringLiteral("거래명세서를 첨부하는 중입니다... (%1)").arg(key), m_link,
+              [&] { result = m_link.AttachStatement(m_dataFolder, record, key); });
+    if (m_link.attachmentFailed()) {
+      m_journal.leaveOpen(entry, result.left(60));
+      return QStringLiteral("거래명세서 첨부 실패 (") + result + QStringLiteral(") - 다음 전송에서 다시 첨부");
+    }
+    m_journal.answer(entry, keepEtaxAnswer({true, result, key}));
+    m_journal.book(entry, {}, QStringLiteral("첨부완료"));
+    return QStringLiteral("거래명세서 첨부 완료");
+  }
+
+  // The statements of invoices whose registration was booked owing one,
+  // the run stopped before its attachment was asked for: each is attached
+  // now, never left missing without a word.
+  void attachOwedStatements() {
+    QHash<QString, JournalEntry> last;
+    for (const JournalEntry& entry : m_journal.all(etaxServiceName()))
+      if (entry.request.document.startsWith(u"SLTAX|")) last[entry.request.document] = entry;
+    for (const JournalEntry& entry : std::as_const(last)) {
+      if (!entry.isSettled() || entry.request.kind == QStringView(kEtaxAttachKind) ||
+          entry.request.kind == QStringView(kEtaxDeleteKind))
+        continue;
+      const EtaxAnswer answer = etaxAnswerKept(entry);
+      if (!answer.done || !answer.statementOwed || !m_journal.trusted(entry)) continue;
+      if (etaxInvoiceRow(m_dataFolder, numberOf(entry.request.document)) == 0) continue;
+      DocumentLock lock(m_dataFolder, etaxServiceName(), entry.request.document);
+      if (!lock.isHeld()) continue;
+      const std::optional<JournalEntry> now = m_journal.last(etaxServiceName(), entry.request.document);
+      if (!now || now->row != entry.row) continue;
+      attachStatement(entry.request.document, answer.key);
+    }
   }
 
   QString settleEntry(JournalEntry& entry, bool withdrawal) {
     const QString key = entry.request.key;
     const QString name = numberOf(entry.request.document);
-    if (entry.request.kind == QStringView(kEtaxAttachKind)) {
-      m_headers.go(etaxInvoiceRow(m_dataFolder, name));
-      TTaxBaro record = taxBaroOfRow(m_headers);
-      m_link.LoadItemLines(m_dataFolder, record);
-      QString result;
-      awaitLink(QStringLiteral("거래명세서를 첨부하는 중입니다... (%1)").arg(key), m_link,
-                [&] { result = m_link.AttachStatement(m_dataFolder, record, key); });
-      if (m_link.attachmentFailed()) {
-        m_journal.leaveOpen(entry, result.left(60));
-        return QStringLiteral("거래명세서 첨부 다시 실패 (") + result + u')';
-      }
-      m_journal.answer(entry, keepEtaxAnswer({true, result, key}));
-      m_journal.book(entry, {}, QStringLiteral("첨부완료"));
-      return QStringLiteral("이전 실행의 거래명세서 첨부를 다시 하여 완료");
-    }
+    if (entry.request.kind == QStringView(kEtaxAttachKind)) return QStringLiteral("이전 실행의 ") + attachNow(entry);
     if (entry.state == RequestState::Sending && entry.request.kind == QStringView(kEtaxUpdateKind)) {
       // Sending the same update again changes nothing it did not change.
       m_journal.closeUnsent(entry, QStringLiteral("다시 보냄"));
@@ -319,7 +389,8 @@ class EtaxRequests {
         result = invoiceStateText(*state, m_today);
         m_count.alreadyHeld.append(QStringLiteral("%1 (연동문서번호 %2): %3").arg(name, key, result));
       }
-      m_journal.answer(entry, keepEtaxAnswer({done, result, key}));
+      // Whether its statement went before the run stopped is not known.
+      m_journal.answer(entry, keepEtaxAnswer({done, result, key, !withdrawal && done && statementsOn()}));
     }
     const EtaxAnswer answer = etaxAnswerKept(entry);
     if (withdrawal) {
@@ -329,6 +400,7 @@ class EtaxRequests {
     }
     m_journal.book(entry, etaxInvoicePlaces(m_dataFolder, name, answer),
                    answer.done ? QStringLiteral("연동완료") : QStringLiteral("등록되지 않음"));
+    if (answer.statementOwed) attachStatement(entry.request.document, answer.key);
     return QStringLiteral("이전 실행의 요청(") + key +
            (answer.done ? QStringLiteral(") 확인: 연동완료") : QStringLiteral(") 확인: 등록되지 않아 다시 보냄"));
   }
@@ -420,13 +492,17 @@ void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& tod
   }
 }
 
-void markNotToIssue(const QString& dataFolder, qint64 recNo) {
+QString markNotToIssue(const QString& dataFolder, qint64 recNo) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   headers.go(recNo);
+  if (const QString inFlight = inFlightRefusal(headers, etaxRowDocument(headers.text(u"SLTAX01")));
+      !inFlight.isEmpty())
+    return inFlight;
   RowLock lock(headers);
   headers.setText(u"SLTAX29", kEtaxNotToIssue);
   headers.commit();
+  return {};
 }
 
 QStringList settleEtaxRequests(const QString& dataFolder, EtaxLink& link, const QDate& today) {

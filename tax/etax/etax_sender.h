@@ -90,5 +90,7 @@ QList<EtaxSetAside> setAsideRows(const QString& dataFolder, const QString& query
 // is. The link's settings are read first.
 void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& today);
 
-// The row command: the row recNo turns "발행안함".
-void markNotToIssue(const QString& dataFolder, qint64 recNo);
+// The row command: the row recNo turns "발행안함", unless a request in
+// flight carries it: then the row stays, and the refusal says why
+// (inFlightRefusal).
+QString markNotToIssue(const QString& dataFolder, qint64 recNo);

@@ -4,9 +4,21 @@
 #include "foundation/audit/audit_log.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/table.h"
+#include "tax/etax/etax_requests.h"
 #include "tax/invoices/tax_amounts.h"
 
+namespace {
+
+// Why the document at the cursor may not change while a request to the
+// e-tax service carries it (document_marks.h), or empty.
+QString taxInFlight(const dbf::Table& headers) {
+  return inFlightRefusal(headers, etaxRowDocument(headers.text(u"SLTAX01")));
+}
+
+}  // namespace
+
 QString taxDeleteRefusal(const dbf::Table& headers) {
+  if (const QString inFlight = taxInFlight(headers); !inFlight.isEmpty()) return inFlight;
   const QString state = headers.text(u"SLTAX29").trimmed();
   if (state == QStringView(kTaxLinkedState))
     return QStringLiteral("전자세금계산서로 연동완료된 자료는 삭제할 수 없습니다.\r\r"
@@ -19,6 +31,7 @@ QString taxDeleteRefusal(const dbf::Table& headers) {
 }
 
 QString taxEditRefusal(const dbf::Table& headers) {
+  if (const QString inFlight = taxInFlight(headers); !inFlight.isEmpty()) return inFlight;
   if (headers.text(u"SLTAX29").trimmed() != u"발행완료") return QString();
   return QStringLiteral("전자세금계산서 서비스에 발행된 자료는 수정할 수 없습니다.\r\r"
                         "먼저 전자세금계산서 서비스에서 취소하거나 수정세금계산서를 발행하세요.");

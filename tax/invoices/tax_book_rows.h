@@ -14,14 +14,17 @@ class Table;
 // service.
 inline constexpr char16_t kTaxLinkedState[] = u"연동완료";
 
-// Why the current document cannot be deleted, or empty when it can: a
-// document the e-tax service holds, registered ("연동완료", "수정예정") or
-// issued ("발행완료"), is cancelled there first, so the buyer never keeps an
-// invoice the book no longer has.
+// Why the current document cannot be deleted, or empty when it can: one a
+// request to the e-tax service carries (inFlightRefusal) waits until the
+// request is settled; a document the e-tax service holds, registered
+// ("연동완료", "수정예정") or issued ("발행완료"), is cancelled there first, so
+// the buyer never keeps an invoice the book no longer has.
 QString taxDeleteRefusal(const dbf::Table& headers);
 
 // Why the current document cannot be changed in place, or empty when it
-// can: one the e-tax service has issued ("발행완료") is what the buyer
+// can: one a request to the e-tax service carries waits until the request
+// is settled (the service would keep what went out, the book another
+// thing); one the e-tax service has issued ("발행완료") is what the buyer
 // holds, so it is cancelled there or answered by a modified invoice, never
 // edited here (its state would fall back to one to send, and the book
 // would no longer match the issued invoice).

@@ -3,6 +3,7 @@
 #include "foundation/routines/text_routines.h"
 #include "placement/records/code_order.h"
 #include "platform/dbf/table.h"
+#include "tax/etax/etax_requests.h"
 
 namespace {
 
@@ -21,18 +22,23 @@ bool liveNumberTaken(dbf::Table& headers, const QString& padded, qint64 exceptRe
 
 }  // namespace
 
-TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) { return proposeBookNumber(headers, kTaxNumberingNumberField); }
+TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) {
+  return proposeBookNumber(headers, kTaxNumberingNumberField, etaxNumbersHandedOut(headers.folder()));
+}
 
 TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(headers, kTaxNumberingNumberField, QString(), fill);
+  return appendNumberedRow(headers, kTaxNumberingNumberField, QString(), fill, etaxNumbersHandedOut(headers.folder()));
 }
 
 bool taxNumberTaken(dbf::Table& headers, const QString& number, qint64 exceptRecNo) {
+  if (etaxNumbersHandedOut(headers.folder()).contains(number.trimmed())) return true;
   CodeOrder byNumber(headers, kTaxNumberingNumberField);
   return liveNumberTaken(headers, xPadRight(number.trimmed(), kTaxNumberingNumberWidth), exceptRecNo);
 }
 
 bool appendTaxDocumentAs(dbf::Table& headers, const QString& number,
                          const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(headers, kTaxNumberingNumberField, number.trimmed(), fill).ok();
+  return appendNumberedRow(headers, kTaxNumberingNumberField, number.trimmed(), fill,
+                           etaxNumbersHandedOut(headers.folder()))
+      .ok();
 }

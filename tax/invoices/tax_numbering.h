@@ -12,7 +12,9 @@ class Table;
 
 // Document numbers of the tax-invoice book (SLTAX01), by the books' rule
 // (book_numbers.h): the greatest number ever given counted up, an empty
-// book starting at 1000-00001, a number past 10 characters refused.
+// book starting at 1000-00001, a number past 10 characters refused. A
+// number an invoice went out to the e-tax service under, which the book
+// may not hold yet (etaxNumbersHandedOut), is never given again.
 
 using TaxNumberResult = BookNumberResult;
 

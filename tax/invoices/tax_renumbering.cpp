@@ -1,10 +1,12 @@
 #include "tax/invoices/tax_renumbering.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "office/agency/record_keys.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/table.h"
+#include "tax/etax/etax_requests.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -48,7 +50,13 @@ QString taxRenumberRefusal(dbf::Table& headers, int width) {
   headers.setOrder(0);
   for (headers.goTop(); !headers.eof(); headers.skip()) {
     const QString number = headers.text(u"SLTAX01");
-    if (const QString now = paddedTaxNumber(number, width); now != number.trimmed()) padded.insert(headers.recNo(), now);
+    const QString now = paddedTaxNumber(number, width);
+    if (now == number.trimmed()) continue;
+    // The journal knows a document by its number: one a request carries
+    // keeps it until the request is settled.
+    if (const QString inFlight = inFlightRefusal(headers, etaxRowDocument(number)); !inFlight.isEmpty())
+      return inFlight;
+    padded.insert(headers.recNo(), now);
   }
   if (padded.isEmpty()) return {};
 

@@ -16,9 +16,10 @@ class Table;
 // move with it.
 
 // Why width cannot be applied to the book, or an empty text when it can:
-// 10^width - 1 below the number of header records, a width above 10, or
-// two live documents whose numbers would become equal (one padded, the
-// other padded or not). headers: SLTAX.DBF as the book shows it (the rows it
+// 10^width - 1 below the number of header records, a width above 10, a
+// document it would renumber that a request in flight carries
+// (inFlightRefusal), or two live documents whose numbers would become
+// equal (one padded, the other padded or not). headers: SLTAX.DBF as the book shows it (the rows it
 // would pad are those its filter lets through); every live row of the same
 // table is compared, through a cursor of its own. The cursor of headers is
 // left where it was. Engine failures throw Failure.

@@ -4,7 +4,10 @@
 #include "foundation/routines/text_routines.h"
 #include "placement/records/code_order.h"
 #include "placement/records/write_guards.h"
+#include "foundation/journal/booking_rows.h"
 #include "platform/dbf/table.h"
+
+#include <optional>
 
 namespace {
 
@@ -19,7 +22,7 @@ BookNumberResult refused(const QString& number) {
 
 // The next number no live row holds. The table stands in number order
 // without filter (CodeOrder) while this runs.
-BookNumberResult nextFreeNumber(dbf::Table& book, const QString& numberField) {
+BookNumberResult nextFreeNumber(dbf::Table& book, const QString& numberField, const QSet<QString>& handedOut) {
   book.goBottom();
   // A row without a number (an append that failed before its number was
   // written) gives none: blanks sort first, so it is the last row only
@@ -29,37 +32,41 @@ BookNumberResult nextFreeNumber(dbf::Table& book, const QString& numberField) {
   do {
     number = xNextCode(number);
     if (xByteLen(number) > kBookNumbersNumberWidth) return refused(number);
-  } while (book.seek(xPadRight(number, kBookNumbersNumberWidth)));
+  } while (book.seek(xPadRight(number, kBookNumbersNumberWidth)) || handedOut.contains(number));
   return {xPadRight(number, kBookNumbersNumberWidth), QString()};
 }
 
 // The number asked for, or taken when a live row holds it.
-BookNumberResult wantedNumber(dbf::Table& book, const QString& wanted) {
+BookNumberResult wantedNumber(dbf::Table& book, const QString& wanted, const QSet<QString>& handedOut) {
   if (xByteLen(wanted.trimmed()) > kBookNumbersNumberWidth) return refused(wanted.trimmed());
   const QString number = xPadRight(wanted.trimmed(), kBookNumbersNumberWidth);
-  if (book.seek(number)) return {number, QString(), true};
+  if (book.seek(number) || handedOut.contains(wanted.trimmed())) return {number, QString(), true};
   return {number, QString()};
 }
 
 }  // namespace
 
-BookNumberResult proposeBookNumber(dbf::Table& book, const QString& numberField) {
+BookNumberResult proposeBookNumber(dbf::Table& book, const QString& numberField, const QSet<QString>& handedOut) {
   CodeOrder byNumber(book, numberField);
-  return nextFreeNumber(book, numberField);
+  return nextFreeNumber(book, numberField, handedOut);
 }
 
 BookNumberResult appendNumberedRow(dbf::Table& book, const QString& numberField, const QString& wanted,
-                                   const std::function<void(dbf::Table& row)>& fill) {
+                                   const std::function<void(dbf::Table& row)>& fill, const QSet<QString>& handedOut) {
   CodeOrder byNumber(book, numberField);
   TableLock lock(book);
-  const BookNumberResult result =
-      wanted.trimmed().isEmpty() ? nextFreeNumber(book, numberField) : wantedNumber(book, wanted);
+  const BookNumberResult result = wanted.trimmed().isEmpty() ? nextFreeNumber(book, numberField, handedOut)
+                                                             : wantedNumber(book, wanted, handedOut);
   if (!result.ok()) return result;
-  AppendedRow row(book);
+  // A blank row an append cut short left behind is used, not left blank for
+  // good beside a new one.
+  std::optional<AppendedRow> row;
+  if (!takeBlankRow(book, numberField)) row.emplace(book);
+  reachBlankRowPoint(book);
   book.setText(numberField, result.number);
   fill(book);
   book.commit();
-  row.written();
+  if (row) row->written();
   byNumber.keepRow();
   lock.release();
   book.unlockRecord();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -31,11 +32,13 @@ struct BookNumberResult {
 };
 
 // The number the next row would get now, for a screen to propose (another
-// PC may take it first; appendNumberedRow checks again). The table's order,
-// filter and row are kept.
-BookNumberResult proposeBookNumber(dbf::Table& book, const QString& numberField);
+// PC may take it first; appendNumberedRow checks again), passing over the
+// numbers of handedOut too (trimmed: numbers handed out that no row holds
+// yet). The table's order, filter and row are kept.
+BookNumberResult proposeBookNumber(dbf::Table& book, const QString& numberField, const QSet<QString>& handedOut = {});
 
-// Appends a new row: under the table lock it takes the number (the next
+// Appends a new row (or takes over a blank row an append cut short left,
+// booking_rows.h): under the table lock it takes the number (the next
 // free one when wanted is blank, else wanted padded to 10 unless a live row
 // holds it: then nothing is appended and the result is taken), appends the
 // row with it in numberField and lets fill write the other fields of that
@@ -44,6 +47,7 @@ BookNumberResult proposeBookNumber(dbf::Table& book, const QString& numberField)
 // appended. A failure of the engine or of fill throws Failure after marking
 // the half-written row deleted again; the locks are released whatever way it
 // ends. The cursor ends on the new row; the table's order and filter are
-// kept.
+// kept. A number of handedOut is taken as a live row's.
 BookNumberResult appendNumberedRow(dbf::Table& book, const QString& numberField, const QString& wanted,
-                                   const std::function<void(dbf::Table& row)>& fill);
+                                   const std::function<void(dbf::Table& row)>& fill,
+                                   const QSet<QString>& handedOut = {});

@@ -2,6 +2,7 @@
 
 #include "cms/billing/bills/bill_rules.h"
 #include "cms/billing/settings/collection_settings.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -75,7 +76,7 @@ BillRow appendRegularBill(dbf::Table& bills, const BillMember& member, const QSt
     bills.setText(u"BCMS01", member.SLCMS01);
     bills.setNumber(u"BCMS07", static_cast<double>(member.SLCMS07));
     bills.setText(u"BCMS23", startTime);
-    bills.setText(u"BCMS21", u"10");
+    bills.setText(u"BCMS21", bill_state::kPlanned);
     bills.setText(u"BCMS20", u"1");
     bills.commit();
   }
@@ -156,7 +157,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
       entry.currentState = bill->BCMS21;
     }
     if (!touched.contains(bill->recNo)) touched.insert(bill->recNo, {*bill, *bill});
-    entry.arrears = entry.currentState != u"16" ? entry.carried : 0;
+    entry.arrears = entry.currentState != bill_state::kStopped ? entry.carried : 0;
     applyMemberToBill(touched[bill->recNo].built, method, entry.currentState, entry.previousState, entry.arrears,
                       member, refreshAmount);
     memberBills.insert(bill->recNo, entry);
@@ -187,7 +188,7 @@ void BuildTab(const BillBuildContext& context, const QString& method, const QStr
     BillRow& built = touched[it.key()].built;
     for (int round = 0; round < 3 && built.BCMS21 != it->currentState; ++round) {
       it->currentState = built.BCMS21;
-      it->arrears = it->currentState != u"16" ? it->carried : 0;
+      it->arrears = it->currentState != bill_state::kStopped ? it->carried : 0;
       applyMemberToBill(built, method, it->currentState, it->previousState, it->arrears, it->member, refreshAmount);
       applyBillRules(built, method, it->member, shownMonth);
     }

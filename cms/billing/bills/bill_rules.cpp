@@ -1,23 +1,25 @@
 #include "cms/billing/bills/bill_rules.h"
 
+#include "cms/members/records/bill_states.h"
+
 #include <QStringList>
 
 namespace {
 
-bool in(const QString& state, std::initializer_list<const char16_t*> set) {
-  for (const char16_t* s : set)
-    if (state == QStringView(s)) return true;
+bool in(const QString& state, std::initializer_list<QStringView> set) {
+  for (const QStringView s : set)
+    if (state == s) return true;
   return false;
 }
 
-bool paid(const QString& state) { return in(state, {u"11", u"12"}); }
+bool paid(const QString& state) { return in(state, {bill_state::kWithdrawn, bill_state::kCollected}); }
 
 bool skippedInPass1(const QString& method, const QString& state) { return method != u"1" && paid(state); }
 
 bool copyProtected(const QString& method, const QString& state) {
-  if (method == u"2") return in(state, {u"11", u"12", u"14"});
+  if (method == u"2") return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kCancelled});
   if (method == u"3") return paid(state);
-  return in(state, {u"11", u"12", u"13", u"14"});
+  return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCancelled});
 }
 
 bool skippedInPass2(const QString& method, const QString& state) {
@@ -25,22 +27,23 @@ bool skippedInPass2(const QString& method, const QString& state) {
   // rules below would plan it for withdrawal again.
   if (state == u"99") return true;
   if (method == u"2" || method == u"3") return paid(state);
-  return in(state, {u"11", u"12", u"13", u"18", u"19"});
+  return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCarried,
+                    bill_state::kPrevious});
 }
 
-// Stopped: excluded, in "16", with nothing due.
+// Stopped: excluded, with nothing due.
 void stop(BillRow& bill, const QString& words) {
   bill.BCMS79 = words;
-  bill.BCMS21 = QStringLiteral("16");
+  bill.BCMS21 = bill_state::kStopped;
   bill.BCMS20 = QStringLiteral("0");
   bill.BCMS13 = 0;
   bill.BCMS96 = 0;
 }
 
-// Held: excluded, in "17", amounts kept.
+// Held: excluded, amounts kept.
 void hold(BillRow& bill, const QString& words) {
   bill.BCMS79 = words;
-  bill.BCMS21 = QStringLiteral("17");
+  bill.BCMS21 = bill_state::kOnHold;
   bill.BCMS20 = QStringLiteral("0");
 }
 
@@ -82,7 +85,7 @@ bool admitsMember(const QString& method, const QString& cmsMode, const QString& 
   if (skippedInPass1(method, currentState)) return false;
   if (method == u"1") {
     if (cmsMode != u"1") return accountState == u"11";
-    return in(currentState, {u"11", u"12", u"13"}) ||
+    return in(currentState, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived}) ||
            in(accountState, {u"11", u"13", u"U1", u"U2", u"D1", u"D2"});
   }
   if (method == u"2") return true;
@@ -96,10 +99,10 @@ void applyMemberToBill(BillRow& bill, const QString& method, const QString& curr
     bill.BCMS02 = member.SLCMS02;
     bill.BCMS31 = member.SLCMS31;
     bill.BCMS51 = member.SLCMS51;
-    if (previousState == u"13")
-      bill.BCMS21 = QStringLiteral("19");
-    else if (currentState == u"19")
-      bill.BCMS21 = QStringLiteral("10");
+    if (previousState == bill_state::kReceived)
+      bill.BCMS21 = bill_state::kPrevious;
+    else if (currentState == bill_state::kPrevious)
+      bill.BCMS21 = bill_state::kPlanned;
     if (refreshAmount) bill.BCMS07 = member.SLCMS07;
   }
   if (!paid(currentState)) bill.BCMS13 = arrears;
@@ -109,9 +112,9 @@ void applyMemberToBill(BillRow& bill, const QString& method, const QString& curr
 }
 
 qint64 memberArrears(const QString& currentState, const BillRow& bill, qint64 arrears, const QString& arrearsMode) {
-  if (currentState == u"11") return 0;
-  if (currentState == u"12") return bill.BCMS96 - bill.BCMS98;
-  if (currentState == u"15" || arrearsMode == u"2") return bill.BCMS96;
+  if (currentState == bill_state::kWithdrawn) return 0;
+  if (currentState == bill_state::kCollected) return bill.BCMS96 - bill.BCMS98;
+  if (currentState == bill_state::kFailed || arrearsMode == u"2") return bill.BCMS96;
   return arrears;
 }
 
@@ -125,7 +128,7 @@ void applyBillRules(BillRow& bill, const QString& method, const BillMember& memb
   if (skippedInPass2(method, state)) return;
   if (!passesAccountRule(bill, method, member.accountState)) return;
   if (shownMonth == bill.BCMS31) {
-    bill.BCMS21 = QStringLiteral("10");
+    bill.BCMS21 = bill_state::kPlanned;
     bill.BCMS20 = QStringLiteral("1");
     bill.BCMS13 = 0;
     bill.BCMS96 = bill.BCMS07 + bill.BCMS97;
@@ -133,13 +136,13 @@ void applyBillRules(BillRow& bill, const QString& method, const BillMember& memb
     stop(bill, QStringLiteral("출금시작 ") + bill.BCMS31);
   } else if ((member.SLCMS15 > 0 && bill.BCMS96 + member.SLCMS16 > member.SLCMS15) || member.SLCMS32 < shownMonth) {
     bill.BCMS79 = QStringLiteral("출금만기");
-    bill.BCMS21 = QStringLiteral("10");
+    bill.BCMS21 = bill_state::kPlanned;
     bill.BCMS20 = QStringLiteral("0");
   } else if (due < 1) {
     bill.BCMS79 = QStringLiteral("금액오류");
     bill.BCMS20 = QStringLiteral("0");
-  } else if (state == u"16" || state == u"17") {
-    bill.BCMS21 = QStringLiteral("10");
+  } else if (state == bill_state::kStopped || state == bill_state::kOnHold) {
+    bill.BCMS21 = bill_state::kPlanned;
     bill.BCMS20 = QStringLiteral("1");
   }
 }

@@ -27,11 +27,11 @@ const QList<CardAnswerRule> kTable = {
     {Kind::Cancel, "stopped", Outcome::NotDone},
 };
 
-// The answer of comm's last exchange as the table names answers.
-QString answerOf(const TCardComm& comm) {
-  switch (comm.outcome()) {
+// The answer of an exchange as the table names answers.
+QString answerOf(const CardWireAnswer& wire) {
+  switch (wire.outcome) {
     case TCardComm::Outcome::Approved: return QStringLiteral("Y");
-    case TCardComm::Outcome::Refused: return QStringLiteral("N:") + comm.resultCode();
+    case TCardComm::Outcome::Refused: return QStringLiteral("N:") + wire.resultCode;
     case TCardComm::Outcome::NotConnected: return QStringLiteral("not connected");
     case TCardComm::Outcome::Stopped: return QStringLiteral("stopped");
     case TCardComm::Outcome::NotSent:
@@ -42,11 +42,15 @@ QString answerOf(const TCardComm& comm) {
 
 }  // namespace
 
-AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
-  const QString answer = answerOf(comm);
+AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const CardWireAnswer& wire) {
+  const QString answer = answerOf(wire);
   return firstAnswerRule(kTable, kind, [&](QLatin1String named) {
     return named.endsWith(u'*') ? answer.startsWith(named.chopped(1)) : answer == named;
   });
+}
+
+AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
+  return cardAnswerOutcome(kind, CardWireAnswer{comm.outcome(), comm.resultCode()});
 }
 
 const QList<CardAnswerRule>& cardAnswerTable() { return kTable; }

@@ -15,6 +15,14 @@
 
 enum class CardRequestKind { Charge, Query, Cancel };
 
+// What the wire carried back of one exchange: how it ended and, with a
+// reply of 400 bytes, its result code.
+struct CardWireAnswer {
+  TCardComm::Outcome outcome = TCardComm::Outcome::NoReply;
+  QString resultCode;
+};
+
+AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const CardWireAnswer& answer);
 // The outcome of the exchange comm made last, a request of kind.
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm);
 

@@ -58,6 +58,7 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString service = QString::fromUtf16(kCardService);
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
   RequestJournal journal(DataFolder);
+  if (!journal.notice().isEmpty()) m_show(journal.notice());
   CardRequestSettler settler(DataFolder, m_notifier, journal);
   // Every card request left open is settled first, this bill's among them:
   // an earlier cancel of it may have been made.
@@ -78,6 +79,15 @@ bool tSLCardBillCancel::cancel(QString& error) {
   if (before && !before->isSettled() && last && last->row == before->row &&
       last->request.kind == QStringView(kCardCancelKind) && cardAnswerKept(*last).done) {
     m_show(QStringLiteral("이전 취소 요청(") + last->request.key + QStringLiteral(")이 처리된 것을 확인하였습니다"));
+    return true;
+  }
+  if (last && journal.trusted(*last) && last->request.kind == QStringView(kCardCancelKind) &&
+      cardAnswerKept(*last).done) {
+    // The bill was put back to before a cancel the service made: it is
+    // booked from the journal, never sent again.
+    settler.bookAgain(*last);
+    m_show(QStringLiteral("이전 취소 요청(") + last->request.key +
+           QStringLiteral(")이 서비스에서 처리되어 있어 다시 보내지 않고 장부에 다시 반영하였습니다"));
     return true;
   }
   TCardComm query(m_notifier);

@@ -3,6 +3,7 @@
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -22,9 +23,6 @@ using namespace Qt::StringLiterals;
 
 QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
 
-QString monthOf(const QString& period) { return period.left(4) + u'.' + period.mid(4, 2); }
-
-
 }  // namespace
 
 // The bill row under the run's cursor and its member.
@@ -36,7 +34,7 @@ struct CardChargeRun::Bill {
   QString customerNo() const { return fieldText(bills, u"BCMS01"); }
 
   // Fills the charge request of this bill for date and sequence.
-  void fill(const QString& date, const QString& sequence, const QString& month) {
+  void fill(const QString& date, const QString& sequence) {
     members.setOrder(members.orderOf(u"SLCMS01"));
     const bool memberFound = members.seek(xPadRight(customerNo(), 10));
     const auto member = [&](QStringView field) { return memberFound ? fieldText(members, field) : QString(); };
@@ -53,9 +51,6 @@ struct CardChargeRun::Bill {
     comm.Amount = QString::number(due());
     comm.Mobile = member(u"SLCMS53");
     comm.Mail = member(u"SLCMS54");
-    comm.CustomerNo = customerNo();
-    comm.PayerNo = fieldText(bills, u"BCMS02");
-    comm.Month = month;
   }
 
   qint64 due() const { return qint64(bills.number(u"BCMS96")); }
@@ -106,7 +101,7 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   if (history.seek(date)) {
     history.walk([&] {
       if (fieldText(history, u"SLCMSP03") != date) return false;
-      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == u"11")
+      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
         last = qMax(last, fieldText(history, u"SLCMSP08").toInt());
       return true;
     });
@@ -152,11 +147,14 @@ CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
 CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   CardRunResult result;
   m_lock = &lock;
-  m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
-                         lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
-                         lock.lastHandedOut(m_input.chargeDate)});
   RequestJournal journal(m_input.dataFolder);
   m_journal = &journal;
+  // What the journal and the books hold as well as the lock file: a lock
+  // file removed or put back never hands a number out twice.
+  m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
+                         lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
+                         lastCardSequenceInJournal(journal, m_input.chargeDate), lock.lastHandedOut(m_input.chargeDate)});
+  if (!journal.notice().isEmpty()) result.documents.append(journal.notice());
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;
   const CardRequestSettler::Result settled = settler.settle();
@@ -209,7 +207,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
     ++result.skipped;
     return;
   }
-  const std::optional<JournalEntry> last = m_journal->last(cardServiceName(), document);
+  std::optional<JournalEntry> last = m_journal->last(cardServiceName(), document);
   if (last && !last->isSettled()) {
     result.documents.append(name + u": 이전 요청("_s + last->request.key + u")이 확정되지 않아 보내지 않음"_s +
                             (last->note.isEmpty() ? QString() : u" - "_s + last->note));
@@ -218,7 +216,18 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
   }
   bill.bills.go(bill.bills.recNo());  // as another run may have left it
   if (!isChargeableCardBill(bill.bills)) return;
-  if (fieldText(bill.bills, u"BCMS21") == u"15" && fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
+  if (last && m_journal->trusted(*last) && last->request.kind == QStringView(kCardChargeKind) &&
+      cardAnswerKept(*last).done) {
+    // The bill was put back to before a charge the service made: it is
+    // booked from the journal, never charged again.
+    m_settler->bookAgain(*last);
+    result.documents.append(name + u": 이전 출금("_s + CardRequestSettler::sequenceOf(*last) +
+                            u")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"_s);
+    ++result.settled;
+    return;
+  }
+  if (fieldText(bill.bills, u"BCMS21") == bill_state::kFailed &&
+      fieldText(bill.bills, u"BCMS79") == kCardReplyUnknown) {
     settleUnknown(bill, document, result);
     return;
   }
@@ -233,7 +242,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
 void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResult& result) {
   const QString sequence = sequenceText(++m_sequence);
   m_lock->noteHandedOut(m_input.chargeDate, m_sequence);
-  bill.fill(m_input.chargeDate, sequence, monthOf(m_input.period));
+  bill.fill(m_input.chargeDate, sequence);
   JournalEntry entry = m_journal->open({cardServiceName(), document, QString::fromUtf16(kCardChargeKind),
                                         cardRequestKey(m_input.chargeDate, sequence), bill.due()});
   const QString name = cardBillName(document);

@@ -114,7 +114,8 @@ class CardChargeRun {
   // cancels alike (card_requests.h), then charges the chargeable bills of the ticked
   // days, each through the request journal: a bill whose last charge is
   // not settled, or that another run holds, is passed over and named; a
-  // due of 0 or less is never sent. REQUIRES: lock is held on the data
+  // due of 0 or less is never sent. Sequences follow the highest the day's
+  // bills, history, journal and lock file hold. REQUIRES: lock is held on the data
   // folder. The run ends before the next bill when
   // Progress says so or the user stopped the wait for the service, and at
   // once when the card channel cannot be opened: the channel has shown its

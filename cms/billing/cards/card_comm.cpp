@@ -1,17 +1,13 @@
 #include "cms/billing/cards/card_comm.h"
 
-#include "cms/members/records/collection_booking.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "foundation/net/peer_wait.h"
-#include "foundation/tables/catalogue_open.h"
-#include "foundation/tables/table_openers.h"
 
 TCardComm::TCardComm(BankLinkNotifier notifier) : m_notifier(std::move(notifier)) {}
 
 void TCardComm::Init() {
   const BankLinkLogin login = bankLinkLogin();
   m_login = {login.userId, login.password, login.credential};
-  m_dataFolder = openerDataFolder();
 }
 
 void TCardComm::NormalizeCharge() {
@@ -84,25 +80,4 @@ bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepRep
   m_outcome = Outcome::Approved;
   if (keepReply) Reply = parseCardReply(reply);
   return true;
-}
-
-void TCardComm::LogCharge(dbf::Table& members, qint64 paid) {
-  dbf::Table history;
-  xOpenSLCMSP(m_dataFolder, history, true, false);
-  history.append();
-  history.setText(u"SLCMSP11", u"");
-  history.setText(u"SLCMSP12", maskedCardNo(CardNo));
-  history.setText(u"SLCMSP13", Holder);
-  history.setText(u"SLCMSP91", MemberNo);
-  CollectionBooking booking;
-  booking.customerNo = CustomerNo;
-  booking.payerNo = PayerNo;
-  booking.date = Date.mid(0, 4) + u'.' + Date.mid(4, 2) + u'.' + Date.mid(6, 2);
-  booking.state = QStringLiteral("11");
-  booking.amount = Amount.trimmed().toLongLong();
-  booking.month = Month;
-  booking.discriminator = Sequence;
-  booking.method = QStringLiteral("3");
-  booking.paidChange = paid;
-  bookCollection(history, members, booking);
 }

@@ -5,10 +5,6 @@
 
 #include <QString>
 
-namespace dbf {
-class Table;
-}
-
 // TCardComm: the client of the card-payment service. Each operation opens
 // one connection through a TCardLib, sends one message, checks the one
 // reply and closes the connection; nothing is retried. The wait goes
@@ -26,13 +22,12 @@ class Table;
 // connection could not be opened (the channel has shown its message);
 // outcome() tells these apart. Operations normalise
 // the request fields in place (dots, dashes, commas removed) before
-// sending. Table operations throw Failure on engine errors. User-interface
-// thread; not thread-safe.
+// sending. User-interface thread; not thread-safe.
 class TCardComm {
  public:
   explicit TCardComm(BankLinkNotifier notifier);
 
-  // Takes the login (bank_link_settings.h) and the data folder.
+  // Takes the login (bank_link_settings.h).
   void Init();
 
   // The request.
@@ -50,10 +45,6 @@ class TCardComm {
   QString Mobile;       // SLCMS53
   QString Mail;         // SLCMS54
   QString ApprovalNo;   // cancel
-  // For the history row (LogCharge).
-  QString CustomerNo;  // BCMS01
-  QString PayerNo;     // BCMS02
-  QString Month;       // "YYYY.MM"
 
   // The reply of the last successful query.
   CardReply Reply;
@@ -68,12 +59,6 @@ class TCardComm {
   // Removes the dots, dashes and commas a charge message leaves out from
   // the request fields (RequestCharge does it first).
   void NormalizeCharge();
-
-  // Books the charge as every collection is booked (collection_booking.h):
-  // its history row in SLCMSP.DBF, from the request fields as
-  // NormalizeCharge left them, and paid added to the member's total paid
-  // in members. REQUIRES: the service approved the charge.
-  void LogCharge(dbf::Table& members, qint64 paid);
 
   // How the last operation ended.
   enum class Outcome {
@@ -98,7 +83,6 @@ class TCardComm {
 
   BankLinkNotifier m_notifier;
   CardLogin m_login;
-  QString m_dataFolder;
   Outcome m_outcome = Outcome::NotConnected;
   QString m_resultCode;
   bool m_stopAsked = false;

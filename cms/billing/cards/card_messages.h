@@ -58,11 +58,13 @@ struct CardReplyField {
 struct CardReply {
   CardReplyField fields[kCardReplyFieldCount];
 
-  // By position in the list: 0 approval date, 1 sequence, 4 card holder,
-  // 5 card number, 10 amount, 15 approval number.
+  // By position in the list: 0 approval date, 1 sequence, 3 the member
+  // number the charge carried, 4 card holder, 5 card number, 10 amount, 15
+  // approval number.
   const QString& value(int index) const { return fields[index].value; }
   QString approvalDate() const { return value(0).trimmed(); }
   QString sequence() const { return value(1).trimmed(); }
+  QString memberNo() const { return value(3).trimmed(); }
   QString holder() const { return value(4).trimmed(); }
   QString cardNo() const { return value(5).trimmed(); }
   QString amount() const { return value(10).trimmed(); }

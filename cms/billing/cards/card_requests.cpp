@@ -1,11 +1,12 @@
 #include "cms/billing/cards/card_requests.h"
 
-#include "foundation/journal/document_marks.h"
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "cms/members/records/collection_booking.h"
 #include "foundation/journal/booking_rows.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -24,7 +25,8 @@ const QString kNotDoneWord = u"거절"_s;
 const QString kCancelledWord = u"취소"_s;
 const QString kCancelledBillMemo = u"승인취소"_s;
 // The bill states a cancel leaves the bill of the month before in.
-const QStringList kCardCancelKeptStates = {u"13"_s, u"12"_s, u"11"_s, u"16"_s};
+const QStringList kCardCancelKeptStates = {bill_state::kReceived, bill_state::kCollected, bill_state::kWithdrawn,
+                                           bill_state::kStopped};
 
 bool isCharge(const JournalEntry& entry) { return entry.request.kind == QStringView(kCardChargeKind); }
 
@@ -74,7 +76,7 @@ void changeCardRow(dbf::Table& table, Change change) {
 // The bill's place of a charge: its state, date, sequence and what went
 // out, as the answer says.
 BookingPlace chargeBillPlace(const QString& dataFolder, const CardRow& row, const CardAnswer& answer) {
-  const QString state = answer.done ? u"11"_s : u"15"_s;
+  const QString state = answer.done ? bill_state::kWithdrawn : bill_state::kFailed;
   return {u"bill"_s,
           [=] {
             dbf::Table bills;
@@ -145,7 +147,7 @@ BookingPlace memberPlace(RequestJournal& journal, JournalEntry& entry, const QSt
       members.setNumber(u"SLCMS16", double(total));
       members.setText(u"SLCMS24", state);
       members.setText(u"SLCMS25", date);
-      if (state == u"11") setTextKeepingMark(members, u"SLCMS79", QString());
+      if (state == bill_state::kWithdrawn) setTextKeepingMark(members, u"SLCMS79", QString());
     });
   };
   return journal.addition(entry, u"member"_s, amount, read, write);
@@ -162,13 +164,14 @@ QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, c
   booking.customerNo = cardCustomerKey(customerNo);
   booking.payerNo = row.payerNo;
   booking.date = row.date;
-  booking.state = u"11"_s;
+  booking.state = bill_state::kWithdrawn;
   booking.amount = answer.amount;
   booking.month = row.month();
   booking.discriminator = row.sequence;
   booking.method = u"3"_s;
   return {historyPlace(dataFolder, booking, answer.cardNo, answer.holder, fieldText(bills, u"BCMS91")),
-          memberPlace(journal, entry, dataFolder, customerNo, answer.amount, u"11"_s, row.date),
+          memberPlace(journal, entry, dataFolder, customerNo, answer.amount,
+                      bill_state::kWithdrawn, row.date),
           chargeBillPlace(dataFolder, row, answer)};
 }
 
@@ -191,33 +194,36 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
   const BookingPlace previous{u"previous"_s,
                               [=] {
                                 dbf::Table bills;
-                                return !seekPrevious(bills) || fieldText(bills, u"BCMS21") == u"15";
+                                return !seekPrevious(bills) || fieldText(bills, u"BCMS21") == bill_state::kFailed;
                               },
                               [=] {
                                 dbf::Table bills;
-                                if (seekPrevious(bills)) changeCardRow(bills, [&] { bills.setText(u"BCMS21", u"15"); });
+                                if (seekPrevious(bills))
+                                  changeCardRow(bills, [&] { bills.setText(u"BCMS21", bill_state::kFailed); });
                               }};
   CollectionBooking booking;
   booking.customerNo = cardCustomerKey(customerNo);
   booking.payerNo = row.payerNo;
   booking.date = day;
-  booking.state = u"16"_s;
+  booking.state = bill_state::kStopped;
   booking.amount = -answer.amount;
   booking.month = row.month();
-  booking.discriminator = row.discriminator;
+  // The cancel's row is known by the charge it takes back: a second cancel
+  // of the bill on one day, of another charge, has a row of its own.
+  booking.discriminator = row.sequence;
   booking.method = u"3"_s;
   const BookingPlace bill{u"bill"_s,
                           [=] {
                             dbf::Table bills;
                             return !seekCardBill(dataFolder, row, bills) ||
-                                   (fieldText(bills, u"BCMS21") == u"15" &&
+                                   (fieldText(bills, u"BCMS21") == bill_state::kFailed &&
                                     fieldText(bills, u"BCMS78") == kCancelledBillMemo);
                           },
                           [=] {
                             dbf::Table bills;
                             seekCardBill(dataFolder, row, bills);
                             changeCardRow(bills, [&] {
-                              bills.setText(u"BCMS21", u"15");
+                              bills.setText(u"BCMS21", bill_state::kFailed);
                               bills.setText(u"BCMS22", u"");
                               bills.setText(u"BCMS78", kCancelledBillMemo);
                               bills.setNumber(u"BCMS98", 0);
@@ -227,7 +233,8 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
   QList<BookingPlace> places;
   dbf::Table previousBills;
   if (seekPrevious(previousBills)) places.append(previous);
-  return places + QList<BookingPlace>{memberPlace(journal, entry, dataFolder, customerNo, -answer.amount, u"16"_s, day),
+  return places + QList<BookingPlace>{memberPlace(journal, entry, dataFolder, customerNo, -answer.amount,
+                                                  bill_state::kStopped, day),
                                       historyPlace(dataFolder, booking, answer.cardNo, answer.holder,
                                                    fieldText(bills, u"BCMS91")),
                                       bill};
@@ -279,8 +286,24 @@ QStringList cardBookingPlaceNames(const QString& kind) {
   return {u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
 }
 
+int lastCardSequenceInJournal(RequestJournal& journal, const QString& date) {
+  int last = 0;
+  for (const JournalEntry& entry : journal.all(cardServiceName())) {
+    const CardRow row(entry);
+    if (row.date == date) last = qMax(last, row.sequence.toInt());
+  }
+  return last;
+}
+
 CardRequestSettler::CardRequestSettler(const QString& dataFolder, BankLinkNotifier notifier, RequestJournal& journal)
     : m_dataFolder(dataFolder), m_notifier(std::move(notifier)), m_journal(journal) {}
+
+bool CardRequestSettler::belongsToBill(const JournalEntry& entry, const CardReply& reply) const {
+  dbf::Table bills;
+  if (!seekCardBill(m_dataFolder, CardRow(entry), bills)) return true;
+  const QString member = fieldText(bills, u"BCMS91");
+  return member.isEmpty() || reply.memberNo().isEmpty() || reply.memberNo() == member;
+}
 
 bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   const CardRow row(entry);
@@ -296,6 +319,12 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   if (held == AnswerOutcome::Unknown) {
     m_journal.leaveOpen(entry, (isCharge(entry) ? u"출금 결과 확인 필요: "_s : u"취소 결과 확인 필요: "_s) +
                                    (said.isEmpty() ? u"조회 응답 없음"_s : said));
+    return false;
+  }
+  // The approval held under the key is another member's (the key went out
+  // twice): it is never booked on this bill; the office settles it.
+  if (held == AnswerOutcome::Done && !belongsToBill(entry, query.Reply)) {
+    m_journal.leaveOpen(entry, u"출금 결과 확인 필요: 같은 순번에 다른 회원("_s + query.Reply.memberNo() + u")의 승인"_s);
     return false;
   }
   CardAnswer answer;
@@ -327,6 +356,12 @@ void CardRequestSettler::book(JournalEntry& entry) {
                                     : (answer.done ? u"출금취소"_s : u"취소되지 않음"_s);
   m_journal.book(entry, cardBookingPlaces(m_journal, entry), outcome);
 }
+
+void CardRequestSettler::bookAgain(JournalEntry& entry) {
+  m_journal.bookAgain(entry, cardBookingPlaces(m_journal, entry));
+}
+
+QString CardRequestSettler::sequenceOf(const JournalEntry& entry) { return CardRow(entry).sequence; }
 
 CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
   Result result;

@@ -7,6 +7,7 @@
 
 class RequestJournal;
 struct BookingPlace;
+struct CardReply;
 struct JournalEntry;
 
 // The card service's requests in the request journal (service "CARD"): a
@@ -52,13 +53,18 @@ CardAnswer cardAnswerKept(const JournalEntry& entry);
 // bill of the month before when its arrears came into this one
 // ("previous", "15"), the member ("member": the amount off the total paid,
 // last result "16"), the history ("history", a row "16" of the amount
-// taken back, dated the day of the request), the bill ("15", "승인취소",
+// taken back, dated the day of the request, under the sequence of the
+// charge it takes back), the bill ("15", "승인취소",
 // nothing withdrawn); not done: nothing. No place depends on the bill's due
 // as it stands now: a booking writes what the service charged.
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry);
 // The names of every place of a kind's bookings, in order (the tests stop
 // a run after each).
 QStringList cardBookingPlaceNames(const QString& kind);
+
+// The highest sequence the journal holds a card request of date
+// ("YYYY.MM.DD") under, whatever became of it; 0 when none.
+int lastCardSequenceInJournal(RequestJournal& journal, const QString& date);
 
 // Settles every card row the journal holds open, of every kind: an Opened
 // row never went out and is closed; a Sending row is asked after (the
@@ -88,8 +94,17 @@ class CardRequestSettler {
   bool ask(JournalEntry& entry, Result& result);
   // Books the answer kept in entry and closes it.
   void book(JournalEntry& entry);
+  // Books again the closed entry, whose bill was put back to before it.
+  void bookAgain(JournalEntry& entry);
+
+  // The sequence of a card row's key.
+  static QString sequenceOf(const JournalEntry& entry);
 
  private:
+  // Whether the approval the query answered carries the member number of
+  // entry's bill (either blank: cannot tell, taken as its own).
+  bool belongsToBill(const JournalEntry& entry, const CardReply& reply) const;
+
   QString m_dataFolder;
   BankLinkNotifier m_notifier;
   RequestJournal& m_journal;

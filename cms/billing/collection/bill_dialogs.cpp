@@ -111,6 +111,10 @@ TFormSLCashBillZoe::TFormSLCashBillZoe(QWidget* parent)
   });
 }
 
+// The box leaving focus as the dialog's children go must not ask a dialog
+// that is no longer this one to show its due.
+TFormSLCashBillZoe::~TFormSLCashBillZoe() { disconnect(m_adjustment, nullptr, this, nullptr); }
+
 bool TFormSLCashBillZoe::load(const EditedBill& bill) {
   m_group->setTitle(u" 조정금액 ( "_s + CustomerName.trimmed() + u" )"_s);
   m_bill = bill;
@@ -129,7 +133,9 @@ void TFormSLCashBillZoe::showDue() {
 
 TFormSLCashBillMemo::TFormSLCashBillMemo(QWidget* parent)
     : BillDialog(u"SLCashBillMemo"_s, parent), m_memo(memoField()) {
-  build(m_memo, [this] { return saveBillMemo(Bill, m_memo->text()); });
+  build(m_memo, [this] {
+    return saveShowingRefusal([this](QString& refusal) { return saveBillMemo(Bill, m_memo->text(), refusal); });
+  });
 }
 
 bool TFormSLCashBillMemo::load(const EditedBill& bill) {

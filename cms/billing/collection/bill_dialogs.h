@@ -47,6 +47,7 @@ class BillDialog : public QDialog {
 class TFormSLCashBillZoe : public BillDialog {
  public:
   explicit TFormSLCashBillZoe(QWidget* parent = nullptr);
+  ~TFormSLCashBillZoe() override;
   BillAmountBox* adjustmentEdit() const { return m_adjustment; }
   TxEdit* memoEdit() const { return m_memo; }
   QLabel* dueLabel() const { return m_due; }

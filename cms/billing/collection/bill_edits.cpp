@@ -1,8 +1,9 @@
 #include "cms/billing/collection/bill_edits.h"
 
-#include "foundation/journal/document_marks.h"
 #include "cms/billing/bill_amounts.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -27,8 +28,8 @@ QString billInFlight(const dbf::Table& bills, const BillKeyOf& key) {
 }
 
 bool takesPart(const QString& memberState, const QString& billState) {
-  const bool settled = billState == u"11" || billState == u"12";
-  if (memberState == u"11" || memberState == u"U1" || memberState == u"U2") return billState != u"16";
+  const bool settled = billState == bill_state::kWithdrawn || billState == bill_state::kCollected;
+  if (memberState == u"11" || memberState == u"U1" || memberState == u"U2") return billState != bill_state::kStopped;
   return settled;
 }
 
@@ -68,18 +69,22 @@ bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& 
   return true;
 }
 
-bool saveBillExclusion(const BillKeyOf& key, bool excluded) {
+bool saveBillExclusion(const BillKeyOf& key, bool excluded, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS20", excluded ? u"0" : u"1");
   bills.unlockRecord();
   return true;
 }
 
-bool saveBillMemo(const BillKeyOf& key, const QString& memo) {
+bool saveBillMemo(const BillKeyOf& key, const QString& memo, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS78", memo);
   bills.unlockRecord();
@@ -105,7 +110,7 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
     bills.append();
   for (const auto& [field, value] : copied) bills.setText(field, value);
   bills.setText(u"BCMS20", u"1");
-  bills.setText(u"BCMS21", u"10");
+  bills.setText(u"BCMS21", bill_state::kPlanned);
   bills.setText(u"BCMS23", now.toString(u"hhmmss"_s));
   bills.setText(u"BCMS32", u"1");
   bills.setText(u"BCMS51", method);
@@ -117,9 +122,11 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
   return true;
 }
 
-bool deleteExtraWithdrawal(const BillKeyOf& key) {
+bool deleteExtraWithdrawal(const BillKeyOf& key, QString& refusal) {
   dbf::Table bills;
   if (!billEditsSeekBill(bills, key)) return false;
+  refusal = billInFlight(bills, key);
+  if (!refusal.isEmpty()) return false;
   bills.lockRecord();
   bills.setText(u"BCMS21", u"99");
   bills.unlockRecord();
@@ -145,7 +152,8 @@ BillMonthSummary summariseBillMonth(const QString& dataFolder, const QString& pe
   bills.walk([&] {
     if (!partOf()) return true;
     const QString state = fieldText(bills, u"BCMS21");
-    for (BillSummaryGroup* group : {state == u"11" || state == u"12" ? &summary.done : &summary.planned, &summary.all}) {
+    const bool done = state == bill_state::kWithdrawn || state == bill_state::kCollected;
+    for (BillSummaryGroup* group : {done ? &summary.done : &summary.planned, &summary.all}) {
       ++group->count;
       group->monthly += fieldAmount(bills, u"BCMS07");
       group->arrears += fieldAmount(bills, u"BCMS13");

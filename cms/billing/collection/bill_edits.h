@@ -7,7 +7,9 @@
 // The small edits of one bill of a month (BILL/M<yyyymm>.DBF, the row of a
 // payer number and discriminator in order BCMS02) and the month's summary,
 // without a window. Each edit returns false, writing nothing, when the bill
-// is missing. Failures of the engine pass on. User-interface thread only.
+// is missing, or, with refusal saying why, while a money request in flight
+// carries the bill (inFlightRefusal). Failures of the engine pass on.
+// User-interface thread only.
 
 struct BillKeyOf {
   QString dataFolder;     // openerDataFolder()
@@ -30,13 +32,14 @@ bool readEditedBill(const BillKeyOf& key, EditedBill& bill);
 bool saveBillAdjustment(const BillKeyOf& key, qint64 adjustment, const QString& memo, QString& refusal);
 
 // BCMS20 := "0" when excluded from the withdrawal, else "1".
-bool saveBillExclusion(const BillKeyOf& key, bool excluded);
+bool saveBillExclusion(const BillKeyOf& key, bool excluded, QString& refusal);
 
 // BCMS78 := memo.
-bool saveBillMemo(const BillKeyOf& key, const QString& memo);
+bool saveBillMemo(const BillKeyOf& key, const QString& memo, QString& refusal);
 
-// Adds (replace false) a row after the bill, or rewrites it (replace true),
-// as an extra withdrawal of amount: the bill's customer, payer, agreed day,
+// Adds (replace false) a row after the bill, or rewrites it (replace true,
+// refused while a request carries it), as an extra withdrawal of amount:
+// the bill's customer, payer, agreed day,
 // start month, receipt kind and unique number; planned ("10"), included,
 // marked (BCMS32 "1"), a new discriminator now as "hhmmss", method, memo,
 // due and adjustment amount. An amount the bill cannot hold writes nothing:
@@ -45,7 +48,7 @@ bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool repla
                          const QString& memo, QTime now, QString& refusal);
 
 // Takes an extra withdrawal out of the month: BCMS21 := "99".
-bool deleteExtraWithdrawal(const BillKeyOf& key);
+bool deleteExtraWithdrawal(const BillKeyOf& key, QString& refusal);
 
 // The month summary: the bills that take part (an admitted or changing
 // member's bill unless stopped; any member's settled bill), by group, and

@@ -203,7 +203,9 @@ QWidget* TFormSLCashBill::page(int tab) {
   page.model->exclusionWriter = [this, tab](const CollectionRow& row, bool excluded) {
     bool written = false;
     runShowingFailure([&] {
-      written = saveBillExclusion({openerDataFolder(), CollectionMonth, row.BCMS02, row.BCMS23}, excluded);
+      QString refusal;
+      written = saveBillExclusion({openerDataFolder(), CollectionMonth, row.BCMS02, row.BCMS23}, excluded, refusal);
+      if (!refusal.isEmpty()) xShowMsg(refusal);
     });
     // A single tick moves the cursor on to the next row.
     if (written && !m_walkingTicks)
@@ -609,7 +611,9 @@ void TFormSLCashBill::ChangeExtraClick(bool remove) {
   }
   const BillKeyOf key{openerDataFolder(), CollectionMonth, row->BCMS02, row->BCMS23};
   if (remove) {
-    if (runShowingFailure([&] { deleteExtraWithdrawal(key); })) ReloadTab();
+    QString inFlight;
+    if (runShowingFailure([&] { deleteExtraWithdrawal(key, inFlight); })) ReloadTab();
+    if (!inFlight.isEmpty()) xShowMsg(inFlight);
     return;
   }
   TFormSLCashBillAdd dialog(this);

@@ -1,5 +1,6 @@
 #include "cms/billing/collection/collection_tabs.h"
 
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 
@@ -158,21 +159,21 @@ QList<CollectionColumn> cashColumns() {
 CollectionFilter filter(const char16_t* word, QStringList states = {}) { return {QString::fromUtf16(word), states}; }
 
 QList<CollectionTab> makeTabs() {
-  const CollectionFilter planned = filter(u"출금예정", {u"10"_s, u"15"_s});
-  const CollectionFilter done = filter(u"출금완료", {u"11"_s, u"12"_s});
-  const CollectionFilter carried = filter(u"이월자료", {u"18"_s, u"19"_s});
+  using namespace bill_state;
+  const CollectionFilter planned = filter(u"출금예정", {kPlanned, kFailed});
+  const CollectionFilter done = filter(u"출금완료", {kWithdrawn, kCollected});
+  const CollectionFilter carried = filter(u"이월자료", {kCarried, kPrevious});
+  const CollectionFilter stopped = filter(u"출금중지", {kStopped, kOnHold});
   const CollectionFilter all = filter(u"전체자료");
   return {
-      {u"1"_s, u" 1.자동이체CMS "_s,
-       {filter(u"출금중지", {u"16"_s, u"17"_s}), carried, planned, filter(u"출 금 중", {u"13"_s}), done, all}, 2,
+      {u"1"_s, u" 1.자동이체CMS "_s, {stopped, carried, planned, filter(u"출 금 중", {kReceived}), done, all}, 2,
        transferColumns(), {3, 4, 20, 14, 19, 2}},
       {u"2"_s, u" 2.가상계좌 "_s,
-       {filter(u"입금중지", {u"16"_s}), filter(u"입금예정", {u"10"_s, u"15"_s}), filter(u"입금취소", {u"14"_s}),
-        filter(u"입금완료", {u"11"_s, u"12"_s}), all},
+       {filter(u"입금중지", {kStopped}), filter(u"입금예정", {kPlanned, kFailed}), filter(u"입금취소", {kCancelled}),
+        filter(u"입금완료", {kWithdrawn, kCollected}), all},
        1, virtualColumns(), {3, 4, 24, 31, 23, 2}},
-      {u"3"_s, u" 3.신용카드 "_s, {filter(u"출금중지", {u"16"_s, u"17"_s}), carried, planned, done, all}, 2,
-       cardColumns(), {3, 4, 15, 19, 2}},
-      {u"4"_s, u" 4.현금기타 "_s, {filter(u"출금중지", {u"16"_s}), carried, planned, done, all}, 2, cashColumns(),
+      {u"3"_s, u" 3.신용카드 "_s, {stopped, carried, planned, done, all}, 2, cardColumns(), {3, 4, 15, 19, 2}},
+      {u"4"_s, u" 4.현금기타 "_s, {filter(u"출금중지", {kStopped}), carried, planned, done, all}, 2, cashColumns(),
        {3, 4, 19, 2}},
   };
 }
@@ -185,12 +186,14 @@ const CollectionTab& collectionTab(int tab) {
 }
 
 QString collectionGridStateWord(int tab, const QString& state) {
-  static const QHash<QString, QString> words = {{u"10"_s, QString()}, {u"11"_s, u"완료"_s}, {u"12"_s, u"수금"_s},
-                                                {u"13"_s, u"접수"_s}, {u"15"_s, u"실패"_s}, {u"16"_s, u"중지"_s},
-                                                {u"17"_s, u"보류"_s}, {u"18"_s, u"이월"_s}, {u"19"_s, u"전월"_s}};
+  using namespace bill_state;
+  static const QHash<QString, QString> words = {
+      {kPlanned, QString()},  {kWithdrawn, u"완료"_s}, {kCollected, u"수금"_s}, {kReceived, u"접수"_s},
+      {kFailed, u"실패"_s},   {kStopped, u"중지"_s},   {kOnHold, u"보류"_s},    {kCarried, u"이월"_s},
+      {kPrevious, u"전월"_s}};
   if (tab == kVirtualTab) {
-    if (state == u"14") return u"취소"_s;
-    if (state == u"13" || state == u"18" || state == u"19") return u"기타"_s;
+    if (state == kCancelled) return u"취소"_s;
+    if (state == kReceived || state == kCarried || state == kPrevious) return u"기타"_s;
   }
   return words.value(state, u"기타"_s);
 }
@@ -202,7 +205,9 @@ int collectionFilterOf(int tab, const QString& state) {
   return -1;
 }
 
-bool hasExclusionTick(const CollectionRow& row) { return row.BCMS21 == u"10" || row.BCMS21 == u"15"; }
+bool hasExclusionTick(const CollectionRow& row) {
+  return row.BCMS21 == bill_state::kPlanned || row.BCMS21 == bill_state::kFailed;
+}
 bool isExcluded(const CollectionRow& row) { return row.BCMS20 == u"0"; }
 bool isExpiredRow(const CollectionRow& row) { return row.BCMS79 == u"출금만기"; }
 

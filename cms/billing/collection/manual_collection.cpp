@@ -1,9 +1,10 @@
 #include "cms/billing/collection/manual_collection.h"
 
-#include "foundation/journal/document_marks.h"
 #include "cms/billing/bill_amounts.h"
-#include "cms/members/records/collection_booking.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
+#include "cms/members/records/collection_booking.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -17,9 +18,11 @@ using namespace Qt::StringLiterals;
 
 // A bill that is settled, submitted or carried can be neither collected nor
 // its neighbour's arrears settled by a collection.
-const QStringList kClosedStates = {u"11"_s, u"12"_s, u"13"_s, u"18"_s, u"19"_s};
+const QStringList kClosedStates = {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived,
+                                   bill_state::kCarried, bill_state::kPrevious};
 // The states of a previous bill that a collection of this month leaves be.
-const QStringList kKeptPrevStates = {u"13"_s, u"12"_s, u"11"_s, u"16"_s};
+const QStringList kKeptPrevStates = {bill_state::kReceived, bill_state::kCollected, bill_state::kWithdrawn,
+                                     bill_state::kStopped};
 
 QString manualCollectionPeriod(const QString& month) { return QString(month).remove(u'.'); }
 
@@ -49,12 +52,13 @@ CollectionBill manualCollectionReadBill(const dbf::Table& bills) {
           fieldAmount(bills, u"BCMS96"),
           fieldAmount(bills, u"BCMS98"),
           fieldText(bills, u"BCMS22"),
-          fieldText(bills, u"BCMS21")};
+          fieldText(bills, u"BCMS21"),
+          {}};
 }
 
 void writeCollected(dbf::Table& bills, const ManualCollectionEntry& entry) {
   bills.lockRecord();
-  bills.setText(u"BCMS21", u"12");
+  bills.setText(u"BCMS21", bill_state::kCollected);
   bills.setText(u"BCMS22", entry.date);
   bills.setText(u"BCMS78", entry.memo);
   bills.setNumber(u"BCMS98", double(entry.amount));
@@ -64,7 +68,7 @@ void writeCollected(dbf::Table& bills, const ManualCollectionEntry& entry) {
 
 void writeCancelled(dbf::Table& bills, const ManualCollectionEntry& entry, bool clearDate) {
   bills.lockRecord();
-  bills.setText(u"BCMS21", u"15");
+  bills.setText(u"BCMS21", bill_state::kFailed);
   if (clearDate) bills.setText(u"BCMS22", u"");
   bills.setText(u"BCMS78", entry.memo);
   bills.setNumber(u"BCMS98", 0);
@@ -114,7 +118,7 @@ void bookManualCollection(const ManualCollectionTarget& target, const BillKey& k
   booking.customerNo = key.customerNo;
   booking.payerNo = key.payerNo;
   booking.date = entry.date;
-  booking.state = u"12"_s;
+  booking.state = bill_state::kCollected;
   booking.amount = entry.amount;
   booking.memo = entry.memo;
   booking.month = month;
@@ -130,7 +134,7 @@ void writeCancelledHistory(const ManualCollectionTarget& target, const BillKey& 
   xOpenSLCMSP(target.dataFolder, history, true, true);
   if (!seekHistory(history, key, collectedOn)) return;
   history.lockRecord();
-  history.setText(u"SLCMSP04", u"15");
+  history.setText(u"SLCMSP04", bill_state::kFailed);
   history.setText(u"SLCMSP06", memo);
   history.unlockRecord();
 }
@@ -188,7 +192,8 @@ CollectionBills loadCollectionBills(const ManualCollectionTarget& target) {
 }
 
 QString collectionStateWord(const QString& state) {
-  static const QStringList kStates = {u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"15"_s, u"16"_s, u"18"_s, u"19"_s};
+  using namespace bill_state;
+  static const QStringList kStates = {kPlanned, kWithdrawn, kCollected, kReceived, kFailed, kStopped, kCarried, kPrevious};
   static const QStringList kWords = {u""_s,     u"완료"_s, u"수금"_s, u"접수"_s,
                                      u"실패"_s, u"중지"_s, u"이월"_s, u"전월"_s};
   const qsizetype index = kStates.indexOf(state);
@@ -198,7 +203,7 @@ QString collectionStateWord(const QString& state) {
 CollectionChoice collectionChoice(const CollectionBills& bills, bool collect) {
   const auto applies = [collect](const CollectionBill& bill) {
     if (!bill.found) return false;
-    return collect ? !kClosedStates.contains(bill.state) : bill.state == u"12";
+    return collect ? !kClosedStates.contains(bill.state) : bill.state == bill_state::kCollected;
   };
   CollectionChoice choice{applies(bills.thisMonth), applies(bills.prevMonth), CollectionMonth::None};
   if (choice.prevEnabled)
@@ -236,7 +241,7 @@ bool CollectThisMonth(const ManualCollectionTarget& target, const ManualCollecti
   const qint64 arrears = fieldAmount(bills, u"BCMS13");
   const BillKey key = billKey(bills);
   writeCollected(bills, entry);
-  markPrevBill(target, arrears, u"18"_s, entry.date);
+  markPrevBill(target, arrears, bill_state::kCarried, entry.date);
   bookManualCollection(target, key, entry, target.month, false);
   return true;
 }
@@ -263,9 +268,9 @@ bool CancelThisMonth(const ManualCollectionTarget& target, const ManualCollectio
   const QString collectedOn = fieldText(bills, u"BCMS22");
   const BillKey key = billKey(bills);
   writeCancelled(bills, entry, true);
-  markPrevBill(target, arrears, u"15"_s, QString());
+  markPrevBill(target, arrears, bill_state::kFailed, QString());
   writeCancelledHistory(target, key, collectedOn, entry.memo);
-  writeMember(target, key.customerNo, -withdrawn, u"16"_s, QString());
+  writeMember(target, key.customerNo, -withdrawn, bill_state::kStopped, QString());
   return true;
 }
 
@@ -281,6 +286,6 @@ bool CancelPrevMonth(const ManualCollectionTarget& target, const ManualCollectio
   // The previous bill's withdrawn amount is back at 0: all its due is owed.
   if (!writeArrears(target, due)) return false;
   writeCancelledHistory(target, key, collectedOn, entry.memo);
-  writeMember(target, key.customerNo, -withdrawn, u"16"_s, QString());
+  writeMember(target, key.customerNo, -withdrawn, bill_state::kStopped, QString());
   return true;
 }

@@ -1,6 +1,7 @@
 #include "cms/billing/collection/payment_history.h"
 
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/ini/ini_file.h"
@@ -51,7 +52,8 @@ bool PaymentHistoryRange::passes(const QString& month, const QString& date, cons
   if (C07 == u"Y" && (month < F07 || month > T07)) return false;
   if (C03 == u"Y" && (date < F03 || date > T03)) return false;
   if (C041 != u"Y" && C042 != u"Y" && C043 != u"Y") return true;
-  return (state == u"11" && C041 == u"Y") || (state == u"12" && C042 == u"Y") || (state == u"15" && C043 == u"Y");
+  return (state == bill_state::kWithdrawn && C041 == u"Y") || (state == bill_state::kCollected && C042 == u"Y") ||
+         (state == bill_state::kFailed && C043 == u"Y");
 }
 
 QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QString& method,
@@ -70,13 +72,13 @@ QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QSt
     if (fieldText(history, u"SLCMSP51") != method) return true;
     const QString state = fieldText(history, u"SLCMSP04");
     const bool listed = range ? range->passes(fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP03"), state)
-                              : state == u"11" || state == u"12";
+                              : state == bill_state::kWithdrawn || state == bill_state::kCollected;
     if (!listed) return true;
     PaymentHistoryRow row{history.recNo(),         fieldText(history, u"SLCMSP01"), fieldText(history, u"SLCMSP02"),
                           fieldText(history, u"SLCMSP03"), state,                    fieldText(history, u"SLCMSP06"),
                           fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP11"), fieldText(history, u"SLCMSP12"),
                           fieldText(history, u"SLCMSP13"), qint64(history.number(u"SLCMSP05")),
-                          fieldText(history, u"SLCMSP91")};
+                          fieldText(history, u"SLCMSP91"), {}, {}};
     auto member = seen.find(row.customerNo);
     if (member == seen.end()) {
       Member found;
@@ -93,9 +95,9 @@ QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QSt
 }
 
 QString paymentHistoryWord(const QString& state, bool receipt) {
-  if (state == u"11") return u"완료"_s;
-  if (state == u"12") return u"수금"_s;
-  if (state == u"15") return u"실패"_s;
-  if (receipt && state == u"13") return u"접수"_s;
+  if (state == bill_state::kWithdrawn) return u"완료"_s;
+  if (state == bill_state::kCollected) return u"수금"_s;
+  if (state == bill_state::kFailed) return u"실패"_s;
+  if (receipt && state == bill_state::kReceived) return u"접수"_s;
   return u"기타"_s;
 }

@@ -1,6 +1,7 @@
 #include "cms/billing/deposits/deposit_completion.h"
 
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 
@@ -27,7 +28,7 @@ bool completeDeposit(const DepositKey& key, const QString& memo) {
   dbf::Table history;
   if (!goToDeposit(history, key)) return false;
   history.lockRecord();
-  history.setText(u"SLCMSP04", u"11");
+  history.setText(u"SLCMSP04", bill_state::kWithdrawn);
   history.setText(u"SLCMSP06", memo);
   history.unlockRecord();
   history.commit();

@@ -1,6 +1,7 @@
 #include "cms/billing/deposits/deposit_lists.h"
 
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
@@ -57,7 +58,7 @@ class DepositReader {
     row.information = member.information;
     row.recipient = member.recipient;
     row.mobile = member.mobile;
-    row.noticeDue = (row.state == u"11" || row.state == u"12") && !noticeLogged(row);
+    row.noticeDue = (row.state == bill_state::kWithdrawn || row.state == bill_state::kCollected) && !noticeLogged(row);
     return row;
   }
 
@@ -88,7 +89,7 @@ class DepositReader {
 };
 
 void add(DepositList& list, DepositRow row) {
-  list.total += row.state == u"16" ? -row.amount : row.amount;
+  list.total += row.state == bill_state::kStopped ? -row.amount : row.amount;
   list.rows.append(std::move(row));
 }
 
@@ -110,7 +111,7 @@ DepositList loadAppliedDeposits(const QString& dataFolder, const QString& month,
   const QString before = month + u".32"_s;
   reader.history.goTop();
   reader.history.walk([&] {
-    if (!isDeposit(reader.history, u"11")) return true;
+    if (!isDeposit(reader.history, bill_state::kWithdrawn)) return true;
     const QString date = fieldText(reader.history, u"SLCMSP03");
     if (date > after && date < before) add(list, reader.row());
     return list.rows.size() < limit;
@@ -124,7 +125,7 @@ DepositList loadUnappliedDeposits(const QString& dataFolder, int limit) {
   DepositList list;
   reader.history.goTop();
   reader.history.walk([&] {
-    if (isDeposit(reader.history, u"13")) add(list, reader.row());
+    if (isDeposit(reader.history, bill_state::kReceived)) add(list, reader.row());
     return list.rows.size() < limit;
   });
   return list;
@@ -136,17 +137,17 @@ int countUnappliedDeposits(const QString& dataFolder) {
   int count = 0;
   history.goTop();
   history.walk([&] {
-    if (isDeposit(history, u"13")) ++count;
+    if (isDeposit(history, bill_state::kReceived)) ++count;
     return true;
   });
   return count;
 }
 
 QString depositStateWord(const QString& state) {
-  if (state == u"11") return u"완료"_s;
-  if (state == u"12") return u"수금"_s;
-  if (state == u"16") return u"취소"_s;
-  if (state == u"13") return u"입금"_s;
+  if (state == bill_state::kWithdrawn) return u"완료"_s;
+  if (state == bill_state::kCollected) return u"수금"_s;
+  if (state == bill_state::kStopped) return u"취소"_s;
+  if (state == bill_state::kReceived) return u"입금"_s;
   return u"기타"_s;
 }
 

@@ -99,21 +99,12 @@ TTaxBaro invoiceOf(const ReceiptRow& row, const QString& number, const QString& 
   return invoice;
 }
 
-// The number the next invoice of the batch goes out under: after the
-// book's last, and after every number an invoice whose registration is
-// still open went out under, so that no number goes to the service for
-// two bills.
-BookNumberResult nextInvoiceNumber(dbf::Table& invoices, RequestJournal& journal) {
-  BookNumberResult next = proposeTaxDocumentNumber(invoices);
-  if (!next.ok()) return next;
-  for (const JournalEntry& entry : journal.unsettled(etaxServiceName())) {
-    if (!entry.request.document.startsWith(kBillPrefix) || entry.request.kind != QStringView(kEtaxRegisterKind))
-      continue;
-    const QString reserved = xPadRight(receiptInvoiceKeyOf(entry.request.key).number, 10);
-    if (reserved >= next.number) next.number = xPadRight(xNextCode(reserved.trimmed()), 10);
-  }
-  return next;
-}
+// The lock a batch holds from choosing an invoice's number until its
+// journal row holds it, so that two PCs never send one number: the number
+// is after the book's last and after every number an invoice went out
+// under (tax_numbering.h).
+const QString kInvoiceNumbering = u"NUMBER|SLTAX"_s;
+constexpr std::chrono::seconds kNumberingWait{30};
 
 // Runs call with a fresh e-tax link through awaitPeer; stopped tells
 // whether the user stopped it. The link's last answer is kept in answer.
@@ -164,7 +155,7 @@ void settleInvoices(const QString& dataFolder, RequestJournal& journal, const Re
       continue;
     }
     const bool withdrawal = entry->request.kind == QStringView(kEtaxDeleteKind);
-    const QString key = withdrawal ? entry->request.key : receiptInvoiceKeyOf(entry->request.key).managementKey;
+    const QString key = withdrawal ? entry->request.key : etaxNumberedKeyOf(entry->request.key).managementKey;
     if (entry->state == RequestState::Sending) {
       AnswerOutcome held = AnswerOutcome::Unknown;
       bool stopped = false;
@@ -214,6 +205,7 @@ class IssueRun {
         m_books(dataFolder, period) {}
 
   ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
+    if (!m_journal.notice().isEmpty()) m_counts.documents.append(m_journal.notice());
     CashReceiptApprovalLink link(m_dataFolder);
     CashReceiptRequests requests(m_dataFolder, link);
     m_requests = &requests;
@@ -288,7 +280,15 @@ class IssueRun {
       ++m_counts.refused;
       return;
     }
-    const BookNumberResult proposed = nextInvoiceNumber(m_books.invoices, m_journal);
+    if (bookedAgain(document)) return;
+    auto numbering = std::make_unique<DocumentLock>(m_dataFolder, etaxServiceName(), kInvoiceNumbering, kNumberingWait);
+    if (!numbering->isHeld()) {
+      report(document, u"다른 PC에서 문서번호를 정하는 중이라 보내지 않음"_s);
+      m_counts.hasNews = true;
+      ++m_counts.refused;
+      return;
+    }
+    const BookNumberResult proposed = proposeTaxDocumentNumber(m_books.invoices);
     if (!proposed.ok()) {
       m_books.refuse(row, proposed.number, proposed.refusal, receipt_state::kFailed);
       ++m_counts.refused;
@@ -305,7 +305,8 @@ class IssueRun {
       callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), m_counts.stopped, said, [&](EtaxLink& link) {
         link.KeyChosen = [&](const QString& chosen) {
           entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxRegisterKind),
-                                  receiptInvoiceKey(chosen, number, writeDate), amounts.total});
+                                  etaxNumberedKey(chosen, number, writeDate), amounts.total});
+          numbering.reset();  // the journal holds the number now
           return m_journal.sending(*entry);
         };
         link.RegistInvoice(m_dataFolder, invoice, key, result, issueDate);
@@ -326,7 +327,7 @@ class IssueRun {
       return;
     }
     m_journal.reached(*entry, "sent");
-    const QString managementKey = receiptInvoiceKeyOf(entry->request.key).managementKey;
+    const QString managementKey = etaxNumberedKeyOf(entry->request.key).managementKey;
     const AnswerOutcome outcome = failed ? AnswerOutcome::Unknown : etaxAnswerOutcome(EtaxCall::Register, said);
     if (outcome == AnswerOutcome::Unknown) {
       AnswerOutcome held = AnswerOutcome::Unknown;
@@ -362,6 +363,23 @@ class IssueRun {
     ++m_counts.issued;
     report(document, u"발행 "_s + managementKey);
     sold(row, amounts, u"전자세금"_s);
+  }
+
+  // Whether the bill was put back to before a registration the service
+  // holds (its last registration or withdrawal a registration done): it is
+  // booked from the journal then, never registered again.
+  bool bookedAgain(const QString& document) {
+    std::optional<JournalEntry> registered =
+        m_journal.last(etaxServiceName(), document,
+                       {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxDeleteKind)});
+    if (!registered || !m_journal.trusted(*registered) || registered->request.kind != QStringView(kEtaxRegisterKind))
+      return false;
+    const EtaxAnswer answer = etaxAnswerKept(*registered);
+    if (!answer.done) return false;
+    m_journal.bookAgain(*registered, invoiceBillPlaces(m_dataFolder, *registered, answer, m_goods));
+    report(document, u"이전 발행("_s + answer.key + u")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"_s);
+    m_counts.hasNews = true;
+    return true;
   }
 
   // The sale hook, told of a receipt the bill of row holds now.

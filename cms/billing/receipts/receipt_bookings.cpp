@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
+#include "foundation/journal/booking_rows.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -71,9 +72,12 @@ BookingPlace billPlace(const QString& dataFolder, const QString& document, std::
           }};
 }
 
-// The book's cash receipt of a bill that carries stamp, found by its
-// identification number (tag SLEC04); its number, or empty.
-QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber, const QString& stamp) {
+// The book's cash receipt of a bill that carries the request's stamp and
+// the approval the service gave it, found by its identification number (tag
+// SLEC04): two members' receipts to one number are two rows, whatever their
+// stamps; its number, or empty.
+QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber, const QString& stamp,
+                             const QString& approvalNo) {
   dbf::Table book;
   xOpenSLECASH(dataFolder, book, true, false);
   book.setOrder(book.orderOf(u"SLEC04"));
@@ -81,7 +85,8 @@ QString receiptNumberOfStamp(const QString& dataFolder, const QString& idNumber,
   if (!idNumber.isEmpty() && book.seek(idNumber))
     book.walk([&] {
       if (bookText(book, u"SLEC04") != idNumber) return false;
-      if (bookText(book, u"SLEC24") == stamp) number = bookText(book, u"SLEC18");
+      if (bookText(book, u"SLEC24") == stamp && bookText(book, u"SLEC05") == approvalNo.trimmed())
+        number = bookText(book, u"SLEC18");
       return number.isEmpty();
     });
   return number;
@@ -107,7 +112,7 @@ bool seekInvoice(dbf::Table& headers, const QString& number, const QString& key)
   return row != 0;
 }
 
-QString invoiceNumberOf(const QString& dataFolder, const ReceiptInvoiceKey& key) {
+QString invoiceNumberOf(const QString& dataFolder, const EtaxNumberedKey& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   return seekInvoice(headers, key.number, key.managementKey) ? bookText(headers, u"SLTAX01") : QString();
@@ -136,7 +141,7 @@ QList<BookingPlace> cashIssuePlaces(const QString& dataFolder, const QString& do
   const std::optional<ReceiptRow> row = receiptRowOf(dataFolder, document);
   const QString idNumber = row ? row->idNumber.trimmed() : QString();
   const QString stamp = answer.stamp;
-  const auto number = [=] { return receiptNumberOfStamp(dataFolder, idNumber, stamp); };
+  const auto number = [=] { return receiptNumberOfStamp(dataFolder, idNumber, stamp, answer.approvalNo); };
   const BookingPlace receipt{
       u"receipt"_s, [=] { return !row || !number().isEmpty(); },
       [=] {
@@ -197,7 +202,7 @@ QList<BookingPlace> cashCancelPlaces(const QString& dataFolder, const QString& d
 QList<BookingPlace> registerPlaces(const QString& dataFolder, const JournalEntry& entry, const EtaxAnswer& answer,
                                    const ReceiptGoods& goods) {
   const QString document = entry.request.document;
-  const ReceiptInvoiceKey key = receiptInvoiceKeyOf(entry.request.key);
+  const EtaxNumberedKey key = etaxNumberedKeyOf(entry.request.key);
   if (!answer.done) return {billPlace(dataFolder, document, [key] { return key.number; }, answer.result, receipt_state::kFailed)};
   const std::optional<ReceiptRow> row = receiptRowOf(dataFolder, document);
   const auto number = [=] { return invoiceNumberOf(dataFolder, key); };
@@ -249,7 +254,7 @@ QList<BookingPlace> registerPlaces(const QString& dataFolder, const JournalEntry
                             const ReceiptAmounts amounts = receiptAmountsOf(row->amount);
                             dbf::Table lines;
                             xOpenSLTAXB(dataFolder, lines, true, false);
-                            lines.append();
+                            appendBookingRow(lines, u"SLTAXB01");
                             lines.setText(u"SLTAXB01", written);
                             lines.setText(u"SLTAXB02", u"1");
                             lines.setText(u"SLTAXB03", row->withdrawalDate);
@@ -324,15 +329,6 @@ std::optional<ReceiptRow> receiptRowOf(const QString& dataFolder, const QString&
 ReceiptAmounts receiptAmountsOf(qint64 withdrawn) {
   const qint64 vat = xVatOf(withdrawn);
   return {withdrawn - vat, vat, withdrawn};
-}
-
-QString receiptInvoiceKey(const QString& managementKey, const QString& number, const QString& writeDate) {
-  return managementKey.trimmed() + u'|' + number.trimmed() + u'|' + writeDate;
-}
-
-ReceiptInvoiceKey receiptInvoiceKeyOf(const QString& key) {
-  const QStringList parts = key.split(u'|');
-  return {parts.value(0), parts.value(1), parts.value(2)};
 }
 
 QList<BookingPlace> cashReceiptBillPlaces(const QString& dataFolder, const QString& document, bool cancel,

@@ -46,14 +46,6 @@ struct ReceiptAmounts {
 };
 ReceiptAmounts receiptAmountsOf(qint64 withdrawn);
 
-// The key an invoice of a bill goes out under: its management key, the
-// document number it carries and its write date ("pn...|0000000007|2024.05.31").
-QString receiptInvoiceKey(const QString& managementKey, const QString& number, const QString& writeDate);
-struct ReceiptInvoiceKey {
-  QString managementKey, number, writeDate;
-};
-ReceiptInvoiceKey receiptInvoiceKeyOf(const QString& key);
-
 // The places the booking of a cash-receipt answer for the bill of document
 // writes: an issue accepted, the book's row ("receipt", numbered under the
 // book's lock, carrying the stamp) and the bill ("bill": the number,

@@ -1,6 +1,7 @@
 #include "cms/billing/receipts/receipt_rows.h"
 
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "companies/attachments/business_registration.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -123,7 +124,7 @@ QList<ReceiptRow> loadReceiptTargets(const QString& dataFolder, const QString& p
   return loadRows(
       dataFolder, period,
       [](const ReceiptRow& row, const QString& collectionState) {
-        return (collectionState == u"11" || collectionState == u"12") &&
+        return (collectionState == bill_state::kWithdrawn || collectionState == bill_state::kCollected) &&
                (row.kind == receipt_kind::kInvoice || row.kind == receipt_kind::kCash) &&
                row.state != receipt_state::kApproved && row.state != receipt_state::kExcluded;
       },

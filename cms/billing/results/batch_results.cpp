@@ -1,5 +1,6 @@
 #include "cms/billing/results/batch_results.h"
 
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -42,13 +43,13 @@ BatchCounts countBatchResults(const QString& dataFolder, const QString& batchDat
   results.walk([&] {
     const QString state = results.text(u"DPAY11").trimmed();
     const auto amount = qint64(results.number(u"DPAY05"));
-    if (state == u"16") {
+    if (state == bill_state::kStopped) {
       ++counts.cancelled;
       return true;
     }
     ++counts.all;
     counts.allAmount += amount;
-    if (state == u"15") {
+    if (state == bill_state::kFailed) {
       ++counts.failed;
       counts.failedAmount += amount;
     } else {
@@ -100,10 +101,10 @@ QString batchNoticeHeading(const QString& filter) {
 
 QString batchStateWord(const QString& state) {
   const QString code = state.trimmed();
-  if (code == u"13") return u"  접수"_s;
-  if (code == u"15") return u"  실패"_s;
-  if (code == u"11") return u"  완료"_s;
-  if (code == u"16") return u"  취소"_s;
+  if (code == bill_state::kReceived) return u"  접수"_s;
+  if (code == bill_state::kFailed) return u"  실패"_s;
+  if (code == bill_state::kWithdrawn) return u"  완료"_s;
+  if (code == bill_state::kStopped) return u"  취소"_s;
   return u"기타"_s;
 }
 

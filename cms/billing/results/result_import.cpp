@@ -2,11 +2,12 @@
 
 
 #include "cms/billing/bill_amounts.h"
-#include "cms/members/records/collection_booking.h"
 #include "cms/billing/collection/collection_commands.h"
 #include "cms/billing/collection/manual_collection.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
+#include "cms/members/records/collection_booking.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
@@ -209,7 +210,7 @@ QString TSLCashBILLimport::ImportSuccess(const ResultSheetRow& row) {
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
   changeBill([&] {
-    m_bills.setText(u"BCMS21", u"12");
+    m_bills.setText(u"BCMS21", bill_state::kCollected);
     m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
     m_bills.setText(u"BCMS78", u"CMS출금");
     m_bills.setNumber(u"BCMS97", double(adjustment));
@@ -217,7 +218,7 @@ QString TSLCashBILLimport::ImportSuccess(const ResultSheetRow& row) {
     m_bills.setNumber(u"BCMS98", double(paid));
   });
   before.paid = paid;
-  book(row, today.toString(u"yyyy.MM.dd"_s), u"12"_s, QString(), Month, paid - withdrawn);
+  book(row, today.toString(u"yyyy.MM.dd"_s), bill_state::kCollected, QString(), Month, paid - withdrawn);
   return u"N"_s;
 }
 
@@ -237,14 +238,14 @@ QString TSLCashBILLimport::ImportFailure(const ResultSheetRow& row) {
   if (!billHolds({adjustment})) return refuseAmounts(row);
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
   changeBill([&] {
-    m_bills.setText(u"BCMS21", u"15");
+    m_bills.setText(u"BCMS21", bill_state::kFailed);
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS96", double(row.amount));
     m_bills.setNumber(u"BCMS98", 0);
     m_bills.setText(u"BCMS79", row.reason);
   });
   const QDate today = Today.isValid() ? Today : QDate::currentDate();
-  book(row, today.toString(u"yyyy.MM.dd"_s), u"15"_s, row.reason, Month, -withdrawn);
+  book(row, today.toString(u"yyyy.MM.dd"_s), bill_state::kFailed, row.reason, Month, -withdrawn);
   return u"N"_s;
 }
 
@@ -254,7 +255,7 @@ QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
   if (!seekPayer(row.payerNo)) return refuseUnknown(row);
   BillBefore& before = billBefore(row.payerNo);
   const qint64 withdrawn = fieldAmount(m_bills, u"BCMS98");
-  const QString historyState = row.failed ? u"15"_s : u"11"_s;
+  const QString historyState = row.failed ? bill_state::kFailed : bill_state::kWithdrawn;
   const QString memo = row.failed ? u"잔액부족"_s : QString();
   if (row.failed && before.paid > 0) {
     book(row, row.date, historyState, memo, row.date.left(7), 0);
@@ -267,7 +268,7 @@ QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
   const qint64 due = row.failed ? row.amount : paid;
   if (!billHolds({adjustment, due, paid})) return refuseAmounts(row);
   changeBill([&] {
-    m_bills.setText(u"BCMS21", row.failed ? u"15" : u"11");
+    m_bills.setText(u"BCMS21", row.failed ? bill_state::kFailed : bill_state::kWithdrawn);
     m_bills.setText(u"BCMS22", row.date);
     m_bills.setText(u"BCMS78", u"CMS출금");
     m_bills.setNumber(u"BCMS97", double(adjustment));
@@ -281,7 +282,7 @@ QString TSLCashBILLimport::ImportResult(const ResultSheetRow& row) {
 
 QString TSLCashBILLimport::ImportTotal(const ResultSheetRow& row) {
   if (!seekPayer(row.payerNo)) return refuseUnknown(row);
-  book(row, row.date, u"11"_s, kTotalPaidMemo, u"0000.00"_s, 0);
+  book(row, row.date, bill_state::kWithdrawn, kTotalPaidMemo, u"0000.00"_s, 0);
   return u"N"_s;
 }
 
@@ -331,7 +332,7 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   // withdrawn; before, the adjustment takes the amount less the monthly
   // amount and the amount is what was withdrawn. A bill marked paid always
   // holds what was paid: the receipts and the reports count that.
-  const bool withdrawn = fieldText(m_bills, u"BCMS21") == u"11";
+  const bool withdrawn = fieldText(m_bills, u"BCMS21") == bill_state::kWithdrawn;
   const qint64 withdrawnBefore = fieldAmount(m_bills, u"BCMS98");
   const qint64 adjustment = withdrawn
                                 ? fieldAmount(m_bills, u"BCMS97") - row.amount
@@ -342,7 +343,7 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   changeBill([&] {
     m_bills.setNumber(u"BCMS97", double(adjustment));
     m_bills.setNumber(u"BCMS98", double(paid));
-    m_bills.setText(u"BCMS21", u"11");
+    m_bills.setText(u"BCMS21", bill_state::kWithdrawn);
     m_bills.setText(u"BCMS22", today.toString(u"yyyy.MM.dd"_s));
   });
   // Each row of a customer is a payment of its own: its history row is new.
@@ -351,7 +352,7 @@ QString TSLCashBILLimport::ImportByCustomer(const ResultSheetRow& row) {
   booking.customerNo = m_bills.text(u"BCMS01");
   booking.payerNo = fieldText(m_bills, u"BCMS02");
   booking.date = today.toString(u"yyyy.MM.dd"_s);
-  booking.state = u"11"_s;
+  booking.state = bill_state::kWithdrawn;
   booking.amount = row.amount;
   booking.month = Month;
   booking.discriminator = fieldText(m_bills, u"BCMS23");
@@ -366,18 +367,18 @@ std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(con
   key.amount = row.amount;
   key.payerNo = row.payerNo;
   switch (m_sheet) {
-    case ResultSheet::Success: key.state = u"12"_s; key.month = Month; break;
+    case ResultSheet::Success: key.state = bill_state::kCollected; key.month = Month; break;
     case ResultSheet::Failure:
-      key.state = u"15"_s;
+      key.state = bill_state::kFailed;
       key.month = Month;
       key.memo = row.reason;
       break;
     case ResultSheet::Result:
-      key.state = row.failed ? u"15"_s : u"11"_s;
+      key.state = row.failed ? bill_state::kFailed : bill_state::kWithdrawn;
       key.date = row.date;
       break;
     case ResultSheet::Total:
-      key.state = u"11"_s;
+      key.state = bill_state::kWithdrawn;
       key.date = row.date;
       key.memo = kTotalPaidMemo;
       break;
@@ -385,7 +386,8 @@ std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(con
       m_bills.setOrder(m_bills.orderOf(u"BCMS01"));
       if (!m_bills.seek(row.customerKey) || m_bills.text(u"BCMS01") != row.customerKey) return std::nullopt;
       key.payerNo = fieldText(m_bills, u"BCMS02");
-      key.state = u"11"_s;
+      key.customerNo = m_bills.text(u"BCMS01");
+      key.state = bill_state::kWithdrawn;
       key.month = Month;
       break;
     case ResultSheet::Due: return std::nullopt;
@@ -394,9 +396,14 @@ std::optional<TSLCashBILLimport::PaymentKey> TSLCashBILLimport::paymentKeyOf(con
 }
 
 bool TSLCashBILLimport::holdsPayment(const PaymentKey& key, QSet<qint64>& taken) {
-  m_history.setOrder(m_history.orderOf(u"SLCMSP02"));
-  if (key.payerNo.isEmpty() || !m_history.seek(key.payerNo)) return false;
-  for (; !m_history.eof() && fieldText(m_history, u"SLCMSP02") == key.payerNo; m_history.skip()) {
+  // A payment is found by its payer, or, for a member without a payer
+  // number, by its customer (layout 5 names the customer).
+  const bool byPayer = !key.payerNo.isEmpty();
+  const QString field = byPayer ? u"SLCMSP02"_s : u"SLCMSP01"_s;
+  const QString wanted = byPayer ? key.payerNo : key.customerNo;
+  m_history.setOrder(m_history.orderOf(field));
+  if (wanted.trimmed().isEmpty() || !m_history.seek(wanted)) return false;
+  for (; !m_history.eof() && m_history.text(field).trimmed() == wanted.trimmed(); m_history.skip()) {
     const qint64 at = m_history.recNo();
     if (at > m_historyRowsBefore || taken.contains(at) || m_historyTaken.contains(at)) continue;
     if (fieldText(m_history, u"SLCMSP04") != key.state || fieldAmount(m_history, u"SLCMSP05") != key.amount) continue;

@@ -99,6 +99,7 @@ class TSLCashBILLimport {
  private:
   struct PaymentKey {
     QString payerNo, state, date, month, memo;
+    QString customerNo;  // as stored; the key of a payer without a number
     qint64 amount = 0;
   };
   // The history's key of the payment row brings; none for a customer

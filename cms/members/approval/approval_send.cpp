@@ -21,8 +21,8 @@ constexpr int kSteps = 14;
 const QString kSendWord = QStringLiteral("접수");
 const QString kErrorWord = QStringLiteral("오류");
 
-const QString kBankService = QStringLiteral("BANK");
-const QString kRegisterKind = QStringLiteral("register");
+const QString kBankServiceName = QString::fromUtf16(kBankService);
+const QString kRegisterKind = QString::fromUtf16(kBankRegisterKind);
 const QString kUnconfirmedNote =
     QStringLiteral("은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다. 결과받기로 확인될 때까지 다시 보내지 않습니다");
 
@@ -45,15 +45,42 @@ CmsDataFields dataFields(const dbf::Table& day) {
 
 }  // namespace
 
+QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
+
+QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry) {
+  if (entry.answer != bankRequestAnswer(true)) return {};
+  const QString customer = entry.request.document.section(u'|', 1);
+  const QString date = entry.request.key.section(u'|', 0, 0);
+  const auto seek = [dataFolder, customer](dbf::Table& members) {
+    xOpenSLCMS(dataFolder, members, true, false);
+    return seekMember(members, QStringLiteral("SLCMS01"), customer);
+  };
+  return {{QStringLiteral("member"),
+           [seek] {
+             dbf::Table members;
+             return !seek(members) || !isPlanned(members.text(u"SLCMS21"));
+           },
+           [seek, date] {
+             dbf::Table members;
+             if (!seek(members)) return;
+             const QString state = members.text(u"SLCMS21");
+             writeRow(members, [&] {
+               members.setText(u"SLCMS21", plannedState(state.left(1), true));
+               if (!date.isEmpty()) members.setText(u"SLCMS22", date);
+             });
+           }}};
+}
+
 TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
 
 int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
+  if (!m_journal->notice().isEmpty()) m_summary.append(m_journal->notice());
   // One PC sends a date's file at a time: a second file of the date would
   // stand beside the first at the service.
-  const DocumentLock dayLock(m_dataFolder, kBankService, QStringLiteral("DAY|") + date);
+  const DocumentLock dayLock(m_dataFolder, kBankServiceName, QStringLiteral("DAY|") + date);
   if (!dayLock.isHeld()) {
     m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date + QStringLiteral(": ") + heldElsewhereNote());
     return -10;
@@ -64,7 +91,7 @@ int TSLCashBankSend::Run() {
   // of the date is open, the bank may hold it, and a file without it would
   // withdraw it. The date waits until the results settle it.
   QStringList waiting;
-  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+  for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     if (entry.request.key.startsWith(date + u'|')) waiting.append(entry.request.document.section(u'|', 1));
   if (!waiting.isEmpty()) {
     m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
@@ -119,7 +146,7 @@ int TSLCashBankSend::Run() {
 
 void TSLCashBankSend::SettleEarlierSends() {
   QMap<QString, QList<JournalEntry>> byDate;
-  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+  for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     if (entry.state != RequestState::Apart) byDate[entry.request.key.section(u'|', 0, 0)].append(entry);
   for (auto it = byDate.begin(); it != byDate.end(); ++it) {
     dbf::Table day;
@@ -180,14 +207,14 @@ void TSLCashBankSend::SettleEarlierSends() {
       Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
     }
   }
-  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+  for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     m_unsettledCustomers.append(entry.request.document.section(u'|', 1));
 }
 
 bool TSLCashBankSend::HoldLock(const QString& customer) {
   const QString key = customer.trimmed();
   if (m_locks.count(key)) return true;
-  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kBankService, memberDocument(key));
+  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kBankServiceName, memberDocument(key));
   if (!lock->isHeld()) return false;
   m_locks.emplace(key, std::move(lock));
   return true;
@@ -199,7 +226,7 @@ bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {
     return false;
   }
   if (m_unsettledCustomers.contains(customer.trimmed())) {
-    const std::optional<JournalEntry> last = m_journal->last(kBankService, memberDocument(customer));
+    const std::optional<JournalEntry> last = m_journal->last(kBankServiceName, memberDocument(customer));
     Note(customer, name, last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
     return false;
   }
@@ -224,7 +251,7 @@ void TSLCashBankSend::OpenRequests() {
   openDay(m_dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip()) {
     if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
-    m_requests.append(m_journal->open({kBankService, memberDocument(day.text(u"DMEM01")), kRegisterKind,
+    m_requests.append(m_journal->open({kBankServiceName, memberDocument(day.text(u"DMEM01")), kRegisterKind,
                                        date + u'|' + day.text(u"DMEM02").trimmed(), qint64(day.number(u"DMEM05"))}));
   }
 }
@@ -252,7 +279,7 @@ void TSLCashBankSend::BuildRows() {
   openDay(m_dataFolder, date, day);
   // The rows of requests still unsettled stay: their results may come.
   bool keepDay = false;
-  for (const JournalEntry& entry : m_journal->unsettled(kBankService))
+  for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     keepDay = keepDay || entry.request.key.startsWith(date + u'|');
   if (!keepDay && (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord))
     clearDay(day);

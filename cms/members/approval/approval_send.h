@@ -15,6 +15,17 @@ namespace dbf {
 class Table;
 }
 
+// The places the booking of a member's bank request settled by hand writes
+// (answer "done" or not, as bankRequestAnswer keeps it): the bank holds the
+// request, so the member moves from planned ("N1", "U1", "D1") to sent
+// ("N2" ...) on the request's date ("member") and is not sent again; a
+// request not made writes nothing, and the member is sent with the next
+// file.
+inline constexpr char16_t kBankService[] = u"BANK";
+inline constexpr char16_t kBankRegisterKind[] = u"register";
+QString bankRequestAnswer(bool done);
+QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
+
 // The send of a request date's account requests to the CMS service: the
 // planned auto-transfer members (SLCMS51 "1", SLCMS21 "N1", "U1" or "D1",
 // SLCMS20 not "0") become the day's request rows, every row in "23" goes

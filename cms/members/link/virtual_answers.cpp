@@ -22,25 +22,30 @@ const QList<VirtualAnswerRule> kTable = {
     {Kind::Cancel, "*", Outcome::NotDone},  // MD04 (no account under the id) ...
 };
 
-// The answer of comm's last exchange as the table names answers: "Y" only
-// when it was read whole (and, for an issue or a query, its D line came).
-QString answerOf(VirtualRequestKind kind, const TVirtComm& comm) {
-  switch (comm.lastReach()) {
+// The answer of an exchange as the table names answers: "Y" only when it
+// was read whole (and, for an issue or a query, its D line came).
+QString answerOf(VirtualRequestKind kind, const VirtualWireAnswer& wire) {
+  switch (wire.reach) {
     case TVirtComm::Reach::NotSent: return QStringLiteral("not sent");
     case TVirtComm::Reach::Unknown: return {};
     case TVirtComm::Reach::Answered: break;
   }
-  if (!comm.lastRefusalCode().isEmpty()) return comm.lastRefusalCode();
-  return kind != Kind::Cancel && comm.accountLine().isEmpty() ? QString() : QStringLiteral("Y");
+  if (!wire.refusalCode.isEmpty()) return wire.refusalCode;
+  return kind != Kind::Cancel && !wire.accountLine ? QString() : QStringLiteral("Y");
 }
 
 }  // namespace
 
-AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const TVirtComm& comm) {
-  const QString answer = answerOf(kind, comm);
-  const bool refused = !comm.lastRefusalCode().isEmpty();
+AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const VirtualWireAnswer& wire) {
+  const QString answer = answerOf(kind, wire);
+  const bool refused = wire.reach == TVirtComm::Reach::Answered && !wire.refusalCode.isEmpty();
   return firstAnswerRule(kTable, kind,
                          [&](QLatin1String named) { return named == answer || (named == "*" && refused); });
+}
+
+AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const TVirtComm& comm) {
+  return virtualAnswerOutcome(kind, VirtualWireAnswer{comm.lastReach(), comm.lastRefusalCode(),
+                                                      !comm.accountLine().isEmpty()});
 }
 
 const QList<VirtualAnswerRule>& virtualAnswerTable() { return kTable; }

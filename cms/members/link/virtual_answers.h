@@ -15,6 +15,15 @@
 
 enum class VirtualRequestKind { Issue, Query, Cancel };
 
+// What the wire carried back of one exchange: how far it came, the
+// refusal code of a refused request, and whether an account's D line came.
+struct VirtualWireAnswer {
+  TVirtComm::Reach reach = TVirtComm::Reach::Unknown;
+  QString refusalCode;
+  bool accountLine = false;
+};
+
+AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const VirtualWireAnswer& answer);
 // The outcome of the exchange comm made last, a request of kind.
 AnswerOutcome virtualAnswerOutcome(VirtualRequestKind kind, const TVirtComm& comm);
 

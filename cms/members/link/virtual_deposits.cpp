@@ -1,8 +1,11 @@
 // The table side of the virtual-account client: storing fetched deposits,
 // logging account events and applying deposits to the month's bills.
 #include "cms/members/link/virtual_account_client.h"
-#include "cms/members/records/collection_booking.h"
 
+#include "cms/members/records/collection_booking.h"
+#include "foundation/journal/booking_rows.h"
+
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -17,8 +20,8 @@
 
 namespace {
 
-const QString kDepositReceived = QStringLiteral("13");
-const QString kApplied = QStringLiteral("11");
+const QString kDepositReceived = bill_state::kReceived;
+const QString kApplied = bill_state::kWithdrawn;
 const QString kVirtualMethod = QStringLiteral("2");
 const QString kAccountIssued = QStringLiteral("21");
 const QString kAccountCancelled = QStringLiteral("22");
@@ -89,10 +92,10 @@ QString depositRemark(const VirtualDeposit& deposit) {
 // amount is the deposit's. REQUIRES: amount > 0.
 bool payBill(dbf::Table& bills, const QString& customer, qint64 amount, const QString& date, const QString& sequence) {
   if (customer.trimmed().isEmpty() || !bills.seek(customer) || bills.text(u"BCMS01") != customer) return false;
-  static const QStringList kClosed{QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
-                                   QStringLiteral("18"), QStringLiteral("19")};
+  static const QStringList kClosed{bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived,
+                                   bill_state::kCarried, bill_state::kPrevious};
   if (qint64(bills.number(u"BCMS96")) != amount || kClosed.contains(bills.text(u"BCMS21"))) return false;
-  bills.setText(u"BCMS21", u"12");
+  bills.setText(u"BCMS21", bill_state::kCollected);
   bills.setText(u"BCMS22", date);
   bills.setText(u"BCMS92", sequence);
   bills.setNumber(u"BCMS98", amount);
@@ -142,7 +145,7 @@ void TVirtComm::LogAccountEvent(const QString& state, const QString& uniqueId, c
   const QDate today = QDate::currentDate();
   dbf::Table history;
   xOpenSLCMSP(m_dataFolder, history, true, false);
-  history.append();
+  appendBookingRow(history, u"SLCMSP08");
   history.setText(u"SLCMSP01", customer);
   history.setText(u"SLCMSP03", xDateToStr(today));
   history.setText(u"SLCMSP04", state);

@@ -75,6 +75,7 @@ VirtualAccountRequests::~VirtualAccountRequests() = default;
 QStringList VirtualAccountRequests::placeNames() { return {u"event"_s, u"member"_s}; }
 
 void VirtualAccountRequests::settleEarlier() {
+  if (!m_journal.notice().isEmpty()) m_summary.append(m_journal.notice());
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
   for (const JournalEntry& listed : m_journal.unsettled(kVirtualService)) {
@@ -92,7 +93,7 @@ void VirtualAccountRequests::settleEarlier() {
       m_journal.closeUnsent(*entry, u"보내지 않음"_s);
       continue;
     }
-    if (entry->state == RequestState::Sending && !ask(*entry)) {
+    if (entry->state == RequestState::Sending && !askAccount(m_comm, m_journal, *entry)) {
       m_journal.leaveOpen(*entry, kUnknownNote);
       note(members, u"이전 가상계좌 요청의 결과를 아직 알 수 없음 - 다음 작업에서 다시 조회"_s);
       continue;
@@ -107,6 +108,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::issue(dbf::Table& member
   m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") == u"1") return Outcome::NotDone;  // issued meanwhile
+  if (bookedAgain(members, kIssueKind)) return Outcome::Done;
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kIssueKind, uniqueId, 0});
@@ -123,6 +125,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& membe
   m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") != u"1") return Outcome::NotDone;  // cancelled meanwhile
+  if (bookedAgain(members, kCancelKind)) return Outcome::Done;
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kCancelKind, uniqueId, 0});
@@ -152,7 +155,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
       m_journal.answer(entry, kRefusedWord + u'|' + m_reply);
       break;
     case AnswerOutcome::Unknown:
-      if (!ask(entry)) {
+      if (!askAccount(m_comm, m_journal, entry)) {
         // Nothing more goes out for the member until a query tells what
         // the service holds.
         m_journal.leaveOpen(entry, kUnknownNote);
@@ -167,21 +170,30 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
   return done ? Outcome::Done : Outcome::NotDone;
 }
 
-bool VirtualAccountRequests::ask(JournalEntry& entry) {
+bool VirtualAccountRequests::askAccount(TVirtComm& comm, RequestJournal& journal, JournalEntry& entry) {
   QString reply;
-  m_comm.QueryAccount(entry.request.key, QString(), reply);
+  comm.QueryAccount(entry.request.key, QString(), reply);
   const bool issue = entry.request.kind == kIssueKind;
-  switch (virtualAnswerOutcome(VirtualRequestKind::Query, m_comm)) {
+  switch (virtualAnswerOutcome(VirtualRequestKind::Query, comm)) {
     case AnswerOutcome::Done:
-      m_journal.answer(entry, issue ? issuedAnswer(m_comm.accountLine()) : kStillHeldWord);
+      journal.answer(entry, issue ? issuedAnswer(comm.accountLine()) : kStillHeldWord);
       return true;
     case AnswerOutcome::NotDone:
-      m_journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
+      journal.answer(entry, (issue ? kNoAccountWord : kCancelledWord) + u'|' + reply);
       return true;
     case AnswerOutcome::Unknown:
       break;
   }
   return false;
+}
+
+QString VirtualAccountRequests::decidedAnswer(const JournalEntry& entry, bool done, const QString& typed) {
+  const bool issue = entry.request.kind == kIssueKind;
+  if (!done) return issue ? kNoAccountWord + u"|수동정리"_s : kStillHeldWord;
+  if (!issue) return kCancelledWord + u"|수동정리"_s;
+  // "<bank code> <account> <holder>".
+  const QStringList parts = typed.simplified().split(u' ');
+  return kIssuedWord + u'|' + parts.value(0) + u'|' + parts.mid(2).join(u' ') + u'|' + parts.value(1) + u'|';
 }
 
 bool VirtualAccountRequests::book(JournalEntry& entry) {
@@ -190,25 +202,35 @@ bool VirtualAccountRequests::book(JournalEntry& entry) {
   return word == kIssuedWord || word == kCancelledWord;
 }
 
+bool VirtualAccountRequests::keepsIssuedAccount(const JournalEntry& entry) {
+  return entry.answer.section(u'|', 0, 0) == kIssuedWord;
+}
+
 QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
+  // Only an issued account names its bank.
+  static const QList<VirtualBank> kNoBanks;
+  return bookingPlaces(m_dataFolder, m_comm, keepsIssuedAccount(entry) ? pool() : kNoBanks, m_today, entry);
+}
+
+QList<BookingPlace> VirtualAccountRequests::bookingPlaces(const QString& dataFolder, TVirtComm& comm,
+                                                          const QList<VirtualBank>& pool, const QString& today,
+                                                          const JournalEntry& entry) {
   const QString customer = entry.request.document.section(u'|', 1);
   const QStringList parts = entry.answer.split(u'|');
   const QString word = parts.value(0);
-  const QString day = m_today;
-  const QString dataFolder = m_dataFolder;
+  const QString day = today;
   QList<BookingPlace> written;
   if (word == kIssuedWord || word == kCancelledWord) {
     const bool issued = word == kIssuedWord;
     dbf::Table members;
-    const bool found = seekCustomer(m_dataFolder, customer, members);
+    const bool found = seekCustomer(dataFolder, customer, members);
     const QString uniqueId = found ? members.text(u"SLCMS91").trimmed() : entry.request.key;
     const QString stored = found ? members.text(u"SLCMS01") : customer;
-    const QString bank = issued ? virtualBankText(parts.value(1), pool()) : members.text(u"SLCMS63").trimmed();
+    const QString bank = issued ? virtualBankText(parts.value(1), pool) : members.text(u"SLCMS63").trimmed();
     const QString account = issued ? dashedVirtualAccount(parts.value(3)) : members.text(u"SLCMS64").trimmed();
     const QString holder = issued ? parts.value(2) : members.text(u"SLCMS65").trimmed();
     const QString remark = issued && parts.value(4) == u"R" ? kReplacedCharactersRemark : QString();
     const QString event = issued ? kIssuedEvent : kCancelledEvent;
-    TVirtComm& comm = m_comm;
     written.append({u"event"_s, [&comm, event, uniqueId, stored, account] {
                      return comm.IsLastAccountEvent(event, uniqueId, stored, account);
                    },
@@ -249,6 +271,20 @@ QList<BookingPlace> VirtualAccountRequests::places(const JournalEntry& entry) {
                    }});
   }
   return written;
+}
+
+bool VirtualAccountRequests::bookedAgain(dbf::Table& members, const QString& kind) {
+  std::optional<JournalEntry> last = m_journal.last(kVirtualService, memberDocument(members.text(u"SLCMS01")));
+  const QString done = kind == kIssueKind ? kIssuedWord : kCancelledWord;
+  if (!last || !m_journal.trusted(*last) || last->request.kind != kind || last->answer.section(u'|', 0, 0) != done)
+    return false;
+  // The member was put back to before a request the service took: it is
+  // booked from the journal, never sent again.
+  m_journal.bookAgain(*last, places(*last));
+  members.go(members.recNo());
+  m_reply = u"이전 가상계좌 요청이 서비스에서 처리되어 있어 다시 보내지 않고 반영 (자료를 되돌린 것으로 보임)"_s;
+  note(members, m_reply);
+  return true;
 }
 
 // Takes the member's lock, then reads its row again: another PC may have

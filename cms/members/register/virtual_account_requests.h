@@ -78,17 +78,33 @@ class VirtualAccountRequests {
   // event ("event") and the member row ("member") for an account issued or
   // cancelled, the member row alone for a refusal, nothing else.
   QList<BookingPlace> places(const JournalEntry& entry);
+  // The same for a booking outside a run (a request settled by hand), with
+  // the banks pool (read for an issued account only) and the day today
+  // ("yyyy.MM.dd").
+  static QList<BookingPlace> bookingPlaces(const QString& dataFolder, TVirtComm& comm, const QList<VirtualBank>& pool,
+                                           const QString& today, const JournalEntry& entry);
   // The names of the places a booking writes, in order (the tests stop a
   // request after each).
   static QStringList placeNames();
 
+  // Whether the answer entry keeps is an account issued.
+  static bool keepsIssuedAccount(const JournalEntry& entry);
+
+  // Asks the account query what the service holds for entry (an issue or a
+  // cancel) and keeps its answer in the row; false when it cannot tell.
+  static bool askAccount(TVirtComm& comm, RequestJournal& journal, JournalEntry& entry);
+  // The answer a person's decision comes to for entry: an issue done with
+  // the account typed ("<bank code> <account> <holder>"), a cancel done, or
+  // either not done.
+  static QString decidedAnswer(const JournalEntry& entry, bool done, const QString& typed);
+
  private:
   bool maySend(dbf::Table& members);
+  // Whether the member's last request, of kind, was done at the service
+  // while the member shows it not: booked again from the journal.
+  bool bookedAgain(dbf::Table& members, const QString& kind);
   bool holdLock(const QString& customer);
   Outcome conclude(dbf::Table& members, JournalEntry& entry, bool issue);
-  // Asks the account query and keeps its answer in entry; false when it
-  // cannot tell.
-  bool ask(JournalEntry& entry);
   // Books the answer kept in entry and closes it; true when the account
   // was issued or cancelled.
   bool book(JournalEntry& entry);

@@ -12,12 +12,11 @@
 // invoice to register, each service call given 3 s), "etax-cancel" (the
 // book's link cancel of every registered invoice, 3 s a call),
 // "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
-// issue or cancel on 2024.05.20, each frame given 3 s).
+// issue or cancel on 2024.05.20, each frame given 3 s), "result-sheet" (the
+// result sheet RESULTS.xlsx of the data folder in layout 5, every question
+// answered no).
 // RUN "check" (no wait) prints a line for every journal row the book does
-// not agree with, as the journal's order has it: a row not answered must
-// find none of its booking's places holding it (a booking before its
-// answer), a closed row every one (a row closed before its booking), and
-// a booking under way or done must keep its answer.
+// not agree with (money_run_check.h).
 // With PLACEON_STOP_AT naming a point of the request journal
 // ("CARD.charge.sent"), the process ends there at once, as if killed; with
 // "#n" after the point ("VIRT.issue.sent#2"), the n-th time it is reached.
@@ -32,6 +31,11 @@
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
 #include "cms/billing/receipts/receipt_batch.h"
+#include "cms/billing/results/billing_imports.h"
+#include "cms/billing/results/result_import.h"
+#include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
+#include "platform/sheet/sheet_reader.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/register/virtual_account_jobs.h"
 #include "foundation/tables/table_openers.h"
@@ -49,6 +53,7 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "tests/cms/billing/money_run_check.h"
 #include "tests/support/stop_at_named_point.h"
 
 #include <QCoreApplication>
@@ -159,6 +164,28 @@ void etaxCancel(const QString& dataFolder) {
   }
 }
 
+// The result sheet RESULTS.xlsx of the data folder, layout 5, imported for
+// May 2024; every question (the sheet again, payments applied before)
+// answered no.
+void resultSheet(const QString& dataFolder) {
+  TSLCashBILLimport importer;
+  importer.Layout = QStringLiteral("5");
+  importer.Month = QStringLiteral("2024.05");
+  importer.Today = QDate(2024, 5, 27);
+  importer.Open(dataFolder);
+  const ImportDialogue dialogue{[](const QString& question) {
+                                  say(QStringLiteral("asked: ") + question);
+                                  return false;
+                                },
+                                [](const QString& told) { say(told); }};
+  const SheetImportResult result =
+      runSheetImport(dataFolder, resultSheetImport(importer),
+                     gridRows(sheet::readFirstSheet(dataFolder + QStringLiteral("/RESULTS.xlsx"))), QStringLiteral("skip"),
+                     dialogue);
+  importer.Close();
+  say(QStringLiteral("imported %1").arg(result.counts.processed()));
+}
+
 void virtualAccounts(const QString& dataFolder, bool issue) {
   TVirtComm comm(say);
   comm.Init();
@@ -169,65 +196,6 @@ void virtualAccounts(const QString& dataFolder, bool issue) {
             : bulkCancelVirtualAccounts(dataFolder, comm, today, {});
   say(QStringLiteral("done %1").arg(result.done));
   say(result.documents.join(u'\n'));
-}
-
-// The journal's rows, as the table holds them.
-QList<JournalEntry> journalRows(const QString& dataFolder) {
-  QList<JournalEntry> rows;
-  dbf::Table table;
-  table.setTableName(dataFolder + QStringLiteral("/SLREQ.DBF"));
-  table.open();
-  for (table.goTop(); !table.eof(); table.skip()) {
-    JournalEntry entry;
-    const auto text = [&](const char16_t* field) { return table.text(QStringView(field)).trimmed(); };
-    entry.request = {text(u"RQ01"), text(u"RQ02"), text(u"RQ03"), text(u"RQ04"), qint64(table.number(u"RQ05"))};
-    const QString state = text(u"RQ06");
-    entry.state = state == u"O"   ? RequestState::Opened
-                  : state == u"A" ? RequestState::Answered
-                  : state == u"F" ? RequestState::Finishing
-                  : state == u"C" ? RequestState::Closed
-                  : state == u"X" ? RequestState::Apart
-                                  : RequestState::Sending;
-    entry.answer = text(u"RQ07");
-    entry.note = text(u"RQ08");
-    entry.opened = text(u"RQ09");
-    entry.row = table.recNo();
-    rows.append(entry);
-  }
-  return rows;
-}
-
-// The places the booking of entry's answer writes; for a row not answered,
-// those of the answer "done".
-QList<BookingPlace> placesOf(const QString& dataFolder, RequestJournal& journal, JournalEntry& entry, TVirtComm& comm) {
-  const bool answered = !entry.answer.isEmpty();
-  const QString& service = entry.request.service;
-  const QString& document = entry.request.document;
-  if (service == u"CARD") {
-    if (!answered) entry.answer = keepCardAnswer({true, entry.request.amount, {}, {}, {}});
-    return cardBookingPlaces(journal, entry);
-  }
-  if (service == u"CASH") {
-    CashAnswer answer = cashAnswerKept(entry);
-    if (!answered) answer.result = CashAnswer::Result::Accepted;
-    const bool cancel = entry.request.kind == u"cancel";
-    if (document.startsWith(u"BILL|")) return cashReceiptBillPlaces(dataFolder, document, cancel, answer, ReceiptGoods{});
-    return cashReceiptBookPlaces(dataFolder, document, cancel, kSendRunReason, answer);
-  }
-  if (service == u"ETAX") {
-    EtaxAnswer answer = etaxAnswerKept(entry);
-    if (!answered) answer.done = true;
-    if (document.startsWith(u"BILL|")) return invoiceBillPlaces(dataFolder, entry, answer, ReceiptGoods{});
-    if (entry.request.kind == u"delete") return etaxWithdrawalPlaces(dataFolder, entry.request.key, answer);
-    if (entry.request.kind == u"attach") return {};
-    return etaxInvoicePlaces(dataFolder, document.section(u'|', 1), answer);
-  }
-  if (service == u"VIRT") {
-    if (!answered) entry.answer = (entry.request.kind == u"issue" ? QStringLiteral("발급|||") : QStringLiteral("해지|"));
-    VirtualAccountRequests requests(dataFolder, comm, QList<VirtualBank>{}, QDate::currentDate());
-    return requests.places(entry);
-  }
-  return {};
 }
 
 // Notes point in the points file, when one is named, then hands it to the
@@ -241,34 +209,6 @@ void recordThenStopAtNamedPoint(const QString& point) {
   stopAtNamedPoint(point);
 }
 
-void check(const QString& dataFolder) {
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  TVirtComm comm(say);
-  comm.Init();
-  // A later request of a document changes it again: a closed row is held to
-  // its booking while it is the document's last.
-  const QList<JournalEntry> rows = journalRows(dataFolder);
-  QHash<QString, qint64> lastRow;
-  for (const JournalEntry& entry : rows) lastRow[entry.request.service + u'|' + entry.request.document] = entry.row;
-  for (JournalEntry entry : rows) {
-    if (entry.state == RequestState::Closed && lastRow[entry.request.service + u'|' + entry.request.document] != entry.row)
-      continue;
-    const QString name = entry.request.service + u' ' + entry.request.document + u' ' + entry.request.kind + u' ';
-    const bool closedUnsent = entry.state == RequestState::Closed && entry.answer.isEmpty();
-    if (entry.state == RequestState::Apart || closedUnsent) continue;
-    if ((entry.state == RequestState::Finishing || entry.state == RequestState::Closed) && entry.answer.isEmpty()) {
-      say(name + QStringLiteral("booked without an answer"));
-      continue;
-    }
-    const bool booking = entry.state == RequestState::Finishing || entry.state == RequestState::Closed;
-    for (const BookingPlace& place : placesOf(dataFolder, journal, entry, comm)) {
-      const bool holds = place.holds();
-      if (!booking && holds) say(name + QStringLiteral("booked before its answer: ") + place.name);
-      if (entry.state == RequestState::Closed && !holds) say(name + QStringLiteral("closed before its booking: ") + place.name);
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -280,7 +220,7 @@ int main(int argc, char* argv[]) {
   setJournalPointHook(recordThenStopAtNamedPoint);
   if (QByteArray(argv[2]) == "check") {
     try {
-      check(QString::fromLocal8Bit(argv[1]));
+      for (const QString& line : checkBooksAgainstJournal(QString::fromLocal8Bit(argv[1]))) say(line);
     } catch (const Failure& failure) {
       say(QStringLiteral("fail ") + failure.text());
       return 1;
@@ -306,6 +246,8 @@ int main(int argc, char* argv[]) {
       etaxCancel(dataFolder);
     else if (run == "virtual-issue" || run == "virtual-cancel")
       virtualAccounts(dataFolder, run == "virtual-issue");
+    else if (run == "result-sheet")
+      resultSheet(dataFolder);
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

@@ -91,7 +91,7 @@ TEST_F(RequestScreenTest, AChargeSettledAsDoneIsBookedAsChargedAfterTwoYesAndIsN
   EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|10000"_s});
 }
 
-TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWithoutARequestIsCleared) {
+TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWithoutARequestIsSettledTheSameWay) {
   ScriptedMessageBoxes boxes;
   {
     administrator("N");
@@ -111,17 +111,36 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
   EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|"_s});
   EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리안됨 - "_s)) << lastRow().toStdString();
 
-  // A mark no request stands for (a restored journal lost its row).
-  ASSERT_EQ(swapDocumentMark(dataFolder(), kScreenBill, {}, u"#AB12"_s), MarkSwap::Done);
-  QTest::keyClick(&screen, Qt::Key_F2);
-  ASSERT_EQ(screen.requests().size(), 1);
-  EXPECT_EQ(screen.requests()[0].state, u"표시만 있음"_s);
-  boxes.queueAnswers({true, false});
-  QTest::keyClick(&screen, Qt::Key_F7);
-  EXPECT_EQ(readDocumentMark(dataFolder(), kScreenBill).mark, u"#AB12"_s);
+  // A mark no request stands for (a lost journal took its row with it): it
+  // is the bill's charge, settled the same way, and booked.
+  const auto markOnly = [&] {
+    ASSERT_EQ(swapDocumentMark(dataFolder(), kScreenBill, {}, u"#AB12"_s), MarkSwap::Done);
+    QTest::keyClick(&screen, Qt::Key_F2);
+    ASSERT_EQ(screen.requests().size(), 1);
+    const OpenRequest& listed = screen.requests()[0];
+    EXPECT_EQ(listed.state + u'|' + listed.service + u'|' + listed.kind + u'|' + listed.reference,
+              u"표시만 있음|CARD|charge|출금일 순번"_s);
+  };
+  markOnly();
   boxes.queueAnswers({true, true});
-  QTest::keyClick(&screen, Qt::Key_F7);
+  QTest::keyClick(&screen, Qt::Key_F6);
   EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
+  EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|"_s});
+  EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리안됨 - "_s)) << lastRow().toStdString();
+
+  // Done needs the date and sequence the service holds the charge under;
+  // the service, asked, cannot tell, and the decision is booked.
+  markOnly();
+  QTest::keyClick(&screen, Qt::Key_F5);
+  EXPECT_EQ(boxes.shown().last().message, u"출금일 순번를 입력하세요. 서비스에서 확인한 값입니다."_s);
+  EXPECT_EQ(readDocumentMark(dataFolder(), kScreenBill).mark, u"#AB12"_s);
+  startCardService({silent()});
+  screen.reference()->setText(u"2024.05.07 000009"_s);
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F5);
+  EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|10000"_s});
+  EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
+  EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리됨 - "_s)) << lastRow().toStdString();
   EXPECT_TRUE(screen.requests().isEmpty());
   screen.close();
 }

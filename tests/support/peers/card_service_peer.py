@@ -23,7 +23,8 @@ Every request it acted on is one JSON line in LEDGER: {"kind", "date",
 
 FAULTS is a JSON file holding a list; each connection takes the first entry
 off it (and writes the rest back): "ok", "drop" (act, then close without a
-reply), "late" (act, then reply after 12 s, past the client's wait),
+reply), "lose" (close without a reply, acting on nothing), "late" (act,
+then reply after 12 s, past the client's wait),
 "down" (close before the key exchange), "refuse" (act on nothing and
 refuse with "E777", a code the client's answer table does not name). An empty list means "ok".
 Prints its port, then serves until killed.
@@ -82,6 +83,8 @@ def act(request, fault='ok'):
         if fault == 'refuse':
             answer = reply(date, seq, None, False, b'E777', '알수없음')
             line.update(result='N', code='E777')
+            if kind == b'N':
+                line.update(member=request[60:80].strip().decode('cp949'), amount=request[170:180].strip().decode())
         elif journal_folder and kind in (b'N', b'C') and not journaled(date.decode(), seq.decode()):
             answer = reply(date, seq, None, False, b'E998', '장부없음')
             line.update(result='N', code='E998', unjournaled=True)
@@ -128,7 +131,10 @@ def act(request, fault='ok'):
 def exchange(conn, fault):
     read_frame(conn)
     conn.sendall(frame(3, b'XC-KEY-ACCEPT'))
-    return [frame(4, act(read_frame(conn), fault))]
+    request = read_frame(conn)
+    if fault == 'lose':
+        return []
+    return [frame(4, act(request, fault))]
 
 
 def serve(plain):

@@ -33,13 +33,14 @@ code):
   already, "8004" when there is no such approval;
 - a network cancel undoes the request of its stamp, cancel flag,
   identification number and amounts (an approval made void, a withdrawal
-  put back) and answers
-  "0000"; one with no such request answers "0000" and undoes nothing.
+  put back) and answers "0000"; one with no such request answers "8004"
+  "승인내역없음" and undoes nothing.
 With --journal, a request is refused "8998" unless the data folder's
 request journal holds its row (its stamp), Sending, when it arrives; the
 ledger line then says "unjournaled": true.
 Each connection first takes the first entry off the JSON list in
 FOLDER/faults.json (when there): "drop" acts and closes without a reply,
+"lose" closes without a reply, acting on nothing,
 "late" acts and replies after 12 s (past the client's wait), "refuse" acts
 on nothing and answers "8999", a code the client's table does not name,
 "ok" serves.
@@ -127,11 +128,13 @@ class LedgerServer:
             return 0, request_reply("", "8998", "장부없음")
         if function == "CaUserCancelRequest":
             done = self.requests.pop(key, None)
-            if done is not None:
-                kind, number = done
-                self.approvals[number]["live"] = kind != "issue"
-                line["of"] = number
-            line.update(fn="net", result="0000")
+            if done is None:
+                line.update(fn="net", result="8004")
+                self.record(line)
+                return 0, request_reply("", "8004", "승인내역없음")
+            kind, number = done
+            self.approvals[number]["live"] = kind != "issue"
+            line.update(fn="net", result="0000", of=number)
             self.record(line)
             return 0, request_reply("N%08d" % (self.count + 1), "0000", "망취소승인")
         if args[5] == "1":
@@ -209,6 +212,8 @@ def main():
                 with open(os.path.join(folder, "requests.txt"), "a", encoding="utf-8") as log:
                     log.write("|".join(fields) + "\n")
                 fault = next_fault(folder)
+                if fault == "lose":
+                    continue
                 if fault == "refuse":
                     conn.sendall(b"0\t" + request_reply("", "8999", "알수없음"))
                     continue

@@ -31,13 +31,18 @@ registration or withdrawal it made ({"op": "regist" or "delete", "key",
 "total": the invoice's TotalAmount}): RegistTaxInvoice registers under the
 invoicer's MgtNum ("1"; "-31000" for a key in use), CheckMgtNumIsExists
 answers "1" for a key in use and "2" for a free one, GetTaxInvoiceState the
-state 1000 of a held invoice and -26005 (no such invoice) otherwise, DeleteTaxInvoice
-withdraws a held invoice ("1"; "-32000" for one it does not hold). With "journal": a
+state 1000 of a held invoice and -26005 (no such invoice) otherwise (with
+"withdrawnState": a state, that state for a withdrawn one), DeleteTaxInvoice
+withdraws a held invoice ("1"; "-32000" for one it does not hold, noted as
+"delete-nothing"); a registration's line keeps the invoice's SerialNum as
+"serial". A scripted answer to GetTaxInvoiceState or CheckMgtNumIsExists
+takes the place of the ledger's. With "journal": a
 data folder, a registration or a withdrawal is refused "-99800" unless the
 folder's request journal holds its row (its management key), Sending, when
 it arrives; the ledger line then says "unjournaled": true. In that
 mode a scripted answer {"drop": seconds} makes the operation act, then
-answer nothing for that long and close the connection.
+answer nothing for that long and close the connection, and {"lose":
+seconds} makes it answer nothing without acting.
 Prints its port, then serves until killed.
 """
 import http.server
@@ -89,6 +94,8 @@ script = json.loads(pathlib.Path(sys.argv[2]).read_text(encoding='utf-8'))
 lock = threading.Lock()
 ledger = script.pop('ledger', False)
 journal = script.pop('journal', None)
+withdrawn_state = script.pop('withdrawnState', None)
+withdrawn = set()  # keys withdrawn, for withdrawnState
 
 
 def journaled(key):
@@ -111,7 +118,7 @@ def ledger_answer(op, args):
             if key in held:
                 return '-31000'
             held[key] = invoice['TotalAmount']
-            line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount']}
+            line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'serial': invoice.get('SerialNum', '')}
         elif op == 'DeleteTaxInvoice':
             key = args['MgtKey']
             if not journaled(key):
@@ -120,12 +127,17 @@ def ledger_answer(op, args):
                     out.write(json.dumps(line, ensure_ascii=False) + '\n')
                 return '-99800'
             if key not in held:
+                with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
+                    out.write(json.dumps({'op': 'delete-nothing', 'key': key}, ensure_ascii=False) + '\n')
                 return '-32000'
+            withdrawn.add(key)
             line = {'op': 'delete', 'key': key, 'total': held.pop(key)}
         elif op == 'CheckMgtNumIsExists':
             return '1' if args['MgtKey'] in held else '2'
         elif op == 'GetTaxInvoiceState':
             state = '1000' if args['MgtKey'] in held else '-26005'
+            if args['MgtKey'] in withdrawn and withdrawn_state is not None:
+                state = str(withdrawn_state)
             return {'fields': {'BarobillState': state}}
         else:
             return None
@@ -168,7 +180,8 @@ def read_invoice(element, ns):
     return invoice
 
 
-def answer_of(op, args):
+def scripted_answer(op, args):
+    """The answer the script plans for this call, or None."""
     with lock:
         planned = script.get(op)
         if isinstance(planned, list):
@@ -177,8 +190,10 @@ def answer_of(op, args):
             answer = planned
     if isinstance(answer, dict) and 'by' in answer:
         answer = answer['answers'].get(args.get(answer['by'], ''))
-    if answer is not None:
-        return answer
+    return answer
+
+
+def default_answer(op, args):
     if op == 'CheckMgtNumIsExists':
         return '2'
     if op == 'GetErrString':
@@ -235,14 +250,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with lock, open(record_dir / 'requests.jsonl', 'a', encoding='utf-8') as out:
             out.write(json.dumps({'op': op, 'args': args}, ensure_ascii=False) + '\n')
-        answer = answer_of(op, args)
+        planned = scripted_answer(op, args)
+        answer = planned if planned is not None else default_answer(op, args)
         if ledger:
+            if isinstance(answer, dict) and 'lose' in answer:
+                time.sleep(answer['lose'])
+                self.close_connection = True
+                return
             acted = ledger_answer(op, args)
             if isinstance(answer, dict) and 'drop' in answer:
                 time.sleep(answer['drop'])
                 self.close_connection = True
                 return
-            if acted is not None:
+            asking = op in ('GetTaxInvoiceState', 'CheckMgtNumIsExists')
+            if acted is not None and not (asking and planned is not None):
                 answer = acted
         if isinstance(answer, dict) and 'hang' in answer:
             time.sleep(answer['hang'])

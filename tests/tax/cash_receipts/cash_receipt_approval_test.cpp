@@ -171,15 +171,19 @@ TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
 
 // Without a server nothing goes out; a certificate that fails says what of
 // it failed (untrusted, expired, another host's) in the result field.
-TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApproved) {
+// Nothing left this PC: the answer says "not sent", so no network cancel
+// follows it.
+TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothingIsApprovedAndNothingLeft) {
   struct Case {
     QString server;
     QString certificate;  // the server's, for test_certificates.py
     QString certFile;     // "ca": the server's authority
     QString message;
+    bool closedPort = false;  // the connection is refused
   };
   const QList<Case> cases = {
       {QString(), QStringLiteral("good"), QString(), QStringLiteral("송신에러")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("ca"), QStringLiteral("송신에러"), true},
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("/nonexistent.pem"),
        QStringLiteral("인증서 신뢰불가")},
       {QStringLiteral("127.0.0.1"), QStringLiteral("expired"), QStringLiteral("ca"), QStringLiteral("인증서 기간만료")},
@@ -191,7 +195,7 @@ TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApprov
     QTemporaryDir peerFolder;
     const LoopbackPeer peer(kPeer, {peerFolder.path(), QStringLiteral("--certificate"), c.certificate});
     ASSERT_GT(peer.port(), 0);
-    setting("PORT", QString::number(peer.port()));
+    setting("PORT", c.closedPort ? QStringLiteral("1") : QString::number(peer.port()));
     setting("SERVER", c.server);
     setting("CERTFILE", c.certFile == u"ca" ? peerFolder.filePath(QStringLiteral("ca.pem")) : c.certFile);
     CashReceiptApprovalLink link(dataFolder());
@@ -201,10 +205,25 @@ TEST_F(CashReceiptApprovalTest, WithoutServerOrTrustedCertificateNothingIsApprov
     EXPECT_EQ(message, c.message);
     EXPECT_TRUE(approvalNo.isEmpty());
     EXPECT_EQ(stamp.size(), 14);
+    EXPECT_TRUE(link.lastAnswer().notSent);
     // The registration check says why no answer came.
     EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67890")).startsWith(QStringLiteral("오류: ") + c.message + QStringLiteral(" (-")));
   }
   EXPECT_TRUE(received().isEmpty());
+  // A request that left and lost its answer is not "not sent".
+  setting("PORT", QString::number(m_peer->port()));
+  setting("SERVER", QStringLiteral("127.0.0.1"));
+  setting("CERTFILE", m_peerFolder.filePath(QStringLiteral("ca.pem")));
+  QFile faults(m_peerFolder.filePath(QStringLiteral("faults.json")));
+  ASSERT_TRUE(faults.open(QIODevice::WriteOnly));
+  faults.write("[\"drop\"]");
+  faults.close();
+  CashReceiptApprovalLink link(dataFolder());
+  QString approvalNo, message, stamp;
+  EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
+                                     message, stamp));
+  EXPECT_FALSE(link.lastAnswer().notSent) << message.toStdString();
+  EXPECT_EQ(received().size(), 1);
 }
 
 // Any PC of the office, and any restored archive, can put a file in the

@@ -4,6 +4,8 @@
 // through the receivers both programs install.
 #include "tax/etax/etax_link_screen.h"
 
+#include "foundation/journal/document_marks.h"
+
 #include "foundation/audit/audit_log.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/settings/settings.h"
@@ -69,7 +71,9 @@ class EtaxLinkScreenTest : public EtaxFolderTest {
   // Saves the window's picture as PLACEON_SCREENSHOT + suffix when that is set.
   void screenshot(const char* suffix) {
     const QString path = qEnvironmentVariable("PLACEON_SCREENSHOT");
-    if (!path.isEmpty()) EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+    if (!path.isEmpty()) {
+      EXPECT_TRUE(screen->grab().save(path + QString::fromLatin1(suffix)));
+    }
   }
   QString lastMessage() const { return boxes.shown().isEmpty() ? QString() : boxes.shown().last().message; }
   static QString etax(const char* key) {
@@ -107,8 +111,16 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
                                "\r0000000003: ERR-11");
   EXPECT_EQ(screen->grid()->model()->rowCount(), 1);  // the refused row stays a target
 
-  // "발행안함" takes the refused row out of the list.
+  // "발행안함" takes the refused row out of the list, but not while a
+  // request carries it.
   screen->grid()->setCurrentIndex(screen->grid()->model()->index(0, 0));
+  ASSERT_EQ(swapDocumentMark(dataFolder(), QStringLiteral("SLTAX|0000000003"), QString(), QStringLiteral("#AB12")),
+            MarkSwap::Done);
+  screen->markCurrentNotToIssue();
+  EXPECT_TRUE(lastMessage().contains(QStringLiteral("진행 중인 요청(#AB12)"))) << lastMessage().toStdString();
+  EXPECT_EQ(labelText("LabelCount"), QStringLiteral("1"));
+  ASSERT_EQ(swapDocumentMark(dataFolder(), QStringLiteral("SLTAX|0000000003"), QStringLiteral("#AB12"), QString()),
+            MarkSwap::Done);
   screen->markCurrentNotToIssue();
   EXPECT_EQ(labelText("LabelCount"), QStringLiteral("0"));
 

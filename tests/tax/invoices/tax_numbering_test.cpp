@@ -1,5 +1,8 @@
 #include "tax/invoices/tax_numbering.h"
 
+#include "foundation/journal/request_journal.h"
+#include "tax/etax/etax_requests.h"
+
 #include "foundation/routines/text_routines.h"
 #include "platform/failure.h"
 #include "tests/tax/tax_fixture.h"
@@ -7,6 +10,8 @@
 
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class TaxNumberingTest : public TaxFolderTest {
  protected:
@@ -53,6 +58,32 @@ TEST_F(TaxNumberingTest, TheNextNumberFollowsTheGreatestLiveOneAndRefusesOneTooL
       EXPECT_EQ(headers.recordCount(), rows);
     }
   }
+}
+
+// A number an invoice went out to the e-tax service under, which the book
+// does not hold yet (its booking under way, or the book put back to before
+// it), is not given to another document, proposed, appended or typed.
+TEST_F(TaxNumberingTest, ANumberAnInvoiceWentOutUnderIsNotGivenAgain) {
+  addDocument(u"1000-00004"_s, {});
+  {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    JournalEntry open = journal.open({u"ETAX"_s, u"BILL|202405|11|P11|000001"_s, u"register"_s,
+                                      etaxNumberedKey(u"pn1"_s, u"1000-00005"_s, u"2024.05.31"_s), 11000});
+    JournalEntry taken = journal.open({u"ETAX"_s, u"BILL|202405|12|P12|000001"_s, u"register"_s,
+                                       etaxNumberedKey(u"pn2"_s, u"1000-00006"_s, u"2024.05.31"_s), 22000});
+    journal.answer(taken, keepEtaxAnswer({true, u"2024.05.31"_s, u"pn2"_s}));
+    journal.book(taken, {}, u"연동완료"_s);
+    JournalEntry refused = journal.open({u"ETAX"_s, u"BILL|202405|13|P13|000001"_s, u"register"_s,
+                                         etaxNumberedKey(u"pn3"_s, u"1000-00007"_s, u"2024.05.31"_s), 33000});
+    journal.answer(refused, keepEtaxAnswer({false, u"거절"_s, u"pn3"_s}));
+    journal.book(refused, {}, u"발행 실패"_s);
+  }
+  dbf::Table headers;
+  openHeaders(headers);
+  EXPECT_EQ(proposeTaxDocumentNumber(headers).number.trimmed(), u"1000-00007"_s);
+  EXPECT_TRUE(taxNumberTaken(headers, u"1000-00005"_s));
+  EXPECT_FALSE(appendTaxDocumentAs(headers, u"1000-00006"_s, [](dbf::Table&) {}));
+  EXPECT_EQ(appendTaxDocument(headers, [](dbf::Table&) {}).number.trimmed(), u"1000-00007"_s);
 }
 
 TEST_F(TaxNumberingTest, AFailingFillLeavesNoLiveRowAndNoLock) {

@@ -29,9 +29,11 @@ class CardRunTest : public CardServiceTest {
   }
 
   // The query's answer that the charge of due was made.
-  static QJsonArray charged(int due) {
+  // The approval of the charge of member U1's bill of due.
+  static QJsonArray charged(int due, const QString& member = u"U1"_s) {
     Reply reply;
     reply.amount = QString::number(due);
+    reply.member = member;
     return approving(reply);
   }
 
@@ -120,6 +122,17 @@ TEST_F(CardRunTest, AChargeNobodyCanConfirmIsQueriedByTheNextRunInsteadOfCharged
   EXPECT_EQ(request(1).mid(44, 15), QByteArray("S20240507000001"));
   EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|000001||10000"_s});
   EXPECT_EQ(history().size(), 1);
+}
+
+// The key went out twice (another PC's number): the approval the service
+// holds under it is another member's, and it is never booked on this bill.
+TEST_F(CardRunTest, AnApprovalOfAnotherMemberUnderTheKeyIsNeverBookedOnTheBill) {
+  addCardBill(u"1"_s, u"05"_s, u"10"_s, 10000);
+  startCardService({silent(), charged(30000, u"U5"_s)});
+  EXPECT_EQ(cardRunSummary(runDays({u"05"_s})), u"성공(0),  실패(1)"_s);
+  EXPECT_EQ(bills(), QStringList{u"P1|10||||"_s});
+  EXPECT_TRUE(history().isEmpty());
+  EXPECT_EQ(member(u"1"_s, {u"SLCMS16"_s}), u"1000"_s);
 }
 
 TEST_F(CardRunTest, AChargeTheQuerySaysWasNotMadeIsChargedUnderANewNumber) {

@@ -1,5 +1,4 @@
 #include "cms/billing/cards/card_comm.h"
-#include "foundation/tables/table_openers.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +25,8 @@ class CardCommTest : public CardServiceTest {
   }
 };
 
-TEST_F(CardCommTest, EachKindSendsItsGoldenMessageAndTheChargeIsLoggedAsTheMessageNormalisedIt) {
+TEST_F(CardCommTest, EachKindSendsItsGoldenMessage) {
   startCardService({approving(), approving(), approving(), approving()});
-  const QString customer = xPadLeft(u"501", 10);
   TCardComm charge = comm();
   charge.Date = QStringLiteral("2024.05.07");
   charge.Sequence = QStringLiteral("000001");
@@ -42,14 +40,8 @@ TEST_F(CardCommTest, EachKindSendsItsGoldenMessageAndTheChargeIsLoggedAsTheMessa
   charge.Amount = QStringLiteral("12,000");
   charge.Mobile = QStringLiteral("010-1234-5678");
   charge.Mail = QStringLiteral("pay@example.kr");
-  charge.CustomerNo = customer;
-  charge.PayerNo = QStringLiteral("00000000501");
-  charge.Month = QStringLiteral("2024.05");
   QString error = QStringLiteral("untouched");
   ASSERT_TRUE(charge.RequestCharge(error));
-  dbf::Table members;
-  xOpenSLCMS(dataFolder(), members, true, false);
-  charge.LogCharge(members, 12000);
 
   TCardComm query = comm();
   query.Date = QStringLiteral(" 2024.05.07 ");
@@ -71,10 +63,6 @@ TEST_F(CardCommTest, EachKindSendsItsGoldenMessageAndTheChargeIsLoggedAsTheMessa
   EXPECT_EQ(request(2), golden("query"));
   EXPECT_EQ(request(3), golden("cancel"));
   EXPECT_EQ(request(4).mid(45, 14), QByteArray("20240507123456"));
-  EXPECT_EQ(liveRowsAsPeerReads(u"SLCMSP.DBF"_s, QStringList{"SLCMSP01", "SLCMSP02", "SLCMSP03", "SLCMSP04", "SLCMSP05",
-                                                      "SLCMSP07", "SLCMSP08", "SLCMSP11", "SLCMSP12", "SLCMSP13",
-                                                      "SLCMSP51", "SLCMSP91"}),
-            QStringList{u"501|00000000501|2024.05.07|11|12000|2024.05|000001||****567890123456|A홍길동홍길동홍길동|3|M000000001"_s});
   EXPECT_TRUE(messages.isEmpty());
 }
 

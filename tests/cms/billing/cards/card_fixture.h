@@ -21,11 +21,12 @@ class CardServiceTest : public BillingFolderTestOn<BankLinkTest> {
     QChar result = u'Y';
     QString code = QStringLiteral("0000");
     QString message = QStringLiteral("정상승인");
+    QString member = QStringLiteral("M000000001");  // the member number the charge carried
   };
 
   // The reply's 400 bytes (as CP949 counts them).
   static QString replyText(const Reply& r) {
-    return xSpaces(45) + xPadRight(r.date, 8) + xPadRight(r.sequence, 6) + u'N' + xPadRight(u"M000000001", 20) +
+    return xSpaces(45) + xPadRight(r.date, 8) + xPadRight(r.sequence, 6) + u'N' + xPadRight(r.member, 20) +
            xPadRight(r.holder, 20) + xPadRight(r.cardNo, 16) + QStringLiteral("202709") + xPadRight(u"8001011", 13) + xSpaces(35) +
            xPadRight(r.amount, 10) + xPadRight(u"01012345678", 12) + xPadRight(u"pay@example.kr", 50) +
            xPadRight(u"Y", 10) + xPadRight(u"300", 5) + xPadRight(r.approvalNo, 20) + QStringLiteral("202405") + xSpaces(52) +

@@ -44,10 +44,10 @@ TEST_F(BillEditsTest, AnAdjustmentSetsTheDueAndANilDueExcludesTheBill) {
   missing.discriminator = u"000002"_s;
   QString refusal;
   EXPECT_FALSE(saveBillAdjustment(missing, 0, u"조정"_s, refusal));
-  EXPECT_FALSE(saveBillMemo(missing, u"x"_s));
+  EXPECT_FALSE(saveBillMemo(missing, u"x"_s, refusal));
   EXPECT_FALSE(saveExtraWithdrawal(missing, u"1"_s, false, 10000, u"<추가출금>"_s, QTime(9, 8, 7), refusal));
   EXPECT_TRUE(refusal.isEmpty());
-  EXPECT_TRUE(saveBillMemo(key, u"새 메모"_s));
+  EXPECT_TRUE(saveBillMemo(key, u"새 메모"_s, refusal));
   EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS78"_s}), QStringList{u"새 메모"_s});
 }
 
@@ -126,7 +126,7 @@ namespace {
 // amounts until the request is settled: the adjustment, the rewritten extra
 // withdrawal and the manual collection are refused naming it; the memo
 // still saves.
-TEST_F(BillEditsTest, ABillARequestIsOutForKeepsItsAmounts) {
+TEST_F(BillEditsTest, ABillARequestIsOutForIsNotChangedByAnyEdit) {
   addBaseBill();
   const QString bill = billDocument(u"201403"_s, u"1"_s, u"P0001"_s, u"000001"_s);
   ASSERT_EQ(swapDocumentMark(dataFolder(), bill, {}, u"#AB12"_s), MarkSwap::Done);
@@ -138,8 +138,16 @@ TEST_F(BillEditsTest, ABillARequestIsOutForKeepsItsAmounts) {
   EXPECT_FALSE(refusal.isEmpty());
   const CollectionBills bills = loadCollectionBills({dataFolder(), u"2014.03"_s, u"1"_s, u"P0001"_s, u"1"_s, u"000001"_s});
   EXPECT_FALSE(manualCollectionInFlightRefusal(bills, CollectionMonth::This).isEmpty());
-  EXPECT_TRUE(saveBillMemo(key, u"새 메모"_s));
-  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS96"_s, u"BCMS78"_s}), QStringList{u"50000|새 메모"_s});
+  for (const auto& edit : QList<std::function<bool(QString&)>>{
+           [&](QString& why) { return saveBillMemo(key, u"새 메모"_s, why); },
+           [&](QString& why) { return saveBillExclusion(key, true, why); },
+           [&](QString& why) { return deleteExtraWithdrawal(key, why); }}) {
+    refusal.clear();
+    EXPECT_FALSE(edit(refusal));
+    EXPECT_TRUE(refusal.contains(u"청구 2014.03 P0001-000001"_s)) << refusal.toStdString();
+  }
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), {u"BCMS96"_s, u"BCMS78"_s, u"BCMS20"_s, u"BCMS21"_s}),
+            QStringList{u"50000|메모|1|15"_s});
 
   ASSERT_EQ(swapDocumentMark(dataFolder(), bill, u"#AB12"_s, {}), MarkSwap::Done);
   refusal.clear();

@@ -1,13 +1,17 @@
 #include "cms/billing/collection/collection_list.h"
 #include "cms/billing/cards/card_bill_auto_screen.h"
+#include "cms/billing/collection/bill_amount_box.h"
+#include "cms/billing/collection/collection_get_dialog.h"
 #include "cms/billing/collection/collection_screen.h"
 #include "cms/billing/deposits/deposit_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
 #include "cms/billing/results/batch_screen.h"
 #include "cms/members/member/member_screen.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/widgets/message_boxes.h"
 #include "office/callbacks/sms_handover.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/next_dialog.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -268,6 +272,77 @@ TEST_F(CollectionCommandsTest, RefusalsLeaveTheMonthAsItWasAndTheExtraDeleteMark
   EXPECT_EQ(states().last(), u"D4|99|1"_s);
   select(screen, "D4");
   EXPECT_EQ(screen.model(0)->cellText(screen.grid(0)->currentIndex().row(), 2 + 11), u"기타"_s);
+}
+
+// Every command of the collection screen that changes a bill, walked as a
+// user runs it (its dialog filled and saved) while a money request carries
+// the bill: each is refused naming the request, and the month stays as it
+// was.
+TEST_F(CollectionCommandsTest, EveryCommandThatChangesABillIsRefusedWhileARequestCarriesIt) {
+  addMonth(true);
+  TFormSLCashBill screen;
+  show(screen);
+  screen.filters(0)->button(5)->click();
+  for (const char* key : {"D1", "D4"})
+    ASSERT_EQ(swapDocumentMark(dataFolder(), billDocument(u"201403"_s, u"1"_s, u"P1"_s, QString::fromLatin1(key)),
+                               QString(), u"#AB12"_s),
+              MarkSwap::Done);
+  const QStringList fields = {u"BCMS23"_s, u"BCMS21"_s, u"BCMS20"_s, u"BCMS78"_s, u"BCMS96"_s, u"BCMS97"_s,
+                              u"BCMS98"_s};
+  const QStringList before = liveRowsAsPeerReads(billFile(u"201403"_s), fields);
+  // Each dialog a command opens is filled and saved, then closed.
+  const auto saving = [](const std::function<void(QDialog&)>& fill) {
+    onNextDialog([fill](QDialog& dialog) {
+      fill(dialog);
+      QTest::keyClick(&dialog, Qt::Key_F12);
+      dialog.reject();
+    });
+  };
+  const auto typing = [](const char* name, const QString& text) {
+    return [name, text](QDialog& dialog) {
+      for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->objectName() == QString::fromLatin1(name)) edit->setText(text);
+    };
+  };
+  const std::tuple<const char*, const char*, std::function<void()>> commands[] = {
+      {"조정금액", "D1", [&] {
+         saving(typing("EditAdjustment", u"5000"_s));
+         screen.AdjustClick();
+       }},
+      {"메모", "D1", [&] {
+         saving(typing("EditMemo", u"새 메모"_s));
+         screen.MemoClick();
+       }},
+      {"추가출금 변경", "D4", [&] {
+         saving(typing("EditAmount", u"20000"_s));
+         screen.ChangeExtraClick(false);
+       }},
+      {"추가출금 삭제", "D4", [&] { screen.ChangeExtraClick(true); }},
+      {"출금제외 표시", "D1", [&] {
+         screen.model(0)->setData(screen.model(0)->index(screen.grid(0)->currentIndex().row(), 1), Qt::Checked,
+                                  Qt::CheckStateRole);
+       }},
+      {"수금", "D1", [&] {
+         onNextDialog([](QDialog& dialog) {
+           auto& collect = static_cast<TFormSLCashBillGet&>(dialog);
+           collect.amountEdit()->setText(u"10000"_s);
+           collect.collectMemo()->setText(u"방문수금"_s);
+           collect.saveButton()->click();
+           dialog.reject();
+         });
+         screen.CollectClick();
+       }},
+  };
+  for (const auto& [name, key, command] : commands) {
+    SCOPED_TRACE(name);
+    select(screen, key);
+    ScriptedMessageBoxes boxes(true);
+    command();
+    QStringList told;
+    for (const auto& box : boxes.shown()) told.append(box.message);
+    EXPECT_TRUE(told.join(u'\n').contains(u"진행 중인 요청(#AB12)"_s)) << told.join(u'\n').toStdString();
+    EXPECT_EQ(liveRowsAsPeerReads(billFile(u"201403"_s), fields), before);
+  }
 }
 
 TEST_F(CollectionCommandsTest, TicksOfAReadOnlyMonthAreWrittenAndTheWalkTicksEveryPlannedRowBelow) {

@@ -50,8 +50,6 @@ class BatchResultsTest : public BillingFolderTest {
   static void addBatch() { addRow("SLCMSB.DBF", {{"SLCMSB01", kBatch + u" 01"_s}}); }
 };
 
-}  // namespace
-
 TEST_F(BatchResultsTest, ABatchOfMoreRowsThanTheListCountsEveryRowAndListsTheFirstInCustomerOrder) {
   QList<Result> rows;
   BatchCounts expected;
@@ -187,3 +185,5 @@ TEST_F(BatchResultsTest, ARowMarkedForSearchIsTiedToTheCustomersBill) {
   EXPECT_EQ(liveRowsAsPeerReads(u"DOCPAY/p20140325.DBF"_s, {u"DPAY01"_s, u"DPAY08"_s, u"DPAY13"_s}),
             (QStringList{u"7|000001|"_s, u"7|101010|"_s, u"8||찾기"_s}));
 }
+
+}  // namespace

@@ -76,8 +76,6 @@ class ResultImportTest : public BillingFolderTest {
 const QStringList kResultImportBillFields = {u"BCMS01"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS78"_s, u"BCMS96"_s,
                                  u"BCMS97"_s, u"BCMS98"_s, u"BCMS79"_s};
 
-}  // namespace
-
 TEST_F(ResultImportTest, SuccessesSettleTheBillsOfTheirDigitsOnlyPayerAndListStrangers) {
   const ImportCounts counts = importSheet(u"1"_s, sheet(u"[['납부자번호', '납입액', '고객명'],"
                                                         " ['12345678', 30000, '홍길동'],"
@@ -287,6 +285,23 @@ TEST_F(ResultImportTest, EachWithdrawalIsBookedOnceOnTheBillTheHistoryAndTheTota
   }
 }
 
+// A sheet of layout 5 (customer and amount) downloaded again with one more
+// row: the payment the history holds already is asked about, and, the user
+// saying no, only the new row is applied, for a member without a payer
+// number too (the history knows it by its customer number).
+TEST_F(ResultImportTest, ALayoutFiveSheetDownloadedAgainAsksAboutThePaymentsTheHistoryHolds) {
+  addMember(u"4"_s, {{"SLCMS21", u"11"_s}});
+  addBill(u"201403"_s, {{"BCMS01", xPadLeft(u"4", 10)}, {"BCMS23", u"000001"_s}, {"BCMS21", u"10"_s},
+                        {"BCMS07", u"44000"_s}, {"BCMS96", u"44000"_s}, {"BCMS97", u"0"_s}});
+  importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['4', 44000]]"_s));
+  importSheet(u"5"_s, sheet(u"[['고객번호', '출금액'], ['4', 44000], ['1', 30000]]"_s), false);
+  EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS21"_s, u"BCMS98"_s}),
+            (QStringList{u"1|11|30000"_s, u"2|10|"_s, u"3|10|"_s, u"4|11|44000"_s}));
+  QStringList payments = history();
+  payments.sort();
+  EXPECT_EQ(payments.size(), 2) << payments.join(u' ').toStdString();
+}
+
 // A row paying the due of an adjusted bill settles it: the adjustment stays
 // what it was and nothing is left owed, in the layouts that settle bills.
 TEST_F(ResultImportTest, ARowPayingTheDueOfAnAdjustedBillSettlesIt) {
@@ -348,3 +363,5 @@ TEST_F(ResultImportTest, DuesChangeOnlyBillsTheAdjustmentDialogWouldAndNeverChar
   EXPECT_EQ(bills({u"BCMS01"_s, u"BCMS96"_s, u"BCMS20"_s}),
             (QStringList{u"1|40000|1"_s, u"2|0|0"_s, u"3|-5000|0"_s, u"4|10000|"_s, u"5|10000|"_s}));
 }
+
+}  // namespace

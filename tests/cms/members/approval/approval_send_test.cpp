@@ -1,4 +1,7 @@
 #include "cms/members/approval/approval_send.h"
+#include "cms/members/register/member_manual_bookings.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/manual_settlement.h"
 #include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
@@ -304,8 +307,6 @@ const BankSendFault kBankSendFaults[] = {
      Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 2}, 0, {}, true},
 };
 
-}  // namespace
-
 class BankSendFaultTest : public ApprovalSendTest, public ::testing::WithParamInterface<BankSendFault> {
  protected:
   void TearDown() override {
@@ -376,12 +377,16 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
       EXPECT_EQ(outcome, c.firstSend == FirstSend::HungUp ? -6 : c.firstSend == FirstSend::None ? -10 : 0);
       // A send that ends on its own names every member it leaves open.
       const QString said = messages.join(u'\n');
-      if (c.firstSend == FirstSend::HungUp)
-        for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) EXPECT_TRUE(said.contains(name)) << said.toStdString();
-      if (*c.heldElsewhere)
+      if (c.firstSend == FirstSend::HungUp) {
+        for (const QString& name : {kUnconfirmed1, kUnconfirmed2}) {
+          EXPECT_TRUE(said.contains(name)) << said.toStdString();
+        }
+      }
+      if (*c.heldElsewhere) {
         EXPECT_TRUE(said.contains((memberHeld ? QStringLiteral("1 회원1: ") : kDate + QStringLiteral(": ")) +
                                   heldElsewhereNote()))
             << said.toStdString();
+      }
     }
   }
   setJournalPointHook(nullptr);
@@ -409,7 +414,33 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
       << requested.join(u' ').toStdString();
 }
 
+// A send the bank hung up on after the whole file went out leaves its
+// requests open; settled by hand, a request the bank holds moves its member
+// to sent, so the next date's file does not carry it again, and one it does
+// not hold leaves its member planned, sent with that file.
+TEST_F(BankSendFaultTest, ARequestSettledByHandAsDoneIsNotInTheNextDatesFile) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  const QJsonArray hungUp{recv(), send(reply('S', 'Y')), recv(4), empty(7)};
+  startService({hungUp, dialogue(3, {reply('H', 'Y'), reply('T', 'Y')})});
+  EXPECT_EQ(runSend(), -6);
+  ASSERT_EQ(openRequests().size(), 2);
+  registerMemberManualBookings();
+  RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.unsettled())
+    settleRequestByHand(dataFolder(), entry.row, entry.request.document == memberDocument(QStringLiteral("1")),
+                        QStringLiteral("시험"));
+  EXPECT_EQ(members({"1", "2"}, {"SLCMS21"}), (QStringList{QStringLiteral("N2"), QStringLiteral("U1")}));
+  TSLCashBankSend next(hooks());
+  next.date = QStringLiteral("2024.03.06");
+  EXPECT_EQ(next.Run(), 0);
+  EXPECT_EQ(askedPerPayer(2), (QList<int>{1, 2}));
+  EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSendFaults),
                          [](const ::testing::TestParamInfo<BankSendFault>& info) {
                            return std::string("bank_send_") + info.param.name + "_exactly_once";
                          });
+
+}  // namespace

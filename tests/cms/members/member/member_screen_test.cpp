@@ -6,6 +6,7 @@
 #include "cms/members/member/member_opener.h"
 #include "cms/members/member/member_screen.h"
 #include "foundation/audit/audit_log.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/secret/secret_store.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
@@ -130,6 +131,23 @@ TEST_F(MemberScreenTest, AnApprovedAccountChangedIsPlannedAndARemarkAloneIsNot) 
   type("xEditCMS12", QStringLiteral("메모"));
   press(Qt::Key_F12);
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("202"), fields), u"11|123-45-678|메모");
+}
+
+// The member screen's save (F12) of a payment field, while a money request
+// carries the member: refused naming the request, the member as it was.
+TEST_F(MemberScreenTest, ASaveOfAPaymentFieldIsRefusedWhileARequestCarriesTheMember) {
+  addMember(QStringLiteral("301"), {{"SLCMS02", QStringLiteral("00000000007")}, {"SLCMS21", QStringLiteral("11")},
+                                    {"SLCMS51", QStringLiteral("1")}, {"SLCMS43", QStringLiteral("123-45-678")}});
+  const QStringList fields{QStringLiteral("SLCMS21"), QStringLiteral("SLCMS43")};
+  open(QStringLiteral("301"));
+  press(Qt::Key_F3);
+  ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(QStringLiteral("301")), QString(), QStringLiteral("#AB12")),
+            MarkSwap::Done);
+  type("xEditCMS43", QStringLiteral("999-99-999"));
+  press(Qt::Key_F12);
+  EXPECT_TRUE(memberScreenMessagesOf(boxes).join(u'\n').contains(QStringLiteral("진행 중인 요청(#AB12)")))
+      << memberScreenMessagesOf(boxes).join(u'\n').toStdString();
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("301"), fields), u"11|123-45-678");
 }
 
 TEST_F(MemberScreenTest, APendingRequestLocksTheAmountAndTheAccount) {

@@ -1,0 +1,383 @@
+#include "tests/cms/billing/money_run_check.h"
+
+#include "cms/billing/cards/card_requests.h"
+#include "cms/billing/receipts/receipt_bookings.h"
+#include "cms/members/register/virtual_account_requests.h"
+#include "foundation/journal/request_journal.h"
+#include "platform/dbf/table.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/etax/etax_requests.h"
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A row of a table as its fields read, trimmed.
+using Row = QHash<QString, QString>;
+
+QList<Row> liveRows(const QString& dataFolder, const QString& file) {
+  QList<Row> rows;
+  QString path;
+  for (const QString& name : QDir(dataFolder + u'/' + file.section(u'/', 0, -2)).entryList(QDir::Files))
+    if (name.compare(file.section(u'/', -1), Qt::CaseInsensitive) == 0)
+      path = dataFolder + u'/' + (file.contains(u'/') ? file.section(u'/', 0, -2) + u'/' : QString()) + name;
+  if (path.isEmpty()) return rows;
+  dbf::Table table;
+  table.setTableName(path);
+  table.open();
+  for (table.goTop(); !table.eof(); table.skip()) {
+    if (table.isDeleted()) continue;
+    Row row;
+    for (const dbf::FieldDef& field : table.fields()) row[field.name] = table.text(field.name).trimmed();
+    rows.append(row);
+  }
+  return rows;
+}
+
+std::optional<Row> firstRow(const QList<Row>& rows, const std::function<bool(const Row&)>& which) {
+  for (const Row& row : rows)
+    if (which(row)) return row;
+  return std::nullopt;
+}
+
+bool anyRow(const QList<Row>& rows, const std::function<bool(const Row&)>& which) {
+  return firstRow(rows, which).has_value();
+}
+
+// A field's text without the mark of a request in flight at its end.
+QString unmarked(const QString& text) {
+  static const QRegularExpression kMark(u"\\s*#[0-9A-Z]{4}$"_s);
+  return QString(text).remove(kMark).trimmed();
+}
+
+QString digits(QString text) { return text.remove(QRegularExpression(u"[^0-9]"_s)); }
+
+qint64 amountOf(const QString& text) { return qint64(text.toDouble()); }
+
+// Whether the place of the booking shows it; none when the booking writes
+// no such place (it does not apply to this document).
+using PlaceShows = std::optional<bool>;
+
+// The total a booking planned for a running total ("+<place>:<before>><after>"
+// in the row's note), and whether the total read now is the planned one.
+bool totalShowsPlan(const QString& note, const QString& place, qint64 total) {
+  const QRegularExpression plan(u"\\+"_s + place + u":(-?\\d+)>(-?\\d+)"_s);
+  const QRegularExpressionMatch match = plan.match(note);
+  return match.hasMatch() && total == match.captured(2).toLongLong() &&
+         match.captured(1).toLongLong() != match.captured(2).toLongLong();
+}
+
+// --- the card service ---------------------------------------------------------
+
+struct CardKey {
+  QString period, payer, discriminator, date, sequence;
+  explicit CardKey(const JournalEntry& entry) {
+    const QStringList document = entry.request.document.split(u'|');
+    const QStringList key = entry.request.key.split(u' ');
+    period = document.value(0);
+    payer = document.value(1);
+    discriminator = document.value(2);
+    date = key.value(0);
+    sequence = key.value(1);
+  }
+};
+
+PlaceShows cardPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+  const CardKey key(entry);
+  const CardAnswer answer = answered ? cardAnswerKept(entry) : CardAnswer{true, entry.request.amount, {}, {}, {}};
+  const QList<Row> bills = liveRows(dataFolder, u"BILL/M"_s + key.period + u".DBF"_s);
+  const std::optional<Row> bill = firstRow(bills, [&](const Row& row) {
+    return row[u"BCMS02"_s] == key.payer && row[u"BCMS23"_s] == key.discriminator;
+  });
+  if (!bill) return std::nullopt;
+  const QString customer = (*bill)[u"BCMS01"_s];
+  const auto memberTotal = [&]() -> PlaceShows {
+    const std::optional<Row> member =
+        firstRow(liveRows(dataFolder, u"SLCMS.DBF"_s), [&](const Row& row) { return row[u"SLCMS01"_s] == customer; });
+    if (!member) return std::nullopt;
+    return totalShowsPlan(entry.note, place, amountOf((*member)[u"SLCMS16"_s]));
+  };
+  const bool charge = entry.request.kind == u"charge"_s;
+  if (charge) {
+    if (place == u"history"_s)
+      return answer.done ? PlaceShows(anyRow(liveRows(dataFolder, u"SLCMSP.DBF"_s), [&](const Row& row) {
+        return row[u"SLCMSP02"_s] == key.payer && row[u"SLCMSP03"_s] == key.date &&
+               row[u"SLCMSP08"_s] == key.sequence && row[u"SLCMSP04"_s] == u"11"_s && row[u"SLCMSP51"_s] == u"3"_s;
+      })) : std::nullopt;
+    if (place == u"member"_s) return answer.done ? memberTotal() : std::nullopt;
+    if (place == u"bill"_s)
+      return (*bill)[u"BCMS21"_s] == (answer.done ? u"11"_s : u"15"_s) && (*bill)[u"BCMS22"_s] == key.date &&
+             (*bill)[u"BCMS92"_s] == key.sequence &&
+             (!answer.done || !answered || amountOf((*bill)[u"BCMS98"_s]) == answer.amount);
+    return std::nullopt;
+  }
+  if (!answer.done) return std::nullopt;
+  if (place == u"previous"_s) {
+    const QString month = key.period.left(4) + u'.' + key.period.mid(4);
+    const QDate first = QDate::fromString(month + u".01"_s, u"yyyy.MM.dd"_s).addMonths(-1);
+    const std::optional<Row> previous =
+        firstRow(liveRows(dataFolder, u"BILL/M"_s + first.toString(u"yyyyMM"_s) + u".DBF"_s),
+                 [&](const Row& row) { return row[u"BCMS01"_s] == customer; });
+    if (!previous || amountOf((*bill)[u"BCMS13"_s]) <= 0) return std::nullopt;
+    const QString state = (*previous)[u"BCMS21"_s];
+    if (QStringList{u"11"_s, u"12"_s, u"13"_s, u"16"_s}.contains(state)) return std::nullopt;
+    return state == u"15"_s;
+  }
+  if (place == u"member"_s) return memberTotal();
+  if (place == u"history"_s)
+    return anyRow(liveRows(dataFolder, u"SLCMSP.DBF"_s), [&](const Row& row) {
+      return row[u"SLCMSP02"_s] == key.payer && row[u"SLCMSP03"_s] == entry.openedDay() &&
+             row[u"SLCMSP04"_s] == u"16"_s && row[u"SLCMSP51"_s] == u"3"_s &&
+             amountOf(row[u"SLCMSP05"_s]) == -answer.amount && row[u"SLCMSP08"_s] == key.sequence;
+    });
+  if (place == u"bill"_s)
+    return (*bill)[u"BCMS21"_s] == u"15"_s && (*bill)[u"BCMS78"_s] == u"승인취소"_s && amountOf((*bill)[u"BCMS98"_s]) == 0;
+  return std::nullopt;
+}
+
+// --- the cash-receipt service --------------------------------------------------
+
+PlaceShows cashBookPlace(const QString& dataFolder, const JournalEntry& entry, const CashAnswer& answer, bool cancel) {
+  const QString number = entry.request.document.section(u'|', 1);
+  const std::optional<Row> receipt =
+      firstRow(liveRows(dataFolder, u"SLECASH.DBF"_s), [&](const Row& row) { return row[u"SLEC18"_s] == number; });
+  if (!receipt) return std::nullopt;
+  const auto field = [&](const char16_t* name) { return unmarked((*receipt)[QString::fromUtf16(name)]); };
+  using Result = CashAnswer::Result;
+  if (cancel)
+    return answer.result == Result::Accepted
+               ? field(u"SLEC10") == u"승인취소"_s
+               : field(u"SLEC23") == (answer.result == Result::Undone ? u"망취소성공"_s : answer.message.trimmed());
+  switch (answer.result) {
+    case Result::Accepted:
+      return field(u"SLEC10") == u"승인완료"_s && field(u"SLEC24") == answer.stamp &&
+             (answer.approvalNo.isEmpty() || field(u"SLEC05") == answer.approvalNo.trimmed());
+    case Result::Undone:
+      return field(u"SLEC10") == u"승인실패"_s && field(u"SLEC13") == u"망취소성공"_s &&
+             field(u"SLEC05") == answer.approvalNo.trimmed();
+    default:
+      return field(u"SLEC10") == u"승인실패"_s && field(u"SLEC24") == answer.stamp &&
+             field(u"SLEC13") == answer.message.trimmed();
+  }
+}
+
+std::optional<Row> billOf(const QString& dataFolder, const QString& document) {
+  const QStringList parts = document.split(u'|');
+  return firstRow(liveRows(dataFolder, u"BILL/M"_s + parts.value(1) + u".DBF"_s), [&](const Row& row) {
+    return row[u"BCMS01"_s] == parts.value(2) && row[u"BCMS02"_s] == parts.value(3) && row[u"BCMS23"_s] == parts.value(4);
+  });
+}
+
+// The bill's receipt fields: state, and the result when given.
+bool billShows(const Row& bill, const QString& state, const std::optional<QString>& result = std::nullopt) {
+  return bill[u"BCMS55"_s] == state && (!result || bill[u"BCMS54"_s] == result->left(20).trimmed());
+}
+
+PlaceShows cashBillPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place,
+                         const CashAnswer& answer, bool cancel) {
+  const std::optional<Row> bill = billOf(dataFolder, entry.request.document);
+  if (!bill) return std::nullopt;
+  using Result = CashAnswer::Result;
+  const QList<Row> book = liveRows(dataFolder, u"SLECASH.DBF"_s);
+  if (!cancel && answer.result == Result::Accepted) {
+    // The receipt of this request: its stamp and identification number
+    // (the request's key), and once answered its approval.
+    const QString idNumber = entry.request.key.section(u'|', 2, 2);
+    const std::optional<Row> receipt = firstRow(book, [&](const Row& row) {
+      return row[u"SLEC24"_s] == answer.stamp && digits(row[u"SLEC04"_s]) == idNumber &&
+             (answer.approvalNo.isEmpty() || row[u"SLEC05"_s] == answer.approvalNo.trimmed());
+    });
+    if (place == u"receipt"_s) return receipt.has_value();
+    if (place == u"bill"_s)
+      return receipt && billShows(*bill, u"1"_s) && (*bill)[u"BCMS53"_s] == (*receipt)[u"SLEC18"_s];
+    return std::nullopt;
+  }
+  if (!cancel) {
+    if (place != u"bill"_s) return std::nullopt;
+    return billShows(*bill, u"5"_s, answer.result == Result::Undone ? u"망취소성공"_s : answer.message);
+  }
+  if (answer.result == Result::Accepted) {
+    if (place == u"receipt"_s) {
+      const std::optional<Row> receipt =
+          firstRow(book, [&](const Row& row) { return row[u"SLEC18"_s] == (*bill)[u"BCMS53"_s]; });
+      if (!receipt) return std::nullopt;
+      return (*receipt)[u"SLEC10"_s] == u"승인취소"_s;
+    }
+    if (place == u"bill"_s) return billShows(*bill, u"0"_s);
+    return std::nullopt;
+  }
+  if (place != u"bill"_s) return std::nullopt;
+  return billShows(*bill, u"1"_s, answer.result == Result::Undone ? u"망취소성공"_s : answer.message);
+}
+
+PlaceShows cashPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+  CashAnswer answer = cashAnswerKept(entry);
+  if (!answered) answer.result = CashAnswer::Result::Accepted;
+  const bool cancel = entry.request.kind == u"cancel"_s;
+  if (entry.request.document.startsWith(u"BILL|"_s)) return cashBillPlace(dataFolder, entry, place, answer, cancel);
+  return place == u"receipt"_s ? cashBookPlace(dataFolder, entry, answer, cancel) : std::nullopt;
+}
+
+// --- the e-tax service -------------------------------------------------------------
+
+PlaceShows etaxBillPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place,
+                         const EtaxAnswer& answer) {
+  const std::optional<Row> bill = billOf(dataFolder, entry.request.document);
+  if (!bill) return std::nullopt;
+  const QList<Row> invoices = liveRows(dataFolder, u"SLTAX.DBF"_s);
+  if (entry.request.kind == u"delete"_s) {
+    if (!answer.done) return place == u"bill"_s ? PlaceShows(billShows(*bill, u"1"_s, answer.result)) : std::nullopt;
+    if (place == u"bill"_s) return billShows(*bill, u"0"_s);
+    if (place != u"invoice"_s) return std::nullopt;
+    const std::optional<Row> invoice =
+        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.request.key; });
+    if (!invoice) return std::nullopt;
+    return (*invoice)[u"SLTAX29"_s] == u"연동취소"_s;
+  }
+  const EtaxNumberedKey key = etaxNumberedKeyOf(entry.request.key);
+  if (!answer.done)
+    return place == u"bill"_s ? PlaceShows(billShows(*bill, u"5"_s, answer.result) && (*bill)[u"BCMS53"_s] == key.number)
+                              : std::nullopt;
+  const std::optional<Row> invoice =
+      firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == key.managementKey; });
+  if (place == u"invoice"_s) return invoice.has_value();
+  if (place == u"line"_s)
+    return invoice && anyRow(liveRows(dataFolder, u"SLTAXB.DBF"_s), [&](const Row& row) {
+             return row[u"SLTAXB01"_s] == (*invoice)[u"SLTAX01"_s] && row[u"SLTAXB02"_s] == u"1"_s;
+           });
+  if (place == u"bill"_s) return invoice && billShows(*bill, u"1"_s) && (*bill)[u"BCMS53"_s] == (*invoice)[u"SLTAX01"_s];
+  return std::nullopt;
+}
+
+PlaceShows etaxPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+  EtaxAnswer answer = etaxAnswerKept(entry);
+  if (!answered) answer.done = true;
+  if (entry.request.kind == u"attach"_s) return std::nullopt;
+  if (entry.request.document.startsWith(u"BILL|"_s)) return etaxBillPlace(dataFolder, entry, place, answer);
+  if (place != u"invoice"_s) return std::nullopt;
+  const QList<Row> invoices = liveRows(dataFolder, u"SLTAX.DBF"_s);
+  if (entry.request.kind == u"delete"_s) {
+    const std::optional<Row> invoice =
+        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.request.key; });
+    if (!invoice) return std::nullopt;
+    return unmarked((*invoice)[u"SLTAX27"_s]) == answer.result.trimmed() &&
+           (!answer.done || (*invoice)[u"SLTAX29"_s] == u"연동취소"_s);
+  }
+  const QString number = entry.request.document.section(u'|', 1);
+  const std::optional<Row> invoice =
+      firstRow(invoices, [&](const Row& row) { return row[u"SLTAX01"_s] == number; });
+  if (!invoice) return std::nullopt;
+  if (answer.done)
+    return (*invoice)[u"SLTAX28"_s] == answer.key &&
+           QStringList{u"연동완료"_s, u"발행완료"_s}.contains((*invoice)[u"SLTAX29"_s]);
+  return unmarked((*invoice)[u"SLTAX27"_s]) == answer.result.trimmed();
+}
+
+// --- the virtual-account service -----------------------------------------------------
+
+PlaceShows virtualPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+  const QString customer = entry.request.document.section(u'|', 1);
+  const std::optional<Row> member =
+      firstRow(liveRows(dataFolder, u"SLCMS.DBF"_s), [&](const Row& row) { return row[u"SLCMS01"_s] == customer; });
+  if (!member) return std::nullopt;
+  const bool issue = entry.request.kind == u"issue"_s;
+  const QStringList answer = answered ? entry.answer.split(u'|') : QStringList{issue ? u"발급"_s : u"해지"_s};
+  const QString word = answer.value(0);
+  if (word == u"거절"_s)
+    return place == u"member"_s ? PlaceShows(unmarked((*member)[u"SLCMS79"_s]) == answer.mid(1).join(u'|').trimmed())
+                                : std::nullopt;
+  if (word != u"발급"_s && word != u"해지"_s) return std::nullopt;
+  const bool issued = word == u"발급"_s;
+  const QString account = issued ? digits(answer.value(3)) : QString();
+  if (place == u"member"_s)
+    return issued ? (*member)[u"SLCMS61"_s] == u"1"_s && (account.isEmpty() || digits((*member)[u"SLCMS64"_s]) == account)
+                  : (*member)[u"SLCMS61"_s] == u"2"_s;
+  if (place != u"event"_s) return std::nullopt;
+  // The member's last account event under its unique id.
+  std::optional<Row> last;
+  for (const Row& row : liveRows(dataFolder, u"SLCMSP.DBF"_s))
+    if (row[u"SLCMSP01"_s] == customer && (row[u"SLCMSP04"_s] == u"21"_s || row[u"SLCMSP04"_s] == u"22"_s) &&
+        row[u"SLCMSP91"_s] == entry.request.key)
+      last = row;
+  if (!last) return false;
+  return (*last)[u"SLCMSP04"_s] == (issued ? u"21"_s : u"22"_s) &&
+         (!issued || account.isEmpty() || digits((*last)[u"SLCMSP12"_s]) == account);
+}
+
+// --- the journal ----------------------------------------------------------------------
+
+// The places a run lists for the bookings of a request of entry's kind.
+QStringList placeNamesOf(const JournalEntry& entry) {
+  const QString& service = entry.request.service;
+  const QString& kind = entry.request.kind;
+  if (service == u"CARD"_s) return cardBookingPlaceNames(kind);
+  if (entry.request.document.startsWith(u"BILL|"_s)) return receiptBookingPlaceNames(service, kind);
+  if (service == u"CASH"_s) return cashReceiptBookPlaceNames();
+  if (service == u"ETAX"_s) return etaxInvoicePlaceNames();
+  if (service == u"VIRT"_s) return VirtualAccountRequests::placeNames();
+  return {};
+}
+
+PlaceShows placeShows(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+  const QString& service = entry.request.service;
+  if (service == u"CARD"_s) return cardPlace(dataFolder, entry, place, answered);
+  if (service == u"CASH"_s) return cashPlace(dataFolder, entry, place, answered);
+  if (service == u"ETAX"_s) return etaxPlace(dataFolder, entry, place, answered);
+  if (service == u"VIRT"_s) return virtualPlace(dataFolder, entry, place, answered);
+  return std::nullopt;
+}
+
+QList<JournalEntry> journalRows(const QString& dataFolder) {
+  QList<JournalEntry> entries;
+  qint64 number = 0;
+  for (const Row& row : liveRows(dataFolder, u"SLREQ.DBF"_s)) {
+    JournalEntry entry;
+    entry.request = {row[u"RQ01"_s], row[u"RQ02"_s], row[u"RQ03"_s], row[u"RQ04"_s], amountOf(row[u"RQ05"_s])};
+    entry.state = requestStateOf(row[u"RQ06"_s]);
+    entry.answer = row[u"RQ07"_s];
+    entry.note = row[u"RQ08"_s];
+    entry.opened = row[u"RQ09"_s];
+    entry.row = ++number;
+    entries.append(entry);
+  }
+  return entries;
+}
+
+}  // namespace
+
+QStringList checkBooksAgainstJournal(const QString& dataFolder) {
+  QStringList found;
+  // A later request of a document changes it again: a closed row is held to
+  // its booking while it is the document's last.
+  const QList<JournalEntry> rows = journalRows(dataFolder);
+  QHash<QString, qint64> lastRow;
+  for (const JournalEntry& entry : rows) lastRow[entry.request.service + u'|' + entry.request.document] = entry.row;
+  for (const JournalEntry& entry : rows) {
+    const bool last = lastRow[entry.request.service + u'|' + entry.request.document] == entry.row;
+    if (entry.state == RequestState::Closed && !last) continue;
+    const QString name = entry.request.service + u' ' + entry.request.document + u' ' + entry.request.kind + u' ';
+    const bool closedUnsent = entry.state == RequestState::Closed && entry.answer.isEmpty();
+    if (entry.state == RequestState::Apart || closedUnsent) continue;
+    const bool booking = entry.state == RequestState::Finishing || entry.state == RequestState::Closed;
+    if (booking && entry.answer.isEmpty()) {
+      found.append(name + u"booked without an answer"_s);
+      continue;
+    }
+    const bool answered = !entry.answer.isEmpty();
+    for (const QString& place : placeNamesOf(entry)) {
+      const PlaceShows shows = placeShows(dataFolder, entry, place, answered);
+      if (!shows) continue;
+      if (!booking && *shows) found.append(name + u"booked before its answer: "_s + place);
+      if (entry.state == RequestState::Closed && !*shows) found.append(name + u"closed before its booking: "_s + place);
+    }
+  }
+  return found;
+}
