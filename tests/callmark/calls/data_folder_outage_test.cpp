@@ -262,10 +262,11 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
     // The status line holds the latest news: the failed read of the other
     // PC's calls, or this PC's own calls kept since (what it read then is
     // checked below, by both grids showing every call).
-    if (outage.pollFails)
+    if (outage.pollFails) {
       EXPECT_TRUE(secondStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다")) ||
                   secondStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다")))
           << secondStatus.toStdString();
+    }
 
     CallmarkPc& last = *firstPc;  // the first PC's program as it runs now
     EXPECT_TRUE(waitUntil([&] { return last.ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
@@ -446,7 +447,7 @@ TEST_F(DataFolderOutageTest, TwoPcsWithTheAwayNotifierSendOneNoticePerCall) {
     CallmarkPc first(pcHome(0), true), second(pcHome(1), true);
     for (CallmarkPc* pc : {&first, &second}) ASSERT_TRUE(pc->answer().isEmpty());
     provider.forget();
-    if (c.folderAway) ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder));
+    if (c.folderAway) { ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder)); }
     const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind + 5), 10, 300);
     if (c.folderAway) {
       EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"5" && second.ask("waiting") == u"5"; }, 20000));
@@ -498,7 +499,7 @@ TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNo
     waitUntil([] { return false; }, 4000);
     const QStringList grid = second.run("grid");
     EXPECT_FALSE(grid.contains(QString())) << grid.join(u',').toStdString();
-    if (std::string_view(c.stopAt) == "log.appended") EXPECT_EQ(blankRows(), 1);
+    if (std::string_view(c.stopAt) == "log.appended") { EXPECT_EQ(blankRows(), 1); }
 
     first = std::make_unique<CallmarkPc>(pcHome(0), true);
     ASSERT_TRUE(first->answer().isEmpty());

@@ -450,7 +450,7 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("편집중이던 메모창을 저장하겠습니까 ? "));
     EXPECT_EQ(saved.isEmpty(), !agreed);
-    if (agreed) EXPECT_EQ(saved, QStringLiteral("         7:") + calls->memoPane()->toPlainText());
+    if (agreed) { EXPECT_EQ(saved, QStringLiteral("         7:") + calls->memoPane()->toPlainText()); }
     EXPECT_EQ(calls->memoSaveButton()->isEnabled(), !agreed);
     EXPECT_EQ(calls->findChild<QTabWidget*>()->currentWidget(), calls->leftPane());
     EXPECT_EQ(line(1).readAtBox(1), QByteArray("?"));

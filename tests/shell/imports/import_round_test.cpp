@@ -608,13 +608,13 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
       EXPECT_EQ(counts.rows, 7);
       // A row the books held before stands for one sheet row (skipped), its
       // repetition is another transaction.
-      if (sample.entries) EXPECT_LE(counts.existing, 1);
+      if (sample.entries) { EXPECT_LE(counts.existing, 1); }
       EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
       EXPECT_TRUE(counts.refusedRows.contains(4));
       for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
       EXPECT_EQ(damage(tables), QStringList());
       // New entries came in; records the books held stay in mode "skip".
-      if (sample.entries) EXPECT_NE(dump(tables), before);
+      if (sample.entries) { EXPECT_NE(dump(tables), before); }
     }
 
     // The same sheet again changes nothing unless the user says so.
@@ -711,7 +711,7 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
       const QStringList old = sorted(dump(tables));
       const QStringList first = runWorkers(import, sample, sheetFile, QString::fromLatin1(c.stopAt), c.atOnce, false);
       // A sheet replacing a list whole has written nothing of it yet.
-      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) EXPECT_EQ(sorted(dump(tables)), old);
+      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) { EXPECT_EQ(sorted(dump(tables)), old); }
       const auto ran = [](const QString& said) { return said.section(u'\n', -1) == u"ran"_s; };
       if (c.atOnce > 1) {
         // One applies the sheet; the other is refused or, coming after, asked.
