@@ -987,7 +987,9 @@ TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
           return std::any_of(after.begin(), after.end(), [&](const QString& written) { return written.contains(text); });
         };
         EXPECT_TRUE(held(value)) << "no row holds " << value.toStdString();
-        if (!value.contains(cell.trimmed())) EXPECT_FALSE(held(cell.trimmed())) << "a row holds the cell as spelt";
+        if (!value.contains(cell.trimmed())) {
+          EXPECT_FALSE(held(cell.trimmed())) << "a row holds the cell as spelt";
+        }
         continue;
       }
       ASSERT_EQ(result.counts.invalidRows.size(), 1);
