@@ -7,8 +7,8 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 
+#include <QFileInfo>
 #include <QLockFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -85,8 +85,18 @@ void CallRecorder::setCallLog(dbf::Table& callLog) {
   m_callLogFailed = false;
 }
 
+CallLogGate& CallRecorder::gate() {
+  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  // The log's folder as it is set now (it may be set after this recorder
+  // was given the log).
+  const QString folder = QFileInfo(m_callLog->path()).absolutePath();
+  if (!m_gate || m_gate->dataFolder() != folder) m_gate = std::make_unique<CallLogGate>(folder);
+  return *m_gate;
+}
+
 dbf::Table& CallRecorder::callLog() {
   if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  gate().pass();
   if (m_callLogFailed || !m_callLog->isOpen()) {
     // The files of a folder that went away and came back (a share
     // reconnected), or a cursor a failure left without its index, are
@@ -215,6 +225,7 @@ void CallRecorder::writeSlice(qsizetype limit) {
   m_spool->keepHeld();
   if (m_spool->count() == 0) return;
   if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  gate().pass();
   std::unique_ptr<QLockFile> turn;
   if (!m_spool->takeWriteTurn(turn)) return;  // another process writes them now
   // A cursor of its own, opened through the data folder each time: a
@@ -229,6 +240,10 @@ void CallRecorder::writeSlice(qsizetype limit) {
   for (const SpooledCall& call : m_spool->pending(limit)) {
     const qint64 recNo = writeKept(log, call.row);
     reach(QStringLiteral("log.written"));
+    // A restore begun meanwhile may replace the log the row went into: the
+    // call stays kept, and once the gate opens again the key check finds
+    // it in the log then or writes it anew.
+    gate().pass();
     m_spool->remove(call.name);
     spooledCallWritten(call, recNo);
   }
@@ -253,7 +268,19 @@ qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
   // Under the table's lock, so that no other writer puts the same key in
   // between the question and the append.
   log.lockTable();
-  const auto unlock = qScopeGuard([&log] { log.unlockTable(); });
+  try {
+    const qint64 recNo = writeUnderTableLock(log, row);
+    log.unlockTable();
+    return recNo;
+  } catch (...) {
+    // The folder failed under the write: the cleanup writes nothing more
+    // (it could only fail again), and the call stays in the spool.
+    log.abandon();
+    throw;
+  }
+}
+
+qint64 CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
   if (findCallKey(log, row.callKey)) {
     log.lockRecord();
     log.setText(u"CIDBUFF", row.bufferMark);
@@ -349,6 +376,7 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
     } catch (const Failure&) {
       // The first failure is the one to report; the row stays deleted or
       // blank either way, and a blank one goes at the next write.
+      log.abandon();
     }
     throw;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callmark/calls/call_intake.h"
+#include "callmark/calls/call_log_gate.h"
 #include "callmark/calls/call_popup.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace dbf {
@@ -85,8 +87,12 @@ class CallRecorder {
   void setCallLog(dbf::Table& callLog);
   bool hasCallLog() const { return m_callLog != nullptr; }
   // The call log, opened again first when a use of it failed since.
-  // Failure(NotFound) before setCallLog, else the engine's.
+  // Failure(NotFound) before setCallLog, Failure(Busy) while the log's gate
+  // is shut (a restore of the data folder), else the engine's.
   dbf::Table& callLog();
+  // The gate of the call log's folder, which every use of the log passes.
+  // Failure(NotFound) before setCallLog.
+  CallLogGate& gate();
   // A use of the call log failed: the next callLog() opens it again.
   void callLogFailed() { m_callLogFailed = true; }
 
@@ -208,6 +214,7 @@ class CallRecorder {
   void spooledCallWritten(const SpooledCall& call, qint64 recNo);
   // Writes one kept call into log; its record, 0 for a later event.
   qint64 writeKept(dbf::Table& log, CallRow row);
+  qint64 writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
   void reach(const QString& point) const {
@@ -226,6 +233,7 @@ class CallRecorder {
   std::set<qint64> blankRowsBefore(dbf::Table& log, qint64 count);
 
   dbf::Table* m_callLog = nullptr;
+  std::unique_ptr<CallLogGate> m_gate;
   bool m_callLogFailed = false;
   std::function<TCallerData(const QString& number)> m_lookup;
   CallIntake m_intake;

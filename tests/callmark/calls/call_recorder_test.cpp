@@ -1,8 +1,13 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/calls/call_recorder.h"
+#include "callmark/calls/blank_call_rows.h"
+#include "tests/support/failing_handles.h"
 #include "tests/support/run_program.h"
 #include "callmark/settings/caller_settings.h"
 #include "foundation/tables/table_openers.h"
+#include "office/backup/file_swap.h"
+#include "office/backup/folder_users.h"
+#include "office/backup/restore_recovery.h"
 #include "platform/failure.h"
 
 #include <QJsonArray>
@@ -10,6 +15,7 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -493,6 +499,116 @@ TEST_F(KeptCallsTest, ACallNeitherTheLogNorTheDiskTakesIsHeldAndWrittenInOrderLa
     EXPECT_EQ(m_log.text(u"CIDDATA").trimmed(), QStringLiteral("0299990002"));
     QFile::remove(blocked);
     QDir(blocked).removeRecursively();
+  }
+}
+
+// The data folder fails in the middle of a slice's write (a share gone):
+// the cleanup writes nothing more, so the program keeps running, the calls
+// not written stay in the spool with the failure named, and once the
+// folder answers again each call is in the log once and no row is left
+// blank.
+TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
+  const struct {
+    const char* what;
+    const char* point;
+    int reached;  // the folder fails when the point is reached this often
+  } cases[] = {
+      {"the first row appended, still blank", "log.appended", 1},
+      {"the second row appended, the first written", "log.appended", 2},
+      {"the first row whole, its call still kept", "log.written", 1},
+  };
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const QString logFiles = QFileInfo(log).canonicalFilePath().chopped(3);  // "…/SLCIDT."
+  for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+    const auto& c = cases[at];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+    const QStringList keys{QStringLiteral("f%1a").arg(at), QStringLiteral("f%1b").arg(at)};
+    for (const QString& key : keys)
+      m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, key, {}});
+    ASSERT_EQ(m_recorder.waitingCalls(), 2);
+    ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+
+    int reached = 0;
+    m_recorder.pointReached = [&](const QString& point) {
+      if (point == QLatin1String(c.point) && ++reached == c.reached) {
+        EXPECT_GT(failOpenHandles(logFiles), 0);
+      }
+    };
+    EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());
+    EXPECT_EQ(m_recorder.waitingCalls(), c.reached == 2 || QLatin1String(c.point) == u"log.written" ? 1 : 2);
+
+    m_recorder.pointReached = nullptr;
+    m_log.close();  // the folder answers again
+    m_log.open();
+    EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    for (const QString& key : keys) {
+      EXPECT_EQ(rowsWithKey(key), 1) << qPrintable(key);
+    }
+    int blank = 0;
+    for (m_log.goTop(); !m_log.eof(); m_log.skip()) blank += !m_log.isDeleted() && isBlankCallRow(m_log);
+    EXPECT_EQ(blank, 0);
+  }
+}
+
+// A restore of the data folder beside the recorder: while it holds its
+// marker, or once it was killed in the middle of putting its files in
+// place, no call opens or writes the log (a carrier's call asks for its key
+// first, the spool's slice writes); the calls wait in the spool and, once
+// the restore is over or its swap settled (here rolled back, as the next
+// start would), each is in the log at the folder's path once.
+TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
+  const struct {
+    const char* what;
+    bool killedMidSwap;
+  } cases[] = {{"a restore holding its marker", false}, {"a restore killed mid-swap", true}};
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const QString work = dataFolder() + QStringLiteral("/RESTORE.WRK");
+  const auto rowsAtPath = [&](const QString& key) {
+    dbf::Table atPath;
+    atPath.setTableName(log);
+    atPath.open();
+    int rows = 0;
+    for (atPath.goTop(); !atPath.eof(); atPath.skip()) rows += atPath.text(u"CIDSNUM").trimmed() == key;
+    return rows;
+  };
+  for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+    const auto& c = cases[at];
+    SCOPED_TRACE(c.what);
+    const qint64 before = m_log.recordCount();
+    std::optional<RestoreUnderway> restore;
+    if (c.killedMidSwap) {
+      // The restored log is in place, the journal not yet marked done.
+      QDir().mkpath(work + QStringLiteral("/aside"));
+      ASSERT_TRUE(QFile::copy(log, work + QStringLiteral("/SLCIDT.DBF")));
+      FileSwap swap(work + QStringLiteral("/aside"));
+      swap.keepJournal(dataFolder(), work);
+      FileSwap::setStepHook([](int step) {
+        if (step == 2) throw std::runtime_error("killed");
+      });
+      EXPECT_THROW(swap.run({{QStringLiteral("SLCIDT.DBF"), work + QStringLiteral("/SLCIDT.DBF"), log}}),
+                   std::runtime_error);
+      FileSwap::setStepHook(nullptr);
+    } else {
+      restore.emplace(dataFolder());
+    }
+    const QStringList keys{QStringLiteral("g%1a").arg(at), QStringLiteral("g%1b").arg(at)};
+    m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, keys[0], {}});
+    m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, keys[1], {}});
+    if (!c.killedMidSwap) {
+      EXPECT_EQ(m_recorder.waitingCalls(), 2);
+      EXPECT_EQ(rowsAtPath(keys[0]) + rowsAtPath(keys[1]), 0);
+      restore.reset();
+      EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    }
+    EXPECT_EQ(settleCutShortRestore(dataFolder()), QString());  // as the next start does: nothing left to settle
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    for (const QString& key : keys) {
+      EXPECT_EQ(rowsAtPath(key), 1) << qPrintable(key);
+    }
+    EXPECT_EQ(m_log.recordCount(), before + 2);
+    EXPECT_EQ(m_recorder.gate().takeSettledText().isEmpty(), !c.killedMidSwap);
   }
 }
 
