@@ -237,15 +237,16 @@ void CallRecorder::writeSlice(qsizetype limit) {
   log.setCommitLevel(dbf::CommitLevel::Full);
   log.open();
   removeBlankCallRows(log);
-  for (const SpooledCall& call : m_spool->pending(limit)) {
-    const qint64 recNo = writeKept(log, call.row);
-    reach(QStringLiteral("log.written"));
-    // A restore begun meanwhile may replace the log the row went into: the
-    // call stays kept, and once the gate opens again the key check finds
-    // it in the log then or writes it anew.
-    gate().pass();
-    m_spool->remove(call.name);
-    spooledCallWritten(call, recNo);
+  const QList<SpooledCall> calls = m_spool->pending(limit);
+  const QList<qint64> recNos = writeKept(log, calls);
+  reach(QStringLiteral("log.written"));
+  // A restore begun meanwhile may replace the log the rows went into: the
+  // calls stay kept, and once the gate opens again the key check finds
+  // them in the log then or writes them anew.
+  gate().pass();
+  for (qsizetype i = 0; i < calls.size(); ++i) {
+    m_spool->remove(calls[i].name);
+    spooledCallWritten(calls[i], recNos[i]);
   }
 }
 
@@ -261,20 +262,29 @@ void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
   if (callWritten) callWritten(call.row.callKey, recNo);
 }
 
-qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
-  // Customer tables still out of reach: the call goes in without its
-  // customer rather than wait for them.
-  if (row.lookUpLater) lookUpKept(QString(), row);
-  // Under the table's lock, so that no other writer puts the same key in
-  // between the question and the append.
+QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
+  // Under one hold of the table's lock, so that no other writer puts the
+  // same key in between the question and the append, and in the engine's
+  // fast mode: the slice reaches the disk with one commit at its end, before
+  // any of its calls leaves the spool.
   log.lockTable();
   try {
-    const qint64 recNo = writeUnderTableLock(log, row);
+    log.setFastMode(true);
+    QList<qint64> recNos;
+    for (const SpooledCall& call : calls) {
+      CallRow row = call.row;
+      // Customer tables still out of reach: the call goes in without its
+      // customer rather than wait for them.
+      if (row.lookUpLater) lookUpKept(QString(), row);
+      recNos.append(writeUnderTableLock(log, row));
+    }
+    log.setFastMode(false);
     log.unlockTable();
-    return recNo;
+    return recNos;
   } catch (...) {
     // The folder failed under the write: the cleanup writes nothing more
-    // (it could only fail again), and the call stays in the spool.
+    // (it could only fail again), and the calls stay in the spool. Rows the
+    // slice wrote before are found by their keys when it is written again.
     log.abandon();
     throw;
   }

@@ -76,8 +76,9 @@ class CallRecorder {
     Ignored,   // the rules keep the call out of the log
   };
 
-  // The spool's calls are written in slices of this many.
-  static constexpr qsizetype kSlice = 25;
+  // The spool's calls are written in slices of this many, each committed
+  // once.
+  static constexpr qsizetype kSlice = 100;
 
   CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
   explicit CallRecorder(std::function<TCallerData(const QString& number)> lookup);
@@ -212,8 +213,9 @@ class CallRecorder {
   void writeSlice(qsizetype limit);
   // A call of the spool written at record recNo (0: a later event).
   void spooledCallWritten(const SpooledCall& call, qint64 recNo);
-  // Writes one kept call into log; its record, 0 for a later event.
-  qint64 writeKept(dbf::Table& log, CallRow row);
+  // Writes a slice of kept calls into log, committed once; their records,
+  // 0 for a later event.
+  QList<qint64> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
   qint64 writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);

@@ -2,6 +2,7 @@
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/blank_call_rows.h"
 #include "tests/support/failing_handles.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/run_program.h"
 #include "callmark/settings/caller_settings.h"
 #include "foundation/tables/table_openers.h"
@@ -503,19 +504,20 @@ TEST_F(KeptCallsTest, ACallNeitherTheLogNorTheDiskTakesIsHeldAndWrittenInOrderLa
 }
 
 // The data folder fails in the middle of a slice's write (a share gone):
-// the cleanup writes nothing more, so the program keeps running, the calls
-// not written stay in the spool with the failure named, and once the
+// the cleanup writes nothing more, so the program keeps running, the
+// slice's calls stay in the spool with the failure named, and once the
 // folder answers again each call is in the log once and no row is left
-// blank.
+// blank. Failing once the slice is committed, it loses nothing either.
 TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
   const struct {
     const char* what;
     const char* point;
     int reached;  // the folder fails when the point is reached this often
+    int waiting;  // the calls still kept after the slice
   } cases[] = {
-      {"the first row appended, still blank", "log.appended", 1},
-      {"the second row appended, the first written", "log.appended", 2},
-      {"the first row whole, its call still kept", "log.written", 1},
+      {"the first row appended, still blank", "log.appended", 1, 2},
+      {"the second row appended, the first written", "log.appended", 2, 2},
+      {"the slice committed, its calls still kept", "log.written", 1, 0},
   };
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
   const QString logFiles = QFileInfo(log).canonicalFilePath().chopped(3);  // "…/SLCIDT."
@@ -535,8 +537,8 @@ TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
         EXPECT_GT(failOpenHandles(logFiles), 0);
       }
     };
-    EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());
-    EXPECT_EQ(m_recorder.waitingCalls(), c.reached == 2 || QLatin1String(c.point) == u"log.written" ? 1 : 2);
+    EXPECT_EQ(m_recorder.writeSpooled().isEmpty(), c.waiting == 0);
+    EXPECT_EQ(m_recorder.waitingCalls(), c.waiting);
 
     m_recorder.pointReached = nullptr;
     m_log.close();  // the folder answers again
@@ -610,6 +612,34 @@ TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
     EXPECT_EQ(m_log.recordCount(), before + 2);
     EXPECT_EQ(m_recorder.gate().takeSettledText().isEmpty(), !c.killedMidSwap);
   }
+}
+
+// Keeping a call while the log is away costs the same reads of this PC's
+// disk with 10,000 calls waiting (left by a run that ended) as with none:
+// the spool knows its calls in memory and never reads them again per call.
+TEST_F(KeptCallsTest, KeepingACallReadsTheSpoolNoMoreWithTenThousandWaiting) {
+  keptByAnEndedRun(keptRow(QStringLiteral("w0")));
+  const QString first = QDir(spoolFolder()).entryList({QStringLiteral("*.call")}).value(0);
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  const auto readsOfACall = [&](const char* number) {
+    newRun();
+    const qint64 before = readCalls();
+    m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}, {}});
+    return readCalls() - before;
+  };
+  const qint64 withOne = readsOfACall("0317770001");
+  QFile entry(spoolFolder() + u'/' + first);
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QByteArray bytes = entry.readAll();
+  for (int n = 1; n < 10'000; ++n) {
+    QFile copy(spoolFolder() + QStringLiteral("/0000000000001-%1-4194305.call").arg(n, 6, 10, QChar(u'0')));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+  }
+  const qint64 withTenThousand = readsOfACall("0317770002");
+  EXPECT_GE(m_recorder.waitingCalls(), 10'000);
+  EXPECT_LE(withTenThousand, withOne + 10) << withOne << " reads with one waiting";
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
 }
 
 // The call log's cursor left closed by a failure (a poll that could not
