@@ -2,6 +2,7 @@
 
 #include "callmark/calls/blank_call_rows.h"
 #include "office/agency/record_keys.h"
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/format_routines.h"
 #include "platform/failure.h"
@@ -16,6 +17,10 @@ const QString kLogNotOpened = QStringLiteral("데이터 폴더의 수신내역(S
 
 // The rows the poll keeps an eye on while they are blank.
 constexpr std::size_t kBlankRowsWatched = 100;
+
+// How long a write of a call waits for another PC's lock on the log: the
+// call waits in the spool meanwhile, and the window answers.
+constexpr std::chrono::milliseconds kBriefLockWait{500};
 
 // Sets a flag for the length of a scope, however it is left, and gives
 // it back its value after.
@@ -212,6 +217,7 @@ QString CallRecorder::writeSpooled(qsizetype limit) {
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
+  const dbf::ScopedLockTimeout brief(kBriefLockWait);
   try {
     writeSlice(limit);
     return QString();
@@ -343,6 +349,7 @@ bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
 }
 
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
+  const dbf::ScopedLockTimeout brief(kBriefLockWait);
   dbf::Table& log = callLog();
   if (!findCallKey(log, callKey)) return false;
   log.lockRecord();

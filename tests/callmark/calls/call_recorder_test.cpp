@@ -9,12 +9,14 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_recovery.h"
+#include "platform/dbf/environment.h"
 #include "platform/failure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -640,6 +642,30 @@ TEST_F(KeptCallsTest, KeepingACallReadsTheSpoolNoMoreWithTenThousandWaiting) {
   EXPECT_GE(m_recorder.waitingCalls(), 10'000);
   EXPECT_LE(withTenThousand, withOne + 10) << withOne << " reads with one waiting";
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+}
+
+// Another PC holds the log's table lock (a share that stalls it) while
+// calls come, the engine's wait set to a minute: each call waits half a
+// second at most and then in the spool, so the window answers; once the
+// lock is let go the calls go in, once each.
+TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
+  const dbf::ScopedLockTimeout minute(std::chrono::seconds(60));
+  dbf::Table otherPc;
+  otherPc.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+  otherPc.open();
+  otherPc.lockTable();
+  QElapsedTimer took;
+  took.start();
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L1"), {}});
+  m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L2"), {}});
+  // Two calls at half a second each; far from the minute even on a loaded
+  // machine.
+  EXPECT_LT(took.elapsed(), 10'000);
+  EXPECT_EQ(m_recorder.waitingCalls(), 2);
+  otherPc.unlockTable();
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(rowsWithKey(QStringLiteral("L1")), 1);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("L2")), 1);
 }
 
 // The call log's cursor left closed by a failure (a poll that could not
