@@ -273,17 +273,18 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
   // same key in between the question and the append, and in the engine's
   // fast mode: the slice reaches the disk with one commit at its end, before
   // any of its calls leaves the spool.
+  QList<CallRow> rows;
+  for (const SpooledCall& call : calls) {
+    rows.append(call.row);
+    // Customer tables still out of reach: the call goes in without its
+    // customer rather than wait for them. Looked up before the lock.
+    if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
+  }
   log.lockTable();
   try {
     log.setFastMode(true);
     QList<qint64> recNos;
-    for (const SpooledCall& call : calls) {
-      CallRow row = call.row;
-      // Customer tables still out of reach: the call goes in without its
-      // customer rather than wait for them.
-      if (row.lookUpLater) lookUpKept(QString(), row);
-      recNos.append(writeUnderTableLock(log, row));
-    }
+    for (const CallRow& row : rows) recNos.append(writeUnderTableLock(log, row));
     log.setFastMode(false);
     log.unlockTable();
     return recNos;
