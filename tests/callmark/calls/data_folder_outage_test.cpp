@@ -6,12 +6,16 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/callmark_pc_process.h"
 #include "callmark/calls/blank_call_rows.h"
+#include "foundation/tables/table_openers.h"
 #include "office/backup/folder_users.h"
 #include "tests/support/loopback_form_host.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/serial_line_pair.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -198,6 +202,58 @@ class DataFolderOutageTest : public CallmarkTest {
     EXPECT_TRUE(shownOnce(second, numbers)) << "the second PC's grid, after " << ms / 1000 << " s";
   }
 };
+
+// The load average of the last minute; 0 when it cannot be read.
+double loadAverage() {
+  QFile load(QStringLiteral("/proc/loadavg"));
+  return load.open(QIODevice::ReadOnly) ? load.readLine().split(' ').value(0).toDouble() : 0;
+}
+
+// A start on a call log of 5,000 calls: the grid loads the index's newest
+// rows in runs and sizes its columns from memory, so a call that comes as
+// the program starts is in the log within 5 seconds of the start on a quiet
+// machine (within 20 on one loaded above its cores, as CI's may be; the
+// message says which bound held), and the start reads the log in runs, not
+// a row or a cell at a time.
+TEST_F(DataFolderOutageTest, AStartOnALogOf5000CallsLogsTheFirstCallWithinSeconds) {
+  {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.setExclusive(true);
+    log.open();
+    log.setFastMode(true);
+    for (int n = 0; n < 5000; ++n) {
+      log.append();
+      log.setText(u"CIDDATE", QStringLiteral("2024.03.%1").arg(1 + n / 1000, 2, 10, QChar(u'0')));
+      log.setText(u"CIDTIME", QStringLiteral("%1:%2").arg(n / 60 % 24, 2, 10, QChar(u'0')).arg(n % 60, 2, 10, QChar(u'0')));
+      log.setText(u"CIDDATA", QStringLiteral("0317%1").arg(n, 6, 10, QChar(u'0')));
+      log.setText(u"CIDSNUM", QStringLiteral("s%1").arg(n));
+      log.setText(u"CIDMEMO", QStringLiteral(" 고 객 명: 김구직\r\n"));
+    }
+  }
+  dbf::Table opened;  // builds the index, as the opener does
+  xOpenSLCIDT(dataFolder(), opened, false, false);
+  opened.close();
+  SerialLinePair box(root(), QStringLiteral("box-start"));
+  ASSERT_TRUE(box.ready());
+  setUpPc(0, box);
+
+  const bool loaded = loadAverage() > QThread::idealThreadCount();
+  const int boundMs = loaded ? 20'000 : 5'000;
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  CallmarkPc pc(pcHome(0), true);
+  ASSERT_TRUE(pc.answer().isEmpty());
+  box.write(callFrame(QStringLiteral("0317775000")));
+  EXPECT_TRUE(waitUntil([&] { return loggedNumbers().contains(QStringLiteral("0317775000")); }, 30'000));
+  // The start's reads: a read per row of the log would be over 5,000.
+  const qint64 reads = processIoFigure("syscr:", pc.processId());
+  EXPECT_LT(reads, 5'000);
+  EXPECT_LT(sinceStart.elapsed(), boundMs)
+      << (loaded ? "a loaded machine (load average above the cores): 20 s" : "a quiet machine: 5 s");
+  std::printf("first call logged %lld ms after the start, %lld reads (load average %.1f)\n",
+              qint64(sinceStart.elapsed()), reads, loadAverage());
+}
 
 // Twenty calls come in on two PCs' boxes while the data folder is away or
 // read-only: each PC keeps its ten, tells how many wait (never in a box),
