@@ -210,6 +210,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
 }
 
 void TFormExcel2DBF::setImport(const SheetImport& import) {
+  m_import = import;
   OnImportRow = import.importRow;
   OnImportNumberedRow = import.importNumberedRow;
   FirstRowIsCaptions = import.firstRowIsCaptions;
@@ -226,7 +227,9 @@ void TFormExcel2DBF::setImport(const SheetImport& import) {
 bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
 
 SheetImport TFormExcel2DBF::sheetImport() const {
-  SheetImport import;
+  // The import as given, with what the screen's fields hold over it: a part
+  // the screen has no field for (the rows applied before) reaches the run.
+  SheetImport import = m_import;
   import.name = BatchName.isEmpty() ? Title.trimmed() : BatchName;
   import.scope = BatchScope;
   import.importRow = OnImportRow;

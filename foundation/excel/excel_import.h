@@ -101,9 +101,10 @@ class TFormExcel2DBF : public QDialog {
   // The data folder of the batch log; openerDataFolder() when empty.
   QString DataFolder;
 
-  // Takes what an importer hands every run (sheet_import.h): the row
-  // function, caption rule, target, batch name, refusal list, batch start,
-  // replaced table and end.
+  // Takes what an importer hands every run (sheet_import.h) whole: the
+  // fields above hold its row function, caption rule, target, batch name,
+  // refusal list, batch start, replaced table and end, and every other part
+  // (the rows the books held before) goes to the run as given.
   void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.
@@ -150,6 +151,7 @@ class TFormExcel2DBF : public QDialog {
   QLabel* m_shownNote = nullptr;
   QProgressBar* m_progress = nullptr;
   QPushButton* m_saveButton = nullptr;
+  SheetImport m_import;  // as setImport gave it
   QString m_path;  // the loaded sheet's file
   QList<QStringList> m_rows;
   SheetSummary m_summary;

@@ -277,7 +277,7 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
     case ImportTreatment::Date:
       if (isEmptyDate(cell)) return cell.trimmed().isEmpty() ? QString() : QStringLiteral("    .  .  ");
       // As the door reads it: every spelling it takes is stored "YYYY.MM.DD".
-      return throughDoor({DoorKind::Date}, cell).value;
+      return throughDoor({DoorKind::Date, {}, 0, {}}, cell).value;
     case ImportTreatment::Phone:
       return xFormatPhone(cell);
     case ImportTreatment::Age:

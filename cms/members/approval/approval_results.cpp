@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/bank_request_key.h"
 #include "foundation/journal/request_journal.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -22,7 +23,27 @@ constexpr int kApprovalResultsSteps = 5;
 
 }  // namespace
 
+bool TSLCashBankRQuery::OpenRows::contains(const dbf::Table& day, qint64 row) const {
+  return rows.contains(row) || payers.contains(day.text(u"DMEM02").trimmed());
+}
+
 TSLCashBankRQuery::TSLCashBankRQuery(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
+
+TSLCashBankRQuery::OpenRows TSLCashBankRQuery::openRows(dbf::Table& day) const {
+  OpenRows open;
+  RequestJournal journal(m_dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.unsettled(QStringLiteral("BANK"))) {
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    if (key.date != date) continue;
+    // A key of the old form whose row cannot be told holds every row of its
+    // payer.
+    if (seekRequestRow(day, key))
+      open.rows.insert(day.recNo());
+    else if (key.row == 0)
+      open.payers.insert(key.payer);
+  }
+  return open;
+}
 
 int TSLCashBankRQuery::Run() {
   m_hooks.step(kApprovalResultsSteps, 1);
@@ -82,8 +103,11 @@ void TSLCashBankRQuery::markRefused(dbf::Table& day) {
       m_unusableLines.append(QStringLiteral("%1번째 줄(%2): 결과내용의 쓸 수 없는 글자를 '?'로 바꾸었습니다")
                                  .arg(numbered.number)
                                  .arg(line->payer));
-    // The request of the date, not an approval an earlier result gave.
-    const bool found = seekDayRow(day, line->payer, [&] { return day.text(u"DMEM11") != kApproved; }) ||
+    // The payer's request the bank has not answered, before a refusal kept
+    // from an earlier file of the date and an approval an earlier result
+    // gave.
+    const bool found = seekDayRow(day, line->payer, [&] { return day.text(u"DMEM11") == kReceived; }) ||
+                       seekDayRow(day, line->payer, [&] { return day.text(u"DMEM11") != kApproved; }) ||
                        seekDayRow(day, line->payer, [] { return true; });
     // Every text is read and storable by now: no row is left half written.
     if (!found) {
@@ -95,6 +119,7 @@ void TSLCashBankRQuery::markRefused(dbf::Table& day) {
       day.setText(u"DMEM11", kRefused);
       day.setText(u"DMEM12", line->text);
     });
+    m_refusedRows.insert(day.recNo());
   }
 }
 
@@ -102,9 +127,11 @@ void TSLCashBankRQuery::ApplyResults() {
   dbf::Table day;
   openDay(m_dataFolder, date, day);
   QSet<qint64> approvedBefore;
+  QSet<qint64> refusedBefore;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     if (day.text(u"DMEM11") == kApproved) approvedBefore.insert(row);
+    if (day.text(u"DMEM11") == kRefused) refusedBefore.insert(row);
   }
   markRefused(day);
   m_hooks.step(kApprovalResultsSteps, 5);
@@ -120,13 +147,8 @@ void TSLCashBankRQuery::ApplyResults() {
   const bool unreadPayer = m_unreadPayers > 0;
   // The rows of requests still open: approved only where the bank shows it
   // holds them.
-  QSet<QString> openPayers;
-  {
-    RequestJournal journal(m_dataFolder, RequestJournal::Check::None);
-    for (const JournalEntry& entry : journal.unsettled(QStringLiteral("BANK")))
-      if (entry.request.key.startsWith(date + u'|')) openPayers.insert(entry.request.key.section(u'|', 1));
-  }
-  if (!openPayers.isEmpty() && !heldPayers) {
+  const OpenRows open = openRows(day);
+  if (!open.isEmpty() && !heldPayers) {
     TSLCashBankReceipt receipt(m_hooks);
     receipt.recordReplies = false;
     if (receipt.FetchReceipt(date)) heldPayers = receipt.receivedPayers();
@@ -136,12 +158,15 @@ void TSLCashBankRQuery::ApplyResults() {
     day.go(row);
     const bool refused = day.text(u"DMEM11") == kRefused;
     const QString dayPayer = day.text(u"DMEM02").trimmed();
-    if (!refused && openPayers.contains(dayPayer) && !(heldPayers && heldPayers->contains(dayPayer))) {
+    if (!refused && open.contains(day, row) && !(heldPayers && heldPayers->contains(dayPayer))) {
       waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
       continue;
     }
     refused ? ++failed : ++succeeded;
     if (approvedBefore.contains(row) && !refused) continue;
+    // A refusal the reply to an earlier file gave was booked then; these
+    // results do not name it again.
+    if (refusedBefore.contains(row) && !m_refusedRows.contains(row)) continue;
     if (unreadPayer && !refused) continue;
     if (!refused) writeRow(day, [&] {
         day.setText(u"DMEM11", kApproved);

@@ -14,13 +14,16 @@ class Table;
 
 // The results of a request date from the CMS service. Every D line of the
 // results refuses its payer's row ("25", with the service's text; a payer
-// the day lacks gets a row "< 자료손실 >"); every other row is approved
-// ("21"). Refused members go back to planned and are excluded from the next
-// send (SLCMS20 "0"); approved ones become "11" ("12" with the termination
-// date for a termination). History rows "21" or "25"; the request history
-// "완료" with its counts. Rows approved by an earlier result of the date are
-// counted but not applied again. A D line whose payer cannot be read (bytes
-// CP949 cannot hold, or no payer number) is named, and since it may refuse
+// the day lacks gets a row "< 자료손실 >"): the payer's unanswered row
+// first, then a refusal kept from an earlier file, then an approval; every
+// other row is approved ("21"). Refused members go back to planned and are
+// excluded from the next send (SLCMS20 "0"); approved ones become "11"
+// ("12" with the termination date for a termination). History rows "21" or
+// "25"; the request history "완료" with its counts. Rows approved by an
+// earlier result of the date, and rows the reply to an earlier file refused
+// that these results do not name, are counted but not applied again. A D
+// line whose payer cannot be read (bytes CP949 cannot hold, or no payer
+// number) is named, and since it may refuse
 // any row, no row is approved then: the readable refusals are applied and
 // every other row waits, unsettled, for results that can be read (the
 // request history is not completed). Results list refusals only: a row
@@ -56,10 +59,20 @@ class TSLCashBankRQuery {
 
   void markRefused(dbf::Table& day);
 
+  // The rows of the date's requests the journal holds open.
+  struct OpenRows {
+    QSet<qint64> rows;
+    QSet<QString> payers;  // of keys that name no row
+    bool isEmpty() const { return rows.isEmpty() && payers.isEmpty(); }
+    bool contains(const dbf::Table& day, qint64 row) const;
+  };
+  OpenRows openRows(dbf::Table& day) const;
+
   ApprovalHooks m_hooks;
   QString m_dataFolder;
   QString m_resultPath;
   QStringList m_unusableLines;  // what tells the user of the lines not read whole
   int m_unreadPayers = 0;       // D lines whose payer could not be read
   int m_refusedLines = 0;
+  QSet<qint64> m_refusedRows;   // the rows these results refuse
 };

@@ -3,6 +3,7 @@
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/bank_request_key.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
@@ -101,6 +102,16 @@ int TSLCashBankSend::Run() {
                  (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
     return -11;
   }
+  // A file of the date replaces what the bank holds of it: once the date's
+  // results are applied, a new file would withdraw the requests they
+  // approved, so the date takes no more files.
+  if (ResultsApplied()) {
+    m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
+                 QStringLiteral(" 의 결과를 이미 받아 반영하였습니다. 이 날짜로 다시 보내면 은행에 접수된 신청이 "
+                                "취소되므로 보내지 않습니다. 다음 날짜로 보내세요.") +
+                 (m_summary.isEmpty() ? QString() : QStringLiteral("\r\r") + m_summary.join(u'\r')));
+    return -13;
+  }
   BuildRows();
   if (!m_leftOut.isEmpty())
     m_hooks.show(QStringLiteral("다음 회원은 신청하지 못하여 제외하였습니다:\r") + m_leftOut.join(u'\r'));
@@ -147,7 +158,7 @@ int TSLCashBankSend::Run() {
 void TSLCashBankSend::SettleEarlierSends() {
   QMap<QString, QList<JournalEntry>> byDate;
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
-    if (entry.state != RequestState::Apart) byDate[entry.request.key.section(u'|', 0, 0)].append(entry);
+    if (entry.state != RequestState::Apart) byDate[BankRequestKey::read(entry.request.key).date].append(entry);
   for (auto it = byDate.begin(); it != byDate.end(); ++it) {
     dbf::Table day;
     openDay(m_dataFolder, it.key(), day);
@@ -160,7 +171,7 @@ void TSLCashBankSend::SettleEarlierSends() {
       const QString customer = entry.request.document.section(u'|', 1);
       if (!HoldLock(customer)) continue;  // named when the member comes up
       if (entry.state == RequestState::Opened) {
-        dropDayRow(day, entry.request.key.section(u'|', 1));
+        dropDayRow(day, BankRequestKey::read(entry.request.key));
         m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
         continue;
       }
@@ -175,13 +186,13 @@ void TSLCashBankSend::SettleEarlierSends() {
     }
     QList<JournalEntry> held;
     for (JournalEntry& entry : asked) {
-      const QString payer = entry.request.key.section(u'|', 1);
-      if (receipt.receivedPayers().contains(payer)) {
+      const BankRequestKey key = BankRequestKey::read(entry.request.key);
+      if (receipt.receivedPayers().contains(key.payer)) {
         held.append(entry);
         continue;
       }
-      const QString name = seekDayRow(day, payer, [] { return true; }) ? day.text(u"DMEM03") : QString();
-      dropDayRow(day, payer);
+      const QString name = seekRequestRow(day, key) ? day.text(u"DMEM03") : QString();
+      dropDayRow(day, key);
       m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
       Note(entry.request.document.section(u'|', 1), name,
            QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
@@ -193,9 +204,10 @@ void TSLCashBankSend::SettleEarlierSends() {
     results.Run();
     for (JournalEntry& entry : held) {
       const QString customer = entry.request.document.section(u'|', 1);
-      const bool answered = seekDayRow(day, entry.request.key.section(u'|', 1), [&] {
-        return day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused;
-      });
+      // The answer of this request's own row, never of another request of
+      // the payer on the date.
+      const bool answered = seekRequestRow(day, BankRequestKey::read(entry.request.key)) &&
+                            (day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused);
       if (!answered) {
         m_journal->leaveOpen(entry, kUnconfirmedNote);
         continue;
@@ -251,8 +263,9 @@ void TSLCashBankSend::OpenRequests() {
   openDay(m_dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip()) {
     if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
+    const BankRequestKey key{date, day.text(u"DMEM02").trimmed(), day.text(u"DMEM13").trimmed(), day.recNo()};
     m_requests.append(m_journal->open({kBankServiceName, memberDocument(day.text(u"DMEM01")), kRegisterKind,
-                                       date + u'|' + day.text(u"DMEM02").trimmed(), qint64(day.number(u"DMEM05"))}));
+                                       key.text(), qint64(day.number(u"DMEM05"))}));
   }
 }
 
@@ -324,8 +337,19 @@ void TSLCashBankSend::BuildRows() {
   numberRows(day);
 }
 
-void TSLCashBankSend::dropDayRow(dbf::Table& day, const QString& payer) {
-  if (seekDayRow(day, payer, [&] { return day.text(u"DMEM11") == kReceived; })) deleteRow(day);
+void TSLCashBankSend::dropDayRow(dbf::Table& day, const BankRequestKey& key) {
+  if (seekRequestRow(day, key) && day.text(u"DMEM11") == kReceived) deleteRow(day);
+}
+
+bool TSLCashBankSend::ResultsApplied() {
+  dbf::Table requests;
+  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  if (seekRequestDay(requests, date) && requests.text(u"SLCMSH03").trimmed() == u"완료") return true;
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  for (day.goTop(); !day.eof(); day.skip())
+    if (day.text(u"DMEM11") == kApproved) return true;
+  return false;
 }
 
 void TSLCashBankSend::clearDay(dbf::Table& day) {

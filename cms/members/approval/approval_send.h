@@ -14,6 +14,7 @@
 namespace dbf {
 class Table;
 }
+struct BankRequestKey;
 
 // The places the booking of a member's bank request settled by hand writes
 // (answer "done" or not, as bankRequestAnswer keeps it): the bank holds the
@@ -48,9 +49,12 @@ QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEn
 // among them: a new file of a date replaces the earlier one at the service
 // (the cancel's empty file relies on it), so a file without them would
 // withdraw their requests. Only the members of this send open requests.
+// Once results of the date are applied, the date takes no more files (one
+// would withdraw the approved requests): the send says so and sends nothing.
 //
 // Every member's request is kept in the request journal (service "BANK",
-// document "MEMBER|<customer>", key "<date>|<payer>") from before the file
+// document "MEMBER|<customer>", key BankRequestKey: date, payer, kind and the
+// row the request wrote) from before the file
 // goes out until the book shows its outcome. When the service hangs up after
 // the whole file went out (-6) the service may hold it: the rows of the day
 // stay, the members stay planned, and their requests stay open. A send first
@@ -58,7 +62,8 @@ QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEn
 // dropped and its member sent anew; of the others the date's receipt check
 // says what the bank holds: what it does not hold is dropped and sent anew,
 // what it holds is booked from the date's results (a row approved only when
-// the bank holds it, refused only when the results name it). A member
+// the bank holds it, refused only when the results name it), read from the
+// request's own row. A member
 // whose request is still unsettled, or whose lock another PC holds, is not
 // sent and is named in summary(); while a request of the date is open, no
 // new file of the date goes at all (it would withdraw that request).
@@ -77,7 +82,8 @@ class TSLCashBankSend {
   // the file (sixth empty read); -7 H reply refused; -8 T reply refused;
   // -10 another PC is sending the date's file (nothing done); -11 a request
   // of the date is still open, so no new file of it goes (named); -12
-  // nothing to send (no file goes, the date's history stays).
+  // nothing to send (no file goes, the date's history stays); -13 the
+  // date's results are applied, so it takes no more files (nothing done).
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }
@@ -116,7 +122,11 @@ class TSLCashBankSend {
   void Note(const QString& customer, const QString& name, const QString& what);
 
   void clearDay(dbf::Table& day);
-  void dropDayRow(dbf::Table& day, const QString& payer);
+  // Deletes the row the request wrote while it is still unanswered ("23").
+  void dropDayRow(dbf::Table& day, const BankRequestKey& key);
+  // Whether results of the date were applied (its history "완료", or a row
+  // approved).
+  bool ResultsApplied();
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.

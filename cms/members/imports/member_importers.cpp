@@ -269,7 +269,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     return u"D"_s;
   }
   // The date as the sheet's spellings make it must be a day of the calendar.
-  const DoorField contractDoor{DoorKind::Date, u"계약일자"_s};
+  const DoorField contractDoor{DoorKind::Date, u"계약일자"_s, 0, {}};
   const DoorValue contractDate = throughDoor(contractDoor, layout1ContractDate(cell(cells, 2), Today));
   if (!contractDate.ok()) return u"X"_s + doorRefusal(contractDoor, cell(cells, 2), contractDate.reason);
   const QString contract = contractDate.value;
@@ -416,11 +416,16 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
 }
 
 QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& cells) {
-  const QString registered = xNormalizeDate(cell(cells, 8), Today);
-  const QString start = xNormalizeDate(cell(cells, 9), Today);
   const QString kind = cell(cells, 10).trimmed();
   ++m_rows;
   if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
+  // The dates in every spelling the door reads, never cut by position.
+  const DoorField registeredDoor{DoorKind::Date, u"등록일"_s, 0, {}};
+  const DoorValue registered = throughDoor(registeredDoor, cell(cells, 8));
+  if (!registered.ok()) return u"X"_s + doorRefusal(registeredDoor, cell(cells, 8), registered.reason);
+  const DoorField startDoor{DoorKind::Date, u"출금시작"_s, 0, {}};
+  const DoorValue start = throughDoor(startDoor, cell(cells, 9));
+  if (!start.ok()) return u"X"_s + doorRefusal(startDoor, cell(cells, 9), start.reason);
   // The sheet's key is the payer number: the member holding it is the one
   // the row updates.
   QString payerRefusal;
@@ -439,7 +444,15 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
   QString key = customerOfPayer(payer);
   if (key.isEmpty()) key = newCustomerNumber();
-  const MemberAccount typed{memberBankText(cell(cells, 11)), account, name, birth};
+  // The layout has no holder cell: a member the books know keeps its holder
+  // and what it owes; a new one is its own holder and owes nothing.
+  QString holder = name;
+  double arrears = 0;
+  if (const dbf::Table* stored = storedMember(key)) {
+    holder = stored->text(u"SLCMS44").trimmed();
+    arrears = stored->number(u"SLCMS13");
+  }
+  const MemberAccount typed{memberBankText(cell(cells, 11)), account, holder, birth};
   if (const dbf::Table* stored = storedMember(key))
     if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
   // As in layout 1: the bank's state of a member and the day it approved
@@ -447,20 +460,20 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   // whose account changes plans the change, as on the screen.
   if (editMember(m_members, key, m_replaced)) {
     m_members.setText(u"SLCMS21", kind.startsWith(u'0') || kind.startsWith(u'Y') ? u"N1"_s : u"12"_s);
-    m_members.setText(u"SLCMS22", registered);
+    m_members.setText(u"SLCMS22", registered.value);
   } else {
     m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
   }
   m_members.setText(u"SLCMS01", key);
   m_members.setText(u"SLCMS02", payer);
   m_members.setText(u"SLCMS03", name);
-  m_members.setText(u"SLCMS44", name);
-  m_members.setText(u"SLCMS06", start.mid(8, 2));
+  m_members.setText(u"SLCMS44", holder);
+  m_members.setText(u"SLCMS06", start.value.mid(8, 2));
   m_members.setNumber(u"SLCMS07", double(amounts.monthly));
-  m_members.setText(u"SLCMS11", registered);
-  m_members.setNumber(u"SLCMS13", 0);
-  m_members.setText(u"SLCMS31", start.left(7));
-  m_members.setText(u"SLCMS32", advanceMonths(start.left(7), xToInt(cell(cells, 13).mid(2, 2)), Today));
+  m_members.setText(u"SLCMS11", registered.value);
+  m_members.setNumber(u"SLCMS13", arrears);
+  m_members.setText(u"SLCMS31", start.value.left(7));
+  m_members.setText(u"SLCMS32", advanceMonths(start.value.left(7), xToInt(cell(cells, 13).mid(2, 2)), Today));
   m_members.setText(u"SLCMS42", typed.bank);
   m_members.setText(u"SLCMS43", typed.account);
   m_members.setText(u"SLCMS45", typed.birth);
@@ -472,7 +485,7 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
     m_host.lockRecord();
   }
   m_host.setText(HostKeyField, key);
-  m_host.setText(u"WWM02", registered);
+  m_host.setText(u"WWM02", registered.value);
   m_host.setText(u"SLM01", name);
   m_host.setText(u"SLM24", cell(cells, 2));
   m_host.setText(u"SLM08", cell(cells, 6));

@@ -429,6 +429,29 @@ TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// The screen hands the run the import it was given whole: the rows the
+// books held before (a result sheet downloaded again) are asked about, and
+// the importer's end is called, through the screen as through the run.
+TEST_F(ExcelForms, TheScreenHandsTheRunEveryPartOfItsImport) {
+  TFormExcel2DBF form;
+  SheetImport import;
+  import.name = QStringLiteral("결과");
+  import.importRow = [](const QString&, const QStringList&) { return QStringLiteral("N"); };
+  bool askedAboutEarlierRows = false;
+  import.appliedBefore = [&](const SheetRows&, int) {
+    askedAboutEarlierRows = true;
+    return QList<int>{};
+  };
+  bool finished = false;
+  import.finish = [&] { finished = true; };
+  form.setImport(import);
+  ScriptedMessageBoxes boxes;
+  ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+  form.SaveWithMode(QStringLiteral("skip"));
+  EXPECT_TRUE(askedAboutEarlierRows);
+  EXPECT_TRUE(finished);
+}
+
 // Esc pressed while the rows are written does not take the window away
 // under the import: the import ends as it would have, then closes it.
 TEST_F(ExcelForms, EscWaitsForTheImportsEnd) {

@@ -147,25 +147,22 @@ TEST_F(ApprovalSendTest, FailedTransmissionsDropOrRevertTheDay) {
   }
 }
 
-TEST_F(ApprovalSendTest, ASecondSendOfTheDayKeepsApprovalsAndRefusesTheNewRequestOnly) {
+TEST_F(ApprovalSendTest, ASecondSendOfTheDayCarriesTheDaysRowsAndRefusesTheNewRequestOnly) {
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kPayer1}, {"DMEM11", QStringLiteral("23")}, {"DMEM13", QStringLiteral("N")}});
   addDayRow({{"DMEM01", xPadLeft(QStringLiteral("2"), 10)}, {"DMEM02", kPayer2}, {"DMEM11", QStringLiteral("25")},
              {"DMEM12", QStringLiteral("예전오류")}, {"DMEM13", QStringLiteral("U")}});
-  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("3"), 10)}, {"DMEM02", kPayer3}, {"DMEM11", QStringLiteral("21")}, {"DMEM13", QStringLiteral("N")}});
-  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("3"), 10)}, {"SLCMSP02", kPayer3}, {"SLCMSP03", kDate},
-                        {"SLCMSP04", QStringLiteral("21")}, {"SLCMSP08", QStringLiteral("000000")}});
   addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
   addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
-  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("U1"));
+  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("N1"));
   const QString refusal = dataReply(QStringLiteral("U"), kPayer2, 'N', QStringLiteral("새오류"));
   startService({dialogue(5, {reply('H', 'Y'), refusal, reply('T', 'Y')})});
 
   EXPECT_EQ(runSend(), 0);
   EXPECT_EQ(dayAsPeerReads({"DMEM01", "DMEM11", "DMEM12", "DMEM13", "DMEM14"}),
-            (QStringList{"+1|23||N|", "-2|25|예전오류|U|", "+3|21||N|", "+2|25|새오류|U|", "+3|23||U|"}));
-  EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21", "SLCMS79"}), (QStringList{"N2|", "U1|새오류", "U2|"}));
-  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP04"}), (QStringList{"+3|21", "+1|23", "+2|25", "+3|23"}));
+            (QStringList{"+1|23||N|", "-2|25|예전오류|U|", "+2|25|새오류|U|", "+3|23||N|"}));
+  EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21", "SLCMS79"}), (QStringList{"N2|", "U1|새오류", "N2|"}));
+  EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP04"}), (QStringList{"+1|23", "+2|25", "+3|23"}));
   EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"}),
             QStringList{"+접수|3|2|1"});
 }
@@ -174,11 +171,11 @@ TEST_F(ApprovalSendTest, RequestFileKeepsNoSecretAndMatchesItsLayout) {
   setNh({{"CmsHost", QString()}});
   // Nothing planned: no file is written, nothing goes (an empty file would
   // withdraw the date's requests), and the day's history stays.
-  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}, {"SLCMSH04", QStringLiteral("3")}});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}, {"SLCMSH04", QStringLiteral("3")}});
   EXPECT_EQ(runSend(), -12);
   EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("/DOCMEM/20240305SM.TXT")));
   EXPECT_EQ(messages, QStringList{"계좌승인 신청: 보낼 자료가 없습니다."});
-  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03", "SLCMSH04"}), QStringList{"+완료|3"});
+  EXPECT_EQ(rowsRead("SLCMSH.DBF", {"SLCMSH03", "SLCMSH04"}), QStringList{"+접수|3"});
 
   const QString eleven = QStringLiteral("가나다라마바사아자차카");
   addPlanned(QStringLiteral("1"), kPayer2, QStringLiteral("N1"), {{"SLCMS03", u'A' + eleven}});
@@ -273,11 +270,12 @@ const QString kEarlierSettled2 = QStringLiteral("2 회원2: 이전 신청의 결
 const QString kUnconfirmed1 = QStringLiteral("1 회원1: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 const QString kUnconfirmed2 = QStringLiteral("2 회원2: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 const QString kNotReceived1 = QStringLiteral("1 회원1: 이전 신청이 은행에 접수되지 않아 다시 보냅니다");
-const QString kNothingToSend = QStringLiteral("보낼 자료가 없습니다");
+const QString kResultsApplied = QStringLiteral("2024.03.05 의 결과를 이미 받아 반영하였습니다");
 const QString kDateWaits = QStringLiteral("2024.03.05 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다");
 
 // Settled by the results, the refused member is excluded and the approved
-// one done: the second send has nothing to send, and sends no file.
+// one done; the date's results applied, it takes no second file (one would
+// withdraw the approval at the bank).
 const BankSendFault kBankSendFaults[] = {
     // Killed before the file left: a row only written is dropped, a row
     // that may have gone (the second member being marked) is asked after
@@ -288,12 +286,12 @@ const BankSendFault kBankSendFaults[] = {
     {"stopped_before_the_file_left", "BANK.register.marked#2", FirstSend::None, "", Receipt::HoldsNone,
      Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 1}, 0, {kNotReceived1}},
     {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Receipt::HoldsBoth,
-     Results::Ready, -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2, kNothingToSend}},
+     Results::Ready, -13, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2, kResultsApplied}},
     {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Receipt::HoldsBoth, Results::Ready,
-     -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+     -13, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
     {"stopped_after_the_book", "BANK.register.booked", FirstSend::Accepted, "", Receipt::HoldsBoth, Results::Ready,
-     -12, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
-    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Receipt::HoldsBoth, Results::Ready, -12, 0,
+     -13, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
+    {"bank_hung_up_then_results_ready", "", FirstSend::HungUp, "", Receipt::HoldsBoth, Results::Ready, -13, 0,
      kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2}},
     // The bank holds the file but has no results yet: no second file of the
     // date goes (it would withdraw the first).
@@ -436,6 +434,86 @@ TEST_F(BankSendFaultTest, ARequestSettledByHandAsDoneIsNotInTheNextDatesFile) {
   EXPECT_EQ(next.Run(), 0);
   EXPECT_EQ(askedPerPayer(2), (QList<int>{1, 2}));
   EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
+}
+
+// A request is settled from the row it wrote, never from another request
+// of its payer on the date: here a refusal the reply to an earlier file of
+// the date gave, kept beside the new request. The bank hangs up after the
+// new file; the next send asks the receipt check and the results, which
+// approve the new request or refuse it.
+TEST_F(BankSendFaultTest, ARequestBesideAnEarlierRefusalOfItsDateIsSettledFromItsOwnRow) {
+  struct Case {
+    const char* what;
+    QStringList refusals;  // the results' D lines
+    QString settled;       // what the summary says of the member
+    QString member;        // SLCMS21|SLCMS20|SLCMS79
+  };
+  const QList<Case> cases{
+      {"approved", {}, QStringLiteral("2 회원2: 이전 신청의 결과를 반영하였습니다 (승인)"), QStringLiteral("11||")},
+      {"refused",
+       {dataReply(QStringLiteral("U"), kPayer2, 'N', QStringLiteral("새오류"))},
+       QStringLiteral("2 회원2: 이전 신청의 결과를 반영하였습니다 (거절 새오류)"),
+       QStringLiteral("U1|0|새오류")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetTables();
+    addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+    addDayRow({{"DMEM01", xPadLeft(QStringLiteral("2"), 10)}, {"DMEM02", kPayer2}, {"DMEM11", QStringLiteral("25")},
+               {"DMEM12", QStringLiteral("예전오류")}, {"DMEM13", QStringLiteral("U")}});
+    addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+    QJsonArray results{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
+    for (const QString& line : c.refusals) results.append(send(line));
+    results.append(send(reply('T', 'Y')));
+    results.append(send(reply('E')));
+    startService({QJsonArray{recv(), send(reply('S', 'Y')), recv(3), empty(7)},
+                  QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')),
+                             send(dataReply(QStringLiteral("U"), kPayer2, 'Y', QStringLiteral("정상"))),
+                             send(reply('T', 'Y')), send(reply('E'))},
+                  results});
+    EXPECT_EQ(runSend(), -6);
+    messages.clear();
+
+    EXPECT_EQ(runSend(), -13);
+    const QString said = messages.join(u'\n');
+    EXPECT_TRUE(said.contains(c.settled)) << said.toStdString();
+    EXPECT_EQ(members({"2"}, {"SLCMS21", "SLCMS20", "SLCMS79"}), QStringList{c.member});
+    // The earlier refusal's row is as it was.
+    const QStringList day = dayAsPeerReads({"DMEM11", "DMEM12"});
+    EXPECT_TRUE(day.contains(QStringLiteral("+25|예전오류"))) << day.join(u' ').toStdString();
+    EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
+  }
+}
+
+// A change sent on the date of an approval: the date's results are applied,
+// so it takes no file; sent on the next date, the bank hangs up and has no
+// results yet: the request stays open and named, and the member is not sent
+// again until its results come.
+TEST_F(BankSendFaultTest, AChangeOnTheDateOfAnApprovalWaitsForTheNextDateAndItsResults) {
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}});
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kPayer1}, {"DMEM11", QStringLiteral("21")},
+             {"DMEM13", QStringLiteral("N")}});
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("U1"));
+  const QString nextDate = QStringLiteral("2024.03.06");
+  startService({QJsonArray{recv(), send(reply('S', 'Y')), recv(3), empty(7)},
+                QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')),
+                           send(dataReply(QStringLiteral("U"), kPayer1, 'Y', QStringLiteral("정상"))),
+                           send(reply('T', 'Y')), send(reply('E'))},
+                QJsonArray{recv(), send(reply('S', 'N', QStringLiteral("처리중")))}});
+
+  EXPECT_EQ(runSend(), -13);
+  EXPECT_TRUE(messages.join(u'\n').contains(kResultsApplied)) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(dayAsPeerReads({"DMEM02", "DMEM11"}), QStringList{QStringLiteral("+") + kPayer1 + QStringLiteral("|21")});
+  for (const QString& sendDate : {nextDate, QStringLiteral("2024.03.07")}) {
+    messages.clear();
+    TSLCashBankSend send(hooks());
+    send.date = sendDate;
+    EXPECT_EQ(send.Run(), sendDate == nextDate ? -6 : -12);
+  }
+  EXPECT_TRUE(messages.join(u'\n').contains(kUnconfirmed1)) << messages.join(u'\n').toStdString();
+  EXPECT_EQ(askedPerPayer(3), (QList<int>{1, 0}));
+  EXPECT_EQ(members({"1"}, {"SLCMS21"}), QStringList{QStringLiteral("U1")});
+  EXPECT_EQ(openRequests().size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSendFaults),

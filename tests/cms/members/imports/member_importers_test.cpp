@@ -56,7 +56,17 @@ class MemberImportTest : public CmsMemberFolderTest {
     importer.HostSearchField = QStringLiteral("SLM55");
     importer.Today = kMemberImportersToday;
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
-    const QString answers = run(importer, grid, mode);
+    // Mode "init" replaces the members as the import screen does (no
+    // answers then).
+    QString answers;
+    if (mode == u"init") {
+      ReplacingSteps steps;
+      steps.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };
+      importRowsReplacing(*importer.target(), gridRows(grid),
+                          [&](const QString& m, const QStringList& cells) { return importer.ImportRow(m, cells); }, steps);
+    } else {
+      answers = run(importer, grid, mode);
+    }
     importer.End();
     return answers;
   }
@@ -242,6 +252,18 @@ TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   EXPECT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS02")}), u"240520-0002");
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0003");
+}
+
+// The numbers members held before the table was replaced whole stay handed
+// out, though no marks file kept them and the new table leaves their
+// members out: the bank may still hold them for those members.
+TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
+  addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
+  addMember(QStringLiteral("51"), {{"SLCMS02", QStringLiteral("240520-0002")}});
+  importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("init"));
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("50"), {QStringLiteral("SLCMS02")}), u"");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS02")}), u"240520-0003");
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
 }
 
 // Every cell is read before a member is written: a row is stored whole or
@@ -469,6 +491,31 @@ TEST_F(MemberImportTest, Layout3WritesMemberAndCustomerOnAHostThatHasTheFields) 
   setMember4("11", "13");
   EXPECT_EQ(import(grid, "over"), u"X");
   EXPECT_EQ(members({"SLCMS21", "SLCMS22", "SLCMS43"}), QStringList({"+4|11|2024.01.05|123-9", "+5|N1|2024.01.05|456"}));
+
+  // The layout has no holder cell: the approved member keeps the holder of
+  // its account (a parent's) and what it owes, and is no change request;
+  // its dates are read in any spelling, never cut by position, and one that
+  // is no date refuses the row.
+  setMember4("11", "");
+  {
+    dbf::Table table;
+    xOpenSLCMS(dataFolder(), table, false, false);
+    ASSERT_TRUE(table.seek(xPadLeft(u"4"_s, 10)));
+    table.lockRecord();
+    table.setText(u"SLCMS44", u"한부모"_s);
+    table.setNumber(u"SLCMS13", 5000);
+    table.commit();
+    table.unlockRecord();
+  }
+  const auto startingOn = [this](const char* start) {
+    return sheet(QStringLiteral("[['납부자번호'],['555','한결','대표','서울 강남구 역삼동 1-2','0212345678','01012345678',"
+                                "'800101','30000','2024.01.05','%1','Y','국민은행','123-9','0012']]")
+                     .arg(QString::fromUtf8(start)));
+  };
+  EXPECT_EQ(import(startingOn("20250101"), "over"), u"N");
+  EXPECT_EQ(members({"SLCMS21", "SLCMS44", "SLCMS13", "SLCMS06", "SLCMS31"}).value(0), u"+4|11|한부모|5000|01|2025.01");
+  EXPECT_EQ(import(startingOn("2025x01y01"), "over"), u"X");
+  EXPECT_EQ(members({"SLCMS31"}).value(0), u"+4|2025.01");
 }
 
 TEST_F(MemberImportTest, PastWithdrawalsImportedTwiceAreStoredOnce) {

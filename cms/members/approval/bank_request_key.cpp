@@ -1,0 +1,31 @@
+#include "cms/members/approval/bank_request_key.h"
+
+#include "cms/members/approval/approval_tables.h"
+
+using namespace approval;
+
+QString BankRequestKey::text() const { return date + u'|' + payer + u'|' + kind + u'|' + QString::number(row); }
+
+BankRequestKey BankRequestKey::read(const QString& key) {
+  return {key.section(u'|', 0, 0), key.section(u'|', 1, 1), key.section(u'|', 2, 2),
+          key.section(u'|', 3, 3).toLongLong()};
+}
+
+bool seekRequestRow(dbf::Table& day, const BankRequestKey& key) {
+  if (key.row > 0) {
+    if (key.row > day.recordCount()) return false;
+    day.go(key.row);
+    return !day.isDeleted() && day.text(u"DMEM02").trimmed() == key.payer &&
+           day.text(u"DMEM13").trimmed() == key.kind;
+  }
+  int rows = 0;
+  qint64 only = 0;
+  seekDayRow(day, key.payer, [&] {
+    ++rows;
+    only = day.recNo();
+    return false;
+  });
+  if (rows != 1) return false;
+  day.go(only);
+  return true;
+}
