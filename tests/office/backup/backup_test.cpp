@@ -155,6 +155,10 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   handMadeArchive(at("override.zip"), {{"SLBACK.DBF", table}, {"MEMO/M\u202eTXT.EXE", "x"}}, kPassword);
   handMadeArchive(at("zerowidth.zip"), {{"SLBACK.DBF", table}, {"IL\u200bM.DBF", table}}, kPassword);
   handMadeArchive(at("bom.zip"), {{"SLBACK.DBF", table}, {"MEMO/\ufeffM1.TXT", "x"}}, kPassword);
+  // Format characters of the other planes: a language tag, a musical
+  // beam control.
+  handMadeArchive(at("tag.zip"), {{"SLBACK.DBF", table}, {"IL\U000E0041M.DBF", table}}, kPassword);
+  handMadeArchive(at("beam.zip"), {{"SLBACK.DBF", table}, {"MEMO/\U0001D173M1.TXT", "x"}}, kPassword);
   // A settings file past the readers' ceiling, in lines they would read.
   QByteArray settings = "[SET]\r\n";
   while (settings.size() <= 1100 * 1024) settings += "K" + QByteArray::number(QRandomGenerator::global()->generate()) + "=x\r\n";
@@ -201,6 +205,9 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
        QStringLiteral("(MEMO/M\\u202eTXT.EXE)")},
       {at("zerowidth.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(IL\\u200bM.DBF)")},
       {at("bom.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(MEMO/\\ufeffM1.TXT)")},
+      {at("tag.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(IL\\U000e0041M.DBF)")},
+      {at("beam.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName,
+       QStringLiteral("(MEMO/\\U0001d173M1.TXT)")},
       {at("bigsettings.zip"), kPassword, data(), {}, RestoreOutcome::BadSettings,
        QStringLiteral("백업파일의 LOG/SLUSER.INI 파일은 설정 파일로 읽을 수 없습니다")},
       {at("many.zip"), kPassword, data(), {}, RestoreOutcome::TooManyEntries,

@@ -3,8 +3,12 @@
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
 #include "tests/office/backup/backup_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -135,6 +139,71 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
     EXPECT_TRUE(text.contains(QStringLiteral("자료를 복구하지 않았습니다"))) << text.toStdString();
     EXPECT_EQ(differences(snapshot(data()), before), QStringList());
   }
+}
+
+// The staging folders in the data folder ("."-named), each a copy of an
+// archive.
+QStringList stagingFolders(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A restore killed while it unpacks or while it waits for a table held
+// elsewhere leaves its staging folder; the next start or the next restore
+// removes it, and the data folder is as before.
+TEST_F(RestoreTest, AStagingFolderLeftByAKilledRestoreGoesAtTheNextStartOrRestore) {
+  const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QString zip = archive(QStringLiteral("seekers.zip"),
+                              {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(root(), layout("ILM.DBF"), 5)}});
+  const struct {
+    const char* what;
+    bool whileWaiting;  // else while unpacking
+    bool byRestore;     // else by a start
+  } cases[] = {
+      {"unpacking, then a start", false, false},
+      {"unpacking, then a restore", false, true},
+      {"waiting, then a start", true, false},
+      {"waiting, then a restore", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Snapshot before = snapshot(data());
+    {
+      const std::unique_ptr<FolderUserWorker> holder =
+          c.whileWaiting ? std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("-"), ilm) : nullptr;
+      const pid_t child = ::fork();
+      if (child == 0) {
+        RestoreOptions options;
+        options.progress = [&c](int) {
+          if (!c.whileWaiting) ::_exit(0);
+        };
+        options.waiting = [] { ::_exit(0); };
+        restoreBackup(zip, data(), kPassword, options);
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore ended before it was killed";
+    }
+    ASSERT_EQ(stagingFolders(data()).size(), 1);
+    if (c.byRestore) {
+      EXPECT_EQ(restoreBackup(zip, data(), kPassword).outcome, RestoreOutcome::Restored);
+    } else {
+      EXPECT_EQ(settleCutShortRestore(data()), QString());
+      EXPECT_EQ(differences(snapshot(data()), before), QStringList());
+    }
+    EXPECT_EQ(stagingFolders(data()), QStringList());
+  }
+}
+
+// A journal that cannot be read says nothing of which staging folder holds
+// the only copy of a replaced file: nothing goes.
+TEST_F(RestoreTest, StagingFoldersStayWhileTheJournalCannotBeRead) {
+  writeFile(data() + QStringLiteral("/.restore-journal"), QStringLiteral("not a journal"));
+  writeFile(data() + QStringLiteral("/.restore-abc123/old/ILM.DBF"), QStringLiteral("the only copy"));
+  const Snapshot before = snapshot(data());
+  EXPECT_TRUE(settleCutShortRestore(data()).startsWith(u"지난번 자료복구의 작업기록을 정리하지 못했습니다"));
+  removeLeftStagingFolders(data());
+  EXPECT_EQ(differences(snapshot(data()), before), QStringList());
 }
 
 // Callmark, told of the restore, lets go of its table; the restore waits
