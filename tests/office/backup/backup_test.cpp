@@ -135,6 +135,7 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   handMadeArchive(at("mixed.zip"),
                   {{"SLBACK.DBF", table},
                    {"ILM.DBF", bytesOf(data() + QStringLiteral("/ILM.DBF"))},
+                   {"ILM.SMT", bytesOf(data() + QStringLiteral("/ILM.SMT"))},
                    {"DATA/NEW.DBF", table},
                    {"ZZZ.DBF", table}},
                   kPassword);

@@ -73,6 +73,12 @@ class RestoreTest : public BackupTest {
   }
 
   QList<dbf::FieldDef> layout(const char* name) { return findTableLayout(QString::fromLatin1(name))->fields; }
+  // fields with the first (the key) of another type and width.
+  static QList<dbf::FieldDef> retyped(QList<dbf::FieldDef> fields, char type, int width) {
+    fields.first().type = type;
+    fields.first().width = width;
+    return fields;
+  }
   QString made() const { return root() + QStringLiteral("/made"); }
   QString archive(const QString& name, const ArchiveFiles& files) {
     return handMadeArchive(root() + u'/' + name, files, kPassword);
@@ -89,6 +95,7 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
   const int header = shape.headerLength;
   const int rowLength = shape.recordLength;
   const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QByteArray ilmMemos = bytesOf(data() + QStringLiteral("/ILM.SMT"));
   const QString history = data() + QStringLiteral("/SLBACK.DBF");
   const struct {
     const char* what;
@@ -109,18 +116,29 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
        RestoreOutcome::NotATable, "ILM.DBF", {"3행이라", "1행만"}},
       {"the offers as the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), layout("ILY.DBF"), 2)}},
        {}, RestoreOutcome::NotATable, "ILM.DBF", {"ILM.DBF 표의 구성이 아닙니다", "없는 필드 ILM01"}},
+      {"the key made a memo", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), retyped(seekers, 'M', 10), 0)}},
+       {}, RestoreOutcome::NotATable, "ILM.DBF", {"ILM.DBF 표의 구성이 아닙니다", "종류가 다른 필드 ILM01(C가 아니라 M)"}},
+      {"the key made logical", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), retyped(seekers, 'L', 1), 0)}},
+       {}, RestoreOutcome::NotATable, "ILM.DBF", {"종류가 다른 필드 ILM01(C가 아니라 L)"}},
+      {"the seekers without their memo file", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일 없이 메모를 가리킵니다 (1행 ILM99 필드)"}},
+      {"the seekers' memo file without the seekers", {{"SLBACK.DBF", slback()}, {"ILM.SMT", ilmMemos}}, {},
+       RestoreOutcome::NotATable, "ILM.SMT", {"짝이 되는 자료 테이블 없이 메모 파일만 들어 있습니다"}},
+      {"the seekers with an empty memo file",
+       {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", dbf::MemoFile::emptyFile()}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일에 없는 메모를 가리킵니다 (1행 ILM99 필드)"}},
       {"small letters, cut short", {{"SLBACK.DBF", slback()}, {"ilm.dbf", tableBytes(made(), seekers, 0, 500)}}, {},
        RestoreOutcome::NotATable, "ilm.dbf", {"500행"}},
       {"small letters, a month of another layout",
        {{"SLBACK.DBF", slback()}, {"coin/db202403.dbf", tableBytes(made(), layout("SLBACK.DBF"), 1)}}, {},
        RestoreOutcome::NotATable, "coin/db202403.dbf", {"COIN/DB<yyyymm>.DBF 표의 구성이 아닙니다", "SLB01"}},
-      {"placeon holds the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"placeon holds the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("구인구직관리"), ilm); },
        RestoreOutcome::InUse, "ILM.DBF", {"의 구인구직관리 (", "쓰고 있어 바꿀 수 없습니다"}},
-      {"callmark holds the history", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"callmark holds the history", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("발신자표시(CID)"), history); },
        RestoreOutcome::InUse, "SLBACK.DBF", {"의 발신자표시(CID) ("}},
-      {"another PC's lock, no program of the system", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"another PC's lock, no program of the system", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("-"), ilm); },
        RestoreOutcome::InUse, "ILM.DBF", {"다른 프로그램은 보이지 않습니다"}},
   };
