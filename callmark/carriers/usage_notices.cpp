@@ -16,6 +16,7 @@ using Field = QPair<const char*, QString>;
 
 // MODE and SERI, then fields.
 void post(const char* path, const QList<Field>& fields) {
+  if (backupReportSite().isEmpty()) return;  // the office set no site to tell
   try {
     net::FormFields form;
     for (const auto& [name, value] : QList<Field>{{"MODE", QStringLiteral("GUEST")}, {"SERI", xSiteCode()}} + fields)

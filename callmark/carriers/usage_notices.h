@@ -9,8 +9,8 @@
 struct CallerSettings;
 struct KtAccount;
 
-// The two usage notices callmark posts to the maker's web server
-// (backupReportSite()): one each time the receivers start, one after a KT
+// The two usage notices callmark posts to the web server the office set
+// (backupReportSite(); none set: nothing is posted): one each time the receivers start, one after a KT
 // login with the account's lines. Form fields in their order, every value
 // CP949 and URL-encoded, with the forms' user agent. The call window waits
 // for the reply, so a server that does not answer holds it at most

@@ -9,7 +9,10 @@
 
 namespace {
 
-const QString kFailedReply = QStringLiteral("-21|접속오류|0");
+// The reply code of a report that got no answer; its message says why.
+constexpr int kNoAnswer = -21;
+
+QString noAnswerReply(QString reason) { return QStringLiteral("%1|%2|0").arg(kNoAnswer).arg(reason.replace(u'|', u'/')); }
 
 }  // namespace
 
@@ -27,17 +30,24 @@ net::FormFields backupReportFields(const BackupReport& report) {
 QString sendBackupReport(const QString& site, const BackupReport& report) {
   // The report names the office's computer, archive and job-seeker count.
   if (!net::carriesSecretsSafely(QUrl(site)))
-    return QStringLiteral("-21|보안 연결(https://) 주소가 아니어서 보내지 않았습니다: %1 (비밀정보 %2)|0")
-        .arg(site, kBackupReportSiteKey);
+    return noAnswerReply(QStringLiteral("보안 연결(https://) 주소가 아니어서 보내지 않았습니다 (비밀정보 %1)")
+                             .arg(kBackupReportSiteKey));
   net::HttpOptions options;
   options.userAgent = net::kFormUserAgent;
   try {
     const QUrl url(site + QStringLiteral("/call/csprogram/csBak.asp"));
     return cp949::decode(net::httpPostForm(url, backupReportFields(report), options));
-  } catch (const Failure&) {
-    // No network or no answer: the reply the user is shown says so.
-    return kFailedReply;
+  } catch (const Failure& failure) {
+    // No network or no answer: the reply carries the HTTP client's words.
+    return noAnswerReply(failure.text());
   }
+}
+
+QString backupReportFailure(const QString& reply) {
+  if (backupReplyCode(reply) == 9) return {};
+  const QString message = reply.section(u'|', 1, 1).trimmed();
+  if (reply.startsWith(QStringLiteral("%1|").arg(kNoAnswer)) && !message.isEmpty()) return message;
+  return QStringLiteral("백업서버가 받지 않았습니다 (답 %1)").arg(reply.left(200).trimmed());
 }
 
 int backupReplyCode(const QString& reply) {

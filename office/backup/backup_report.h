@@ -26,10 +26,16 @@ struct BackupReport {
 net::FormFields backupReportFields(const BackupReport& report);
 
 // Posts the report to site (scheme, host and port) and returns the reply
-// body as text; "-21|접속오류|0" when the request fails, and a reply of code
-// -21 naming the secret BackupReportSite, without a connection, when site
-// is not https (nor http of this PC). Never throws for the network.
+// body as text; "-21|<why>|0" when the request fails (the HTTP client's
+// words), and when site is not https (nor http of this PC), without a
+// connection, naming the secret BackupReportSite. Never throws for the
+// network.
 QString sendBackupReport(const QString& site, const BackupReport& report);
+
+// Why the report of reply was not taken, in words; empty when it was
+// (code 9). A request that failed says why; a server's other reply is
+// quoted.
+QString backupReportFailure(const QString& reply);
 
 // The integer before the first "|" of reply; -21 when there is no "|" or
 // no integer before it.

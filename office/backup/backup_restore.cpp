@@ -5,6 +5,7 @@
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_entry_checks.h"
 #include "office/backup/restore_kept_settings.h"
+#include "office/backup/restore_recovery.h"
 #include "office/backup/restore_table_checks.h"
 #include "office/backup/table_holds.h"
 #include "platform/failure.h"
@@ -321,6 +322,7 @@ RestoreResult restoreBackup(const QString& archivePath, const QString& dataFolde
     result.earlier = earlier;
     return result;
   }
+  removeLeftStagingFolders(dataFolder);
   RestoreResult result = restoreArchive(archivePath, dataFolder, password, options);
   result.earlier = earlier;
   return result;

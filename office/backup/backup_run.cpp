@@ -35,8 +35,8 @@ const QString kOwnPasswordFirstText =
 
 // The backup itself is done: the message says where it went before it says
 // that only the report to the server did not.
-QString reportNotSentText(const QString& keptText, const QString& reply) {
-  return keptText + QStringLiteral("백업내역을 백업서버에 알리지 못했습니다 : ") + reply;
+QString reportNotSentText(const QString& keptText, const QString& site, const QString& failure) {
+  return keptText + QStringLiteral("백업내역을 백업서버(%1)에 알리지 못했습니다: %2").arg(site, failure);
 }
 
 }  // namespace
@@ -167,10 +167,15 @@ BackupResult TFormSLBackDone::RunBackup(const QDateTime& now) {
   appendHistoryRow(date, time, computer, location, sizeText, jobSeekers);
   result.outcome = BackupOutcome::Done;
 
-  const BackupReport report{xSiteCode(), date, time, computer, location, sizeText, jobSeekers};
-  result.reply = sendBackupReport(backupReportSite(), report);
   result.statusText.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (backupReplyCode(result.reply) != 9) m_view.showMessage(reportNotSentText(result.statusText, result.reply));
+  // The web backup tells the office's backup server, where it set one; a
+  // backup kept on this PC tells nobody.
+  const QString site = backupReportSite();
+  if (WebBackup && !site.isEmpty()) {
+    result.reply = sendBackupReport(site, {xSiteCode(), date, time, computer, location, sizeText, jobSeekers});
+    if (const QString failure = backupReportFailure(result.reply); !failure.isEmpty())
+      m_view.showMessage(reportNotSentText(result.statusText, site, failure));
+  }
   m_view.hideProgress();
   return result;
 }

@@ -41,7 +41,7 @@ struct BackupResult {
   BackupOutcome outcome = BackupOutcome::NoTarget;
   QString archivePath;  // the local archive written ("" when none)
   QString statusText;   // the closing status text, "\" turned into "/"
-  QString reply;        // the report server's reply ("0" after a failed upload)
+  QString reply;        // the report server's reply (empty: no report; "0" after a failed upload)
 };
 
 // The work of a backup, for the backup dialog: collects the data folder's

@@ -2,7 +2,6 @@
 
 #include "platform/ini/ini_file.h"
 #include "platform/secret/secret_store.h"
-#include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/catalogue_open.h"
 
@@ -35,7 +34,7 @@ WebBackupAccount webBackupAccount() {
   return account;
 }
 
-QString backupReportSite() { return secret(kBackupReportSiteKey, kSupportWebSite); }
+QString backupReportSite() { return secret(kBackupReportSiteKey, QString()); }
 
 QString backupDirectory() {
   return readSettingInFolder(perPcSettingsFolder(), kBackupIni, QStringLiteral("BACKUP"),

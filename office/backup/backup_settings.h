@@ -44,8 +44,9 @@ void setBackupArchivePassword(const QString& password);
 // unless set).
 WebBackupAccount webBackupAccount();
 
-// The web server that receives backup reports: scheme, host and port,
-// without a trailing "/" (the maker's web site unless set).
+// The web server that receives the web backup's reports: scheme, host and
+// port, without a trailing "/". Empty unless the office set one: nothing is
+// reported then.
 QString backupReportSite();
 
 // Key DIRECTORY of SLBACK.INI: the folder of the last local backup, ending

@@ -3,7 +3,12 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/swap_journal.h"
 #include "platform/failure.h"
+
+#include <QDir>
+
+#include <optional>
 
 QString settleCutShortRestore(const QString& dataFolder) {
   try {
@@ -11,8 +16,28 @@ QString settleCutShortRestore(const QString& dataFolder) {
     // A restore that is running holds the lock: it settles its own swap.
     if (!lock.isHeld()) return {};
     clearLeftRestoreMarker(dataFolder);
-    return settledRestoreText(FileSwap::settleJournal(dataFolder));
+    const QString settled = settledRestoreText(FileSwap::settleJournal(dataFolder));
+    removeLeftStagingFolders(dataFolder);
+    return settled;
   } catch (const Failure& failure) {
     return QStringLiteral("지난번 자료복구의 작업기록을 정리하지 못했습니다.\r%1").arg(failure.text());
+  }
+}
+
+void removeLeftStagingFolders(const QString& dataFolder) {
+  std::optional<SwapJournal> journal;
+  try {
+    journal = readSwapJournal(dataFolder);
+  } catch (const Failure&) {
+    return;
+  }
+  const QDir folder(dataFolder);
+  const QString kept = journal ? QDir::cleanPath(folder.absoluteFilePath(journal->workFolder)) : QString();
+  // A link is never followed: what it points at is no staging folder.
+  const QStringList left = folder.entryList({QStringLiteral(".restore-*")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+  for (const QString& name : left) {
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+    if (path != kept) QDir(path).removeRecursively();
   }
 }

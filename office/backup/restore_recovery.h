@@ -11,3 +11,11 @@
 // empty when there was none. Never throws: a journal that cannot be read or
 // settled is told as such, and left for the next try.
 QString settleCutShortRestore(const QString& dataFolder);
+
+// Removes the staging folders (".restore-*") that restores killed while
+// they unpacked or waited left in dataFolder, each a whole copy of an
+// archive, all but the work folder of a journal still unsettled (it may
+// hold the only copy of replaced files). Removes nothing when the journal
+// cannot be read. REQUIRES: the caller holds dataFolder's SwapLock
+// (swap_journal.h), so no restore is running.
+void removeLeftStagingFolders(const QString& dataFolder);

@@ -24,9 +24,13 @@ struct TableFileRefusal {
 //   or a count raised past its rows, would lose rows or read past them);
 // - where the system knows the layout of a table of that name (in the data
 //   folder, or in a period folder by its file pattern, table_layouts.h),
-//   the table has every field of it (types and widths may differ, as in
-//   tables of earlier versions; another table's fields under its name do
-//   not pass);
+//   the table has every field of it, each of the same type (widths may
+//   differ, as in tables of earlier versions, and text and number keys
+//   stand for each other; another table's fields under its name, or a key
+//   made a memo, do not pass);
+// - a table and its memo file come together: a memo file without its table
+//   does not pass, nor a table a row of which (deleted ones too) points at
+//   a memo its memo file taken with it does not hold (or none was taken);
 // - a memo file's header block is one of this engine's.
 // Returns the first that fails, or an empty entryName.
 TableFileRefusal firstFailingTableFile(const QList<archive::ZipEntry>& taken, const QString& stagedFolder);

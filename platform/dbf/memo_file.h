@@ -60,6 +60,10 @@ class MemoFile {
   void syncData();
   void close() { m_file.close(); }
 
+  // Whether a memo starts at block (a pointer that may be followed); false
+  // for 0, a block past the file's end or one holding no memo's header.
+  bool holdsMemoAt(quint32 block) const { return capacityOf(block) > 0; }
+
  private:
   MemoFile(DataFile file, const QString& tableName, quint32 blockSize);
   quint32 blocksFor(qint64 length) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/run_program.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -18,7 +20,7 @@ inline QJsonArray sheetAsPeerReads(const QString& path) {
                                "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
                                "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }

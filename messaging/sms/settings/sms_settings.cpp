@@ -4,7 +4,6 @@
 #include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
-#include "foundation/settings/maker_contacts.h"
 #include "foundation/settings/settings.h"
 
 #include <QDir>
@@ -129,8 +128,7 @@ void SmsSettings::settleRecharge() const {
 }
 
 QString SmsSettings::storedSite(SmsSite which) const {
-  const QString defaultValue = which == SmsSite::Notice ? kSupportWebSite : QString();
-  QString address = value(QLatin1String(siteKeys(which).key), defaultValue).trimmed();
+  QString address = value(QLatin1String(siteKeys(which).key), QString()).trimmed();
   while (address.endsWith(u'/')) address.chop(1);
   return address;
 }

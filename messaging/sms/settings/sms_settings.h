@@ -84,7 +84,7 @@ class SmsSettings {
   void settleRecharge() const;
 
   // The base address of site, trimmed and without a trailing "/"; empty
-  // when it is not set (the maker's service: kSupportWebSite unless set),
+  // when it is not set (the usage notice's site too: nothing is told then),
   // and when it is not an https address: the sites take the provider's ID
   // and password, which cross no network in clear (plain http only to this
   // PC itself, transport_rule.h).

@@ -33,7 +33,9 @@ void saveSmsSettingsForm(const SmsSettingsForm& form) {
 }
 
 void sendSmsUsageNotice(int provider, const QString& id) {
-  if (id.trimmed().isEmpty()) return;
+  // Told only to a site the office set.
+  const QString site = SmsSettings().site(SmsSite::Notice);
+  if (id.trimmed().isEmpty() || site.isEmpty()) return;
   try {
     SmsWebForm form;
     form.add("MODE", QStringLiteral("GUEST"))
@@ -41,7 +43,7 @@ void sendSmsUsageNotice(int provider, const QString& id) {
         .add("MSMSIS", QString::number(provider))
         .add("MSMSID", id);
     // The reply says nothing the program uses.
-    smsWebPost(SmsSettings().site(SmsSite::Notice), QStringLiteral("/call/csprogram/csMemCall.asp"), form, QString(),
+    smsWebPost(site, QStringLiteral("/call/csprogram/csMemCall.asp"), form, QString(),
                std::chrono::seconds(10));
   } catch (const Failure&) {
     // A notice that cannot be made (a site code CP949 cannot hold, settings

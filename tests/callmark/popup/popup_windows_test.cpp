@@ -10,6 +10,7 @@
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+#include "tests/support/run_program.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -258,7 +259,7 @@ TEST_F(PopupWindowsTest, TheBigWindowFindsThePictureFitsTheScreenAndPrintsOneLan
   ASSERT_TRUE(big.printOn(printer));
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {pdf});
-  ASSERT_TRUE(info.waitForFinished());
+  ASSERT_TRUE(finishedProgram(info));
   const QString text = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << text.toStdString();
   const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(text);

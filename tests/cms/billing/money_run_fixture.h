@@ -26,6 +26,7 @@
 #include "tax/invoices/tax_document.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 #include "tests/cms/billing/results/result_sheet.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -686,7 +687,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     QProcess worker;
     worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     worker.start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), u"check"_s, QString()});
-    EXPECT_TRUE(worker.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(worker));
     return QString::fromUtf8(worker.readAllStandardOutput()).trimmed();
   }
 

@@ -6,6 +6,7 @@
 
 #include "companies/ledger/company_table_layouts.h"
 #include "tests/placement/ledger/ledger_fixture.h"
+#include "tests/support/run_program.h"
 
 class AttachmentsTest : public LedgerFolderTest {
  protected:
@@ -58,7 +59,7 @@ class AttachmentsTest : public LedgerFolderTest {
                {QStringLiteral("-c"), QString::fromLatin1(kWriteScript), dataPath(file)});
     peer.write(QJsonDocument(QJsonObject{{"fields", fieldList}, {"rows", rowList}}).toJson());
     peer.closeWriteChannel();
-    ASSERT_TRUE(peer.waitForFinished(60'000));
+    ASSERT_TRUE(finishedProgram(peer));
     ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   }
 

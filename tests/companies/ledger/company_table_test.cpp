@@ -6,6 +6,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/tables/table_openers.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,7 +104,7 @@ TEST_F(CompanyTableTest, NewDataFolderTableOpensInPython3DbfAndTheOpener) {
   QProcess peer;
   peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"),
                                                   dataFolder() + QStringLiteral("/SLC.DBF")});
-  ASSERT_TRUE(peer.waitForFinished(60'000));
+  ASSERT_TRUE(finishedProgram(peer));
   ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   const QJsonArray fields = QJsonDocument::fromJson(peer.readAllStandardOutput())[u"fields"].toArray();
   ASSERT_EQ(fields.size(), 60);
@@ -156,7 +157,7 @@ TEST_F(CompanyTableTest, SatelliteTablesOpenWithTheirOpeners) {
   QProcess peer;
   peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"),
                                                   dataFolder() + QStringLiteral("/SLM.DBF")});
-  ASSERT_TRUE(peer.waitForFinished(60'000));
+  ASSERT_TRUE(finishedProgram(peer));
   ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   QStringList widths;
   for (const QJsonValue& field : QJsonDocument::fromJson(peer.readAllStandardOutput())[u"fields"].toArray())

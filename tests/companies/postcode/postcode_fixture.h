@@ -158,7 +158,7 @@ class PostcodeTest : public CatalogueTest {
                {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("write"), path});
     peer.write(QJsonDocument(QJsonObject{{"fields", fields}, {"rows", rows}}).toJson(QJsonDocument::Compact));
     peer.closeWriteChannel();
-    ASSERT_TRUE(peer.waitForFinished(60000));
+    ASSERT_TRUE(finishedProgram(peer));
     ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   }
 

@@ -7,6 +7,7 @@
 #include "companies/releases/release_import.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/tables/table_openers.h"
+#include "tests/support/run_program.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(ReleaseTableTest, ANewDataFolderGetsTheTableWithItsTags) {
   QProcess peer;
   peer.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath("SLMODEL.DBF")});
-  ASSERT_TRUE(peer.waitForFinished(60'000));
+  ASSERT_TRUE(finishedProgram(peer));
   ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   QStringList fields;
   for (const QJsonValue& field : QJsonDocument::fromJson(peer.readAllStandardOutput())[u"fields"].toArray())

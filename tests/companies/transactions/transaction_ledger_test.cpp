@@ -5,6 +5,7 @@
 
 #include "companies/transactions/transaction_amounts.h"
 #include "companies/transactions/transaction_ledger.h"
+#include "tests/support/run_program.h"
 
 #include <QProcess>
 
@@ -160,7 +161,7 @@ TEST_F(TransactionBalanceTest, WriteStoresTheRowAsOtherReadersSeeIt) {
                              "  for name in table.field_names[:-1]:\n"
                              "    print('%s=%s' % (name.upper(), str(table[0][name]).strip()))\n"),
               dataPath("SLLST.DBF")});
-  ASSERT_TRUE(peer.waitForFinished(60'000));
+  ASSERT_TRUE(finishedProgram(peer));
   ASSERT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   const QStringList seen = QString::fromUtf8(peer.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
   EXPECT_EQ(seen, QStringList({"SLLST01=7C", "SLLST02=2024.03.05", "SLLST03=복사용지", "SLLST04=4950000000",

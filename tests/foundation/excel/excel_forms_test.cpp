@@ -11,6 +11,7 @@
 #include "foundation/widgets/progress_windows.h"
 
 #include "tests/support/program_folder_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +41,7 @@ QList<QStringList> openpyxlRows(const QString& path) {
                     "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
                     "print(json.dumps([[c or '' for c in r] for r in sheet.iter_rows(values_only=True)]))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QList<QStringList> rows;
   for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
@@ -485,7 +486,7 @@ TEST_F(ExcelForms, HiddenRowsAreImportedAndNamedInTheClosingBox) {
                                "for r in (3, 5, 6): sheet.row_dimensions[r].hidden = True\n"
                                "book.save(sys.argv[1])\n"),
                 path});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_TRUE(finishedProgram(python));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   TFormExcel2DBF form;
   QStringList imported;
@@ -545,7 +546,7 @@ QJsonArray openpyxlValues(const QString& path) {
                                "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
                                "print(json.dumps([list(r) for r in sheet.iter_rows(values_only=True)]))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }

@@ -2,6 +2,7 @@
 #include "foundation/excel/import_rows.h"
 #include "tests/support/failure_kind.h"
 #include "platform/sheet/sheet_reader.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ QStringList peerRows(const QString& path) {
   peer.start(
       QStringLiteral("/usr/bin/python3"),
       {testsFolder() + QStringLiteral("/platform/dbf/peers/dbf_peer.py"), QStringLiteral("dump"), path});
-  EXPECT_TRUE(peer.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(peer));
   EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   QStringList rows;
   for (const QJsonValue& row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray()) {

@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
+#include "tests/support/run_program.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -33,7 +34,7 @@ QStringList readWithPython(const QString& path) {
       "    print('\\t'.join(cells).rstrip('\\t'))\n");
   QProcess python;
   python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }

@@ -3,6 +3,7 @@
 #include "foundation/audit/audit_log.h"
 #include "tests/support/catalogue_fixture.h"
 #include "platform/dbf/environment.h"
+#include "tests/support/run_program.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,7 +22,7 @@ QStringList readByPythonDbf(const QString& path) {
                                "t.open(dbf.READ_ONLY)\n"
                                "for r in t: print('|'.join('[%s]' % r[f] for f in t.field_names))\n"),
                 path});
-  if (!python.waitForFinished(30000) || python.exitCode() != 0) return {};
+  if (!finishedProgram(python) || python.exitCode() != 0) return {};
   return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 

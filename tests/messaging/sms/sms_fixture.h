@@ -14,6 +14,7 @@
 #include "office/counsellors/counsellor_records.h"
 #include "platform/dbf/table.h"
 #include "foundation/tables/table_layouts.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,7 +122,7 @@ class SmsFolderTest : public CatalogueTest {
         "            for r in table]\n"
         "json.dump(rows, sys.stdout, ensure_ascii=False)\n");
     peer.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script, path} + fields);
-    EXPECT_TRUE(peer.waitForFinished(30000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QList<QStringList> rows;
     for (const QJsonValue& row : QJsonDocument::fromJson(peer.readAllStandardOutput()).array()) {

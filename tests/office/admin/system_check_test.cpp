@@ -6,6 +6,7 @@
 #include "foundation/audit/audit_log.h"
 #include "tests/support/catalogue_fixture.h"
 #include "foundation/tables/period_tables.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,7 +33,7 @@ class SystemCheckTest : public CatalogueTest {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"),
                                                    QStringLiteral("dump"), copy});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QStringList rows;
     for (const QJsonValue row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray())

@@ -241,10 +241,10 @@ TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
   EXPECT_EQ(QDir(data()).entryList({QStringLiteral("pelnor-*.zip")}).size(), 1);
   EXPECT_EQ(historyRows().size(), 1);
   ASSERT_EQ(boxes.shown().size(), 1);
-  // It says where the archive went, then that the report did not go.
+  // It says where the archive went, and only that: a backup kept here tells
+  // no server, though a report site is set.
   const QString kept = QDir(data()).absoluteFilePath(QDir(data()).entryList({QStringLiteral("pelnor-*.zip")}).value(0));
-  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("저장위치 [ %1 ] 파일을 보관하였습니다.\r").arg(kept) +
-                                          QStringLiteral("백업내역을 백업서버에 알리지 못했습니다 : -21|접속오류|0"));
+  EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("저장위치 [ %1 ] 파일을 보관하였습니다.").arg(kept));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("SKIP"), QString()), QStringLiteral("Y"));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("WEB"), QString()), QStringLiteral("N"));
 

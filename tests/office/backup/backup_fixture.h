@@ -89,7 +89,7 @@ inline QString handMadeArchive(const QString& target, const ArchiveFiles& files,
   QProcess zip;
   zip.setWorkingDirectory(folder.path());
   zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"), password, target} + names);
-  EXPECT_TRUE(zip.waitForFinished());
+  EXPECT_TRUE(finishedProgram(zip));
   EXPECT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
   return target;
 }

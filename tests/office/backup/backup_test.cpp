@@ -65,19 +65,12 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   for (const QString& name : kArchived) EXPECT_EQ(outside.value(name), before.value(name)) << name.toStdString();
   EXPECT_NE(runProgram(QStringLiteral("7z"), {QStringLiteral("t"), QStringLiteral("-p90817263"), archivePath}).first, 0);
 
-  // The location is cut to the width of SLBACK04, in the row and the report.
+  // The location is cut to the width of SLBACK04. A backup kept here tells
+  // no server, though one is set for the web backup.
   const QString size = megabyteText(QFileInfo(archivePath).size());
   const QString location = archivePath.left(50);
   EXPECT_EQ(historyRows(), QStringList{QStringLiteral("2024.03.03|09:05|%1|%2|%3|3").arg(user(), location, size)});
-  const QList<QJsonObject> posted = reports();
-  ASSERT_EQ(posted.size(), 1);
-  EXPECT_EQ(posted[0]["path"].toString(), QStringLiteral("/call/csprogram/csBak.asp"));
-  const QJsonObject headers = posted[0]["headers"].toObject();
-  EXPECT_EQ(headers["content-type"].toString(), QStringLiteral("application/x-www-form-urlencoded"));
-  EXPECT_TRUE(headers["user-agent"].toString().startsWith(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0;")));
-  EXPECT_EQ(posted[0]["body"].toString(),
-            QStringLiteral("SERI=A1 &DATE=2024.03.03&TIME=09:05&USER=%1&FILE=%2&SIZE=%3&GCNT=3&HCNT=0")
-                .arg(user(), QString(location).replace(QStringLiteral("/"), QStringLiteral("%2f")), size));
+  EXPECT_EQ(reports(), QList<QJsonObject>());
 
   // Damage the folder, then restore: every file of the backup comes back.
   writeFile(data() + QStringLiteral("/ILM.DBF"), QStringLiteral("overwritten"));
@@ -142,6 +135,7 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   handMadeArchive(at("mixed.zip"),
                   {{"SLBACK.DBF", table},
                    {"ILM.DBF", bytesOf(data() + QStringLiteral("/ILM.DBF"))},
+                   {"ILM.SMT", bytesOf(data() + QStringLiteral("/ILM.SMT"))},
                    {"DATA/NEW.DBF", table},
                    {"ZZZ.DBF", table}},
                   kPassword);
@@ -155,6 +149,10 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
   handMadeArchive(at("override.zip"), {{"SLBACK.DBF", table}, {"MEMO/M\u202eTXT.EXE", "x"}}, kPassword);
   handMadeArchive(at("zerowidth.zip"), {{"SLBACK.DBF", table}, {"IL\u200bM.DBF", table}}, kPassword);
   handMadeArchive(at("bom.zip"), {{"SLBACK.DBF", table}, {"MEMO/\ufeffM1.TXT", "x"}}, kPassword);
+  // Format characters of the other planes: a language tag, a musical
+  // beam control.
+  handMadeArchive(at("tag.zip"), {{"SLBACK.DBF", table}, {"IL\U000E0041M.DBF", table}}, kPassword);
+  handMadeArchive(at("beam.zip"), {{"SLBACK.DBF", table}, {"MEMO/\U0001D173M1.TXT", "x"}}, kPassword);
   // A settings file past the readers' ceiling, in lines they would read.
   QByteArray settings = "[SET]\r\n";
   while (settings.size() <= 1100 * 1024) settings += "K" + QByteArray::number(QRandomGenerator::global()->generate()) + "=x\r\n";
@@ -201,6 +199,9 @@ TEST_F(BackupTest, HostileArchivesLeaveTheDataFolderAsItWas) {
        QStringLiteral("(MEMO/M\\u202eTXT.EXE)")},
       {at("zerowidth.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(IL\\u200bM.DBF)")},
       {at("bom.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(MEMO/\\ufeffM1.TXT)")},
+      {at("tag.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName, QStringLiteral("(IL\\U000e0041M.DBF)")},
+      {at("beam.zip"), kPassword, data(), {}, RestoreOutcome::BadEntryName,
+       QStringLiteral("(MEMO/\\U0001d173M1.TXT)")},
       {at("bigsettings.zip"), kPassword, data(), {}, RestoreOutcome::BadSettings,
        QStringLiteral("백업파일의 LOG/SLUSER.INI 파일은 설정 파일로 읽을 수 없습니다")},
       {at("many.zip"), kPassword, data(), {}, RestoreOutcome::TooManyEntries,
@@ -494,34 +495,6 @@ TEST_F(BackupTest, AllOrNothingAcrossFileSystems) {
   EXPECT_TRUE(QDir(data()).entryList({QStringLiteral(".restore*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
-// After a backup that worked, a report the server did not take is told as
-// such; it does not make the backup look failed.
-TEST_F(BackupTest, ReportThatCannotBeSentDoesNotMakeTheBackupLookFailed) {
-  const struct {
-    QString site;  // empty: a report server that answers reply
-    QString reply;
-  } cases[] = {{QStringLiteral("http://127.0.0.1:1"), QStringLiteral("-21|접속오류|0")},
-               {QString(), QStringLiteral("3|거절|")}};
-  int runs = 0;
-  for (const auto& c : cases) {
-    std::unique_ptr<LoopbackPeer> server;
-    if (c.site.isEmpty())
-      server = startReportServer(c.reply);
-    else
-      secrets().setValue(kBackupReportSiteKey, c.site);
-    RecordingView view;
-    TFormSLBackDone backup(view);
-    backup.SkipDialog = true;
-    const BackupResult result = backup.RunBackup(kRunTime.addSecs(60 * runs++));
-    EXPECT_EQ(result.outcome, BackupOutcome::Done);
-    EXPECT_EQ(view.messages, QStringList{result.statusText + QStringLiteral("백업내역을 백업서버에 알리지 못했습니다 : ") +
-                                         c.reply});
-    EXPECT_TRUE(result.statusText.contains(result.archivePath)) << result.statusText.toStdString();
-    EXPECT_TRUE(QFile::exists(result.archivePath));
-    EXPECT_EQ(historyRows().size(), runs);
-  }
-}
-
 TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
   secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
   RecordingView view;
@@ -607,9 +580,64 @@ TEST_F(WebBackupTest, UploadsIntoTheDayFolderAndReportsIt) {
   EXPECT_EQ(historyRows(), QStringList{QStringLiteral("2024.03.03|09:05|%1|웹%2|%3|3").arg(user(), m_name, size)});
   const QList<QJsonObject> posted = reports();
   ASSERT_EQ(posted.size(), 1);
+  EXPECT_EQ(posted[0]["path"].toString(), QStringLiteral("/call/csprogram/csBak.asp"));
+  const QJsonObject headers = posted[0]["headers"].toObject();
+  EXPECT_EQ(headers["content-type"].toString(), QStringLiteral("application/x-www-form-urlencoded"));
+  EXPECT_TRUE(headers["user-agent"].toString().startsWith(QStringLiteral("Mozilla/4.0 (compatible; MSIE 6.0;")));
   EXPECT_EQ(posted[0]["body"].toString(),
             QStringLiteral("SERI=A1 &DATE=2024.03.03&TIME=09:05&USER=%1&FILE=%c0%a5%2&SIZE=%3&GCNT=3&HCNT=0")
                 .arg(user(), m_name, size));
+}
+
+// The web backup's report goes only to a site the office set. A report that
+// cannot be sent, or that the server does not take, is told in words after
+// the backup that worked; it does not make the backup look failed.
+TEST_F(WebBackupTest, TheReportGoesOnlyWhereASiteIsSetAndItsFailureIsSaidInWords) {
+  startFtp({});
+  const struct {
+    const char* what;
+    QString site;   // "server": a report server answering reply
+    QString reply;
+    const char* says;  // after "백업내역을 백업서버(<site>)에 알리지 못했습니다: "; null: nothing said
+  } cases[] = {
+      {"no site set (first: none was ever set)", QString(), QString(), nullptr},
+      {"the server takes it", QStringLiteral("server"), QStringLiteral("9|OK|"), nullptr},
+      {"the server refuses it", QStringLiteral("server"), QStringLiteral("3|거절|"),
+       "백업서버가 받지 않았습니다 (답 3|거절|)"},
+      {"nobody answers (the HTTP client's words)", QStringLiteral("http://127.0.0.1:1"), QString(), ""},
+      {"not https", QStringLiteral("http://backup.office.example"), QString(),
+       "보안 연결(https://) 주소가 아니어서 보내지 않았습니다 (비밀정보 BackupReportSite)"},
+  };
+  int runs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<LoopbackPeer> server;
+    if (c.site == u"server")
+      server = startReportServer(c.reply);
+    else if (!c.site.isEmpty())
+      secrets().setValue(kBackupReportSiteKey, c.site);
+    const QString site = backupReportSite();
+    RecordingView view;
+    TFormSLBackDone backup(view);
+    backup.WebBackup = true;
+    const BackupResult result = backup.RunBackup(kRunTime.addSecs(60 * runs++));
+    EXPECT_EQ(result.outcome, BackupOutcome::Done);
+    EXPECT_EQ(historyRows().size(), runs);
+    if (!c.says) {
+      EXPECT_EQ(view.messages, QStringList());
+    } else {
+      ASSERT_EQ(view.messages.size(), 1);
+      const QString told = result.statusText + QStringLiteral("백업내역을 백업서버(%1)에 알리지 못했습니다: ").arg(site);
+      ASSERT_TRUE(view.messages[0].startsWith(told)) << view.messages[0].toStdString();
+      const QString why = view.messages[0].mid(told.size());
+      EXPECT_TRUE(why.startsWith(QString::fromUtf8(c.says)) && !why.isEmpty()) << why.toStdString();
+      EXPECT_FALSE(why.contains(u"-21")) << why.toStdString();
+    }
+    if (c.site.isEmpty()) {
+      EXPECT_EQ(result.reply, QString());
+      EXPECT_EQ(reports(), QList<QJsonObject>());
+    }
+  }
 }
 
 TEST_F(WebBackupTest, TruncatedUploadKeepsTheLocalArchiveAndAddsNoHistory) {

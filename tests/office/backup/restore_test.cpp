@@ -3,8 +3,12 @@
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_messages.h"
+#include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
 #include "tests/office/backup/backup_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -69,6 +73,12 @@ class RestoreTest : public BackupTest {
   }
 
   QList<dbf::FieldDef> layout(const char* name) { return findTableLayout(QString::fromLatin1(name))->fields; }
+  // fields with the first (the key) of another type and width.
+  static QList<dbf::FieldDef> retyped(QList<dbf::FieldDef> fields, char type, int width) {
+    fields.first().type = type;
+    fields.first().width = width;
+    return fields;
+  }
   QString made() const { return root() + QStringLiteral("/made"); }
   QString archive(const QString& name, const ArchiveFiles& files) {
     return handMadeArchive(root() + u'/' + name, files, kPassword);
@@ -85,6 +95,7 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
   const int header = shape.headerLength;
   const int rowLength = shape.recordLength;
   const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QByteArray ilmMemos = bytesOf(data() + QStringLiteral("/ILM.SMT"));
   const QString history = data() + QStringLiteral("/SLBACK.DBF");
   const struct {
     const char* what;
@@ -105,18 +116,29 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
        RestoreOutcome::NotATable, "ILM.DBF", {"3행이라", "1행만"}},
       {"the offers as the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), layout("ILY.DBF"), 2)}},
        {}, RestoreOutcome::NotATable, "ILM.DBF", {"ILM.DBF 표의 구성이 아닙니다", "없는 필드 ILM01"}},
+      {"the key made a memo", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), retyped(seekers, 'M', 10), 0)}},
+       {}, RestoreOutcome::NotATable, "ILM.DBF", {"ILM.DBF 표의 구성이 아닙니다", "종류가 다른 필드 ILM01(C가 아니라 M)"}},
+      {"the key made logical", {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(made(), retyped(seekers, 'L', 1), 0)}},
+       {}, RestoreOutcome::NotATable, "ILM.DBF", {"종류가 다른 필드 ILM01(C가 아니라 L)"}},
+      {"the seekers without their memo file", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일 없이 메모를 가리킵니다 (1행 ILM99 필드)"}},
+      {"the seekers' memo file without the seekers", {{"SLBACK.DBF", slback()}, {"ILM.SMT", ilmMemos}}, {},
+       RestoreOutcome::NotATable, "ILM.SMT", {"짝이 되는 자료 테이블 없이 메모 파일만 들어 있습니다"}},
+      {"the seekers with an empty memo file",
+       {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", dbf::MemoFile::emptyFile()}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일에 없는 메모를 가리킵니다 (1행 ILM99 필드)"}},
       {"small letters, cut short", {{"SLBACK.DBF", slback()}, {"ilm.dbf", tableBytes(made(), seekers, 0, 500)}}, {},
        RestoreOutcome::NotATable, "ilm.dbf", {"500행"}},
       {"small letters, a month of another layout",
        {{"SLBACK.DBF", slback()}, {"coin/db202403.dbf", tableBytes(made(), layout("SLBACK.DBF"), 1)}}, {},
        RestoreOutcome::NotATable, "coin/db202403.dbf", {"COIN/DB<yyyymm>.DBF 표의 구성이 아닙니다", "SLB01"}},
-      {"placeon holds the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"placeon holds the seekers", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("구인구직관리"), ilm); },
        RestoreOutcome::InUse, "ILM.DBF", {"의 구인구직관리 (", "쓰고 있어 바꿀 수 없습니다"}},
-      {"callmark holds the history", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"callmark holds the history", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("발신자표시(CID)"), history); },
        RestoreOutcome::InUse, "SLBACK.DBF", {"의 발신자표시(CID) ("}},
-      {"another PC's lock, no program of the system", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}},
+      {"another PC's lock, no program of the system", {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", ilmMemos}},
        [&] { return std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("-"), ilm); },
        RestoreOutcome::InUse, "ILM.DBF", {"다른 프로그램은 보이지 않습니다"}},
   };
@@ -135,6 +157,71 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
     EXPECT_TRUE(text.contains(QStringLiteral("자료를 복구하지 않았습니다"))) << text.toStdString();
     EXPECT_EQ(differences(snapshot(data()), before), QStringList());
   }
+}
+
+// The staging folders in the data folder ("."-named), each a copy of an
+// archive.
+QStringList stagingFolders(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// A restore killed while it unpacks or while it waits for a table held
+// elsewhere leaves its staging folder; the next start or the next restore
+// removes it, and the data folder is as before.
+TEST_F(RestoreTest, AStagingFolderLeftByAKilledRestoreGoesAtTheNextStartOrRestore) {
+  const QString ilm = data() + QStringLiteral("/ILM.DBF");
+  const QString zip = archive(QStringLiteral("seekers.zip"),
+                              {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(root(), layout("ILM.DBF"), 5)}});
+  const struct {
+    const char* what;
+    bool whileWaiting;  // else while unpacking
+    bool byRestore;     // else by a start
+  } cases[] = {
+      {"unpacking, then a start", false, false},
+      {"unpacking, then a restore", false, true},
+      {"waiting, then a start", true, false},
+      {"waiting, then a restore", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Snapshot before = snapshot(data());
+    {
+      const std::unique_ptr<FolderUserWorker> holder =
+          c.whileWaiting ? std::make_unique<FolderUserWorker>("hold", data(), QStringLiteral("-"), ilm) : nullptr;
+      const pid_t child = ::fork();
+      if (child == 0) {
+        RestoreOptions options;
+        options.progress = [&c](int) {
+          if (!c.whileWaiting) ::_exit(0);
+        };
+        options.waiting = [] { ::_exit(0); };
+        restoreBackup(zip, data(), kPassword, options);
+        ::_exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restore ended before it was killed";
+    }
+    ASSERT_EQ(stagingFolders(data()).size(), 1);
+    if (c.byRestore) {
+      EXPECT_EQ(restoreBackup(zip, data(), kPassword).outcome, RestoreOutcome::Restored);
+    } else {
+      EXPECT_EQ(settleCutShortRestore(data()), QString());
+      EXPECT_EQ(differences(snapshot(data()), before), QStringList());
+    }
+    EXPECT_EQ(stagingFolders(data()), QStringList());
+  }
+}
+
+// A journal that cannot be read says nothing of which staging folder holds
+// the only copy of a replaced file: nothing goes.
+TEST_F(RestoreTest, StagingFoldersStayWhileTheJournalCannotBeRead) {
+  writeFile(data() + QStringLiteral("/.restore-journal"), QStringLiteral("not a journal"));
+  writeFile(data() + QStringLiteral("/.restore-abc123/old/ILM.DBF"), QStringLiteral("the only copy"));
+  const Snapshot before = snapshot(data());
+  EXPECT_TRUE(settleCutShortRestore(data()).startsWith(u"지난번 자료복구의 작업기록을 정리하지 못했습니다"));
+  removeLeftStagingFolders(data());
+  EXPECT_EQ(differences(snapshot(data()), before), QStringList());
 }
 
 // Callmark, told of the restore, lets go of its table; the restore waits

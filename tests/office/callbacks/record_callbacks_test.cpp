@@ -6,6 +6,7 @@
 #include "tests/support/catalogue_fixture.h"
 #include "platform/dbf/environment.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,7 +94,7 @@ class RecordCallbacksTest : public CatalogueTest {
   QList<bool> deletedFlags(const char* file) {
     QProcess peer;
     peer.start(kPython, {kPeer, QStringLiteral("dump"), dataPath(QString::fromLatin1(file))});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QList<bool> flags;
     for (const QJsonValue& row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray())

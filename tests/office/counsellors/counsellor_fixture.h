@@ -9,6 +9,7 @@
 #include "office/agency/shell_table_layouts.h"
 #include "tests/support/catalogue_fixture.h"
 #include "office/counsellors/counsellor_records.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,7 +59,7 @@ class CounsellorTest : public CatalogueTest {
         "dbf_peer.dbf.Table = lambda *a, **k: table(*a, ignore_memos=True, **k); dbf_peer.dump(sys.argv[2])");
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR), tablePath()});
-    EXPECT_TRUE(peer.waitForFinished(30000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonObject dump = QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
     QStringList names;

@@ -6,6 +6,7 @@
 
 #include "platform/dbf/table.h"
 #include "tests/support/program_folder_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,7 +65,7 @@ class LookupTableTest : public ProgramFolderTest {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), pathOf(number)});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QList<Row> rows;
     for (const QJsonValue& value : QJsonDocument::fromJson(peer.readAllStandardOutput())[u"rows"].toArray()) {

@@ -8,6 +8,7 @@
 #include "foundation/settings/session_rights.h"
 #include "office/users/login_check.h"
 #include "office/users/password_hash.h"
+#include "tests/support/run_program.h"
 
 #include <QProcess>
 
@@ -24,7 +25,7 @@ QString referenceHash(const QByteArray& salt, const QByteArray& password) {
                                           QStringLiteral("-r")});
   argon2.write(password);
   argon2.closeWriteChannel();
-  EXPECT_TRUE(argon2.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(argon2));
   const QByteArray hash = QByteArray::fromHex(argon2.readAllStandardOutput().trimmed()).left(6);
   EXPECT_EQ(hash.size(), 6) << argon2.readAllStandardError().toStdString();
   const auto base64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;

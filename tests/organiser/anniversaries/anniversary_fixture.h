@@ -6,6 +6,7 @@
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "organiser/organiser_tables.h"
 #include "foundation/tables/table_openers.h"
+#include "tests/support/run_program.h"
 
 #include <QMap>
 
@@ -60,7 +61,7 @@ class AnniversaryFolderTest : public LedgerFolderTest {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath("SLMS.DBF")});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
     const QJsonArray fields = dump["fields"].toArray();

@@ -5,6 +5,7 @@
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "organiser/organiser_tables.h"
 #include "foundation/tables/table_openers.h"
+#include "tests/support/run_program.h"
 
 #include <QMap>
 
@@ -35,7 +36,7 @@ class FrontFolderTest : public LedgerFolderTest {
         "dbf_peer.dbf.Table = lambda *a, **k: table(*a, ignore_memos=True, **k); dbf_peer.dump(sys.argv[2])");
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR), dataPath("SLFRONT.DBF")});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
     const QJsonArray fields = dump["fields"].toArray();

@@ -17,6 +17,7 @@
 #include "foundation/widgets/message_boxes.h"
 #include "tests/organiser/front/front_fixture.h"
 #include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -432,7 +433,7 @@ class FrontDeskWorker {
     m_process.start(QStringLiteral(FRONT_DESK_WORKER_PATH), arguments);
   }
   QString answer() {
-    EXPECT_TRUE(m_process.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(m_process));
     return QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
   }
 

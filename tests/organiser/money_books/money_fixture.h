@@ -5,6 +5,7 @@
 // python3-dbf.
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "organiser/cash_book/cash_book_month.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +47,7 @@ class MoneyFolderTest : public LedgerFolderTest {
         "dbf_peer.dbf.Table = lambda *a, **k: table(*a, ignore_memos=True, **k); dbf_peer.dump(sys.argv[2])");
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR), path});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
     const QJsonArray names = dump["fields"].toArray();

@@ -6,6 +6,7 @@
 // file) and their memos through the engine.
 #include "tests/organiser/anniversaries/anniversary_fixture.h"
 #include "organiser/planner/year_file.h"
+#include "tests/support/run_program.h"
 
 #include <QDate>
 
@@ -29,7 +30,7 @@ class PlannerFolderTest : public AnniversaryFolderTest {
         "import sys; sys.path.insert(0, sys.argv[1]); import dbf, dbf_peer; table = dbf.Table; "
         "dbf_peer.dbf.Table = lambda *a, **k: table(*a, ignore_memos=True, **k); dbf_peer.dump(sys.argv[2])");
     peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, QStringLiteral(DBF_PEERS_DIR), path});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
     const QJsonArray fields = dump["fields"].toArray();

@@ -12,6 +12,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
+#include "tests/support/run_program.h"
 
 // A program folder that is also the data folder, with the ledger tables
 // (ILM, ILY, ILS, ILH) in their layouts and, for the tables of other
@@ -58,7 +59,7 @@ class LedgerFolderTest : public ProgramFolderTest {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"),
                {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath(file)});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(peer.readAllStandardOutput());
   }

@@ -6,6 +6,7 @@
 #include "placement/ledger/placement_table_layouts.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/tables/period_tables.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ class NewDataFolderInteropTest : public CatalogueTest {
     }
     QProcess peer;
     peer.start(kPython, {kPeer, QStringLiteral("dump"), copy});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
   }

@@ -7,6 +7,7 @@
 #include "office/agency/job_agency_openers.h"
 #include "foundation/excel/excel_export.h"
 #include "tests/placement/prints/print_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,7 +23,7 @@ QStringList headerRow(const QString& path) {
                                "sheet = openpyxl.load_workbook(sys.argv[1]).active\n"
                                "print(json.dumps([c or '' for c in next(sheet.iter_rows(values_only=True))]))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QStringList cells;
   for (const QJsonValue& cell : QJsonDocument::fromJson(python.readAllStandardOutput()).array())

@@ -13,6 +13,7 @@
 #include "placement/offers/offer_screen.h"
 #include "placement/views/editor_windows.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tests/support/run_program.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ class OfferRegisterTest : public BrowseFolderTest {
                                  "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
                                  "print(json.dumps([[str(c) if c is not None else '' for c in row] for row in rows]))\n"),
                   file});
-    EXPECT_TRUE(python.waitForFinished(30000));
+    EXPECT_TRUE(finishedProgram(python));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
   }

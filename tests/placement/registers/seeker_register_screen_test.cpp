@@ -15,6 +15,7 @@
 #include "tests/support/next_dialog.h"
 #include "placement/search/quick_search_dialog.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tests/support/run_program.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,7 +217,7 @@ TEST_F(SeekerRegisterScreenTest, ExportWritesTheMarkedRowsInItsColumns) {
                                "rows = openpyxl.load_workbook(sys.argv[1]).active.iter_rows(values_only=True)\n"
                                "print(json.dumps([[c or '' for c in row] for row in rows]))\n"),
                 target});
-  ASSERT_TRUE(python.waitForFinished(30000));
+  ASSERT_TRUE(finishedProgram(python));
   ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   const QJsonArray sheet = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
   ASSERT_EQ(sheet.size(), 3);

@@ -101,7 +101,7 @@ TEST_F(ZipArchiveTest, ReadsArchivesOfTheTraditionalEncryption) {
   QProcess zip;
   zip.setWorkingDirectory(m_dir.filePath(QStringLiteral("data")));
   zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-P"), kPassword, old} + names);
-  ASSERT_TRUE(zip.waitForFinished());
+  ASSERT_TRUE(finishedProgram(zip));
   ASSERT_EQ(zip.exitCode(), 0);
   ASSERT_TRUE(runProgram(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), old}).second.contains(QStringLiteral("ZipCrypto")));
 
@@ -131,7 +131,7 @@ TEST_F(ZipArchiveTest, ReadsAesArchivesWithoutCrcsAsOtherToolsWriteThem) {
     sevenZip.start(QStringLiteral("7z"), QStringList{QStringLiteral("a"), QStringLiteral("-tzip"),
                                                      QStringLiteral("-mem=AES256"), QLatin1String(level),
                                                      QStringLiteral("-p") + kPassword, made} + names);
-    ASSERT_TRUE(sevenZip.waitForFinished());
+    ASSERT_TRUE(finishedProgram(sevenZip));
     ASSERT_EQ(sevenZip.exitCode(), 0) << sevenZip.readAllStandardOutput().toStdString();
 
     const QString staging = path(QStringLiteral("staging%1").arg(QLatin1String(level)));

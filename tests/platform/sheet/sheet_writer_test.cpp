@@ -1,6 +1,7 @@
 #include "tests/support/failure_kind.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ QJsonArray openpyxlCells(const QString& path) {
                                "rows = [[c for c in r] for r in sheet.iter_rows(values_only=True)]\n"
                                "sys.stdout.write(json.dumps(rows, ensure_ascii=False))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
@@ -96,7 +97,7 @@ QJsonArray openpyxlCellFormats(const QString& path) {
                                "        for r in sheet.iter_rows()]\n"
                                "sys.stdout.write(json.dumps(rows, ensure_ascii=False))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }

@@ -2,6 +2,7 @@
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/threaded_xlsx_writer.h"
 #include "platform/sheet/xlsx_stream.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ QJsonObject openpyxlSheet(const QString& path) {
                                "widths = [sheet.column_dimensions[c].width for c in 'ABC']\n"
                                "sys.stdout.write(json.dumps({'rows': rows, 'widths': widths}))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }

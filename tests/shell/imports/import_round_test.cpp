@@ -27,6 +27,7 @@
 #include "platform/sheet/sheet_writer.h"
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/support/qstring_printing.h"
+#include "tests/support/run_program.h"
 
 #include <QDate>
 #include <QDir>
@@ -531,7 +532,7 @@ class ImportRound : public BillingFolderTest {
     writeFile(go, QString());
     QStringList said;
     for (const auto& worker : workers) {
-      EXPECT_TRUE(worker->waitForFinished(60'000));
+      EXPECT_TRUE(finishedProgram(*worker));
       said.append(QString::fromUtf8(worker->readAllStandardOutput()).trimmed());
     }
     return said;

@@ -1,5 +1,6 @@
 #include "cms/billing/bills/bill_build.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QDir>
 #include <QProcess>
@@ -138,7 +139,7 @@ class BillBuildTest : public BillingFolderTest {
     worker.start(QStringLiteral(BILL_BUILD_WORKER_PATH), {dataFolder(), kMonth, go});
     EXPECT_TRUE(worker.waitForReadyRead(60'000));
     writeFile(go, QString());
-    EXPECT_TRUE(worker.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(worker));
     return worker.exitCode();
   }
 };

@@ -2,6 +2,7 @@
 #include "foundation/tables/period_tables.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
 #include "tests/cms/members/link/virtual_service_script.h"
+#include "tests/support/run_program.h"
 
 #include <QProcess>
 
@@ -37,7 +38,7 @@ class VirtualDepositsTest : public BankLinkTest {
   static QStringList rowsOf(const QString& path, const QStringList& fields) {
     QProcess peer;
     peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), path});
-    EXPECT_TRUE(peer.waitForFinished(60'000));
+    EXPECT_TRUE(finishedProgram(peer));
     const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
     QStringList rows;
     for (const QJsonValue& row : dump["rows"].toArray()) {

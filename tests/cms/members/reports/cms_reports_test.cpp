@@ -18,6 +18,7 @@
 #include "tests/cms/members/cms_member_fixture.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
+#include "tests/support/run_program.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -43,7 +44,7 @@ QList<QStringList> sheetRows(const QString& path) {
                                "print(json.dumps([[c if c is not None else '' for c in r]\n"
                                "                  for r in sheet.iter_rows(values_only=True)]))\n"),
                 path});
-  EXPECT_TRUE(python.waitForFinished(30000));
+  EXPECT_TRUE(finishedProgram(python));
   EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
   QList<QStringList> rows;
   for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
