@@ -13,6 +13,7 @@
 #include "foundation/routines/format_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/net/peer_wait.h"
 #include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
 #include "platform/dbf/table.h"
@@ -232,6 +233,9 @@ QString TFormSLCallerMain::sendAwayNotice(const CallPopup& call) {
   request.UnattendedReport = [&told](const QString& text) { told = text.simplified(); };
   bool sent = false;
   try {
+    // Nor does a slow provider: its wait shows no window, and the status
+    // line tells of the notices waiting meanwhile.
+    const BackgroundPeerWaits unseen;
     sent = m_sms && m_sms->SmsPrepare(request);
   } catch (const Failure& failure) {
     told = failure.text();

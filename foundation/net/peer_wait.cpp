@@ -9,7 +9,18 @@ PeerWaiter& installedWaiter() {
   return waiter;
 }
 
+int& backgroundScopes() {
+  static int scopes = 0;
+  return scopes;
+}
+
 }  // namespace
+
+BackgroundPeerWaits::BackgroundPeerWaits() { ++backgroundScopes(); }
+
+BackgroundPeerWaits::~BackgroundPeerWaits() { --backgroundScopes(); }
+
+bool peerWaitsInBackground() { return backgroundScopes() > 0; }
 
 void awaitPeer(const QString& what, const PeerCall& call) {
   if (const PeerWaiter& waiter = installedWaiter()) {

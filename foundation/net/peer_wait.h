@@ -25,6 +25,23 @@ using PeerWaiter = std::function<void(const QString& what, const PeerCall& call)
 // Runs call through the installed waiter.
 void awaitPeer(const QString& what, const PeerCall& call);
 
+// While one lives, the waits this program begins are its own business, not
+// the user's: a wait shows no window and takes no keyboard from whatever
+// program the user types in, and this program's own input waits until the
+// peer answers. For the work a program does unasked (a notice sent for a
+// call), whose progress it tells elsewhere. Scopes nest; user-interface
+// thread only.
+class BackgroundPeerWaits {
+ public:
+  BackgroundPeerWaits();
+  ~BackgroundPeerWaits();
+  BackgroundPeerWaits(const BackgroundPeerWaits&) = delete;
+  BackgroundPeerWaits& operator=(const BackgroundPeerWaits&) = delete;
+};
+
+// Whether a BackgroundPeerWaits lives.
+bool peerWaitsInBackground();
+
 // Installs waiter for the whole process (an empty one: calls run on the
 // calling thread) and returns the one it replaces.
 PeerWaiter installPeerWaiter(PeerWaiter waiter);

@@ -93,14 +93,20 @@ void waitForPeerWithWindow(const QString& what, const PeerCall& call) {
   quiet.setSingleShot(true);
   QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
   worker->start();
-  quiet.start(kQuietWaitMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  quiet.stop();
-  if (!done) {
-    PeerWaitWindow window(what, stop);
-    window.show();
-    while (!done) loop.exec();
-    window.hide();
+  if (peerWaitsInBackground()) {
+    // No window to take the keyboard from the program the user types in;
+    // this program's own keys wait for the peer.
+    while (!done) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  } else {
+    quiet.start(kQuietWaitMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    quiet.stop();
+    if (!done) {
+      PeerWaitWindow window(what, stop);
+      window.show();
+      while (!done) loop.exec();
+      window.hide();
+    }
   }
   worker->wait();
   if (error) std::rethrow_exception(error);

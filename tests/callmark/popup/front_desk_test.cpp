@@ -13,6 +13,7 @@
 #include "callmark/popup/big_caller_window.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/peer_wait_window.h"
 #include "messaging/sms/sender/sms_sender_screen.h"
 #include "messaging/sms/sms_provider_choice.h"
 #include "messaging/sms/sms_router.h"
@@ -32,8 +33,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -248,6 +252,64 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   sender.close();
   ASSERT_TRUE(strip.smsRouter().SmsShowProvider());
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == sender.winId(); }, 3000));
+  strip.smsRouter().registerScreen(SmsProviderNo(), nullptr);
+}
+
+// The provider slow to answer (600 ms a send, over the moment after which a
+// wait shows its window) and a second call coming while the first call's
+// notice waits for it: both notices go, once each and in order, with no
+// failure told, and the program the user types in keeps the keyboard and
+// every key typed meanwhile.
+TEST_F(FrontDeskTest, NoticesToASlowProviderLeaveTheKeyboardAndEveryKeyWithTheOtherProgram) {
+  writeSettings(QStringLiteral("OKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
+  // The program's own way of waiting, as its application installs it.
+  struct Installed {
+    PeerWaiter before = installPeerWaiter(&waitForPeerWithWindow);
+    ~Installed() { installPeerWaiter(std::move(before)); }
+  } waiter;
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  calls->close();
+  auto scripted = std::make_unique<ScriptedLink>(munjaneScreenProfile());
+  ScriptedLink* provider = scripted.get();
+  SmsSenderScreen sender(std::move(scripted));
+  strip.smsRouter().registerScreen(SmsProviderNo(), &sender);
+  const QStringList numbers{QStringLiteral("0299996601"), QStringLiteral("0299996602")};
+  auto call = [&](int n) {
+    IncomingCall incoming;
+    incoming.dateTimeText = QStringLiteral("2024.03.04 14:0%1").arg(n);
+    incoming.number = numbers[n];
+    calls->RecordIncomingCall(incoming);
+  };
+  int answered = 0;
+  provider->duringSend = [&] {
+    if (provider->addressees.size() == 1) QTimer::singleShot(150, calls, [&] { call(1); });
+    awaitPeer(QStringLiteral("문자를 보냅니다"), [](const net::StopFlag&) { QThread::msleep(600); });
+    ++answered;
+  };
+
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+  KeysTypedElsewhere keys(typing, QStringLiteral("typedwhilenoticeswaitfortheirprovider"), 40);
+  int sample = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] { keys.afterCall(sample++); });
+  watch.start(50);
+  call(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 2; }, 10000));
+  QTest::qWait(300);
+  watch.stop();
+  keys.finish();
+
+  ASSERT_EQ(provider->messages.size(), 2);
+  for (int n = 0; n < 2; ++n)
+    EXPECT_EQ(QString(provider->messages[n].sender).remove(QRegularExpression(QStringLiteral("[^0-9]"))), numbers[n]) << n;
+  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("보내지 못했습니다"))) << calls->statusLine()->text().toStdString();
   strip.smsRouter().registerScreen(SmsProviderNo(), nullptr);
 }
 

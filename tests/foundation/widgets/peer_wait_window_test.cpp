@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -47,6 +48,35 @@ TEST(PeerWaitWindow, RunsTheCallElsewhereAndBringsBackWhatItThrew) {
   });
   EXPECT_TRUE(shownWhileWaiting);
   EXPECT_FALSE(waitWindowShown());
+}
+
+// A slow wait the program does unasked shows no window while the loop
+// still runs (a timer's work goes on); once the scope has ended, the next
+// slow wait shows its window again.
+TEST(PeerWaitWindow, AWaitInTheBackgroundShowsNoWindowAndKeepsTheLoopRunning) {
+  struct Case {
+    const char* name;
+    bool background;
+    bool shown;
+  };
+  for (const Case& c : {Case{"in the background", true, false}, Case{"after the background", false, true}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<BackgroundPeerWaits> scope;
+    if (c.background) scope.emplace();
+    bool shown = false;
+    int ticks = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      ++ticks;
+      shown = shown || waitWindowShown();
+    });
+    probe.start(50);
+    waitForPeerWithWindow(QStringLiteral("시험"), [](const net::StopFlag& stop) {
+      for (int i = 0; i < 16 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    });
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_GT(ticks, 3);
+  }
 }
 
 }  // namespace
